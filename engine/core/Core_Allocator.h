@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace OS {
+struct NativeMutex;
+}
+
+namespace Core {
+
+// Blocks up to this many bytes come from exact-size pools; larger ones from the C heap.
+constexpr std::size_t MaxPooledSize = 4095;
+// Every pooled element is a multiple of this: a free element holds a pointer-sized
+// link, and 16 keeps every block aligned for any engine type on 64-bit.
+constexpr std::size_t PoolGranularity = 16;
+constexpr int ElementsPerChunk = 256;
+
+struct PoolChunk {
+  unsigned char* block;
+  PoolChunk* next;
+};
+
+struct PoolSizeClass {
+  PoolChunk* chunks;
+  void* freeList;
+  int elementSize;
+  int elementsPerChunk;
+};
+
+// The process-wide table of size classes, one for every request size 0..4095.
+// Size classes are created on first request and never give memory back before exit.
+class MemoryPool {
+ public:
+  static PoolSizeClass** GetInstance();
+  static void Create();
+  static void Destroy();
+  static bool IsDestroyed();
+  // The element distance of an existing size class, 0 when it does not exist.
+  static int GetElementSize(std::size_t size);
+  static int GetChunkCount(std::size_t size);
+};
+
+// Callers hold the allocator lock.
+void* PoolAllocate(std::size_t size);
+void PoolFree(void* block, std::size_t size);
+
+// The one global lock. Absent before Core::Initialize and after Core::Shutdown,
+// when every operator runs unlocked. It is always the innermost lock.
+bool LockAllocator();
+bool UnlockAllocator();
+void SetAllocatorMutex(OS::NativeMutex* mutex);
+OS::NativeMutex* DetachAllocatorMutex();
+OS::NativeMutex* GetAllocatorMutex();
+
+class BadAllocation : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "bad allocation"; }
+};
+
+// Container adaptor over the pools. Engine strings are made on the sound and
+// network threads too, so it takes the allocator lock like every operator.
+template <typename T>
+class Allocator {
+ public:
+  using value_type = T;
+
+  Allocator() noexcept = default;
+  template <typename U>
+  Allocator(const Allocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n);
+  void deallocate(T* block, std::size_t n) noexcept;
+
+  template <typename U>
+  bool operator==(const Allocator<U>&) const noexcept { return true; }
+  template <typename U>
+  bool operator!=(const Allocator<U>&) const noexcept { return false; }
+};
+
+void* LockedPoolAllocate(std::size_t size);
+void LockedPoolFree(void* block, std::size_t size) noexcept;
+
+template <typename T>
+T* Allocator<T>::allocate(std::size_t n) {
+  return static_cast<T*>(LockedPoolAllocate(n * sizeof(T)));
+}
+
+template <typename T>
+void Allocator<T>::deallocate(T* block, std::size_t n) noexcept {
+  LockedPoolFree(block, n * sizeof(T));
+}
+
+}  // namespace Core
+
+// The engine's allocation idiom: every engine `new` names its source file and line.
+void* operator new(std::size_t size, const char* file, int line);
+void* operator new[](std::size_t size, const char* file, int line);
+void operator delete(void* block, const char* file, int line) noexcept;
+void operator delete[](void* block, const char* file, int line) noexcept;
+
+#define ENGINE_NEW new (__FILE__, __LINE__)

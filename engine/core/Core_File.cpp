@@ -1,0 +1,187 @@
+#include "Core_File.h"
+
+#include <cstring>
+#include <memory>
+
+#include "OS_Path.h"
+
+namespace Core {
+
+File::~File() = default;
+
+File::Entry* File::FindById(std::int32_t id) {
+  for (Entry& entry : objects) {
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+void File::ClearObjectTable() {
+  objects.clear();
+  lastId = 0;
+}
+
+void File::WriteObject(Object* object) {
+  if (!object) {
+    WriteValue<std::uint8_t>(0);
+    return;
+  }
+  WriteValue<std::uint8_t>(1);
+  const String name(object->GetClassName());
+  for (const Entry& entry : objects) {
+    if (entry.object == object) {
+      *this << name;
+      WriteValue(entry.id);
+      return;
+    }
+  }
+  // Recorded before Save runs, so a cycle back to this object is written as a
+  // later occurrence.
+  objects.push_back({++lastId, object});
+  *this << name;
+  WriteValue(lastId);
+  object->Save(*this);
+}
+
+Object* File::ReadObject() {
+  if (HasFailed() || objectsBroken) return nullptr;
+  std::uint8_t flag = 0;
+  ReadValue(flag);
+  if (flag == 0 || HasFailed()) return nullptr;
+  String name;
+  std::int32_t id = 0;
+  *this >> name;
+  ReadValue(id);
+  if (HasFailed()) return nullptr;
+  if (Entry* known = FindById(id)) return known->object;
+  Object* object = CreateObjectByName(name.c_str());
+  objects.push_back({id, object});
+  if (!object) {
+    // Its data has no length: nothing after it can be found any more.
+    objectsBroken = true;
+    MarkFailed();
+    return nullptr;
+  }
+  object->Load(*this);
+  return object;
+}
+
+void File::RejectObject(Object* object) {
+  MarkFailed();
+  for (Entry& entry : objects) {
+    if (entry.object == object) entry.object = nullptr;
+  }
+  if (object && object->GetReferenceCount() == 0) delete object;
+}
+
+bool File::ReadCount(std::int32_t& count, int minItemBytes) {
+  std::int32_t value = 0;
+  ReadValue(value);
+  const std::int64_t needed = static_cast<std::int64_t>(value) * (minItemBytes > 0 ? minItemBytes : 0);
+  if (HasFailed() || value < 0 || needed > GetRemaining()) {
+    MarkFailed();
+    return false;
+  }
+  count = value;
+  return true;
+}
+
+File& File::ReadObjectInto(File& file, Object*& out) {
+  out = file.ReadObject();
+  return file;
+}
+
+File& operator<<(File& file, const String& text) {
+  const auto length = static_cast<std::int32_t>(text.size());
+  file.WriteValue(length);
+  if (length != 0) file.Write(text.data(), length);
+  return file;
+}
+
+File& operator>>(File& file, String& text) {
+  std::int32_t length = 0;
+  file.ReadValue(length);
+  if (file.HasFailed() || length == 0) return file;
+  if (length < 0 || length > file.GetRemaining()) {
+    file.MarkFailed();
+    return file;
+  }
+  std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(length) + 1]());
+  file.Read(buffer.get(), length);
+  if (file.HasFailed()) return file;
+  text = String(buffer.get());  // stops at an embedded zero byte
+  return file;
+}
+
+File& WriteObjectReference(File& file, Object* object) {
+  file.WriteObject(object);
+  return file;
+}
+
+DiskFile::DiskFile(const String& path, int mode) { Open(path, mode); }
+
+DiskFile::~DiskFile() { Close(); }
+
+bool DiskFile::Open(const String& path, int mode) {
+  Close();
+  streamBad = false;
+  const char* how = mode == 0 ? "rb" : mode == 1 ? "wb" : nullptr;
+  if (how) stream = std::fopen(OS::NativePath(path.c_str()).c_str(), how);
+  return stream != nullptr;
+}
+
+void DiskFile::Close() {
+  if (stream && std::fclose(stream) != 0) streamBad = true;
+  stream = nullptr;
+  ClearObjectTable();
+}
+
+bool DiskFile::HasFailed() const { return !stream || streamBad || File::HasFailed(); }
+
+void DiskFile::Write(const void* data, int count) {
+  if (!stream || count <= 0) return;
+  if (std::fwrite(data, 1, static_cast<size_t>(count), stream) != static_cast<size_t>(count)) streamBad = true;
+}
+
+void DiskFile::Read(void* out, int count) {
+  if (!stream || count <= 0) return;
+  if (std::fread(out, 1, static_cast<size_t>(count), stream) != static_cast<size_t>(count)) streamBad = true;
+}
+
+std::int64_t DiskFile::GetRemaining() {
+  if (!stream) return 0;
+  const long here = std::ftell(stream);
+  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(stream);
+  std::fseek(stream, here, SEEK_SET);
+  return end > here ? end - here : 0;
+}
+
+MemoryFile::MemoryFile(const void* data, int count) {
+  if (data && count > 0) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    buffer.bytes.assign(bytes, bytes + count);
+  }
+}
+
+void MemoryFile::Write(const void* data, int count) {
+  if (!data || count <= 0) return;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  buffer.bytes.insert(buffer.bytes.end(), bytes, bytes + count);
+}
+
+void MemoryFile::Read(void* out, int count) {
+  if (count <= 0) return;
+  const std::int64_t available = GetRemaining();
+  const int copied = available < count ? static_cast<int>(available) : count;
+  if (copied > 0) std::memcpy(out, buffer.bytes.data() + buffer.readPosition, static_cast<size_t>(copied));
+  buffer.readPosition += copied;
+  if (copied < count) MarkFailed();
+}
+
+std::int64_t MemoryFile::GetRemaining() {
+  const std::int64_t left = static_cast<std::int64_t>(buffer.bytes.size()) - buffer.readPosition;
+  return left > 0 ? left : 0;
+}
+
+}  // namespace Core

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+#include <vector>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "files and the wire are little-endian");
+
+namespace Core {
+
+// Abstract byte stream; also carries the object-reference format, which writes
+// an object graph (shared references and cycles included) and re-creates it by
+// class name.
+class File {
+ public:
+  struct Entry {
+    std::int32_t id;
+    Object* object;
+  };
+
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  virtual ~File();
+  virtual void Write(const void* data, int count) = 0;
+  virtual void Read(void* out, int count) = 0;
+  virtual void WriteObject(Object* object);
+  virtual Object* ReadObject();
+
+  // A malformed or short stream is failed; reads after that deliver nothing new.
+  virtual bool HasFailed() const { return failed; }
+  void MarkFailed() { failed = true; }
+  // Bytes a reader may still consume; bounds every count and length read from file.
+  virtual std::int64_t GetRemaining() = 0;
+
+  // Fixed-size little-endian values. bool travels as one byte; long and size_t
+  // have no fixed size and never travel.
+  template <typename T>
+  void WriteValue(T value) {
+    static_assert(std::is_arithmetic<T>::value && !std::is_same<T, bool>::value && !std::is_same<T, long>::value &&
+                      !std::is_same<T, unsigned long>::value,
+                  "only fixed-size values go to a file");
+    Write(&value, static_cast<int>(sizeof(T)));
+  }
+  template <typename T>
+  void ReadValue(T& value) {
+    static_assert(std::is_arithmetic<T>::value && !std::is_same<T, bool>::value && !std::is_same<T, long>::value &&
+                      !std::is_same<T, unsigned long>::value,
+                  "only fixed-size values come from a file");
+    Read(&value, static_cast<int>(sizeof(T)));
+  }
+  void WriteBool(bool value) { WriteValue<std::uint8_t>(value ? 1 : 0); }
+  void ReadBool(bool& value) {
+    std::uint8_t byte = value ? 1 : 0;
+    ReadValue(byte);
+    value = byte != 0;
+  }
+
+  // Reads a count written before `count` items of at least `minItemBytes` each;
+  // false (and the stream failed) when it is negative or more than the bytes left.
+  bool ReadCount(std::int32_t& count, int minItemBytes = 1);
+
+  static File& ReadObjectInto(File& file, Object*& out);
+
+  // Marks the stream failed and forgets `object`; deletes it when nothing holds it.
+  void RejectObject(Object* object);
+
+ protected:
+  void ClearObjectTable();
+
+ private:
+  Entry* FindById(std::int32_t id);
+
+  std::vector<Entry> objects;
+  std::int32_t lastId = 0;
+  bool failed = false;
+  // After an unknown class the rest of the stream cannot be found: every later
+  // reference reads as null.
+  bool objectsBroken = false;
+};
+
+File& operator<<(File& file, const String& text);
+File& operator>>(File& file, String& text);
+File& WriteObjectReference(File& file, Object* object);
+
+template <typename T>
+File& ReadSmartPtr(File& file, SmartPtr<T>& handle) {
+  Object* object = file.ReadObject();
+  T* typed = dynamic_cast<T*>(object);
+  if (object && !typed) {
+    // A reference naming an object of another class: never hand it out typed.
+    file.RejectObject(object);
+  }
+  handle = typed;
+  return file;
+}
+
+template <typename T>
+File& ReadObjectVector(File& file, std::vector<SmartPtr<T>>& elements) {
+  std::int32_t count = 0;
+  file.ReadValue(count);
+  if (file.HasFailed() || count < 0 || count > file.GetRemaining()) {
+    file.MarkFailed();
+    return file;
+  }
+  elements.resize(static_cast<std::size_t>(count));
+  for (auto& element : elements) ReadSmartPtr(file, element);
+  return file;
+}
+
+// A binary file: mode 0 reads, mode 1 writes (create or truncate).
+class DiskFile : public File {
+ public:
+  DiskFile() = default;
+  DiskFile(const String& path, int mode);
+  ~DiskFile() override;
+
+  bool Open(const String& path, int mode);
+  void Close();
+  bool HasFailed() const override;
+  bool IsOpen() const { return stream != nullptr; }
+  void Write(const void* data, int count) override;
+  void Read(void* out, int count) override;
+  std::int64_t GetRemaining() override;
+
+ private:
+  std::FILE* stream = nullptr;
+  bool streamBad = false;
+};
+
+class MemoryBuffer {
+ public:
+  int GetSize() const { return static_cast<int>(bytes.size()); }
+  const std::uint8_t* GetData() const { return bytes.data(); }
+  std::uint8_t* GetData() { return bytes.data(); }
+
+  std::int32_t readPosition = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+class MemoryFile : public File {
+ public:
+  MemoryFile() = default;
+  MemoryFile(const void* data, int count);
+
+  void Write(const void* data, int count) override;
+  // Reads past the end copy what is there, leave the rest of `out` as it was
+  // and mark the stream failed.
+  void Read(void* out, int count) override;
+  std::int64_t GetRemaining() override;
+
+  MemoryBuffer& GetBuffer() { return buffer; }
+  const MemoryBuffer& GetBuffer() const { return buffer; }
+
+ private:
+  MemoryBuffer buffer;
+};
+
+}  // namespace Core

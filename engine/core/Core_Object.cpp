@@ -1,0 +1,51 @@
+#include "Core_Object.h"
+
+#include <lua.hpp>
+
+namespace Core {
+
+// Core::Object registers by hand: its creator is the named Object::Create.
+static const ClassRegistrar objectRegistrar("Object", &Object::Create);
+
+Object::~Object() = default;
+
+LuaScript* Object::GetScript() { return nullptr; }
+
+int Object::VovoToLua(lua_State* L) { return PushToLua(L, "Object"); }
+
+int Object::PushToLua(lua_State* L, const char* scriptName) {
+  auto* slot = static_cast<Object**>(lua_newuserdata(L, sizeof(Object*)));
+  *slot = this;
+  lua_getfield(L, LUA_REGISTRYINDEX, scriptName);
+  return lua_setmetatable(L, -2);
+}
+
+Object* Object::Clone() const { return ENGINE_NEW Object(*this); }
+void Object::Save(File&) {}
+void Object::Load(File&) {}
+const char* Object::GetClassName() const { return objectRegistrar.className; }
+int Object::GetClassSize() const { return static_cast<int>(sizeof(Object)); }
+Object* Object::Create() { return ENGINE_NEW Object(); }
+
+void Object::Release() {
+  if (--refCount == 0) delete this;
+}
+
+ClassRegistrar::ClassRegistrar(const char* name, ObjectCreator create) : className(name), creator(create) {
+  // emplace keeps the first registration of a name.
+  GetClassRegistry().emplace(className, *this);
+}
+
+ClassRegistry& GetClassRegistry() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+Object* CreateObjectByName(const char* className) {
+  if (!className) return nullptr;
+  const ClassRegistry& registry = GetClassRegistry();
+  const auto found = registry.find(className);
+  return found == registry.end() ? nullptr : found->second.creator();
+}
+
+}  // namespace Core

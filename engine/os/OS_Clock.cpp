@@ -1,0 +1,61 @@
+#include "OS_Clock.h"
+
+#include <atomic>
+#include <sched.h>
+#include <time.h>
+
+namespace OS {
+namespace {
+
+std::atomic<bool> manualEnabled{false};
+std::atomic<double> manualNow{0.0};
+std::atomic<double> manualIdleStep{0.0};
+
+double RealMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
+
+void AdvanceOnIdle(double factor) {
+  if (!manualEnabled.load()) return;
+  const double step = manualIdleStep.load() * factor;
+  if (step > 0.0) AdvanceManualClock(step);
+}
+
+}  // namespace
+
+double MonotonicMs() { return manualEnabled.load() ? manualNow.load() : RealMs(); }
+
+void UseManualClock(bool enabled) {
+  if (enabled && !manualEnabled.load()) manualNow.store(RealMs());
+  manualEnabled.store(enabled);
+}
+
+bool IsManualClock() { return manualEnabled.load(); }
+
+void AdvanceManualClock(double ms) {
+  double now = manualNow.load();
+  while (!manualNow.compare_exchange_weak(now, now + ms)) {
+  }
+}
+
+void SetManualClockIdleStep(double ms) { manualIdleStep.store(ms); }
+
+void SleepMs(int ms) {
+  if (ms <= 0) {
+    YieldThread();
+    return;
+  }
+  timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+  AdvanceOnIdle(static_cast<double>(ms));
+}
+
+void YieldThread() {
+  sched_yield();
+  AdvanceOnIdle(1.0);
+}
+
+}  // namespace OS

@@ -1,0 +1,23 @@
+#pragma once
+
+// The one time source of the engine. The real clock is CLOCK_MONOTONIC; the
+// headless back end swaps in a manual clock that only moves when a test says so.
+namespace OS {
+
+// Milliseconds, with fractions, from an arbitrary fixed origin.
+double MonotonicMs();
+
+// Manual clock for tests and simulation: while enabled, MonotonicMs answers the
+// manual value, which starts where the real clock stood when it was enabled.
+void UseManualClock(bool enabled);
+bool IsManualClock();
+void AdvanceManualClock(double ms);
+
+// Milliseconds the manual clock moves on every YieldThread/SleepMs call, so a
+// loop that idles until time has passed also terminates on the manual clock.
+void SetManualClockIdleStep(double ms);
+
+void SleepMs(int ms);   // 0 yields the processor once
+void YieldThread();
+
+}  // namespace OS

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Engine paths are built Windows-style ("<exe folder>\Resources\..."); records and
+// comparisons keep them so. Every file open, stat and listing passes through
+// NativePath, which is the only place that knows the separator is '/'.
+namespace OS {
+
+std::string NativePath(const char* enginePath);
+inline std::string NativePath(const std::string& enginePath) { return NativePath(enginePath.c_str()); }
+
+// Folder of the running executable, without a trailing separator.
+std::string ExecutableFolder();
+// File name of the running executable, without its folder.
+std::string ExecutableName();
+
+}  // namespace OS
