@@ -9,9 +9,10 @@ namespace {
 constexpr float HalfDegreesToRadians = static_cast<float>(3.141592653589793 / 360.0);
 }  // namespace
 
-Quaternion& Quaternion::operator*=(const Quaternion& q) {
-  // Every component reads the values from before the update.
+Quaternion& Quaternion::operator*=(const Quaternion& other) {
+  // Every component reads the values from before the update, q *= q included.
   const Quaternion p = *this;
+  const Quaternion q = other;
   w = p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z;
   x = p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y;
   y = p.w * q.y - p.x * q.z + p.y * q.w + p.z * q.x;
