@@ -41,6 +41,7 @@ constexpr CornerSigns Corners[Frustum::CornerCount] = {
 }  // namespace
 
 Frustum Frustum::Merge(const Frustum* list, int count, float margin) {
+  if (count <= 0) return Frustum();
   margin = std::max(margin, 0.0f);
   Vector3 low = list[0].corners[0];
   Vector3 high = low;

@@ -23,7 +23,7 @@ class Frustum {
   // The box around every corner of every record in the list, grown by
   // `margin` on each side (a negative margin counts as 0); origin is the
   // centre of the box before the margin. The face normals point outward and
-  // are not normalised. `list` must hold at least one record.
+  // are not normalised. An empty list gives the all-zero default.
   static Frustum Merge(const Frustum* list, int count, float margin);
   static Frustum Merge(const std::vector<Frustum>& list, float margin);
   // Through the shared two-record scratch list, so the per-node merge

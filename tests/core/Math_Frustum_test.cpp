@@ -72,6 +72,9 @@ TEST(Frustum, MergeTakesTheExtremesFromAnyRecordAndCorner) {
   const Frustum single = Frustum::Merge(std::vector<Frustum>{Box(Vector3(-1, -2, -3), Vector3(1, 2, 3))}, 1.0f);
   ExpectSameBox(single, Box(Vector3(-2, -3, -4), Vector3(2, 3, 4)));
   EXPECT_EQ(single.origin, Vector3());
+
+  const Frustum none = Frustum::Merge(std::vector<Frustum>{}, 1.0f);
+  ExpectSameBox(none, Frustum());
 }
 
 TEST(Frustum, MergedPlanesFaceOutwardWithEdgeProductLength) {
