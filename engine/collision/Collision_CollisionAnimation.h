@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "Collision_CollisionFrame.h"
+#include "Collision_PoolVector.h"
+#include "Core_Base.h"
+
+struct lua_State;
+class LuaScript;
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+class CollisionActor;
+
+// The collision frames of one sprite animation; frame k belongs to picture k.
+// The animation owns its frames and deletes them with itself.
+class CollisionAnimation final : public Core::Base {
+ public:
+  using FrameList = PoolVector<std::unique_ptr<CollisionFrame>>;
+
+  CollisionAnimation() = default;
+  CollisionAnimation(const CollisionAnimation&) = delete;
+  CollisionAnimation& operator=(const CollisionAnimation&) = delete;
+
+  virtual LuaScript* GetScript();
+  virtual int VovoToLua(lua_State* L);
+
+  // Takes ownership of `frame` and appends it. A null frame, or one that an
+  // animation already owns, is refused (false) and stays with its owner.
+  bool AddCollisionFrame(CollisionFrame* frame);
+
+  int GetFrameCount() const { return static_cast<int>(frames.size()); }
+  // Null for an index that names no frame.
+  CollisionFrame* GetFrame(int index) const;
+
+  // int32 frame count, then each frame's record.
+  void Save(Core::File& file) const;
+  // Replaces the frames; on a short or malformed stream returns false and
+  // leaves the animation as it was.
+  bool Load(Core::File& file);
+
+  static constexpr int MinimumFileBytes = 4;
+
+ private:
+  friend class CollisionActor;
+
+  FrameList frames;
+  // Set once an actor owns the animation.
+  bool attached = false;
+};
+
+}  // namespace Collision2D

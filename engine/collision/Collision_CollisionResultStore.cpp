@@ -1,0 +1,146 @@
+#include "Collision_CollisionResultStore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Collision_ResultPool.h"
+#include "Core_File.h"
+
+namespace Collision2D {
+
+namespace {
+
+using UserIds = std::array<std::uint32_t, ShapeContact::MaximumPoints>;
+
+// A static-shape contact: `mine` at one of its contact points.
+bool StaticContactMatches(const ShapeContact& record, const UserIds& myIds, std::uint32_t mine,
+                          std::uint32_t other) {
+  if (record.userId != other) return false;
+  const int points = std::min(std::max(record.numberOfIntersectedPoints, 0), ShapeContact::MaximumPoints);
+  for (int k = 0; k < points; ++k) {
+    if (myIds[static_cast<std::size_t>(k)] == mine) return true;
+  }
+  return false;
+}
+
+// A shape contact between two objects: the geometry tests write `mine` to entry 0 only.
+bool PairContactMatches(const ShapeContact& record, const UserIds& myIds, std::uint32_t mine, std::uint32_t other) {
+  return record.userId == other && myIds[0] == mine;
+}
+
+// `myIds` selects which of my shapes is asked about: my circles or my segments.
+template <typename SelectIds>
+bool CollidedWith(const PoolVector<CIR_C>& circleResults, const PoolVector<LNS_C>& lineSegmentResults,
+                  const PoolVector<DGEO_C>& geometryResults, std::uint32_t mine, std::uint32_t other,
+                  SelectIds myIds) {
+  for (const CIR_C& record : circleResults) {
+    if (StaticContactMatches(record, myIds(record), mine, other)) return true;
+  }
+  for (const LNS_C& record : lineSegmentResults) {
+    if (StaticContactMatches(record, myIds(record), mine, other)) return true;
+  }
+  for (const DGEO_C& geometry : geometryResults) {
+    for (const CIR_C& record : geometry.GetCircles()) {
+      if (PairContactMatches(record, myIds(record), mine, other)) return true;
+    }
+    for (const LNS_C& record : geometry.GetLineSegments()) {
+      if (PairContactMatches(record, myIds(record), mine, other)) return true;
+    }
+  }
+  return false;
+}
+
+template <typename Record>
+void ClearShapeContacts(PoolVector<Record>& pool, std::int32_t allocated) {
+  for (std::int32_t i = 0; i < allocated; ++i) pool[static_cast<std::size_t>(i)].ClearContacts();
+}
+
+}  // namespace
+
+CollisionResultStore::CollisionResultStore()
+    : spriteResults(InitialRecords),
+      geometryResults(InitialRecords),
+      circleResults(InitialRecords),
+      lineSegmentResults(InitialRecords),
+      tileMapResults(InitialTileMapRecords) {}
+
+void CollisionResultStore::NextSpriteResult() {
+  AdvancePool(spriteResults, currentSpriteResultsNumber, buffer_SpriteResults, deltaBuffer);
+}
+
+void CollisionResultStore::NextGeometryResult() {
+  AdvancePool(geometryResults, currentGeometryResultsNumber, buffer_GeometryResults, deltaBuffer);
+}
+
+void CollisionResultStore::NextCircleResult() {
+  AdvancePool(circleResults, currentCircleResultsNumber, buffer_CircleResults, deltaBuffer);
+}
+
+void CollisionResultStore::NextLineSegmentResult() {
+  AdvancePool(lineSegmentResults, currentLineSegmentResultsNumber, buffer_LineSegmentResults, deltaBuffer);
+}
+
+void CollisionResultStore::NextTileMapResult() {
+  AdvancePool(tileMapResults, currentTileMapResultsNumber, buffer_TileMapResults, deltaBuffer);
+}
+
+void CollisionResultStore::Reset() {
+  currentSpriteResultsNumber = 0;
+  for (std::int32_t i = 0; i < buffer_GeometryResults; ++i) geometryResults[Index(i)].Reset();
+  currentGeometryResultsNumber = 0;
+  ClearShapeContacts(circleResults, buffer_CircleResults);
+  currentCircleResultsNumber = 0;
+  ClearShapeContacts(lineSegmentResults, buffer_LineSegmentResults);
+  currentLineSegmentResultsNumber = 0;
+  for (TMAP_C& record : tileMapResults) record.ClearEntries();
+  currentTileMapResultsNumber = 0;
+}
+
+bool CollisionResultStore::IsMyLineSegmentCollidedWith(std::int32_t mine, std::int32_t other) const {
+  return CollidedWith(circleResults, lineSegmentResults, geometryResults, static_cast<std::uint32_t>(mine),
+                      static_cast<std::uint32_t>(other),
+                      [](const ShapeContact& record) -> const UserIds& { return record.myLineSegmentUserId; });
+}
+
+bool CollisionResultStore::IsMyCircleCollidedWith(std::int32_t mine, std::int32_t other) const {
+  return CollidedWith(circleResults, lineSegmentResults, geometryResults, static_cast<std::uint32_t>(mine),
+                      static_cast<std::uint32_t>(other),
+                      [](const ShapeContact& record) -> const UserIds& { return record.myCircleUserId; });
+}
+
+void CollisionResultStore::Save(Core::File& file) const {
+  SavePool(file, spriteResults, currentSpriteResultsNumber, buffer_SpriteResults);
+  SavePool(file, geometryResults, currentGeometryResultsNumber, buffer_GeometryResults);
+  SavePool(file, circleResults, currentCircleResultsNumber, buffer_CircleResults);
+  SavePool(file, lineSegmentResults, currentLineSegmentResultsNumber, buffer_LineSegmentResults);
+  SavePool(file, tileMapResults, currentTileMapResultsNumber, buffer_TileMapResults);
+  file.WriteValue(deltaBuffer);
+  file.WriteValue(reservedDeltaBuffer);
+}
+
+bool CollisionResultStore::Load(Core::File& file) {
+  CollisionResultStore loaded;
+  const bool pools =
+      ReadPool(file, loaded.spriteResults, loaded.currentSpriteResultsNumber, loaded.buffer_SpriteResults,
+               BRECT_C::FileBytes) &&
+      ReadPool(file, loaded.geometryResults, loaded.currentGeometryResultsNumber, loaded.buffer_GeometryResults,
+               DGEO_C::MinimumFileBytes) &&
+      ReadPool(file, loaded.circleResults, loaded.currentCircleResultsNumber, loaded.buffer_CircleResults,
+               ShapeContact::FileBytes) &&
+      ReadPool(file, loaded.lineSegmentResults, loaded.currentLineSegmentResultsNumber,
+               loaded.buffer_LineSegmentResults, ShapeContact::FileBytes) &&
+      ReadPool(file, loaded.tileMapResults, loaded.currentTileMapResultsNumber, loaded.buffer_TileMapResults,
+               TMAP_C::MinimumFileBytes);
+  if (!pools) return false;
+  file.ReadValue(loaded.deltaBuffer);
+  file.ReadValue(loaded.reservedDeltaBuffer);
+  if (file.HasFailed()) return false;
+  if (!IsValidGrowthStep(loaded.deltaBuffer)) {
+    file.MarkFailed();
+    return false;
+  }
+  *this = std::move(loaded);
+  return true;
+}
+
+}  // namespace Collision2D

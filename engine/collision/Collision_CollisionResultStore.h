@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Collision_BRECT_C.h"
+#include "Collision_DGEO_C.h"
+#include "Collision_PoolVector.h"
+#include "Collision_ShapeContact.h"
+#include "Collision_TMAP_C.h"
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+// The results of one dynamic object's last collision step, in five pools by
+// kind of contact. Records are made at construction and afterwards only in
+// batches when a pool runs full, and reused from step to step: a step's reset
+// touches counts and user-id marks only, so a step allocates nothing once
+// the pools have grown to its needs.
+//
+// Writers fill the current record of a pool (the one at its used count, which
+// always exists), then call the pool's Next operation. Next may move that
+// pool's records: references into it do not survive.
+class CollisionResultStore {
+ public:
+  static constexpr std::int32_t InitialRecords = 5;
+  static constexpr std::int32_t InitialTileMapRecords = 20;
+  static constexpr std::int32_t DefaultGrowthStep = 5;
+  static constexpr std::int32_t DefaultReservedGrowthStep = 20;
+
+  CollisionResultStore();
+
+  BRECT_C& CurrentSpriteResult() { return spriteResults[Index(currentSpriteResultsNumber)]; }
+  DGEO_C& CurrentGeometryResult() { return geometryResults[Index(currentGeometryResultsNumber)]; }
+  CIR_C& CurrentCircleResult() { return circleResults[Index(currentCircleResultsNumber)]; }
+  LNS_C& CurrentLineSegmentResult() { return lineSegmentResults[Index(currentLineSegmentResultsNumber)]; }
+  TMAP_C& CurrentTileMapResult() { return tileMapResults[Index(currentTileMapResultsNumber)]; }
+
+  void NextSpriteResult();
+  void NextGeometryResult();
+  void NextCircleResult();
+  void NextLineSegmentResult();
+  void NextTileMapResult();
+
+  // Empties the store for a new step. It clears exactly what the two queries
+  // compare (user-id marks and point counts of every allocated circle,
+  // segment and geometry record), so records left from earlier steps never
+  // answer them; everything else stays for reuse.
+  void Reset();
+
+  // Did my segment with user id `mine` touch, in the last step, the shape
+  // with user id `other` of another object or of a static shape? Searches
+  // every record of the pools, used or not: the reset's marks keep stale
+  // records from answering.
+  bool IsMyLineSegmentCollidedWith(std::int32_t mine, std::int32_t other) const;
+  // The same for my circle with user id `mine`.
+  bool IsMyCircleCollidedWith(std::int32_t mine, std::int32_t other) const;
+
+  std::int32_t GetCurrentSpriteResultsNumber() const { return currentSpriteResultsNumber; }
+  std::int32_t GetCurrentGeometryResultsNumber() const { return currentGeometryResultsNumber; }
+  std::int32_t GetCurrentCircleResultsNumber() const { return currentCircleResultsNumber; }
+  std::int32_t GetCurrentLineSegmentResultsNumber() const { return currentLineSegmentResultsNumber; }
+  std::int32_t GetCurrentTileMapResultsNumber() const { return currentTileMapResultsNumber; }
+  std::int32_t GetBufferSpriteResults() const { return buffer_SpriteResults; }
+  std::int32_t GetBufferGeometryResults() const { return buffer_GeometryResults; }
+  std::int32_t GetBufferCircleResults() const { return buffer_CircleResults; }
+  std::int32_t GetBufferLineSegmentResults() const { return buffer_LineSegmentResults; }
+  std::int32_t GetBufferTileMapResults() const { return buffer_TileMapResults; }
+  std::int32_t GetDeltaBuffer() const { return deltaBuffer; }
+  std::int32_t GetReservedDeltaBuffer() const { return reservedDeltaBuffer; }
+
+  // Every record of each pool, used or not; the used ones come first.
+  const PoolVector<BRECT_C>& GetSpriteResults() const { return spriteResults; }
+  const PoolVector<DGEO_C>& GetGeometryResults() const { return geometryResults; }
+  const PoolVector<CIR_C>& GetCircleResults() const { return circleResults; }
+  const PoolVector<LNS_C>& GetLineSegmentResults() const { return lineSegmentResults; }
+  const PoolVector<TMAP_C>& GetTileMapResults() const { return tileMapResults; }
+
+  // Each pool as allocated count, used count and the used records, in the
+  // order sprite, geometry, circle, segment, tile map; then the growth step
+  // and the reserved growth step.
+  void Save(Core::File& file) const;
+  // Counts are checked (allocated within the bytes left, used within
+  // allocated, growth step 1..MaximumGrowthStep); a bad or short record
+  // returns false and leaves the store as it was. Records read have null owners.
+  bool Load(Core::File& file);
+
+ private:
+  static std::size_t Index(std::int32_t used) { return static_cast<std::size_t>(used); }
+
+  PoolVector<BRECT_C> spriteResults;
+  PoolVector<DGEO_C> geometryResults;
+  PoolVector<CIR_C> circleResults;
+  PoolVector<LNS_C> lineSegmentResults;
+  PoolVector<TMAP_C> tileMapResults;
+  std::int32_t buffer_SpriteResults = InitialRecords;
+  std::int32_t buffer_GeometryResults = InitialRecords;
+  std::int32_t buffer_CircleResults = InitialRecords;
+  std::int32_t buffer_LineSegmentResults = InitialRecords;
+  std::int32_t buffer_TileMapResults = InitialTileMapRecords;
+  std::int32_t currentSpriteResultsNumber = 0;
+  std::int32_t currentGeometryResultsNumber = 0;
+  std::int32_t currentCircleResultsNumber = 0;
+  std::int32_t currentLineSegmentResultsNumber = 0;
+  std::int32_t currentTileMapResultsNumber = 0;
+  std::int32_t deltaBuffer = DefaultGrowthStep;
+  // Copied and saved; nothing grows by it.
+  std::int32_t reservedDeltaBuffer = DefaultReservedGrowthStep;
+};
+
+}  // namespace Collision2D

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Math_Point2D.h"
+
+struct lua_State;
+class LuaScript;
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+// Axis-aligned rectangle of the collision system. y grows upward, so a
+// well-formed rectangle has top >= bottom and right >= left; every rectangle
+// the collision code derives is well formed, one given by a caller is used as
+// given. Held by value inside its owners, never deleted through a pointer.
+struct QelRect {
+  QelRect() = default;
+  QelRect(float top, float left, float right, float bottom) : top(top), left(left), right(right), bottom(bottom) {}
+  QelRect(const QelRect&) = default;
+  QelRect& operator=(const QelRect&) = default;
+
+  virtual LuaScript* GetScript();
+  // The userdata refers to this rectangle by address: it must outlive the script's use.
+  virtual int VovoToLua(lua_State* L);
+
+  bool operator==(const QelRect& other) const;
+  bool operator!=(const QelRect& other) const { return !(*this == other); }
+
+  // Four float32 in field order, 16 bytes, no header.
+  void Save(Core::File& file) const;
+  // False (and the rectangle unchanged) when the stream runs short.
+  bool Load(Core::File& file);
+
+  float top = 0.0f;
+  float left = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+};
+
+// Closed intervals on both axes: rectangles that only touch overlap. Each axis
+// is the three-clause test (either edge of b inside a, or a inside b).
+bool RectanglesOverlap(const QelRect& a, const QelRect& b);
+
+// `out` receives the overlap of a and b in every case, also when they are
+// apart. True only when its width and height, each truncated toward zero, are
+// at least one unit: a sliver under one unit is not a contact.
+bool IntersectRectangles(const QelRect& a, const QelRect& b, QelRect& out);
+
+void UniteRectangles(const QelRect& a, const QelRect& b, QelRect& out);
+
+// World bounds of `src` (local to an object at `position`, turned `angle`
+// degrees counter-clockwise about its local origin). Exactly 0 or 360 degrees
+// skip the trigonometry. Corners beyond +-99999 fall outside the gathering
+// start values. `src` and `dst` may be the same rectangle.
+void RotatedBounds(const QelRect& src, QelRect& dst, Math::Point2D position, float angle);
+
+}  // namespace Collision2D
