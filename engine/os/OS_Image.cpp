@@ -1,0 +1,55 @@
+#include "OS_Image.h"
+
+#include <memory>
+
+#include "OS_Path.h"
+
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_JPEG
+#define STBI_MAX_DIMENSIONS 16384
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace OS {
+
+static_assert(MaxImageDimension == STBI_MAX_DIMENSIONS, "the decoder's limit is the layer's limit");
+
+namespace {
+
+constexpr int BytesPerPixel = 4;
+
+struct StbFree {
+  void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+}  // namespace
+
+bool DecodeImage(const std::string& enginePath, Bitmap& out) {
+  out = Bitmap();
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  const std::unique_ptr<stbi_uc, StbFree> pixels(
+      stbi_load(NativePath(enginePath).c_str(), &width, &height, &channels, BytesPerPixel));
+  if (!pixels || width <= 0 || height <= 0) return false;
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(pixels.get(), pixels.get() + size);
+  return true;
+}
+
+bool WritePng(const std::string& enginePath, const Bitmap& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  const std::size_t size =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * BytesPerPixel;
+  if (image.pixels.size() < size) return false;
+  return stbi_write_png(NativePath(enginePath).c_str(), image.width, image.height, BytesPerPixel, image.pixels.data(),
+                        image.width * BytesPerPixel) != 0;
+}
+
+}  // namespace OS

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+
+namespace Renderer {
+
+// A texture the renderer can bind. The OpenGL texture class implements it.
+class ITexture : public Core::Object {
+ public:
+  // Size of the source image, not of the possibly rescaled upload.
+  virtual std::int32_t GetWidth() const = 0;
+  virtual std::int32_t GetHeight() const = 0;
+  virtual std::int32_t GetFormat() const = 0;
+  // 1 for a two-dimensional texture; any other value is one-dimensional.
+  virtual std::int32_t GetType() const = 0;
+  virtual std::uint32_t GetHandle() const = 0;
+  // Uploads the image again into a new graphics-library name.
+  virtual void Reload() = 0;
+  // Gives up the graphics-library texture; the object lives on and can Reload.
+  // (Named apart from Core::Object::Release, which drops a reference.)
+  virtual void Unload() = 0;
+  virtual bool HasMipmaps() const = 0;
+  virtual const Core::String& GetFileName() const = 0;
+};
+
+}  // namespace Renderer

@@ -1,0 +1,134 @@
+#include "Renderer_Surface.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+#include "Core_File.h"
+#include "OS_Image.h"
+
+namespace Renderer {
+namespace {
+
+constexpr int BytesPerPixel = 4;
+constexpr std::int32_t CheckerboardSize = 256;
+
+bool HasImageExtension(const Core::String& path) {
+  Core::String upper = path;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper.EndsWith(".PNG") || upper.EndsWith(".BMP") || upper.EndsWith(".JPG");
+}
+
+// A raw header is trusted only within the sizes an image can have: a damaged
+// or foreign file must not make us allocate gigabytes.
+bool IsPlausibleRawSize(std::int32_t width, std::int32_t height) {
+  if (width < 1 || height < 1) return false;
+  if (width > OS::MaxImageDimension || height > OS::MaxImageDimension) return false;
+  const std::int64_t bytes = std::int64_t{width} * height * BytesPerPixel;
+  return bytes <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Colour for the fully transparent pixel (x, y) of a top-down RGBA image: the
+// truncated average of its visible neighbours, read from the source so that
+// filled pixels never feed later ones; without any, the pixel's own colour.
+void FillTransparent(const OS::Bitmap& source, int x, int y, std::uint8_t* rgb) {
+  static constexpr int Offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  int count = 0;
+  for (const auto& offset : Offsets) {
+    const int nx = x + offset[0];
+    const int ny = y + offset[1];
+    if (nx < 0 || ny < 0 || nx >= source.width || ny >= source.height) continue;
+    const std::uint8_t* neighbour = &source.pixels[(static_cast<std::size_t>(ny) * source.width + nx) * BytesPerPixel];
+    if (neighbour[3] == 0) continue;
+    for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
+    ++count;
+  }
+  if (count == 0) return;
+  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>(sum[c] / static_cast<float>(count));
+}
+
+}  // namespace
+
+Surface::Surface(const Core::String& path) {
+  if (LoadImage(path)) return;
+  if (LoadRaw(path)) return;
+  MakeCheckerboard();
+}
+
+Surface::Surface(std::int32_t width, std::int32_t height, std::int32_t format)
+    : format(format),
+      width(width),
+      height(height),
+      pitch(width * BytesPerPixel),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel, 0) {}
+
+Core::SmartPtr<Surface> Surface::FromBitmap(const OS::Bitmap& bitmap) {
+  Core::SmartPtr<Surface> surface(ENGINE_NEW Surface());
+  surface->Convert(bitmap);
+  return surface;
+}
+
+bool Surface::LoadImage(const Core::String& path) {
+  if (!HasImageExtension(path)) return false;
+  OS::Bitmap bitmap;
+  if (!OS::DecodeImage(path.ToStdString(), bitmap)) return false;
+  Convert(bitmap);
+  return true;
+}
+
+// Raw pixel file: int32 format, width, height and pitch, then width x height
+// RGBA pixels bottom row first. A short file leaves the missing pixels zero.
+bool Surface::LoadRaw(const Core::String& path) {
+  if (path.empty()) return false;
+  Core::DiskFile file;
+  if (!file.Open(path, 0)) return false;
+  std::int32_t header[4] = {0, 0, 0, 0};
+  for (std::int32_t& field : header) file.ReadValue(field);
+  if (!IsPlausibleRawSize(header[1], header[2])) return false;
+  format = header[0];
+  width = header[1];
+  height = header[2];
+  pitch = header[3];
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel, 0);
+  const std::int64_t available = std::max<std::int64_t>(0, file.GetRemaining());
+  const std::int64_t count = std::min<std::int64_t>(available, static_cast<std::int64_t>(pixels.size()));
+  file.Read(pixels.data(), static_cast<int>(count));
+  return true;
+}
+
+void Surface::MakeCheckerboard() {
+  format = 0;
+  width = CheckerboardSize;
+  height = CheckerboardSize;
+  pitch = width * BytesPerPixel;
+  pixels.resize(static_cast<std::size_t>(pitch) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = &pixels[static_cast<std::size_t>(y) * pitch + x * BytesPerPixel];
+      const auto value = static_cast<std::uint8_t>(x ^ y);
+      pixel[0] = pixel[1] = pixel[2] = value;
+      pixel[3] = 255;
+    }
+  }
+}
+
+void Surface::Convert(const OS::Bitmap& bitmap) {
+  format = 0;
+  width = bitmap.width;
+  height = bitmap.height;
+  pitch = width * BytesPerPixel;
+  pixels.resize(static_cast<std::size_t>(pitch) * height);
+  std::uint8_t* out = pixels.data();
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x, out += BytesPerPixel) {
+      const std::uint8_t* in = &bitmap.pixels[(static_cast<std::size_t>(y) * width + x) * BytesPerPixel];
+      std::copy(in, in + BytesPerPixel, out);
+      if (in[3] == 0) FillTransparent(bitmap, x, y, out);
+    }
+  }
+}
+
+}  // namespace Renderer

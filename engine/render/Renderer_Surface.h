@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+
+namespace OS {
+struct Bitmap;
+}
+
+namespace Renderer {
+
+// An in-memory RGBA image laid out for the graphics library: R, G, B, A bytes
+// per pixel, the bottom image row first. Building one from a path never fails:
+// a file that cannot be decoded as an image is read as a raw pixel file, and
+// anything else becomes a checkerboard.
+class Surface : public Core::Object {
+ public:
+  // Fully transparent pixels take the average colour of their visible
+  // neighbours, so filtering at sprite edges does not bleed black.
+  explicit Surface(const Core::String& path);
+  // Zero-filled: transparent black.
+  Surface(std::int32_t width, std::int32_t height, std::int32_t format);
+
+  // A decoded image (top row first) turned bottom-up, with the transparent fill.
+  static Core::SmartPtr<Surface> FromBitmap(const OS::Bitmap& bitmap);
+
+  std::int32_t GetWidth() const { return width; }
+  std::int32_t GetHeight() const { return height; }
+  std::int32_t GetPitch() const { return pitch; }
+  std::int32_t GetFormat() const { return format; }
+  const std::vector<std::uint8_t>& GetPixels() const { return pixels; }
+  // The owner may draw into the pixels; the size stays fixed.
+  std::uint8_t* GetPixelData() { return pixels.data(); }
+
+ private:
+  Surface() = default;
+
+  bool LoadImage(const Core::String& path);
+  bool LoadRaw(const Core::String& path);
+  void MakeCheckerboard();
+  void Convert(const OS::Bitmap& bitmap);
+
+  std::int32_t format = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t pitch = 0;  // bytes per row
+  std::vector<std::uint8_t> pixels;
+};
+
+}  // namespace Renderer

@@ -1,0 +1,225 @@
+#include "Renderer_Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Core_File.h"
+#include "OS_Image.h"
+#include "OS_Path.h"
+
+namespace {
+
+using Renderer::Surface;
+using Pixel = std::array<std::uint8_t, 4>;
+
+Pixel At(const Surface& surface, int x, int storedRow) {
+  const auto& pixels = surface.GetPixels();
+  const std::size_t offset = static_cast<std::size_t>(storedRow) * surface.GetPitch() + x * 4;
+  return {pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
+}
+
+// Files live beside the test binary, so parallel builds never share them.
+class SurfaceFiles : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const std::string& path : written) std::remove(OS::NativePath(path).c_str());
+  }
+
+  std::string PathFor(const std::string& name) {
+    const std::string path = OS::ExecutableFolder() + "/surface_test_" + name;
+    written.push_back(path);
+    return path;
+  }
+
+  // A PNG of `width` x `height` pixels listed top row first.
+  std::string WritePng(const std::string& name, int width, int height, const std::vector<Pixel>& topDown) {
+    OS::Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    for (const Pixel& pixel : topDown) bitmap.pixels.insert(bitmap.pixels.end(), pixel.begin(), pixel.end());
+    const std::string path = PathFor(name);
+    EXPECT_TRUE(OS::WritePng(path, bitmap));
+    return path;
+  }
+
+  std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = PathFor(name);
+    Core::DiskFile file(Core::String(path), 1);
+    file.Write(bytes.data(), static_cast<int>(bytes.size()));
+    return path;
+  }
+
+  // A raw pixel file: format, width, height, pitch, then the given bytes.
+  std::string WriteRaw(const std::string& name, const std::array<std::int32_t, 4>& header,
+                       const std::vector<std::uint8_t>& body) {
+    const std::string path = PathFor(name);
+    Core::DiskFile file(Core::String(path), 1);
+    for (const std::int32_t field : header) file.WriteValue(field);
+    file.Write(body.data(), static_cast<int>(body.size()));
+    return path;
+  }
+
+  std::vector<std::string> written;
+};
+
+void ExpectCheckerboard(const Surface& surface) {
+  ASSERT_EQ(surface.GetWidth(), 256);
+  ASSERT_EQ(surface.GetHeight(), 256);
+  EXPECT_EQ(surface.GetPitch(), 1024);
+  EXPECT_EQ(surface.GetFormat(), 0);
+  ASSERT_EQ(surface.GetPixels().size(), 256u * 256u * 4u);
+  EXPECT_EQ(At(surface, 3, 5), (Pixel{6, 6, 6, 255}));
+  EXPECT_EQ(At(surface, 255, 0), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(At(surface, 200, 200), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(SurfaceFiles, TransparentPixelTakesTheTruncatedAverageOfItsVisibleNeighbours) {
+  const std::string path = WritePng("fill.png", 2, 2,
+                                    {{10, 20, 30, 0},
+                                     {255, 0, 0, 255},  // top row
+                                     {0, 255, 0, 255},
+                                     {0, 0, 255, 255}});
+  const Surface surface{Core::String(path)};
+  ASSERT_EQ(surface.GetWidth(), 2);
+  ASSERT_EQ(surface.GetHeight(), 2);
+  EXPECT_EQ(surface.GetPitch(), 8);
+  EXPECT_EQ(surface.GetFormat(), 0);
+  // Bottom row first: the image's top-left pixel is the last row's first.
+  EXPECT_EQ(At(surface, 0, 0), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(At(surface, 1, 0), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(At(surface, 0, 1), (Pixel{85, 85, 85, 0}));
+  EXPECT_EQ(At(surface, 1, 1), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(SurfaceFiles, FilledPixelsNeverFeedLaterOnes) {
+  // Two transparent pixels side by side on a row of one visible pixel: the
+  // middle one averages only the visible pixel, the left one keeps its colour.
+  const std::string path = WritePng("chain.png", 3, 1, {{1, 2, 3, 0}, {4, 5, 6, 0}, {90, 60, 30, 255}});
+  const Surface surface{Core::String(path)};
+  EXPECT_EQ(At(surface, 0, 0), (Pixel{1, 2, 3, 0}));
+  EXPECT_EQ(At(surface, 1, 0), (Pixel{90, 60, 30, 0}));
+}
+
+TEST_F(SurfaceFiles, FullyTransparentImageKeepsEveryColour) {
+  const std::string path = WritePng("clear.png", 2, 1, {{10, 20, 30, 0}, {40, 50, 60, 0}});
+  const Surface surface{Core::String(path)};
+  EXPECT_EQ(At(surface, 0, 0), (Pixel{10, 20, 30, 0}));
+  EXPECT_EQ(At(surface, 1, 0), (Pixel{40, 50, 60, 0}));
+}
+
+TEST_F(SurfaceFiles, ImageExtensionIsMatchedWithoutRegardToCase) {
+  for (const char* name : {"lower.png", "upper.PNG", "mixed.Png"}) {
+    const std::string path = WritePng(name, 1, 1, {{1, 2, 3, 255}});
+    const Surface surface{Core::String(path)};
+    EXPECT_EQ(surface.GetWidth(), 1) << name;
+    EXPECT_EQ(At(surface, 0, 0), (Pixel{1, 2, 3, 255})) << name;
+  }
+}
+
+TEST_F(SurfaceFiles, EnginePathsWithBackslashesAreOpened) {
+  const std::string path = WritePng("engine.png", 1, 1, {{9, 8, 7, 255}});
+  std::string enginePath = path;
+  enginePath[enginePath.rfind('/')] = '\\';
+  const Surface surface{Core::String(enginePath)};
+  EXPECT_EQ(At(surface, 0, 0), (Pixel{9, 8, 7, 255}));
+}
+
+TEST_F(SurfaceFiles, UndecodableImageIsReadAsARawFile) {
+  const std::string path = WriteRaw("raw.PNG", {5, 2, 1, 99}, {1, 2, 3, 4, 5, 6, 7, 8});
+  const Surface surface{Core::String(path)};
+  EXPECT_EQ(surface.GetFormat(), 5);
+  EXPECT_EQ(surface.GetWidth(), 2);
+  EXPECT_EQ(surface.GetHeight(), 1);
+  EXPECT_EQ(surface.GetPitch(), 99);
+  EXPECT_EQ(surface.GetPixels(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(SurfaceFiles, OtherExtensionsGoStraightToTheRawReader) {
+  // A real PNG named .gif is not decoded: its signature makes an absurd raw header.
+  const std::string png = WritePng("picture.png", 1, 1, {{1, 2, 3, 255}});
+  Core::DiskFile in(Core::String(png), 0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.GetRemaining()));
+  in.Read(bytes.data(), static_cast<int>(bytes.size()));
+  ExpectCheckerboard(Surface(Core::String(WriteBytes("picture.gif", bytes))));
+
+  const std::string raw = WriteRaw("raw.dat", {0, 1, 1, 4}, {7, 7, 7, 7});
+  EXPECT_EQ(At(Surface(Core::String(raw)), 0, 0), (Pixel{7, 7, 7, 7}));
+}
+
+TEST_F(SurfaceFiles, ShortRawFileLeavesTheMissingPixelsTransparentBlack) {
+  const std::string path = WriteRaw("short.bmp", {0, 2, 2, 8}, {1, 2, 3, 4, 5});
+  const Surface surface{Core::String(path)};
+  ASSERT_EQ(surface.GetPixels().size(), 16u);
+  EXPECT_EQ(At(surface, 0, 0), (Pixel{1, 2, 3, 4}));
+  EXPECT_EQ(At(surface, 1, 0), (Pixel{5, 0, 0, 0}));
+  EXPECT_EQ(At(surface, 1, 1), (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(SurfaceFiles, ImplausibleRawHeadersGiveTheCheckerboard) {
+  struct Case {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height;
+  };
+  const Case cases[] = {
+      {"zero-width.PNG", 0, 4},   {"negative-height.PNG", 4, -1},        {"too-wide.PNG", 16385, 1},
+      {"too-tall.PNG", 1, 16385}, {"max-int.PNG", INT32_MAX, INT32_MAX}, {"min-int.PNG", INT32_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectCheckerboard(Surface(Core::String(WriteRaw(c.name, {0, c.width, c.height, 0}, {1, 2, 3, 4}))));
+  }
+}
+
+TEST_F(SurfaceFiles, LargestPlausibleRawHeaderIsAccepted) {
+  const Surface surface{Core::String(WriteRaw("wide.PNG", {0, 16384, 1, 0}, {1, 2, 3, 4}))};
+  EXPECT_EQ(surface.GetWidth(), 16384);
+  EXPECT_EQ(surface.GetPixels().size(), 16384u * 4u);
+  EXPECT_EQ(At(surface, 0, 0), (Pixel{1, 2, 3, 4}));
+}
+
+TEST_F(SurfaceFiles, CorruptPngIsAUsableCheckerboard) {
+  // A PNG signature and a damaged header: its first 16 bytes read as an
+  // absurd raw header.
+  const std::string path = WriteBytes("corrupt.PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,
+                                                      0,    13,  'I', 'H', 'D',  'R',  0xFF, 0xFF, 0xFF, 0xFF});
+  ExpectCheckerboard(Surface(Core::String(path)));
+}
+
+TEST_F(SurfaceFiles, TruncatedFileGivesTheCheckerboard) {
+  ExpectCheckerboard(Surface(Core::String(WriteBytes("stub.png", {1, 0, 0, 0, 2, 0}))));
+}
+
+TEST(Surface, MissingFileAndEmptyPathGiveTheCheckerboard) {
+  ExpectCheckerboard(Surface(Core::String(OS::ExecutableFolder() + "/no-such-image.png")));
+  ExpectCheckerboard(Surface(Core::String(OS::ExecutableFolder() + "/no-such-image.gif")));
+  ExpectCheckerboard(Surface(Core::String()));
+}
+
+TEST(Surface, BlankSurfaceIsTransparentBlack) {
+  const Surface surface(3, 2, 7);
+  EXPECT_EQ(surface.GetPitch(), 12);
+  EXPECT_EQ(surface.GetFormat(), 7);
+  EXPECT_EQ(surface.GetPixels(), std::vector<std::uint8_t>(24, 0));
+}
+
+TEST(Surface, FromBitmapTurnsRowsBottomUpAndFills) {
+  OS::Bitmap bitmap;
+  bitmap.width = 1;
+  bitmap.height = 3;
+  bitmap.pixels = {10, 10, 10, 255, 0, 0, 0, 0, 30, 30, 30, 255};
+  const Core::SmartPtr<Surface> surface = Surface::FromBitmap(bitmap);
+  ASSERT_EQ(surface->GetHeight(), 3);
+  EXPECT_EQ(surface->GetReferenceCount(), 1);
+  EXPECT_EQ(At(*surface, 0, 0), (Pixel{30, 30, 30, 255}));
+  EXPECT_EQ(At(*surface, 0, 1), (Pixel{20, 20, 20, 0}));
+  EXPECT_EQ(At(*surface, 0, 2), (Pixel{10, 10, 10, 255}));
+}
+
+}  // namespace
