@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Core_Core.h"
+#include "OS_Backend.h"
+#include "OS_MessageBox.h"
+#include "OS_Path.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
 
 // Every test binary runs inside a started core, as the engine main routine does.
+// The gl binaries open real windows under Xvfb; every other one runs headless.
+// No test ever waits on a message box: reports go to standard error.
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  const bool display = EndsWith(OS::ExecutableName(), "_gl");
+  OS::SelectBackend(display ? OS::BackendKind::Sdl : OS::BackendKind::Headless);
+  OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
   return RUN_ALL_TESTS();
 }

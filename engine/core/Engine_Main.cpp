@@ -1,0 +1,37 @@
+#include "Engine_Main.h"
+
+#include "Core_Core.h"
+#include "Math_Frustum.h"
+#include "PAL_Window.h"
+
+namespace Engine {
+namespace {
+
+class MergeScratchScope {
+ public:
+  MergeScratchScope() { Math::Frustum::CreateMergeScratch(); }
+  ~MergeScratchScope() { Math::Frustum::DestroyMergeScratch(); }
+  MergeScratchScope(const MergeScratchScope&) = delete;
+  MergeScratchScope& operator=(const MergeScratchScope&) = delete;
+};
+
+}  // namespace
+
+int RunMainRoutine(const char* commandLine, ApplicationFactory factory) {
+  // Declared in start order, so every way out releases the application first,
+  // then the scratch, then the core.
+  Core::CoreScope core;
+  MergeScratchScope scratch;
+  Core::SmartPtr<Application> application = factory(commandLine);
+  while (PAL::PumpMessages()) {
+    application->BeginFrame();
+    application->Update();
+    application->EndFrame();
+  }
+  application->Shutdown();
+  return 0;
+}
+
+}  // namespace Engine
+
+int EngineMain(const char* commandLine) { return Engine::RunMainRoutine(commandLine, &MyGame::CreateApplication); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Directory listings and file attributes. Paths are engine paths; they pass
+// through NativePath on the way to the system.
+namespace OS {
+
+struct FileAttributes {
+  bool exists = false;
+  bool directory = false;
+  // Neither a regular file nor a directory: devices, pipes and sockets, the
+  // nearest this platform has to a system file.
+  bool special = false;
+};
+
+FileAttributes GetFileAttributes(const std::string& enginePath);
+
+// Appends every entry name of the folder, "." and ".." included, sorted by
+// byte value; false (and nothing appended) when the folder cannot be read.
+bool ListDirectory(const std::string& enginePath, std::vector<std::string>& names);
+
+}  // namespace OS

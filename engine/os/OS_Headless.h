@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "OS_WindowSystem.h"
+
+// The controls of the headless back end: whatever a user or a display would
+// supply, a test sets here. Keys and mouse buttons are virtual-key codes, the
+// pointer is in screen pixels, y down.
+namespace OS::Headless {
+
+constexpr ScreenArea DefaultScreenArea{0, 0, 1920, 1080};
+
+void SetKeyDown(int virtualKey, bool down);
+void SetKeyToggled(int virtualKey, bool on);
+void ReleaseAllKeys();
+void SetCursorPosition(int x, int y);
+void SetUsableScreenArea(const ScreenArea& area);
+
+// What the windows were given, for tests to read back.
+std::string GetWindowTitle(WindowHandle window);
+// Width and height of the window's icon; false when it has none.
+bool GetWindowIconSize(WindowHandle window, int& width, int& height);
+
+// Keys and toggles up, pointer at (0, 0) and shown, the default screen, no
+// queued window events. Windows stay.
+void Reset();
+
+}  // namespace OS::Headless

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace OS {
+
+// One byte per virtual key, as the engine's input classes read the keyboard.
+constexpr std::uint8_t KeyDownBit = 0x80;
+constexpr std::uint8_t KeyToggledBit = 0x01;
+constexpr int VirtualKeyCount = 256;
+
+// Keyboard, mouse buttons and the pointer. Keys are virtual-key codes (see
+// OS_VirtualKeys.h); mouse buttons are keys too. Pointer positions are screen
+// pixels, y down.
+class InputSystem {
+ public:
+  virtual ~InputSystem() = default;
+
+  // The state as of the last event pump: KeyDownBit for keys and buttons held,
+  // KeyToggledBit for Caps, Num and Scroll Lock when on.
+  virtual void ReadKeyboardState(std::uint8_t (&state)[VirtualKeyCount]) = 0;
+  virtual bool IsKeyDown(int virtualKey) = 0;
+  virtual bool IsKeyToggled(int virtualKey) = 0;
+
+  virtual void GetCursorPosition(int& x, int& y) = 0;
+  // Best effort: some platforms do not let a program move the pointer.
+  virtual void WarpCursor(int x, int y) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual bool IsCursorVisible() = 0;
+};
+
+}  // namespace OS

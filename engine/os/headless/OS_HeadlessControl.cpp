@@ -1,0 +1,36 @@
+#include "OS_Headless.h"
+
+#include "headless/OS_HeadlessInputSystem.h"
+#include "headless/OS_HeadlessWindowSystem.h"
+
+namespace OS::Headless {
+
+void SetKeyDown(int virtualKey, bool down) { GetHeadlessInputSystem().SetKeyBit(virtualKey, KeyDownBit, down); }
+
+void SetKeyToggled(int virtualKey, bool on) { GetHeadlessInputSystem().SetKeyBit(virtualKey, KeyToggledBit, on); }
+
+void ReleaseAllKeys() {
+  for (int key = 0; key < VirtualKeyCount; ++key) SetKeyDown(key, false);
+}
+
+void SetCursorPosition(int x, int y) { GetHeadlessInputSystem().WarpCursor(x, y); }
+
+void SetUsableScreenArea(const ScreenArea& area) { GetHeadlessWindowSystem().SetUsableScreenArea(area); }
+
+std::string GetWindowTitle(WindowHandle window) { return GetHeadlessWindowSystem().GetTitle(window); }
+
+bool GetWindowIconSize(WindowHandle window, int& width, int& height) {
+  const IconImage* icon = GetHeadlessWindowSystem().GetIcon(window);
+  if (!icon) return false;
+  width = icon->width;
+  height = icon->height;
+  return true;
+}
+
+void Reset() {
+  GetHeadlessInputSystem().Reset();
+  GetHeadlessWindowSystem().SetUsableScreenArea(DefaultScreenArea);
+  GetHeadlessWindowSystem().DropQueuedEvents();
+}
+
+}  // namespace OS::Headless

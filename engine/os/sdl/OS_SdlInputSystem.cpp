@@ -1,0 +1,100 @@
+#include "sdl/OS_SdlInputSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "sdl/OS_SdlKeyMap.h"
+#include "sdl/OS_SdlVideo.h"
+
+namespace OS {
+namespace {
+
+struct ButtonKey {
+  Uint32 mask;
+  int virtualKey;
+};
+
+constexpr ButtonKey ButtonKeys[] = {
+    {SDL_BUTTON_LMASK, VirtualKey::LeftButton},    {SDL_BUTTON_RMASK, VirtualKey::RightButton},
+    {SDL_BUTTON_MMASK, VirtualKey::MiddleButton},  {SDL_BUTTON_X1MASK, VirtualKey::ExtraButton1},
+    {SDL_BUTTON_X2MASK, VirtualKey::ExtraButton2},
+};
+
+struct ToggleKey {
+  SDL_Keymod modifier;
+  int virtualKey;
+};
+
+constexpr ToggleKey ToggleKeys[] = {
+    {KMOD_CAPS, VirtualKey::CapsLock},
+    {KMOD_NUM, VirtualKey::NumLock},
+    {KMOD_SCROLL, VirtualKey::ScrollLock},
+};
+
+void AddKeys(std::uint8_t (&state)[VirtualKeyCount]) {
+  int count = 0;
+  const Uint8* scancodes = SDL_GetKeyboardState(&count);
+  for (const ScancodeKey& key : ScancodeKeys) {
+    if (key.scancode < count && scancodes[key.scancode]) state[key.virtualKey] |= KeyDownBit;
+  }
+  for (const SideKeys& key : SidedKeys) {
+    if ((state[key.left] | state[key.right]) & KeyDownBit) state[key.neutral] |= KeyDownBit;
+  }
+}
+
+void AddButtons(std::uint8_t (&state)[VirtualKeyCount]) {
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  for (const ButtonKey& button : ButtonKeys) {
+    if (buttons & button.mask) state[button.virtualKey] |= KeyDownBit;
+  }
+}
+
+void AddToggles(std::uint8_t (&state)[VirtualKeyCount]) {
+  const SDL_Keymod modifiers = SDL_GetModState();
+  for (const ToggleKey& toggle : ToggleKeys) {
+    if (modifiers & toggle.modifier) state[toggle.virtualKey] |= KeyToggledBit;
+  }
+}
+
+std::uint8_t ReadKey(SdlInputSystem& input, int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= VirtualKeyCount) return 0;
+  std::uint8_t state[VirtualKeyCount];
+  input.ReadKeyboardState(state);
+  return state[virtualKey];
+}
+
+}  // namespace
+
+void SdlInputSystem::ReadKeyboardState(std::uint8_t (&state)[VirtualKeyCount]) {
+  std::fill(std::begin(state), std::end(state), std::uint8_t{0});
+  AddKeys(state);
+  AddButtons(state);
+  AddToggles(state);
+}
+
+bool SdlInputSystem::IsKeyDown(int virtualKey) { return (ReadKey(*this, virtualKey) & KeyDownBit) != 0; }
+
+bool SdlInputSystem::IsKeyToggled(int virtualKey) { return (ReadKey(*this, virtualKey) & KeyToggledBit) != 0; }
+
+void SdlInputSystem::GetCursorPosition(int& x, int& y) {
+  x = 0;
+  y = 0;
+  if (IsSdlVideoRunning()) SDL_GetGlobalMouseState(&x, &y);
+}
+
+void SdlInputSystem::WarpCursor(int x, int y) {
+  if (IsSdlVideoRunning()) SDL_WarpMouseGlobal(x, y);
+}
+
+void SdlInputSystem::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+bool SdlInputSystem::IsCursorVisible() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+SdlInputSystem& GetSdlInputSystem() {
+  static SdlInputSystem system;
+  return system;
+}
+
+}  // namespace OS
