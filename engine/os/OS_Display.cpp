@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "OS_Backend.h"
+
 namespace OS {
 namespace {
 
@@ -23,6 +25,7 @@ DisplayMode FromSdl(const SDL_DisplayMode& sdlMode) {
 }  // namespace
 
 DisplayMode GetDesktopDisplayMode() {
+  if (GetBackendKind() == BackendKind::Headless) return Fallback;
   // Video may not be up yet (the settings are made before the window); bring
   // it up only for the question, so the window code keeps its own bookkeeping.
   const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;

@@ -10,8 +10,9 @@ struct DisplayMode {
   int refreshRate = 0;  // Hz
 };
 
-// Answered without a display too: then, and for whatever the platform cannot
-// tell, 800 x 600 at 32 bits and 60 Hz.
+// Answered without a display too: on the headless back end, without a
+// display, and for whatever the platform cannot tell, 800 x 600 at 32 bits and
+// 60 Hz.
 DisplayMode GetDesktopDisplayMode();
 
 }  // namespace OS

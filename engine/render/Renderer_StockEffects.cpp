@@ -15,6 +15,14 @@ namespace {
 
 using StateMaker = State* (*)();
 
+// Texture-unit codes: environment, filter and wrap.
+constexpr std::int32_t Replace = 0;
+constexpr std::int32_t Modulate = 2;
+constexpr std::int32_t Nearest = 0;
+constexpr std::int32_t Linear = 1;
+constexpr std::int32_t Repeat = 0;
+constexpr std::int32_t ClampToEdge = 2;
+
 // Texture unit 0 on, with the given environment, filter and wrap in both directions.
 template <std::int32_t Environment, std::int32_t Filter, std::int32_t Wrap>
 State* Texture() {
@@ -26,13 +34,6 @@ State* Texture() {
   state->wrapT = Wrap;
   return state;
 }
-
-constexpr std::int32_t Replace = 0;
-constexpr std::int32_t Modulate = 2;
-constexpr std::int32_t Nearest = 0;
-constexpr std::int32_t Linear = 1;
-constexpr std::int32_t Repeat = 0;
-constexpr std::int32_t ClampToEdge = 2;
 
 State* WhiteColor() { return ENGINE_NEW CurrentColorState(); }
 
@@ -82,7 +83,8 @@ constexpr StateMaker SpriteStates[] = {
     WhiteColor, Texture<Modulate, Linear, ClampToEdge>, DepthTestOnly, Blending, AlphaNotZero, LightingOff, CullingOff};
 constexpr StateMaker ParticleStates[] = {
     WhiteColor, Texture<Modulate, Linear, Repeat>, DepthTestOnly, Blending, AlphaNotZero, LightingOff, CullingOff};
-constexpr StateMaker LineStates[] = {WhiteColor, LightingOff, DepthTestOnly, Blending, AlphaNotZero};
+// Lines and points share their states.
+constexpr StateMaker LineAndPointStates[] = {WhiteColor, LightingOff, DepthTestOnly, Blending, AlphaNotZero};
 
 // Fills `effect` with one technique of one pass holding the listed states.
 template <typename EffectType, std::size_t Count>
@@ -116,8 +118,8 @@ Core::SmartPtr<ParticleEffect> CreateParticleEffect() {
   return effect;
 }
 
-Core::SmartPtr<Effect> CreateLineEffect() { return Build(ENGINE_NEW Effect(), LineStates, false); }
+Core::SmartPtr<Effect> CreateLineEffect() { return Build(ENGINE_NEW Effect(), LineAndPointStates, false); }
 
-Core::SmartPtr<Effect> CreatePointEffect() { return Build(ENGINE_NEW Effect(), LineStates, false); }
+Core::SmartPtr<Effect> CreatePointEffect() { return Build(ENGINE_NEW Effect(), LineAndPointStates, false); }
 
 }  // namespace Renderer

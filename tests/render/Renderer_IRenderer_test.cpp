@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OS_Backend.h"
 #include "RecordingRenderer.h"
 #include "Renderer_DisplaySettings.h"
 #include "Renderer_DrawSurfaceCommand.h"
@@ -54,18 +55,37 @@ TEST(DrawSurfaceCommand, HoldsItsSurfaceAndBlitsItWhenRun) {
   EXPECT_EQ(blit.surface->GetReferenceCount(), 1);
 }
 
+// Selects a back end for one test and puts the previous one back.
+class BackendScope {
+ public:
+  explicit BackendScope(OS::BackendKind kind) : previous(OS::GetBackendKind()) { OS::SelectBackend(kind); }
+  ~BackendScope() { OS::SelectBackend(previous); }
+
+ private:
+  const OS::BackendKind previous;
+};
+
 TEST(DisplaySettings, FromASizeTakeTheDesktopDepthAndRate) {
+  const BackendScope headless(OS::BackendKind::Headless);
   const DisplaySettings settings(800, 600);
   EXPECT_EQ(settings.width, 800);
   EXPECT_EQ(settings.height, 600);
-  EXPECT_GT(settings.refreshRate, 0);
-  EXPECT_GE(settings.colorBits, 16);
+  EXPECT_EQ(settings.refreshRate, 60);
+  EXPECT_EQ(settings.colorBits, 32);
   EXPECT_EQ(settings.multisample, 0);
   EXPECT_EQ(settings.depthBits, 24);
   EXPECT_EQ(settings.stencilBits, 8);
   EXPECT_EQ(settings.window, nullptr);
   EXPECT_FALSE(settings.fullScreen);
   EXPECT_FALSE(settings.vsync);
+}
+
+TEST(DisplaySettings, OnTheDisplayBackEndTheDesktopAnswersWithOrWithoutADisplay) {
+  const BackendScope sdl(OS::BackendKind::Sdl);
+  const DisplaySettings settings(640, 480);
+  EXPECT_GT(settings.refreshRate, 0);
+  EXPECT_GE(settings.colorBits, 16);
+  EXPECT_EQ(settings.width, 640);
 }
 
 }  // namespace
