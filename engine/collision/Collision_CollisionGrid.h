@@ -71,9 +71,9 @@ class CollisionGrid {
   // Origin, width, height, rows, columns, cell size, then every cell, column
   // by column and within a column row by row.
   void Save(Core::File& file) const;
-  // Rows, columns and every list's capacity and count are checked against
-  // the bytes left; a bad or short record returns false and leaves the grid
-  // as it was.
+  // The cells and every list's entries are checked against the bytes left,
+  // each count against its list's capacity; a bad or short record returns
+  // false and leaves the grid as it was.
   bool Load(Core::File& file);
 
  private:

@@ -52,7 +52,7 @@ bool CollidedWith(const PoolVector<CIR_C>& circleResults, const PoolVector<LNS_C
 
 template <typename Record>
 void ClearShapeContacts(PoolVector<Record>& pool, std::int32_t allocated) {
-  for (std::int32_t i = 0; i < allocated; ++i) pool[static_cast<std::size_t>(i)].ClearContacts();
+  for (std::size_t i = 0; i < AllocatedRecords(pool, allocated); ++i) pool[i].ClearContacts();
 }
 
 }  // namespace
@@ -86,7 +86,9 @@ void CollisionResultStore::NextTileMapResult() {
 
 void CollisionResultStore::Reset() {
   currentSpriteResultsNumber = 0;
-  for (std::int32_t i = 0; i < buffer_GeometryResults; ++i) geometryResults[Index(i)].Reset();
+  for (std::size_t i = 0; i < AllocatedRecords(geometryResults, buffer_GeometryResults); ++i) {
+    geometryResults[i].Reset();
+  }
   currentGeometryResultsNumber = 0;
   ClearShapeContacts(circleResults, buffer_CircleResults);
   currentCircleResultsNumber = 0;

@@ -82,9 +82,11 @@ class CollisionResultStore {
   // order sprite, geometry, circle, segment, tile map; then the growth step
   // and the reserved growth step.
   void Save(Core::File& file) const;
-  // Counts are checked (allocated within the bytes left, used within
-  // allocated, growth step 1..MaximumGrowthStep); a bad or short record
-  // returns false and leaves the store as it was. Records read have null owners.
+  // Counts are checked (used within the bytes left and within allocated,
+  // allocated within MaximumPoolRecords, growth step 1..MaximumGrowthStep);
+  // a bad or short record returns false and leaves the store as it was.
+  // Records read have null owners; a pool's unused records are made as the
+  // pool reaches them.
   bool Load(Core::File& file);
 
  private:

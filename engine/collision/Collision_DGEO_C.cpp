@@ -16,13 +16,13 @@ void DGEO_C::NextLineSegment() {
 void DGEO_C::NextCircle() { AdvancePool(circles, currentCirclesNumber, buffer_Circles, deltaBuffer); }
 
 void DGEO_C::Reset() {
-  for (std::int32_t i = 0; i < buffer_Circles; ++i) {
-    CIR_C& circle = circles[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < AllocatedRecords(circles, buffer_Circles); ++i) {
+    CIR_C& circle = circles[i];
     circle.myCircleUserId[0] = ShapeContact::UnsetUserId;
     circle.myLineSegmentUserId[0] = ShapeContact::UnsetUserId;
   }
-  for (std::int32_t i = 0; i < buffer_LineSegments; ++i) {
-    LNS_C& segment = lineSegments[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < AllocatedRecords(lineSegments, buffer_LineSegments); ++i) {
+    LNS_C& segment = lineSegments[i];
     segment.myCircleUserId[0] = ShapeContact::UnsetUserId;
     segment.myLineSegmentUserId[0] = ShapeContact::UnsetUserId;
   }

@@ -29,8 +29,8 @@ void IdList::Save(Core::File& file) const {
 bool IdList::Read(Core::File& file, IdList& out) {
   std::int32_t capacity = 0;
   std::int32_t count = 0;
-  if (!file.ReadCount(capacity) || !file.ReadCount(count, 4)) return false;
-  if (count > capacity) {
+  if (!file.ReadCount(capacity, 0) || !file.ReadCount(count, 4)) return false;
+  if (capacity > MaximumCapacity || count > capacity) {
     file.MarkFailed();
     return false;
   }

@@ -16,6 +16,10 @@ namespace Collision2D {
 class IdList {
  public:
   static constexpr std::int32_t GrowthStep = 10;
+  // The unused part of a list is not on file, so its capacity cannot be
+  // bounded by the bytes left; storage follows the entries, and this bound
+  // only keeps the capacity far from overflow.
+  static constexpr std::int32_t MaximumCapacity = 1 << 24;
 
   std::int32_t GetCapacity() const { return capacity; }
   std::int32_t GetCount() const { return static_cast<std::int32_t>(entries.size()); }
@@ -32,14 +36,13 @@ class IdList {
 
   // int32 capacity, int32 count, then the count entries.
   void Save(Core::File& file) const;
-  // Reads into `out`. The capacity is bounded by the bytes left, the count
-  // by the capacity; false otherwise.
+  // Reads into `out`. The count is bounded by the bytes left and by the
+  // capacity, the capacity by MaximumCapacity; false otherwise.
   static bool Read(Core::File& file, IdList& out);
 
  private:
   // The capacity is the list's own bookkeeping (it travels on file). Storage
-  // follows the entries and is reserved to the capacity as that grows, so a
-  // capacity read from a file costs no memory until entries arrive.
+  // follows the entries and is reserved to the capacity as that grows.
   std::int32_t capacity = 0;
   PoolVector<std::int32_t> entries;
 };

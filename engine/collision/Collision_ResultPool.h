@@ -10,22 +10,45 @@ namespace Collision2D {
 
 // The growth protocol of every result pool: a writer fills the record at the
 // used count, then advances. Records are made in batches and reused from step
-// to step; the pool holds at least `allocated` records and always more than
-// `used`, so the record at the used count exists. Advancing may move the
-// records: references into a pool do not survive it.
+// to step, and the pool always holds more records than it has used, so the
+// record at the used count exists. Advancing may move the records:
+// references into a pool do not survive it.
 
 // A growth step read from a file must lie in 1..MaximumGrowthStep: zero would
 // stop the pool growing, a huge one would ask for memory no step needs.
 constexpr std::int32_t MaximumGrowthStep = 1024;
+// The unused records of a pool are not on file, so its allocated count cannot
+// be bounded by the bytes left; this bound only keeps the count and its growth
+// far from overflow. Unused records of a pool read from a file are made when
+// the pool reaches them, so a large count costs no memory.
+constexpr std::int32_t MaximumPoolRecords = 1 << 20;
 
 inline bool IsValidGrowthStep(std::int32_t delta) { return delta >= 1 && delta <= MaximumGrowthStep; }
+
+// Reads an allocated count whose records are not on file: 0..maximum, else
+// the stream fails.
+inline bool ReadAllocatedCount(Core::File& file, std::int32_t& allocated, std::int32_t maximum) {
+  if (!file.ReadCount(allocated, 0)) return false;
+  if (allocated <= maximum) return true;
+  file.MarkFailed();
+  return false;
+}
 
 template <typename Record>
 void AdvancePool(PoolVector<Record>& pool, std::int32_t& used, std::int32_t& allocated, std::int32_t delta) {
   ++used;
-  if (used < allocated) return;
-  pool.resize(pool.size() + static_cast<std::size_t>(delta));
-  allocated += delta;
+  if (used >= allocated) {
+    pool.resize(pool.size() + static_cast<std::size_t>(delta));
+    allocated += delta;
+  }
+  const std::size_t needed = static_cast<std::size_t>(used) + 1;
+  if (pool.size() < needed) pool.resize(needed);
+}
+
+// The records a reset must visit: the allocated ones that exist.
+template <typename Record>
+std::size_t AllocatedRecords(const PoolVector<Record>& pool, std::int32_t allocated) {
+  return std::min(pool.size(), static_cast<std::size_t>(std::max(allocated, 0)));
 }
 
 // int32 allocated, int32 used, then the used records from entry 0.
@@ -36,20 +59,20 @@ void SavePool(Core::File& file, const PoolVector<Record>& pool, std::int32_t use
   for (std::int32_t i = 0; i < used; ++i) pool[static_cast<std::size_t>(i)].Save(file);
 }
 
-// Reads what SavePool wrote into an empty pool: fresh records up to the
-// allocated count (one more when the file says every record is used), the
-// used ones read over the first. The allocated count is bounded by the bytes
-// left, the used count by the allocated one.
+// Reads what SavePool wrote, replacing the pool's records: the used records,
+// then the one fresh record the next writer fills. The used count is bounded
+// by the bytes left and by the allocated count, which may equal it.
 template <typename Record>
 bool ReadPool(Core::File& file, PoolVector<Record>& pool, std::int32_t& used, std::int32_t& allocated,
               int minimumRecordBytes) {
-  if (!file.ReadCount(allocated) || !file.ReadCount(used, minimumRecordBytes)) return false;
+  if (!ReadAllocatedCount(file, allocated, MaximumPoolRecords) || !file.ReadCount(used, minimumRecordBytes)) {
+    return false;
+  }
   if (used > allocated) {
     file.MarkFailed();
     return false;
   }
-  const std::size_t size = std::max(static_cast<std::size_t>(allocated), static_cast<std::size_t>(used) + 1);
-  pool.assign(size, Record());
+  pool.assign(static_cast<std::size_t>(used) + 1, Record());
   for (std::int32_t i = 0; i < used; ++i) {
     if (!pool[static_cast<std::size_t>(i)].Load(file)) return false;
   }

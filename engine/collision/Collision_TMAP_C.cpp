@@ -59,7 +59,8 @@ bool TMAP_C::Load(Core::File& file) {
   file.ReadValue(loaded.deltaBuffer);
   if (!file.ReadCount(loaded.currentNewIdsNumber, TMAP_DATA::FileBytes) ||
       !file.ReadCount(loaded.currentStaticIdsNumber, TMAP_DATA_BASE::FileBytes) ||
-      !file.ReadCount(loaded.buffer_NewIds) || !file.ReadCount(loaded.buffer_StaticIds)) {
+      !ReadAllocatedCount(file, loaded.buffer_NewIds, MaximumLoadedEntries) ||
+      !ReadAllocatedCount(file, loaded.buffer_StaticIds, MaximumLoadedEntries)) {
     return false;
   }
   if (!IsValidGrowthStep(loaded.deltaBuffer) || loaded.currentNewIdsNumber > loaded.buffer_NewIds ||

@@ -21,6 +21,9 @@ class TMAP_C final : public COLLISION_C {
   static constexpr std::int32_t DefaultGrowthStep = 5;
   // Head, growth step, two used and two allocated counts.
   static constexpr int MinimumFileBytes = HeadFileBytes + 5 * 4;
+  // A record read makes all its allocated entries at once, so an allocated
+  // count read from a file is held to this.
+  static constexpr std::int32_t MaximumLoadedEntries = 4096;
 
   TMAP_C();
   TMAP_C(const TMAP_C&) = default;
@@ -48,7 +51,9 @@ class TMAP_C final : public COLLISION_C {
   // static; the used new entries (37 bytes each), the used static entries
   // (17 bytes each).
   void Save(Core::File& file) const override;
-  // The allocated records are added on top of a fresh record's twenty.
+  // The allocated records are added on top of a fresh record's twenty. Used
+  // counts are bounded by the bytes left and by the allocated counts, which
+  // are bounded by MaximumLoadedEntries.
   bool Load(Core::File& file) override;
 
  private:
