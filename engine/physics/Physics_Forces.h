@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Core_Object.h"
 #include "Physics_Force.h"
 #include "Physics_FreeIdPool.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Math_Vector2D.h"
+
 namespace Physics2D {
 
 class RigidBody;
@@ -40,8 +42,8 @@ class Settings {
 
   // By-id velocity operations speak in caller units: world velocity = caller
   // velocity * Scale.
-  static float ToWorldVelocity(float callerVelocity) { return callerVelocity * Scale; }
-  static float ToCallerVelocity(float worldVelocity) { return worldVelocity / Scale; }
+  static Math::Vector2D ToWorldVelocity(const Math::Vector2D& caller) { return caller * Scale; }
+  static Math::Vector2D ToCallerVelocity(const Math::Vector2D& world) { return world / Scale; }
 };
 
 }  // namespace Physics2D

@@ -107,9 +107,11 @@ TEST_F(RigidBodyTest, GravityAtGameScaleInOneFrame) {
   body->AddForce(ENGINE_NEW GravityForce(Vector2D(0.0f, -1.0f), 9.8f));
   Step(*body, 1.0f / 60.0f);
   const Vector2D internal = body->GetVelocity();
-  EXPECT_EQ(internal.x, 0.0f);
-  EXPECT_NEAR(Settings::ToCallerVelocity(internal.y), -9.8f / 60.0f, 1e-6f);
+  const Vector2D caller = Settings::ToCallerVelocity(internal);
+  EXPECT_EQ(caller.x, 0.0f);
+  EXPECT_NEAR(caller.y, -9.8f / 60.0f, 1e-6f);
   EXPECT_NEAR(internal.y, 15.0f * (-9.8f / 60.0f), 1e-5f);
+  EXPECT_FLOAT_EQ(Settings::ToWorldVelocity(caller).y, internal.y);
   // The pose step reads the velocity just integrated, not the one before it.
   EXPECT_NEAR(body->GetPosition().y, internal.y / 60.0f, 1e-6f);
 }
