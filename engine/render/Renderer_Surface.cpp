@@ -30,6 +30,13 @@ bool IsPlausibleRawSize(std::int32_t width, std::int32_t height) {
   return bytes <= std::numeric_limits<std::int32_t>::max();
 }
 
+bool IsWhole(const OS::Bitmap& bitmap) {
+  if (bitmap.width < 1 || bitmap.height < 1) return false;
+  const std::size_t bytes =
+      static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height) * BytesPerPixel;
+  return bitmap.pixels.size() >= bytes;
+}
+
 // Colour for the fully transparent pixel (x, y) of a top-down RGBA image: the
 // truncated average of its visible neighbours, read from the source so that
 // filled pixels never feed later ones; without any, the pixel's own colour.
@@ -67,14 +74,18 @@ Surface::Surface(std::int32_t width, std::int32_t height, std::int32_t format)
 
 Core::SmartPtr<Surface> Surface::FromBitmap(const OS::Bitmap& bitmap) {
   Core::SmartPtr<Surface> surface(ENGINE_NEW Surface());
-  surface->Convert(bitmap);
+  if (IsWhole(bitmap)) {
+    surface->Convert(bitmap);
+  } else {
+    surface->MakeCheckerboard();
+  }
   return surface;
 }
 
 bool Surface::LoadImage(const Core::String& path) {
   if (!HasImageExtension(path)) return false;
   OS::Bitmap bitmap;
-  if (!OS::DecodeImage(path.ToStdString(), bitmap)) return false;
+  if (!OS::DecodeImage(path.ToStdString(), bitmap) || !IsWhole(bitmap)) return false;
   Convert(bitmap);
   return true;
 }

@@ -24,7 +24,9 @@ class Surface : public Core::Object {
   // Zero-filled: transparent black.
   Surface(std::int32_t width, std::int32_t height, std::int32_t format);
 
-  // A decoded image (top row first) turned bottom-up, with the transparent fill.
+  // A decoded image (top row first) turned bottom-up, with the transparent
+  // fill; an empty bitmap, or one with fewer pixels than its size, gives the
+  // checkerboard.
   static Core::SmartPtr<Surface> FromBitmap(const OS::Bitmap& bitmap);
 
   std::int32_t GetWidth() const { return width; }

@@ -222,4 +222,14 @@ TEST(Surface, FromBitmapTurnsRowsBottomUpAndFills) {
   EXPECT_EQ(At(*surface, 0, 2), (Pixel{10, 10, 10, 255}));
 }
 
+TEST(Surface, FromBitmapOfAnIncompleteBitmapIsTheCheckerboard) {
+  OS::Bitmap empty;
+  ExpectCheckerboard(*Surface::FromBitmap(empty));
+  OS::Bitmap shortOfPixels;
+  shortOfPixels.width = 2;
+  shortOfPixels.height = 2;
+  shortOfPixels.pixels.assign(12, 255);
+  ExpectCheckerboard(*Surface::FromBitmap(shortOfPixels));
+}
+
 }  // namespace
