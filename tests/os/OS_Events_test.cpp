@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "HeadlessTest.h"
+#include "OS_Backend.h"
+#include "OS_Events.h"
+#include "OS_WindowSystem.h"
+
+namespace {
+
+struct Closer {
+  std::vector<int>* log;
+  int id;
+  bool postQuit;
+};
+
+void OnClose(void* owner) {
+  auto* closer = static_cast<Closer*>(owner);
+  closer->log->push_back(closer->id);
+  if (closer->postQuit) OS::PostQuit();
+}
+
+class EventPumpTest : public HeadlessTest {
+ protected:
+  OS::WindowHandle Make(Closer& closer) { return windows.CreateWindow(0, 0, 10, 10, &OnClose, &closer); }
+  void TearDown() override {
+    for (OS::WindowHandle window : made) windows.DestroyWindow(window);
+    HeadlessTest::TearDown();
+  }
+
+  OS::WindowSystem& windows = OS::GetWindowSystem();
+  std::vector<OS::WindowHandle> made;
+  std::vector<int> log;
+};
+
+}  // namespace
+
+TEST_F(EventPumpTest, QuitIsAnsweredOnceAtTheNextPump) {
+  EXPECT_TRUE(OS::PumpEvents());
+  OS::PostQuit();
+  OS::PostQuit();
+  EXPECT_FALSE(OS::PumpEvents());
+  EXPECT_TRUE(OS::PumpEvents());
+}
+
+TEST_F(EventPumpTest, CloseRequestsReachTheirWindowsInOrder) {
+  Closer first{&log, 1, false};
+  Closer second{&log, 2, false};
+  made = {Make(first), Make(second)};
+  windows.RequestClose(made[1]);
+  windows.RequestClose(made[0]);
+  EXPECT_TRUE(OS::PumpEvents());
+  EXPECT_EQ(log, (std::vector<int>{2, 1}));
+}
+
+TEST_F(EventPumpTest, QuitPostedByAHandlerEndsThatPumpAndLeavesLaterEventsQueued) {
+  Closer quitting{&log, 1, true};
+  Closer other{&log, 2, false};
+  made = {Make(quitting), Make(other)};
+  windows.RequestClose(made[0]);
+  windows.RequestClose(made[1]);
+  EXPECT_FALSE(OS::PumpEvents());
+  EXPECT_EQ(log, (std::vector<int>{1}));
+  EXPECT_TRUE(OS::PumpEvents());
+  EXPECT_EQ(log, (std::vector<int>{1, 2}));
+}
+
+TEST_F(EventPumpTest, RequestForAWindowGoneMeanwhileIsDropped) {
+  Closer closer{&log, 1, false};
+  const OS::WindowHandle window = Make(closer);
+  windows.RequestClose(window);
+  windows.DestroyWindow(window);
+  EXPECT_TRUE(OS::PumpEvents());
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(windows.IsWindow(window));
+}
