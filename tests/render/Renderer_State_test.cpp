@@ -287,8 +287,8 @@ TYPED_TEST(StateClassTest, CloneIsAnIndependentCopyOfTheSameClass) {
   EXPECT_EQ(clone->GetReferenceCount(), 1);
   auto& typed = static_cast<TypeParam&>(*clone);
   EXPECT_TRUE(typed == original);
-  TestFixture::Traits::Change(typed);
   typed.Reset();
+  EXPECT_FALSE(typed == original);
   EXPECT_TRUE(original == this->Changed());
 }
 
@@ -308,7 +308,7 @@ TYPED_TEST(PlainResetTest, ResetRestoresTheDefaults) {
   EXPECT_TRUE(state == TypeParam());
 }
 
-TEST(StateDefaults, MatchTheFixedFunctionDefaultsTheEngineRelieson) {
+TEST(StateDefaults, MatchWhatTheStockEffectsBuildOn) {
   EXPECT_EQ(DepthBufferState().compareFunction, CompareLess);
   EXPECT_TRUE(DepthBufferState().writeEnabled);
   EXPECT_TRUE(CullingState().enabled);
