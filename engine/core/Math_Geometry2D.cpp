@@ -31,7 +31,10 @@ float ParameterAlong(const Vector2D& offset, const Vector2D& dir) {
   return offset.y / dir.y;
 }
 
-float ClampedAcos(float cosine) { return std::acos(std::min(1.0f, std::max(-1.0f, cosine))); }
+float ClampedAcos(float cosine) {
+  if (std::isnan(cosine)) return 0.0f;
+  return std::acos(std::min(1.0f, std::max(-1.0f, cosine)));
+}
 
 float AngleBetweenDegrees(const Vector2D& d1, const Vector2D& d2) {
   const Vector2D u1 = Normalized(d1);
