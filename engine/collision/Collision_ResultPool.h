@@ -41,6 +41,7 @@ void AdvancePool(PoolVector<Record>& pool, std::int32_t& used, std::int32_t& all
     pool.resize(pool.size() + static_cast<std::size_t>(delta));
     allocated += delta;
   }
+  // A pool read from a file holds only its used records and the current one.
   const std::size_t needed = static_cast<std::size_t>(used) + 1;
   if (pool.size() < needed) pool.resize(needed);
 }

@@ -117,6 +117,17 @@ TEST(QelRect, OnlyZeroAndThreeSixtySkipTheTrigonometry) {
   }
 }
 
+// The gathering starts from +-99999: a side whose turned corners all lie
+// beyond that stays at the start value instead of the true bound.
+TEST(QelRect, TurnedCornersBeyondTheStartValuesKeepThem) {
+  QelRect dst;
+  Collision2D::RotatedBounds({200000, 100000, 200000, 100000}, dst, Math::Point2D(0, 0), 90);
+  EXPECT_EQ(dst.right, -99999.0f);
+  EXPECT_EQ(dst.bottom, 99999.0f);
+  EXPECT_NEAR(dst.left, -200000.0f, 1.0f);
+  EXPECT_NEAR(dst.top, 200000.0f, 1.0f);
+}
+
 TEST(QelRect, SourceAndDestinationMayBeOne) {
   QelRect r(10, -5, 5, -10);
   Collision2D::RotatedBounds(r, r, Math::Point2D(100, 200), 90);
