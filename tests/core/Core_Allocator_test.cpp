@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+#include "Core_Allocator.h"
+#include "Core_Base.h"
+#include "Core_Core.h"
+
+namespace {
+
+std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+struct Allocation {
+  explicit Allocation(std::size_t n) : size(n) {
+    Core::LockAllocator();
+    block = Core::PoolAllocate(n);
+    Core::UnlockAllocator();
+  }
+  ~Allocation() {
+    Core::LockAllocator();
+    Core::PoolFree(block, size);
+    Core::UnlockAllocator();
+  }
+  std::size_t size;
+  void* block;
+};
+
+}  // namespace
+
+// Each request size has its own class; elements are rounded to 16 bytes so that
+// a free element can hold its link and every block is aligned.
+TEST(Allocator, TinySizesHaveTheirOwnSixteenByteClasses) {
+  for (std::size_t size = 0; size < 4; ++size) {
+    Allocation a(size), b(size);
+    EXPECT_EQ(Core::MemoryPool::GetElementSize(size), 16) << size;
+    EXPECT_EQ(Address(a.block) % 16, 0u);
+    EXPECT_EQ(Address(b.block) % 16, 0u);
+  }
+  Allocation odd(24);
+  EXPECT_EQ(Core::MemoryPool::GetElementSize(24), 32);
+}
+
+TEST(Allocator, PooledUpTo4095BytesThenTheHeap) {
+  Allocation largest(4095);
+  EXPECT_EQ(Core::MemoryPool::GetElementSize(4095), 4096);
+  Allocation heap(4096);
+  EXPECT_EQ(Core::MemoryPool::GetElementSize(4096), 0);
+  EXPECT_NE(heap.block, nullptr);
+}
+
+TEST(Allocator, ChunksHold256ElementsEndToEnd) {
+  // A size nothing else in the process asks for, so the class starts empty.
+  constexpr std::size_t size = 3001;
+  const int step = 3008;
+  std::vector<void*> blocks;
+  blocks.reserve(257);  // the vector must not allocate while we hold the lock
+  Core::LockAllocator();
+  for (int i = 0; i < 257; ++i) blocks.push_back(Core::PoolAllocate(size));
+  Core::UnlockAllocator();
+  EXPECT_EQ(Core::MemoryPool::GetChunkCount(size), 2);
+  for (int i = 1; i < 256; ++i) EXPECT_EQ(Address(blocks[i]) - Address(blocks[i - 1]), static_cast<std::uintptr_t>(step));
+  Core::LockAllocator();
+  for (void* block : blocks) Core::PoolFree(block, size);
+  Core::UnlockAllocator();
+}
+
+TEST(Allocator, FreedBlockIsReusedFirst) {
+  void* first;
+  {
+    Allocation a(40);
+    first = a.block;
+  }
+  Allocation b(40);
+  EXPECT_EQ(b.block, first);
+}
+
+TEST(Allocator, DeletingNullDoesNothing) {
+  Core::Base::operator delete(nullptr, 16);
+  ::operator delete(nullptr);
+  ::operator delete[](nullptr);
+  ::operator delete(nullptr, "file", 1);
+  Core::Allocator<int>().deallocate(nullptr, 4);
+  SUCCEED();
+}
+
+TEST(Allocator, ContainerAdaptorUsesThePools) {
+  Core::Allocator<std::uint32_t> adaptor;
+  std::uint32_t* block = adaptor.allocate(7);  // 28 bytes
+  EXPECT_EQ(Core::MemoryPool::GetElementSize(28), 32);
+  adaptor.deallocate(block, 7);
+  EXPECT_EQ(adaptor.allocate(7), block);
+  adaptor.deallocate(block, 7);
+}
+
+TEST(CoreScope, NestedScopesMakeTheMutexOnce) {
+  // The test main already runs inside a started core.
+  OS::NativeMutex* outer = Core::GetAllocatorMutex();
+  ASSERT_NE(outer, nullptr);
+  {
+    Core::CoreScope nested;
+    EXPECT_EQ(Core::GetAllocatorMutex(), outer);
+    EXPECT_EQ(Core::CoreScope::GetNestingCount(), 2);
+  }
+  EXPECT_EQ(Core::GetAllocatorMutex(), outer);
+  EXPECT_EQ(Core::CoreScope::GetNestingCount(), 1);
+}

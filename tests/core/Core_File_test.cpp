@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Core_File.h"
+#include "OS_Path.h"
+
+namespace {
+
+// An object that refers to another one, for shared references and cycles.
+class Link : public Core::Object {
+  CORE_DECLARE_CLASS(Link)
+ public:
+  void Save(Core::File& file) override {
+    Core::Object::Save(file);
+    file.WriteValue(value);
+    file.WriteObject(next.Get());
+  }
+  void Load(Core::File& file) override {
+    Core::Object::Load(file);
+    file.ReadValue(value);
+    Core::ReadSmartPtr(file, next);
+  }
+  std::int32_t value = 0;
+  Core::SmartPtr<Core::Object> next;
+};
+CORE_REGISTER_CLASS(Link, "Test::Link")
+
+// Holds a typed handle, so a reference to another class must not slip in.
+class TypedHolder : public Core::Object {
+  CORE_DECLARE_CLASS(TypedHolder)
+ public:
+  void Save(Core::File& file) override { file.WriteObject(link.Get()); }
+  void Load(Core::File& file) override { Core::ReadSmartPtr(file, link); }
+  Core::SmartPtr<Link> link;
+};
+CORE_REGISTER_CLASS(TypedHolder, "Test::TypedHolder")
+
+std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file) { return file.GetBuffer().bytes; }
+
+std::vector<std::uint8_t> Hex(std::initializer_list<int> values) {
+  return std::vector<std::uint8_t>(values.begin(), values.end());
+}
+
+std::string TempPath(const char* name) { return OS::ExecutableFolder() + "/" + name; }
+
+}  // namespace
+
+TEST(ObjectReference, ByteImages) {
+  Core::MemoryFile file;
+  file.WriteObject(nullptr);
+  EXPECT_EQ(Bytes(file), Hex({0x00}));
+
+  Core::MemoryFile plain;
+  Core::SmartPtr<Core::Object> object(ENGINE_NEW Core::Object());
+  plain.WriteObject(object.Get());
+  const auto first = Hex({0x01, 0x06, 0, 0, 0, 'O', 'b', 'j', 'e', 'c', 't', 0x01, 0, 0, 0});
+  EXPECT_EQ(Bytes(plain), first);
+  plain.WriteObject(object.Get());
+  auto twice = first;
+  twice.insert(twice.end(), first.begin(), first.end());
+  EXPECT_EQ(Bytes(plain), twice);
+}
+
+TEST(ObjectReference, CycleSurvivesADiskFile) {
+  Core::SmartPtr<Link> a(ENGINE_NEW Link());
+  Core::SmartPtr<Link> b(ENGINE_NEW Link());
+  a->value = 1;
+  b->value = 2;
+  a->next = b.Get();
+  b->next = a.Get();
+  const std::string path = TempPath("cycle.bin");
+  {
+    Core::DiskFile out(path, 1);
+    ASSERT_FALSE(out.HasFailed());
+    out.WriteObject(a.Get());
+  }
+  a->next = nullptr;  // break the cycle so both are released
+
+  Core::DiskFile in(path, 0);
+  Core::SmartPtr<Link> readA(dynamic_cast<Link*>(in.ReadObject()));
+  ASSERT_TRUE(readA);
+  auto* readB = dynamic_cast<Link*>(readA->next.Get());
+  ASSERT_NE(readB, nullptr);
+  EXPECT_EQ(readA->value, 1);
+  EXPECT_EQ(readB->value, 2);
+  EXPECT_EQ(readB->next.Get(), readA.Get());
+  readB->next = nullptr;
+  std::remove(path.c_str());
+}
+
+TEST(ObjectReference, SharedReferencesStayShared) {
+  Core::SmartPtr<Link> shared(ENGINE_NEW Link());
+  Core::SmartPtr<Link> x(ENGINE_NEW Link());
+  Core::SmartPtr<Link> y(ENGINE_NEW Link());
+  x->next = shared.Get();
+  y->next = shared.Get();
+  Core::MemoryFile file;
+  file.WriteObject(x.Get());
+  file.WriteObject(y.Get());
+
+  Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+  Core::SmartPtr<Link> readX(dynamic_cast<Link*>(in.ReadObject()));
+  Core::SmartPtr<Link> readY(dynamic_cast<Link*>(in.ReadObject()));
+  ASSERT_TRUE(readX && readY);
+  EXPECT_NE(readX.Get(), readY.Get());
+  EXPECT_EQ(readX->next.Get(), readY->next.Get());
+  EXPECT_EQ(readX->next->GetReferenceCount(), 2);
+}
+
+TEST(DiskFile, OpenCloseAndEndOfFile) {
+  Core::DiskFile never;
+  never.Close();
+  EXPECT_TRUE(never.HasFailed());
+
+  Core::DiskFile badMode(Core::String(TempPath("mode2.bin")), 2);
+  EXPECT_TRUE(badMode.HasFailed());
+
+  const std::string path = TempPath("empty.bin");
+  { Core::DiskFile out(path, 1); }
+  Core::DiskFile in(path, 0);
+  EXPECT_FALSE(in.HasFailed());
+  EXPECT_EQ(in.ReadObject(), nullptr);
+  EXPECT_TRUE(in.HasFailed());
+  std::remove(path.c_str());
+}
+
+// Paths are built with backslashes inside the engine; the file still opens.
+TEST(DiskFile, OpensEngineStylePaths) {
+  const std::string folder = OS::ExecutableFolder();
+  Core::String enginePath(folder + "\\engine-path.bin");
+  {
+    Core::DiskFile out(enginePath, 1);
+    ASSERT_FALSE(out.HasFailed());
+    out.WriteValue<std::int32_t>(7);
+  }
+  Core::DiskFile in(enginePath, 0);
+  std::int32_t value = 0;
+  in.ReadValue(value);
+  EXPECT_EQ(value, 7);
+  std::remove((folder + "/engine-path.bin").c_str());
+}
+
+TEST(StringOnFile, LengthPrefixedAndCutAtZero) {
+  Core::MemoryFile out;
+  out << Core::String("abc") << Core::String();
+  EXPECT_EQ(Bytes(out), Hex({3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0}));
+
+  const auto zeroLength = Hex({0, 0, 0, 0});
+  Core::MemoryFile in0(zeroLength.data(), 4);
+  Core::String kept("unchanged");
+  in0 >> kept;
+  EXPECT_EQ(kept, "unchanged");
+
+  const auto embedded = Hex({5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 0x2A, 0, 0, 0});
+  Core::MemoryFile in(embedded.data(), static_cast<int>(embedded.size()));
+  Core::String text;
+  std::int32_t after = 0;
+  in >> text;
+  in.ReadValue(after);
+  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(after, 42);
+}
+
+// Malformed input: every case fails the stream and leaves the target as it was.
+TEST(StringOnFile, ImpossibleLengthsFailTheStream) {
+  const std::vector<std::vector<std::uint8_t>> inputs = {
+      Hex({0xFF, 0xFF, 0xFF, 0xFF, 'a'}),  // negative
+      Hex({0x00, 0x00, 0x00, 0x40, 'a'}),  // a gigabyte announced, one byte present
+      Hex({0x05, 0x00, 0x00, 0x00, 'a'}),  // short
+  };
+  for (const auto& input : inputs) {
+    Core::MemoryFile in(input.data(), static_cast<int>(input.size()));
+    Core::String text("kept");
+    in >> text;
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(in.HasFailed());
+  }
+}
+
+TEST(MemoryFile, ReadPastTheEndIsBoundedAndFails) {
+  const auto data = Hex({1, 2});
+  Core::MemoryFile in(data.data(), 2);
+  std::uint8_t out[4] = {9, 9, 9, 9};
+  in.Read(out, 4);
+  EXPECT_EQ(Hex({out[0], out[1], out[2], out[3]}), Hex({1, 2, 9, 9}));
+  EXPECT_TRUE(in.HasFailed());
+}
+
+TEST(ObjectReference, UnknownClassStopsAllLaterReads) {
+  Core::MemoryFile out;
+  out.WriteValue<std::uint8_t>(1);
+  out << Core::String("No::SuchClass");
+  out.WriteValue<std::int32_t>(1);
+  out.WriteValue<std::int32_t>(1234);  // its data, which nobody can interpret
+  Core::SmartPtr<Core::Object> plain(ENGINE_NEW Core::Object());
+  out.WriteObject(plain.Get());
+
+  Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+  EXPECT_EQ(in.ReadObject(), nullptr);
+  EXPECT_TRUE(in.HasFailed());
+  EXPECT_EQ(in.ReadObject(), nullptr);
+}
+
+TEST(ObjectReference, BackReferenceOfAnotherClassIsRejected) {
+  // Object 1 is a plain Object; the holder's typed handle then names id 1.
+  Core::MemoryFile out;
+  Core::SmartPtr<Core::Object> plain(ENGINE_NEW Core::Object());
+  out.WriteObject(plain.Get());
+  out.WriteValue<std::uint8_t>(1);
+  out << Core::String("Test::TypedHolder");
+  out.WriteValue<std::int32_t>(2);
+  out.WriteValue<std::uint8_t>(1);
+  out << Core::String("Object");
+  out.WriteValue<std::int32_t>(1);
+
+  Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+  Core::SmartPtr<Core::Object> first(in.ReadObject());
+  Core::SmartPtr<TypedHolder> holder(dynamic_cast<TypedHolder*>(in.ReadObject()));
+  ASSERT_TRUE(holder);
+  EXPECT_FALSE(holder->link);
+  EXPECT_TRUE(in.HasFailed());
+  EXPECT_EQ(first->GetReferenceCount(), 1);
+}
+
+TEST(ObjectVector, CountsAreCheckedAgainstTheData) {
+  std::vector<Core::SmartPtr<Core::Object>> elements(2);
+  const auto negative = Hex({0xFF, 0xFF, 0xFF, 0xFF});
+  Core::MemoryFile in(negative.data(), 4);
+  Core::ReadObjectVector(in, elements);
+  EXPECT_EQ(elements.size(), 2u);
+  EXPECT_TRUE(in.HasFailed());
+
+  Core::MemoryFile out;
+  out.WriteValue<std::int32_t>(2);
+  out.WriteObject(nullptr);
+  Core::SmartPtr<Core::Object> plain(ENGINE_NEW Core::Object());
+  out.WriteObject(plain.Get());
+  Core::MemoryFile good(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+  Core::ReadObjectVector(good, elements);
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_FALSE(elements[0]);
+  EXPECT_TRUE(elements[1]);
+  EXPECT_FALSE(good.HasFailed());
+}
