@@ -1,6 +1,5 @@
 #include "Math_Ray2D.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "Math_Circle2D.h"
