@@ -1,6 +1,7 @@
 #include "Internal_Mouse.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Input_Bytes.h"
 #include "OS_Backend.h"
