@@ -73,22 +73,9 @@ void Forces::Load(Core::File& file) {
   DropAll();
   freeIds.Load(file);
   Core::ReadObjectVector(file, slots);
-  // AddForce writes into the slot a free id names: an id out of range, twice
-  // in the pool or naming a live force would write past the end or overwrite.
-  if (FreeIdsNameEmptySlots()) return;
+  if (freeIds.NamesOnlyEmptySlots(slots, 0)) return;
   file.MarkFailed();
   freeIds.Clear();
-}
-
-bool Forces::FreeIdsNameEmptySlots() const {
-  std::vector<bool> seen(slots.size(), false);
-  for (const std::int32_t id : freeIds.GetIds()) {
-    if (!HasSlot(id)) return false;
-    const auto slot = static_cast<std::size_t>(id);
-    if (slots[slot] || seen[slot]) return false;
-    seen[slot] = true;
-  }
-  return true;
 }
 
 }  // namespace Physics2D

@@ -48,7 +48,6 @@ class Forces {
   bool HasSlot(int id) const { return static_cast<std::uint32_t>(id) < slots.size(); }
   void Drop(int id);
   void DropAll();
-  bool FreeIdsNameEmptySlots() const;
 
   std::vector<Core::SmartPtr<Force>> slots;
   FreeIdPool freeIds;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core_Object.h"
+
 namespace Core {
 class File;
 }
@@ -21,6 +23,23 @@ class FreeIdPool {
   void Clear() { ids.clear(); }
   // From the bottom (released first) to the top (released last).
   const std::vector<std::int32_t>& GetIds() const { return ids; }
+
+  // Whether every id names an empty slot of `slots`, none of them twice, the
+  // slot at index 0 having id `firstId`. A pool read from a file must pass
+  // this before its ids are handed out, or an add would write past the end
+  // or over a live entry.
+  template <typename T>
+  bool NamesOnlyEmptySlots(const std::vector<Core::SmartPtr<T>>& slots, std::int32_t firstId) const {
+    std::vector<bool> seen(slots.size(), false);
+    for (const std::int32_t id : ids) {
+      const std::int64_t index = static_cast<std::int64_t>(id) - firstId;
+      if (index < 0 || index >= static_cast<std::int64_t>(slots.size())) return false;
+      const auto slot = static_cast<std::size_t>(index);
+      if (slots[slot] || seen[slot]) return false;
+      seen[slot] = true;
+    }
+    return true;
+  }
 
   // int32 count, then the ids from the top down.
   void Save(Core::File& file) const;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Physics_ConstraintRows.h"
+
+namespace Core {
+class File;
+}
+
+namespace Physics2D {
+
+// Projected Gauss-Seidel over bounded constraint rows between pairs of bodies.
+// The engine fills the rows through the constraints, hands each solve body an
+// accumulator and solves; afterwards accumulator k holds M^-1 J^T lambda for
+// body k: the constraint acceleration (x, y, angular, radians per s^2).
+//
+// Storage only grows: rows and accumulators are reused from pass to pass, and
+// a pass allocates only when it needs more than every earlier one.
+class ConstraintSolver {
+ public:
+  using Accumulator = std::array<float, 3>;
+
+  static constexpr std::uint32_t DefaultIterations = 75;
+
+  // Sets the row and body counts for the next solve and clears what the
+  // constraints write. The multipliers survive unless the rows outgrow the
+  // storage, which warm starting relies on.
+  void Resize(std::uint32_t rows, std::uint32_t bodies);
+  void Solve();
+  // Drops the row records' hold on their bodies, which otherwise lasts until
+  // a later solve overwrites them.
+  void ReleaseBodies();
+
+  // Mirrored in Settings::PositionPass, which the contacts read.
+  void SetPositionPass(bool value);
+  bool IsPositionPass() const { return positionPass; }
+
+  void SetIterations(std::uint32_t value) { iterations = value; }
+  std::uint32_t GetIterations() const { return iterations; }
+  void SetWarmStart(bool value) { warmStart = value; }
+  bool GetWarmStart() const { return warmStart; }
+  void SetRelaxation(float value) { relaxation = value; }
+  float GetRelaxation() const { return relaxation; }
+
+  std::uint32_t GetRowCount() const { return rowCount; }
+  std::uint32_t GetBodyCount() const { return bodyCount; }
+  // Views from row `first` on; valid until the next Resize.
+  ConstraintRows GetRows(std::uint32_t first);
+  ConstraintRowInfo& GetRowInfo(std::uint32_t row) { return info[row]; }
+  float GetMultiplier(std::uint32_t row) const { return lambda[row]; }
+  float* GetAccumulator(std::uint32_t body) { return accumulators[body].data(); }
+
+  // int32 iterations, u8 warm start, f32 relaxation.
+  void SaveSettings(Core::File& file) const;
+  // A negative iteration count is refused (the stream is failed); fewer than
+  // the engine's minimum are raised to it as its setter does.
+  void LoadSettings(Core::File& file, std::uint32_t minimumIterations);
+
+ private:
+  void GrowRows(std::uint32_t rows);
+  void CacheAccumulators();
+  void ComputeRightHandSide();
+  void ComputeInverseMassRows();
+  void StartMultipliers();
+  void ScaleRows();
+  void Sweep();
+
+  std::uint32_t iterations = DefaultIterations;
+  bool warmStart = false;
+  float relaxation = 1.0f;
+  bool positionPass = false;
+
+  std::uint32_t rowCount = 0;
+  std::uint32_t bodyCount = 0;
+  std::vector<JacobianRow> jacobian;
+  std::vector<JacobianRow> inverseMassRows;  // B = M^-1 J^T, row by row
+  std::vector<ConstraintRowInfo> info;
+  std::vector<float> bias;
+  std::vector<float> softness;
+  std::vector<float> diagonal;
+  std::vector<float> rightHandSide;
+  std::vector<float> lower;
+  std::vector<float> upper;
+  std::vector<float> lambda;
+  // Each row's two accumulators, looked up once per solve.
+  std::vector<float*> accumulator1;
+  std::vector<float*> accumulator2;
+  std::vector<Accumulator> accumulators;
+  // Stands in for a body the engine gave no accumulator (only a caller driving
+  // the solver by hand does that): the body counts as immovable, so this
+  // stays zero.
+  Accumulator immovable{};
+};
+
+}  // namespace Physics2D

@@ -1,0 +1,519 @@
+#include "Physics_Engine.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "Core_File.h"
+#include "Physics_Force.h"
+#include "Physics_Settings.h"
+
+namespace Physics2D {
+
+CORE_REGISTER_CLASS(PhysicsEngine, "Physics2D::PhysicsEngine")
+
+namespace {
+
+constexpr std::int32_t RecordTag = 245;
+
+template <typename List>
+void WriteList(Core::File& file, const List& list) {
+  file.WriteValue(static_cast<std::int32_t>(list.size()));
+  for (const auto& entry : list) file.WriteObject(entry.Get());
+}
+
+template <typename List, typename Entry>
+bool Contains(const List& list, const Entry* entry) {
+  return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+}  // namespace
+
+PhysicsEngine::PhysicsEngine()
+    : staticBody(ENGINE_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), RigidBody::EulerSolver, nullptr,
+                                      nullptr, nullptr)) {
+  Settings::PlusInfinity = FLT_MAX;
+  Settings::StaticBody = staticBody.Get();
+}
+
+PhysicsEngine::~PhysicsEngine() {
+  if (Settings::StaticBody == staticBody.Get()) Settings::StaticBody = nullptr;
+}
+
+int PhysicsEngine::VovoToLua(lua_State* L) { return PushToLua(L, "PhysicsEngine"); }
+
+void PhysicsEngine::SetAccuracy(std::uint32_t iterations) {
+  solver.SetIterations(std::max(iterations, MinimumAccuracy));
+}
+
+void PhysicsEngine::SetScale(float scale) { Settings::SetScale(scale); }
+float PhysicsEngine::GetScale() const { return Settings::Scale; }
+void PhysicsEngine::SetMaximumSimulationStep(float step) { Settings::SetMaximumSimulationStep(step); }
+float PhysicsEngine::GetMaximumSimulationStep() const { return Settings::MaximumSimulationStep; }
+float PhysicsEngine::GetPlusInfinity() const { return Settings::PlusInfinity; }
+float PhysicsEngine::GetMinusInfinity() const { return Settings::GetMinusInfinity(); }
+float PhysicsEngine::GetSimulationStep() const { return Settings::SimulationStep; }
+float PhysicsEngine::GetSimulationInverseStep() const { return Settings::SimulationInverseStep; }
+float PhysicsEngine::GetEpsilon() const { return Settings::Epsilon; }
+
+// ---------------------------------------------------------------- bodies
+
+RigidBody* PhysicsEngine::FindBody(int id) const {
+  if (id <= 0 || static_cast<std::size_t>(id) > bodies.size()) return nullptr;
+  return bodies[static_cast<std::size_t>(id) - 1].Get();
+}
+
+RigidBody* PhysicsEngine::BodyOrStatic(int id) const {
+  RigidBody* const body = FindBody(id);
+  return body ? body : staticBody.Get();
+}
+
+int PhysicsEngine::AddRigidBody(RigidBody* body) {
+  if (!body) return 0;
+  body->UpdateTransform(false);
+  if (freeIds.IsEmpty()) {
+    bodies.emplace_back(body);
+    return static_cast<int>(bodies.size());
+  }
+  const std::int32_t id = freeIds.Top();
+  bodies[static_cast<std::size_t>(id) - 1] = body;
+  freeIds.Pop();
+  return id;
+}
+
+bool PhysicsEngine::RemoveRigidBody(int id) {
+  const Core::SmartPtr<RigidBody> body = FindBody(id);
+  if (!body) return false;
+  bodies[static_cast<std::size_t>(id) - 1] = nullptr;
+  for (const auto& joint : joints) {
+    if (joint->GetBody1() == body) {
+      joint->SetBody1(staticBody);
+    } else if (joint->GetBody2() == body) {
+      joint->SetBody2(staticBody);
+    } else {
+      continue;
+    }
+    joint->Initialize();
+  }
+  const auto touches = [&body](const Core::SmartPtr<Contact>& contact) {
+    return contact->GetBody1() == body || contact->GetBody2() == body;
+  };
+  contacts.erase(std::remove_if(contacts.begin(), contacts.end(), touches), contacts.end());
+  // Removed from inside the contact callback, the body must not come back
+  // as a kept contact either.
+  previousContacts.erase(std::remove_if(previousContacts.begin(), previousContacts.end(),
+                                        [&touches](const Core::SmartPtr<Contact>& c) { return c && touches(c); }),
+                         previousContacts.end());
+  freeIds.Push(id);
+  return true;
+}
+
+int PhysicsEngine::CloneRigidBody(int id, void* data) {
+  const RigidBody* const source = FindBody(id);
+  if (!source) return 0;
+  return AddRigidBody(ENGINE_NEW RigidBody(*source, data));
+}
+
+bool PhysicsEngine::SetMassProperties(int id, const MassProperties& massProperties) {
+  RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  body->SetMassProperties(massProperties);
+  return true;
+}
+
+bool PhysicsEngine::GetMassProperties(int id, MassProperties& out) const {
+  const RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  out = body->GetMassPropertiesRef();
+  return true;
+}
+
+bool PhysicsEngine::SetRigidBodyPosition(int id, const Math::Point2D& position) {
+  RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  body->SetPosition(position);
+  return true;
+}
+
+bool PhysicsEngine::SetRigidBodyOrientation(int id, float degrees) {
+  RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  body->SetOrientation(degrees);
+  return true;
+}
+
+bool PhysicsEngine::SetRigidBodyVelocity(int id, const Math::Vector2D& velocity) {
+  RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  body->SetVelocity(Settings::ToWorldVelocity(velocity));
+  return true;
+}
+
+bool PhysicsEngine::GetRigidBodyVelocity(int id, Math::Vector2D& out) const {
+  const RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  out = Settings::ToCallerVelocity(body->GetVelocity());
+  return true;
+}
+
+bool PhysicsEngine::SetRigidBodyAngularVelocity(int id, float degreesPerSecond) {
+  RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  body->SetAngularVelocity(degreesPerSecond);
+  return true;
+}
+
+bool PhysicsEngine::GetRigidBodyAngularVelocity(int id, float& out) const {
+  const RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  out = body->GetAngularVelocity();
+  return true;
+}
+
+bool PhysicsEngine::GetRigidBodyCenterOfMass(int id, Math::Point2D& out) const {
+  const RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  out = body->GetCenterOfMass();
+  return true;
+}
+
+bool PhysicsEngine::AddRigidBodyForce(int id, Force* force, int* forceId) {
+  RigidBody* const body = FindBody(id);
+  if (!body) return false;
+  const int added = body->AddForce(force);
+  if (forceId) *forceId = added;
+  return true;
+}
+
+bool PhysicsEngine::RemoveRigidBodyForce(int id, int forceId) {
+  RigidBody* const body = FindBody(id);
+  return body && body->RemoveForce(forceId);
+}
+
+bool PhysicsEngine::RemoveAllRigidBodyForces(int id) {
+  RigidBody* const body = FindBody(id);
+  return body && body->RemoveAllForces();
+}
+
+// ---------------------------------------------------------------- joints and contacts
+
+bool PhysicsEngine::AttachBodies(int body1Id, int body2Id, Joint& joint) const {
+  if (!FindBody(body1Id) && !FindBody(body2Id)) return false;
+  joint.SetBodies(BodyOrStatic(body1Id), BodyOrStatic(body2Id));
+  return true;
+}
+
+Joint* PhysicsEngine::AddJoint(int body1Id, int body2Id, Joint* joint) {
+  if (!joint || !AttachBodies(body1Id, body2Id, *joint)) return nullptr;
+  joint->GetBody1()->UpdateTransform(false);
+  joint->GetBody2()->UpdateTransform(false);
+  joint->Initialize();
+  joints.emplace_back(joint);
+  return joint;
+}
+
+Contact* PhysicsEngine::AddContact(int body1Id, int body2Id, Contact* contact) {
+  if (!contact || !AttachBodies(body1Id, body2Id, *contact)) return nullptr;
+  if (contact->GetBody1() == staticBody) contact->SetPosition1(Math::Point2D());
+  if (contact->GetBody2() == staticBody) contact->SetPosition2(Math::Point2D());
+  contact->Initialize();
+  contacts.emplace_back(contact);
+  return contact;
+}
+
+void PhysicsEngine::RemoveJoint(Joint* joint) {
+  const auto found = std::find(joints.begin(), joints.end(), joint);
+  if (found != joints.end()) joints.erase(found);
+}
+
+void PhysicsEngine::RemoveContact(Contact* contact) {
+  contacts.erase(std::remove(contacts.begin(), contacts.end(), contact), contacts.end());
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsEngine::Update(float dt) {
+  Settings::BeginStep(dt);
+  BuildConstraintList(false);
+  AssembleRows(false);
+  const float h = Settings::SimulationStep;
+  for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+    // Held while it runs: its callback may remove it from the table.
+    const Core::SmartPtr<RigidBody> body = bodies[slot];
+    if (body) body->Integrate(h);
+  }
+  ReleaseAccelerations();
+  // The contacts stay: they are this frame's velocity constraints until the
+  // post-collision update replaces them.
+  solveBodies.clear();
+}
+
+void PhysicsEngine::PostCollisionUpdate(float dt) {
+  Settings::BeginStep(dt);
+  solver.SetPositionPass(true);
+  previousContacts.swap(contacts);
+  contacts.clear();
+  if (contactListUpdate) contactListUpdate(this, contactListUpdateData);
+  KeepPreviousContacts();
+  BuildConstraintList(true);
+  AssembleRows(true);
+  ApplyPositionCorrection();
+  for (const auto& contact : contacts) {
+    contact->Initialize();
+    contact->SetPenetration(contact->CurrentPenetration());
+  }
+  solver.SetPositionPass(false);
+}
+
+void PhysicsEngine::KeepPreviousContacts() {
+  // An old contact stays while a new one shares its first or its second
+  // moving body; the newest old contacts come first in the list, so they
+  // are the ones kept when a limit is reached.
+  keptContacts.clear();
+  const std::size_t newCount = contacts.size();
+  std::uint32_t total = 0;
+  for (std::size_t index = 0; index < newCount && total < maximumKeptContacts; ++index) {
+    const Contact& current = *contacts[index];
+    const RigidBody* const first = current.GetBody1() == staticBody ? nullptr : current.GetBody1();
+    const RigidBody* const second = current.GetBody2() == staticBody ? nullptr : current.GetBody2();
+    std::uint32_t kept = 0;
+    for (auto& previous : previousContacts) {
+      if (kept >= maximumKeptPerContact) break;
+      if (!previous) continue;
+      if ((!first || previous->GetBody1() != first) && (!second || previous->GetBody2() != second)) continue;
+      previous->Initialize();
+      keptContacts.push_back(previous);
+      previous = nullptr;
+      ++kept;
+      ++total;
+    }
+  }
+  contacts.insert(contacts.end(), keptContacts.begin(), keptContacts.end());
+  keptContacts.clear();
+  previousContacts.clear();
+}
+
+void PhysicsEngine::BuildConstraintList(bool positionPass) {
+  constraints.clear();
+  if (!positionPass) {
+    for (const auto& joint : joints) {
+      if (joint->IsActive()) constraints.emplace_back(joint);
+    }
+    for (const auto& contact : contacts) {
+      if (contact->IsActive()) constraints.emplace_back(contact.Get());
+    }
+    return;
+  }
+  // Only what touches a contact is corrected: the contacts, then every joint
+  // linked to their bodies directly or through other joints.
+  islandBodies.clear();
+  for (const auto& contact : contacts) {
+    if (!contact->IsActive()) continue;
+    for (RigidBody* body : {contact->GetBody1(), contact->GetBody2()}) {
+      if (!Contains(islandBodies, body)) islandBodies.push_back(body);
+    }
+    constraints.emplace_back(contact.Get());
+  }
+  AddConnectedJoints();
+}
+
+void PhysicsEngine::AddConnectedJoints() {
+  std::size_t index = 0;
+  while (index < joints.size()) {
+    Joint* const joint = joints[index];
+    bool islandGrew = false;
+    for (std::size_t body = 0; joint->IsActive() && body < islandBodies.size(); ++body) {
+      RigidBody* const member = islandBodies[body];
+      if (member != joint->GetBody1() && member != joint->GetBody2()) continue;
+      if (!IsConstraint(joint)) constraints.emplace_back(joint);
+      RigidBody* const other = member == joint->GetBody1() ? joint->GetBody2() : joint->GetBody1();
+      if (!Contains(islandBodies, other)) {
+        islandBodies.push_back(other);
+        islandGrew = true;
+      }
+      break;
+    }
+    // A new island body may link joints already passed: scan again from the first.
+    index = islandGrew ? 0 : index + 1;
+  }
+}
+
+bool PhysicsEngine::IsConstraint(const Joint* joint) const { return Contains(constraints, joint); }
+
+int PhysicsEngine::CollectSolveBodies() {
+  solveBodies.clear();
+  for (const auto& constraint : constraints) {
+    for (RigidBody* body : {constraint->GetBody1(), constraint->GetBody2()}) {
+      if (!Contains(solveBodies, body)) solveBodies.emplace_back(body);
+    }
+  }
+  return static_cast<int>(solveBodies.size());
+}
+
+void PhysicsEngine::AssembleRows(bool positionPass) {
+  const auto bodyCount = static_cast<std::uint32_t>(CollectSolveBodies());
+  std::uint32_t rowCount = 0;
+  for (const auto& constraint : constraints) rowCount += static_cast<std::uint32_t>(constraint->CountRows());
+  solver.Resize(rowCount, bodyCount);
+  PrepareBodies(positionPass);
+
+  std::uint32_t first = 0;
+  for (const auto& constraint : constraints) {
+    const std::int32_t count = constraint->GetActiveRowCount();
+    if (count <= 0) continue;
+    for (std::int32_t row = 0; row < count; ++row) {
+      ConstraintRowInfo& record = solver.GetRowInfo(first + static_cast<std::uint32_t>(row));
+      record.body1 = constraint->GetBody1();
+      record.body2 = constraint->GetBody2();
+      record.linkedRow = -1;
+    }
+    constraint->SetRows(solver.GetRows(first));
+    constraint->BuildRows();
+    // Links are written relative to the constraint's first row; one outside
+    // the constraint's own rows is dropped.
+    for (std::int32_t row = 0; row < count; ++row) {
+      ConstraintRowInfo& record = solver.GetRowInfo(first + static_cast<std::uint32_t>(row));
+      const std::int32_t link = record.linkedRow;
+      record.linkedRow = link >= 0 && link < count ? static_cast<std::int32_t>(first) + link : -1;
+    }
+    first += static_cast<std::uint32_t>(count);
+  }
+  for (std::uint32_t body = 0; body < bodyCount; ++body) {
+    solveBodies[body]->SetConstraintAcceleration(solver.GetAccumulator(body));
+  }
+  solver.Solve();
+}
+
+void PhysicsEngine::PrepareBodies(bool positionPass) {
+  const float h = Settings::SimulationStep;
+  for (const auto& body : bodies) {
+    if (!body) continue;
+    if (!positionPass) {
+      body->UpdateForces(h);
+      continue;
+    }
+    // The position pass moves bodies by their constraints alone.
+    body->SetForce(Math::Vector2D());
+    body->SetTorque(0.0f);
+  }
+}
+
+void PhysicsEngine::ApplyPositionCorrection() {
+  const float h = Settings::SimulationStep;
+  const float h2 = h * h;
+  for (std::size_t index = 0; index < solveBodies.size(); ++index) {
+    RigidBody* const body = solveBodies[index];
+    const float* const acceleration = body->GetConstraintAcceleration();
+    if (!acceleration) continue;
+    body->CorrectPose(Math::Vector2D(h2 * acceleration[0], h2 * acceleration[1]), h2 * acceleration[2]);
+    body->UpdateTransform(true);
+    body->SetConstraintAcceleration(nullptr);
+  }
+}
+
+void PhysicsEngine::ReleaseAccelerations() {
+  for (const auto& body : solveBodies) body->SetConstraintAcceleration(nullptr);
+}
+
+void PhysicsEngine::Reset() {
+  ReleaseAccelerations();
+  bodies.clear();
+  freeIds.Clear();
+  solveBodies.clear();
+  joints.clear();
+  contacts.clear();
+  islandBodies.clear();
+  keptContacts.clear();
+  previousContacts.clear();
+  constraints.clear();
+  solver.ReleaseBodies();
+}
+
+// ---------------------------------------------------------------- record
+
+void PhysicsEngine::Save(Core::File& file) {
+  file.WriteValue(RecordTag);
+  file.WriteObject(staticBody.Get());
+  freeIds.Save(file);
+  WriteList(file, bodies);
+  WriteList(file, solveBodies);
+  WriteList(file, joints);
+  solver.SaveSettings(file);
+  file.WriteValue(maximumKeptContacts);
+  file.WriteValue(maximumKeptPerContact);
+  for (const float value : {Settings::PlusInfinity, Settings::SimulationStep, Settings::SimulationInverseStep,
+                            Settings::MaximumSimulationStep, Settings::Scale, Settings::Epsilon}) {
+    file.WriteValue(value);
+  }
+}
+
+void PhysicsEngine::Load(Core::File& file) {
+  std::int32_t tag = 0;
+  file.ReadValue(tag);
+  LoadStaticBody(file);
+  FreeIdPool loadedIds;
+  loadedIds.Load(file);
+  Core::ReadObjectVector(file, bodies);
+  freeIds = loadedIds;
+  if (!freeIds.NamesOnlyEmptySlots(bodies, 1)) {
+    file.MarkFailed();
+    freeIds.Clear();
+  }
+  BodyList loadedSolveBodies;
+  Core::ReadObjectVector(file, loadedSolveBodies);
+  for (const auto& body : loadedSolveBodies) {
+    if (body) solveBodies.push_back(body);
+  }
+  LoadJoints(file);
+  solver.LoadSettings(file, MinimumAccuracy);
+  std::uint32_t keptLimit = 0;
+  std::uint32_t keptPerContactLimit = 0;
+  file.ReadValue(keptLimit);
+  file.ReadValue(keptPerContactLimit);
+  if (!file.HasFailed()) {
+    maximumKeptContacts = keptLimit;
+    maximumKeptPerContact = keptPerContactLimit;
+  }
+  LoadSettings(file);
+}
+
+void PhysicsEngine::LoadStaticBody(Core::File& file) {
+  Core::SmartPtr<RigidBody> loaded;
+  Core::ReadSmartPtr(file, loaded);
+  // Joints and contacts rely on there always being a world body.
+  if (!loaded) {
+    file.MarkFailed();
+    return;
+  }
+  staticBody = loaded;
+  Settings::StaticBody = staticBody.Get();
+}
+
+void PhysicsEngine::LoadJoints(Core::File& file) {
+  JointList loaded;
+  Core::ReadObjectVector(file, loaded);
+  for (const auto& joint : loaded) {
+    // Every joint the engine holds has both bodies; a record without them
+    // cannot be solved.
+    if (joint && joint->GetBody1() && joint->GetBody2()) {
+      joints.push_back(joint);
+      continue;
+    }
+    file.MarkFailed();
+  }
+}
+
+void PhysicsEngine::LoadSettings(Core::File& file) {
+  float values[6] = {};
+  for (float& value : values) file.ReadValue(value);
+  if (file.HasFailed()) return;
+  Settings::PlusInfinity = values[0];
+  Settings::SimulationStep = values[1];
+  Settings::SimulationInverseStep = values[2];
+  // Through the setters: a stored step of 0 or less, or a scale of 0, would
+  // stop or reverse the world for good.
+  Settings::SetMaximumSimulationStep(values[3]);
+  Settings::SetScale(values[4]);
+  Settings::Epsilon = values[5];
+}
+
+}  // namespace Physics2D
