@@ -188,6 +188,18 @@ void CollectStaticPoints(const DynamicObject& object, const Still& still, ShapeC
   }
 }
 
+// The head of a static-shape record: the static shape's id and user id, and
+// the object's pose, at which it rests.
+template <typename Static>
+void WriteStaticHead(ShapeContact& record, const Static& still, std::int32_t idBase, std::uint8_t layerNumber,
+                     const DynamicObject& object) {
+  record.id = static_cast<std::int32_t>(EncodeCollisionId(still.GetId() + idBase, layerNumber, still.GetZCollision()));
+  record.contactPosition = object.GetOldPosition();
+  record.contactOrientation = object.GetOldOrientation();
+  record.userId = still.GetUserId();
+  record.owner = still.GetOwner();
+}
+
 }  // namespace
 
 bool DynamicObject::TestLineSegmentsVsLineSegmentsAtRest(DynamicObject& other, std::uint8_t) {
@@ -221,12 +233,7 @@ void DynamicObject::TestVsStaticLineSegmentAtRest(const StaticCollisionLineSegme
   CollectStaticPoints<LineSegmentKind>(*this, *still, record, count, staticNormal);
   CollectStaticPoints<CircleKind>(*this, *still, record, count, staticNormal);
   if (count == 0) return;
-  record.id = static_cast<std::int32_t>(
-      EncodeCollisionId(segment.GetId() + StaticLineSegmentIdBase, layerNumber, segment.GetZCollision()));
-  record.contactPosition = oldPosition;
-  record.contactOrientation = oldOrientation;
-  record.userId = segment.GetUserId();
-  record.owner = segment.GetOwner();
+  WriteStaticHead(record, segment, StaticLineSegmentIdBase, layerNumber, *this);
   collisionResults.NextLineSegmentResult();
 }
 
@@ -240,12 +247,7 @@ void DynamicObject::TestVsStaticCircleAtRest(const StaticCollisionCircle& circle
   CollectStaticPoints<CircleKind>(*this, *still, record, count,
                                   [still](const Math::Circle2D& mine) { return CentreToCentre(*still, mine); });
   if (count == 0) return;
-  record.id = static_cast<std::int32_t>(
-      EncodeCollisionId(circle.GetId() + StaticCircleIdBase, layerNumber, circle.GetZCollision()));
-  record.contactPosition = oldPosition;
-  record.contactOrientation = oldOrientation;
-  record.userId = circle.GetUserId();
-  record.owner = circle.GetOwner();
+  WriteStaticHead(record, circle, StaticCircleIdBase, layerNumber, *this);
   collisionResults.NextCircleResult();
 }
 

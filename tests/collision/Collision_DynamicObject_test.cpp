@@ -142,6 +142,13 @@ TEST_F(DynamicObjectTest, RefreshPlacesShapesTurnedAboutTheCentre) {
   EXPECT_NEAR(object.GetCurrentLineSegments()[0].pointB.y, 60, 1e-4);
   EXPECT_NEAR(object.GetCurrentHotSpots()[0].x, 110, 1e-4);
   EXPECT_NEAR(object.GetCurrentHotSpots()[0].y, 60, 1e-4);
+  // The bounds turn about the frame's origin, not the centre: the square
+  // {10, -10, 10, -10} stays centred on the stored position.
+  const QelRect bounds = object.GetCurrentBoundingRectangle();
+  EXPECT_NEAR(bounds.top, 60, 1e-4);
+  EXPECT_NEAR(bounds.left, 90, 1e-4);
+  EXPECT_NEAR(bounds.right, 110, 1e-4);
+  EXPECT_NEAR(bounds.bottom, 40, 1e-4);
   // The old pose: stored (0, 0), no turn.
   EXPECT_EQ(object.GetOldCircles()[0].center, Point2D(20, 0));
   EXPECT_EQ(object.GetOldHotSpots()[0], Point2D(20, 0));
