@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "FakeTexture.h"
 #include "RecordingRenderer.h"
 #include "Renderer_CurrentColorState.h"
 #include "Renderer_ParticleEffect.h"
@@ -16,21 +17,7 @@ namespace {
 
 using namespace Renderer;
 
-class FakeTexture : public ITexture {
- public:
-  std::int32_t GetWidth() const override { return 1; }
-  std::int32_t GetHeight() const override { return 1; }
-  std::int32_t GetFormat() const override { return 0; }
-  std::int32_t GetType() const override { return 1; }
-  std::uint32_t GetHandle() const override { return 7; }
-  void Reload() override {}
-  void Unload() override {}
-  bool HasMipmaps() const override { return false; }
-  const Core::String& GetFileName() const override { return name; }
-
- private:
-  Core::String name = "fake";
-};
+using Testing::FakeTexture;
 
 template <typename T>
 Core::SmartPtr<T> Make() {

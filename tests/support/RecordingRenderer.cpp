@@ -41,7 +41,9 @@ void RecordingRenderer::Log(const char* operation) const {
 void RecordingRenderer::Draw(const char* operation, std::int32_t type, std::int32_t first, std::int32_t count) {
   Log(operation);
   if (!logging) return;
-  draws.push_back(DrawCall{operation, type, first, count, vertexArray, indexArray, indices16});
+  draws.push_back(DrawCall{operation, type, first, count, vertexArray, indexArray, indices16, worldMatrix, viewMatrix,
+                           projectionMatrix, textureMatrices[0], currentColor, textures[0].Get(), texCoordArray,
+                           colorArray, viewport, scissor, alphaBlending, lineStippleEnabled});
 }
 
 void RecordingRenderer::SetMaterialState(const Renderer::Material& state) {
@@ -511,13 +513,23 @@ bool RecordingRenderer::Unproject(Math::Vector3&, const Math::Vector3&) const {
   return false;
 }
 
-void RecordingRenderer::ClearColorBuffer(const Math::Color&) { Log("ClearColorBuffer"); }
+void RecordingRenderer::Clear(const char* operation, const Math::Color& colour, float depth, std::int32_t stencil) {
+  Log(operation);
+  if (!logging) return;
+  clears.push_back(ClearCall{operation, colour, depth, stencil, scissor});
+}
 
-void RecordingRenderer::ClearDepthBuffer(float) { Log("ClearDepthBuffer"); }
+void RecordingRenderer::ClearColorBuffer(const Math::Color& colour) { Clear("ClearColorBuffer", colour, 0.0f, 0); }
 
-void RecordingRenderer::ClearStencilBuffer(std::int32_t) { Log("ClearStencilBuffer"); }
+void RecordingRenderer::ClearDepthBuffer(float depth) { Clear("ClearDepthBuffer", Math::Color(), depth, 0); }
 
-void RecordingRenderer::ClearBuffers(const Math::Color&, float, std::int32_t) { Log("ClearBuffers"); }
+void RecordingRenderer::ClearStencilBuffer(std::int32_t value) {
+  Clear("ClearStencilBuffer", Math::Color(), 0.0f, value);
+}
+
+void RecordingRenderer::ClearBuffers(const Math::Color& colour, float depth, std::int32_t stencil) {
+  Clear("ClearBuffers", colour, depth, stencil);
+}
 
 void RecordingRenderer::ReadPixels(std::vector<std::uint8_t>&) { Log("ReadPixels"); }
 

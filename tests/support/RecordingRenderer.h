@@ -47,6 +47,28 @@ class RecordingRenderer : public Renderer::IRenderer {
     const float* vertexArray;
     const void* indexArray;
     bool indices16;
+    // What the draw saw: matrices, colour, the texture of unit 0, client
+    // arrays and the settings the draw passes confine or switch.
+    Math::Matrix4x4 worldMatrix;
+    Math::Matrix4x4 viewMatrix;
+    Math::Matrix4x4 projectionMatrix;
+    Math::Matrix4x4 textureMatrix;
+    Math::Color color;
+    const Renderer::ITexture* texture;
+    const float* texCoordArray;
+    const float* colorArray;
+    Renderer::ViewportSettings viewport;
+    Renderer::ScissorState scissor;
+    Renderer::AlphaBlendingState blending;
+    bool lineStipple;
+  };
+
+  struct ClearCall {
+    const char* operation;  // "ClearBuffers", "ClearColorBuffer", ...
+    Math::Color color;
+    float depth;
+    std::int32_t stencil;
+    Renderer::ScissorState scissor;  // what confined the clear
   };
 
   // A new renderer of that client size, made the one GetInstance returns.
@@ -220,6 +242,7 @@ class RecordingRenderer : public Renderer::IRenderer {
   Renderer::DisplaySettings settings;
 
   std::vector<DrawCall> draws;
+  std::vector<ClearCall> clears;
   std::vector<Renderer::SurfaceBlit> blits;
   std::int32_t presentCount = 0;
 
@@ -228,6 +251,7 @@ class RecordingRenderer : public Renderer::IRenderer {
 
   void Log(const char* operation) const;
   void Draw(const char* operation, std::int32_t type, std::int32_t first, std::int32_t count);
+  void Clear(const char* operation, const Math::Color& colour, float depth, std::int32_t stencil);
 
   // Names are literals, so logging allocates nothing once the log has grown.
   mutable std::vector<const char*> calls;

@@ -1,0 +1,7 @@
+#include "Engine_TextRenderContext.h"
+
+namespace Engine {
+
+void TextRenderContext::Reset() { *this = TextRenderContext(); }
+
+}  // namespace Engine

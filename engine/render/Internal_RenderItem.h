@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_Object.h"
+#include "Engine_Mesh.h"
+#include "Math_Color.h"
+#include "Math_Matrix4x4.h"
+#include "Renderer_Effect.h"
+#include "Renderer_ITexture.h"
+#include "Renderer_State.h"
+
+namespace Engine {
+
+// One queued draw, passed and stored by value. Copies hold their own
+// references to the effect, mesh and texture. Nodes build one on the stack,
+// fill what they need and hand it to RenderQueue::AddItem.
+struct RenderItem {
+  Math::Matrix4x4 worldMatrix;
+  // Transform of the texture coordinates of unit 0.
+  Math::Matrix4x4 textureMatrix;
+  Math::Color color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  // Its first technique's first pass is applied around the draw.
+  Core::SmartPtr<Renderer::Effect> effect;
+  // Null for a raw-array draw of points or lines.
+  Core::SmartPtr<Mesh> mesh;
+  // Of sprite-quad and particle items; others take theirs from the effect.
+  Core::SmartPtr<Renderer::ITexture> texture;
+  std::int32_t primitiveType = Renderer::PrimitiveTriangles;
+  // Per-vertex RGBA of a raw-array draw; nothing draws with it yet.
+  const float* colorArray = nullptr;
+  // xyz triples of a raw-array draw.
+  const float* vertexArray = nullptr;
+  // Sort key; the queue overwrites it with the world z of blended and HUD items.
+  float depth = 0.0f;
+  // Index group of the mesh to draw.
+  std::int32_t group = -1;
+  // Elements of a raw-array draw.
+  std::int32_t primitiveCount = 0;
+  // Blend factors of particle items.
+  std::int32_t sourceBlend = Renderer::BlendSourceAlpha;
+  std::int32_t destinationBlend = Renderer::BlendOneMinusSourceAlpha;
+  // Drawn as if the camera sat at the origin.
+  std::uint8_t screenSpace = 0;
+  // Drawn as the shared unit quad with the sprite effect and `texture`.
+  std::uint8_t spriteQuad = 0;
+  // Belongs to the head-up display: drawn over the whole window after the last viewport.
+  std::uint8_t hud = 0;
+  // Drawn with the particle effect, `texture` and the two blend factors.
+  std::uint8_t particle = 0;
+};
+
+}  // namespace Engine

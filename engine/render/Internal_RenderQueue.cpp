@@ -1,0 +1,409 @@
+#include "Internal_RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+#include "Engine_LineScreenObject.h"
+#include "Renderer_ScissorState.h"
+#include "Renderer_StockEffects.h"
+#include "Renderer_ViewportSettings.h"
+
+namespace Engine {
+namespace {
+
+RenderQueue* instance = nullptr;
+
+// Field of view of the head-up display's projection, in degrees.
+constexpr float HudFieldOfView = 45.0f;
+constexpr double Pi = 3.141592653589793;
+constexpr float HudNear = 1.0f;
+constexpr float HudFar = 10000.0f;
+
+// A NaN would break the sort's ordering; it sorts last instead.
+float SortableDepth(float depth) { return std::isnan(depth) ? INFINITY : depth; }
+
+// World z of the item's translation: the world matrix applied to the origin.
+float WorldDepth(const RenderItem& item) { return item.worldMatrix.m[14]; }
+
+// A mesh item naming an index group its mesh lacks could only be drawn out of
+// bounds; it is dropped like the other items no pass would draw.
+bool HasGroup(const RenderItem& item) { return item.group >= 0 && item.group < item.mesh->GetIndexGroupCount(); }
+
+bool IsTransparent(const RenderItem& item, bool effectTransparent) {
+  return effectTransparent || item.mesh->GetIndexGroup(item.group).transparent != 0;
+}
+
+// The unit quad every sprite item draws: centred on the origin, side 1, two
+// triangles with the third vertex repeated as the fourth.
+Core::SmartPtr<Mesh> CreateQuadMesh() {
+  Core::SmartPtr<Mesh> quad(ENGINE_NEW Mesh());
+  constexpr float Corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                   {0.5f, 0.5f},   {-0.5f, 0.5f}, {-0.5f, -0.5f}};
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    quad->AddVertex(Math::Vector3(Corners[i][0], Corners[i][1], 0.0f));
+    quad->AddTexCoord(TexCoord{Corners[i][0] + 0.5f, Corners[i][1] + 0.5f});
+    quad->AddIndex(i);
+  }
+  quad->AddIndexGroup(IndexGroup{0, 5, -1, 1});
+  return quad;
+}
+
+// An effect's first technique and that technique's first pass, either empty
+// when the effect has none.
+struct FirstPass {
+  explicit FirstPass(const Renderer::Effect* effect) {
+    if (!effect || effect->GetTechniqueCount() == 0) return;
+    technique = effect->GetTechnique(0);
+    if (technique->GetPassCount() > 0) pass = technique->GetPass(0);
+  }
+
+  // Records the renderer's values of every state the technique touches, then applies the pass.
+  void Begin() const {
+    if (technique) technique->SaveStates();
+    if (pass) pass->Apply();
+  }
+  void End() const {
+    if (technique) technique->RestoreStates();
+  }
+
+  Core::SmartPtr<Renderer::Technique> technique;
+  Core::SmartPtr<Renderer::Pass> pass;
+};
+
+// Spans a pass over the whole window, scissor test off, and puts back the
+// renderer's scissor, viewport and both matrices when the pass ends.
+class WholeWindowPass {
+ public:
+  explicit WholeWindowPass(Renderer::IRenderer& renderer) : renderer(renderer) {
+    const Renderer::DisplaySettings settings = renderer.GetDisplaySettings();
+    width = settings.width;
+    height = settings.height;
+    renderer.GetScissorState(savedScissor);
+    Renderer::ScissorState whole;
+    whole.x = 0;
+    whole.y = 0;
+    whole.width = width;
+    whole.height = height;
+    whole.enabled = false;
+    renderer.SetScissorState(whole);
+    savedViewport = renderer.GetViewport();
+    Renderer::ViewportSettings viewport;
+    viewport.width = width;
+    viewport.height = height;
+    renderer.SetViewport(viewport);
+    savedView = renderer.GetViewMatrix();
+    savedProjection = renderer.GetProjectionMatrix();
+  }
+  ~WholeWindowPass() {
+    renderer.SetViewMatrix(savedView);
+    renderer.SetProjectionMatrix(savedProjection);
+    renderer.SetViewport(savedViewport);
+    renderer.SetScissorState(savedScissor);
+  }
+  WholeWindowPass(const WholeWindowPass&) = delete;
+  WholeWindowPass& operator=(const WholeWindowPass&) = delete;
+
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+ private:
+  Renderer::IRenderer& renderer;
+  Renderer::ScissorState savedScissor;
+  Renderer::ViewportSettings savedViewport;
+  Math::Matrix4x4 savedView;
+  Math::Matrix4x4 savedProjection;
+};
+
+void ArraysOff(Renderer::IRenderer& renderer) {
+  renderer.SetColorArray(nullptr);
+  renderer.SetSecondaryColorArray(nullptr);
+  renderer.SetNormalArray(nullptr);
+  renderer.SetVertexArray(nullptr);
+  renderer.SetIndexArray16(nullptr);
+  renderer.SetTexCoordArray(0, nullptr);
+}
+
+// The shared part of the background and screen-object draws: a few indexed
+// triangles (or lines) from 16-bit client arrays.
+struct ScreenGeometry {
+  const Math::Matrix4x4& worldMatrix;
+  const Math::Matrix4x4& textureMatrix;
+  const float* vertices;
+  const std::uint16_t* indices;
+  const float* texCoords;
+  Math::Color color;
+  std::int32_t primitiveType;
+};
+
+void BindScreenGeometry(Renderer::IRenderer& renderer, const ScreenGeometry& geometry) {
+  renderer.SetWorldMatrix(geometry.worldMatrix);
+  renderer.SetTextureMatrix(0, geometry.textureMatrix);
+  renderer.SetColorArray(nullptr);
+  renderer.SetSecondaryColorArray(nullptr);
+  renderer.SetNormalArray(nullptr);
+  renderer.SetVertexArray(geometry.vertices);
+  renderer.SetIndexArray16(geometry.indices);
+  renderer.SetTexCoordArray(0, geometry.texCoords);
+  renderer.SetColor(geometry.color);
+  renderer.SetPrimitiveType(geometry.primitiveType);
+}
+
+void DrawIndices(Renderer::IRenderer& renderer, std::int32_t count) {
+  if (count != 0) renderer.DrawIndexedRange(0, count - 1);
+}
+
+}  // namespace
+
+RenderQueue::RenderQueue()
+    : lineEffect(Renderer::CreateLineEffect()),
+      pointEffect(Renderer::CreatePointEffect()),
+      spriteEffect(Renderer::CreateSpriteEffect()),
+      backgroundEffect(Renderer::CreateBackgroundEffect()),
+      particleEffect(Renderer::CreateParticleEffect()),
+      quadMesh(CreateQuadMesh()) {
+  instance = this;
+}
+
+RenderQueue::~RenderQueue() {
+  if (instance == this) instance = nullptr;
+}
+
+RenderQueue* RenderQueue::GetInstance() { return instance; }
+
+void RenderQueue::AddItem(RenderItem& item) {
+  if (item.spriteQuad) {
+    item.effect = spriteEffect;
+    item.mesh = quadMesh;
+    if (!HasGroup(item)) return;
+    if (!item.hud) {
+      blendedItems.push_back(item);
+    } else if (IsLastViewport()) {
+      hudItems.push_back(item);
+    }
+    return;
+  }
+  if (item.mesh && !HasGroup(item)) return;
+  if (item.hud) {
+    if (!IsLastViewport()) return;
+    if (item.particle) item.effect = particleEffect.Get();
+    hudItems.push_back(item);
+    return;
+  }
+  const bool effectTransparent = item.effect && item.effect->transparent;
+  if (item.mesh) {
+    if (item.particle) item.effect = particleEffect.Get();
+    (IsTransparent(item, effectTransparent) ? blendedItems : opaqueItems).push_back(item);
+    return;
+  }
+  if (item.primitiveType == Renderer::PrimitivePoints || item.primitiveType == Renderer::PrimitiveLines) {
+    blendedItems.push_back(item);
+  }
+}
+
+void RenderQueue::AddBackground(TextRenderContext& context) {
+  if (!context.texture) return;
+  context.effect = backgroundEffect;
+  backgrounds.push_back(context);
+}
+
+void RenderQueue::AddScreenObject(const Core::SmartPtr<ScreenObject>& object) {
+  if (object && object->HasEffect()) screenObjects.push_back(object);
+}
+
+void RenderQueue::Flush() {
+  if (!renderer) return;
+  DrawBackgrounds();
+  OrderByState(opaqueItems);
+  DrawItemList(opaqueItems);
+  OrderByDepth(blendedItems);
+  DrawItemList(blendedItems);
+  if (IsLastViewport()) DrawHudItems();
+}
+
+void RenderQueue::Clear() {
+  opaqueItems.clear();
+  blendedItems.clear();
+  backgrounds.clear();
+  if (IsLastViewport()) hudItems.clear();
+}
+
+void RenderQueue::OrderByState(const std::vector<RenderItem>& items) {
+  drawOrder.resize(items.size());
+  std::iota(drawOrder.begin(), drawOrder.end(), 0u);
+  std::less<const void*> before;  // a total order even between unrelated objects
+  std::sort(drawOrder.begin(), drawOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const RenderItem& x = items[a];
+    const RenderItem& y = items[b];
+    if (x.effect.Get() != y.effect.Get()) return before(x.effect.Get(), y.effect.Get());
+    if (x.mesh.Get() != y.mesh.Get()) return before(x.mesh.Get(), y.mesh.Get());
+    if (x.group != y.group) return x.group < y.group;
+    return a < b;
+  });
+}
+
+void RenderQueue::OrderByDepth(std::vector<RenderItem>& items) {
+  for (RenderItem& item : items) item.depth = WorldDepth(item);
+  drawOrder.resize(items.size());
+  std::iota(drawOrder.begin(), drawOrder.end(), 0u);
+  std::sort(drawOrder.begin(), drawOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const float x = SortableDepth(items[a].depth);
+    const float y = SortableDepth(items[b].depth);
+    return x < y || (x == y && a < b);
+  });
+}
+
+void RenderQueue::OrderScreenObjectsByDepth() {
+  drawOrder.resize(screenObjects.size());
+  std::iota(drawOrder.begin(), drawOrder.end(), 0u);
+  std::sort(drawOrder.begin(), drawOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const float x = SortableDepth(screenObjects[a]->GetDepth());
+    const float y = SortableDepth(screenObjects[b]->GetDepth());
+    return x < y || (x == y && a < b);
+  });
+}
+
+void RenderQueue::DrawItemList(const std::vector<RenderItem>& items) {
+  const Math::Matrix4x4 cameraView = renderer->GetViewMatrix();
+  for (const std::uint32_t index : drawOrder) DrawItem(items[index], cameraView);
+}
+
+void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView) {
+  if (item.screenSpace) renderer->SetViewMatrix(Math::Matrix4x4());
+  if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, item.texture);
+
+  Renderer::Effect* effect = item.effect.Get();
+  if (item.primitiveType == Renderer::PrimitiveLines) effect = lineEffect.Get();
+  if (item.primitiveType == Renderer::PrimitivePoints) effect = pointEffect.Get();
+  const FirstPass states(effect);
+  renderer->SetPrimitiveType(item.primitiveType);
+  renderer->SetTexture(0, effect ? effect->GetTexture(1) : nullptr);
+  if (item.particle && effect == particleEffect.Get()) {
+    particleEffect->sourceBlend = item.sourceBlend;
+    particleEffect->destinationBlend = item.destinationBlend;
+    particleEffect->UpdateStates();
+  }
+  states.Begin();
+
+  if (item.mesh) {
+    item.mesh->BindArrays(renderer, item.group);
+    renderer->SetColor(item.color);
+    renderer->SetWorldMatrix(item.worldMatrix);
+    renderer->SetTextureMatrix(0, item.textureMatrix);
+    item.mesh->DrawGroup(renderer, item.group);
+    item.mesh->UnbindArrays(renderer, item.group);
+  } else {
+    renderer->SetWorldMatrix(item.worldMatrix);
+    renderer->SetVertexArray(item.vertexArray);
+    renderer->SetColor(item.color);
+    renderer->DrawPrimitives(item.primitiveCount);
+    renderer->SetVertexArray(nullptr);
+    renderer->SetColorArray(nullptr);
+  }
+
+  states.End();
+  renderer->SetTexture(0, nullptr);
+  if (item.screenSpace) renderer->SetViewMatrix(cameraView);
+}
+
+void RenderQueue::DrawBackgrounds() {
+  if (backgrounds.empty()) return;
+  const Renderer::ViewportSettings viewport = renderer->GetViewport();
+  const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+  const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
+  renderer->SetViewMatrix(Math::Matrix4x4());
+  renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(
+      static_cast<float>(viewport.x), static_cast<float>(viewport.x + viewport.width),
+      static_cast<float>(viewport.y), static_cast<float>(viewport.y + viewport.height)));
+
+  // Neighbours sharing texture, technique or pass skip the change between them.
+  const std::size_t count = backgrounds.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TextRenderContext& context = backgrounds[i];
+    const TextRenderContext* previous = i > 0 ? &backgrounds[i - 1] : nullptr;
+    const TextRenderContext* next = i + 1 < count ? &backgrounds[i + 1] : nullptr;
+    const FirstPass states(context.effect.Get());
+    const FirstPass previousStates(previous ? previous->effect.Get() : nullptr);
+    const FirstPass nextStates(next ? next->effect.Get() : nullptr);
+    Renderer::ITexture* texture = context.texture.Get();
+
+    if (texture && (!previous || previous->texture.Get() != texture)) renderer->SetTexture(0, context.texture);
+    if (states.technique && states.technique.Get() != previousStates.technique.Get()) {
+      states.technique->SaveStates();
+    }
+    if (states.pass && states.pass.Get() != previousStates.pass.Get()) states.pass->Apply();
+
+    BindScreenGeometry(*renderer, ScreenGeometry{context.worldMatrix, context.textureMatrix, context.GetVertices(),
+                                                 context.GetIndices(), context.GetTexCoords(), context.color,
+                                                 Renderer::PrimitiveTriangles});
+    DrawIndices(*renderer, context.GetIndexCount());
+    ArraysOff(*renderer);
+
+    if (states.technique && states.technique.Get() != nextStates.technique.Get()) {
+      states.technique->RestoreStates();
+    }
+    if (texture && (!next || next->texture.Get() != texture)) renderer->SetTexture(0, nullptr);
+  }
+
+  renderer->SetTextureMatrix(0, Math::Matrix4x4());
+  renderer->SetProjectionMatrix(savedProjection);
+  renderer->SetViewMatrix(savedView);
+}
+
+void RenderQueue::DrawHudItems() {
+  const WholeWindowPass window(*renderer);
+  OrderByDepth(hudItems);
+  // The plane z = 0 shows exactly `height` units from bottom to top: one unit
+  // is one pixel there, the origin at the window's centre, y up.
+  const double halfAngle = HudFieldOfView * 0.5 * Pi / 180.0;
+  const float distance = static_cast<float>(window.height / (2.0 * std::tan(halfAngle)));
+  const float aspect = window.height != 0 ? static_cast<float>(window.width) / static_cast<float>(window.height) : 1.0f;
+  renderer->SetProjectionMatrix(Math::Matrix4x4::Perspective(HudFieldOfView, aspect, HudNear, HudFar));
+  renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -distance));
+  DrawItemList(hudItems);
+}
+
+void RenderQueue::DrawScreenObjects() {
+  if (!renderer) return;
+  OrderScreenObjectsByDepth();
+  {
+    const WholeWindowPass window(*renderer);
+    renderer->SetViewMatrix(Math::Matrix4x4());
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(window.width), 0.0f,
+                                                                static_cast<float>(window.height)));
+    for (const std::uint32_t index : drawOrder) DrawScreenObject(*screenObjects[index]);
+    renderer->SetTextureMatrix(0, Math::Matrix4x4());
+  }
+  screenObjects.clear();
+}
+
+void RenderQueue::DrawScreenObject(ScreenObject& object) {
+  const Core::SmartPtr<Renderer::Effect> effect = object.GetEffect();
+  const FirstPass states(effect.Get());
+  const Core::SmartPtr<Renderer::ITexture> texture = object.GetTexture();
+  object.PrepareEffect();
+  if (texture) renderer->SetTexture(0, texture);
+  states.Begin();
+
+  Math::Color color;
+  object.GetColor(color);
+  BindScreenGeometry(*renderer, ScreenGeometry{object.GetWorldMatrix(), object.GetTextureMatrix(),
+                                               object.GetVertices(), object.GetIndices(), object.GetTexCoords(),
+                                               color, object.GetPrimitiveType()});
+  const auto* lines = object.GetKind() == ScreenObject::KindLines ? dynamic_cast<LineScreenObject*>(&object) : nullptr;
+  const bool stippled = lines && lines->stipple;
+  if (stippled) {
+    renderer->SetLineStipplePattern(lines->stipplePattern);
+    renderer->SetLineStippleFactor(lines->stippleFactor);
+    renderer->SetLineStippleEnabled(true);
+  }
+  DrawIndices(*renderer, object.GetIndexCount());
+  if (stippled) renderer->SetLineStippleEnabled(false);
+  ArraysOff(*renderer);
+
+  states.End();
+  if (texture) renderer->SetTexture(0, nullptr);
+}
+
+}  // namespace Engine

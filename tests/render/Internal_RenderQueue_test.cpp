@@ -1,0 +1,623 @@
+#include "Internal_RenderQueue.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Engine_LineScreenObject.h"
+#include "FakeTexture.h"
+#include "RecordingRenderer.h"
+#include "Renderer_StockEffects.h"
+
+namespace {
+
+using Engine::IndexGroup;
+using Engine::Mesh;
+using Engine::RenderItem;
+using Engine::RenderQueue;
+using Engine::ScreenObject;
+using Engine::TextRenderContext;
+using Testing::RecordingRenderer;
+
+Core::SmartPtr<Renderer::ITexture> NewTexture() {
+  return Core::SmartPtr<Renderer::ITexture>(ENGINE_NEW Testing::FakeTexture());
+}
+
+Core::SmartPtr<Mesh> MeshWithGroup(bool transparent) {
+  Core::SmartPtr<Mesh> mesh(ENGINE_NEW Mesh());
+  for (int i = 0; i < 3; ++i) mesh->AddVertex(Math::Vector3(static_cast<float>(i), 0.0f, 0.0f));
+  mesh->AddIndexGroup(IndexGroup{0, 2, -1, static_cast<std::uint8_t>(transparent ? 1 : 0)});
+  return mesh;
+}
+
+Core::SmartPtr<Renderer::Effect> EffectWithTransparency(bool transparent) {
+  Core::SmartPtr<Renderer::Effect> effect = Renderer::CreateTextEffect();
+  effect->transparent = transparent;
+  return effect;
+}
+
+RenderItem SpriteAt(float z, const Core::SmartPtr<Renderer::ITexture>& texture) {
+  RenderItem item;
+  item.spriteQuad = 1;
+  item.group = 0;
+  item.texture = texture;
+  item.worldMatrix = Math::Matrix4x4::Translation(0.0f, 0.0f, z);
+  return item;
+}
+
+// Line strips of three points, drawn without a mesh.
+RenderItem LinesAt(float z) {
+  static const float points[] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
+  RenderItem item;
+  item.primitiveType = Renderer::PrimitiveLines;
+  item.vertexArray = points;
+  item.primitiveCount = 2;
+  item.worldMatrix = Math::Matrix4x4::Translation(0.0f, 0.0f, z);
+  return item;
+}
+
+class RenderQueueTest : public ::testing::Test {
+ protected:
+  RenderQueueTest() {
+    queue.SetRenderer(renderer.Get());
+    queue.SetViewportCount(1);
+    queue.SetCurrentViewport(0);
+  }
+
+  // Everything a pass must leave as it found it.
+  struct RendererState {
+    Math::Matrix4x4 view;
+    Math::Matrix4x4 projection;
+    Renderer::ViewportSettings viewport;
+    Renderer::ScissorState scissor;
+  };
+  RendererState Snapshot() const {
+    return RendererState{renderer->viewMatrix, renderer->projectionMatrix, renderer->viewport, renderer->scissor};
+  }
+  void ExpectUnchangedSince(const RendererState& before) const {
+    EXPECT_EQ(renderer->viewMatrix, before.view);
+    EXPECT_EQ(renderer->projectionMatrix, before.projection);
+    EXPECT_EQ(renderer->viewport, before.viewport);
+    EXPECT_TRUE(renderer->scissor == before.scissor);
+  }
+  // A camera-like arrangement that no pass sets by itself.
+  void ArrangeCamera() {
+    renderer->viewMatrix = Math::Matrix4x4::Translation(3.0f, 4.0f, -50.0f);
+    renderer->projectionMatrix = Math::Matrix4x4::Perspective(60.0f, 1.5f, 0.5f, 100.0f);
+    renderer->viewport = Renderer::ViewportSettings{10, 20, 300, 200, 0.0f, 1.0f};
+    renderer->scissor.x = 10;
+    renderer->scissor.y = 20;
+    renderer->scissor.width = 300;
+    renderer->scissor.height = 200;
+    renderer->scissor.enabled = true;
+  }
+  std::vector<float> DrawnDepths() const {
+    std::vector<float> depths;
+    for (const auto& draw : renderer->draws) depths.push_back(draw.worldMatrix.m[14]);
+    return depths;
+  }
+
+  Core::SmartPtr<RecordingRenderer> renderer = RecordingRenderer::Create(800, 600);
+  RenderQueue queue;
+};
+
+// ---------------------------------------------------------------- routing
+
+enum class List { Opaque, Blended, Hud, Dropped };
+
+struct RoutingCase {
+  const char* name;
+  RenderItem (*make)();
+  bool lastViewport;
+  List expected;
+};
+
+RenderItem MeshItem(bool groupTransparent, bool effectTransparent) {
+  RenderItem item;
+  item.mesh = MeshWithGroup(groupTransparent);
+  item.effect = EffectWithTransparency(effectTransparent);
+  item.group = 0;
+  return item;
+}
+
+const RoutingCase RoutingCases[] = {
+    {"sprite", [] { return SpriteAt(0.0f, NewTexture()); }, true, List::Blended},
+    {"hud sprite on the last viewport",
+     [] {
+       RenderItem item = SpriteAt(0.0f, NewTexture());
+       item.hud = 1;
+       return item;
+     },
+     true, List::Hud},
+    {"hud sprite on an earlier viewport",
+     [] {
+       RenderItem item = SpriteAt(0.0f, NewTexture());
+       item.hud = 1;
+       return item;
+     },
+     false, List::Dropped},
+    {"hud mesh on an earlier viewport",
+     [] {
+       RenderItem item = MeshItem(false, false);
+       item.hud = 1;
+       return item;
+     },
+     false, List::Dropped},
+    {"hud mesh on the last viewport",
+     [] {
+       RenderItem item = MeshItem(false, false);
+       item.hud = 1;
+       return item;
+     },
+     true, List::Hud},
+    {"opaque group, plain effect", [] { return MeshItem(false, false); }, true, List::Opaque},
+    {"transparent group, plain effect", [] { return MeshItem(true, false); }, true, List::Blended},
+    {"opaque group, transparent effect", [] { return MeshItem(false, true); }, true, List::Blended},
+    {"opaque group, no effect",
+     [] {
+       RenderItem item = MeshItem(false, false);
+       item.effect = nullptr;
+       return item;
+     },
+     true, List::Opaque},
+    // The transparency is taken from the caller's effect, before the particle effect replaces it.
+    {"particle mesh with a plain effect",
+     [] {
+       RenderItem item = MeshItem(false, false);
+       item.particle = 1;
+       return item;
+     },
+     true, List::Opaque},
+    {"mesh item naming a group its mesh lacks",
+     [] {
+       RenderItem item = MeshItem(true, true);
+       item.group = 1;
+       return item;
+     },
+     true, List::Dropped},
+    {"sprite without a group",
+     [] {
+       RenderItem item = SpriteAt(0.0f, NewTexture());
+       item.group = -1;
+       return item;
+     },
+     true, List::Dropped},
+    {"lines without a mesh", [] { return LinesAt(0.0f); }, true, List::Blended},
+    {"points without a mesh",
+     [] {
+       RenderItem item = LinesAt(0.0f);
+       item.primitiveType = Renderer::PrimitivePoints;
+       return item;
+     },
+     true, List::Blended},
+    {"triangles without a mesh",
+     [] {
+       RenderItem item = LinesAt(0.0f);
+       item.primitiveType = Renderer::PrimitiveTriangles;
+       return item;
+     },
+     true, List::Dropped},
+};
+
+TEST_F(RenderQueueTest, RoutesEveryKindOfItemToItsList) {
+  for (const RoutingCase& test : RoutingCases) {
+    SCOPED_TRACE(test.name);
+    RenderQueue routing;
+    routing.SetViewportCount(2);
+    routing.SetCurrentViewport(test.lastViewport ? 1 : 0);
+    RenderItem item = test.make();
+    routing.AddItem(item);
+    EXPECT_EQ(routing.GetOpaqueItems().size(), test.expected == List::Opaque ? 1u : 0u);
+    EXPECT_EQ(routing.GetBlendedItems().size(), test.expected == List::Blended ? 1u : 0u);
+    EXPECT_EQ(routing.GetHudItems().size(), test.expected == List::Hud ? 1u : 0u);
+  }
+}
+
+TEST_F(RenderQueueTest, SpritesAndParticlesAreGivenTheQueuesEffectsInTheCallersItem) {
+  RenderItem sprite = SpriteAt(0.0f, NewTexture());
+  queue.AddItem(sprite);
+  EXPECT_EQ(sprite.effect.Get(), queue.GetSpriteEffect().Get());
+  EXPECT_EQ(sprite.mesh.Get(), queue.GetQuadMesh().Get());
+  EXPECT_EQ(queue.GetBlendedItems()[0].mesh.Get(), queue.GetQuadMesh().Get());
+
+  RenderItem particles = MeshItem(true, false);
+  particles.particle = 1;
+  queue.AddItem(particles);
+  EXPECT_EQ(particles.effect.Get(), queue.GetParticleEffect().Get());
+
+  RenderItem hudParticles = MeshItem(true, false);
+  hudParticles.particle = 1;
+  hudParticles.hud = 1;
+  queue.AddItem(hudParticles);
+  EXPECT_EQ(queue.GetHudItems()[0].effect.Get(), queue.GetParticleEffect().Get());
+}
+
+TEST_F(RenderQueueTest, TheSharedQuadIsAUnitSquareCentredOnTheOrigin) {
+  const Mesh& quad = *queue.GetQuadMesh();
+  ASSERT_EQ(quad.GetVertices().size(), 6u);
+  const float expected[6][4] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 1},
+                                {0.5f, 0.5f, 1, 1},   {-0.5f, 0.5f, 0, 1}, {-0.5f, -0.5f, 0, 0}};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(quad.GetVertices()[i], Math::Vector3(expected[i][0], expected[i][1], 0.0f)) << i;
+    EXPECT_EQ(quad.GetTexCoords()[i].u, expected[i][2]) << i;
+    EXPECT_EQ(quad.GetTexCoords()[i].v, expected[i][3]) << i;
+    EXPECT_EQ(quad.GetIndices()[i], i);
+  }
+  ASSERT_EQ(quad.GetIndexGroupCount(), 1);
+  EXPECT_EQ(quad.GetIndexGroup(0).first, 0);
+  EXPECT_EQ(quad.GetIndexGroup(0).last, 5);
+  EXPECT_EQ(quad.GetIndexGroup(0).transparent, 1);
+  EXPECT_TRUE(queue.GetSpriteEffect()->transparent);
+  EXPECT_TRUE(queue.GetParticleEffect()->transparent);
+  EXPECT_FALSE(queue.GetBackgroundEffect()->transparent);
+}
+
+// ---------------------------------------------------------------- ordering
+
+TEST_F(RenderQueueTest, BlendedItemsAreDrawnFromTheSmallestZUpAndTiesKeepQueueOrder) {
+  const auto texture = NewTexture();
+  const float zs[] = {2.0f, 1.0f, 3.0f, 1.0f, 2.0f};
+  for (std::size_t i = 0; i < 5; ++i) {
+    RenderItem item = SpriteAt(zs[i], texture);
+    item.color = Math::Color(static_cast<float>(i), 0.0f, 0.0f, 1.0f);
+    queue.AddItem(item);
+  }
+  queue.Flush();
+  EXPECT_EQ(DrawnDepths(), (std::vector<float>{1.0f, 1.0f, 2.0f, 2.0f, 3.0f}));
+  std::vector<float> queueOrder;
+  for (const auto& draw : renderer->draws) queueOrder.push_back(draw.color.r);
+  EXPECT_EQ(queueOrder, (std::vector<float>{1.0f, 3.0f, 0.0f, 4.0f, 2.0f}));
+  EXPECT_EQ(queue.GetBlendedItems()[0].depth, 2.0f);
+}
+
+TEST_F(RenderQueueTest, ScreenObjectsOfEqualDepthKeepTheirQueueOrder) {
+  std::vector<const Renderer::ITexture*> queued;
+  const float depths[] = {0.5f, 0.0f, 0.5f, 0.0f, 0.5f};
+  for (const float depth : depths) {
+    Core::SmartPtr<TextRenderContext> context(ENGINE_NEW TextRenderContext());
+    context->effect = Renderer::CreateScreenTextEffect();
+    context->texture = NewTexture();
+    context->depth = depth;
+    queued.push_back(context->texture.Get());
+    queue.AddScreenObject(context);
+  }
+  queue.DrawScreenObjects();
+  std::vector<const Renderer::ITexture*> drawn;
+  for (const auto& draw : renderer->draws) drawn.push_back(draw.texture);
+  EXPECT_EQ(drawn, (std::vector<const Renderer::ITexture*>{queued[1], queued[3], queued[0], queued[2], queued[4]}));
+}
+
+TEST_F(RenderQueueTest, OpaqueItemsAreGroupedByEffectThenMeshThenGroup) {
+  const auto effectA = EffectWithTransparency(false);
+  const auto effectB = EffectWithTransparency(false);
+  const auto mesh = MeshWithGroup(false);
+  mesh->AddIndexGroup(IndexGroup{1, 2, -1, 0});
+  struct Entry {
+    Renderer::Effect* effect;
+    std::int32_t group;
+  };
+  const Entry entries[] = {{effectA, 1}, {effectB, 0}, {nullptr, 0}, {effectA, 0}, {effectB, 1}, {effectA, 1}};
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    RenderItem item;
+    item.mesh = mesh;
+    item.effect = entries[i].effect;
+    item.group = entries[i].group;
+    item.color.r = static_cast<float>(i);
+    queue.AddItem(item);
+  }
+  ASSERT_EQ(queue.GetOpaqueItems().size(), std::size(entries));
+  queue.Flush();
+  ASSERT_EQ(renderer->draws.size(), std::size(entries));
+
+  std::vector<std::size_t> order;
+  for (const auto& draw : renderer->draws) order.push_back(static_cast<std::size_t>(draw.color.r));
+  // Without an effect first; then either effect's items together, each by group, ties in queue order.
+  const std::vector<std::size_t> aThenB = {2, 3, 0, 5, 1, 4};
+  const std::vector<std::size_t> bThenA = {2, 1, 4, 3, 0, 5};
+  EXPECT_THAT(order, ::testing::AnyOf(::testing::ElementsAreArray(aThenB), ::testing::ElementsAreArray(bThenA)));
+}
+
+// ---------------------------------------------------------------- the item pass
+
+TEST_F(RenderQueueTest, ASpriteIsDrawnWithItsTextureInsideTheSpriteStates) {
+  const auto texture = NewTexture();
+  RenderItem item = SpriteAt(4.0f, texture);
+  item.color = Math::Color(0.25f, 0.5f, 0.75f, 1.0f);
+  item.textureMatrix = Math::Matrix4x4::Scaling(0.5f, 0.25f, 1.0f);
+  queue.AddItem(item);
+  queue.Flush();
+
+  ASSERT_EQ(renderer->draws.size(), 1u);
+  const RecordingRenderer::DrawCall& draw = renderer->draws[0];
+  EXPECT_STREQ(draw.operation, "DrawIndexedRange");
+  EXPECT_EQ(draw.first, 0);
+  EXPECT_EQ(draw.count, 6);
+  EXPECT_EQ(draw.primitiveType, Renderer::PrimitiveTriangles);
+  EXPECT_EQ(draw.texture, texture.Get());
+  EXPECT_EQ(draw.vertexArray, &queue.GetQuadMesh()->GetVertices()[0].x);
+  EXPECT_EQ(draw.color, item.color);
+  EXPECT_EQ(draw.worldMatrix, item.worldMatrix);
+  EXPECT_EQ(draw.textureMatrix, item.textureMatrix);
+  EXPECT_TRUE(draw.blending.enabled);
+  EXPECT_EQ(queue.GetSpriteEffect()->GetTexture(1).Get(), texture.Get());
+
+  EXPECT_FALSE(renderer->alphaBlending.enabled) << "the sprite states are restored after the draw";
+  EXPECT_EQ(renderer->textures[0].Get(), nullptr);
+  EXPECT_EQ(renderer->vertexArray, nullptr);
+}
+
+TEST_F(RenderQueueTest, AScreenSpaceItemIsDrawnWithAnIdentityViewAndTheCameraViewReturns) {
+  ArrangeCamera();
+  const Math::Matrix4x4 cameraView = renderer->viewMatrix;
+  RenderItem screen = SpriteAt(1.0f, NewTexture());
+  screen.screenSpace = 1;
+  queue.AddItem(screen);
+  RenderItem world = SpriteAt(2.0f, NewTexture());
+  queue.AddItem(world);
+  queue.Flush();
+  ASSERT_EQ(renderer->draws.size(), 2u);
+  EXPECT_EQ(renderer->draws[0].viewMatrix, Math::Matrix4x4());
+  EXPECT_EQ(renderer->draws[1].viewMatrix, cameraView);
+  EXPECT_EQ(renderer->viewMatrix, cameraView);
+}
+
+TEST_F(RenderQueueTest, LinesWithoutAMeshDrawTheirPointsWithTheLineEffect) {
+  RenderItem lines = LinesAt(0.0f);
+  lines.effect = Renderer::CreateSpriteEffect();  // ignored: lines always take the line effect
+  lines.effect->SetTexture(1, NewTexture());
+  lines.color = Math::Color(1.0f, 0.0f, 0.0f, 1.0f);
+  queue.AddItem(lines);
+  queue.Flush();
+  ASSERT_EQ(renderer->draws.size(), 1u);
+  const RecordingRenderer::DrawCall& draw = renderer->draws[0];
+  EXPECT_STREQ(draw.operation, "DrawPrimitives");
+  EXPECT_EQ(draw.count, 2);
+  EXPECT_EQ(draw.primitiveType, Renderer::PrimitiveLines);
+  EXPECT_EQ(draw.vertexArray, lines.vertexArray);
+  EXPECT_EQ(draw.texture, nullptr);
+  EXPECT_EQ(draw.color, lines.color);
+  EXPECT_EQ(renderer->vertexArray, nullptr);
+}
+
+TEST_F(RenderQueueTest, ParticlesBlendWithTheirOwnFactors) {
+  RenderItem particles = MeshItem(true, false);
+  particles.particle = 1;
+  particles.texture = NewTexture();
+  particles.sourceBlend = Renderer::BlendSourceAlpha;
+  particles.destinationBlend = Renderer::BlendOne;
+  queue.AddItem(particles);
+  queue.Flush();
+  ASSERT_EQ(renderer->draws.size(), 1u);
+  EXPECT_EQ(renderer->draws[0].blending.sourceFactor, Renderer::BlendSourceAlpha);
+  EXPECT_EQ(renderer->draws[0].blending.destinationFactor, Renderer::BlendOne);
+  EXPECT_EQ(renderer->draws[0].texture, particles.texture.Get());
+}
+
+// ---------------------------------------------------------------- HUD
+
+TEST_F(RenderQueueTest, HudItemsAreDrawnOnceAfterTheLastViewportOverTheWholeWindow) {
+  queue.SetViewportCount(2);
+  ArrangeCamera();
+  const RendererState before = Snapshot();
+  for (std::int32_t viewport = 0; viewport < 2; ++viewport) {
+    queue.SetCurrentViewport(viewport);
+    RenderItem world = SpriteAt(0.0f, NewTexture());
+    queue.AddItem(world);
+    RenderItem hud = SpriteAt(5.0f, NewTexture());
+    hud.hud = 1;
+    queue.AddItem(hud);
+    queue.Flush();
+    queue.Clear();
+  }
+  EXPECT_EQ(DrawnDepths(), (std::vector<float>{0.0f, 0.0f, 5.0f}));
+  const RecordingRenderer::DrawCall& hud = renderer->draws.back();
+  EXPECT_EQ(hud.viewport, (Renderer::ViewportSettings{0, 0, 800, 600, 0.0f, 1.0f}));
+  EXPECT_FALSE(hud.scissor.enabled);
+  EXPECT_NEAR(hud.viewMatrix.m[14], -724.264f, 0.001f);
+  EXPECT_EQ(hud.projectionMatrix, Math::Matrix4x4::Perspective(45.0f, 800.0f / 600.0f, 1.0f, 10000.0f));
+  ExpectUnchangedSince(before);
+  EXPECT_TRUE(queue.GetHudItems().empty());
+}
+
+TEST_F(RenderQueueTest, ClearEmptiesTheHudListOnlyOnTheLastViewport) {
+  queue.SetViewportCount(2);
+  queue.SetCurrentViewport(1);
+  RenderItem hud = SpriteAt(0.0f, NewTexture());
+  hud.hud = 1;
+  queue.AddItem(hud);
+  queue.SetCurrentViewport(0);
+  queue.Clear();
+  EXPECT_EQ(queue.GetHudItems().size(), 1u);
+  queue.SetCurrentViewport(1);
+  queue.Clear();
+  EXPECT_TRUE(queue.GetHudItems().empty());
+}
+
+TEST_F(RenderQueueTest, ClearingReleasesTheItemsReferences) {
+  const auto texture = NewTexture();
+  const std::int32_t held = texture->GetReferenceCount();
+  RenderItem item = SpriteAt(0.0f, texture);
+  queue.AddItem(item);
+  item = RenderItem();
+  EXPECT_EQ(texture->GetReferenceCount(), held + 1);
+  queue.Clear();
+  EXPECT_EQ(texture->GetReferenceCount(), held);
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+TextRenderContext BackgroundQuad(const Core::SmartPtr<Renderer::ITexture>& texture) {
+  TextRenderContext context;
+  context.texture = texture;
+  context.corners = {{{10.0f, 20.0f, 0.0f}, {310.0f, 20.0f, 0.0f}, {310.0f, 220.0f, 0.0f}, {10.0f, 220.0f, 0.0f}}};
+  return context;
+}
+
+TEST_F(RenderQueueTest, BackgroundsAreDrawnFirstInTheViewportsPixelSpace) {
+  ArrangeCamera();
+  const RendererState before = Snapshot();
+  RenderItem sprite = SpriteAt(0.0f, NewTexture());
+  queue.AddItem(sprite);
+  const auto picture = NewTexture();
+  TextRenderContext background = BackgroundQuad(picture);
+  queue.AddBackground(background);
+  EXPECT_EQ(background.effect.Get(), queue.GetBackgroundEffect().Get());
+  TextRenderContext untextured;
+  queue.AddBackground(untextured);
+  ASSERT_EQ(queue.GetBackgrounds().size(), 1u);
+
+  queue.Flush();
+  ASSERT_EQ(renderer->draws.size(), 2u);
+  const RecordingRenderer::DrawCall& draw = renderer->draws[0];
+  EXPECT_EQ(draw.texture, picture.Get());
+  EXPECT_EQ(draw.count, 6);
+  EXPECT_TRUE(draw.indices16);
+  EXPECT_EQ(draw.viewMatrix, Math::Matrix4x4());
+  EXPECT_EQ(draw.projectionMatrix, Math::Matrix4x4::Orthographic(10.0f, 310.0f, 20.0f, 220.0f));
+  EXPECT_EQ(draw.vertexArray, &queue.GetBackgrounds()[0].corners[0].x);
+  EXPECT_EQ(renderer->draws[1].viewMatrix, before.view);
+  ExpectUnchangedSince(before);
+  EXPECT_EQ(renderer->textureMatrices[0], Math::Matrix4x4());
+}
+
+TEST_F(RenderQueueTest, NeighbouringBackgroundsShareTheirStateChanges) {
+  const auto picture = NewTexture();
+  for (int i = 0; i < 3; ++i) {
+    TextRenderContext background = BackgroundQuad(picture);
+    queue.AddBackground(background);
+  }
+  queue.Flush();
+  const std::vector<std::string> calls = renderer->GetCalls();
+  EXPECT_EQ(renderer->draws.size(), 3u);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetTexture"), 2) << "bound once, unbound once";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetDepthBufferState"), 1) << "states saved once";
+  EXPECT_EQ(renderer->textures[0].Get(), nullptr);
+  for (const auto& draw : renderer->draws) EXPECT_EQ(draw.texture, picture.Get());
+}
+
+// ---------------------------------------------------------------- screen objects
+
+class CountingContext : public TextRenderContext {
+ public:
+  void PrepareEffect() override {
+    ++prepared;
+    blendWhenPrepared = renderer && renderer->alphaBlending.enabled;
+  }
+  int prepared = 0;
+  bool blendWhenPrepared = true;
+  RecordingRenderer* renderer = nullptr;
+};
+
+TEST_F(RenderQueueTest, ScreenObjectsAreDrawnInWindowPixelsAndTheRendererIsLeftAsFound) {
+  ArrangeCamera();
+  const RendererState before = Snapshot();
+  Core::SmartPtr<CountingContext> context(ENGINE_NEW CountingContext());
+  context->renderer = renderer.Get();
+  context->effect = Renderer::CreateScreenTextEffect();
+  context->texture = NewTexture();
+  context->color = Math::Color(0.0f, 1.0f, 0.0f, 1.0f);
+  queue.AddScreenObject(context);
+  Core::SmartPtr<TextRenderContext> withoutEffect(ENGINE_NEW TextRenderContext());
+  queue.AddScreenObject(withoutEffect);
+  ASSERT_EQ(queue.GetScreenObjects().size(), 1u);
+
+  queue.DrawScreenObjects();
+  ASSERT_EQ(renderer->draws.size(), 1u);
+  const RecordingRenderer::DrawCall& draw = renderer->draws[0];
+  EXPECT_EQ(draw.projectionMatrix, Math::Matrix4x4::Orthographic(0.0f, 800.0f, 0.0f, 600.0f));
+  EXPECT_EQ(draw.viewMatrix, Math::Matrix4x4());
+  EXPECT_EQ(draw.viewport, (Renderer::ViewportSettings{0, 0, 800, 600, 0.0f, 1.0f}));
+  EXPECT_FALSE(draw.scissor.enabled);
+  EXPECT_EQ(draw.texture, context->texture.Get());
+  EXPECT_EQ(draw.vertexArray, context->GetVertices());
+  EXPECT_EQ(draw.indexArray, context->GetIndices());
+  EXPECT_EQ(draw.texCoordArray, context->GetTexCoords());
+  EXPECT_EQ(draw.color, context->color);
+  EXPECT_EQ(draw.count, 6);
+  EXPECT_TRUE(draw.blending.enabled);
+  EXPECT_EQ(context->prepared, 1);
+  EXPECT_FALSE(context->blendWhenPrepared) << "prepared before its states are applied";
+
+  ExpectUnchangedSince(before);
+  EXPECT_FALSE(renderer->alphaBlending.enabled);
+  EXPECT_EQ(renderer->textures[0].Get(), nullptr);
+  EXPECT_TRUE(queue.GetScreenObjects().empty());
+}
+
+TEST_F(RenderQueueTest, DrawingNoScreenObjectsLeavesTheRendererAsFound) {
+  ArrangeCamera();
+  const RendererState before = Snapshot();
+  queue.DrawScreenObjects();
+  ExpectUnchangedSince(before);
+  EXPECT_TRUE(renderer->draws.empty());
+}
+
+TEST_F(RenderQueueTest, ClearScreenObjectsDropsThemUndrawn) {
+  Core::SmartPtr<TextRenderContext> context(ENGINE_NEW TextRenderContext());
+  context->effect = Renderer::CreateScreenTextEffect();
+  queue.AddScreenObject(context);
+  queue.ClearScreenObjects();
+  EXPECT_EQ(context->GetReferenceCount(), 1);
+  queue.DrawScreenObjects();
+  EXPECT_TRUE(renderer->draws.empty());
+}
+
+class StippledLines : public Engine::LineScreenObject {
+ public:
+  Core::SmartPtr<Renderer::Effect> GetEffect() const override { return effect; }
+  Core::SmartPtr<Renderer::ITexture> GetTexture() const override { return nullptr; }
+  const Math::Matrix4x4& GetWorldMatrix() const override { return identity; }
+  const Math::Matrix4x4& GetTextureMatrix() const override { return identity; }
+  const float* GetVertices() const override { return points; }
+  const float* GetTexCoords() const override { return nullptr; }
+  void GetColor(Math::Color& color) const override { color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f); }
+  const std::uint16_t* GetIndices() const override { return indices; }
+  std::int32_t GetIndexCount() const override { return 2; }
+  float GetDepth() const override { return 0.0f; }
+  void Reset() override {}
+  bool IsVisible() const override { return true; }
+  bool HasEffect() const override { return true; }
+  void PrepareEffect() override {}
+  std::int32_t GetPrimitiveType() const override { return Renderer::PrimitiveLines; }
+
+  Core::SmartPtr<Renderer::Effect> effect = Renderer::CreateLineEffect();
+  Math::Matrix4x4 identity;
+  float points[6] = {0, 0, 0, 10, 10, 0};
+  std::uint16_t indices[2] = {0, 1};
+};
+
+TEST_F(RenderQueueTest, LineObjectsAskingForAStippleGetItAroundTheirDrawOnly) {
+  for (const bool stipple : {false, true}) {
+    renderer->draws.clear();
+    Core::SmartPtr<StippledLines> lines(ENGINE_NEW StippledLines());
+    lines->stipple = stipple ? 1 : 0;
+    lines->stipplePattern = 0x0F0F;
+    lines->stippleFactor = 3;
+    queue.AddScreenObject(lines);
+    queue.DrawScreenObjects();
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    EXPECT_EQ(renderer->draws[0].lineStipple, stipple);
+    EXPECT_EQ(renderer->draws[0].primitiveType, Renderer::PrimitiveLines);
+    EXPECT_FALSE(renderer->lineStippleEnabled);
+    if (stipple) {
+      EXPECT_EQ(renderer->lineStipplePattern, 0x0F0F);
+      EXPECT_EQ(renderer->lineStippleFactor, 3);
+    }
+  }
+}
+
+TEST(RenderQueueInstance, TheNewestQueueIsTheInstanceUntilItGoes) {
+  RenderQueue first;
+  EXPECT_EQ(RenderQueue::GetInstance(), &first);
+  {
+    RenderQueue second;
+    EXPECT_EQ(RenderQueue::GetInstance(), &second);
+  }
+  EXPECT_EQ(RenderQueue::GetInstance(), nullptr);
+}
+
+}  // namespace

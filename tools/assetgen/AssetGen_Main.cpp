@@ -1,0 +1,39 @@
+#include <cstdio>
+
+#include "AssetGen_Context.h"
+#include "AssetGen_FontGenerator.h"
+#include "Core_Core.h"
+
+namespace {
+
+using Generator = bool (*)(const AssetGen::Context& context);
+
+// Everything the generator makes, one entry per kind of resource.
+struct GeneratorEntry {
+  const char* name;
+  Generator generate;
+};
+
+constexpr GeneratorEntry Generators[] = {
+    {"fonts", &AssetGen::GenerateFonts},
+};
+
+}  // namespace
+
+// assetgen <bin folder> <TrueType folder>: writes the game's generated
+// resources into "<bin folder>\Resources\".
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: assetgen <bin folder> <TrueType folder>\n");
+    return 2;
+  }
+  Core::CoreScope core;
+  const AssetGen::Context context{argv[1], argv[2]};
+  for (const GeneratorEntry& entry : Generators) {
+    if (!entry.generate(context)) {
+      std::fprintf(stderr, "assetgen: generating %s failed\n", entry.name);
+      return 1;
+    }
+  }
+  return 0;
+}
