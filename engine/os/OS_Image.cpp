@@ -14,6 +14,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
+
 namespace OS {
 
 static_assert(MaxImageDimension == STBI_MAX_DIMENSIONS, "the decoder's limit is the layer's limit");
@@ -21,6 +24,13 @@ static_assert(MaxImageDimension == STBI_MAX_DIMENSIONS, "the decoder's limit is 
 namespace {
 
 constexpr int BytesPerPixel = 4;
+
+bool HasPixels(const Bitmap& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  const std::size_t size =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * BytesPerPixel;
+  return image.pixels.size() >= size;
+}
 
 struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
@@ -43,11 +53,23 @@ bool DecodeImage(const std::string& enginePath, Bitmap& out) {
   return true;
 }
 
+bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out) {
+  out = Bitmap();
+  if (!HasPixels(source) || width <= 0 || height <= 0) return false;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel);
+  const int alphaChannel = 3;
+  const int resized = stbir_resize_uint8_generic(
+      source.pixels.data(), source.width, source.height, source.width * BytesPerPixel, out.pixels.data(), width,
+      height, width * BytesPerPixel, BytesPerPixel, alphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+      STBIR_COLORSPACE_LINEAR, nullptr);
+  if (resized == 0) out = Bitmap();
+  return resized != 0;
+}
+
 bool WritePng(const std::string& enginePath, const Bitmap& image) {
-  if (image.width <= 0 || image.height <= 0) return false;
-  const std::size_t size =
-      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * BytesPerPixel;
-  if (image.pixels.size() < size) return false;
+  if (!HasPixels(image)) return false;
   return stbi_write_png(NativePath(enginePath).c_str(), image.width, image.height, BytesPerPixel, image.pixels.data(),
                         image.width * BytesPerPixel) != 0;
 }

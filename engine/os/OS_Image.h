@@ -23,6 +23,13 @@ constexpr int MaxImageDimension = 16384;
 // read or decoded.
 bool DecodeImage(const std::string& enginePath, Bitmap& out);
 
+// `source` resampled to width x height with the library's default filter for
+// the direction (a cubic filter enlarging, a box-like one reducing), edges
+// clamped; colours are weighted by alpha so that transparent pixels do not
+// bleed into visible ones. False, `out` empty, for an empty or short source or
+// an empty target.
+bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out);
+
 // Writes `image` as a PNG file at an engine path; false on failure.
 bool WritePng(const std::string& enginePath, const Bitmap& image);
 

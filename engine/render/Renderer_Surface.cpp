@@ -14,13 +14,6 @@ namespace {
 constexpr int BytesPerPixel = 4;
 constexpr std::int32_t CheckerboardSize = 256;
 
-bool HasImageExtension(const Core::String& path) {
-  Core::String upper = path;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper.EndsWith(".PNG") || upper.EndsWith(".BMP") || upper.EndsWith(".JPG");
-}
-
 // A raw header is trusted only within the sizes an image can have: a damaged
 // or foreign file must not make us allocate gigabytes.
 bool IsPlausibleRawSize(std::int32_t width, std::int32_t height) {
@@ -82,8 +75,15 @@ Core::SmartPtr<Surface> Surface::FromBitmap(const OS::Bitmap& bitmap) {
   return surface;
 }
 
+bool Surface::IsImagePath(const Core::String& path) {
+  Core::String upper = path;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper.EndsWith(".PNG") || upper.EndsWith(".BMP") || upper.EndsWith(".JPG");
+}
+
 bool Surface::LoadImage(const Core::String& path) {
-  if (!HasImageExtension(path)) return false;
+  if (!IsImagePath(path)) return false;
   OS::Bitmap bitmap;
   if (!OS::DecodeImage(path.ToStdString(), bitmap) || !IsWhole(bitmap)) return false;
   Convert(bitmap);

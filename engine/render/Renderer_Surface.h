@@ -28,6 +28,9 @@ class Surface : public Core::Object {
   // fill; an empty bitmap, or one with fewer pixels than its size, gives the
   // checkerboard.
   static Core::SmartPtr<Surface> FromBitmap(const OS::Bitmap& bitmap);
+  // Whether a path names an image file by its extension (PNG, BMP or JPG in
+  // any case); other paths go straight to the raw pixel file.
+  static bool IsImagePath(const Core::String& path);
 
   std::int32_t GetWidth() const { return width; }
   std::int32_t GetHeight() const { return height; }

@@ -12,11 +12,11 @@
 #include "Core_File.h"
 #include "OS_Image.h"
 #include "OS_Path.h"
+#include "RenderTestFiles.h"
 
 namespace {
 
 using Renderer::Surface;
-using Pixel = std::array<std::uint8_t, 4>;
 
 Pixel At(const Surface& surface, int x, int storedRow) {
   const auto& pixels = surface.GetPixels();
@@ -24,48 +24,9 @@ Pixel At(const Surface& surface, int x, int storedRow) {
   return {pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
 }
 
-// Files live beside the test binary, so parallel builds never share them.
-class SurfaceFiles : public ::testing::Test {
+class SurfaceFiles : public ::testing::Test, protected RenderTestFiles {
  protected:
-  void TearDown() override {
-    for (const std::string& path : written) std::remove(OS::NativePath(path).c_str());
-  }
-
-  std::string PathFor(const std::string& name) {
-    const std::string path = OS::ExecutableFolder() + "/surface_test_" + name;
-    written.push_back(path);
-    return path;
-  }
-
-  // A PNG of `width` x `height` pixels listed top row first.
-  std::string WritePng(const std::string& name, int width, int height, const std::vector<Pixel>& topDown) {
-    OS::Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    for (const Pixel& pixel : topDown) bitmap.pixels.insert(bitmap.pixels.end(), pixel.begin(), pixel.end());
-    const std::string path = PathFor(name);
-    EXPECT_TRUE(OS::WritePng(path, bitmap));
-    return path;
-  }
-
-  std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = PathFor(name);
-    Core::DiskFile file(Core::String(path), 1);
-    file.Write(bytes.data(), static_cast<int>(bytes.size()));
-    return path;
-  }
-
-  // A raw pixel file: format, width, height, pitch, then the given bytes.
-  std::string WriteRaw(const std::string& name, const std::array<std::int32_t, 4>& header,
-                       const std::vector<std::uint8_t>& body) {
-    const std::string path = PathFor(name);
-    Core::DiskFile file(Core::String(path), 1);
-    for (const std::int32_t field : header) file.WriteValue(field);
-    file.Write(body.data(), static_cast<int>(body.size()));
-    return path;
-  }
-
-  std::vector<std::string> written;
+  SurfaceFiles() : RenderTestFiles("surface_test_") {}
 };
 
 void ExpectCheckerboard(const Surface& surface) {

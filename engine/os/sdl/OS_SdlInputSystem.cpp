@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "sdl/OS_SdlFullScreen.h"
 #include "sdl/OS_SdlKeyMap.h"
 #include "sdl/OS_SdlVideo.h"
 
@@ -81,11 +82,15 @@ bool SdlInputSystem::IsKeyToggled(int virtualKey) { return (ReadKey(*this, virtu
 void SdlInputSystem::GetCursorPosition(int& x, int& y) {
   x = 0;
   y = 0;
-  if (IsSdlVideoRunning()) SDL_GetGlobalMouseState(&x, &y);
+  if (!IsSdlVideoRunning()) return;
+  SDL_GetGlobalMouseState(&x, &y);
+  ScreenToLogical(x, y);
 }
 
 void SdlInputSystem::WarpCursor(int x, int y) {
-  if (IsSdlVideoRunning()) SDL_WarpMouseGlobal(x, y);
+  if (!IsSdlVideoRunning()) return;
+  LogicalToScreen(x, y);
+  SDL_WarpMouseGlobal(x, y);
 }
 
 void SdlInputSystem::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

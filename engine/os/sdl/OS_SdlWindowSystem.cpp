@@ -4,24 +4,14 @@
 
 #include "OS_Error.h"
 #include "OS_Events.h"
+#include "OS_GL.h"
 #include "OS_IconFile.h"
+#include "sdl/OS_SdlFullScreen.h"
+#include "sdl/OS_SdlGL.h"
 #include "sdl/OS_SdlVideo.h"
 
 namespace OS {
 namespace {
-
-// The renderer draws with the fixed-function pipeline: a compatibility
-// context, never a core profile, and the buffers it expects. SDL reads these
-// when the window is made, so they are set before every creation.
-void SetSurfaceAttributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-}
 
 struct Borders {
   int top = 0;
@@ -51,9 +41,15 @@ ScreenArea SdlWindowSystem::GetUsableScreenArea() {
 WindowHandle SdlWindowSystem::CreateWindow(int clientX, int clientY, int width, int height, CloseHandler onClose,
                                            void* owner) {
   if (!EnsureSdlVideo()) return 0;
-  SetSurfaceAttributes();
+  // SDL reads the surface attributes when it makes the window; a display
+  // without the samples asked for still gets a window, without them.
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  ApplyGLSurfaceAttributes(GetGLMultisample());
   SDL_Window* window = SDL_CreateWindow("", clientX, clientY, width, height, flags);
+  if (!window && GetGLMultisample() > 0) {
+    ApplyGLSurfaceAttributes(0);
+    window = SDL_CreateWindow("", clientX, clientY, width, height, flags);
+  }
   if (!window) {
     SetLastError(SdlErrorCode, SDL_GetError());
     return 0;
@@ -122,6 +118,7 @@ WindowState SdlWindowSystem::GetState(WindowHandle window) {
 bool SdlWindowSystem::GetClientSize(WindowHandle window, int& width, int& height) {
   SDL_Window* w = Find(window);
   if (!w) return false;
+  if (GetLogicalClientSize(window, width, height)) return true;
   SDL_GetWindowSize(w, &width, &height);
   return true;
 }

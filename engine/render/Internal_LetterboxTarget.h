@@ -1,0 +1,43 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <memory>
+
+#include "OS_Display.h"
+
+namespace Renderer {
+
+// An offscreen framebuffer of the game's logical size. In a full screen of
+// another size the frame is drawn here, so viewports, scissors and blits keep
+// working in logical pixels, and Present scales it into the screen's
+// letterbox. Needs the current context to the end of its life.
+class LetterboxTarget {
+ public:
+  // Null when the driver has no framebuffer objects or refuses the size.
+  static std::unique_ptr<LetterboxTarget> Create(int width, int height);
+  // Draws go to the window's own framebuffer again.
+  ~LetterboxTarget();
+  LetterboxTarget(const LetterboxTarget&) = delete;
+  LetterboxTarget& operator=(const LetterboxTarget&) = delete;
+
+  int GetWidth() const { return width; }
+  int GetHeight() const { return height; }
+
+  // Draws and reads go here.
+  void Bind() const;
+  // The window's back buffer (drawableWidth x drawableHeight) becomes black
+  // with the picture scaled into its letterbox; draws come back here.
+  void CopyToWindow(int drawableWidth, int drawableHeight) const;
+
+ private:
+  LetterboxTarget(int width, int height) : width(width), height(height) {}
+
+  int width = 0;
+  int height = 0;
+  GLuint framebuffer = 0;
+  GLuint colour = 0;
+  GLuint depthStencil = 0;
+};
+
+}  // namespace Renderer

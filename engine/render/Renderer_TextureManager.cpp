@@ -1,0 +1,34 @@
+#include "Renderer_TextureManager.h"
+
+#include "Core_Allocator.h"
+
+namespace Renderer {
+
+TextureManager* TextureManager::instance = nullptr;
+
+void TextureManager::Create() {
+  if (!instance) instance = ENGINE_NEW TextureManager();
+}
+
+void TextureManager::Destroy() {
+  delete instance;
+  instance = nullptr;
+}
+
+TextureOGL* TextureManager::Find(const Core::String& path) {
+  if (!instance) return nullptr;
+  const auto found = instance->textures.find(path);
+  return found == instance->textures.end() ? nullptr : found->second;
+}
+
+void TextureManager::Add(const Core::String& path, TextureOGL* texture) {
+  if (instance) instance->textures[path] = texture;
+}
+
+void TextureManager::Remove(const Core::String& path, const TextureOGL* texture) {
+  if (!instance) return;
+  const auto found = instance->textures.find(path);
+  if (found != instance->textures.end() && found->second == texture) instance->textures.erase(found);
+}
+
+}  // namespace Renderer
