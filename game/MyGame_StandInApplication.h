@@ -8,11 +8,14 @@
 #include "Engine_RenderingWindow.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
+#include "Renderer_AdapterLock.h"
+#include "Renderer_IRenderer.h"
 
 namespace MyGame {
 
 // Holds the game's place until the game application exists: the game's window
-// (title, icon, fixed size), its mouse and keyboard read every frame, and
+// (title, icon, fixed size) with its renderer, which clears every frame to a
+// dark colour and presents it, the mouse and keyboard read every frame, and
 // frames paced at 60 per second. Closing the window ends the run.
 class StandInApplication : public Engine::Application {
  public:
@@ -34,11 +37,15 @@ class StandInApplication : public Engine::Application {
   void EndFrame() override;
 
   Engine::RenderingWindow& GetWindow() { return window; }
+  const Core::SmartPtr<Renderer::IRenderer>& GetRenderer() const { return renderer; }
 
  private:
   static void OnWindowClose(PAL::Window* window, bool* cancel);
 
+  // Declared in this order: the adapter outlives the window, the window the renderer.
+  Renderer::AdapterLock adapterLock;
   Engine::RenderingWindow window;
+  Core::SmartPtr<Renderer::IRenderer> renderer;
   Core::SmartPtr<Input::Mouse> mouse;
   Core::SmartPtr<Input::Keyboard> keyboard;
   Core::Stopwatch frameTimer;

@@ -39,6 +39,9 @@ TEST_F(StandInTest, OpensTheGameWindowAndClosingItQuits) {
   ASSERT_NE(Input::Mouse::GetInstance(), nullptr);
   EXPECT_EQ(Input::Mouse::GetInstance()->GetWindow(), window);
   EXPECT_NE(Input::Keyboard::GetInstance(), nullptr);
+  ASSERT_NE(standIn->GetRenderer(), nullptr);
+  EXPECT_EQ(standIn->GetRenderer()->GetDisplaySettings().window, &standIn->GetWindow());
+  EXPECT_TRUE(standIn->GetRenderer()->IsVSync());
 
   EXPECT_TRUE(PAL::PumpMessages());
   windows.RequestClose(window);
