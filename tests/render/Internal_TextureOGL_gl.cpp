@@ -1,0 +1,151 @@
+#include "Internal_TextureOGL.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "GLRendererTest.h"
+
+namespace {
+
+using Renderer::TextureOGL;
+
+const Pixel Red{255, 0, 0, 255};
+const Pixel Blue{0, 0, 255, 255};
+
+struct LevelSize {
+  GLint width;
+  GLint height;
+};
+
+LevelSize SizeOfLevel(const Renderer::ITexture& texture, int level) {
+  glBindTexture(GL_TEXTURE_2D, texture.GetHandle());
+  LevelSize size{0, 0};
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &size.width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &size.height);
+  return size;
+}
+
+std::vector<LevelSize> Levels(const Renderer::ITexture& texture) {
+  std::vector<LevelSize> levels;
+  for (int level = 0; level < 16; ++level) {
+    const LevelSize size = SizeOfLevel(texture, level);
+    if (size.width == 0) break;
+    levels.push_back(size);
+  }
+  return levels;
+}
+
+// The texel at (x, y) of level 0, bottom row first.
+Pixel Texel(const Renderer::ITexture& texture, int x, int y) {
+  const LevelSize size = SizeOfLevel(texture, 0);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width) * size.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const std::size_t offset = (static_cast<std::size_t>(y) * size.width + x) * 4;
+  return Pixel{pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
+}
+
+bool operator==(const LevelSize& a, const LevelSize& b) { return a.width == b.width && a.height == b.height; }
+
+void PrintTo(const LevelSize& size, std::ostream* out) { *out << size.width << " x " << size.height; }
+
+using TextureOGLOnADisplay = GLRendererTest;
+
+TEST_F(TextureOGLOnADisplay, AMipmappedImageCarriesEveryLevelDownToOnePixel) {
+  const auto texture = TextureOGL::Create(Core::String(WriteFilledPng("wide.png", 256, 64, Red)), true);
+  EXPECT_TRUE(texture->HasMipmaps());
+  const std::vector<LevelSize> expected{{256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4},
+                                        {8, 2},    {4, 1},    {2, 1},   {1, 1}};
+  EXPECT_EQ(Levels(*texture), expected);
+  EXPECT_EQ(Texel(*texture, 0, 0), Red);
+}
+
+TEST_F(TextureOGLOnADisplay, AMissingFileBecomesTheCheckerboard) {
+  const auto texture = TextureOGL::Create(Core::String(PathFor("missing.png")), true);
+  EXPECT_EQ(texture->GetWidth(), 256);
+  EXPECT_EQ(texture->GetHeight(), 256);
+  EXPECT_NE(texture->GetHandle(), 0u);
+  EXPECT_EQ(Levels(*texture).size(), 9u);
+  EXPECT_EQ(Texel(*texture, 3, 5), (Pixel{6, 6, 6, 255}));
+}
+
+// A new Create after the last holder let go reads the file again; while one
+// still holds it, the first load is what everybody gets.
+TEST_F(TextureOGLOnADisplay, TexturesAreSharedPerPathWhileHeldAndReloadedAfterwards) {
+  const Core::String path(WriteFilledPng("shared.png", 4, 4, Red));
+  Core::SmartPtr<Renderer::ITexture> first = TextureOGL::Create(path, false);
+  WriteFilledPng("shared.png", 4, 4, Blue);
+  const Core::SmartPtr<Renderer::ITexture> second = TextureOGL::Create(path, true);
+  EXPECT_EQ(second.Get(), first.Get());
+  EXPECT_FALSE(second->HasMipmaps());
+  EXPECT_EQ(Texel(*second, 1, 1), Red);
+  first = nullptr;
+  EXPECT_EQ(Texel(*TextureOGL::Create(path, false), 1, 1), Red);
+
+  const Core::String otherPath(WriteFilledPng("other.png", 4, 4, Blue));
+  EXPECT_NE(TextureOGL::Create(otherPath, false).Get(), second.Get());
+}
+
+TEST_F(TextureOGLOnADisplay, ReleasedTexturesLoadAnew) {
+  const Core::String path(WriteFilledPng("reload.png", 4, 4, Red));
+  TextureOGL::Create(path, false);
+  WriteFilledPng("reload.png", 4, 4, Blue);
+  EXPECT_EQ(Texel(*TextureOGL::Create(path, false), 1, 1), Blue);
+}
+
+TEST_F(TextureOGLOnADisplay, ReloadAndUnloadGiveUpTheOldName) {
+  const Core::String path(WriteFilledPng("names.png", 4, 4, Red));
+  const auto texture = TextureOGL::Create(path, false);
+  const GLuint loaded = texture->GetHandle();
+  WriteFilledPng("names.png", 4, 4, Blue);
+  texture->Reload();
+  const GLuint reloaded = texture->GetHandle();
+  EXPECT_NE(reloaded, 0u);
+  EXPECT_TRUE(reloaded == loaded || !glIsTexture(loaded)) << "the name loaded first is still alive";
+  EXPECT_EQ(Texel(*texture, 0, 0), Blue);
+  texture->Unload();
+  EXPECT_EQ(texture->GetHandle(), 0u);
+  EXPECT_FALSE(glIsTexture(reloaded));
+}
+
+TEST_F(TextureOGLOnADisplay, WithNonPowerOfTwoTexturesImagesKeepTheirSize) {
+  const auto texture = TextureOGL::Create(Core::String(WriteFilledPng("odd.png", 100, 60, Red)), false);
+  EXPECT_EQ(Levels(*texture), (std::vector<LevelSize>{{100, 60}}));
+}
+
+// A texture can outlive the renderer (and its context and registry): letting
+// it go afterwards must touch neither.
+TEST_F(TextureOGLOnADisplay, ATextureReleasedAfterTheRendererTouchesNothing) {
+  Core::SmartPtr<Renderer::ITexture> texture =
+      TextureOGL::Create(Core::String(WriteFilledPng("late.png", 4, 4, Red)), false);
+  renderer = nullptr;
+  texture->Unload();
+  texture = nullptr;
+}
+
+bool WithoutNonPowerOfTwoTextures(const Core::String& name) { return name != "GL_ARB_texture_non_power_of_two"; }
+
+class TextureOGLOnAnOlderDriver : public GLRendererTest {
+ protected:
+  TextureOGLOnAnOlderDriver() : GLRendererTest(&WithoutNonPowerOfTwoTextures) {}
+};
+
+// Images and raw pixel files alike are brought to the nearest powers of two;
+// the texture still reports the source size.
+TEST_F(TextureOGLOnAnOlderDriver, SidesRoundToTheNearestPowerOfTwo) {
+  std::vector<std::uint8_t> rawPixels(100 * 60 * 4, 255);
+  const std::string sources[] = {WriteFilledPng("rounded.png", 100, 60, Red),
+                                 WriteRaw("rounded.raw", {0, 100, 60, 400}, rawPixels)};
+  for (const std::string& path : sources) {
+    SCOPED_TRACE(path);
+    const auto texture = TextureOGL::Create(Core::String(path), false);
+    EXPECT_EQ(texture->GetWidth(), 100);
+    EXPECT_EQ(texture->GetHeight(), 60);
+    EXPECT_EQ(SizeOfLevel(*texture, 0), (LevelSize{128, 64}));
+  }
+}
+
+}  // namespace
