@@ -1,0 +1,97 @@
+// The render queue's hot path: 2,000 sprite items queued, depth-sorted and
+// drawn each frame through the recording renderer with its log off, so the
+// figure is the queue's own cost. Counters: nanoseconds per item, and heap
+// allocations per frame once warm (0 when the lists reuse their storage).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+#include "Core_Core.h"
+#include "FakeTexture.h"
+#include "Internal_RenderQueue.h"
+#include "RecordingRenderer.h"
+
+// Every heap allocation of the process passes here: the engine's global
+// operators and its pool refills end in malloc. glibc's own entry points do the work.
+namespace {
+std::atomic<long long> heapAllocations{0};
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+void* malloc(std::size_t size) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(block, size);
+}
+}
+
+namespace {
+
+constexpr int ItemsPerFrame = 2000;
+constexpr int TextureCount = 16;
+constexpr int WarmFrames = 3;
+
+// One frame as the scene graph drives it: every sprite builds its item on the
+// stack and queues it, then the queue draws and empties.
+void RunFrame(Engine::RenderQueue& queue, const std::vector<Core::SmartPtr<Renderer::ITexture>>& textures) {
+  for (int i = 0; i < ItemsPerFrame; ++i) {
+    Engine::RenderItem item;
+    item.spriteQuad = 1;
+    item.group = 0;
+    item.texture = textures[static_cast<std::size_t>(i % TextureCount)];
+    item.worldMatrix = Math::Matrix4x4::Translation(static_cast<float>(i % 800), static_cast<float>(i % 600),
+                                                    static_cast<float>((i * 7919) % 97));
+    item.worldMatrix.m[0] = 32.0f;
+    item.worldMatrix.m[5] = 32.0f;
+    queue.AddItem(item);
+  }
+  queue.Flush();
+  queue.Clear();
+}
+
+void SpriteItems(benchmark::State& state) {
+  const auto renderer = Testing::RecordingRenderer::Create(800, 600);
+  renderer->SetLogging(false);
+  std::vector<Core::SmartPtr<Renderer::ITexture>> textures;
+  for (int i = 0; i < TextureCount; ++i) textures.emplace_back(ENGINE_NEW Testing::FakeTexture(64, 64));
+  Engine::RenderQueue queue;
+  queue.SetRenderer(renderer.Get());
+  queue.SetViewportCount(1);
+  queue.SetCurrentViewport(0);
+  for (int i = 0; i < WarmFrames; ++i) RunFrame(queue, textures);
+
+  const long long heapBefore = heapAllocations.load();
+  for (auto _ : state) RunFrame(queue, textures);
+  const long long heapAfter = heapAllocations.load();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["time_per_item"] =
+      benchmark::Counter(frames * ItemsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+  state.SetItemsProcessed(state.iterations() * ItemsPerFrame);
+}
+
+BENCHMARK(SpriteItems)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Core::CoreScope core;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

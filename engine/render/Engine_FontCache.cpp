@@ -1,0 +1,26 @@
+#include "Engine_FontCache.h"
+
+namespace Engine {
+namespace {
+
+FontCache* instance = nullptr;
+
+}  // namespace
+
+FontCache::~FontCache() {
+  if (instance == this) instance = nullptr;
+}
+
+FontCache* FontCache::GetInstance() { return instance; }
+
+void FontCache::SetInstance(FontCache* cache) { instance = cache; }
+
+Core::SmartPtr<BitmapFont> FontCache::GetFont(const Core::String& name) {
+  const auto found = fonts.find(name);
+  if (found != fonts.end()) return found->second;
+  const Core::SmartPtr<BitmapFont> font(ENGINE_NEW BitmapFont(name));
+  fonts.emplace(name, font);
+  return font;
+}
+
+}  // namespace Engine

@@ -1,0 +1,342 @@
+#include "Engine_BitmapFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Core_File.h"
+#include "Engine_FontCache.h"
+#include "OS_Image.h"
+
+namespace {
+
+using Engine::BitmapFont;
+using Engine::FontCache;
+using Engine::GlyphMetrics;
+
+constexpr std::int32_t CellSize = 20;
+constexpr std::int32_t LineOffset = 4;
+constexpr std::int32_t GlyphLineOffset = 14;
+constexpr std::int32_t LineHeight = 18;
+constexpr std::int32_t ImageSize = 256;
+
+// The records of the font the measuring cases use: the space, 'A' and 'B';
+// every other glyph is all zeros.
+GlyphMetrics RecordFor(int character) {
+  GlyphMetrics glyph;
+  glyph.code = static_cast<std::uint16_t>(character);
+  if (character == ' ') glyph.advance = 5;
+  if (character == 'A') glyph = GlyphMetrics{'A', 10, 11, 12, 0, 0, 1.5f, 1, 3};
+  if (character == 'B') glyph = GlyphMetrics{'B', 8, 9, 10, 0, 0, 2.0f, 2, 5};
+  return glyph;
+}
+
+// Appends little-endian values to a byte image.
+class Bytes {
+ public:
+  template <typename T>
+  Bytes& operator<<(T value) {
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+    data.insert(data.end(), raw, raw + sizeof(T));
+    return *this;
+  }
+  std::vector<std::uint8_t> data;
+};
+
+Bytes GlyphFile(const std::u16string& name, const std::vector<GlyphMetrics>& records) {
+  Bytes file;
+  file << static_cast<std::int32_t>(name.size());
+  for (const char16_t unit : name) file << static_cast<std::uint16_t>(unit);
+  file << std::int32_t{77} << LineOffset << std::int32_t{77} << CellSize << std::int32_t{77} << GlyphLineOffset
+       << LineHeight << std::int32_t{77};
+  for (const GlyphMetrics& g : records) {
+    file << g.code << g.width << g.advance << g.height << g.unused1 << g.unused2 << g.offsetX << g.spacing
+         << g.offsetY;
+  }
+  return file;
+}
+
+std::vector<GlyphMetrics> MeasuringRecords() {
+  std::vector<GlyphMetrics> records;
+  for (int c = 32; c < 128; ++c) records.push_back(RecordFor(c));
+  return records;
+}
+
+class BitmapFontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::path(::testing::TempDir()) / "zept_font_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  // Writes "<name>.fbf" and a square "<name>.png"; answers the font's name.
+  Core::String WriteFont(const std::string& name, const std::vector<std::uint8_t>& glyphFile) {
+    const std::string base = (folder / name).string();
+    std::ofstream(base + ".fbf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(glyphFile.data()), static_cast<std::streamsize>(glyphFile.size()));
+    OS::Bitmap image;
+    image.width = ImageSize;
+    image.height = ImageSize;
+    image.pixels.assign(ImageSize * ImageSize * 4, 255);
+    EXPECT_TRUE(OS::WritePng(base + ".png", image));
+    return Core::String(base);
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(BitmapFontTest, ReadsTheGlyphFileFieldByFieldAndRecordKDescribesCharacter32PlusK) {
+  std::vector<GlyphMetrics> records;
+  for (int k = 0; k < 96; ++k) {
+    // Codes deliberately out of order: only the position counts.
+    records.push_back(GlyphMetrics{static_cast<std::uint16_t>(127 - k), k + 1, k + 2, k + 3, -1, -2,
+                                   static_cast<float>(k) + 0.25f, k % 3, k + 4});
+  }
+  const BitmapFont font(WriteFont("ordered", GlyphFile(u"Test Font", records).data));
+
+  EXPECT_EQ(font.GetCellSize(), CellSize);
+  EXPECT_EQ(font.GetLineOffset(), LineOffset);
+  EXPECT_EQ(font.GetGlyphLineOffset(), GlyphLineOffset);
+  EXPECT_EQ(font.GetLineHeight(), static_cast<float>(LineHeight));
+  for (int k = 0; k < 96; ++k) {
+    GlyphMetrics glyph;
+    font.GetGlyphMetrics(32 + k, glyph);
+    EXPECT_EQ(glyph.code, 127 - k);
+    EXPECT_EQ(glyph.width, k + 1);
+    EXPECT_EQ(glyph.advance, k + 2);
+    EXPECT_EQ(glyph.height, k + 3);
+    EXPECT_EQ(glyph.offsetX, static_cast<float>(k) + 0.25f);
+    EXPECT_EQ(glyph.spacing, k % 3);
+    EXPECT_EQ(glyph.offsetY, k + 4);
+  }
+  EXPECT_EQ(font.GetTexture()->GetWidth(), ImageSize);
+}
+
+TEST_F(BitmapFontTest, CellsRunTenToARowFromTheTopLeftOfTheSquareImage) {
+  const BitmapFont font(WriteFont("cells", GlyphFile(u"", MeasuringRecords()).data));
+  struct Case {
+    int character;
+    float expected[8];
+  };
+  // Cells of 20 in a 256 image: 'A' is index 33, column 3, row 3; '~' index 94, column 4, row 9.
+  const Case cases[] = {
+      {' ', {0.0f, 236.0f / 256, 20.0f / 256, 236.0f / 256, 20.0f / 256, 1.0f, 0.0f, 1.0f}},
+      {'A', {60.0f / 256, 176.0f / 256, 80.0f / 256, 176.0f / 256, 80.0f / 256, 196.0f / 256, 60.0f / 256, 196.0f / 256}},
+      {'~', {80.0f / 256, 56.0f / 256, 100.0f / 256, 56.0f / 256, 100.0f / 256, 76.0f / 256, 80.0f / 256, 76.0f / 256}},
+  };
+  for (const Case& test : cases) {
+    float coords[8];
+    font.GetGlyphTexCoords(test.character, coords);
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(coords[i], test.expected[i]) << test.character << " " << i;
+  }
+}
+
+TEST_F(BitmapFontTest, CharactersOutsideThePrintableRangeAnswerAsTheSpace) {
+  const BitmapFont font(WriteFont("range", GlyphFile(u"", MeasuringRecords()).data));
+  GlyphMetrics space;
+  font.GetGlyphMetrics(' ', space);
+  float spaceCoords[8];
+  font.GetGlyphTexCoords(' ', spaceCoords);
+  for (const int character : {200, 31, -5, 128}) {
+    GlyphMetrics glyph;
+    font.GetGlyphMetrics(character, glyph);
+    EXPECT_EQ(glyph.advance, space.advance) << character;
+    EXPECT_EQ(glyph.code, space.code) << character;
+    float coords[8];
+    font.GetGlyphTexCoords(character, coords);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(coords[i], spaceCoords[i]) << character;
+  }
+  GlyphMetrics last;
+  font.GetGlyphMetrics(127, last);
+  EXPECT_EQ(last.code, 127);
+}
+
+struct MeasureCase {
+  const char* text;
+  float width;
+  float height;
+};
+
+// Space advance 5; 'A' 10 x 12, advance 11, spacing 1, offsetY 3; 'B' 8 x 10,
+// advance 9, spacing 2, offsetY 5; cells of 20, line offset 4, glyph line offset 14, lines of 18.
+const MeasureCase MeasureCases[] = {
+    {"", 0.0f, 0.0f},
+    {"A", 10.0f, 12.0f},
+    {"AB", 20.0f, 12.0f},
+    {"A\nA", 21.0f, 33.0f},
+    {"\rA", 10.0f, 17.0f},
+    {" A", 16.0f, 12.0f},
+    {"\t", 20.0f, 1.0f},
+    {"\xC8" "A", 16.0f, 15.0f},
+};
+
+TEST_F(BitmapFontTest, MeasuresTheBoundingBoxOfATextsGlyphs) {
+  const BitmapFont font(WriteFont("measure", GlyphFile(u"", MeasuringRecords()).data));
+  for (const MeasureCase& test : MeasureCases) {
+    float width = -1.0f;
+    float height = -1.0f;
+    font.MeasureText(test.text, width, height);
+    EXPECT_EQ(width, test.width) << '"' << test.text << '"';
+    EXPECT_EQ(height, test.height) << '"' << test.text << '"';
+  }
+}
+
+struct DamageCase {
+  const char* name;
+  std::vector<std::uint8_t> (*make)();
+};
+
+const DamageCase DamageCases[] = {
+    {"negative name length",
+     [] {
+       Bytes file = GlyphFile(u"", MeasuringRecords());
+       file.data[0] = 0xFF, file.data[1] = 0xFF, file.data[2] = 0xFF, file.data[3] = 0xFF;
+       return file.data;
+     }},
+    {"name longer than the file",
+     [] {
+       Bytes file = GlyphFile(u"ab", MeasuringRecords());
+       file.data[0] = 0x00, file.data[1] = 0x00, file.data[2] = 0x00, file.data[3] = 0x40;
+       return file.data;
+     }},
+    {"name length leaving too little for the records",
+     [] {
+       Bytes file = GlyphFile(u"ab", MeasuringRecords());
+       file.data[0] = 3;
+       return file.data;
+     }},
+    {"short file",
+     [] {
+       Bytes file = GlyphFile(u"ab", MeasuringRecords());
+       file.data.resize(file.data.size() - 1);
+       return file.data;
+     }},
+    {"empty file", [] { return std::vector<std::uint8_t>(); }},
+};
+
+TEST_F(BitmapFontTest, ADamagedGlyphFileGivesAFontWithEveryMetricZero) {
+  for (const DamageCase& test : DamageCases) {
+    SCOPED_TRACE(test.name);
+    const BitmapFont font(WriteFont("damaged", test.make()));
+    EXPECT_EQ(font.GetCellSize(), 0);
+    EXPECT_EQ(font.GetLineHeight(), 0.0f);
+    EXPECT_EQ(font.GetLineOffset(), 0);
+    EXPECT_EQ(font.GetGlyphLineOffset(), 0);
+    for (const int character : {' ', 'A', '~'}) {
+      GlyphMetrics glyph;
+      font.GetGlyphMetrics(character, glyph);
+      EXPECT_EQ(glyph.width, 0);
+      EXPECT_EQ(glyph.advance, 0);
+      EXPECT_EQ(glyph.height, 0);
+      EXPECT_EQ(glyph.offsetY, 0);
+    }
+    float width = -1.0f;
+    float height = -1.0f;
+    font.MeasureText("AB", width, height);
+    EXPECT_EQ(width, 0.0f);
+    EXPECT_EQ(height, 0.0f);
+  }
+}
+
+TEST_F(BitmapFontTest, AFontWithoutAGlyphFileHasNoMetricsButItsImage) {
+  const std::string base = (folder / "lonely").string();
+  OS::Bitmap image;
+  image.width = image.height = 64;
+  image.pixels.assign(64 * 64 * 4, 0);
+  ASSERT_TRUE(OS::WritePng(base + ".png", image));
+  const BitmapFont font{Core::String(base)};
+  EXPECT_EQ(font.GetCellSize(), 0);
+  EXPECT_EQ(font.GetName(), Core::String(base));
+  EXPECT_EQ(font.GetTexture()->GetWidth(), 64);
+}
+
+// ---------------------------------------------------------------- the generated default font
+
+TEST(DefaultFont, TheGeneratedFontLoadsWithMetricsFromItsSquareImage) {
+  const BitmapFont font("");
+  EXPECT_EQ(font.GetName(), BitmapFont::GetDefaultFontName());
+  ASSERT_NE(font.GetTexture(), nullptr);
+  const std::int32_t size = font.GetTexture()->GetWidth();
+  EXPECT_EQ(font.GetTexture()->GetHeight(), size);
+  EXPECT_GT(font.GetCellSize(), 0);
+  EXPECT_GE(size, BitmapFont::CellsPerRow * font.GetCellSize());
+  EXPECT_GT(font.GetLineHeight(), 0.0f);
+  EXPECT_GT(font.GetGlyphLineOffset(), 0);
+  EXPECT_EQ(font.GetGlyphLineOffset() + font.GetLineOffset(), font.GetCellSize());
+  GlyphMetrics space;
+  font.GetGlyphMetrics(' ', space);
+  EXPECT_GT(space.advance, 0);
+  for (int c = '!'; c <= '~'; ++c) {
+    GlyphMetrics glyph;
+    font.GetGlyphMetrics(c, glyph);
+    EXPECT_EQ(glyph.code, c);
+    EXPECT_GT(glyph.width, 0) << static_cast<char>(c);
+    EXPECT_GT(glyph.height, 0) << static_cast<char>(c);
+    EXPECT_GT(glyph.advance, 0) << static_cast<char>(c);
+    EXPECT_GE(glyph.offsetY, 0) << static_cast<char>(c);
+    EXPECT_LE(glyph.offsetY + glyph.height, font.GetCellSize()) << static_cast<char>(c);
+  }
+}
+
+TEST(DefaultFont, AMeasuredWordSpansItsGlyphAdvances) {
+  const BitmapFont font("");
+  const std::string word = "Zept0";
+  float expectedWidth = 0.0f;
+  int top = font.GetCellSize();
+  int bottom = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    GlyphMetrics glyph;
+    font.GetGlyphMetrics(word[i], glyph);
+    expectedWidth += static_cast<float>(i + 1 < word.size() ? glyph.advance : glyph.width);
+    top = std::min(top, glyph.offsetY);
+    bottom = std::max(bottom, glyph.offsetY + glyph.height);
+  }
+  float width = 0.0f;
+  float height = 0.0f;
+  font.MeasureText(word.c_str(), width, height);
+  EXPECT_EQ(width, expectedWidth);
+  EXPECT_EQ(height, static_cast<float>(bottom - top));
+
+  float twoLinesWidth = 0.0f;
+  float twoLinesHeight = 0.0f;
+  font.MeasureText("Zept0\rZept0", twoLinesWidth, twoLinesHeight);
+  EXPECT_EQ(twoLinesWidth, width) << "a carriage return starts over at the line's left edge";
+}
+
+// ---------------------------------------------------------------- the cache
+
+TEST(FontCache, AskingTwiceForANameGivesOneFont) {
+  FontCache cache;
+  const Core::SmartPtr<BitmapFont> first = cache.GetFont("");
+  const Core::SmartPtr<BitmapFont> second = cache.GetFont("");
+  EXPECT_EQ(first.Get(), second.Get());
+  EXPECT_EQ(cache.GetFontCount(), 1u);
+}
+
+TEST(FontCache, TheEmptyNameAndTheDefaultPathAreTwoEntriesOfTheSameFont) {
+  FontCache cache;
+  const Core::SmartPtr<BitmapFont> byEmptyName = cache.GetFont("");
+  const Core::SmartPtr<BitmapFont> byPath = cache.GetFont(BitmapFont::GetDefaultFontName());
+  EXPECT_NE(byEmptyName.Get(), byPath.Get());
+  EXPECT_EQ(byEmptyName->GetName(), byPath->GetName());
+  EXPECT_EQ(byEmptyName->GetCellSize(), byPath->GetCellSize());
+  EXPECT_EQ(cache.GetFontCount(), 2u);
+}
+
+TEST(FontCache, ClearReleasesEveryFont) {
+  FontCache cache;
+  const Core::SmartPtr<BitmapFont> held = cache.GetFont("");
+  EXPECT_EQ(held->GetReferenceCount(), 2);
+  cache.Clear();
+  EXPECT_EQ(held->GetReferenceCount(), 1);
+  EXPECT_EQ(cache.GetFontCount(), 0u);
+  EXPECT_NE(cache.GetFont("").Get(), held.Get());
+}
+
+}  // namespace
