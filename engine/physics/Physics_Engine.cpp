@@ -113,75 +113,55 @@ int PhysicsEngine::CloneRigidBody(int id, void* data) {
   return AddRigidBody(ENGINE_NEW RigidBody(*source, data));
 }
 
-bool PhysicsEngine::SetMassProperties(int id, const MassProperties& massProperties) {
+template <typename Action>
+bool PhysicsEngine::WithBody(int id, Action action) const {
   RigidBody* const body = FindBody(id);
   if (!body) return false;
-  body->SetMassProperties(massProperties);
+  action(*body);
   return true;
+}
+
+bool PhysicsEngine::SetMassProperties(int id, const MassProperties& massProperties) {
+  return WithBody(id, [&](RigidBody& body) { body.SetMassProperties(massProperties); });
 }
 
 bool PhysicsEngine::GetMassProperties(int id, MassProperties& out) const {
-  const RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  out = body->GetMassPropertiesRef();
-  return true;
+  return WithBody(id, [&](const RigidBody& body) { out = body.GetMassPropertiesRef(); });
 }
 
 bool PhysicsEngine::SetRigidBodyPosition(int id, const Math::Point2D& position) {
-  RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  body->SetPosition(position);
-  return true;
+  return WithBody(id, [&](RigidBody& body) { body.SetPosition(position); });
 }
 
 bool PhysicsEngine::SetRigidBodyOrientation(int id, float degrees) {
-  RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  body->SetOrientation(degrees);
-  return true;
+  return WithBody(id, [&](RigidBody& body) { body.SetOrientation(degrees); });
 }
 
 bool PhysicsEngine::SetRigidBodyVelocity(int id, const Math::Vector2D& velocity) {
-  RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  body->SetVelocity(Settings::ToWorldVelocity(velocity));
-  return true;
+  return WithBody(id, [&](RigidBody& body) { body.SetVelocity(Settings::ToWorldVelocity(velocity)); });
 }
 
 bool PhysicsEngine::GetRigidBodyVelocity(int id, Math::Vector2D& out) const {
-  const RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  out = Settings::ToCallerVelocity(body->GetVelocity());
-  return true;
+  return WithBody(id, [&](const RigidBody& body) { out = Settings::ToCallerVelocity(body.GetVelocity()); });
 }
 
 bool PhysicsEngine::SetRigidBodyAngularVelocity(int id, float degreesPerSecond) {
-  RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  body->SetAngularVelocity(degreesPerSecond);
-  return true;
+  return WithBody(id, [&](RigidBody& body) { body.SetAngularVelocity(degreesPerSecond); });
 }
 
 bool PhysicsEngine::GetRigidBodyAngularVelocity(int id, float& out) const {
-  const RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  out = body->GetAngularVelocity();
-  return true;
+  return WithBody(id, [&](const RigidBody& body) { out = body.GetAngularVelocity(); });
 }
 
 bool PhysicsEngine::GetRigidBodyCenterOfMass(int id, Math::Point2D& out) const {
-  const RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  out = body->GetCenterOfMass();
-  return true;
+  return WithBody(id, [&](const RigidBody& body) { out = body.GetCenterOfMass(); });
 }
 
 bool PhysicsEngine::AddRigidBodyForce(int id, Force* force, int* forceId) {
-  RigidBody* const body = FindBody(id);
-  if (!body) return false;
-  const int added = body->AddForce(force);
-  if (forceId) *forceId = added;
-  return true;
+  return WithBody(id, [&](RigidBody& body) {
+    const int added = body.AddForce(force);
+    if (forceId) *forceId = added;
+  });
 }
 
 bool PhysicsEngine::RemoveRigidBodyForce(int id, int forceId) {

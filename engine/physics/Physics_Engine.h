@@ -136,6 +136,9 @@ class PhysicsEngine : public Core::Object {
 
   RigidBody* FindBody(int id) const;
   RigidBody* BodyOrStatic(int id) const;
+  // Runs `action` on the body of `id`; false when the id names none.
+  template <typename Action>
+  bool WithBody(int id, Action action) const;
   bool AttachBodies(int body1Id, int body2Id, Joint& joint) const;
   void KeepPreviousContacts();
   void BuildConstraintList(bool positionPass);

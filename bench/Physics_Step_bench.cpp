@@ -1,0 +1,67 @@
+// One physics frame (Update, then PostCollisionUpdate with this frame's
+// contacts) of columns of ten stacked boxes at the game's settings: scale 15,
+// 150 solver iterations, 60 frames a second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "../tests/physics/PhysicsBoxWorld.h"
+#include "Physics_Engine.h"
+
+namespace {
+
+constexpr int BoxesPerColumn = 10;
+constexpr float Size = 40.0f;
+constexpr float FrameTime = 1.0f / 60.0f;
+// Enough for the kept contacts to reach their limit.
+constexpr int WarmUpFrames = 120;
+// A stack leans slowly over many seconds; the scene is built again before
+// that changes what a frame costs.
+constexpr int FramesPerScene = 300;
+
+struct Scene {
+  explicit Scene(int bodies) : world(engine) {
+    engine.SetScale(15.0f);
+    engine.SetAccuracy(150);
+    for (int box = 0; box < bodies; ++box) {
+      const int column = box / BoxesPerColumn;
+      const int level = box % BoxesPerColumn;
+      world.AddBox(Math::Point2D(static_cast<float>(column) * Size * 1.5f, Size * (0.5f + static_cast<float>(level))),
+                   Size, Size, 1.0f, 25.8f);
+      if (level > 0) world.AddPair(static_cast<std::size_t>(box), static_cast<std::size_t>(box - 1));
+    }
+    for (int frame = 0; frame < WarmUpFrames; ++frame) world.Step(FrameTime);
+  }
+
+  Physics2D::PhysicsEngine engine;
+  PhysicsTest::BoxWorld world;
+};
+
+void PhysicsStep(benchmark::State& state) {
+  const int bodies = static_cast<int>(state.range(0));
+  auto scene = std::make_unique<Scene>(bodies);
+  int frames = 0;
+  std::size_t contacts = 0;
+  for (auto _ : state) {
+    if (frames == FramesPerScene) {
+      state.PauseTiming();
+      scene = std::make_unique<Scene>(bodies);
+      frames = 0;
+      state.ResumeTiming();
+    }
+    scene->world.Step(FrameTime);
+    contacts += scene->engine.GetContacts().size();
+    ++frames;
+  }
+  state.counters["bodies"] = bodies;
+  state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
+  state.counters["rows"] = scene->engine.GetSolver().GetRowCount();
+}
+
+BENCHMARK(PhysicsStep)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
