@@ -356,11 +356,15 @@ TEST_F(EngineTest, NailPendulumKeepsItsLengthAndSurvivesItsBody) {
 }
 
 TEST_F(EngineTest, PositionPassCorrectsOnlyWhatAContactReaches) {
-  // a - b nailed together, b touching the world; c - d nailed apart.
+  // e - a - b nailed in a chain, b touching the world; c - d nailed apart.
+  // The e - a joint comes first, so it is found only by scanning again once
+  // a has joined.
   const int a = AddBody(Point2D(0.0f, 10.0f));
   const int b = AddBody(Point2D(0.0f, 5.0f));
   const int c = AddBody(Point2D(20.0f, 10.0f));
   const int d = AddBody(Point2D(20.0f, 5.0f));
+  const int e = AddBody(Point2D(0.0f, 15.0f));
+  engine.AddJoint(e, a, ENGINE_NEW JointNail(Point2D(0.0f, 12.5f), 0.5f));
   engine.AddJoint(c, d, ENGINE_NEW JointNail(Point2D(20.0f, 7.5f), 0.5f));
   engine.AddJoint(a, b, ENGINE_NEW JointNail(Point2D(0.0f, 7.5f), 0.5f));
   OnContacts([&] {
@@ -370,11 +374,12 @@ TEST_F(EngineTest, PositionPassCorrectsOnlyWhatAContactReaches) {
   engine.PostCollisionUpdate(FrameTime);
   std::vector<RigidBody*> solved;
   for (const auto& body : engine.GetSolveBodies()) solved.push_back(body);
-  const std::vector<RigidBody*> expected = {&Body(b), engine.GetStaticBody(), &Body(a)};
+  const std::vector<RigidBody*> expected = {&Body(b), engine.GetStaticBody(), &Body(a), &Body(e)};
   EXPECT_EQ(solved, expected);
   // The chain moved up together, the other pair stayed.
   EXPECT_NEAR(Body(b).GetPosition().y, 6.0f, 1e-3f);
   EXPECT_NEAR(Body(a).GetPosition().y, 11.0f, 1e-3f);
+  EXPECT_NEAR(Body(e).GetPosition().y, 16.0f, 1e-3f);
   EXPECT_EQ(Body(c).GetPosition().y, 10.0f);
   for (const auto& body : engine.GetRigidBodyList()) EXPECT_EQ(body->GetConstraintAcceleration(), nullptr);
 }
