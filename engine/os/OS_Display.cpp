@@ -31,10 +31,6 @@ DisplayMode ListedFromSdl(const SDL_DisplayMode& sdlMode) {
   return DisplayMode{sdlMode.w, sdlMode.h, ColorBitsOf(sdlMode), sdlMode.refresh_rate};
 }
 
-bool SameMode(const DisplayMode& a, const DisplayMode& b) {
-  return a.width == b.width && a.height == b.height && a.colorBits == b.colorBits && a.refreshRate == b.refreshRate;
-}
-
 // Video may not be up yet (the settings are made before the window); bring it
 // up only for the question, so the window code keeps its own bookkeeping.
 class VideoForQuestion {
@@ -65,7 +61,7 @@ int DisplayOf(WindowHandle window) {
 bool FindListedMode(int display, const DisplayMode& mode, SDL_DisplayMode& found) {
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
-    if (SDL_GetDisplayMode(display, i, &found) == 0 && SameMode(ListedFromSdl(found), mode)) return true;
+    if (SDL_GetDisplayMode(display, i, &found) == 0 && ListedFromSdl(found) == mode) return true;
   }
   return false;
 }

@@ -8,6 +8,12 @@
 namespace OS {
 
 struct DisplayMode {
+  bool operator==(const DisplayMode& other) const {
+    return width == other.width && height == other.height && colorBits == other.colorBits &&
+           refreshRate == other.refreshRate;
+  }
+  bool operator!=(const DisplayMode& other) const { return !(*this == other); }
+
   int width = 0;
   int height = 0;
   int colorBits = 0;    // bits per pixel in memory: 32 for the usual 8-bit RGB desktop

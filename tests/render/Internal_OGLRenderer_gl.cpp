@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "GLRendererTest.h"
 #include "Internal_TextureOGL.h"
 #include "OS_InputSystem.h"
+#include "OS_Path.h"
 #include "OS_WindowSystem.h"
 #include "Renderer_CullingState.h"
 #include "Renderer_DepthBufferState.h"
@@ -362,6 +364,46 @@ TEST_F(OGLRendererFullScreen, AFullScreenOfAnotherSizeKeepsTheLogicalPicture) {
 
   renderer->ToggleFullScreen();
   EXPECT_FALSE(renderer->IsLetterboxed());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- debug reports
+
+namespace {
+
+const char* const ReportFiles[] = {"/OpenGL Information.txt", "/OpenGLErrors.txt", "/DisplayModes.txt"};
+
+bool ReportExists(const char* name) {
+  std::FILE* file = std::fopen((OS::ExecutableFolder() + name).c_str(), "rb");
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
+void RemoveReports() {
+  for (const char* name : ReportFiles) std::remove((OS::ExecutableFolder() + name).c_str());
+}
+
+// Builds the whole set-up, adapter included, with the reports switched as asked.
+void CreateRendererWithReports(bool on) {
+  Renderer::SetDebugReports(on);
+  {
+    PAL::Window window(320, 240);
+    Renderer::DisplaySettings settings(320, 240);
+    settings.window = &window;
+    const Renderer::AdapterLock adapter;
+    Renderer::OGLRenderer::Create(settings);
+  }
+  Renderer::SetDebugReports(false);
+}
+
+TEST(OGLRendererReports, AreWrittenOnlyUnderTheDebugSwitch) {
+  RemoveReports();
+  CreateRendererWithReports(false);
+  for (const char* name : ReportFiles) EXPECT_FALSE(ReportExists(name)) << name;
+  CreateRendererWithReports(true);
+  for (const char* name : ReportFiles) EXPECT_TRUE(ReportExists(name)) << name;
+  RemoveReports();
 }
 
 }  // namespace
