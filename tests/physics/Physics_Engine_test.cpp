@@ -49,10 +49,15 @@ TEST_F(EngineTest, ConstructionPublishesTheStaticBodyAndDefaults) {
   EXPECT_EQ(engine.GetPlusInfinity(), FLT_MAX);
   EXPECT_EQ(engine.GetMinusInfinity(), -FLT_MAX);
   {
-    PhysicsEngine other;
-    EXPECT_EQ(Settings::StaticBody, other.GetStaticBody());
+    Core::SmartPtr<PhysicsEngine> other = ENGINE_NEW PhysicsEngine();
+    EXPECT_EQ(Settings::StaticBody, other->GetStaticBody());
+    Settings::StaticBody = engine.GetStaticBody();
   }
-  // The engine that went withdrew only its own body.
+  // An engine that goes withdraws only its own body, never another's.
+  EXPECT_EQ(Settings::StaticBody, engine.GetStaticBody());
+  {
+    PhysicsEngine last;
+  }
   EXPECT_EQ(Settings::StaticBody, nullptr);
 }
 
