@@ -120,20 +120,19 @@ TEST_F(BitmapFontTest, ReadsTheGlyphFileFieldByFieldAndRecordKDescribesCharacter
 
 TEST_F(BitmapFontTest, CellsRunTenToARowFromTheTopLeftOfTheSquareImage) {
   const BitmapFont font(WriteFont("cells", GlyphFile(u"", MeasuringRecords()).data));
+  // In pixels of the 256 image, v up: the cell's left, right, bottom and top.
   struct Case {
     int character;
-    float expected[8];
+    float left, right, bottom, top;
   };
-  // Cells of 20 in a 256 image: 'A' is index 33, column 3, row 3; '~' index 94, column 4, row 9.
-  const Case cases[] = {
-      {' ', {0.0f, 236.0f / 256, 20.0f / 256, 236.0f / 256, 20.0f / 256, 1.0f, 0.0f, 1.0f}},
-      {'A', {60.0f / 256, 176.0f / 256, 80.0f / 256, 176.0f / 256, 80.0f / 256, 196.0f / 256, 60.0f / 256, 196.0f / 256}},
-      {'~', {80.0f / 256, 56.0f / 256, 100.0f / 256, 56.0f / 256, 100.0f / 256, 76.0f / 256, 80.0f / 256, 76.0f / 256}},
-  };
+  // Cells of 20: 'A' is index 33, column 3, row 3; '~' index 94, column 4, row 9.
+  const Case cases[] = {{' ', 0, 20, 236, 256}, {'A', 60, 80, 176, 196}, {'~', 80, 100, 56, 76}};
   for (const Case& test : cases) {
     float coords[8];
     font.GetGlyphTexCoords(test.character, coords);
-    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(coords[i], test.expected[i]) << test.character << " " << i;
+    const float expected[8] = {test.left,  test.bottom, test.right, test.bottom,
+                               test.right, test.top,    test.left,  test.top};
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(coords[i], expected[i] / 256) << test.character << " " << i;
   }
 }
 

@@ -1,0 +1,229 @@
+#include "Internal_RenderQueue.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "Engine_TextRenderContext.h"
+#include "Engine_Viewport.h"
+#include "GLRendererTest.h"
+#include "Internal_TextureOGL.h"
+#include "Renderer_ScissorState.h"
+#include "Renderer_StockEffects.h"
+
+namespace {
+
+using Engine::RenderItem;
+using Engine::Viewport;
+
+const Pixel Red{255, 0, 0, 255};
+const Pixel Green{0, 255, 0, 255};
+const Pixel Blue{0, 0, 255, 255};
+const Pixel Black{0, 0, 0, 255};
+const Pixel Grey{64, 64, 64, 255};
+const Math::Color GreyColour(0.25f, 0.25f, 0.25f, 1.0f);
+
+// What the graphics library holds of the view: both matrices, the viewport
+// and the scissor, read from OpenGL itself.
+struct GLView {
+  std::array<GLfloat, 16> projection{};
+  std::array<GLint, 4> viewport{};
+  std::array<GLint, 4> scissorBox{};
+  GLboolean scissorTest = GL_FALSE;
+  Math::Matrix4x4 view;
+
+  bool operator==(const GLView& other) const {
+    return projection == other.projection && viewport == other.viewport && scissorBox == other.scissorBox &&
+           scissorTest == other.scissorTest && view == other.view;
+  }
+};
+
+class RenderQueueDrawing : public GLRendererTest {
+ protected:
+  void SetUp() override {
+    GLRendererTest::SetUp();
+    queue.SetRenderer(renderer.Get());
+    queue.SetViewportCount(1);
+    queue.SetCurrentViewport(0);
+  }
+  void TearDown() override {
+    queue.Clear();
+    queue.ClearScreenObjects();
+    GLRendererTest::TearDown();
+  }
+
+  Core::SmartPtr<Renderer::ITexture> Solid(const char* name, const Pixel& colour) {
+    return Renderer::TextureOGL::Create(Core::String(WriteFilledPng(name, 4, 4, colour)), false);
+  }
+
+  // A square sprite of side `size` centred on (x, y) at depth z.
+  static RenderItem Sprite(const Core::SmartPtr<Renderer::ITexture>& texture, float x, float y, float size, float z) {
+    RenderItem item;
+    item.spriteQuad = 1;
+    item.group = 0;
+    item.texture = texture;
+    item.worldMatrix = Math::Matrix4x4::Translation(x, y, z) * Math::Matrix4x4::Scaling(size, size, 1.0f);
+    return item;
+  }
+
+  GLView ReadView() const {
+    GLView view;
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
+    glGetIntegerv(GL_VIEWPORT, view.viewport.data());
+    glGetIntegerv(GL_SCISSOR_BOX, view.scissorBox.data());
+    view.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
+    view.view = renderer->GetViewMatrix();
+    return view;
+  }
+
+  // One view as the scene graph renders it: confine, queue, clear, draw,
+  // restore. The camera shows window pixels.
+  void RenderView(Viewport& viewport, std::int32_t index, const std::vector<RenderItem>& items) {
+    queue.SetCurrentViewport(index);
+    viewport.Apply(renderer.Get());
+    const auto left = static_cast<float>(viewport.GetX());
+    const auto bottom = static_cast<float>(viewport.GetY());
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(left, left + viewport.GetWidth(), bottom,
+                                                                bottom + viewport.GetHeight()));
+    for (RenderItem item : items) queue.AddItem(item);
+    viewport.Clear(renderer.Get());
+    viewport.QueueBackground();
+    queue.Flush();
+    queue.Clear();
+    viewport.Restore(renderer.Get());
+  }
+
+  Engine::RenderQueue queue;
+};
+
+TEST_F(RenderQueueDrawing, OfTwoOverlappingSpritesTheOneAtTheGreaterZIsOnTop) {
+  // The orthographic projection keeps eye z within [-1, 1]: z 1 and z 2 sit at -0.5 and 0.5.
+  renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -1.5f));
+  renderer->ClearBuffers(GreyColour, 1.0f, 0);
+  RenderItem upper = Sprite(Solid("upper.png", Blue), 300.0f, 300.0f, 200.0f, 2.0f);
+  RenderItem lower = Sprite(Solid("lower.png", Red), 400.0f, 300.0f, 200.0f, 1.0f);
+  queue.AddItem(upper);
+  queue.AddItem(lower);
+  queue.Flush();
+  EXPECT_TRUE(Near(ReadBack(350, 300), Blue)) << "the overlap";
+  EXPECT_TRUE(Near(ReadBack(250, 300), Blue));
+  EXPECT_TRUE(Near(ReadBack(450, 300), Red));
+  EXPECT_TRUE(Near(ReadBack(100, 100), Grey));
+}
+
+TEST_F(RenderQueueDrawing, SideBySideViewportsClearOnlyTheirOwnRectangles) {
+  renderer->ClearColorBuffer(GreyColour);
+  Viewport left(0, 0, 400, 600);
+  left.SetClearColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+  Viewport right(400, 0, 400, 600);
+  right.SetClearColor(Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+  queue.SetViewportCount(2);
+
+  RenderView(left, 0, {});
+  EXPECT_TRUE(Near(ReadBack(200, 300), Red));
+  EXPECT_TRUE(Near(ReadBack(600, 300), Grey));
+  RenderView(right, 1, {});
+  EXPECT_TRUE(Near(ReadBack(399, 300), Red));
+  EXPECT_TRUE(Near(ReadBack(400, 300), Blue));
+  EXPECT_TRUE(Near(ReadBack(600, 300), Blue));
+}
+
+TEST_F(RenderQueueDrawing, ABackgroundFillsExactlyItsViewportBehindTheScene) {
+  std::vector<Pixel> halves;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) halves.push_back(x < 32 ? Red : Green);
+  }
+  Viewport viewport(400, 100, 200, 400);
+  viewport.SetBackgroundTexture(Core::String(WritePng("halves.png", 64, 64, halves)));
+  renderer->ClearColorBuffer(GreyColour);
+  RenderView(viewport, 0, {Sprite(Solid("front.png", Blue), 500.0f, 300.0f, 20.0f, 0.0f)});
+  EXPECT_TRUE(Near(ReadBack(430, 110), Red));
+  EXPECT_TRUE(Near(ReadBack(570, 490), Green));
+  EXPECT_TRUE(Near(ReadBack(500, 300), Blue)) << "the scene is drawn over the background";
+  EXPECT_TRUE(Near(ReadBack(399, 300), Grey));
+  EXPECT_TRUE(Near(ReadBack(500, 99), Grey));
+  EXPECT_TRUE(Near(ReadBack(500, 500), Grey));
+}
+
+TEST_F(RenderQueueDrawing, HudItemsAreDrawnOnceOverTheWholeWindowAfterTheLastViewport) {
+  // Half-transparent white: drawn once over black it is mid grey, drawn twice lighter.
+  const auto veil = Renderer::TextureOGL::Create(
+      Core::String(WriteFilledPng("veil.png", 4, 4, Pixel{255, 255, 255, 128})), false);
+  RenderItem hud = Sprite(veil, 0.0f, 0.0f, 100.0f, 0.0f);
+  hud.hud = 1;
+  Viewport left(0, 0, 400, 600);
+  Viewport right(400, 0, 400, 600);
+  queue.SetViewportCount(2);
+  renderer->ClearColorBuffer(GreyColour);
+
+  RenderView(left, 0, {hud});
+  EXPECT_TRUE(Near(ReadBack(380, 300), Black)) << "no HUD during the first viewport";
+  RenderView(right, 1, {hud});
+  const Pixel once{128, 128, 128, 255};
+  EXPECT_TRUE(Near(ReadBack(380, 300), once, 3)) << "the HUD centres on the window, across both viewports";
+  EXPECT_TRUE(Near(ReadBack(420, 300), once, 3));
+  EXPECT_TRUE(Near(ReadBack(352, 252), once, 3));
+  EXPECT_TRUE(Near(ReadBack(347, 300), Black)) << "one unit is one pixel";
+  EXPECT_TRUE(Near(ReadBack(453, 300), Black));
+}
+
+TEST_F(RenderQueueDrawing, AScreenObjectIsDrawnAtWindowPixels) {
+  renderer->SetViewMatrix(Math::Matrix4x4::Translation(50.0f, 70.0f, 0.0f));
+  renderer->ClearBuffers(GreyColour, 1.0f, 0);
+  Core::SmartPtr<Engine::TextRenderContext> picture(ENGINE_NEW Engine::TextRenderContext());
+  picture->effect = Renderer::CreateScreenTextEffect();
+  picture->texture = Solid("picture.png", Green);
+  picture->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  picture->corners = {{{100.0f, 100.0f, 0.0f}, {200.0f, 100.0f, 0.0f}, {200.0f, 150.0f, 0.0f}, {100.0f, 150.0f, 0.0f}}};
+  picture->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  queue.AddScreenObject(picture);
+  queue.DrawScreenObjects();
+  EXPECT_TRUE(Near(ReadBack(102, 102), Green));
+  EXPECT_TRUE(Near(ReadBack(197, 147), Green));
+  EXPECT_TRUE(Near(ReadBack(97, 125), Grey));
+  EXPECT_TRUE(Near(ReadBack(150, 153), Grey));
+}
+
+TEST_F(RenderQueueDrawing, EveryPassLeavesMatricesViewportAndScissorAsItFoundThem) {
+  renderer->SetViewMatrix(Math::Matrix4x4::Translation(1.0f, 2.0f, -1.0f));
+  Renderer::ViewportSettings confined;
+  confined.x = 100;
+  confined.y = 50;
+  confined.width = 500;
+  confined.height = 400;
+  renderer->SetViewport(confined);
+  Renderer::ScissorState scissor;
+  scissor.x = 100;
+  scissor.y = 50;
+  scissor.width = 500;
+  scissor.height = 400;
+  scissor.enabled = true;
+  renderer->SetScissorState(scissor);
+
+  Engine::TextRenderContext background;
+  background.texture = Solid("background.png", Red);
+  queue.AddBackground(background);
+  RenderItem sprite = Sprite(Solid("sprite.png", Blue), 300.0f, 300.0f, 50.0f, 0.0f);
+  queue.AddItem(sprite);
+  RenderItem screenSpace = sprite;
+  screenSpace.screenSpace = 1;
+  queue.AddItem(screenSpace);
+  RenderItem hud = sprite;
+  hud.hud = 1;
+  queue.AddItem(hud);
+  Core::SmartPtr<Engine::TextRenderContext> overlay(ENGINE_NEW Engine::TextRenderContext());
+  overlay->effect = Renderer::CreateScreenTextEffect();
+  overlay->texture = background.texture;
+  queue.AddScreenObject(overlay);
+
+  const GLView before = ReadView();
+  queue.Flush();
+  EXPECT_TRUE(ReadView() == before) << "after the background, item and HUD passes";
+  queue.DrawScreenObjects();
+  EXPECT_TRUE(ReadView() == before) << "after the screen-object pass";
+  queue.DrawScreenObjects();
+  EXPECT_TRUE(ReadView() == before) << "after a screen-object pass with nothing to draw";
+}
+
+}  // namespace
