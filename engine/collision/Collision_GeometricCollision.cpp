@@ -1,35 +1,453 @@
 // Swept shape tests: a moving object's shapes replayed sub-step by sub-step
-// against another object's shapes or a static shape of the layer.
+// against another object's shapes or against one static shape of the layer.
+// The geometry is in the sweep kernels; this file places the shapes for each
+// sub-step and decides where the kernels' contacts are written.
 //
-// The swept kernels are not written yet: until they are, these tests find no
-// contact and write nothing, so geometry-mode pairs that moved and moved
-// objects against static shapes report nothing, while the bounding-rectangle
-// test and the tests for objects at rest work in full.
+// Contact fractions here are fractions of the current sub-step; a best
+// fraction above 1 means nothing is recorded in the sub-step yet.
+#include <algorithm>
+
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
+#include "Collision_SweepKernels.h"
 
 namespace Collision2D {
 
-bool DynamicObject::SweepLineSegmentsVsLineSegments(DynamicObject&, float, float, float&) { return false; }
+namespace {
 
-bool DynamicObject::SweepLineSegmentsVsCircles(DynamicObject&, float, float, float&) { return false; }
+using Math::Circle2D;
+using Math::LineSegment2D;
+using Math::Point2D;
 
-bool DynamicObject::SweepCirclesVsLineSegments(DynamicObject&, float, float, float&) { return false; }
+constexpr float NoContactYet = 2.0f;
 
-bool DynamicObject::SweepCirclesVsCircles(DynamicObject&, float, float, float&) { return false; }
+enum class ShapeKind { LineSegment, Circle };
 
-void DynamicObject::SweepLineSegmentsVsLineSegmentsBothMoving(DynamicObject&, std::uint8_t, float, float, float&,
-                                                              float&, std::int32_t&, bool&, bool&) {}
+// The inner record of a geometry record that holds contacts with shapes of `kind`.
+ShapeContact& CurrentInner(DGEO_C& record, ShapeKind kind) {
+  if (kind == ShapeKind::LineSegment) return record.CurrentLineSegment();
+  return record.CurrentCircle();
+}
 
-void DynamicObject::SweepLineSegmentsVsCirclesBothMoving(DynamicObject&, std::uint8_t, float, float, float&, float&,
-                                                         std::int32_t&, bool&, bool&) {}
+void NextInner(DGEO_C& record, ShapeKind kind) {
+  if (kind == ShapeKind::LineSegment) {
+    record.NextLineSegment();
+  } else {
+    record.NextCircle();
+  }
+}
 
-void DynamicObject::SweepCirclesVsCirclesBothMoving(DynamicObject&, std::uint8_t, float, float, float&, float&, bool&,
-                                                    bool&) {}
+// The user-id slot of a record's own shape of `kind`.
+std::uint32_t& OwnUserId(ShapeContact& contact, ShapeKind kind, int slot) {
+  const std::size_t k = static_cast<std::size_t>(slot);
+  return kind == ShapeKind::LineSegment ? contact.myLineSegmentUserId[k] : contact.myCircleUserId[k];
+}
 
-void DynamicObject::SweepVsStaticCircle(const StaticCollisionCircle&, std::uint8_t) {}
+std::uint32_t OwnUserId(const ShapeContact& contact, ShapeKind kind) {
+  return kind == ShapeKind::LineSegment ? contact.myLineSegmentUserId[0] : contact.myCircleUserId[0];
+}
 
-void DynamicObject::SweepVsStaticLineSegment(const StaticCollisionLineSegment&, std::uint8_t) {}
+// --- The shapes of an object, by kind ------------------------------------------
+
+// An object's segments: how many the current frame has, their user ids, their
+// world places at the old pose, and their placement for a sub-step.
+struct SegmentShapes {
+  static constexpr ShapeKind Kind = ShapeKind::LineSegment;
+  using World = LineSegment2D;
+  using Moving = MovingSegment;
+  using WorkList = PoolVector<LineSegment2D>;
+
+  static std::size_t Count(const DynamicObject& o) { return o.GetLineSegments() ? o.GetLineSegments()->size() : 0; }
+  static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetLineSegments())[k]->GetUserId(); }
+  static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldLineSegments()[k]; }
+
+  // The segment at the start (t1) and end (t2) of sub-step i; the end place
+  // is written into the sub-step list. Sub-step 1 starts at the old pose,
+  // which the refresh has placed already.
+  static Moving Place(const DynamicObject& o, std::size_t k, float i, float t1, float t2, WorkList& subStep) {
+    const LineSegment2D& local = *o.GetFrameLineSegments()[k];
+    Moving moving;
+    moving.local = &local;
+    moving.start = i == 1.0f ? o.GetOldLineSegments()[k]
+                             : LineSegment2D(o.PoseTransform(local.pointA, t1), o.PoseTransform(local.pointB, t1));
+    moving.end = LineSegment2D(o.PoseTransform(local.pointA, t2), o.PoseTransform(local.pointB, t2));
+    subStep[k].pointA = moving.end.pointA;
+    subStep[k].pointB = moving.end.pointB;
+    return moving;
+  }
+
+  static World AtStart(const Moving& moving) { return moving.start; }
+  static World AtEnd(const Moving& moving) { return moving.end; }
+  static void MeasureContactsAt(Moving&, float) {}
+};
+
+// An object's circles likewise. A placed circle keeps its local radius; the
+// sub-step list gets the end centre only.
+struct CircleShapes {
+  static constexpr ShapeKind Kind = ShapeKind::Circle;
+  using World = Circle2D;
+  using Moving = MovingCircle;
+  using WorkList = PoolVector<Circle2D>;
+
+  static std::size_t Count(const DynamicObject& o) { return o.GetCircles() ? o.GetCircles()->size() : 0; }
+  static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetCircles())[k]->GetUserId(); }
+  static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldCircles()[k]; }
+
+  static Moving Place(const DynamicObject& o, std::size_t k, float i, float t1, float t2, WorkList& subStep) {
+    const Circle2D& local = *o.GetFrameCircles()[k];
+    const Point2D& oldCenter = o.GetOldCircles()[k].center;
+    Moving moving;
+    moving.local = &local;
+    moving.start = Circle2D(i == 1.0f ? oldCenter : o.PoseTransform(local.center, t1), local.radius);
+    moving.endCenter = o.PoseTransform(local.center, t2);
+    subStep[k].center = moving.endCenter;
+    moving.subStepRadius = subStep[k].radius;
+    moving.oldCenter = oldCenter;
+    return moving;
+  }
+
+  static World AtStart(const Moving& moving) { return moving.start; }
+  static World AtEnd(const Moving& moving) { return Circle2D(moving.endCenter, moving.local->radius); }
+  // Where the penetration of a contact found while moving is measured from.
+  static void MeasureContactsAt(Moving& moving, float t) { moving.contactPoseTime = t; }
+};
+
+// --- Geometry records ---------------------------------------------------------------
+
+// Writes one mover's contacts into its geometry record, in the vector named
+// after the still shape's kind. Contacts at the best fraction each get an
+// inner record; an earlier contact drops what the record held in this
+// sub-step. Every test starts with both current inner records unwritten, so a
+// tie with another test's contact takes the next record rather than skipping one.
+class GeometrySink final : public ContactSink {
+ public:
+  GeometrySink(DGEO_C& record, ShapeKind movingKind, ShapeKind stillKind, float& bestFraction)
+      : record(record), movingKind(movingKind), stillKind(stillKind), bestFraction(bestFraction) {}
+
+  void Aim(std::uint32_t stillShape, std::uint32_t movingShape) {
+    stillUserId = stillShape;
+    movingUserId = movingShape;
+  }
+
+  void Give(const SweptContact& contact) override {
+    if (contact.fraction > bestFraction) return;
+    if (contact.fraction < bestFraction) {
+      bestFraction = contact.fraction;
+      // The object stops at the earlier contact, so the later ones never
+      // happened: dropped with their user-id marks, which the store's
+      // queries would otherwise still find.
+      record.Reset();
+    } else if (written) {
+      NextInner(record, stillKind);
+    }
+    ShapeContact& inner = CurrentInner(record, stillKind);
+    inner.numberOfIntersectedPoints = contact.count;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(contact.count); ++k) {
+      inner.contactPoint[k] = contact.point[k];
+      inner.normal[k] = contact.normal[k];
+    }
+    inner.penetrationDistance = contact.penetration;
+    inner.userId = stillUserId;
+    OwnUserId(inner, movingKind, 0) = movingUserId;
+    written = true;
+  }
+
+  // Whether the current inner record holds a contact of this test.
+  bool HasWritten() const { return written; }
+  const ShapeContact& Last() { return CurrentInner(record, stillKind); }
+  ShapeKind GetMovingKind() const { return movingKind; }
+  ShapeKind GetStillKind() const { return stillKind; }
+
+  // Counts the last record written as used.
+  void Commit() {
+    if (written) NextInner(record, stillKind);
+    written = false;
+  }
+
+ private:
+  DGEO_C& record;
+  const ShapeKind movingKind;
+  const ShapeKind stillKind;
+  float& bestFraction;
+  std::uint32_t stillUserId = 0;
+  std::uint32_t movingUserId = 0;
+  bool written = false;
+};
+
+// The other side's copy of a writer's last contact, into the receiver's
+// vector named after the writer's moving shape: same points, reversed
+// normals, the shape ids swapped.
+void Mirror(GeometrySink& writer, DGEO_C& receiver) {
+  const ShapeContact& r = writer.Last();
+  ShapeContact& w = CurrentInner(receiver, writer.GetMovingKind());
+  w.numberOfIntersectedPoints = r.numberOfIntersectedPoints;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(r.numberOfIntersectedPoints); ++j) {
+    w.contactPoint[j] = r.contactPoint[j];
+    w.normal[j] = -r.normal[j];
+  }
+  w.penetrationDistance = r.penetrationDistance;
+  w.userId = OwnUserId(r, writer.GetMovingKind());
+  OwnUserId(w, writer.GetStillKind(), 0) = r.userId;
+}
+
+// --- One object moving ----------------------------------------------------------
+
+// Sub-step i of the mover's shapes of kind Own against the other's shapes of
+// kind Met, which stand at the other's old pose. Only the last contact the
+// test wrote is copied to the other object.
+template <typename Own, typename Met>
+bool SweepAgainstStillObject(DynamicObject& mover, typename Own::WorkList& subStep, DynamicObject& other, float dt,
+                             float i, float& bestFraction) {
+  const float t1 = (i - 1.0f) * dt;
+  const float t2 = i * dt;
+  bool hit = false;
+  GeometrySink sink(mover.GetCollisionResults()->CurrentGeometryResult(), Own::Kind, Met::Kind, bestFraction);
+  SweepPhase phase(mover, dt, i, mover.GetInterpolationValue(), mover.GetCollisionThickness(), hit, sink);
+  for (std::size_t k = 0; k < Own::Count(mover); ++k) {
+    const typename Own::Moving moving = Own::Place(mover, k, i, t1, t2, subStep);
+    for (std::size_t j = 0; j < Met::Count(other); ++j) {
+      sink.Aim(Met::UserId(other, j), Own::UserId(mover, k));
+      SweepAgainst(phase, moving, Met::AtOldPose(other, j));
+    }
+  }
+  if (!sink.HasWritten()) return hit;
+  DGEO_C& receiver = other.GetCollisionResults()->CurrentGeometryResult();
+  Mirror(sink, receiver);
+  NextInner(receiver, Own::Kind);
+  sink.Commit();
+  return hit;
+}
+
+// --- Both objects moving -----------------------------------------------------------
+
+// The values one sub-step's tests share between the two objects.
+struct SharedSubStep {
+  float dt;
+  float i;
+  std::int32_t n;
+  float& thisBestFraction;
+  float& otherBestFraction;
+  bool& thisHit;
+  bool& otherHit;
+};
+
+// The object that only received a copy, without having approached in this
+// call, takes the contact at the end of the sub-step.
+void ReceiveCopy(bool approached, bool& hit, float& bestFraction) {
+  if (approached) return;
+  hit = true;
+  bestFraction = 1.0f;
+}
+
+// Each pair twice: this object's shape moving against the other's at the
+// start of the sub-step, then, until this object has a contact in the call,
+// the other's moving against this one's at the end of the sub-step. An
+// object whose own sweep wrote nothing receives a copy of the other's last
+// contact. `subStepPoses` measures circle contacts found while moving from
+// the circle's place in the sub-step instead of the end of the step.
+template <typename Own, typename Met>
+void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, DynamicObject& other,
+                     typename Met::WorkList& otherSubStep, const SharedSubStep& step, bool subStepPoses) {
+  const float t1 = (step.i - 1.0f) * step.dt;
+  const float t2 = step.i * step.dt;
+  DGEO_C& mine = self.GetCollisionResults()->CurrentGeometryResult();
+  DGEO_C& theirs = other.GetCollisionResults()->CurrentGeometryResult();
+  GeometrySink thisSink(mine, Own::Kind, Met::Kind, step.thisBestFraction);
+  GeometrySink otherSink(theirs, Met::Kind, Own::Kind, step.otherBestFraction);
+  SweepPhase first(self, step.dt, step.i, step.n, self.GetCollisionThickness(), step.thisHit, thisSink);
+  SweepPhase second(other, step.dt, step.i, step.n, other.GetCollisionThickness(), step.otherHit, otherSink);
+  for (std::size_t k = 0; k < Own::Count(self); ++k) {
+    typename Own::Moving moving = Own::Place(self, k, step.i, t1, t2, selfSubStep);
+    if (subStepPoses) Own::MeasureContactsAt(moving, t1);
+    for (std::size_t j = 0; j < Met::Count(other); ++j) {
+      typename Met::Moving theirsMoving = Met::Place(other, j, step.i, t1, t2, otherSubStep);
+      if (subStepPoses) Met::MeasureContactsAt(theirsMoving, t2);
+      thisSink.Aim(Met::UserId(other, j), Own::UserId(self, k));
+      SweepAgainst(first, moving, Met::AtStart(theirsMoving));
+      if (step.thisHit) continue;
+      otherSink.Aim(Own::UserId(self, k), Met::UserId(other, j));
+      SweepAgainst(second, theirsMoving, Own::AtEnd(moving));
+    }
+  }
+  // A writer always has its hit flag set, so at most one side receives.
+  if (thisSink.HasWritten() && !step.otherHit) {
+    Mirror(thisSink, theirs);
+    ReceiveCopy(second.approach, step.otherHit, step.otherBestFraction);
+    NextInner(theirs, Own::Kind);
+  } else if (otherSink.HasWritten() && !step.thisHit) {
+    Mirror(otherSink, mine);
+    ReceiveCopy(first.approach, step.thisHit, step.thisBestFraction);
+    NextInner(mine, Met::Kind);
+  }
+  thisSink.Commit();
+  otherSink.Commit();
+}
+
+// --- Static shapes -----------------------------------------------------------------
+
+// Writes into one static-shape record: up to four points at the earliest
+// fraction, each with the user id of the own shape that made it (in the first
+// slot of a two-point contact only). With four points recorded, a further
+// contact at the same fraction overwrites the last slots.
+class StaticSink final : public ContactSink {
+ public:
+  StaticSink(ShapeContact& record, float& bestFraction) : record(record), bestFraction(bestFraction) {}
+
+  void Aim(ShapeKind kind, std::uint32_t userId) {
+    movingKind = kind;
+    movingUserId = userId;
+  }
+
+  void Give(const SweptContact& contact) override {
+    if (contact.fraction > bestFraction) return;
+    std::int32_t& count = record.numberOfIntersectedPoints;
+    if (contact.fraction < bestFraction) {
+      bestFraction = contact.fraction;
+      count = contact.count;
+    } else {
+      count = std::min(count + contact.count, ShapeContact::MaximumPoints);
+    }
+    const int first = count - contact.count;
+    for (int k = 0; k < contact.count; ++k) {
+      const std::size_t slot = static_cast<std::size_t>(first + k);
+      record.contactPoint[slot] = contact.point[static_cast<std::size_t>(k)];
+      record.normal[slot] = contact.normal[static_cast<std::size_t>(k)];
+    }
+    record.penetrationDistance = contact.penetration;
+    OwnUserId(record, movingKind, first) = movingUserId;
+  }
+
+ private:
+  ShapeContact& record;
+  float& bestFraction;
+  ShapeKind movingKind = ShapeKind::LineSegment;
+  std::uint32_t movingUserId = 0;
+};
+
+template <typename Own, typename Still>
+void SweepShapesAgainst(SweepPhase& phase, StaticSink& sink, typename Own::WorkList& subStep, const Still& still,
+                        float t1, float t2) {
+  for (std::size_t k = 0; k < Own::Count(phase.mover); ++k) {
+    const typename Own::Moving moving = Own::Place(phase.mover, k, phase.i, t1, t2, subStep);
+    sink.Aim(Own::Kind, Own::UserId(phase.mover, k));
+    SweepAgainst(phase, moving, still);
+  }
+}
+
+// The whole step of `mover` against one static shape, sub-step by sub-step
+// until one has a contact. `contactTime` receives its time as a fraction of
+// the step. The best fraction and the depth limit live for the whole call.
+template <typename Still>
+bool SweepStepAgainstStatic(DynamicObject& mover, SegmentShapes::WorkList& segments, CircleShapes::WorkList& circles,
+                            Point2D& subStepPosition, const Still& still, ShapeContact& record, float& contactTime) {
+  const std::int32_t n = mover.GetInterpolationValue();
+  const float dt = 1.0f / static_cast<float>(n);
+  float bestFraction = NoContactYet;
+  bool hit = false;
+  StaticSink sink(record, bestFraction);
+  SweepPhase phase(mover, dt, 1.0f, n, mover.GetCollisionThickness(), hit, sink);
+  for (std::int32_t step = 1; step <= n; ++step) {
+    const float i = static_cast<float>(step);
+    const float t1 = dt * (i - 1.0f);
+    const float t2 = dt * i;
+    subStepPosition = mover.PoseTransform(Point2D(0.0f, 0.0f), t2);
+    phase.BeginSubStep(i);
+    SweepShapesAgainst<SegmentShapes>(phase, sink, segments, still, t1, t2);
+    SweepShapesAgainst<CircleShapes>(phase, sink, circles, still, t1, t2);
+    if (!hit) continue;
+    contactTime = (i - 1.0f) * dt + dt * bestFraction;
+    return true;
+  }
+  return false;
+}
+
+// The head of a static-shape record: the static shape's id, user id and
+// owner, and the object's pose at the contact time.
+template <typename Static>
+void WriteSweptStaticHead(ShapeContact& record, const Static& still, std::int32_t idBase, std::uint8_t layerNumber,
+                          const DynamicObject& mover, float contactTime) {
+  record.id = static_cast<std::int32_t>(EncodeCollisionId(still.GetId() + idBase, layerNumber, still.GetZCollision()));
+  record.contactPosition = mover.PoseTransform(Point2D(0.0f, 0.0f), contactTime);
+  record.contactOrientation = mover.GetOldOrientation() + mover.GetOrientationDelta() * contactTime;
+  record.userId = still.GetUserId();
+  record.owner = still.GetOwner();
+}
+
+}  // namespace
+
+bool DynamicObject::SweepLineSegmentsVsLineSegments(DynamicObject& other, float dt, float i, float& bestFraction) {
+  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  return SweepAgainstStillObject<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, dt, i,
+                                                               bestFraction);
+}
+
+bool DynamicObject::SweepLineSegmentsVsCircles(DynamicObject& other, float dt, float i, float& bestFraction) {
+  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  return SweepAgainstStillObject<SegmentShapes, CircleShapes>(*this, subStepLineSegments, other, dt, i, bestFraction);
+}
+
+// Reads the sub-step position the segment tests of this sub-step left.
+bool DynamicObject::SweepCirclesVsLineSegments(DynamicObject& other, float dt, float i, float& bestFraction) {
+  return SweepAgainstStillObject<CircleShapes, SegmentShapes>(*this, subStepCircles, other, dt, i, bestFraction);
+}
+
+bool DynamicObject::SweepCirclesVsCircles(DynamicObject& other, float dt, float i, float& bestFraction) {
+  return SweepAgainstStillObject<CircleShapes, CircleShapes>(*this, subStepCircles, other, dt, i, bestFraction);
+}
+
+void DynamicObject::SweepLineSegmentsVsLineSegmentsBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
+                                                              float& thisBestFraction, float& otherBestFraction,
+                                                              std::int32_t& n, bool& thisHit, bool& otherHit) {
+  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  other.subStepPosition = other.PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
+  SweepBothMoving<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, other.subStepLineSegments, step,
+                                                false);
+}
+
+void DynamicObject::SweepLineSegmentsVsCirclesBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
+                                                         float& thisBestFraction, float& otherBestFraction,
+                                                         std::int32_t& n, bool& thisHit, bool& otherHit) {
+  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  other.subStepPosition = other.PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
+  SweepBothMoving<SegmentShapes, CircleShapes>(*this, subStepLineSegments, other, other.subStepCircles, step, false);
+}
+
+// No point is carried to the end of the step here, so n is only the shared count.
+void DynamicObject::SweepCirclesVsCirclesBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
+                                                    float& thisBestFraction, float& otherBestFraction, bool& thisHit,
+                                                    bool& otherHit) {
+  const std::int32_t n = std::max(interpolationValue, other.interpolationValue);
+  const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
+  SweepBothMoving<CircleShapes, CircleShapes>(*this, subStepCircles, other, other.subStepCircles, step, true);
+}
+
+void DynamicObject::SweepVsStaticCircle(const StaticCollisionCircle& circle, std::uint8_t layerNumber) {
+  const Circle2D* still = circle.GetCircle();
+  if (!still) return;
+  CIR_C& record = collisionResults.CurrentCircleResult();
+  float contactTime = 0.0f;
+  if (!SweepStepAgainstStatic(*this, subStepLineSegments, subStepCircles, subStepPosition, *still, record,
+                              contactTime)) {
+    return;
+  }
+  WriteSweptStaticHead(record, circle, StaticCircleIdBase, layerNumber, *this, contactTime);
+  collisionResults.NextCircleResult();
+}
+
+void DynamicObject::SweepVsStaticLineSegment(const StaticCollisionLineSegment& segment, std::uint8_t layerNumber) {
+  const LineSegment2D* still = segment.GetLineSegment();
+  if (!still) return;
+  LNS_C& record = collisionResults.CurrentLineSegmentResult();
+  float contactTime = 0.0f;
+  if (!SweepStepAgainstStatic(*this, subStepLineSegments, subStepCircles, subStepPosition, *still, record,
+                              contactTime)) {
+    return;
+  }
+  WriteSweptStaticHead(record, segment, StaticLineSegmentIdBase, layerNumber, *this, contactTime);
+  collisionResults.NextLineSegmentResult();
+}
 
 }  // namespace Collision2D

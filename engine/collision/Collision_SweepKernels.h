@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "Math_Circle2D.h"
+#include "Math_LineSegment2D.h"
+#include "Math_Point2D.h"
+#include "Math_Vector2D.h"
+
+namespace Collision2D {
+
+class DynamicObject;
+
+// A contact a sweep kernel found: where in the sub-step (0 its start, 1 its
+// end), one or two points with the normal at each, and how deep the moving
+// shape will be in the still one at the end of the whole step (never below 0).
+struct SweptContact {
+  float fraction = 0.0f;
+  int count = 1;
+  std::array<Math::Point2D, 2> point;
+  std::array<Math::Vector2D, 2> normal;
+  float penetration = 0.0f;
+};
+
+// Decides whether and where a kernel's contact is written, and keeps the
+// earliest fraction of the sub-step found so far.
+class ContactSink {
+ public:
+  virtual void Give(const SweptContact& contact) = 0;
+
+ protected:
+  ContactSink() = default;
+  ContactSink(const ContactSink&) = default;
+  ContactSink& operator=(const ContactSink&) = default;
+  ~ContactSink() = default;
+};
+
+// One moving object's side of a sub-step: what the kernels read of the step
+// and what they report back. The mover's subStepPosition must already hold
+// its origin at the end of the sub-step.
+struct SweepPhase {
+  SweepPhase(const DynamicObject& mover, float dt, float i, std::int32_t n, float depthLimit, bool& hit,
+             ContactSink& sink);
+
+  // Moves on to sub-step i (from 1): its index and the mover's origin at its start.
+  void BeginSubStep(float i);
+
+  const DynamicObject& mover;
+  // Width of a sub-step as a fraction of the step (1 / n) and the sub-step's index.
+  float dt;
+  float i;
+  std::int32_t n;
+  Math::Point2D origin1;
+  // Overlaps already present at the start of the sub-step are reported only
+  // below this depth, and each one reported lowers it to its own depth.
+  float depthLimit;
+  // Set when a contact lies inside the sub-step, written or not.
+  bool& hit;
+  // Set when a pair passed the kernel's approach condition.
+  bool approach = false;
+  ContactSink& sink;
+};
+
+// A segment of the mover from its place at the start of the sub-step to its
+// place at the end, and its local shape (the shown flip variant).
+struct MovingSegment {
+  Math::LineSegment2D start;
+  Math::LineSegment2D end;
+  const Math::LineSegment2D* local = nullptr;
+};
+
+// A circle of the mover likewise. subStepRadius is the radius the sub-step
+// list was built with, oldCenter its centre at the old pose. A contact found
+// while moving measures its penetration from the local centre placed at
+// contactPoseTime (a fraction of the step; 1 is the step's end).
+struct MovingCircle {
+  Math::Circle2D start;
+  Math::Point2D endCenter;
+  const Math::Circle2D* local = nullptr;
+  float subStepRadius = 0.0f;
+  Math::Point2D oldCenter;
+  float contactPoseTime = 1.0f;
+};
+
+// The four sweeps of one moving shape over one sub-step against one still
+// shape in world coordinates. Each sets phase.hit for a contact inside the
+// sub-step and hands its contacts to phase.sink.
+//
+// A moving point whose path in the sub-step is too short to give a direction
+// (below the normalising tolerance) gives no swept contact; the checks for
+// overlaps present at the start of the sub-step still run where they need no
+// direction of travel.
+void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const Math::LineSegment2D& still);
+void SweepSegmentAgainstCircle(SweepPhase& phase, const MovingSegment& moving, const Math::Circle2D& still);
+void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const Math::LineSegment2D& still);
+void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, const Math::Circle2D& still);
+
+// The kernel for the pair of kinds.
+inline void SweepAgainst(SweepPhase& phase, const MovingSegment& moving, const Math::LineSegment2D& still) {
+  SweepSegmentAgainstSegment(phase, moving, still);
+}
+inline void SweepAgainst(SweepPhase& phase, const MovingSegment& moving, const Math::Circle2D& still) {
+  SweepSegmentAgainstCircle(phase, moving, still);
+}
+inline void SweepAgainst(SweepPhase& phase, const MovingCircle& moving, const Math::LineSegment2D& still) {
+  SweepCircleAgainstSegment(phase, moving, still);
+}
+inline void SweepAgainst(SweepPhase& phase, const MovingCircle& moving, const Math::Circle2D& still) {
+  SweepCircleAgainstCircle(phase, moving, still);
+}
+
+}  // namespace Collision2D
