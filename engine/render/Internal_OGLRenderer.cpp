@@ -717,20 +717,17 @@ Math::Matrix4x4 OGLRenderer::GetTextureMatrix(std::int32_t unit) const {
 }
 
 bool OGLRenderer::Project(Math::Vector3& window, const Math::Vector3& object) const {
-  GLdouble model[16];
-  GLdouble projection[16];
-  ToDoubles(worldViewMatrix, model);
-  ToDoubles(projectionMatrix, projection);
-  const GLint rectangle[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
-  GLdouble x = 0.0;
-  GLdouble y = 0.0;
-  GLdouble z = 0.0;
-  if (gluProject(object.x, object.y, object.z, model, projection, rectangle, &x, &y, &z) != GL_TRUE) return false;
-  window = Math::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-  return true;
+  return Transform(gluProject, object, window);
 }
 
 bool OGLRenderer::Unproject(Math::Vector3& object, const Math::Vector3& window) const {
+  return Transform(gluUnProject, window, object);
+}
+
+// Through the recorded model-view, projection and viewport, widened to double
+// as GLU takes them; `out` is written only on success.
+template <typename GluTransform>
+bool OGLRenderer::Transform(GluTransform transform, const Math::Vector3& in, Math::Vector3& out) const {
   GLdouble model[16];
   GLdouble projection[16];
   ToDoubles(worldViewMatrix, model);
@@ -739,8 +736,8 @@ bool OGLRenderer::Unproject(Math::Vector3& object, const Math::Vector3& window) 
   GLdouble x = 0.0;
   GLdouble y = 0.0;
   GLdouble z = 0.0;
-  if (gluUnProject(window.x, window.y, window.z, model, projection, rectangle, &x, &y, &z) != GL_TRUE) return false;
-  object = Math::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  if (transform(in.x, in.y, in.z, model, projection, rectangle, &x, &y, &z) != GL_TRUE) return false;
+  out = Math::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
   return true;
 }
 

@@ -199,6 +199,8 @@ class OGLRenderer : public IRenderer {
   void ApplyTexturingState(const TexturingState& state);
   void ApplyLight(std::int32_t index, const Light* light);
   void LoadWorldView();
+  template <typename GluTransform>
+  bool Transform(GluTransform transform, const Math::Vector3& in, Math::Vector3& out) const;
   void DrawElements(std::int32_t first, std::int32_t count);
 
   void FlushRasterCommands();

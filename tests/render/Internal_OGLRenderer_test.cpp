@@ -3,41 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
-#include "HeadlessTest.h"
+#include "HeadlessRendererTest.h"
 #include "OS_Backend.h"
 #include "OS_WindowSystem.h"
-#include "PAL_Window.h"
 #include "Renderer_AdapterLock.h"
 #include "Renderer_Surface.h"
 #include "Renderer_SurfaceBlit.h"
 
 namespace {
 
-// The renderer on the headless back end: no OpenGL, so it keeps its records,
-// draws nothing and still switches the window between desktop and full screen.
-class OGLRendererWithoutOpenGL : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    window = std::make_unique<PAL::Window>(800, 600);
-    window->SetVisible(true);
-    Renderer::DisplaySettings settings(800, 600);
-    settings.window = window.get();
-    settings.vsync = true;
-    renderer = Renderer::OGLRenderer::Create(settings);
-  }
-
-  void TearDown() override {
-    renderer = nullptr;
-    window.reset();
-    HeadlessTest::TearDown();
-  }
-
-  std::unique_ptr<PAL::Window> window;
-  Core::SmartPtr<Renderer::OGLRenderer> renderer;
-};
+// Without OpenGL the renderer keeps its records, draws nothing and still
+// switches the window between desktop and full screen.
+using OGLRendererWithoutOpenGL = HeadlessRendererTest;
 
 TEST_F(OGLRendererWithoutOpenGL, IsTheInstanceUntilItGoes) {
   EXPECT_EQ(Renderer::IRenderer::GetInstance().Get(), renderer.Get());

@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "HeadlessTest.h"
-#include "Internal_OGLRenderer.h"
-#include "PAL_Window.h"
+#include "HeadlessRendererTest.h"
 #include "RenderTestFiles.h"
 
 namespace {
@@ -27,28 +25,11 @@ TEST(NearestPowerOfTwo, PowersOfTwoHaveOneBitSet) {
   EXPECT_FALSE(Renderer::IsPowerOfTwo(6));
 }
 
-// The headless back end has no OpenGL: textures decode for their sizes and
-// upload nothing, and the registry of a renderer still shares them.
-class TexturesWithoutOpenGL : public HeadlessTest, protected RenderTestFiles {
+// Without OpenGL textures decode for their sizes and upload nothing; the
+// renderer's registry still shares them.
+class TexturesWithoutOpenGL : public HeadlessRendererTest, protected RenderTestFiles {
  protected:
   TexturesWithoutOpenGL() : RenderTestFiles("texture_test_") {}
-
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    window = std::make_unique<PAL::Window>(800, 600);
-    Renderer::DisplaySettings settings(800, 600);
-    settings.window = window.get();
-    renderer = Renderer::OGLRenderer::Create(settings);
-  }
-
-  void TearDown() override {
-    renderer = nullptr;
-    window.reset();
-    HeadlessTest::TearDown();
-  }
-
-  std::unique_ptr<PAL::Window> window;
-  Core::SmartPtr<Renderer::OGLRenderer> renderer;
 };
 
 TEST_F(TexturesWithoutOpenGL, SizesComeFromTheDecodedSource) {
