@@ -75,17 +75,7 @@ bool BitmapFont::ReadGlyphFile(Core::File& file) {
   file.ReadValue(glyphLineOffset);
   file.ReadValue(lineHeight);
   file.ReadValue(unused);
-  for (GlyphMetrics& glyph : glyphs) {
-    file.ReadValue(glyph.code);
-    file.ReadValue(glyph.width);
-    file.ReadValue(glyph.advance);
-    file.ReadValue(glyph.height);
-    file.ReadValue(glyph.unused1);
-    file.ReadValue(glyph.unused2);
-    file.ReadValue(glyph.offsetX);
-    file.ReadValue(glyph.spacing);
-    file.ReadValue(glyph.offsetY);
-  }
+  for (GlyphMetrics& glyph : glyphs) glyph.Load(file);
   return !file.HasFailed();
 }
 

@@ -2,11 +2,19 @@
 
 #include <cstdint>
 
+namespace Core {
+class File;
+}
+
 namespace Engine {
 
 // One glyph of a bitmap font, as its glyph file stores it. Pixels; the glyph's
 // quad is a whole cell of the font image.
 struct GlyphMetrics {
+  // The 34-byte record of the glyph file: the fields in order, little-endian, no padding.
+  void Save(Core::File& file) const;
+  void Load(Core::File& file);
+
   // The character as written; the record's position decides which it describes.
   std::uint16_t code = 0;
   // Measured box of the glyph.

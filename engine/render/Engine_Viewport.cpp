@@ -21,12 +21,7 @@ void Viewport::SetBackgroundTexture(const Core::String& fileName) {
 void Viewport::Apply(Renderer::IRenderer* renderer) {
   savedViewport = renderer->GetViewport();
   renderer->GetScissorState(savedScissor);
-  Renderer::ViewportSettings rectangle;
-  rectangle.x = x;
-  rectangle.y = y;
-  rectangle.width = width;
-  rectangle.height = height;
-  renderer->SetViewport(rectangle);
+  renderer->SetViewport(Renderer::ViewportSettings{x, y, width, height, 0.0f, 1.0f});
   Renderer::ScissorState scissor;
   scissor.x = x;
   scissor.y = y;

@@ -156,6 +156,33 @@ TEST_F(BitmapFontTest, CharactersOutsideThePrintableRangeAnswerAsTheSpace) {
   EXPECT_EQ(last.code, 127);
 }
 
+TEST(GlyphMetrics, TheRecordIs34LittleEndianBytesInFieldOrderAndReadsBack) {
+  const GlyphMetrics glyph{0x0041, 1, 258, -1, 0, 7, 1.5f, 2, 0x01020304};
+  Core::MemoryFile file;
+  glyph.Save(file);
+  const std::vector<std::uint8_t> expected = {
+      0x41, 0x00,                                      // code
+      0x01, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00,  // width, advance
+      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,  // height, unused
+      0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x3F,  // unused, offsetX
+      0x02, 0x00, 0x00, 0x00, 0x04, 0x03, 0x02, 0x01,  // spacing, offsetY
+  };
+  EXPECT_EQ(file.GetBuffer().bytes, expected);
+  ASSERT_EQ(static_cast<int>(expected.size()), BitmapFont::GlyphRecordBytes);
+
+  GlyphMetrics read;
+  read.Load(file);
+  EXPECT_EQ(read.code, glyph.code);
+  EXPECT_EQ(read.width, glyph.width);
+  EXPECT_EQ(read.advance, glyph.advance);
+  EXPECT_EQ(read.height, glyph.height);
+  EXPECT_EQ(read.unused2, glyph.unused2);
+  EXPECT_EQ(read.offsetX, glyph.offsetX);
+  EXPECT_EQ(read.spacing, glyph.spacing);
+  EXPECT_EQ(read.offsetY, glyph.offsetY);
+  EXPECT_FALSE(file.HasFailed());
+}
+
 struct MeasureCase {
   const char* text;
   float width;

@@ -159,18 +159,7 @@ bool WriteGlyphFile(const std::string& path, const char* familyName, const LineL
                                               layout.lineHeight,
                                               unused};
   for (const std::int32_t value : header) file.WriteValue(value);
-  for (const Glyph& glyph : glyphs) {
-    const Engine::GlyphMetrics& metrics = glyph.metrics;
-    file.WriteValue(metrics.code);
-    file.WriteValue(metrics.width);
-    file.WriteValue(metrics.advance);
-    file.WriteValue(metrics.height);
-    file.WriteValue(metrics.unused1);
-    file.WriteValue(metrics.unused2);
-    file.WriteValue(metrics.offsetX);
-    file.WriteValue(metrics.spacing);
-    file.WriteValue(metrics.offsetY);
-  }
+  for (const Glyph& glyph : glyphs) glyph.metrics.Save(file);
   const bool written = !file.HasFailed();
   file.Close();
   return written;
