@@ -6,8 +6,8 @@
 namespace Renderer {
 
 RenderingContext::RenderingContext(PAL::Window* window) : window(window) {
-  PAL::SetWin32CallContext("SDL_GL_CreateContext", "Renderer::RenderingContext::RenderingContext", __LINE__,
-                           "Renderer_RenderingContext");
+  PAL::SetWin32CallContext("SDL_GL_CreateContext", "Renderer::RenderingContext::RenderingContext",
+                           __LINE__, "Renderer_RenderingContext");
   context = OS::CreateGLContext(window->GetHandle());
   PAL::CheckWin32Call(context == nullptr);
 }
@@ -19,8 +19,8 @@ RenderingContext::~RenderingContext() {
 
 bool RenderingContext::MakeCurrent(PAL::Window* newWindow) {
   if (newWindow) window = newWindow;
-  PAL::SetWin32CallContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent", __LINE__,
-                           "Renderer_RenderingContext");
+  PAL::SetWin32CallContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent",
+                           __LINE__, "Renderer_RenderingContext");
   const bool current = OS::MakeGLContextCurrent(window->GetHandle(), context);
   PAL::CheckWin32Call(!current);
   if (!current) return false;

@@ -9,6 +9,7 @@
 
 #include "GLRendererTest.h"
 #include "Internal_TextureOGL.h"
+#include "OS_GL.h"
 #include "OS_InputSystem.h"
 #include "OS_Path.h"
 #include "OS_WindowSystem.h"
@@ -404,6 +405,36 @@ TEST(OGLRendererReports, AreWrittenOnlyUnderTheDebugSwitch) {
   CreateRendererWithReports(true);
   for (const char* name : ReportFiles) EXPECT_TRUE(ReportExists(name)) << name;
   RemoveReports();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- multisampling
+
+namespace {
+
+// No driver offers 64 samples: window and context come without multisampling
+// rather than not at all.
+TEST(OGLRendererMultisampling, ASampleCountTheDriverRefusesFallsBackToNone) {
+  OS::SetGLMultisample(64);
+  {
+    PAL::Window window(320, 240);
+    window.SetVisible(true);
+    Renderer::DisplaySettings settings(320, 240);
+    settings.multisample = 64;
+    settings.window = &window;
+    const Renderer::AdapterLock adapter;
+    const Core::SmartPtr<Renderer::OGLRenderer> renderer = Renderer::OGLRenderer::Create(settings);
+    ASSERT_EQ(adapter->GetPixelFormats().size(), 1u);
+    EXPECT_FALSE(adapter->GetPixelFormats()[0].multisample);
+    EXPECT_TRUE(adapter->GetSampleCounts().empty());
+    renderer->ClearColorBuffer(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    Pixel pixel{};
+    glReadBuffer(GL_BACK);
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    EXPECT_EQ(pixel, Red);
+  }
+  OS::SetGLMultisample(0);
 }
 
 }  // namespace
