@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 #include "Engine_LineScreenObject.h"
@@ -15,14 +16,14 @@ namespace {
 
 RenderQueue* instance = nullptr;
 
+constexpr double Pi = 3.141592653589793;
 // Field of view of the head-up display's projection, in degrees.
 constexpr float HudFieldOfView = 45.0f;
-constexpr double Pi = 3.141592653589793;
 constexpr float HudNear = 1.0f;
 constexpr float HudFar = 10000.0f;
 
 // A NaN would break the sort's ordering; it sorts last instead.
-float SortableDepth(float depth) { return std::isnan(depth) ? INFINITY : depth; }
+float SortableDepth(float depth) { return std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth; }
 
 // World z of the item's translation: the world matrix applied to the origin.
 float WorldDepth(const RenderItem& item) { return item.worldMatrix.m[14]; }
