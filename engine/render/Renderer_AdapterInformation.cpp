@@ -62,7 +62,6 @@ void Adapter::RecordPixelFormat() {
   format.multisample = granted.sampleBuffers != 0;
   format.samples = granted.samples;
   pixelFormats.assign(1, format);
-  multisampleSupported = format.multisample;
   sampleCounts.clear();
   if (format.multisample) sampleCounts.push_back(format.samples);
 }

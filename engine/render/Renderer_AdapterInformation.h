@@ -69,9 +69,7 @@ class Adapter : public Core::Object {
  private:
   Adapter();
 
-  bool swapControlSupported = false;
   bool fullScreen = false;
-  bool multisampleSupported = false;
   DisplayModes displayModes;
   DisplayMode requestedMode{100, 100, 16, 60};
   DisplayMode desktopMode{100, 100, 16, 60};
