@@ -123,6 +123,24 @@ TEST_F(OGLRendererDrawing, InitialRecordsAreNotSentUntilFirstSet) {
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 }
 
+// Secondary colours are three floats per vertex, packed like every other array.
+TEST_F(OGLRendererDrawing, SecondaryColoursArePackedTightly) {
+  const float colours[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  renderer->SetSecondaryColorArray(colours);
+  EXPECT_TRUE(glIsEnabled(GL_SECONDARY_COLOR_ARRAY));
+  GLint size = 0;
+  GLint stride = -1;
+  GLvoid* pointer = nullptr;
+  glGetIntegerv(GL_SECONDARY_COLOR_ARRAY_SIZE, &size);
+  glGetIntegerv(GL_SECONDARY_COLOR_ARRAY_STRIDE, &stride);
+  glGetPointerv(GL_SECONDARY_COLOR_ARRAY_POINTER, &pointer);
+  EXPECT_EQ(size, 3);
+  EXPECT_EQ(stride, 0);
+  EXPECT_EQ(pointer, colours);
+  renderer->SetSecondaryColorArray(nullptr);
+  EXPECT_FALSE(glIsEnabled(GL_SECONDARY_COLOR_ARRAY));
+}
+
 TEST_F(OGLRendererDrawing, GetViewportReadsOpenGL) {
   renderer->SetViewport(Renderer::ViewportSettings{10, 20, 300, 200, 0.25f, 0.75f});
   glViewport(1, 2, 3, 4);
