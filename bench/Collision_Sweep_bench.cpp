@@ -12,7 +12,6 @@
 #include "Collision_CollisionFrame.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_SweepKernels.h"
-#include "Core_Core.h"
 
 namespace {
 
@@ -89,7 +88,8 @@ void SweepBatch(benchmark::State& state, const Moving& moving, Mover& mover, Ker
   const auto pairs = static_cast<double>(state.iterations()) * static_cast<double>(walls.size());
   state.counters["pairs"] = benchmark::Counter(pairs);
   state.counters["contacts"] = benchmark::Counter(sink.contacts, benchmark::Counter::kAvgIterations);
-  state.counters["time_per_pair"] = benchmark::Counter(pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_pair"] =
+      benchmark::Counter(pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void CircleAgainstSegment(benchmark::State& state) {
@@ -119,11 +119,4 @@ void SegmentAgainstSegment(benchmark::State& state) {
 BENCHMARK(CircleAgainstSegment);
 BENCHMARK(SegmentAgainstSegment);
 
-int main(int argc, char** argv) {
-  Core::CoreScope core;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

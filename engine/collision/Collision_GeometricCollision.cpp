@@ -378,8 +378,7 @@ void WriteSweptStaticHead(ShapeContact& record, const Static& still, std::int32_
 
 bool DynamicObject::SweepLineSegmentsVsLineSegments(DynamicObject& other, float dt, float i, float& bestFraction) {
   subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
-  return SweepAgainstStillObject<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, dt, i,
-                                                               bestFraction);
+  return SweepAgainstStillObject<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, dt, i, bestFraction);
 }
 
 bool DynamicObject::SweepLineSegmentsVsCircles(DynamicObject& other, float dt, float i, float& bestFraction) {

@@ -135,13 +135,7 @@ SweptContact CircleTouchesCircle(float fraction, const Point2D& h, const Vector2
 
 SweepPhase::SweepPhase(const DynamicObject& moverObject, float subStepWidth, float index, std::int32_t subSteps,
                        float limit, bool& hitFlag, ContactSink& contactSink)
-    : mover(moverObject),
-      dt(subStepWidth),
-      i(index),
-      n(subSteps),
-      depthLimit(limit),
-      hit(hitFlag),
-      sink(contactSink) {
+    : mover(moverObject), dt(subStepWidth), i(index), n(subSteps), depthLimit(limit), hit(hitFlag), sink(contactSink) {
   BeginSubStep(index);
 }
 
@@ -194,16 +188,24 @@ struct EndPointCrossing {
   Point2D crossing;
 };
 
+// The path of a point of the segment over the sub-step, backwards (unit
+// direction and length), when the segment's normal faces along the motion.
+// False when it faces away, or when the point does not move.
+bool ApproachingPath(SweepPhase& phase, const Vector2D& nrm, const Point2D& x, Vector2D& direction, float& length) {
+  direction = BackwardPath(phase, x);
+  length = direction.Length();
+  direction.Normalize();
+  if (nrm.Dot(direction) > 0.0f) return false;
+  phase.approach = true;
+  return Moves(length);
+}
+
 EndPointCrossing CrossEndPoint(SweepPhase& phase, const Vector2D& nrm, const Point2D& x, const Circle2D& still) {
   EndPointCrossing found;
   const int where = x.ClassifyToCircle(still);
   if (where == C::Apart) return found;
-  Vector2D g = BackwardPath(phase, x);
-  found.length = g.Length();
-  g.Normalize();
-  if (nrm.Dot(g) > 0.0f) return found;
-  phase.approach = true;
-  if (!Moves(found.length)) return found;
+  Vector2D g;
+  if (!ApproachingPath(phase, nrm, x, g, found.length)) return found;
   if (where == C::MeetInPoint) {
     found.distance = found.length;
     found.crossing = x;
@@ -240,12 +242,9 @@ void EndPointEntersCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D&
 // The point h of the segment nearest the circle's centre lies inside the
 // circle at the end of the sub-step.
 void FootEntersCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D& h, const Circle2D& still) {
-  Vector2D g = BackwardPath(phase, h);
-  const float len = g.Length();
-  g.Normalize();
-  if (nrm.Dot(g) > 0.0f) return;
-  phase.approach = true;
-  if (!Moves(len)) return;
+  Vector2D g;
+  float len = 0.0f;
+  if (!ApproachingPath(phase, nrm, h, g, len)) return;
   Point2D p;
   if (CastAgainst(still, h, g, p) != C::OnePoint) return;
   const float crossed = h.DistanceTo(p);
@@ -262,12 +261,9 @@ void FootEntersCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D& h, 
 
 // The segment's line only touches the circle, at h, at the end of the sub-step.
 void SegmentTouchesCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D& h, const Circle2D& still) {
-  Vector2D g = BackwardPath(phase, h);
-  const float len = g.Length();
-  g.Normalize();
-  if (nrm.Dot(g) > 0.0f) return;
-  phase.approach = true;
-  if (!Moves(len)) return;
+  Vector2D g;
+  float len = 0.0f;
+  if (!ApproachingPath(phase, nrm, h, g, len)) return;
   const Vector2D normal = Unit(Between(still.center, h));
   Report(phase, OnePoint(1.0f, h, normal, Between(CarryFromSubStepEnd(phase, h), h).Dot(normal)));
 }
@@ -452,6 +448,16 @@ class SegmentSweep {
     Point2D crossing;
   };
 
+  // A probe whose end met the other segment after `distance` of its path's `length`.
+  static Probe Flagged(float distance, float length, const Point2D& crossing) {
+    Probe probe;
+    probe.flagged = true;
+    probe.distance = distance;
+    probe.length = length;
+    probe.crossing = crossing;
+    return probe;
+  }
+
   float OwnEndPenetration(const Point2D& local, const Point2D& against) const {
     return Between(against, phase.mover.PoseTransform(local, 1.0f)).Dot(-nT);
   }
@@ -474,11 +480,7 @@ class SegmentSweep {
       const float distance = p1.DistanceTo(crossing);
       if (!(length >= distance)) return probe;
       phase.hit = true;
-      probe.flagged = true;
-      probe.distance = distance;
-      probe.length = length;
-      probe.crossing = crossing;
-      return probe;
+      return Flagged(distance, length, crossing);
     }
     if (code == C::Overlapping) {
       // Sliding along T's line: a contact only while strictly inside T.
@@ -524,10 +526,7 @@ class SegmentSweep {
     phase.hit = true;
     const float alongNormal = u.Dot(nT);
     if (alongNormal != 1.0f && alongNormal != -1.0f) {
-      probe.flagged = true;
-      probe.distance = distance;
-      probe.length = length;
-      probe.crossing = crossing;
+      probe = Flagged(distance, length, crossing);
       return true;
     }
     const Point2D at = phase.mover.MotionTransform(crossing - phase.origin1, phase.dt) + phase.origin1;

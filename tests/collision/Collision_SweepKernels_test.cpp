@@ -1,13 +1,14 @@
 // The sweep kernels on their own: one shape of a translating object over one
 // sub-step (the whole step, n = 1) against one still shape, every contact
 // recorded as the kernel hands it over.
+#include "Collision_SweepKernels.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "Collision_DynamicObject.h"
-#include "Collision_SweepKernels.h"
 #include "DynamicObjectTestSupport.h"
 
 using namespace Collision2D;
@@ -83,6 +84,23 @@ class SweepKernelTest : public ::testing::Test {
     return moving;
   }
 
+  // Each case moves the mover from c.from to c.to and runs `sweep` with the
+  // case's thickness as the depth limit; it expects one contact or none.
+  template <typename Cases, typename Sweep>
+  void RunCases(const Cases& cases, Sweep sweep) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      sink.contacts.clear();
+      hit = false;
+      Move(c.from, c.to);
+      SweepPhase phase = Phase(c.thickness);
+      sweep(phase, c);
+      EXPECT_EQ(hit, c.contact);
+      ASSERT_EQ(sink.contacts.size(), c.contact ? 1u : 0u);
+      if (c.contact) ExpectContact(sink.contacts[0], c.expected);
+    }
+  }
+
   std::unique_ptr<CollisionActor> actor;
   DynamicObject mover;
   LineSegment2D localSegment;
@@ -114,17 +132,9 @@ TEST_F(SweepKernelTest, CircleAgainstCircle) {
       {"centre at rest, overlapping", {0, 0}, {0, 0}, {1.5f, 0}, 1, true, {0, {0.5f, 0}, {-1, 0}, 0.5f}},
       {"centre at rest, touching", {0, 0}, {0, 0}, {2, 0}, 1, false, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sink.contacts.clear();
-    hit = false;
-    Move(c.from, c.to);
-    SweepPhase phase = Phase(c.thickness);
+  RunCases(cases, [this](SweepPhase& phase, const auto& c) {
     SweepCircleAgainstCircle(phase, Circle({0, 0}, 1), Circle2D(c.still, 1));
-    EXPECT_EQ(hit, c.contact);
-    ASSERT_EQ(sink.contacts.size(), c.contact ? 1u : 0u);
-    if (c.contact) ExpectContact(sink.contacts[0], c.expected);
-  }
+  });
 }
 
 TEST_F(SweepKernelTest, OverlapLowersTheDepthLimitToItsDepth) {
@@ -168,17 +178,9 @@ TEST_F(SweepKernelTest, SegmentAgainstCircle) {
       {"clear of the line", {0, 1}, {0, 0}, {0, -2}, 0, false, {}},
       {"at rest with its middle inside", {0, 0}, {0, 0}, {0, -0.5f}, 2, false, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sink.contacts.clear();
-    hit = false;
-    Move(c.from, c.to);
-    SweepPhase phase = Phase(c.thickness);
+  RunCases(cases, [this](SweepPhase& phase, const auto& c) {
     SweepSegmentAgainstCircle(phase, Segment({2, 0}, {-2, 0}), Circle2D(c.still, 1));
-    EXPECT_EQ(hit, c.contact);
-    ASSERT_EQ(sink.contacts.size(), c.contact ? 1u : 0u);
-    if (c.contact) ExpectContact(sink.contacts[0], c.expected);
-  }
+  });
 }
 
 // A unit circle at the mover's origin against the segment (-2, 0) to (2, 0),
@@ -196,22 +198,13 @@ TEST_F(SweepKernelTest, CircleAgainstSegment) {
       {"slides along its line", {-5, 1}, {-1, 1}, 0, true, {0.75f, {-5, 0}, {0, 1}, 0}},
       {"already through it, less than the thickness", {0, 0.5f}, {0, 0}, 1, true, {0, {0, -0.5f}, {0, 1}, 1}},
       {"already through it, as deep as the thickness", {0, 0.5f}, {0, 0}, 0.5f, false, {}},
-      {"meets its end point", {2.5f, 2}, {2.5f, 0}, 0, true,
-       {0.5669873f, {2, 0}, {0.5f, 0.8660254f}, 0.75f}},
+      {"meets its end point", {2.5f, 2}, {2.5f, 0}, 0, true, {0.5669873f, {2, 0}, {0.5f, 0.8660254f}, 0.75f}},
       {"moving away along its normal", {0, 2}, {0, 3}, 0, false, {}},
       {"at rest and through it", {0, 0.5f}, {0, 0.5f}, 1, true, {0, {0, -0.5f}, {0, 1}, 0.5f}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sink.contacts.clear();
-    hit = false;
-    Move(c.from, c.to);
-    SweepPhase phase = Phase(c.thickness);
+  RunCases(cases, [this](SweepPhase& phase, const auto&) {
     SweepCircleAgainstSegment(phase, Circle({0, 0}, 1), LineSegment2D({-2, 0}, {2, 0}));
-    EXPECT_EQ(hit, c.contact);
-    ASSERT_EQ(sink.contacts.size(), c.contact ? 1u : 0u);
-    if (c.contact) ExpectContact(sink.contacts[0], c.expected);
-  }
+  });
 }
 
 // Segments of the mover against a still segment; the mover's segment runs
@@ -226,32 +219,50 @@ TEST_F(SweepKernelTest, SegmentAgainstSegment) {
     bool contact;
     Expected expected;
   } cases[] = {
-      {"lands flat", {0, 2}, {0, -2}, {1, 0}, {-1, 0}, {{-5, 0}, {5, 0}}, 0, true,
-       {0.5f, {1, 0}, {0, 1}, 2, 2}},
+      {"lands flat", {0, 2}, {0, -2}, {1, 0}, {-1, 0}, {{-5, 0}, {5, 0}}, 0, true, {0.5f, {1, 0}, {0, 1}, 2, 2}},
       {"one end first", {0, 2}, {0, -2}, {1, 0}, {-1, 0.5f}, {{-5, 0}, {5, 0}}, 0, true, {0.5f, {1, 0}, {0, 1}, 2}},
       {"moving away", {0, 2}, {0, 4}, {1, 0}, {-1, 0}, {{-5, 0}, {5, 0}}, 0, false, {}},
       {"moving alongside", {0, 2}, {3, 2}, {1, 0}, {-1, 0}, {{-5, 0}, {5, 0}}, 0, false, {}},
-      {"an end slides along its line", {0, 0}, {1, 0}, {0, 0}, {0, -2}, {{-5, 0}, {5, 0}}, 0, true,
+      {"an end slides along its line",
+       {0, 0},
+       {1, 0},
+       {0, 0},
+       {0, -2},
+       {{-5, 0}, {5, 0}},
+       0,
+       true,
        {1, {1, 0}, {0, 1}, 0}},
       {"sweeps over its end", {0, 2}, {0, -2}, {1, 0}, {-1, 0}, {{0, -3}, {0, 0}}, 0, true, {0.5f, {0, 0}, {0, 1}, 2}},
-      {"an end already behind it by the thickness", {0, -0.5f}, {0, -1.5f}, {1, 0}, {-1, -0.3f}, {{-5, 0}, {5, 0}},
-       0.5f, true, {0, {1, 0}, {0, 1}, 1.5f}},
-      {"an end already behind it beyond the thickness", {0, -0.5f}, {0, -1.5f}, {1, 0}, {-1, -0.3f},
-       {{-5, 0}, {5, 0}}, 0.49f, false, {}},
-      {"at rest with an end behind it", {0, -0.5f}, {0, -0.5f}, {1, 0}, {-1, -0.3f}, {{-5, 0}, {5, 0}}, 0.5f,
-       true, {0, {1, 0}, {0, 1}, 0.5f}},
+      {"an end already behind it by the thickness",
+       {0, -0.5f},
+       {0, -1.5f},
+       {1, 0},
+       {-1, -0.3f},
+       {{-5, 0}, {5, 0}},
+       0.5f,
+       true,
+       {0, {1, 0}, {0, 1}, 1.5f}},
+      {"an end already behind it beyond the thickness",
+       {0, -0.5f},
+       {0, -1.5f},
+       {1, 0},
+       {-1, -0.3f},
+       {{-5, 0}, {5, 0}},
+       0.49f,
+       false,
+       {}},
+      {"at rest with an end behind it",
+       {0, -0.5f},
+       {0, -0.5f},
+       {1, 0},
+       {-1, -0.3f},
+       {{-5, 0}, {5, 0}},
+       0.5f,
+       true,
+       {0, {1, 0}, {0, 1}, 0.5f}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sink.contacts.clear();
-    hit = false;
-    Move(c.from, c.to);
-    SweepPhase phase = Phase(c.thickness);
-    SweepSegmentAgainstSegment(phase, Segment(c.a, c.b), c.still);
-    EXPECT_EQ(hit, c.contact);
-    ASSERT_EQ(sink.contacts.size(), c.contact ? 1u : 0u);
-    if (c.contact) ExpectContact(sink.contacts[0], c.expected);
-  }
+  RunCases(cases,
+           [this](SweepPhase& phase, const auto& c) { SweepSegmentAgainstSegment(phase, Segment(c.a, c.b), c.still); });
 }
 
 TEST_F(SweepKernelTest, FlatLandingGivesBothCrossings) {

@@ -514,8 +514,9 @@ TEST_F(StaticSweepTest, SegmentLandingFlatNamesItselfInTheFirstSlotOnly) {
 }
 
 TEST_F(StaticSweepTest, FifthContactAtOneFractionOverwritesTheFourthSlot) {
-  Object(Shapes({{{1, 0}, {0, 0}, 1}, {{1, 2}, {0, 2}, 2}, {{1, 4}, {0, 4}, 3}, {{1, 6}, {0, 6}, 4}, {{1, 8}, {0, 8}, 5}}),
-         {0, 0}, {5, 0});
+  Object(
+      Shapes({{{1, 0}, {0, 0}, 1}, {{1, 2}, {0, 2}, 2}, {{1, 4}, {0, 4}, 3}, {{1, 6}, {0, 6}, 4}, {{1, 8}, {0, 8}, 5}}),
+      {0, 0}, {5, 0});
   Wall(15);
   object.SweepVsStaticLineSegment(wall, 0);
 
