@@ -50,6 +50,17 @@ void ExpectContact(const SweptContact& c, const Expected& e) {
   EXPECT_NEAR(c.penetration, e.penetration, Tolerance);
 }
 
+// The mover's step from `from` to `to` against a still unit circle centred
+// at `still`, with the mover's thickness.
+struct StillCircleCase {
+  const char* name;
+  Point2D from, to;
+  Point2D still;
+  float thickness;
+  bool contact;
+  Expected expected;
+};
+
 // A mover translating from `from` to `to` in one sub-step; its own shape is
 // given to each kernel as a local shape placed at the old and the new pose.
 class SweepKernelTest : public ::testing::Test {
@@ -111,14 +122,7 @@ class SweepKernelTest : public ::testing::Test {
 
 // A unit circle at the mover's origin against a still unit circle.
 TEST_F(SweepKernelTest, CircleAgainstCircle) {
-  const struct {
-    const char* name;
-    Point2D from, to;
-    Point2D still;
-    float thickness;
-    bool contact;
-    Expected expected;
-  } cases[] = {
+  const StillCircleCase cases[] = {
       {"head on", {0, 0}, {10, 0}, {6, 0}, 0, true, {0.4f, {5, 0}, {-1, 0}, 6}},
       {"off centre", {0, 0}, {10, 0}, {6, 1}, 0, true,
        {0.42679492f, {5.1339746f, 0.5f}, {-0.8660254f, -0.5f}, 4.9641016f}},
@@ -159,14 +163,7 @@ TEST_F(SweepKernelTest, ApproachIsTheCircleAheadOfTheMotion) {
 
 // The segment from (2, 0) to (-2, 0), its normal (0, -1), moving down.
 TEST_F(SweepKernelTest, SegmentAgainstCircle) {
-  const struct {
-    const char* name;
-    Point2D from, to;
-    Point2D still;
-    float thickness;
-    bool contact;
-    Expected expected;
-  } cases[] = {
+  const StillCircleCase cases[] = {
       {"its middle enters", {0, 1}, {0, 0}, {0, -0.5f}, 0, true, {0.5f, {0, 0.5f}, {0, 1}, 0.5f}},
       {"its middle already inside", {0, 1}, {0, 0}, {0, 0.2f}, 2, true, {0, {0, 1.2f}, {0, 1}, 1.2f}},
       {"its middle inside as deep as the thickness", {0, 1}, {0, 0}, {0, 0.2f}, 1.2f, false, {}},
