@@ -65,6 +65,12 @@ class SmartPtr {
 
   SmartPtr& operator=(const SmartPtr& other) { return Assign(other.pointer); }
   SmartPtr& operator=(T* object) { return Assign(object); }
+  // A handle of a derived class assigns directly; without this the handle's
+  // own conversions (to T* and to SmartPtr<T>) would make it ambiguous.
+  template <typename U>
+  SmartPtr& operator=(const SmartPtr<U>& other) {
+    return Assign(other.Get());
+  }
 
   T* Get() const { return pointer; }
   T* operator->() const { return pointer; }

@@ -108,3 +108,11 @@ TEST(ClassRegistry, EveryRegisteredNameCreatesItsOwnClass) {
     EXPECT_EQ(typeid(*again), typeid(*object)) << name;
   }
 }
+
+TEST(Object, DerivedHandleAssignsToABaseHandle) {
+  Core::SmartPtr<Tracked> derived(ENGINE_NEW Tracked());
+  Core::SmartPtr<Core::Object> base;
+  base = derived;
+  EXPECT_EQ(base.Get(), derived.Get());
+  EXPECT_EQ(derived->GetReferenceCount(), 2);
+}
