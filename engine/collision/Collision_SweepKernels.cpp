@@ -302,9 +302,13 @@ struct CircleVsSegment {
   Vector2D nrm;
   // The start circle's point farthest against the segment's normal.
   Point2D lead;
-  // The circle's centre placed at the end of the step.
-  Point2D endOfStep;
 };
+
+// The circle's centre placed at the end of the step, where penetrations are
+// measured; only contacts need it.
+Point2D CentreAtEndOfStep(const SweepPhase& phase, const CircleVsSegment& pair) {
+  return phase.mover.PoseTransform(pair.moving.local->center, 1.0f);
+}
 
 // The lead point was already behind the segment at the start of the sub-step.
 void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
@@ -312,7 +316,7 @@ void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
   if (CastAgainst(pair.still, pair.lead, pair.nrm, crossing) != C::MeetInPoint) return;
   if (!AcceptOverlap(phase, pair.lead.DistanceTo(crossing), false)) return;
   Point2D foot = pair.still.pointA;
-  const Point2D deepest = pair.endOfStep + pair.nrm * -pair.moving.subStepRadius;
+  const Point2D deepest = CentreAtEndOfStep(phase, pair) + pair.nrm * -pair.moving.subStepRadius;
   const float penetration = deepest.DistanceToLine(Math::Line2D(pair.still.pointA, pair.d), foot);
   Report(phase, OnePoint(0.0f, pair.lead, pair.nrm, penetration));
 }
@@ -327,7 +331,7 @@ bool LeadEntersSegment(SweepPhase& phase, const CircleVsSegment& pair, const Vec
   if (code == C::MeetInPoint) {
     const float travelled = pair.lead.DistanceTo(crossing);
     if (travelled <= len) {
-      const Point2D deepest = pair.endOfStep + pair.nrm * -pair.moving.local->radius;
+      const Point2D deepest = CentreAtEndOfStep(phase, pair) + pair.nrm * -pair.moving.local->radius;
       Report(phase, OnePoint(travelled / len, crossing, pair.nrm, Between(crossing, deepest).Dot(-pair.nrm)));
     }
     return false;
@@ -377,7 +381,7 @@ void StillEndEntersCircle(SweepPhase& phase, const CircleVsSegment& pair) {
     const float f = taken.distance / taken.length;
     const Point2D touching = c1 + Between(c1, pair.moving.endCenter) * f;
     const Vector2D normal = Unit(Between(x, touching));
-    const Point2D deepest = pair.endOfStep + normal * -pair.moving.local->radius;
+    const Point2D deepest = CentreAtEndOfStep(phase, pair) + normal * -pair.moving.local->radius;
     Report(phase, OnePoint(f, x, normal, Between(deepest, x).Dot(normal)));
     return;
   }
@@ -387,17 +391,16 @@ void StillEndEntersCircle(SweepPhase& phase, const CircleVsSegment& pair) {
   if (CastAgainst(pair.moving.start, x, back, crossing) != C::OnePoint) return;
   if (!AcceptOverlap(phase, crossing.DistanceTo(x), false)) return;
   const Vector2D normal = Unit(Between(x, c1));
-  const Point2D deepest = pair.endOfStep + normal * -pair.moving.subStepRadius;
+  const Point2D deepest = CentreAtEndOfStep(phase, pair) + normal * -pair.moving.subStepRadius;
   Report(phase, OnePoint(0.0f, x, normal, Between(deepest, x).Dot(normal)));
 }
 
 }  // namespace
 
 void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const LineSegment2D& still) {
-  CircleVsSegment pair{moving, still, Unit(Between(still.pointA, still.pointB)), Vector2D(), Point2D(), Point2D()};
+  CircleVsSegment pair{moving, still, Unit(Between(still.pointA, still.pointB)), Vector2D(), Point2D()};
   pair.nrm = LeftNormal(pair.d);
   pair.lead = moving.start.center + pair.nrm * -moving.start.radius;
-  pair.endOfStep = phase.mover.PoseTransform(moving.local->center, 1.0f);
   Vector2D m = Between(moving.start.center, moving.endCenter);
   const float len = m.Length();
   m.Normalize();
