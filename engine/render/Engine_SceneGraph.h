@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_Object.h"
+#include "Engine_Camera.h"
+#include "Engine_Group.h"
+#include "Engine_Viewport.h"
+#include "Internal_RenderQueue.h"
+#include "Math_Color.h"
+#include "Math_Frustum.h"
+#include "Math_ViewFrustum.h"
+#include "Renderer_Effect.h"
+#include "Renderer_IRenderer.h"
+
+namespace Engine {
+
+// The root of the node tree and the owner of the render queue. Each frame the
+// game updates it once (UpdateScene), then renders each of its viewports in
+// order through that viewport's camera (RenderView); head-up-display items
+// are drawn after the last one. It saves and loads nothing and is written
+// under the group's class name.
+class SceneGraph : public Group {
+ public:
+  // Makes a new render queue (the one RenderQueue::GetInstance answers) and
+  // becomes the current scene graph. The renderer is not counted: the
+  // application owns it and outlives the scene graph.
+  explicit SceneGraph(Renderer::IRenderer* renderer);
+  ~SceneGraph() override;
+
+  // A new scene graph over the same renderer with cloned children and a
+  // render queue of its own; the copy becomes current.
+  SceneGraph* Clone() const override;
+  void Save(Core::File&) override {}
+  void Load(Core::File&) override {}
+
+  std::int32_t GetNodeType() const override { return TypeSceneGraph; }
+  // The root reads no parent and merges into nothing; its world transform stays identity.
+  void Update(float dt) override;
+  void Draw() override;
+
+  void FlushRenderQueue();
+  // Becomes the current scene graph, then updates the tree.
+  void UpdateScene(float dt);
+  // Renders the tree through `camera` into `viewport`: the leaves cull
+  // against the camera's view and queue their items, the viewport is cleared
+  // and its background queued, the queue is drawn, and the renderer's view,
+  // projection, viewport and scissor are put back.
+  void RenderView(const Core::SmartPtr<Camera>& camera, const Core::SmartPtr<Viewport>& viewport);
+  // Clears the colour buffer of the whole window; the renderer's viewport and
+  // scissor are as they were afterwards.
+  void ClearScreen(const Math::Color& color);
+
+  // The queue keeps both, for its rule that head-up-display items belong to
+  // the last viewport of the frame.
+  void SetViewportCount(std::int32_t count) { renderQueue.SetViewportCount(count); }
+  std::int32_t GetViewportCount() const { return renderQueue.GetViewportCount(); }
+  void SetCurrentViewport(std::int32_t index) { renderQueue.SetCurrentViewport(index); }
+  std::int32_t GetCurrentViewport() const { return renderQueue.GetCurrentViewport(); }
+
+  const Math::ViewFrustum& GetViewFrustum() const { return viewFrustum; }
+  Renderer::IRenderer* GetRenderer() const { return renderer; }
+  RenderQueue& GetRenderQueue() { return renderQueue; }
+  const Core::SmartPtr<Renderer::Effect>& GetBoundsEffect() const { return boundsEffect; }
+
+  // The scene graph being updated and rendered; null when there is none.
+  static SceneGraph* GetCurrent();
+  // True when `box` lies wholly outside the current scene graph's view;
+  // nothing is outside while there is no scene graph.
+  static bool IsOutsideCurrentView(const Math::Frustum& box);
+
+ protected:
+  SceneGraph(const SceneGraph& other);
+
+ private:
+  Math::ViewFrustum viewFrustum;
+  Renderer::IRenderer* renderer;
+  Core::SmartPtr<Renderer::Effect> boundsEffect;
+  RenderQueue renderQueue;
+};
+
+}  // namespace Engine
