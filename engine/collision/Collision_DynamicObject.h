@@ -135,6 +135,8 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   std::int32_t GetFrameIndex() const { return frameIndex; }
   bool GetHFlip() const { return hFlip; }
   bool GetVFlip() const { return vFlip; }
+  // Frame-relative; the next refresh takes the frame's own again.
+  void SetBoundingRectangle(const QelRect& rectangle) { boundingRectangle = rectangle; }
   // Copies, so a script may keep them past the next step.
   QelRect GetBoundingRectangle() const { return boundingRectangle; }
   QelRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }

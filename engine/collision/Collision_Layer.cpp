@@ -1,0 +1,228 @@
+// The layer's objects: slots, ids, copies, removal and the layer record. The
+// grid entry of static shapes and the step are in Collision_BroadPhase.cpp.
+#include "Collision_Layer.h"
+
+#include <memory>
+
+#include "Core_File.h"
+#include "Math_Geometry2D.h"
+
+namespace Collision2D {
+
+namespace {
+
+// The number the next layer takes; one byte, as ids carry it.
+std::uint8_t layerNumberCounter = 0;
+
+// Every id of `list` names a slot in 1 .. next - 1.
+bool ListsKnownSlots(const IdList& list, std::int32_t next) {
+  for (std::int32_t k = 0; k < list.GetCount(); ++k) {
+    if (list[k] < 1 || list[k] >= next) return false;
+  }
+  return true;
+}
+
+template <typename Shape>
+std::unique_ptr<Shape> ReadStaticShape(Core::File& file) {
+  auto shape = std::make_unique<Shape>();
+  if (!shape->Load(file)) return nullptr;
+  return shape;
+}
+
+}  // namespace
+
+std::uint8_t CollisionLayer::GetLayerNumberCounter() { return layerNumberCounter; }
+
+void CollisionLayer::ResetLayerNumberCounter() { layerNumberCounter = 0; }
+
+CollisionLayer::CollisionLayer() : layerNumber(layerNumberCounter++) { grid.InitializeDefault(); }
+
+CollisionLayer::CollisionLayer(Core::File& file) : CollisionLayer(Unnumbered{}) { Load(file); }
+
+LuaScript* CollisionLayer::GetScript() { return nullptr; }
+
+int CollisionLayer::VovoToLua(lua_State* L) {
+  Math::PushGeometryToLua(L, this, "CollisionLayer");
+  return 1;
+}
+
+void CollisionLayer::SetGrid(Math::Point2D origin, std::int32_t width, std::int32_t height, std::int32_t rows,
+                             std::int32_t columns, std::int32_t cellSize) {
+  grid.Initialize(origin, width, height, rows, columns, cellSize);
+}
+
+void CollisionLayer::SetGridForArea(Math::Point2D origin, std::int32_t width, std::int32_t height,
+                                    std::int32_t cellSize) {
+  grid.InitializeForArea(origin, width, height, cellSize);
+}
+
+CollisionId CollisionLayer::AddObject(MainCollisionObject* object, const Math::Point2D& position) {
+  if (!object) return 0;
+  switch (object->GetType()) {
+    case MainCollisionObject::DynamicObjectKind:
+      return StoreDynamicObject(static_cast<DynamicObject*>(object), position);
+    case MainCollisionObject::StaticCircleKind:
+      return StoreStatic(staticCircles, static_cast<StaticCollisionCircle*>(object), StaticCircleIdBase);
+    case MainCollisionObject::StaticLineSegmentKind:
+      return StoreStatic(staticLineSegments, static_cast<StaticCollisionLineSegment*>(object),
+                         StaticLineSegmentIdBase);
+    default:
+      return 0;
+  }
+}
+
+CollisionId CollisionLayer::StoreDynamicObject(DynamicObject* object, const Math::Point2D& position) {
+  const std::int32_t slot = dynamicObjects.Reserve(true);
+  if (slot == 0) return 0;
+  object->SetIndex(slot);
+  object->SetPosition(position);
+  dynamicObjects.Put(slot, std::unique_ptr<DynamicObject>(object));
+  return EncodeCollisionId(slot + DynamicObjectIdBase, layerNumber, object->GetZCollision());
+}
+
+template <typename Shape>
+CollisionId CollisionLayer::StoreStatic(SlotArray<Shape>& array, Shape* shape, std::int32_t base) {
+  const std::int32_t slot = array.Reserve(false);
+  if (slot == 0) return 0;
+  array.Put(slot, std::unique_ptr<Shape>(shape));
+  EnterStaticShape(slot, *shape);
+  return EncodeCollisionId(slot + base, layerNumber, shape->GetZCollision());
+}
+
+CollisionId CollisionLayer::CloneObject(std::int32_t indexWithBase, const Math::Point2D& position,
+                                        Vantrel::GameObject* owner) {
+  const CollisionSlot target = LocateCollisionSlot(indexWithBase);
+  switch (target.kind) {
+    case MainCollisionObject::DynamicObjectKind:
+      return CloneDynamicObject(target.slot, position, owner);
+    case MainCollisionObject::StaticCircleKind:
+      return CloneStatic(staticCircles, target.slot, StaticCircleIdBase);
+    case MainCollisionObject::StaticLineSegmentKind:
+      return CloneStatic(staticLineSegments, target.slot, StaticLineSegmentIdBase);
+    default:
+      return 0;
+  }
+}
+
+CollisionId CollisionLayer::CloneDynamicObject(std::int32_t slot, const Math::Point2D& position,
+                                               Vantrel::GameObject* owner) {
+  const DynamicObject* source = dynamicObjects.Get(slot);
+  if (!source || !dynamicObjects.CanReserve(true)) return 0;
+  DynamicObject* copy = source->Clone();
+  copy->SetOwner(owner);
+  return StoreDynamicObject(copy, position);
+}
+
+template <typename Shape>
+CollisionId CollisionLayer::CloneStatic(SlotArray<Shape>& array, std::int32_t slot, std::int32_t base) {
+  const Shape* source = array.Get(slot);
+  // Checked first: a copy takes a running id of its class.
+  if (!source || !array.CanReserve(false)) return 0;
+  return StoreStatic(array, new Shape(*source), base);
+}
+
+void CollisionLayer::RemoveDynamicObject(std::int32_t slot) { dynamicObjects.Remove(slot); }
+
+void CollisionLayer::RemoveStaticCircle(std::int32_t slot) { staticCircles.Remove(slot); }
+
+void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot) { staticLineSegments.Remove(slot); }
+
+void CollisionLayer::RemoveAllStaticCircles() {
+  staticCircles.Release();
+  ForgetStatics(&GridCell::staticCircles);
+}
+
+void CollisionLayer::RemoveAllStaticLineSegments() {
+  staticLineSegments.Release();
+  ForgetStatics(&GridCell::staticLineSegments);
+}
+
+// The cells must not name slots of a released array: a static added later
+// takes slot 1 again, and stale entries would pair it with far-away objects.
+void CollisionLayer::ForgetStatics(IdList GridCell::*list) {
+  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
+    for (std::int32_t row = 0; row < grid.GetRows(); ++row) (grid.CellAt(column, row)->*list).Clear();
+  }
+}
+
+void CollisionLayer::Save(Core::File& file) const {
+  dynamicObjects.SaveEmptySlots(file);
+  staticCircles.SaveEmptySlots(file);
+  staticLineSegments.SaveEmptySlots(file);
+  file.WriteValue(std::int32_t{0});
+  dynamicObjects.SaveObjects(file);
+  staticCircles.SaveObjects(file);
+  staticLineSegments.SaveObjects(file);
+  file.WriteValue(tileMapCapacity);
+  file.WriteValue(std::int32_t{1});
+  file.WriteValue(layerNumberCounter);
+  file.WriteValue(layerNumber);
+  rectangle.Save(file);
+  point.Save(file);
+  grid.Save(file);
+}
+
+bool CollisionLayer::Load(Core::File& file) {
+  CollisionLayer loaded{Unnumbered{}};
+  std::uint8_t counter = 0;
+  if (!loaded.ReadRecord(file, counter)) {
+    file.MarkFailed();
+    return false;
+  }
+  *this = std::move(loaded);
+  layerNumberCounter = counter;
+  return true;
+}
+
+bool CollisionLayer::ReadRecord(Core::File& file, std::uint8_t& counter) {
+  std::int32_t emptyTileMaps = 0;
+  if (!dynamicObjects.LoadEmptySlots(file) || !staticCircles.LoadEmptySlots(file) ||
+      !staticLineSegments.LoadEmptySlots(file) || !file.ReadCount(emptyTileMaps, 4)) {
+    return false;
+  }
+  const auto readDynamic = [](Core::File& in, std::int32_t slot) {
+    std::unique_ptr<DynamicObject> object(new DynamicObject(in));
+    if (in.HasFailed() || object->GetIndex() != slot) object.reset();
+    return object;
+  };
+  const auto readCircle = [](Core::File& in, std::int32_t) { return ReadStaticShape<StaticCollisionCircle>(in); };
+  const auto readSegment = [](Core::File& in, std::int32_t) {
+    return ReadStaticShape<StaticCollisionLineSegment>(in);
+  };
+  if (!dynamicObjects.LoadObjects(file, readDynamic) || !staticCircles.LoadObjects(file, readCircle) ||
+      !staticLineSegments.LoadObjects(file, readSegment)) {
+    return false;
+  }
+  std::int32_t nextTileMap = 0;
+  file.ReadValue(tileMapCapacity);
+  file.ReadValue(nextTileMap);
+  if (file.HasFailed() || !IsEmptyTileMapArray(emptyTileMaps, tileMapCapacity, nextTileMap)) return false;
+  file.ReadValue(counter);
+  file.ReadValue(layerNumber);
+  if (file.HasFailed() || !rectangle.Load(file)) return false;
+  point.Load(file);
+  return !file.HasFailed() && grid.Load(file) && CellsNameKnownSlots();
+}
+
+// No tile map can be read yet: a record holding one, or naming an emptied
+// tile-map slot, is one this layer cannot take.
+bool CollisionLayer::IsEmptyTileMapArray(std::int32_t emptied, std::int32_t capacity, std::int32_t next) {
+  const bool capacitySound = capacity == 0 || (capacity > 1 && capacity <= LastTileMapSlot + 1 + StaticGrowthStep);
+  return emptied == 0 && next == 1 && capacitySound;
+}
+
+bool CollisionLayer::CellsNameKnownSlots() const {
+  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
+    for (std::int32_t row = 0; row < grid.GetRows(); ++row) {
+      const GridCell& cell = *grid.CellAt(column, row);
+      if (!ListsKnownSlots(cell.dynamicObjects, dynamicObjects.GetNext()) ||
+          !ListsKnownSlots(cell.staticCircles, staticCircles.GetNext()) ||
+          !ListsKnownSlots(cell.staticLineSegments, staticLineSegments.GetNext())) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace Collision2D

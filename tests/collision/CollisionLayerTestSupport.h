@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Collision_DynamicObject.h"
+#include "Collision_StaticCollisionCircle.h"
+#include "Collision_StaticCollisionLineSegment.h"
+#include "DynamicObjectTestSupport.h"
+
+namespace CollisionTest {
+
+// A square of side 2 * half about the local origin: its rectangle and its four
+// sides as segments with user ids 1 (bottom), 2 (right), 3 (top), 4 (left).
+inline FrameSpec BoxFrame(float half) {
+  FrameSpec box;
+  box.bounds = Collision2D::QelRect(half, -half, half, -half);
+  box.segments = {{{-half, -half}, {half, -half}, 1},
+                  {{half, -half}, {half, half}, 2},
+                  {{half, half}, {-half, half}, 3},
+                  {{-half, half}, {-half, -half}, 4}};
+  return box;
+}
+
+// A new dynamic object showing frame 0 of `actor`, in collision type `type`,
+// colliding with depth 0; the caller hands it to a layer.
+inline Collision2D::DynamicObject* NewBox(const Collision2D::CollisionActor& actor, std::uint8_t type = 1) {
+  auto* object = new Collision2D::DynamicObject();
+  object->AddCollisionData(&actor, 0, 0);
+  object->SetCollisionType(type);
+  object->SetCanCollid(0, 1);
+  return object;
+}
+
+inline Collision2D::StaticCollisionLineSegment* NewStaticSegment(Math::Point2D a, Math::Point2D b,
+                                                                 std::uint32_t userId = 0) {
+  auto* segment = new Collision2D::StaticCollisionLineSegment();
+  segment->SetLineSegment(new Math::LineSegment2D(a, b));
+  segment->SetUserId(userId);
+  return segment;
+}
+
+inline Collision2D::StaticCollisionCircle* NewStaticCircle(Math::Point2D center, float radius,
+                                                           std::uint32_t userId = 0) {
+  auto* circle = new Collision2D::StaticCollisionCircle();
+  circle->SetCircle(new Math::Circle2D(center, radius));
+  circle->SetUserId(userId);
+  return circle;
+}
+
+}  // namespace CollisionTest
