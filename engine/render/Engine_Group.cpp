@@ -33,11 +33,27 @@ void Group::Load(Core::File& file) {
   std::int32_t count = 0;
   // Each child takes at least its one-byte reference flag.
   if (!file.ReadCount(count, 1)) return;
+  loading = true;
   for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
-    Core::SmartPtr<Node> child;
-    Core::ReadSmartPtr(file, child);
-    if (child) children.push_back(child);
+    // Taken uncounted until it is accepted: a group still being read holds
+    // no reference yet, and a counted handle dropped here would delete it.
+    Core::Object* object = file.ReadObject();
+    if (!object) continue;
+    Node* child = dynamic_cast<Node*>(object);
+    if (!child) {
+      file.RejectObject(object);
+      break;
+    }
+    // Only a group whose reading encloses this one is still loading; listing
+    // it would close a loop that every walk of the tree would follow forever.
+    const auto* group = dynamic_cast<const Group*>(child);
+    if (group && group->loading) {
+      file.MarkFailed();
+      break;
+    }
+    children.push_back(Core::SmartPtr<Node>(child));
   }
+  loading = false;
 }
 
 void Group::PropagateSceneGraph(SceneGraph* sceneGraph) {

@@ -23,7 +23,8 @@ class Group : public Node {
   Group* Clone() const override;
   // After the node's fields: the child count and one object reference per child.
   void Save(Core::File& file) override;
-  // Appends the children read; a count larger than the bytes left fails the stream.
+  // Appends the children read; a count larger than the bytes left, or a child
+  // that would hold this group below itself, fails the stream.
   void Load(Core::File& file) override;
 
   std::int32_t GetNodeType() const override { return TypeGroup; }
@@ -62,6 +63,8 @@ class Group : public Node {
 
  private:
   std::vector<Core::SmartPtr<Node>> children;
+  // Set while Load reads the children.
+  bool loading = false;
 };
 
 }  // namespace Engine

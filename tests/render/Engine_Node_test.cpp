@@ -307,6 +307,31 @@ TEST_F(NodeFiles, AChildCountBeyondTheBytesLeftFailsTheStream) {
   EXPECT_EQ(dynamic_cast<Group*>(read.Get())->GetChildCount(), 0);
 }
 
+TEST_F(NodeFiles, AFileThatListsAGroupBelowItselfFailsWithoutALoop) {
+  for (const bool throughAChild : {false, true}) {
+    Core::SmartPtr<Group> group(ENGINE_NEW Group());
+    Core::SmartPtr<Group> child(ENGINE_NEW Group());
+    Group& closer = throughAChild ? *child : *group;
+    if (throughAChild) group->AddChild(child);
+    closer.AddChild(group);
+    group->SetParent(nullptr);
+    Core::MemoryFile written;
+    written.WriteObject(group.Get());
+    closer.RemoveChild(group);
+
+    Core::MemoryFile file(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
+    Core::SmartPtr<Node> read;
+    Core::ReadSmartPtr(file, read);
+    EXPECT_TRUE(file.HasFailed()) << "through a child: " << throughAChild;
+    ASSERT_TRUE(read);
+    const auto* loaded = dynamic_cast<Group*>(read.Get());
+    ASSERT_EQ(loaded->GetChildCount(), throughAChild ? 1 : 0);
+    if (throughAChild) {
+      EXPECT_EQ(dynamic_cast<Group*>(loaded->GetChild(0).Get())->GetChildCount(), 0);
+    }
+  }
+}
+
 TEST(NodeRegistry, EveryNodeClassIsCreatedByItsName) {
   for (const char* name : {"Engine::Node", "Engine::Group", "Engine::TransformationGroup"}) {
     const Core::SmartPtr<Core::Object> object(Core::CreateObjectByName(name));
