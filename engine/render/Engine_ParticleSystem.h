@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Core_Object.h"
+#include "Engine_Mesh.h"
+#include "Engine_Node.h"
+#include "Math_Frustum.h"
+#include "Renderer_ITexture.h"
+
+namespace Engine {
+
+// One drawn particle, 40 bytes: position (in the parent's space with local
+// coordinates, else in the world), size factors of the texture's half size,
+// turn in degrees counter-clockwise, and the colour of all its vertices.
+struct Particle {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  float scaleX = 0.0f;
+  float scaleY = 0.0f;
+  float rotation = 0.0f;
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 0.0f;
+};
+static_assert(sizeof(Particle) == 40, "the framework writes particle records as ten packed floats");
+
+// A fixed number of camera-facing textured quads in one mesh and one render
+// item. The framework moves, colours and expires the particles by writing the
+// records in place; the node turns them into vertices when it is drawn.
+class ParticleSystem : public Node {
+ public:
+  ParticleSystem(const Core::SmartPtr<Renderer::ITexture>& texture, std::int32_t particleCount);
+  ~ParticleSystem() override;
+
+  // Shares the texture; the records and the mesh are the copy's own.
+  ParticleSystem* Clone() const override;
+
+  // Only the callback: the framework owns the simulation.
+  void Update(float dt) override { CallUpdateCallback(dt); }
+  void Render(const Math::ViewFrustum&) override { Draw(); }
+  void Draw() override;
+  void DrawSubtree() override { Draw(); }
+
+  // A square box of that side around the node, one unit deep.
+  void SetBoundsSize(float size);
+  // The box carried by the parent's world transform computed afresh.
+  void GetWorldBoundingVolume(Math::Frustum& out);
+  // With local coordinates the particles move with the parent; without, they
+  // stand at their world positions and keep only the parent's depth.
+  void SetUseLocalCoordinates(bool use) { useLocalCoordinates = use; }
+  bool GetUseLocalCoordinates() const { return useLocalCoordinates; }
+  // Blend-factor codes of the render item.
+  void SetSourceBlendFactor(std::int32_t factor) { sourceBlend = factor; }
+  std::int32_t GetSourceBlendFactor() const { return sourceBlend; }
+  void SetDestinationBlendFactor(std::int32_t factor) { destinationBlend = factor; }
+  std::int32_t GetDestinationBlendFactor() const { return destinationBlend; }
+
+  std::vector<Particle>& GetParticles() { return particles; }
+  const std::vector<Particle>& GetParticles() const { return particles; }
+  std::int32_t GetParticleCount() const { return static_cast<std::int32_t>(particles.size()); }
+  const Core::SmartPtr<Renderer::ITexture>& GetTexture() const { return texture; }
+  const Core::SmartPtr<Mesh>& GetMesh() const { return mesh; }
+
+ protected:
+  ParticleSystem(const ParticleSystem& other);
+
+ private:
+  // Rewrites the six vertices and colours of every particle, facing the camera.
+  void UpdateVertices();
+
+  Core::SmartPtr<Renderer::ITexture> texture;
+  std::vector<Particle> particles;
+  Core::SmartPtr<Mesh> mesh;
+  std::int32_t sourceBlend;
+  std::int32_t destinationBlend;
+  float textureWidth;
+  float textureHeight;
+  bool useLocalCoordinates = true;
+};
+
+}  // namespace Engine
