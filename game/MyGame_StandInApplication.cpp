@@ -1,13 +1,14 @@
 #include "MyGame_StandInApplication.h"
 
 #include "Engine_Main.h"
-#include "Math_Color.h"
 #include "PAL_FileSystem.h"
 
 namespace MyGame {
 namespace {
 
-const Math::Color BackgroundColour(0.08f, 0.09f, 0.12f, 1.0f);
+// A frame longer than this (a dragged window, a debugger stop) moves the demo
+// by this much only.
+constexpr float LongestStep = 0.1f;
 
 }  // namespace
 
@@ -16,12 +17,19 @@ StandInApplication::StandInApplication(const Settings& settings) : Engine::Rende
   LockFrameRate(true);
   GetWindow().SetTitle("Z.E.P.T.");
   GetWindow().SetIcon((PAL::GetExecutableDirectory() + "\\Resources\\GameIcon\\GameIcon.ico").c_str());
+  demo = std::make_unique<DemoScene>(GetRenderer().Get());
 }
+
+StandInApplication::~StandInApplication() = default;
 
 void StandInApplication::Update() {
   GetMouse()->Update();
   GetKeyboard()->Update();
-  GetRenderer()->ClearBuffers(BackgroundColour, 1.0f, 0);
+  const double now = Core::GetTimeMs();
+  const float dt = lastFrameMs < 0.0 ? 0.0f : static_cast<float>((now - lastFrameMs) / 1000.0);
+  lastFrameMs = now;
+  demo->Update(dt < LongestStep ? dt : LongestStep);
+  demo->Render();
 }
 
 Core::SmartPtr<Engine::Application> CreateApplication(const char*) {

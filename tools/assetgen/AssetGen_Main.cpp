@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "AssetGen_Context.h"
+#include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
 #include "Core_Core.h"
 
@@ -16,6 +17,7 @@ struct GeneratorEntry {
 
 constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
+    {"demo pictures", &AssetGen::GenerateDemoPictures},
 };
 
 }  // namespace
