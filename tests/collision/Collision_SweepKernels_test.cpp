@@ -40,6 +40,11 @@ struct Expected {
 
 constexpr float Tolerance = 2e-5f;
 
+void ExpectNear(const Point2D& p, const Point2D& expected) {
+  EXPECT_NEAR(p.x, expected.x, Tolerance);
+  EXPECT_NEAR(p.y, expected.y, Tolerance);
+}
+
 void ExpectContact(const SweptContact& c, const Expected& e) {
   EXPECT_NEAR(c.fraction, e.fraction, Tolerance);
   EXPECT_EQ(c.count, e.count);
@@ -257,6 +262,27 @@ TEST_F(SweepKernelTest, SegmentAgainstSegment) {
        0.5f,
        true,
        {0, {1, 0}, {0, 1}, 0.5f}},
+      // The still end B (A) pokes 1 unit through the moving segment at the
+      // start, within the thickness, but the moving end a (b) runs into the
+      // still segment, so that end is never looked at.
+      {"end a running in leaves B untested",
+       {0, 0},
+       {-2, -1},
+       {-1.4f, 0.2f},
+       {-0.2f, 1.1f},
+       {{-5, 0}, {0, 0}},
+       1.5f,
+       true,
+       {0.2f, {-1.8f, 0}, {0, 1}, 0.8f}},
+      {"end b running in leaves A untested",
+       {0, 0},
+       {2, -1},
+       {0.2f, 1.1f},
+       {1.4f, 0.2f},
+       {{0, 0}, {5, 0}},
+       1.5f,
+       true,
+       {0.2f, {1.8f, 0}, {0, 1}, 0.8f}},
   };
   RunCases(cases,
            [this](SweepPhase& phase, const auto& c) { SweepSegmentAgainstSegment(phase, Segment(c.a, c.b), c.still); });
@@ -274,15 +300,45 @@ TEST_F(SweepKernelTest, FlatLandingGivesBothCrossings) {
   EXPECT_EQ(c.normal[1], Vector2D(0, 1));
 }
 
-// The two ends of a slightly tilted segment arrive less than the tolerance
-// apart: one two-point contact at the first end's fraction.
+// The two ends of a slightly tilted segment arrive `lag` apart: within the
+// tolerance one two-point contact at the first end's fraction, beyond it the
+// first end alone.
 TEST_F(SweepKernelTest, EndsWithinTheToleranceLandTogether) {
-  Move({0, 2}, {0, -2});
+  const struct {
+    float lag;
+    int points;
+  } cases[] = {{0.0004f, 2}, {0.0006f, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lag);
+    sink.contacts.clear();
+    Move({0, 2}, {0, -2});
+    SweepPhase phase = Phase(0);
+    SweepSegmentAgainstSegment(phase, Segment({1, 0}, {-1, c.lag}), LineSegment2D({-5, 0}, {5, 0}));
+    ASSERT_EQ(sink.contacts.size(), 1u);
+    EXPECT_EQ(sink.contacts[0].count, c.points);
+    EXPECT_NEAR(sink.contacts[0].fraction, 0.5f, Tolerance);
+    ExpectNear(sink.contacts[0].point[0], {1, 0});
+  }
+}
+
+// Of two ends that both run into the still segment, the one with the shorter
+// way to it is taken, whatever part of its own path that way is. An object
+// that turns gives its ends paths of different lengths; here a's way is 1 of
+// its 2 (fraction 0.5) and b's 1.5 of its 6 (fraction 0.25): a is taken.
+TEST_F(SweepKernelTest, TheShorterWayNotTheSmallerFractionComesFirst) {
+  Move({0, 0}, {0, 0});
   SweepPhase phase = Phase(0);
-  SweepSegmentAgainstSegment(phase, Segment({1, 0}, {-1, 0.0004f}), LineSegment2D({-5, 0}, {5, 0}));
+  localSegment = LineSegment2D({1, 1}, {-1, 1.5f});
+  MovingSegment moving;
+  moving.local = &localSegment;
+  moving.start = localSegment;
+  moving.end = LineSegment2D({1, -1}, {-1, -4.5f});
+  SweepSegmentAgainstSegment(phase, moving, LineSegment2D({-5, 0}, {5, 0}));
+  EXPECT_TRUE(hit);
   ASSERT_EQ(sink.contacts.size(), 1u);
-  EXPECT_EQ(sink.contacts[0].count, 2);
+  EXPECT_EQ(sink.contacts[0].count, 1);
   EXPECT_NEAR(sink.contacts[0].fraction, 0.5f, Tolerance);
+  ExpectNear(sink.contacts[0].point[0], {1, 0});
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ class SweptPairTest : public ::testing::Test {
 // touches it halfway through sub-step 5.
 TEST_F(SweptPairTest, MovingCircleMeetsCircleAtRestAndBothLearnOfIt) {
   Shape(Shapes({}, {{{0, 0}, 1, 11}}), Shapes({}, {{{0, 0}, 1, 22}}));
-  Step({0, 0}, {10, 0}, {6.5f, 0}, {6.5f, 0});
+  PlaceForStep(a, {0, 0}, 0, {10, 0}, 0);
+  PlaceForStep(b, {6.5f, 0}, 30, {6.5f, 0}, 30);
   a.DispatchPairTest(b, 3);
 
   ASSERT_EQ(a.GetCollisionResults()->GetCurrentGeometryResultsNumber(), 1);
@@ -84,7 +85,12 @@ TEST_F(SweptPairTest, MovingCircleMeetsCircleAtRestAndBothLearnOfIt) {
   const DGEO_C& mine = RecordA();
   const DGEO_C& theirs = RecordB();
   ExpectNear(mine.contactPosition, {4.5f, 0});
+  EXPECT_EQ(mine.contactOrientation, 0.0f);
+  // b, at rest, is recorded where it stands, turned as it stands.
   ExpectNear(theirs.contactPosition, {6.5f, 0});
+  EXPECT_EQ(theirs.contactOrientation, 30.0f);
+  EXPECT_EQ(static_cast<std::uint32_t>(mine.id), b.GetCollisionId(3));
+  EXPECT_EQ(static_cast<std::uint32_t>(theirs.id), a.GetCollisionId(3));
   ASSERT_EQ(mine.GetCurrentCirclesNumber(), 1);
   ASSERT_EQ(theirs.GetCurrentCirclesNumber(), 1);
   EXPECT_EQ(mine.GetCurrentLineSegmentsNumber(), 0);
@@ -326,6 +332,26 @@ TEST_F(BothMovingTest, ObjectMovingAwayTakesTheCopyAtTheEndOfTheSubStep) {
   EXPECT_EQ(RecordA().GetCurrentCirclesNumber(), 1);
 }
 
+// a's circles 1, 2 and 3 against b's circle 9, in that order. Pair 1: neither
+// reaches the other, but b's circle heads for a's, so b has approached. Pair
+// 2: a's circle reaches b's start, so b gets a copy but no hit of its own.
+// Pair 3: b's circle would reach a's end position, but after a's contact b no
+// longer moves against a's shapes.
+TEST_F(BothMovingTest, ApproachOfAnEarlierPairKeepsTheCopyFromBeingAHit) {
+  Shape(Shapes({}, {{{0, 0}, 1, 1}, {{5, 0}, 1, 2}, {{2.5f, 0}, 1, 3}}), Shapes({}, {{{0, 0}, 1, 9}}));
+  Step({0, 0}, {4, 0}, {10, 0}, {8, 0});
+  a.SweepCirclesVsCirclesBothMoving(b, 0, 1.0f, 1.0f, thisBest, otherBest, thisHit, otherHit);
+  EXPECT_TRUE(thisHit);
+  EXPECT_NEAR(thisBest, 0.75f, Tolerance);
+  EXPECT_FALSE(otherHit);
+  EXPECT_EQ(otherBest, 2.0f);
+  ASSERT_EQ(RecordA().GetCurrentCirclesNumber(), 1);
+  EXPECT_EQ(RecordA().GetCircles()[0].myCircleUserId[0], 2u);
+  ASSERT_EQ(RecordB().GetCurrentCirclesNumber(), 1);
+  EXPECT_EQ(RecordB().GetCircles()[0].userId, 2u);
+  EXPECT_EQ(RecordB().GetCircles()[0].myCircleUserId[0], 9u);
+}
+
 TEST_F(BothMovingTest, ContactLaterThanTheBestFractionWritesNothing) {
   thisBest = 0.3f;
   Circles({0, 0}, {10, 0}, {6.5f, 0}, {6.5f, 3});
@@ -392,6 +418,22 @@ TEST_F(SweptPairTest, OnlyTheOthersHitSetsBothPoses) {
   ASSERT_EQ(b.GetCollisionResults()->GetCurrentGeometryResultsNumber(), 1);
   ExpectNear(RecordA().contactPosition, {0.35f, 0});
   ExpectNear(RecordB().contactPosition, {2.4f, 0});
+  EXPECT_EQ(RecordA().GetCurrentCirclesNumber(), 1);
+  EXPECT_EQ(RecordB().GetCurrentCirclesNumber(), 1);
+}
+
+// a runs 10 units in 10 sub-steps at b, which moves 2 units away: a's circle
+// reaches b's halfway through sub-step 6 (t = 0.55). b never swept towards a
+// in that sub-step, so its copy counts as its own hit at the sub-step's end
+// (t = 0.6), not beyond it.
+TEST_F(SweptPairTest, ObjectTakingACopyIsPlacedAtTheEndOfTheSubStep) {
+  Shape(Shapes({}, {{{0, 0}, 1, 1}}), Shapes({}, {{{0, 0}, 1, 2}}));
+  Step({0, 0}, {10, 0}, {6.5f, 0}, {8.5f, 0});
+  a.DispatchPairTest(b, 0);
+  ASSERT_EQ(a.GetCollisionResults()->GetCurrentGeometryResultsNumber(), 1);
+  ASSERT_EQ(b.GetCollisionResults()->GetCurrentGeometryResultsNumber(), 1);
+  ExpectNear(RecordA().contactPosition, {5.5f, 0});
+  ExpectNear(RecordB().contactPosition, {7.7f, 0});
   EXPECT_EQ(RecordA().GetCurrentCirclesNumber(), 1);
   EXPECT_EQ(RecordB().GetCurrentCirclesNumber(), 1);
 }
