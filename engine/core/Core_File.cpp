@@ -18,6 +18,7 @@ File::Entry* File::FindById(std::int32_t id) {
 
 void File::ClearObjectTable() {
   objects.clear();
+  rejected.clear();
   lastId = 0;
 }
 
@@ -71,7 +72,7 @@ void File::RejectObject(Object* object) {
   for (Entry& entry : objects) {
     if (entry.object == object) entry.object = nullptr;
   }
-  if (object && object->GetReferenceCount() == 0) delete object;
+  if (object) rejected.emplace_back(object);
 }
 
 bool File::ReadCount(std::int32_t& count, int minItemBytes) {

@@ -66,7 +66,9 @@ class File {
 
   static File& ReadObjectInto(File& file, Object*& out);
 
-  // Marks the stream failed and forgets `object`; deletes it when nothing holds it.
+  // Marks the stream failed and forgets `object`. It is kept until the object
+  // table is cleared, then deleted if nothing holds it: the rejected object may
+  // be one whose Load is still running further up the stack.
   void RejectObject(Object* object);
 
  protected:
@@ -76,6 +78,7 @@ class File {
   Entry* FindById(std::int32_t id);
 
   std::vector<Entry> objects;
+  std::vector<SmartPtr<Object>> rejected;
   std::int32_t lastId = 0;
   bool failed = false;
   // After an unknown class the rest of the stream cannot be found: every later

@@ -216,13 +216,31 @@ TEST(ObjectReference, BackReferenceOfAnotherClassIsRejected) {
   out << Core::String("Object");
   out.WriteValue<std::int32_t>(1);
 
+  Core::SmartPtr<Core::Object> first;
+  {
+    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+    first = in.ReadObject();
+    Core::SmartPtr<TypedHolder> holder(dynamic_cast<TypedHolder*>(in.ReadObject()));
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(holder->link);
+    EXPECT_TRUE(in.HasFailed());
+  }
+  EXPECT_EQ(first->GetReferenceCount(), 1);
+}
+
+TEST(ObjectReference, RejectingTheObjectBeingReadLeavesItAlive) {
+  // The holder's typed handle names the holder itself, whose Load is running.
+  Core::MemoryFile out;
+  for (int i = 0; i < 2; ++i) {
+    out.WriteValue<std::uint8_t>(1);
+    out << Core::String("Test::TypedHolder");
+    out.WriteValue<std::int32_t>(1);
+  }
   Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-  Core::SmartPtr<Core::Object> first(in.ReadObject());
   Core::SmartPtr<TypedHolder> holder(dynamic_cast<TypedHolder*>(in.ReadObject()));
   ASSERT_TRUE(holder);
   EXPECT_FALSE(holder->link);
   EXPECT_TRUE(in.HasFailed());
-  EXPECT_EQ(first->GetReferenceCount(), 1);
 }
 
 TEST(ObjectVector, CountsAreCheckedAgainstTheData) {
