@@ -6,7 +6,7 @@ namespace Core {
 
 // The engine's random numbers: the classic C runtime sequence, 15 bits wide.
 // Particle ranges divide by MaxValue, so the range must be exactly 0..32767
-// on every platform (glibc's rand() is 31 bits wide and never used).
+// on every platform (the C library's own generator is 31 bits wide here and never used).
 class Random {
  public:
   static constexpr int MaxValue = 32767;
