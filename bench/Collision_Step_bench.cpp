@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../tests/collision/CollisionLayerTestSupport.h"
+#include "Bench_HeapCounter.h"
 #include "Collision_Engine.h"
 
 namespace {
@@ -120,7 +121,9 @@ class Scene {
 void CollisionStep(benchmark::State& state) {
   const int boxes = static_cast<int>(state.range(0));
   Scene scene(boxes, static_cast<std::uint8_t>(state.range(1)));
+  const long long heapBefore = Bench::HeapAllocations();
   for (auto _ : state) scene.Step();
+  const long long heapAfter = Bench::HeapAllocations();
   // Outside the timing: how much the steps found, over one step each way.
   int inCollision = 0;
   for (int k = 0; k < 2; ++k) {
@@ -131,6 +134,8 @@ void CollisionStep(benchmark::State& state) {
   state.counters["per_box"] = benchmark::Counter(static_cast<double>(state.iterations()) * boxes,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["in_collision"] = inCollision / 2.0;
+  state.counters["heap_allocs_per_step"] =
+      static_cast<double>(heapAfter - heapBefore) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(CollisionStep)

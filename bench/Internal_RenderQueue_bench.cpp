@@ -4,39 +4,14 @@
 // allocations per frame once warm (0 when the lists reuse their storage).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstddef>
 #include <vector>
 
+#include "Bench_HeapCounter.h"
 #include "Core_Core.h"
 #include "FakeTexture.h"
 #include "Internal_RenderQueue.h"
 #include "RecordingRenderer.h"
-
-// Every heap allocation of the process passes here: the engine's global
-// operators and its pool refills end in malloc. glibc's own entry points do the work.
-namespace {
-std::atomic<long long> heapAllocations{0};
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-
-void* malloc(std::size_t size) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* block, std::size_t size) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(block, size);
-}
-}
 
 namespace {
 
@@ -73,9 +48,9 @@ void SpriteItems(benchmark::State& state) {
   queue.SetCurrentViewport(0);
   for (int i = 0; i < WarmFrames; ++i) RunFrame(queue, textures);
 
-  const long long heapBefore = heapAllocations.load();
+  const long long heapBefore = Bench::HeapAllocations();
   for (auto _ : state) RunFrame(queue, textures);
-  const long long heapAfter = heapAllocations.load();
+  const long long heapAfter = Bench::HeapAllocations();
   const double frames = static_cast<double>(state.iterations());
   state.counters["time_per_item"] =
       benchmark::Counter(frames * ItemsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../tests/physics/PhysicsBoxWorld.h"
+#include "Bench_HeapCounter.h"
 #include "Physics_Engine.h"
 
 namespace {
@@ -44,6 +45,7 @@ void PhysicsStep(benchmark::State& state) {
   auto scene = std::make_unique<Scene>(bodies);
   int frames = 0;
   std::size_t contacts = 0;
+  long long heap = 0;
   for (auto _ : state) {
     if (frames == FramesPerScene) {
       state.PauseTiming();
@@ -51,13 +53,19 @@ void PhysicsStep(benchmark::State& state) {
       frames = 0;
       state.ResumeTiming();
     }
+    const long long heapBefore = Bench::HeapAllocations();
     scene->world.Step(FrameTime);
+    heap += Bench::HeapAllocations() - heapBefore;
     contacts += scene->engine.GetContacts().size();
     ++frames;
   }
   state.counters["bodies"] = bodies;
   state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
   state.counters["rows"] = scene->engine.GetSolver().GetRowCount();
+  // The frame's contacts are made by the test helper and handed in as new
+  // objects, as the framework will; what the engine itself adds shows here too.
+  state.counters["heap_allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(heap), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(PhysicsStep)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
