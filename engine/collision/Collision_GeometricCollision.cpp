@@ -304,6 +304,9 @@ class StaticSink final : public ContactSink {
     std::int32_t& count = record.numberOfIntersectedPoints;
     if (contact.fraction < bestFraction) {
       bestFraction = contact.fraction;
+      // The later contacts never happened: their user-id marks go with
+      // them, or the store's queries would still name their shapes.
+      record.ClearContacts();
       count = contact.count;
     } else {
       count = std::min(count + contact.count, ShapeContact::MaximumPoints);

@@ -555,6 +555,25 @@ TEST_F(StaticSweepTest, SegmentLandingFlatNamesItselfInTheFirstSlotOnly) {
   EXPECT_EQ(record.myLineSegmentUserId[1], ShapeContact::UnsetUserId);
 }
 
+// In sub-step 3 the segment reaches the wall at 0.5, then the circle at 0.2:
+// the record keeps the circle's contact alone, and the segment, whose contact
+// never happened, is not named in it.
+TEST_F(StaticSweepTest, EarlierContactDropsTheUserIdsOfTheLaterOnes) {
+  Object(Shapes({{{1, 0}, {0, 0}, 5}}, {{{0.8f, 3}, 0.5f, 7}}), {0, 0}, {5, 0});
+  Wall(5);
+  object.SweepVsStaticLineSegment(wall, 0);
+
+  ASSERT_EQ(Store().GetCurrentLineSegmentResultsNumber(), 1);
+  const LNS_C& record = Store().GetLineSegmentResults()[0];
+  ASSERT_EQ(record.numberOfIntersectedPoints, 1);
+  ExpectNear(record.contactPoint[0], {3.5f, 3});
+  ExpectNear(record.contactPosition, {2.2f, 0});
+  EXPECT_EQ(record.myCircleUserId[0], 7u);
+  EXPECT_EQ(record.myLineSegmentUserId[0], ShapeContact::UnsetUserId);
+  EXPECT_TRUE(Store().IsMyCircleCollidedWith(7, 90));
+  EXPECT_FALSE(Store().IsMyLineSegmentCollidedWith(5, 90));
+}
+
 TEST_F(StaticSweepTest, FifthContactAtOneFractionOverwritesTheFourthSlot) {
   Object(
       Shapes({{{1, 0}, {0, 0}, 1}, {{1, 2}, {0, 2}, 2}, {{1, 4}, {0, 4}, 3}, {{1, 6}, {0, 6}, 4}, {{1, 8}, {0, 8}, 5}}),
