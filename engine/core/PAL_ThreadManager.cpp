@@ -75,7 +75,10 @@ Thread* ThreadManager::CreateThread(ThreadCallback initCallback, ThreadCallback 
   }
   threads.push_back(record);
   // The new thread cannot unlist (and free) itself before we let go of the lock.
-  if (!OS::StartDetachedThread(&ThreadManager::EntryRoutine, record, priority, explicitPriority)) {
+  OS::ThreadId started = 0;
+  if (OS::StartDetachedThread(&ThreadManager::EntryRoutine, record, priority, explicitPriority, started)) {
+    record->id.store(started);
+  } else {
     threads.remove(record);
     delete record;
     record = nullptr;
@@ -86,7 +89,7 @@ Thread* ThreadManager::CreateThread(ThreadCallback initCallback, ThreadCallback 
 
 void ThreadManager::EntryRoutine(void* raw) {
   auto* record = static_cast<Thread*>(raw);
-  record->id = OS::CurrentThreadId();
+  record->id.store(OS::CurrentThreadId());
   if (record->initCallback) record->initCallback(record);
   if (record->mainCallback) record->mainCallback(record);
 
@@ -104,7 +107,7 @@ bool ThreadManager::IsListed(Thread* thread) const {
   return std::find(threads.begin(), threads.end(), thread) != threads.end();
 }
 
-void ThreadManager::Lower(Thread* thread) { OS::SetThreadPriority(thread->id, GetPriorityLevels().min); }
+void ThreadManager::Lower(Thread* thread) { OS::SetThreadPriority(thread->id.load(), GetPriorityLevels().min); }
 
 void ThreadManager::StopThread(Thread* thread, bool lowerPriority) {
   if (!thread || !LockMutex(mutex)) return;

@@ -19,7 +19,10 @@ using Condition = OS::NativeCondition;
 // One record per running thread; the thread frees it itself when it ends, so a
 // record pointer is valid only until then.
 struct Thread {
-  OS::ThreadId id = 0;
+  // Set by the creator before CreateThread returns, so that a stop with a
+  // lowered priority can reach a thread that has not run yet; the thread
+  // stores the same value when it starts.
+  std::atomic<OS::ThreadId> id{0};
   ThreadCallback initCallback = nullptr;
   ThreadCallback mainCallback = nullptr;
   void* userData = nullptr;

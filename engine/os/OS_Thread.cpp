@@ -45,7 +45,8 @@ PriorityRange GetPriorityRange() {
   return {sched_get_priority_min(SCHED_OTHER), sched_get_priority_max(SCHED_OTHER)};
 }
 
-bool StartDetachedThread(ThreadEntry entry, void* argument, int priority, bool explicitPriority) {
+bool StartDetachedThread(ThreadEntry entry, void* argument, int priority, bool explicitPriority, ThreadId& started) {
+  started = 0;
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   bool ok = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0;
@@ -61,7 +62,11 @@ bool StartDetachedThread(ThreadEntry entry, void* argument, int priority, bool e
     *record = {entry, argument};
     pthread_t thread;
     ok = pthread_create(&thread, &attributes, ThreadStart, record) == 0;
-    if (!ok) std::free(record);
+    if (ok) {
+      started = static_cast<ThreadId>(thread);
+    } else {
+      std::free(record);
+    }
   } else {
     std::free(record);
   }

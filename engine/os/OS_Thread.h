@@ -21,9 +21,10 @@ struct PriorityRange {
 // The SCHED_OTHER priority range.
 PriorityRange GetPriorityRange();
 
-// Starts a detached thread. With explicitPriority false the thread inherits the
-// creator's scheduling and `priority` is ignored.
-bool StartDetachedThread(ThreadEntry entry, void* argument, int priority, bool explicitPriority);
+// Starts a detached thread and reports its handle in `started`. With
+// explicitPriority false the thread inherits the creator's scheduling and
+// `priority` is ignored.
+bool StartDetachedThread(ThreadEntry entry, void* argument, int priority, bool explicitPriority, ThreadId& started);
 ThreadId CurrentThreadId();
 // Sets SCHED_OTHER at `priority` for the given thread.
 bool SetThreadPriority(ThreadId thread, int priority);

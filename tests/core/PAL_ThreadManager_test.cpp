@@ -13,6 +13,7 @@ struct Shared {
   std::atomic<bool> finished{false};
   std::atomic<bool> release{false};
   std::atomic<int> loops{0};
+  std::atomic<OS::ThreadId> self{0};
 };
 
 Shared& Of(PAL::Thread* thread) { return *static_cast<Shared*>(thread->GetUserData()); }
@@ -38,6 +39,7 @@ void LoopWithLongSleeps(PAL::Thread* thread) {
 }
 
 void IgnoreStopUntilReleased(PAL::Thread* thread) {
+  Of(thread).self = OS::CurrentThreadId();
   while (!Of(thread).release.load()) OS::SleepMs(1);
   Of(thread).finished = true;
 }
@@ -68,6 +70,26 @@ TEST(ThreadManager, StoppingAnEndedThreadIsHarmless) {
   manager.StopThread(thread, true);
   manager.StopThread(nullptr, false);
   EXPECT_TRUE(shared.finished.load());
+}
+
+// Stopping with a lowered priority right after creation reaches the new thread
+// by its handle, which must be known before the thread itself has run.
+TEST(ThreadManager, HandleIsKnownAsSoonAsTheThreadIsCreated) {
+  PAL::ThreadManager manager;
+  for (int i = 0; i < 16; ++i) {
+    Shared shared;
+    PAL::Thread* thread = manager.CreateThread(nullptr, &IgnoreStopUntilReleased, &shared, 0, false);
+    ASSERT_NE(thread, nullptr);
+    const OS::ThreadId handle = thread->id;
+    EXPECT_NE(handle, 0u) << i;
+    if (handle != 0) manager.StopThread(thread, true);
+    ASSERT_TRUE(WaitFor([&] { return shared.self.load() != 0; }));
+    if (handle != 0) {
+      EXPECT_EQ(handle, shared.self.load());
+    }
+    shared.release = true;
+    ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
+  }
 }
 
 TEST(ThreadManager, StragglerMovesToTheOrphanManager) {
