@@ -20,6 +20,7 @@ void File::ClearObjectTable() {
   objects.clear();
   rejected.clear();
   lastId = 0;
+  objectsBroken = false;
 }
 
 void File::WriteObject(Object* object) {
@@ -126,6 +127,7 @@ DiskFile::~DiskFile() { Close(); }
 bool DiskFile::Open(const String& path, int mode) {
   Close();
   streamBad = false;
+  ClearFailure();
   const char* how = mode == 0 ? "rb" : mode == 1 ? "wb" : nullptr;
   if (how) stream = std::fopen(OS::NativePath(path.c_str()).c_str(), how);
   return stream != nullptr;

@@ -72,7 +72,10 @@ class File {
   void RejectObject(Object* object);
 
  protected:
+  // Forgets the objects and, with them, a break in object reading.
   void ClearObjectTable();
+  // A stream reopened on another file starts good.
+  void ClearFailure() { failed = false; }
 
  private:
   Entry* FindById(std::int32_t id);

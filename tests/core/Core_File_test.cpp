@@ -127,6 +127,36 @@ TEST(DiskFile, OpenCloseAndEndOfFile) {
   std::remove(path.c_str());
 }
 
+// Opening another file starts the stream afresh: a failure met in the previous
+// file (here an unknown class, which also ends object reading) is not carried over.
+TEST(DiskFile, ReopeningForgetsTheLastFilesFailure) {
+  const std::string broken = TempPath("unknown-class.bin");
+  const std::string good = TempPath("plain-object.bin");
+  {
+    Core::DiskFile out(broken, 1);
+    out.WriteValue<std::uint8_t>(1);
+    out << Core::String("No::SuchClass");
+    out.WriteValue<std::int32_t>(1);
+  }
+  {
+    Core::DiskFile out(good, 1);
+    Core::SmartPtr<Core::Object> plain(ENGINE_NEW Core::Object());
+    out.WriteObject(plain.Get());
+  }
+  Core::DiskFile in(broken, 0);
+  EXPECT_EQ(in.ReadObject(), nullptr);
+  EXPECT_TRUE(in.HasFailed());
+
+  ASSERT_TRUE(in.Open(good, 0));
+  EXPECT_FALSE(in.HasFailed());
+  Core::SmartPtr<Core::Object> read(in.ReadObject());
+  EXPECT_NE(read.Get(), nullptr);
+  EXPECT_FALSE(in.HasFailed());
+  in.Close();
+  std::remove(broken.c_str());
+  std::remove(good.c_str());
+}
+
 // Paths are built with backslashes inside the engine; the file still opens.
 TEST(DiskFile, OpensEngineStylePaths) {
   const std::string folder = OS::ExecutableFolder();
