@@ -93,9 +93,12 @@ std::optional<IconImage> DecodeDib(const ByteView& image) {
   }
   if (anyAlpha) return icon;
   for (int row = 0; row < height; ++row) {
-    const std::uint8_t* mask = image.Data() + headerSize + colourBytes + maskRow * (height - 1 - row);
+    // Without a mask the icon is opaque; the mask's address is only formed
+    // where its rows lie inside the image.
+    const std::uint8_t* mask =
+        hasMask ? image.Data() + headerSize + colourBytes + maskRow * (height - 1 - row) : nullptr;
     for (int x = 0; x < width; ++x) {
-      const bool transparent = hasMask && (mask[x / 8] & (0x80 >> (x % 8))) != 0;
+      const bool transparent = mask && (mask[x / 8] & (0x80 >> (x % 8))) != 0;
       icon.pixels[colourRow * row + x * 4 + 3] = transparent ? 0 : 255;
     }
   }
