@@ -76,6 +76,10 @@ void MouseImp::Update() {
 void MouseImp::SetPosition(int x, int y) {
   ClientArea area;
   if (IsRemote() || !GetClientArea(area)) return;
+  // A script may ask for any integer: the pointer cannot leave the client
+  // area through us, and the sums below must not overflow.
+  x = std::clamp(x, 0, std::max(area.width - 1, 0));
+  y = std::clamp(y, 0, std::max(area.height - 1, 0));
   currentPos.x = area.x + x;
   currentPos.y = area.y + (area.height - y - 1);
   OS::GetInputSystem().WarpCursor(currentPos.x, currentPos.y);

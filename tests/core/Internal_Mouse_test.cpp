@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -162,6 +163,25 @@ TEST_F(MouseTest, MovementIsSeenOncePerUpdate) {
   EXPECT_TRUE(mouse->IsMoved());
   mouse->Update();
   EXPECT_FALSE(mouse->IsMoved());
+}
+
+TEST_F(MouseTest, SetPositionKeepsThePointerInsideTheClientArea) {
+  const struct {
+    int x, y, screenX, screenY;
+  } cases[] = {
+      {-5, 700, ClientX, ClientY},
+      {900, -3, ClientX + 799, ClientY + 599},
+      {INT_MIN, INT_MIN, ClientX, ClientY + 599},
+      {INT_MAX, INT_MAX, ClientX + 799, ClientY},
+  };
+  for (const auto& c : cases) {
+    mouse->SetPosition(c.x, c.y);
+    int screenX = 0;
+    int screenY = 0;
+    OS::GetInputSystem().GetCursorPosition(screenX, screenY);
+    EXPECT_EQ(screenX, c.screenX) << c.x;
+    EXPECT_EQ(screenY, c.screenY) << c.y;
+  }
 }
 
 TEST_F(MouseTest, SetPositionPlacesThePointerFromTheBottom) {
