@@ -56,6 +56,16 @@ ThreadManager::ThreadManager() {
 ThreadManager::~ThreadManager() {
   shuttingDown = true;
   StopAllThreads(false);
+  // Threads still running now (the orphan manager's stragglers at exit) are
+  // let go: with no manager they find nothing to unlist themselves from and
+  // never touch this object or its mutex once it is gone. Their records leak.
+  OS::LockMutex(HandOverLock());
+  if (LockMutex(mutex)) {
+    for (Thread* thread : threads) thread->manager.store(nullptr);
+    threads.clear();
+    UnlockMutex(mutex);
+  }
+  OS::UnlockMutex(HandOverLock());
   while (!mutexes.empty()) DestroyMutex(mutexes.front());
   while (!rwLocks.empty()) DestroyRWLock(rwLocks.front());
   while (!conditions.empty()) DestroyCondition(conditions.front());
