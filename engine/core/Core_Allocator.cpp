@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "Core_Base.h"
 #include "OS_Thread.h"
@@ -49,12 +50,13 @@ struct ScopedAllocatorLock {
   ScopedAllocatorLock& operator=(const ScopedAllocatorLock&) = delete;
 };
 
+void* UncheckedMalloc(std::size_t size) noexcept {
+  ScopedAllocatorLock lock;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
 void* CheckedMalloc(std::size_t size) {
-  void* block;
-  {
-    ScopedAllocatorLock lock;
-    block = std::malloc(size == 0 ? 1 : size);
-  }
+  void* block = UncheckedMalloc(size);
   if (!block) throw BadAllocation();
   return block;
 }
@@ -184,3 +186,10 @@ void operator delete(void* block, std::size_t) noexcept { Core::LockedFree(block
 void operator delete[](void* block, std::size_t) noexcept { Core::LockedFree(block); }
 void operator delete(void* block, const char*, int) noexcept { Core::LockedFree(block); }
 void operator delete[](void* block, const char*, int) noexcept { Core::LockedFree(block); }
+// The non-throwing forms too: a library that allocates with them (Mesa's
+// shader compiler does) frees through the ordinary delete above, so both
+// ends must be the same heap.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Core::UncheckedMalloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Core::UncheckedMalloc(size); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Core::LockedFree(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Core::LockedFree(block); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <set>
 
 #include "Core_Allocator.h"
@@ -104,4 +105,15 @@ TEST(CoreScope, NestedScopesMakeTheMutexOnce) {
   }
   EXPECT_EQ(Core::GetAllocatorMutex(), outer);
   EXPECT_EQ(Core::CoreScope::GetNestingCount(), 1);
+}
+
+// Libraries allocate with the non-throwing forms and free with plain delete;
+// the sanitizer build reports a mismatch unless both ends are the engine's.
+TEST(GlobalOperators, NonThrowingNewPairsWithPlainDelete) {
+  int* single = new (std::nothrow) int(5);
+  ASSERT_NE(single, nullptr);
+  delete single;
+  int* array = new (std::nothrow) int[4];
+  ASSERT_NE(array, nullptr);
+  delete[] array;
 }
