@@ -1,6 +1,7 @@
 #include "MyGame_StandInApplication.h"
 
 #include "Engine_Main.h"
+#include "MyGame_Resources.h"
 #include "PAL_FileSystem.h"
 
 namespace MyGame {
@@ -16,7 +17,7 @@ StandInApplication::StandInApplication(const Settings& settings) : Engine::Rende
   SetDesiredFrameRate(FrameRate);
   LockFrameRate(true);
   GetWindow().SetTitle("Z.E.P.T.");
-  GetWindow().SetIcon((PAL::GetExecutableDirectory() + "\\Resources\\GameIcon\\GameIcon.ico").c_str());
+  GetWindow().SetIcon((PAL::GetExecutableDirectory() + Resources::GameIcon).c_str());
   demo = std::make_unique<DemoScene>(GetRenderer().Get());
 }
 

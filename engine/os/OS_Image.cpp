@@ -74,4 +74,19 @@ bool WritePng(const std::string& enginePath, const Bitmap& image) {
                         image.width * BytesPerPixel) != 0;
 }
 
+std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
+  std::vector<std::uint8_t> bytes;
+  if (!HasPixels(image)) return bytes;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), first, first + size);
+  };
+  if (stbi_write_png_to_func(append, &bytes, image.width, image.height, BytesPerPixel, image.pixels.data(),
+                             image.width * BytesPerPixel) == 0) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
 }  // namespace OS

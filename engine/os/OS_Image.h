@@ -33,4 +33,8 @@ bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out);
 // Writes `image` as a PNG file at an engine path; false on failure.
 bool WritePng(const std::string& enginePath, const Bitmap& image);
 
+// `image` as the bytes of a PNG file (for containers such as icon files);
+// empty on failure.
+std::vector<std::uint8_t> EncodePng(const Bitmap& image);
+
 }  // namespace OS

@@ -3,6 +3,7 @@
 #include "AssetGen_Context.h"
 #include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
+#include "AssetGen_IconGenerator.h"
 #include "Core_Core.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct GeneratorEntry {
 constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
     {"demo pictures", &AssetGen::GenerateDemoPictures},
+    {"the window icon", &AssetGen::GenerateGameIcon},
 };
 
 }  // namespace
