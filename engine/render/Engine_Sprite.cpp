@@ -83,9 +83,12 @@ void Sprite::Advance(float dt) {
   std::uint32_t limit = count;
   std::int32_t restart = static_cast<std::int32_t>(count) - 1;
   if (loop) {
-    // A loop range reaching past the frames wraps at the last frame.
+    // A loop range reaching past the frames wraps at the last frame, and a
+    // starting frame that names no frame restarts at the first: a sprite
+    // sent to a frame it does not have would never draw or advance again.
     limit = std::min(static_cast<std::uint32_t>(CurrentAnimation()->GetLoopEndingFrame()) + 1u, count);
     restart = CurrentAnimation()->GetLoopStartingFrame();
+    if (static_cast<std::uint32_t>(restart) >= count) restart = 0;
   }
   if (static_cast<std::uint32_t>(currentFrame) < limit) return;
   currentFrame = restart;

@@ -120,6 +120,21 @@ TEST(SpriteAnimationFrames, ALoopRangeBeyondTheFramesWrapsAtTheLastFrame) {
   EXPECT_TRUE(sprite->IsEndOfAnimation());
 }
 
+TEST(SpriteAnimationFrames, ALoopStartNamingNoFrameRestartsAtTheFirst) {
+  for (const std::int32_t start : {-1, 3, 9}) {
+    const auto animation = Row(3);
+    animation->SetLoopStartingFrame(start);
+    const auto sprite = Playing(animation);
+    std::vector<std::int32_t> shown;
+    for (int i = 0; i < 4; ++i) {
+      sprite->Update(0.2f);
+      shown.push_back(sprite->GetCurrentFrameIndex());
+    }
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{1, 2, 0, 1})) << "start " << start;
+    EXPECT_NE(sprite->GetCurrentFrame(), nullptr) << "start " << start;
+  }
+}
+
 TEST(SpriteControls, StoppingGoesToFrameZeroButKeepsTheTimer) {
   const auto sprite = Playing(Row(3));
   sprite->Update(0.2f);
