@@ -121,8 +121,8 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionCi
 
 void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLineSegment& shape) {
   const Math::LineSegment2D* world = shape.GetLineSegment();
-  if (!world) return;
   const Math::LineSegment2D segment(world->pointA - grid.GetOrigin(), world->pointB - grid.GetOrigin());
+  if (!world || !grid.HasCells()) return;
   const float cell = grid.GetCellSize();
   std::int32_t firstColumn = 0;
   std::int32_t lastColumn = 0;
@@ -160,10 +160,9 @@ void CollisionLayer::RefreshObjects() {
 
 // Slots are entered in ascending order, so every cell lists them ascending.
 void CollisionLayer::EnterDynamicObjects() {
-  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
-    for (std::int32_t row = 0; row < grid.GetRows(); ++row) grid.ClearDynamicObjects(column, row);
-  }
-  dynamicObjects.ForEach([this](std::int32_t slot, DynamicObject& object) {
+  grid.ForEachCell([](GridCell& cell) { cell.dynamicObjects.Clear(); });
+  const bool hasCells = grid.HasCells();
+  dynamicObjects.ForEach([this, hasCells](std::int32_t slot, DynamicObject& object) {
     if (!object.GetCollisionFrame()) return;
     const QelRect& swept = object.GetSweptBoundingRectangle();
     std::int32_t firstColumn = 0;
@@ -173,6 +172,7 @@ void CollisionLayer::EnterDynamicObjects() {
     grid.GetCell(swept.left, swept.bottom, firstColumn, firstRow);
     grid.GetCell(swept.right, swept.top, lastColumn, lastRow);
     object.SetCellRange(firstColumn, lastColumn, firstRow, lastRow);
+    if (!hasCells) return;
     for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
       for (std::int32_t row = firstRow; row <= lastRow; ++row) grid.AddDynamicObject(column, row, slot);
     }
@@ -180,9 +180,7 @@ void CollisionLayer::EnterDynamicObjects() {
 }
 
 void CollisionLayer::CollectCandidates() {
-  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
-    for (std::int32_t row = 0; row < grid.GetRows(); ++row) PairCell(grid.CellAt(column, row)->dynamicObjects);
-  }
+  grid.ForEachCell([this](const GridCell& cell) { PairCell(cell.dynamicObjects); });
 }
 
 // Only the lower slot's can-collide flag is asked. Candidate lists refuse
@@ -220,6 +218,7 @@ void CollisionLayer::TestPairs() {
 void CollisionLayer::TestStatics(DynamicObject& object) {
   if (!object.HasMoved() && !object.GetUpdateOnIdle()) return;
   ClearTestedMarks();
+  if (!grid.HasCells()) return;
   for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn(); ++column) {
     for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow(); ++row) {
       const GridCell* cell = grid.CellAt(column, row);

@@ -114,10 +114,12 @@ bool CollisionGrid::Load(Core::File& file) {
   loaded.origin.Load(file);
   file.ReadValue(loaded.width);
   file.ReadValue(loaded.height);
-  if (!file.ReadCount(loaded.rows) || !file.ReadCount(loaded.columns)) return false;
+  // Either count alone may exceed the bytes left: a grid made with no rows
+  // keeps its columns and has no cells on file. Only the cells are bounded.
+  if (!file.ReadCount(loaded.rows, 0) || !file.ReadCount(loaded.columns, 0)) return false;
   file.ReadValue(loaded.cellSize);
   const std::int64_t cellCount = static_cast<std::int64_t>(loaded.rows) * loaded.columns;
-  if (file.HasFailed() || cellCount * GridCell::MinimumFileBytes > file.GetRemaining()) {
+  if (file.HasFailed() || cellCount > file.GetRemaining() / GridCell::MinimumFileBytes) {
     file.MarkFailed();
     return false;
   }

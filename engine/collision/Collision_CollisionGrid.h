@@ -60,6 +60,19 @@ class CollisionGrid {
   // Null outside the grid.
   GridCell* CellAt(std::int32_t column, std::int32_t row);
   const GridCell* CellAt(std::int32_t column, std::int32_t row) const;
+  // False when either count is 0; the other may still be large, so walks
+  // over a cell range ask this first.
+  bool HasCells() const { return !cells.empty(); }
+  // Every cell, column by column and within a column row by row. A grid with
+  // no rows (or no columns) visits nothing however large its other count.
+  template <typename Visit>
+  void ForEachCell(Visit&& visit) {
+    for (GridCell& cell : cells) visit(cell);
+  }
+  template <typename Visit>
+  void ForEachCell(Visit&& visit) const {
+    for (const GridCell& cell : cells) visit(cell);
+  }
 
   const Math::Point2D& GetOrigin() const { return origin; }
   std::int32_t GetWidth() const { return width; }

@@ -140,9 +140,7 @@ void CollisionLayer::RemoveAllStaticLineSegments() {
 // The cells must not name slots of a released array: a static added later
 // takes slot 1 again, and stale entries would pair it with far-away objects.
 void CollisionLayer::ForgetStatics(IdList GridCell::*list) {
-  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
-    for (std::int32_t row = 0; row < grid.GetRows(); ++row) (grid.CellAt(column, row)->*list).Clear();
-  }
+  grid.ForEachCell([list](GridCell& cell) { (cell.*list).Clear(); });
 }
 
 void CollisionLayer::Save(Core::File& file) const {
@@ -212,17 +210,13 @@ bool CollisionLayer::IsEmptyTileMapArray(std::int32_t emptied, std::int32_t capa
 }
 
 bool CollisionLayer::CellsNameKnownSlots() const {
-  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
-    for (std::int32_t row = 0; row < grid.GetRows(); ++row) {
-      const GridCell& cell = *grid.CellAt(column, row);
-      if (!ListsKnownSlots(cell.dynamicObjects, dynamicObjects.GetNext()) ||
-          !ListsKnownSlots(cell.staticCircles, staticCircles.GetNext()) ||
-          !ListsKnownSlots(cell.staticLineSegments, staticLineSegments.GetNext())) {
-        return false;
-      }
-    }
-  }
-  return true;
+  bool known = true;
+  grid.ForEachCell([this, &known](const GridCell& cell) {
+    known = known && ListsKnownSlots(cell.dynamicObjects, dynamicObjects.GetNext()) &&
+            ListsKnownSlots(cell.staticCircles, staticCircles.GetNext()) &&
+            ListsKnownSlots(cell.staticLineSegments, staticLineSegments.GetNext());
+  });
+  return known;
 }
 
 }  // namespace Collision2D

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -142,20 +143,30 @@ TEST(CollisionGrid, GridForAnAreaRaisesTheCellAndAddsARowAndAColumn) {
 }
 
 TEST(CollisionGrid, WithoutCellsEveryOperationIsHarmless) {
-  CollisionGrid grid;
-  grid.Initialize(Point2D(0, 0), 100, 100, -2, 3, 10);
-  EXPECT_EQ(grid.GetRows(), 0);
-  std::int32_t column = -1;
-  std::int32_t row = -1;
-  grid.GetCell(50, 50, column, row);
-  EXPECT_EQ(grid.CellAt(column, row), nullptr);
-  grid.AddDynamicObject(column, row, 1);
-  grid.AddStaticCircle(column, row, 1);
-  grid.AddStaticLineSegment(column, row, 1);
-  grid.ClearDynamicObjects(column, row);
-  CollisionGrid loaded;
-  ASSERT_TRUE(CollisionTest::LoadBytes(loaded, CollisionTest::SaveBytes(grid)));
-  EXPECT_EQ(loaded.GetColumns(), 3);
+  // The other count is kept, and reloads however far it exceeds the bytes
+  // after it in the record.
+  const struct {
+    std::int32_t rows;
+    std::int32_t columns;
+  } cases[] = {{-2, 3}, {-2, 36}, {40, 0}};
+  for (const auto& c : cases) {
+    CollisionGrid grid;
+    grid.Initialize(Point2D(0, 0), 100, 100, c.rows, c.columns, 10);
+    std::int32_t column = -1;
+    std::int32_t row = -1;
+    grid.GetCell(50, 50, column, row);
+    EXPECT_EQ(grid.CellAt(column, row), nullptr);
+    grid.AddDynamicObject(column, row, 1);
+    grid.AddStaticCircle(column, row, 1);
+    grid.AddStaticLineSegment(column, row, 1);
+    grid.ClearDynamicObjects(column, row);
+    const Bytes saved = CollisionTest::SaveBytes(grid);
+    CollisionGrid loaded;
+    ASSERT_TRUE(CollisionTest::LoadBytes(loaded, saved)) << c.columns;
+    EXPECT_EQ(loaded.GetRows(), std::max(c.rows, 0));
+    EXPECT_EQ(loaded.GetColumns(), c.columns);
+    EXPECT_EQ(CollisionTest::SaveBytes(loaded), saved);
+  }
 }
 
 TEST(CollisionGrid, FileImageOfOneCell) {
