@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "Collision_MainCollisionObject.h"
@@ -80,12 +81,12 @@ class StaticCollisionShape : public Core::Base, public MainCollisionObject {
   static constexpr int HeadAndTailFileBytes = 4 + 4 + 4 + 4 + 1 + 1;
 
  protected:
-  StaticCollisionShape() : MainCollisionObject(Kind), id(idCounter++) {}
+  StaticCollisionShape() : MainCollisionObject(Kind), id(TakeId()) {}
   // A copy is a new object of the layer: a new id, a shape of its own.
   StaticCollisionShape(const StaticCollisionShape& source)
       : MainCollisionObject(source),
         shape(source.shape ? std::make_unique<Shape>(*source.shape) : nullptr),
-        id(idCounter++),
+        id(TakeId()),
         userId(source.userId),
         zCollision(source.zCollision),
         tested(source.tested) {}
@@ -97,6 +98,14 @@ class StaticCollisionShape : public Core::Base, public MainCollisionObject {
   void SetShape(Shape* newShape) { shape.reset(newShape); }
 
  private:
+  // The counter goes back to 1 after the largest id rather than overflow: a
+  // saved game may carry any counter from 1 up.
+  static std::int32_t TakeId() {
+    const std::int32_t taken = idCounter;
+    idCounter = taken == std::numeric_limits<std::int32_t>::max() ? 1 : taken + 1;
+    return taken;
+  }
+
   inline static std::int32_t idCounter = 1;
 
   std::unique_ptr<Shape> shape;

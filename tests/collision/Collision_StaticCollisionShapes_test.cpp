@@ -94,6 +94,19 @@ TEST_F(StaticShapes, CircleRoundTrip) {
   EXPECT_EQ(CollisionTest::SaveBytes(loaded), saved);
 }
 
+// A saved game may carry any counter from 1 up; after the largest id the
+// numbering starts again at 1 instead of overflowing.
+TEST_F(StaticShapes, TheLargestSavedCounterWrapsToOne) {
+  const Bytes saved = Image().I32(2).F32s({0, 0, 1}).I32(2147483647).I32(5).U32(0).U8(0).U8(0).bytes;
+  StaticCollisionCircle loaded;
+  ASSERT_TRUE(CollisionTest::LoadBytes(loaded, saved));
+  const StaticCollisionCircle last;
+  const StaticCollisionCircle next;
+  EXPECT_EQ(last.GetId(), 2147483647);
+  EXPECT_EQ(next.GetId(), 1);
+  EXPECT_EQ(StaticCollisionCircle::GetIdCounter(), 2);
+}
+
 TEST_F(StaticShapes, BadRecordsChangeNothing) {
   StaticCollisionCircle circle;
   circle.SetCircle(new Math::Circle2D({1, 1}, 1));
