@@ -130,6 +130,12 @@ bool DiskFile::Open(const String& path, int mode) {
   ClearFailure();
   const char* how = mode == 0 ? "rb" : mode == 1 ? "wb" : nullptr;
   if (how) stream = std::fopen(OS::NativePath(path.c_str()).c_str(), how);
+  readSize = 0;
+  if (stream && mode == 0 && std::fseek(stream, 0, SEEK_END) == 0) {
+    const long end = std::ftell(stream);
+    readSize = end > 0 ? end : 0;
+    std::rewind(stream);
+  }
   return stream != nullptr;
 }
 
@@ -154,10 +160,7 @@ void DiskFile::Read(void* out, int count) {
 std::int64_t DiskFile::GetRemaining() {
   if (!stream) return 0;
   const long here = std::ftell(stream);
-  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
-  const long end = std::ftell(stream);
-  std::fseek(stream, here, SEEK_SET);
-  return end > here ? end - here : 0;
+  return here >= 0 && readSize > here ? readSize - here : 0;
 }
 
 MemoryFile::MemoryFile(const void* data, int count) {

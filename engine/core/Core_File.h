@@ -136,6 +136,9 @@ class DiskFile : public File {
  private:
   std::FILE* stream = nullptr;
   bool streamBad = false;
+  // Measured once when a file is opened for reading: every checked count asks
+  // for the bytes left, and seeking to the end each time would drop stdio's buffer.
+  std::int64_t readSize = 0;
 };
 
 class MemoryBuffer {

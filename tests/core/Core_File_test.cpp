@@ -127,6 +127,29 @@ TEST(DiskFile, OpenCloseAndEndOfFile) {
   std::remove(path.c_str());
 }
 
+TEST(DiskFile, BytesLeftFollowTheReadPosition) {
+  const std::string path = TempPath("ten-bytes.bin");
+  {
+    Core::DiskFile out(path, 1);
+    out.WriteValue<std::int32_t>(7);
+    out << Core::String("ab");
+    EXPECT_EQ(out.GetRemaining(), 0);
+  }
+  Core::DiskFile in(path, 0);
+  EXPECT_EQ(in.GetRemaining(), 10);
+  std::int32_t value = 0;
+  in.ReadValue(value);
+  EXPECT_EQ(in.GetRemaining(), 6);
+  Core::String text;
+  in >> text;
+  EXPECT_EQ(text, Core::String("ab"));
+  EXPECT_EQ(in.GetRemaining(), 0);
+  in.ReadValue(value);
+  EXPECT_TRUE(in.HasFailed());
+  EXPECT_EQ(in.GetRemaining(), 0);
+  std::remove(path.c_str());
+}
+
 // Opening another file starts the stream afresh: a failure met in the previous
 // file (here an unknown class, which also ends object reading) is not carried over.
 TEST(DiskFile, ReopeningForgetsTheLastFilesFailure) {
