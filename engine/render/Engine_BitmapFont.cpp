@@ -135,9 +135,12 @@ void BitmapFont::MeasureText(const Core::String& text, float& width, float& heig
         box = Box{penX, penY - static_cast<float>(lineOffset), advance, 1.0f};
         penX += advance;
       } else {
-        box = Box{penX, penY - static_cast<float>(glyphLineOffset + lineOffset) + static_cast<float>(glyph.offsetY),
-                  static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
-        penX += static_cast<float>(glyph.advance - glyph.spacing);
+        // The metrics come from the glyph file as they are: summed as floats,
+        // they cannot overflow.
+        const float lineTop = static_cast<float>(glyphLineOffset) + static_cast<float>(lineOffset);
+        box = Box{penX, penY - lineTop + static_cast<float>(glyph.offsetY), static_cast<float>(glyph.width),
+                  static_cast<float>(glyph.height)};
+        penX += static_cast<float>(glyph.advance) - static_cast<float>(glyph.spacing);
       }
     }
     total = Union(i == 0 ? box : total, box);

@@ -134,7 +134,7 @@ void Text::Layout(float box[4]) {
         AddEmptyQuad(*mesh);
         continue;
       case '\t':
-        penX += static_cast<float>(TabSpaces * space.advance);
+        penX += static_cast<float>(TabSpaces) * static_cast<float>(space.advance);
         AddEmptyQuad(*mesh);
         continue;
       case '\r':

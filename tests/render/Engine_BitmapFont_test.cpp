@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -211,6 +212,26 @@ TEST_F(BitmapFontTest, MeasuresTheBoundingBoxOfATextsGlyphs) {
     EXPECT_EQ(width, test.width) << '"' << test.text << '"';
     EXPECT_EQ(height, test.height) << '"' << test.text << '"';
   }
+}
+
+// Metrics are taken from the file as they are; any values measure without
+// overflowing. 'A' moves the pen back by more than any int holds, then the
+// wide 'B' sits there, so the box runs from there to 'A''s right side. The
+// two line offsets together exceed an int too (the sanitizer run sees that
+// sum; the float box is too coarse to).
+TEST_F(BitmapFontTest, ExtremeMetricsMeasureWithoutOverflow) {
+  std::vector<GlyphMetrics> records = MeasuringRecords();
+  records['A' - 32] = GlyphMetrics{'A', 10, -2147483647, 12, 0, 0, 0.0f, 2, 3};
+  records['B' - 32] = GlyphMetrics{'B', 100000, 0, 12, 0, 0, 0.0f, 0, 3};
+  Bytes file = GlyphFile(u"", records);
+  const std::int32_t half = 1 << 30;
+  std::memcpy(&file.data[8], &half, sizeof half);   // line offset
+  std::memcpy(&file.data[24], &half, sizeof half);  // glyph line offset
+  const BitmapFont font(WriteFont("extreme", file.data));
+  float width = 0.0f;
+  float height = 0.0f;
+  font.MeasureText("AB", width, height);
+  EXPECT_EQ(width, 2147483648.0f);
 }
 
 struct DamageCase {

@@ -104,6 +104,30 @@ TEST_F(TextTest, EachCharacterOwnsSixVerticesAndGlyphsSitOnThePen) {
   }
 }
 
+// A tab is four space advances, worked out in floats: a font whose space
+// advance is a quarter of the int range still puts the glyph after the tab
+// far to the right.
+TEST_F(TextTest, ATabOfAHugeSpaceAdvanceDoesNotOverflow) {
+  const std::string base = files.PathFor("wide");
+  files.PathFor("wide.fbf");
+  {
+    Core::DiskFile glyphs(Core::String(base + ".fbf"), 1);
+    for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(LineHeight), 7}) {
+      glyphs.WriteValue(value);
+    }
+    for (int c = 32; c < 128; ++c) {
+      GlyphMetrics glyph = RecordFor(c);
+      if (c == ' ') glyph.advance = 1 << 30;
+      glyph.Save(glyphs);
+    }
+  }
+  const auto text = NewText("\tA", false);
+  text->SetFont(Core::SmartPtr<BitmapFont>(ENGINE_NEW BitmapFont(Core::String(base))));
+  float box[4];
+  text->Layout(box);
+  EXPECT_EQ(box[0], 4294967296.0f);
+}
+
 TEST_F(TextTest, AGlyphQuadTakesItsCellInTwoTrianglesAndGrowsTheBox) {
   const auto text = NewText("AB");
   float box[4];
