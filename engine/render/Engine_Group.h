@@ -49,6 +49,9 @@ class Group : public Node {
   // OnDetach on every child in order, then the list is emptied.
   void RemoveAllChildren();
   std::int32_t GetChildCount() const { return static_cast<std::int32_t>(children.size()); }
+  // True while Load reads the children: the one time a node read from a
+  // file may name this group as its parent.
+  bool IsLoading() const { return loading; }
   Core::SmartPtr<Node> GetChild(std::int32_t index) const { return children[static_cast<std::size_t>(index)]; }
 
  protected:

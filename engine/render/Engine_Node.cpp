@@ -63,10 +63,15 @@ void Node::Save(Core::File& file) {
 void Node::Load(Core::File& file) {
   file >> worldTransform;
   // The parent is the group being read around this node (already in the
-  // file's table), so it is not counted here: the group holds the node.
+  // file's table), so it is not counted here: the group holds the node. Any
+  // other object named there would be held by nobody, and the node would
+  // point at it after it is gone.
   Core::Object* object = file.ReadObject();
   parent = dynamic_cast<Group*>(object);
-  if (object && !parent) file.RejectObject(object);
+  if (object && (!parent || !parent->IsLoading())) {
+    file.RejectObject(object);
+    parent = nullptr;
+  }
   file.ReadBool(flag0);
   file.ReadBool(mergeIntoParentBounds);
   file.ReadBool(showBounds);

@@ -332,6 +332,31 @@ TEST_F(NodeFiles, AFileThatListsAGroupBelowItselfFailsWithoutALoop) {
   }
 }
 
+// Only the group reading a node holds it; a node record naming any other
+// group as its parent would leave that group held by nobody.
+TEST_F(NodeFiles, AParentOtherThanTheGroupReadingTheNodeFailsTheStream) {
+  for (const bool listed : {true, false}) {
+    Core::SmartPtr<Group> other(ENGINE_NEW Group());
+    Core::SmartPtr<Node> leaf(ENGINE_NEW Node());
+    leaf->SetName("leaf");
+    if (listed) {
+      other->AddChild(leaf);  // the node saved on its own, away from its group
+    } else {
+      leaf->SetParent(other.Get());  // a parent that does not list the node
+    }
+    const Core::SmartPtr<Node> read = RoundTrip(leaf.Get());
+    ASSERT_TRUE(read) << "listed: " << listed;
+    EXPECT_EQ(read->GetParent(), nullptr) << "listed: " << listed;
+    EXPECT_EQ(read->GetReferenceCount(), 1) << "listed: " << listed;
+    Core::MemoryFile written;
+    written.WriteObject(leaf.Get());
+    Core::MemoryFile file(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
+    Core::SmartPtr<Node> again;
+    Core::ReadSmartPtr(file, again);
+    EXPECT_TRUE(file.HasFailed()) << "listed: " << listed;
+  }
+}
+
 TEST(NodeRegistry, EveryNodeClassIsCreatedByItsName) {
   for (const char* name : {"Engine::Node", "Engine::Group", "Engine::TransformationGroup"}) {
     const Core::SmartPtr<Core::Object> object(Core::CreateObjectByName(name));
