@@ -30,6 +30,11 @@ class ByteView {
            static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
   }
   std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
+  // PNG streams are big-endian.
+  std::uint32_t U32BigEndian(std::size_t at) const {
+    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
+           static_cast<std::uint32_t>(data[at + 2]) << 8 | static_cast<std::uint32_t>(data[at + 3]);
+  }
   ByteView Slice(std::size_t offset, std::size_t count) const { return ByteView(data + offset, count); }
   const std::uint8_t* Data() const { return data; }
   std::size_t Size() const { return size; }
@@ -47,7 +52,23 @@ bool ValidSize(int width, int height) {
   return width > 0 && height > 0 && width <= MaxIconDimension && height <= MaxIconDimension;
 }
 
+// The decoder reserves each data chunk's stated length before it reads the
+// chunk, so a damaged length would ask for up to 2 GB however small the file.
+// Every chunk up to the end marker must lie inside the entry's bytes.
+bool ChunksFit(const ByteView& image) {
+  std::size_t at = sizeof(PngSignature);
+  while (image.Has(at, 8)) {
+    const std::size_t length = static_cast<std::size_t>(image.U32BigEndian(at));
+    // Length and type, the data, then the CRC.
+    if (!image.Has(at + 8, length) || !image.Has(at + 8 + length, 4)) return false;
+    if (std::memcmp(image.Data() + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 std::optional<IconImage> DecodePng(const ByteView& image) {
+  if (!ChunksFit(image)) return std::nullopt;
   const int length = static_cast<int>(image.Size());
   int width = 0;
   int height = 0;
