@@ -62,7 +62,7 @@ class Window {
   OS::WindowHandle hwnd = 0;
   Core::String title;
   Core::String iconFile;
-  bool minimizeBox = true;
+  [[maybe_unused]] bool minimizeBox = true;  // kept with the other style switches; nothing sets it yet
   bool maximizeBox = true;
   bool caption = true;
   bool border = true;

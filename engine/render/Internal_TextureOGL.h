@@ -27,6 +27,8 @@ class TextureOGL : public ITexture {
   // request decides.
   static Core::SmartPtr<ITexture> Create(const Core::String& path, bool mipmaps);
   ~TextureOGL() override;
+  // The object-stream Load stays visible beside the private image Load below.
+  using ITexture::Load;
 
   std::int32_t GetWidth() const override { return width; }
   std::int32_t GetHeight() const override { return height; }

@@ -37,7 +37,8 @@ TEST(Object, HandlesCountAndDeleteOnLastRelease) {
     EXPECT_EQ(object->GetReferenceCount(), 1);
     Core::SmartPtr<Tracked> b = a;
     EXPECT_EQ(object->GetReferenceCount(), 2);
-    a = a;  // self-assignment changes nothing
+    Core::SmartPtr<Tracked>& same = a;
+    a = same;  // self-assignment changes nothing
     b = object;  // same object through a raw pointer changes nothing
     EXPECT_EQ(object->GetReferenceCount(), 2);
     a = nullptr;
@@ -105,7 +106,9 @@ TEST(ClassRegistry, EveryRegisteredNameCreatesItsOwnClass) {
     EXPECT_STREQ(object->GetClassName(), name);
     Core::SmartPtr<Core::Object> again(Core::CreateObjectByName(object->GetClassName()));
     ASSERT_TRUE(again) << name;
-    EXPECT_EQ(typeid(*again), typeid(*object)) << name;
+    const Core::Object& made = *object;
+    const Core::Object& madeAgain = *again;
+    EXPECT_EQ(typeid(madeAgain), typeid(made)) << name;
   }
 }
 

@@ -154,7 +154,9 @@ TEST(EffectClone, SharesTexturesButNotTechniquesPassesOrStates) {
   ASSERT_EQ(clonePass->GetStateCount(), sourcePass->GetStateCount());
   for (std::int32_t i = 0; i < clonePass->GetStateCount(); ++i) {
     EXPECT_NE(clonePass->GetState(i).Get(), sourcePass->GetState(i).Get());
-    EXPECT_EQ(typeid(*clonePass->GetState(i)), typeid(*sourcePass->GetState(i)));
+    const State& cloneState = *clonePass->GetState(i);
+    const State& sourceState = *sourcePass->GetState(i);
+    EXPECT_EQ(typeid(cloneState), typeid(sourceState));
   }
 
   auto* cloneColour = dynamic_cast<CurrentColorState*>(clonePass->GetState(0).Get());

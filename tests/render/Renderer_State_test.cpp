@@ -283,7 +283,8 @@ TYPED_TEST(StateClassTest, FetchThenApplyLeavesTheRendererAsItWas) {
 TYPED_TEST(StateClassTest, CloneIsAnIndependentCopyOfTheSameClass) {
   const TypeParam original = this->Changed();
   const Core::SmartPtr<State> clone(original.Clone());
-  ASSERT_EQ(typeid(*clone), typeid(TypeParam));
+  const State& cloned = *clone;
+  ASSERT_EQ(typeid(cloned), typeid(TypeParam));
   EXPECT_EQ(clone->GetReferenceCount(), 1);
   auto& typed = static_cast<TypeParam&>(*clone);
   EXPECT_TRUE(typed == original);
