@@ -14,13 +14,19 @@ namespace {
 constexpr int BytesPerPixel = 4;
 constexpr std::int32_t CheckerboardSize = 256;
 
-// A raw header is trusted only within the sizes an image can have: a damaged
-// or foreign file must not make us allocate gigabytes.
-bool IsPlausibleRawSize(std::int32_t width, std::int32_t height) {
+// A short raw file keeps its missing pixels transparent black, but only this
+// many bytes of them: a header claiming far more than the file holds is
+// damaged, and 16 bytes must not make us zero-fill a gigabyte.
+constexpr std::int64_t MaxMissingRawBytes = std::int64_t{64} << 20;
+
+// A raw header is trusted only within the sizes an image can have and the
+// bytes the file holds: a damaged or foreign file must not make us allocate
+// gigabytes.
+bool IsPlausibleRawSize(std::int32_t width, std::int32_t height, std::int64_t pixelBytesInFile) {
   if (width < 1 || height < 1) return false;
   if (width > OS::MaxImageDimension || height > OS::MaxImageDimension) return false;
   const std::int64_t bytes = std::int64_t{width} * height * BytesPerPixel;
-  return bytes <= std::numeric_limits<std::int32_t>::max();
+  return bytes <= std::numeric_limits<std::int32_t>::max() && bytes - pixelBytesInFile <= MaxMissingRawBytes;
 }
 
 bool IsWhole(const OS::Bitmap& bitmap) {
@@ -91,14 +97,15 @@ bool Surface::LoadImage(const Core::String& path) {
 }
 
 // Raw pixel file: int32 format, width, height and pitch, then width x height
-// RGBA pixels bottom row first. A short file leaves the missing pixels zero.
+// RGBA pixels bottom row first. A short file leaves the missing pixels zero,
+// as long as they are not more than MaxMissingRawBytes.
 bool Surface::LoadRaw(const Core::String& path) {
   if (path.empty()) return false;
   Core::DiskFile file;
   if (!file.Open(path, 0)) return false;
   std::int32_t header[4] = {0, 0, 0, 0};
   for (std::int32_t& field : header) file.ReadValue(field);
-  if (!IsPlausibleRawSize(header[1], header[2])) return false;
+  if (!IsPlausibleRawSize(header[1], header[2], file.GetRemaining())) return false;
   format = header[0];
   width = header[1];
   height = header[2];

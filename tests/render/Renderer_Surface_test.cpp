@@ -131,6 +131,8 @@ TEST_F(SurfaceFiles, ImplausibleRawHeadersGiveTheCheckerboard) {
   const Case cases[] = {
       {"zero-width.PNG", 0, 4},   {"negative-height.PNG", 4, -1},        {"too-wide.PNG", 16385, 1},
       {"too-tall.PNG", 1, 16385}, {"max-int.PNG", INT32_MAX, INT32_MAX}, {"min-int.PNG", INT32_MIN, INT32_MIN},
+      // A gigabyte claimed by a file holding four bytes of it.
+      {"claims-a-gigabyte.PNG", 16384, 16384},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
