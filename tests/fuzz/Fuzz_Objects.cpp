@@ -1,0 +1,127 @@
+// Object streams from outside input: any registered class name may appear in
+// a saved file, so the stream creates whatever it names and runs its Load.
+// The first byte picks what the rest is read as: one object reference, a
+// vector of references, a string, or references one after another until the
+// stream ends. An accepted object survives a write and read unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Core_File.h"
+#include "Core_String.h"
+#include "FuzzSupport.h"
+#include "PhysicsSeeds.h"
+#include "RenderSeeds.h"
+
+using Fuzz::Bytes;
+
+namespace {
+
+enum Mode : std::uint8_t { OneObject, ObjectVector, OneString, ObjectSequence, ModeCount };
+
+void ReadOne(Core::MemoryFile& file) {
+  const Core::SmartPtr<Core::Object> object(file.ReadObject());
+  if (file.HasFailed() || !object) return;
+  Fuzz::CheckObjectRoundTrip(object.Get());
+}
+
+void ReadVector(Core::MemoryFile& file) {
+  std::vector<Core::SmartPtr<Core::Object>> objects;
+  Core::ReadObjectVector(file, objects);
+  if (file.HasFailed()) return;
+  for (const auto& object : objects) {
+    // An element read inside an earlier one's tree is written with that tree,
+    // never on its own: its record alone would name a parent nobody reads.
+    const auto* node = dynamic_cast<const Engine::Node*>(object.Get());
+    if (object && !(node && node->GetParent())) Fuzz::CheckObjectRoundTrip(object.Get());
+  }
+}
+
+void ReadString(Core::MemoryFile& file) {
+  Core::String text;
+  file >> text;
+  if (file.HasFailed()) return;
+  Core::MemoryFile saved;
+  saved << text;
+  Core::MemoryFile in(saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
+  Core::String again;
+  in >> again;
+  if (in.HasFailed() || again != text) Fuzz::Fail("a saved string does not read again");
+}
+
+// References share one object table: later ones may name earlier objects.
+void ReadSequence(Core::MemoryFile& file) {
+  std::vector<Core::SmartPtr<Core::Object>> objects;
+  while (!file.HasFailed() && file.GetRemaining() > 0) objects.emplace_back(file.ReadObject());
+}
+
+Bytes StringRecord(const Core::String& text) {
+  Core::MemoryFile file;
+  file << text;
+  return Fuzz::BytesOf(file);
+}
+
+Fuzz::Seeds MakeSeeds() {
+  Fuzz::Seeds seeds;
+  // A default object of every registered class.
+  for (const auto& [name, registrar] : Core::GetClassRegistry()) {
+    const Core::SmartPtr<Core::Object> object(registrar.creator());
+    seeds.push_back(Fuzz::Selected(std::string("default_") + name, OneObject, Fuzz::ObjectRecord(object.Get())));
+  }
+  // Worlds and trees whose records nest references to one another.
+  for (Fuzz::Seed& seed : Fuzz::PhysicsObjectSeeds(OneObject)) {
+    seed.name = "physics_" + seed.name;
+    seeds.push_back(std::move(seed));
+  }
+  {
+    Fuzz::SceneTree tree;
+    Core::MemoryFile sequence;
+    int n = 0;
+    for (Core::Object* object : tree.Objects()) {
+      if (object != tree.root.Get()) tree.Detach();
+      seeds.push_back(Fuzz::Selected("scene" + std::to_string(++n), OneObject, Fuzz::ObjectRecord(object)));
+      sequence.WriteObject(object);
+    }
+    seeds.push_back(Fuzz::Selected("scene_sequence", ObjectSequence, Fuzz::BytesOf(sequence)));
+    Core::MemoryFile vector;
+    vector.WriteValue(std::int32_t{3});
+    vector.WriteObject(tree.sprite.Get());
+    vector.WriteObject(nullptr);
+    vector.WriteObject(tree.walk.Get());
+    seeds.push_back(Fuzz::Selected("vector", ObjectVector, Fuzz::BytesOf(vector)));
+  }
+  seeds.push_back(Fuzz::Selected("string", OneString, StringRecord("Physics2D::RigidBody")));
+  seeds.push_back(Fuzz::Selected("empty_string", OneString, StringRecord("")));
+  Fuzz::ResetPhysicsSettings();
+  return seeds;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::Start(argc, argv, &MakeSeeds);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  Fuzz::ResetPhysicsSettings();
+  Core::MemoryFile file = Fuzz::Reader(data + 1, size - 1);
+  switch (data[0] % ModeCount) {
+    case OneObject:
+      ReadOne(file);
+      break;
+    case ObjectVector:
+      ReadVector(file);
+      break;
+    case OneString:
+      ReadString(file);
+      break;
+    default:
+      ReadSequence(file);
+      break;
+  }
+  Fuzz::ResetPhysicsSettings();
+  return 0;
+}

@@ -1,0 +1,24 @@
+# cmake -DFUZZER=<binary> -DCORPUS=<folder> -DRUNS=<count> -P RunFuzzer.cmake
+#
+# Writes the fuzzer's seed corpus into CORPUS (emptied first), then runs RUNS
+# inputs from it with a fixed seed. Any crash, sanitizer report, leak or
+# failed check ends the fuzzer with a non-zero status and fails the test.
+foreach(required FUZZER CORPUS RUNS)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "RunFuzzer.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${FUZZER} -zept_seeds=${CORPUS} RESULT_VARIABLE seeded)
+if(NOT seeded EQUAL 0)
+  message(FATAL_ERROR "${FUZZER} could not write its seeds (${seeded})")
+endif()
+
+execute_process(
+  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -max_len=4096 -timeout=20 -rss_limit_mb=2048
+          -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix=${CORPUS}- ${CORPUS}
+  RESULT_VARIABLE fuzzed)
+if(NOT fuzzed EQUAL 0)
+  message(FATAL_ERROR "${FUZZER} found a fault (exit ${fuzzed}); the failing input is ${CORPUS}-<kind>-<hash>, "
+                      "and running the fuzzer on that file alone repeats it")
+endif()
