@@ -461,6 +461,8 @@ bool DynamicObject::Read(Core::File& file, std::int32_t& maximum) {
       !ReadBoundedCount(file, hotSpots, MaximumFrameShapes)) {
     return false;
   }
+  const std::int64_t frameEntries = std::int64_t{segments} + circles + hotSpots;
+  if (!file.ReserveUnbacked(frameEntries * static_cast<std::int64_t>(sizeof(void*)))) return false;
   frameLineSegments.assign(static_cast<std::size_t>(segments), nullptr);
   frameCircles.assign(static_cast<std::size_t>(circles), nullptr);
   frameHotSpots.assign(static_cast<std::size_t>(hotSpots), nullptr);
@@ -481,7 +483,8 @@ bool DynamicObject::Read(Core::File& file, std::int32_t& maximum) {
   if (!ReadBoundedCount(file, candidatesCapacity, MaximumCandidatesCapacity) || !file.ReadCount(candidatesCount, 4)) {
     return false;
   }
-  if (candidatesCount > candidatesCapacity) {
+  if (candidatesCount > candidatesCapacity ||
+      !file.ReserveUnbacked(std::int64_t{candidatesCapacity} * static_cast<std::int64_t>(sizeof(std::int32_t)))) {
     file.MarkFailed();
     return false;
   }

@@ -117,6 +117,8 @@ class SlotArray {
     file.ReadValue(capacity);
     file.ReadValue(loadedNext);
     if (file.HasFailed() || !IsSoundShape(capacity, loadedNext)) return Fail(file);
+    const std::int64_t slotBytes = std::int64_t{capacity} * static_cast<std::int64_t>(sizeof(std::unique_ptr<T>));
+    if (!file.ReserveUnbacked(slotBytes + loadedNext)) return Fail(file);
     PoolVector<std::uint8_t> emptied(static_cast<std::size_t>(loadedNext), 0);
     for (const std::int32_t slot : emptySlots) {
       if (slot < 1 || slot >= loadedNext || emptied[static_cast<std::size_t>(slot)]) return Fail(file);

@@ -68,6 +68,10 @@ bool TMAP_C::Load(Core::File& file) {
     file.MarkFailed();
     return false;
   }
+  const std::int64_t entryBytes =
+      std::int64_t{loaded.buffer_NewIds} * static_cast<std::int64_t>(sizeof(TMAP_DATA)) +
+      std::int64_t{loaded.buffer_StaticIds} * static_cast<std::int64_t>(sizeof(TMAP_DATA_BASE));
+  if (!file.ReserveUnbacked(entryBytes)) return false;
   loaded.newEntries.resize(loaded.newEntries.size() + static_cast<std::size_t>(loaded.buffer_NewIds));
   loaded.staticEntries.resize(loaded.staticEntries.size() + static_cast<std::size_t>(loaded.buffer_StaticIds));
   if (!ReadUsedRecords(file, loaded.newEntries, loaded.currentNewIdsNumber) ||

@@ -88,6 +88,15 @@ bool File::ReadCount(std::int32_t& count, int minItemBytes) {
   return true;
 }
 
+bool File::ReserveUnbacked(std::int64_t bytes) {
+  if (bytes < 0 || bytes > UnbackedBudget - unbackedReserved) {
+    MarkFailed();
+    return false;
+  }
+  unbackedReserved += bytes;
+  return true;
+}
+
 File& File::ReadObjectInto(File& file, Object*& out) {
   out = file.ReadObject();
   return file;

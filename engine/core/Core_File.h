@@ -64,6 +64,14 @@ class File {
   // false (and the stream failed) when it is negative or more than the bytes left.
   bool ReadCount(std::int32_t& count, int minItemBytes = 1);
 
+  // Memory a reader makes for counts that no bytes of the stream back
+  // (capacities, allocated but unused entries) is drawn from one budget per
+  // stream. Each such count has its own bound; the budget keeps a damaged
+  // file of many records from multiplying those bounds into gigabytes. False,
+  // and the stream failed, when `bytes` more would exceed it.
+  bool ReserveUnbacked(std::int64_t bytes);
+  static constexpr std::int64_t UnbackedBudget = std::int64_t{64} << 20;
+
   static File& ReadObjectInto(File& file, Object*& out);
 
   // Marks the stream failed and forgets `object`. It is kept until the object
@@ -74,8 +82,11 @@ class File {
  protected:
   // Forgets the objects and, with them, a break in object reading.
   void ClearObjectTable();
-  // A stream reopened on another file starts good.
-  void ClearFailure() { failed = false; }
+  // A stream reopened on another file starts good, with the whole budget.
+  void ClearFailure() {
+    failed = false;
+    unbackedReserved = 0;
+  }
 
  private:
   Entry* FindById(std::int32_t id);
@@ -83,6 +94,7 @@ class File {
   std::vector<Entry> objects;
   std::vector<SmartPtr<Object>> rejected;
   std::int32_t lastId = 0;
+  std::int64_t unbackedReserved = 0;
   bool failed = false;
   // After an unknown class the rest of the stream cannot be found: every later
   // reference reads as null.

@@ -238,6 +238,24 @@ TEST(CollisionResultStore, MalformedFilesFailAndLeaveTheStore) {
   }
 }
 
+// A tile-map record makes every entry it says it allocated, up to 4096 of
+// each kind for 40 bytes of file; a store of many such records may not make
+// more of them than one stream's budget allows.
+TEST(CollisionResultStore, TileMapEntriesNoBytesBackShareTheStreamsBudget) {
+  const std::int32_t records = 300;
+  CollisionTest::Image image;
+  for (int pool = 0; pool < 4; ++pool) image.I32(0).I32(0);
+  image.I32(records).I32(records);
+  for (std::int32_t i = 0; i < records; ++i) {
+    image.I32(0).F32s({0, 0, 0, 0});                                                       // head
+    image.I32(5).I32(0).I32(0).I32(TMAP_C::MaximumLoadedEntries).I32(TMAP_C::MaximumLoadedEntries);  // no entries used
+  }
+  image.I32(5).I32(20);
+  CollisionResultStore store;
+  EXPECT_FALSE(CollisionTest::LoadBytes(store, image.bytes));
+  EXPECT_EQ(store.GetCurrentTileMapResultsNumber(), 0);
+}
+
 TEST(CollisionResultStore, CopyCarriesEveryPool) {
   const CollisionResultStore source = FilledStore();
   const CollisionResultStore copy(source);

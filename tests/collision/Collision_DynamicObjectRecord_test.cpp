@@ -128,6 +128,28 @@ TEST_F(DynamicObjectRecord, BadRecordsChangeNothing) {
   }
 }
 
+// Candidate capacity and frame lists are not on file: every object of one
+// stream draws their memory from the stream's budget, so a file of many
+// objects each claiming the largest capacity (4 MB) fails instead of
+// multiplying it.
+TEST_F(DynamicObjectRecord, CapacitiesNoBytesBackShareTheStreamsBudget) {
+  DynamicObject object;
+  const Bytes one = CollisionTest::Patched(CollisionTest::SaveBytes(object), 396,
+                                           DynamicObject::MaximumCandidatesCapacity);
+  Bytes many;
+  const int records = 20;
+  for (int i = 0; i < records; ++i) many.insert(many.end(), one.begin(), one.end());
+  Core::MemoryFile file(many.data(), static_cast<int>(many.size()));
+  int loaded = 0;
+  for (int i = 0; i < records; ++i) {
+    DynamicObject target;
+    if (!target.Load(file)) break;
+    ++loaded;
+  }
+  EXPECT_TRUE(file.HasFailed());
+  EXPECT_EQ(loaded, static_cast<int>(Core::File::UnbackedBudget / (DynamicObject::MaximumCandidatesCapacity * 4)));
+}
+
 // A loaded array may come without a free entry; the next candidate still fits.
 TEST_F(DynamicObjectRecord, LoadedFullCandidateArrayStillGrows) {
   DynamicObject object;

@@ -325,6 +325,24 @@ TEST_F(Engine, RecordRoundTripsLayerByLayer) {
   EXPECT_EQ(CollisionLayer::GetLayerNumberCounter(), 2);
 }
 
+// A layer's slot arrays are made as large as the record says (up to some
+// 56,000 slots) with no bytes behind them: the layers of one stream share
+// its budget, so a file of many layers each claiming the largest array fails.
+TEST_F(Engine, SlotArraysNoBytesBackShareTheStreamsBudget) {
+  const int layers = 200;
+  for (int k = 0; k < layers; ++k) engine.AddLayer();
+  CollisionTest::Bytes saved = CollisionTest::SaveBytes(engine);
+  const std::size_t layerBytes = (saved.size() - 4) / layers;
+  const std::size_t dynamicCapacity = 16;  // after the four emptied-slot lists
+  for (int k = 0; k < layers; ++k) {
+    saved = CollisionTest::Patched(saved, 4 + k * layerBytes + dynamicCapacity,
+                                   CollisionLayer::LastDynamicSlot + 1 + CollisionLayer::DynamicGrowthStep);
+  }
+  engine.Clear();
+  EXPECT_FALSE(CollisionTest::LoadBytes(engine, saved));
+  EXPECT_EQ(engine.GetLayerCount(), 0);
+}
+
 // Appended after a layer already there, a saved layer 0 would take place 1.
 TEST_F(Engine, ALayerLoadedOutOfPlaceFailsTheLoad) {
   engine.AddLayer();

@@ -242,6 +242,19 @@ TEST(MemoryFile, ReadPastTheEndIsBoundedAndFails) {
   EXPECT_TRUE(in.HasFailed());
 }
 
+TEST(File, UnbackedMemoryIsDrawnFromOneBudgetPerStream) {
+  Core::MemoryFile in;
+  EXPECT_TRUE(in.ReserveUnbacked(Core::File::UnbackedBudget - 10));
+  EXPECT_TRUE(in.ReserveUnbacked(10));
+  EXPECT_FALSE(in.HasFailed());
+  EXPECT_FALSE(in.ReserveUnbacked(1));
+  EXPECT_TRUE(in.HasFailed());
+
+  Core::MemoryFile other;
+  EXPECT_FALSE(other.ReserveUnbacked(-1));
+  EXPECT_TRUE(other.HasFailed());
+}
+
 TEST(ObjectReference, UnknownClassStopsAllLaterReads) {
   Core::MemoryFile out;
   out.WriteValue<std::uint8_t>(1);
