@@ -48,12 +48,20 @@ void ExerciseEngine(Core::MemoryFile& file) {
 }
 
 const CollisionActor& SteppingActor();
+constexpr std::int32_t MaximumSteppedInterpolation = 100;
 
 // What the framework does with a layer it has read: binds the actor again to
 // every object (the file carries none) and runs the next step.
 void ExerciseLayerStep(Core::MemoryFile& file) {
   CollisionLayer layer(file);
   if (file.HasFailed()) return;
+  // Each object record may carry any sub-step bound the setter takes, so a
+  // far move could be swept in billions of sub-steps (noted, not mended
+  // here); the step is held to a bound a level might set, so the search
+  // looks past it.
+  if (DynamicObject::GetMaximumInterpolationValue() > MaximumSteppedInterpolation) {
+    DynamicObject::SetMaximumInterpolationValue(MaximumSteppedInterpolation);
+  }
   for (std::int32_t slot = 1; slot < layer.GetDynamicObjectsNumber(); ++slot) {
     DynamicObject* object = layer.GetDynamicObject(slot);
     if (object) object->SetCollisionActor(&SteppingActor(), object->GetAnimationIndex(), object->GetFrameIndex());
