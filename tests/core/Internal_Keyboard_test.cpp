@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HeadlessTest.h"
+#include "InputTestSupport.h"
 #include "Input_KeyTable.h"
 #include "Input_Keyboard.h"
 #include "OS_Headless.h"
@@ -11,7 +12,9 @@
 
 namespace {
 
-using Flags = Input::InputFlags;
+using InputTest::Answers;
+using InputTest::Flags;
+using InputTest::FlagsOf;
 
 constexpr int W = Input::KeyCode::LetterA + ('W' - 'A');
 constexpr int D = Input::KeyCode::LetterA + ('D' - 'A');
@@ -28,26 +31,8 @@ class KeyboardTest : public HeadlessTest {
 
   static void Hold(int virtualKey, bool down) { OS::Headless::SetKeyDown(virtualKey, down); }
 
-  static Flags FlagsOf(Input::Keyboard& k, int code) {
-    Flags flags;
-    flags.pressed = k.IsPressed(code);
-    flags.triggered = k.IsTriggered(code);
-    flags.down = k.IsDown(code);
-    flags.up = k.IsUp(code);
-    return flags;
-  }
-
   Core::SmartPtr<Input::Keyboard> keyboard;
 };
-
-Flags Answers(bool pressed, bool triggered, bool down, bool up) {
-  Flags flags;
-  flags.pressed = pressed;
-  flags.triggered = triggered;
-  flags.down = down;
-  flags.up = up;
-  return flags;
-}
 
 std::vector<std::uint8_t> Record(const Flags& flags, std::int32_t virtualKey) {
   std::vector<std::uint8_t> record(Input::Keyboard::SnapshotRecordSize, 0);

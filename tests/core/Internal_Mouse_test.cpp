@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HeadlessTest.h"
+#include "InputTestSupport.h"
 #include "Input_Mouse.h"
 #include "OS_Backend.h"
 #include "OS_Headless.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-using Flags = Input::InputFlags;
+using InputTest::Answers;
+using InputTest::Flags;
+using InputTest::FlagsOf;
 
 // An 800 x 600 client area centred on a 1920 x 1040 screen: its top-left pixel
 // is screen (560, 220).
@@ -47,27 +50,9 @@ class MouseTest : public HeadlessTest {
 
   static void Hold(int virtualKey, bool down) { OS::Headless::SetKeyDown(virtualKey, down); }
 
-  static Flags FlagsOf(Input::Mouse& m, int button) {
-    Flags flags;
-    flags.pressed = m.IsPressed(button);
-    flags.triggered = m.IsTriggered(button);
-    flags.down = m.IsDown(button);
-    flags.up = m.IsUp(button);
-    return flags;
-  }
-
   std::unique_ptr<PAL::Window> window;
   Core::SmartPtr<Input::Mouse> mouse;
 };
-
-Flags Answers(bool pressed, bool triggered, bool down, bool up) {
-  Flags flags;
-  flags.pressed = pressed;
-  flags.triggered = triggered;
-  flags.down = down;
-  flags.up = up;
-  return flags;
-}
 
 }  // namespace
 
