@@ -10,14 +10,21 @@ namespace Core {
 File::~File() = default;
 
 File::Entry* File::FindById(std::int32_t id) {
-  for (Entry& entry : objects) {
-    if (entry.id == id) return &entry;
-  }
-  return nullptr;
+  const auto found = entryById.find(id);
+  return found == entryById.end() ? nullptr : &objects[found->second];
+}
+
+void File::Remember(std::int32_t id, Object* object) {
+  const std::size_t index = objects.size();
+  objects.push_back({id, object});
+  entryById.emplace(id, index);
+  if (object) entryByObject.emplace(object, index);
 }
 
 void File::ClearObjectTable() {
   objects.clear();
+  entryById.clear();
+  entryByObject.clear();
   rejected.clear();
   lastId = 0;
   objectsBroken = false;
@@ -30,16 +37,15 @@ void File::WriteObject(Object* object) {
   }
   WriteValue<std::uint8_t>(1);
   const String name(object->GetClassName());
-  for (const Entry& entry : objects) {
-    if (entry.object == object) {
-      *this << name;
-      WriteValue(entry.id);
-      return;
-    }
+  const auto known = entryByObject.find(object);
+  if (known != entryByObject.end()) {
+    *this << name;
+    WriteValue(objects[known->second].id);
+    return;
   }
   // Recorded before Save runs, so a cycle back to this object is written as a
   // later occurrence.
-  objects.push_back({++lastId, object});
+  Remember(++lastId, object);
   *this << name;
   WriteValue(lastId);
   object->Save(*this);
@@ -56,24 +62,32 @@ Object* File::ReadObject() {
   ReadValue(id);
   if (HasFailed()) return nullptr;
   if (Entry* known = FindById(id)) return known->object;
+  if (readDepth >= MaxObjectDepth) {
+    MarkFailed();
+    return nullptr;
+  }
   Object* object = CreateObjectByName(name.c_str());
-  objects.push_back({id, object});
+  Remember(id, object);
   if (!object) {
     // Its data has no length: nothing after it can be found any more.
     objectsBroken = true;
     MarkFailed();
     return nullptr;
   }
+  ++readDepth;
   object->Load(*this);
+  --readDepth;
   return object;
 }
 
 void File::RejectObject(Object* object) {
   MarkFailed();
+  if (!object) return;
   for (Entry& entry : objects) {
     if (entry.object == object) entry.object = nullptr;
   }
-  if (object) rejected.emplace_back(object);
+  entryByObject.erase(object);
+  rejected.emplace_back(object);
 }
 
 bool File::ReadCount(std::int32_t& count, int minItemBytes) {

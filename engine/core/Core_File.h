@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "Core_Object.h"
@@ -74,6 +75,12 @@ class File {
 
   static File& ReadObjectInto(File& file, Object*& out);
 
+  // Objects whose data lies inside another's nest no deeper than this; a
+  // deeper reference fails the stream. Reading recurses once per level, and
+  // no saved tree comes near, while a crafted file of tens of thousands of
+  // nested groups would overflow the stack.
+  static constexpr int MaxObjectDepth = 512;
+
   // Marks the stream failed and forgets `object`. It is kept until the object
   // table is cleared, then deleted if nothing holds it: the rejected object may
   // be one whose Load is still running further up the stack.
@@ -90,11 +97,18 @@ class File {
 
  private:
   Entry* FindById(std::int32_t id);
+  void Remember(std::int32_t id, Object* object);
 
   std::vector<Entry> objects;
+  // Indexes into `objects` by id and by object, each naming the first entry
+  // that matches, as a search in insertion order would: a stream of many
+  // objects looks up every reference.
+  std::unordered_map<std::int32_t, std::size_t> entryById;
+  std::unordered_map<const Object*, std::size_t> entryByObject;
   std::vector<SmartPtr<Object>> rejected;
   std::int32_t lastId = 0;
   std::int64_t unbackedReserved = 0;
+  int readDepth = 0;
   bool failed = false;
   // After an unknown class the rest of the stream cannot be found: every later
   // reference reads as null.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "OS_Error.h"
 #include "OS_Path.h"
@@ -15,6 +18,34 @@ FileAttributes GetFileAttributes(const std::string& enginePath) {
   if (stat(NativePath(enginePath).c_str(), &info) != 0) return FileAttributes{};
   const bool directory = S_ISDIR(info.st_mode);
   return FileAttributes{true, directory, !directory && !S_ISREG(info.st_mode)};
+}
+
+bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  // Not blocking: opening a pipe for reading would wait for a writer.
+  const int descriptor = open(NativePath(enginePath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    SetLastError(errno);
+    return false;
+  }
+  struct stat info {};
+  bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < INT_MAX;
+  if (read) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (read && done < bytes.size()) {
+      const ssize_t n = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        read = false;
+      } else {
+        done += static_cast<std::size_t>(n);
+      }
+    }
+  }
+  close(descriptor);
+  if (!read) bytes.clear();
+  return read;
 }
 
 bool ListDirectory(const std::string& enginePath, std::vector<std::string>& names) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct FileAttributes {
 };
 
 FileAttributes GetFileAttributes(const std::string& enginePath);
+
+// Replaces `bytes` with the whole content of a regular file. False (and
+// `bytes` empty) for a missing or unreadable file, a folder, a device or pipe
+// (never waited on) and a file of 2 GB or more, which no reader that holds a
+// file in memory takes.
+bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes);
 
 // Appends every entry name of the folder, "." and ".." included, sorted by
 // byte value; false (and nothing appended) when the folder cannot be read.

@@ -1,74 +1,29 @@
 #include "OS_IconFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <stb/stb_image.h>
 
-#include "OS_Path.h"
+#include "OS_FileSystem.h"
+#include "OS_ImageBytes.h"
 
 namespace OS {
 namespace {
+
+using ImageBytes::ByteView;
 
 constexpr std::size_t DirectoryHeaderSize = 6;
 constexpr std::size_t DirectoryEntrySize = 16;
 constexpr std::size_t BitmapHeaderSize = 40;
 constexpr std::uint16_t IconResourceType = 1;
-constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-// A bounds-checked little-endian view of one stretch of the file.
-class ByteView {
- public:
-  ByteView(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
-
-  bool Has(std::size_t offset, std::size_t count) const { return offset <= size && count <= size - offset; }
-  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8); }
-  std::uint32_t U32(std::size_t at) const {
-    return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-           static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
-  }
-  std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
-  // PNG streams are big-endian.
-  std::uint32_t U32BigEndian(std::size_t at) const {
-    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
-           static_cast<std::uint32_t>(data[at + 2]) << 8 | static_cast<std::uint32_t>(data[at + 3]);
-  }
-  ByteView Slice(std::size_t offset, std::size_t count) const { return ByteView(data + offset, count); }
-  const std::uint8_t* Data() const { return data; }
-  std::size_t Size() const { return size; }
-
- private:
-  const std::uint8_t* data;
-  std::size_t size;
-};
-
-bool IsPng(const ByteView& image) {
-  return image.Has(0, sizeof(PngSignature)) && std::memcmp(image.Data(), PngSignature, sizeof(PngSignature)) == 0;
-}
 
 bool ValidSize(int width, int height) {
   return width > 0 && height > 0 && width <= MaxIconDimension && height <= MaxIconDimension;
 }
 
-// The decoder reserves each data chunk's stated length before it reads the
-// chunk, so a damaged length would ask for up to 2 GB however small the file.
-// Every chunk up to the end marker must lie inside the entry's bytes.
-bool ChunksFit(const ByteView& image) {
-  std::size_t at = sizeof(PngSignature);
-  while (image.Has(at, 8)) {
-    const std::size_t length = static_cast<std::size_t>(image.U32BigEndian(at));
-    // Length and type, the data, then the CRC.
-    if (!image.Has(at + 8, length) || !image.Has(at + 8 + length, 4)) return false;
-    if (std::memcmp(image.Data() + at + 4, "IEND", 4) == 0) return true;
-    at += 12 + length;
-  }
-  return false;
-}
-
 std::optional<IconImage> DecodePng(const ByteView& image) {
-  if (!ChunksFit(image)) return std::nullopt;
+  if (!ImageBytes::PngChunksFit(image)) return std::nullopt;
   const int length = static_cast<int>(image.Size());
   int width = 0;
   int height = 0;
@@ -131,7 +86,7 @@ std::optional<IconImage> DecodeEntry(const ByteView& file, std::size_t entry) {
   const std::uint32_t offset = file.U32(entry + 12);
   if (!file.Has(offset, length)) return std::nullopt;
   const ByteView image = file.Slice(offset, length);
-  return IsPng(image) ? DecodePng(image) : DecodeDib(image);
+  return ImageBytes::IsPng(image) ? DecodePng(image) : DecodeDib(image);
 }
 
 }  // namespace
@@ -152,9 +107,8 @@ std::optional<IconImage> DecodeIcon(const std::uint8_t* data, std::size_t size) 
 }
 
 std::optional<IconImage> LoadIconFile(const std::string& enginePath) {
-  std::ifstream in(NativePath(enginePath), std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  if (!ReadRegularFile(enginePath, bytes)) return std::nullopt;
   return DecodeIcon(bytes.data(), bytes.size());
 }
 

@@ -1,7 +1,12 @@
 #include "OS_Image.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
+#include "OS_FileSystem.h"
+#include "OS_ImageBytes.h"
 #include "OS_Path.h"
 
 #define STBI_ONLY_PNG
@@ -36,20 +41,62 @@ struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
+constexpr std::size_t BmpFileHeaderSize = 14;
+
+bool IsBmp(const ImageBytes::ByteView& image) {
+  return image.Has(0, 2) && image.Data()[0] == 'B' && image.Data()[1] == 'M';
+}
+
+// Every BMP the decoder reads stores its pixels uncompressed, rows padded to
+// four bytes, from the data offset on; pixels past the file's end would come
+// out as zeros.
+bool BmpPixelsFit(const ImageBytes::ByteView& image) {
+  if (!image.Has(0, BmpFileHeaderSize + 4)) return false;
+  const std::size_t offset = image.U32(10);
+  const std::size_t headerSize = image.U32(BmpFileHeaderSize);
+  const std::size_t dimensions = BmpFileHeaderSize + 4;
+  // The oldest header holds 16-bit sizes; all later ones 32-bit sizes.
+  const bool core = headerSize == 12;
+  if (!image.Has(dimensions, core ? 8 : 12)) return false;
+  const std::int64_t width = core ? image.U16(dimensions) : image.I32(dimensions);
+  const std::int64_t height = core ? image.U16(dimensions + 2) : std::llabs(image.I32(dimensions + 4));
+  const std::int64_t bitsPerPixel = image.U16(dimensions + (core ? 6 : 10));
+  if (width < 0) return false;
+  const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+  const std::int64_t start = std::max<std::int64_t>(offset, BmpFileHeaderSize + headerSize);
+  return start + rowBytes * height <= static_cast<std::int64_t>(image.Size());
+}
+
 }  // namespace
 
 bool DecodeImage(const std::string& enginePath, Bitmap& out) {
   out = Bitmap();
+  std::vector<std::uint8_t> bytes;
+  return ReadRegularFile(enginePath, bytes) && DecodeImageBytes(bytes.data(), bytes.size(), out);
+}
+
+bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out) {
+  out = Bitmap();
+  if (!data || size > INT_MAX) return false;
+  const int length = static_cast<int>(size);
   int width = 0;
   int height = 0;
   int channels = 0;
+  // The header alone first: the decoder would build what it claims before
+  // finding that the data is missing.
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
+  if (width <= 0 || height <= 0 || width > MaxImageDimension || height > MaxImageDimension) return false;
+  const std::int64_t decodedBytes = std::int64_t{width} * height * BytesPerPixel;
+  if (decodedBytes - static_cast<std::int64_t>(size) > MaxUnbackedPixelBytes) return false;
+  const ImageBytes::ByteView image(data, size);
+  if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
+  if (IsBmp(image) && !BmpPixelsFit(image)) return false;
   const std::unique_ptr<stbi_uc, StbFree> pixels(
-      stbi_load(NativePath(enginePath).c_str(), &width, &height, &channels, BytesPerPixel));
+      stbi_load_from_memory(data, length, &width, &height, &channels, BytesPerPixel));
   if (!pixels || width <= 0 || height <= 0) return false;
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel;
   out.width = width;
   out.height = height;
-  out.pixels.assign(pixels.get(), pixels.get() + size);
+  out.pixels.assign(pixels.get(), pixels.get() + decodedBytes);
   return true;
 }
 

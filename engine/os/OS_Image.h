@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,9 +20,18 @@ struct Bitmap {
 // and a damaged header must not make the decoder ask for gigabytes.
 constexpr int MaxImageDimension = 16384;
 
+// Pixels a file's bytes do not pay for: an image may decode to at most this
+// many bytes more than its file holds. A compressed image of any size an
+// engine image has stays within it, while a header of a few bytes claiming
+// a huge image does not make us build gigabytes of blank pixels. Raw pixel
+// files have the same budget for the pixels they lack.
+constexpr std::int64_t MaxUnbackedPixelBytes = std::int64_t{64} << 20;
+
 // Decodes the file at an engine path; false (and `out` empty) when it cannot be
-// read or decoded.
+// read or decoded, or its header claims what its bytes cannot hold.
 bool DecodeImage(const std::string& enginePath, Bitmap& out);
+// The same for the bytes of an image file held in memory.
+bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out);
 
 // `source` resampled to width x height with the library's default filter for
 // the direction (a cubic filter enlarging, a box-like one reducing), edges

@@ -17,7 +17,7 @@ constexpr std::int32_t CheckerboardSize = 256;
 // A short raw file keeps its missing pixels transparent black, but only this
 // many bytes of them: a header claiming far more than the file holds is
 // damaged, and 16 bytes must not make us zero-fill a gigabyte.
-constexpr std::int64_t MaxMissingRawBytes = std::int64_t{64} << 20;
+constexpr std::int64_t MaxMissingRawBytes = OS::MaxUnbackedPixelBytes;
 
 // A raw header is trusted only within the sizes an image can have and the
 // bytes the file holds: a damaged or foreign file must not make us allocate

@@ -329,3 +329,48 @@ TEST(ObjectVector, CountsAreCheckedAgainstTheData) {
   EXPECT_TRUE(elements[1]);
   EXPECT_FALSE(good.HasFailed());
 }
+
+namespace {
+
+// Each link's data holds the next link, so the records nest `depth` deep. Built
+// byte by byte: writing such a chain would itself recurse once per level.
+std::vector<std::uint8_t> NestedLinks(int depth) {
+  Core::MemoryFile file;
+  for (int level = 1; level <= depth; ++level) {
+    file.WriteValue<std::uint8_t>(1);
+    file << Core::String("Test::Link");
+    file.WriteValue<std::int32_t>(level);
+    file.WriteValue<std::int32_t>(level);
+  }
+  file.WriteValue<std::uint8_t>(0);
+  return Bytes(file);
+}
+
+}  // namespace
+
+TEST(ObjectReference, NestingDeeperThanTheBoundFailsTheStream) {
+  struct Case {
+    int depth;
+    bool read;
+  };
+  // The deepest case overflowed the stack when every level was followed.
+  for (const Case& c : {Case{1, true}, Case{Core::File::MaxObjectDepth, true},
+                        Case{Core::File::MaxObjectDepth + 1, false}, Case{50000, false}}) {
+    SCOPED_TRACE(c.depth);
+    const std::vector<std::uint8_t> bytes = NestedLinks(c.depth);
+    Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+    Core::SmartPtr<Core::Object> first(in.ReadObject());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(in.HasFailed(), !c.read);
+    int levels = 0;
+    const Link* deepest = nullptr;
+    for (const auto* link = dynamic_cast<const Link*>(first.Get()); link;
+         link = dynamic_cast<const Link*>(link->next.Get())) {
+      ++levels;
+      deepest = link;
+    }
+    EXPECT_EQ(levels, c.read ? c.depth : Core::File::MaxObjectDepth);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->value, levels);
+  }
+}

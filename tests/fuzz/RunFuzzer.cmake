@@ -14,8 +14,20 @@ if(NOT seeded EQUAL 0)
   message(FATAL_ERROR "${FUZZER} could not write its seeds (${seeded})")
 endif()
 
+# The input limit covers the largest seed, so every seed is read whole (a
+# collision layer's record runs to many kilobytes), and never falls below the
+# 4 KB that the smaller targets' mutations have room in.
+set(max_len 4096)
+file(GLOB seeds ${CORPUS}/*)
+foreach(seed ${seeds})
+  file(SIZE ${seed} size)
+  if(size GREATER max_len)
+    set(max_len ${size})
+  endif()
+endforeach()
+
 execute_process(
-  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -max_len=4096 -timeout=20 -rss_limit_mb=2048
+  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -max_len=${max_len} -timeout=20 -rss_limit_mb=2048
           -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix=${CORPUS}- ${CORPUS}
   RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "OS_IconFile.h"
@@ -138,7 +139,7 @@ TEST(IconFile, DamagedFilesGiveNoIcon) {
   for (size_t i = 0; i < damaged.size(); ++i) EXPECT_FALSE(Decode(damaged[i])) << "case " << i;
 }
 
-TEST(IconFile, LoadsFromAnEnginePathAndMissingFilesGiveNoIcon) {
+TEST(IconFile, LoadsFromAnEnginePathAndWhatIsNoFileGivesNoIcon) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept_icon_test";
   std::filesystem::create_directories(folder);
   const Bytes file = IconFile({TwoPixelPng});
@@ -148,5 +149,10 @@ TEST(IconFile, LoadsFromAnEnginePathAndMissingFilesGiveNoIcon) {
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
   EXPECT_FALSE(OS::LoadIconFile(folder.string() + "\\Missing.ico"));
+  // A folder threw from inside the read; a pipe without a writer would wait.
+  std::filesystem::create_directories(folder / "Folder.ico");
+  EXPECT_FALSE(OS::LoadIconFile(folder.string() + "\\Folder.ico"));
+  ASSERT_EQ(mkfifo((folder / "Pipe.ico").c_str(), 0600), 0);
+  EXPECT_FALSE(OS::LoadIconFile(folder.string() + "\\Pipe.ico"));
   std::filesystem::remove_all(folder);
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +55,137 @@ TEST(ResizeImage, RefusesEmptyOrShortSourcesAndEmptyTargets) {
   EXPECT_FALSE(OS::ResizeImage(OS::Bitmap(), 1, 1, out));
   EXPECT_FALSE(OS::ResizeImage(Row({{1, 2, 3, 4}}), 0, 1, out));
   EXPECT_TRUE(out.pixels.empty());
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutLittle(Bytes& out, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PutBig(Bytes& out, std::uint32_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An uncompressed BMP with a 40-byte header: 54 bytes, then `pixels`.
+Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, const Bytes& pixels) {
+  Bytes out = {'B', 'M'};
+  PutLittle(out, static_cast<std::uint32_t>(54 + pixels.size()), 4);
+  PutLittle(out, 0, 4);
+  PutLittle(out, 54, 4);
+  PutLittle(out, 40, 4);
+  PutLittle(out, static_cast<std::uint32_t>(width), 4);
+  PutLittle(out, static_cast<std::uint32_t>(height), 4);
+  PutLittle(out, 1, 2);
+  PutLittle(out, static_cast<std::uint32_t>(bitsPerPixel), 2);
+  out.resize(54, 0);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+void PngChunk(Bytes& out, const char* type, const Bytes& data, std::uint32_t statedLength) {
+  PutBig(out, statedLength, 4);
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBig(out, 0, 4);  // the decoder does not check the CRC
+}
+
+// Signature and header of an 8-bit RGBA PNG; the chunks after it are the caller's.
+Bytes PngHead(std::uint32_t width, std::uint32_t height) {
+  Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  Bytes header;
+  PutBig(header, width, 4);
+  PutBig(header, height, 4);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PngChunk(out, "IHDR", header, 13);
+  return out;
+}
+
+// Start of image, a quantisation table and a baseline frame header for
+// three components: everything a JPEG needs to state its size.
+Bytes JpegHead(std::uint16_t width, std::uint16_t height) {
+  Bytes out = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+  out.resize(out.size() + 64, 1);
+  out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08});
+  PutBig(out, height, 2);
+  PutBig(out, width, 2);
+  out.insert(out.end(), {0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9});
+  return out;
+}
+
+bool Decodes(const Bytes& file) {
+  OS::Bitmap out;
+  const bool decoded = OS::DecodeImageBytes(file.data(), file.size(), out);
+  EXPECT_EQ(decoded, !out.pixels.empty());
+  return decoded;
+}
+
+TEST(DecodeImage, WholeBmpAndPngFilesDecode) {
+  // 2 x 2, 24 bits: rows bottom up, blue green red, each padded to 8 bytes.
+  // Red and green at the bottom, blue and white at the top.
+  const Bytes rows = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  const Bytes bmp = Bmp(2, 2, 24, rows);
+  OS::Bitmap out;
+  ASSERT_TRUE(OS::DecodeImageBytes(bmp.data(), bmp.size(), out));
+  ASSERT_EQ(out.width, 2);
+  ASSERT_EQ(out.height, 2);
+  EXPECT_EQ(out.pixels, (Bytes{0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}));
+
+  const Bytes png = OS::EncodePng(Row({{1, 2, 3, 4}, {5, 6, 7, 8}}));
+  ASSERT_TRUE(OS::DecodeImageBytes(png.data(), png.size(), out));
+  EXPECT_EQ(out.pixels, (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Small files claiming huge images: each decoded to a gigabyte of blank
+// pixels or had the decoder reserve gigabytes before it found the data missing.
+TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
+  const Bytes rows = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  Bytes chunkPastTheEnd = PngHead(1, 1);
+  PngChunk(chunkPastTheEnd, "IDAT", {}, 0x7FFFFFF0);
+  Bytes hugeButWhole = PngHead(OS::MaxImageDimension, OS::MaxImageDimension);
+  PngChunk(hugeButWhole, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}, 8);
+  PngChunk(hugeButWhole, "IEND", {}, 0);
+  Bytes noEnd = OS::EncodePng(Row({{1, 2, 3, 4}}));
+  noEnd.resize(noEnd.size() - 12);
+  const Bytes bmp = Bmp(OS::MaxImageDimension, OS::MaxImageDimension, 32, {});
+  const Bytes jpeg = JpegHead(OS::MaxImageDimension, OS::MaxImageDimension);
+  ASSERT_EQ(bmp.size(), 54u);
+  ASSERT_EQ(chunkPastTheEnd.size(), 45u);
+  struct Case {
+    const char* what;
+    Bytes file;
+  };
+  const Case cases[] = {
+      {"BMP of 16384 x 16384 without pixels", bmp},
+      {"BMP short of its last row", Bmp(2, 2, 24, Bytes(rows.begin(), rows.begin() + 8))},
+      {"BMP short of its last row, stored top down", Bmp(2, -2, 24, Bytes(rows.begin(), rows.begin() + 8))},
+      {"JPEG header of 16384 x 16384", jpeg},
+      {"PNG data chunk claiming 2 GB", chunkPastTheEnd},
+      {"PNG of 16384 x 16384 with all its chunks", hugeButWhole},
+      {"PNG without its end chunk", noEnd},
+      {"nothing", {}},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(Decodes(c.file)) << c.what;
+}
+
+TEST(DecodeImage, ReadsRegularFilesOnly) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept_image_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "Folder.png");
+  const Bytes png = OS::EncodePng(Row({{1, 2, 3, 4}}));
+  std::ofstream(folder / "Image.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  ASSERT_EQ(mkfifo((folder / "Pipe.png").c_str(), 0600), 0);
+
+  OS::Bitmap out;
+  EXPECT_TRUE(OS::DecodeImage(folder.string() + "\\Image.png", out));
+  EXPECT_EQ(out.width, 1);
+  // A pipe without a writer made the read wait for ever.
+  for (const char* name : {"Missing.png", "Folder.png", "Pipe.png"}) {
+    EXPECT_FALSE(OS::DecodeImage(folder.string() + "\\" + name, out)) << name;
+    EXPECT_TRUE(out.pixels.empty());
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
