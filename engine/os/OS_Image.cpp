@@ -9,11 +9,6 @@
 #include "OS_ImageBytes.h"
 #include "OS_Path.h"
 
-#define STBI_ONLY_PNG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_MAX_DIMENSIONS 16384
-#define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -23,8 +18,6 @@
 #include <stb/stb_image_resize.h>
 
 namespace OS {
-
-static_assert(MaxImageDimension == STBI_MAX_DIMENSIONS, "the decoder's limit is the layer's limit");
 
 namespace {
 
@@ -61,10 +54,83 @@ bool BmpPixelsFit(const ImageBytes::ByteView& image) {
   const std::int64_t width = core ? image.U16(dimensions) : image.I32(dimensions);
   const std::int64_t height = core ? image.U16(dimensions + 2) : std::llabs(image.I32(dimensions + 4));
   const std::int64_t bitsPerPixel = image.U16(dimensions + (core ? 6 : 10));
-  if (width < 0) return false;
+  if (width < 0 || width > MaxImageDimension || height > MaxImageDimension) return false;
   const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
   const std::int64_t start = std::max<std::int64_t>(offset, BmpFileHeaderSize + headerSize);
   return start + rowBytes * height <= static_cast<std::int64_t>(image.Size());
+}
+
+constexpr std::uint8_t JpegMarker = 0xFF;
+constexpr std::uint8_t JpegStartOfScan = 0xDA;
+constexpr std::uint8_t JpegHuffmanTables = 0xC4;
+constexpr std::uint8_t JpegEndOfImage = 0xD9;
+constexpr int JpegCodeLengths = 16;
+constexpr int JpegMaxSymbols = 256;
+
+bool IsRestartOrStuffing(std::uint8_t code) { return code == 0 || (code >= 0xD0 && code <= 0xD7); }
+
+// Anything else is not a JPEG to this decoder and passes. This decoder builds
+// a Huffman table's code list before it counts the
+// symbols, into room for 256: a table claiming more writes past it. Walks the
+// segments as the decoder does (reading a table's bytes past its segment, and
+// zeros past the file's end, as it does) and answers false for such a table.
+bool JpegTablesFit(const ImageBytes::ByteView& image) {
+  const std::size_t size = image.Size();
+  const auto byteAt = [&](std::size_t at) -> int { return at < size ? image.Data()[at] : 0; };
+  // Fill bytes may come before the start-of-image marker too.
+  std::size_t at = 0;
+  while (at < size && image.Data()[at] == JpegMarker) ++at;
+  if (at == 0 || at >= size || image.Data()[at] != 0xD8) return true;
+  ++at;
+  bool framed = false;
+  while (at < size) {
+    // Every segment starts with a marker, after any fill bytes. Before the
+    // frame header the decoder passes over padding to the next marker;
+    // after it, anything else ends its reading.
+    if (image.Data()[at] != JpegMarker) {
+      if (framed) return true;
+      ++at;
+      continue;
+    }
+    while (at < size && image.Data()[at] == JpegMarker) ++at;
+    if (at >= size) return true;
+    const std::uint8_t marker = image.Data()[at++];
+    if (marker == JpegEndOfImage) return true;
+    if (marker >= 0xC0 && marker <= 0xC2) framed = true;
+    if (IsRestartOrStuffing(marker) || marker == 0x01) continue;
+    const std::size_t length = static_cast<std::size_t>(byteAt(at) << 8 | byteAt(at + 1));
+    if (marker == JpegHuffmanTables) {
+      std::int64_t left = static_cast<std::int64_t>(length) - 2;
+      std::size_t table = at + 2;
+      while (left > 0) {
+        const int kind = byteAt(table);
+        // The decoder refuses other kinds and slots before it reads on.
+        if ((kind >> 4) > 1 || (kind & 15) > 3) return true;
+        int symbols = 0;
+        for (int i = 1; i <= JpegCodeLengths; ++i) symbols += byteAt(table + static_cast<std::size_t>(i));
+        if (symbols > JpegMaxSymbols) return false;
+        table += 1 + JpegCodeLengths + static_cast<std::size_t>(symbols);
+        left -= 1 + JpegCodeLengths + symbols;
+      }
+      // A table running past its segment ends the decoder's reading.
+      if (left != 0) return true;
+    }
+    at += length;
+    if (marker != JpegStartOfScan) continue;
+    // Entropy-coded data runs to the next marker that is neither a stuffed
+    // data byte nor a restart.
+    while (at < size) {
+      if (image.Data()[at] != JpegMarker) {
+        ++at;
+        continue;
+      }
+      std::size_t code = at + 1;
+      while (code < size && image.Data()[code] == JpegMarker) ++code;
+      if (code >= size || !IsRestartOrStuffing(image.Data()[code])) break;
+      at = code + 1;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -82,15 +148,16 @@ bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out) {
   int width = 0;
   int height = 0;
   int channels = 0;
-  // The header alone first: the decoder would build what it claims before
-  // finding that the data is missing.
+  // What the bytes can hold first, then the header alone: the decoder would
+  // build what a header claims before finding that the data is missing.
+  const ImageBytes::ByteView image(data, size);
+  if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
+  if (IsBmp(image) && !BmpPixelsFit(image)) return false;
+  if (!JpegTablesFit(image)) return false;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
   if (width <= 0 || height <= 0 || width > MaxImageDimension || height > MaxImageDimension) return false;
   const std::int64_t decodedBytes = std::int64_t{width} * height * BytesPerPixel;
   if (decodedBytes - static_cast<std::int64_t>(size) > MaxUnbackedPixelBytes) return false;
-  const ImageBytes::ByteView image(data, size);
-  if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
-  if (IsBmp(image) && !BmpPixelsFit(image)) return false;
   const std::unique_ptr<stbi_uc, StbFree> pixels(
       stbi_load_from_memory(data, length, &width, &height, &channels, BytesPerPixel));
   if (!pixels || width <= 0 || height <= 0) return false;

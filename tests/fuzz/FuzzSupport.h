@@ -4,6 +4,8 @@
 // seed corpus written on request, and the round trip every accepted record
 // must survive.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +76,33 @@ inline Seed Selected(const std::string& name, std::uint8_t selector, const Bytes
   return seed;
 }
 
+// Files the engine reads by name are written here, one folder per process.
+inline std::filesystem::path Scratch() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / ("zept_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+inline std::string WriteScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  const std::string path = (Scratch() / name).string();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) Fail("cannot write a scratch file");
+  return path;
+}
+
 inline Core::MemoryFile Reader(const std::uint8_t* data, std::size_t size) {
   return Core::MemoryFile(data, static_cast<int>(size));
+}
+
+// A value's bytes as a little-endian machine holds them.
+template <typename T>
+void Put(Bytes& bytes, T value) {
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+  bytes.insert(bytes.end(), raw, raw + sizeof(T));
 }
 
 inline Bytes BytesOf(const Core::MemoryFile& file) { return file.GetBuffer().bytes; }

@@ -3,8 +3,6 @@
 // pixel files and window-icon files. Accepted node records survive a save and
 // load unchanged; fonts, surfaces and icons are used as the engine uses them.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "Engine_GlyphMetrics.h"
 #include "Engine_Text.h"
 #include "FuzzSupport.h"
+#include "ImageSeeds.h"
 #include "OS_IconFile.h"
 #include "OS_Image.h"
 #include "RenderSeeds.h"
@@ -32,23 +31,8 @@ constexpr const char* ClassNames[] = {
 constexpr std::size_t ClassCount = sizeof(ClassNames) / sizeof(ClassNames[0]);
 enum : std::uint8_t { GlyphFileSelector = ClassCount, RawSurfaceSelector, IconSelector, SelectorCount };
 
-// Files the engine reads by name are written here, one folder per process.
-std::filesystem::path Scratch() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("zept_fuzz_render_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
-}
-
-std::string WriteScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  const std::string path = (Scratch() / name).string();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) Fuzz::Fail("cannot write a scratch file");
-  return path;
-}
+using Fuzz::Scratch;
+using Fuzz::WriteScratch;
 
 void ExerciseNode(const char* className, Core::MemoryFile& file) {
   const Core::SmartPtr<Core::Object> object(Core::CreateObjectByName(className));
@@ -110,20 +94,14 @@ std::uint8_t SelectorOf(const char* className) {
   Fuzz::Fail("a seed of a class the target does not know");
 }
 
-template <typename T>
-void Put(Bytes& bytes, T value) {
-  const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-  bytes.insert(bytes.end(), raw, raw + sizeof(T));
-}
-
 // The layout the asset generator writes: UTF-16 name with its length, eight
 // header values, 96 glyph records.
 Bytes GlyphFile() {
   Bytes bytes;
   const std::string name = "Fuzz Sans";
-  Put(bytes, static_cast<std::int32_t>(name.size()));
-  for (const char c : name) Put(bytes, static_cast<std::uint16_t>(c));
-  for (const std::int32_t value : {0, 3, 0, 16, 0, 12, 14, 0}) Put(bytes, value);
+  Fuzz::Put(bytes, static_cast<std::int32_t>(name.size()));
+  for (const char c : name) Fuzz::Put(bytes, static_cast<std::uint16_t>(c));
+  for (const std::int32_t value : {0, 3, 0, 16, 0, 12, 14, 0}) Fuzz::Put(bytes, value);
   Core::MemoryFile records;
   for (int k = 0; k < Engine::BitmapFont::GlyphCount; ++k) {
     const Engine::GlyphMetrics glyph{static_cast<std::uint16_t>(32 + k), 5 + k % 7, 8, 12, 0, 0, 0.5f, k % 2, 2};
@@ -136,74 +114,9 @@ Bytes GlyphFile() {
 
 Bytes RawFile(std::int32_t width, std::int32_t height) {
   Bytes bytes;
-  for (const std::int32_t value : {0, width, height, width * 4}) Put(bytes, value);
+  for (const std::int32_t value : {0, width, height, width * 4}) Fuzz::Put(bytes, value);
   for (std::int32_t i = 0; i < width * height * 4; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37));
   return bytes;
-}
-
-// An icon directory of a 2 x 2 32-bit DIB with its mask and a 3 x 3 PNG.
-Bytes IconFile() {
-  Bytes dib;
-  for (const std::uint32_t value : {40u, 2u, 4u}) Put(dib, value);
-  Put(dib, std::uint16_t{1});
-  Put(dib, std::uint16_t{32});
-  for (int i = 0; i < 6; ++i) Put(dib, std::uint32_t{0});
-  for (int i = 0; i < 4; ++i) Put(dib, std::uint32_t{0x80FF2010u + static_cast<std::uint32_t>(i)});
-  for (int row = 0; row < 2; ++row) Put(dib, std::uint32_t{0x40});
-  OS::Bitmap image;
-  image.width = 3;
-  image.height = 3;
-  image.pixels.assign(3 * 3 * 4, 200);
-  const std::vector<std::uint8_t> png = OS::EncodePng(image);
-
-  Bytes icon;
-  Put(icon, std::uint16_t{0});
-  Put(icon, std::uint16_t{1});
-  Put(icon, std::uint16_t{2});
-  const std::uint32_t first = 6 + 2 * 16;
-  const std::uint32_t second = first + static_cast<std::uint32_t>(dib.size());
-  const struct {
-    std::uint8_t side;
-    std::uint32_t length;
-    std::uint32_t offset;
-  } entries[] = {{2, static_cast<std::uint32_t>(dib.size()), first}, {3, static_cast<std::uint32_t>(png.size()), second}};
-  for (const auto& entry : entries) {
-    icon.push_back(entry.side);
-    icon.push_back(entry.side);
-    icon.push_back(0);
-    icon.push_back(0);
-    Put(icon, std::uint16_t{1});
-    Put(icon, std::uint16_t{32});
-    Put(icon, entry.length);
-    Put(icon, entry.offset);
-  }
-  icon.insert(icon.end(), dib.begin(), dib.end());
-  icon.insert(icon.end(), png.begin(), png.end());
-  return icon;
-}
-
-// An icon holding a PNG whose data chunk claims nearly 2 GB after a sound
-// header: kept as a seed so every run checks that no such reservation is made.
-Bytes IconWithOverrunningPng() {
-  OS::Bitmap image;
-  image.width = 1;
-  image.height = 1;
-  image.pixels.assign(4, 255);
-  const std::vector<std::uint8_t> png = OS::EncodePng(image);
-  Bytes entry(png.begin(), png.begin() + 8 + 25);  // signature and IHDR
-  const std::uint8_t data[] = {0x7F, 0xFF, 0xFF, 0x00, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0};
-  entry.insert(entry.end(), std::begin(data), std::end(data));
-  Bytes icon;
-  Put(icon, std::uint16_t{0});
-  Put(icon, std::uint16_t{1});
-  Put(icon, std::uint16_t{1});
-  for (int i = 0; i < 4; ++i) icon.push_back(i < 2 ? 1 : 0);  // 1 x 1, no palette
-  Put(icon, std::uint16_t{1});
-  Put(icon, std::uint16_t{32});
-  Put(icon, static_cast<std::uint32_t>(entry.size()));
-  Put(icon, std::uint32_t{6 + 16});
-  icon.insert(icon.end(), entry.begin(), entry.end());
-  return icon;
 }
 
 Fuzz::Seeds MakeSeeds() {
@@ -218,8 +131,8 @@ Fuzz::Seeds MakeSeeds() {
   }
   seeds.push_back(Fuzz::Selected("glyphs", GlyphFileSelector, GlyphFile()));
   seeds.push_back(Fuzz::Selected("raw_3x2", RawSurfaceSelector, RawFile(3, 2)));
-  seeds.push_back(Fuzz::Selected("icon", IconSelector, IconFile()));
-  seeds.push_back(Fuzz::Selected("icon_overrun", IconSelector, IconWithOverrunningPng()));
+  seeds.push_back(Fuzz::Selected("icon", IconSelector, Fuzz::IconFile()));
+  seeds.push_back(Fuzz::Selected("icon_overrun", IconSelector, Fuzz::IconWithOverrunningPng()));
   return seeds;
 }
 

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "TestImages.h"
+
 namespace {
 
 OS::Bitmap Row(std::initializer_list<std::array<std::uint8_t, 4>> pixels) {
@@ -113,6 +115,20 @@ Bytes JpegHead(std::uint16_t width, std::uint16_t height) {
   return out;
 }
 
+// A JPEG whose Huffman table claims `symbols` codes, 17 to a length; the
+// decoder lists them into room for 256 before anything checks the count.
+Bytes JpegWithHuffmanTable(int symbols, std::size_t fillBytes) {
+  Bytes out(fillBytes, 0xFF);
+  out.insert(out.end(), {0xFF, 0xD8, 0xFF, 0xC4});
+  PutBig(out, static_cast<std::uint32_t>(2 + 1 + 16 + symbols), 2);
+  out.push_back(0x00);
+  for (int length = 0; length < 16; ++length) out.push_back(static_cast<std::uint8_t>(symbols / 16));
+  for (int i = 0; i < symbols; ++i) out.push_back(static_cast<std::uint8_t>(i));
+  const Bytes rest = JpegHead(8, 8);
+  out.insert(out.end(), rest.begin() + 2, rest.end());
+  return out;
+}
+
 bool Decodes(const Bytes& file) {
   OS::Bitmap out;
   const bool decoded = OS::DecodeImageBytes(file.data(), file.size(), out);
@@ -134,10 +150,21 @@ TEST(DecodeImage, WholeBmpAndPngFilesDecode) {
   const Bytes png = OS::EncodePng(Row({{1, 2, 3, 4}, {5, 6, 7, 8}}));
   ASSERT_TRUE(OS::DecodeImageBytes(png.data(), png.size(), out));
   EXPECT_EQ(out.pixels, (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+
+  // Fill bytes before the start marker are allowed.
+  for (const std::size_t fill : {0, 3}) {
+    Bytes jpeg(fill, 0xFF);
+    const Bytes whole = TestImages::Jpeg();
+    jpeg.insert(jpeg.end(), whole.begin(), whole.end());
+    ASSERT_TRUE(OS::DecodeImageBytes(jpeg.data(), jpeg.size(), out)) << fill;
+    EXPECT_EQ(out.width, 8);
+    EXPECT_EQ(out.height, 8);
+  }
 }
 
 // Small files claiming huge images: each decoded to a gigabyte of blank
-// pixels or had the decoder reserve gigabytes before it found the data missing.
+// pixels or had the decoder reserve gigabytes before it found the data
+// missing. An oversized Huffman table wrote past the decoder's list.
 TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
   const Bytes rows = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
   Bytes chunkPastTheEnd = PngHead(1, 1);
@@ -163,6 +190,8 @@ TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
       {"PNG data chunk claiming 2 GB", chunkPastTheEnd},
       {"PNG of 16384 x 16384 with all its chunks", hugeButWhole},
       {"PNG without its end chunk", noEnd},
+      {"JPEG Huffman table of 272 codes", JpegWithHuffmanTable(272, 0)},
+      {"JPEG Huffman table of 272 codes after fill bytes", JpegWithHuffmanTable(272, 5)},
       {"nothing", {}},
   };
   for (const Case& c : cases) EXPECT_FALSE(Decodes(c.file)) << c.what;
