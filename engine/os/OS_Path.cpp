@@ -1,6 +1,8 @@
 #include "OS_Path.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace OS {
@@ -21,6 +23,14 @@ std::string NativePath(const char* enginePath) {
     if (c == '\\') c = '/';
   }
   return path;
+}
+
+std::string ResolvePath(const std::string& enginePath) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(NativePath(enginePath), error);
+  if (error) return std::string();
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  return error ? std::string() : resolved.string();
 }
 
 std::string ExecutableFolder() {

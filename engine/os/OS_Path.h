@@ -10,6 +10,11 @@ namespace OS {
 std::string NativePath(const char* enginePath);
 inline std::string NativePath(const std::string& enginePath) { return NativePath(enginePath.c_str()); }
 
+// The absolute path an engine path leads to: links and "." and ".." resolved
+// as far as the path exists, the rest normalised by its text. Empty when the
+// system cannot tell (no working folder, a loop of links).
+std::string ResolvePath(const std::string& enginePath);
+
 // Folder of the running executable, without a trailing separator.
 std::string ExecutableFolder();
 // File name of the running executable, without its folder.

@@ -58,6 +58,17 @@ BitmapFont::BitmapFont(const Core::String& fontName) : name(fontName.empty() ? G
   ComputeTexCoords();
 }
 
+// The cache's name for no file at all gives its checkerboard without a look
+// at the file system.
+BitmapFont::BitmapFont(const Core::String& fontName, NothingOpened)
+    : name(fontName), texture(Renderer::TextureOGL::Create(Core::String(), true)) {
+  ComputeTexCoords();
+}
+
+Core::SmartPtr<BitmapFont> BitmapFont::Unopened(const Core::String& name) {
+  return Core::SmartPtr<BitmapFont>(ENGINE_NEW BitmapFont(name, NothingOpened{}));
+}
+
 // The name length is checked against the bytes that follow before anything is
 // trusted, so a damaged file neither reads far nor leaves half a font.
 bool BitmapFont::ReadGlyphFile(Core::File& file) {

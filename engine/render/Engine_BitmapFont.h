@@ -38,6 +38,9 @@ class BitmapFont : public Core::Object {
   // An empty name loads the default font. A missing or malformed glyph file
   // leaves every metric 0; a missing image gives the texture cache's checkerboard.
   explicit BitmapFont(const Core::String& name);
+  // A font that keeps `name` but opens nothing, as if its files were missing:
+  // for a name that may not be opened.
+  static Core::SmartPtr<BitmapFont> Unopened(const Core::String& name);
 
   const Core::String& GetName() const { return name; }
   float GetLineHeight() const { return static_cast<float>(lineHeight); }
@@ -53,6 +56,9 @@ class BitmapFont : public Core::Object {
   void MeasureText(const Core::String& text, float& width, float& height) const;
 
  private:
+  struct NothingOpened {};
+  BitmapFont(const Core::String& name, NothingOpened);
+
   static std::int32_t GlyphIndex(std::int32_t character);
   bool ReadGlyphFile(Core::File& file);
   void ComputeTexCoords();

@@ -1,6 +1,7 @@
 #include "Engine_SpriteAnimation.h"
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_RenderingApplication.h"
 #include "Internal_TextureOGL.h"
 
@@ -63,8 +64,12 @@ void SpriteAnimation::Load(Core::File& file) {
   Core::String sheet;
   file >> sheet;
   // An animation saved without a sheet comes back without one rather than
-  // with the cache's placeholder for a missing file.
-  if (!sheet.empty() && !file.HasFailed()) texture = Renderer::TextureOGL::Create(SheetPath(sheet), true);
+  // with the cache's placeholder for a missing file. A name that would lead
+  // out of the texture folder is missing too, and the cache's name for no
+  // file gives the placeholder without a look at the file system.
+  if (!sheet.empty() && !file.HasFailed()) {
+    texture = Renderer::TextureOGL::Create(Core::IsStoredFileName(sheet) ? SheetPath(sheet) : Core::String(), true);
+  }
   file.ReadValue(loopStartingFrame);
   file.ReadValue(loopEndingFrame);
   file.ReadValue(frameWidth);

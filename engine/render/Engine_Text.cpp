@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_GlyphMetrics.h"
 #include "Engine_SceneGraph.h"
 #include "Internal_RenderItem.h"
@@ -95,8 +96,15 @@ void Text::Load(Core::File& file) {
   Core::String fontName;
   file >> fontName;
   // A text saved without a font comes back without one; an empty name would
-  // otherwise load the default font.
-  font = fontName.empty() || file.HasFailed() ? nullptr : ENGINE_NEW BitmapFont(fontName);
+  // otherwise load the default font. A font outside the game's resources is
+  // not opened: it is missing to the text.
+  if (fontName.empty() || file.HasFailed()) {
+    font = nullptr;
+  } else if (Core::IsStoredResourcePath(fontName)) {
+    font = ENGINE_NEW BitmapFont(fontName);
+  } else {
+    font = BitmapFont::Unopened(fontName);
+  }
   file >> color;
   file.ReadValue(opacity);
   file >> savedPoint;

@@ -362,6 +362,40 @@ TEST(SpriteFiles, AnAnimationComesBackWithItsSheetFromTheCacheUnderTheTextureFol
   EXPECT_EQ(dynamic_cast<SpriteAnimation*>(again.Get())->GetTexture().Get(), read->GetTexture().Get());
 }
 
+// An animation of one frame whose record names `sheet`, read back.
+Core::SmartPtr<SpriteAnimation> AnimationWithSheet(const char* sheet) {
+  Core::MemoryFile file;
+  file.WriteValue(std::int32_t{1});
+  for (const std::int32_t value : {0, 0}) file.WriteValue(value);
+  file.WriteValue(0.1f);
+  file << Core::String("walk") << Core::String(sheet);
+  for (const std::int32_t value : {0, 0, 64, 64}) file.WriteValue(value);
+  Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+  const Core::SmartPtr<SpriteAnimation> read(ENGINE_NEW SpriteAnimation());
+  read->Load(in);
+  EXPECT_FALSE(in.HasFailed());
+  EXPECT_EQ(in.GetRemaining(), 0);
+  return read;
+}
+
+// A record is outside input: a sheet name that would lead out of the texture
+// folder or into another is a missing sheet (the cache's checkerboard), and
+// no path is made from it. "dev\\stdin" blocked the loading on a terminal.
+TEST(SpriteFiles, ASheetNameWithAFolderInItIsAMissingSheet) {
+  const TextureRegistry registry;
+  for (const char* name : {"..", "..\\sheet.png", "art/sheet.png", "art\\sheet.png", "dev\\stdin", "/dev/stdin",
+                           "sheet..png"}) {
+    SCOPED_TRACE(name);
+    const auto read = AnimationWithSheet(name);
+    ASSERT_TRUE(read->GetTexture());
+    EXPECT_EQ(read->GetTexture()->GetFileName(), "");
+  }
+  // A plain name still comes from the texture folder.
+  const auto read = AnimationWithSheet("sheet.png");
+  ASSERT_TRUE(read->GetTexture());
+  EXPECT_EQ(read->GetTexture()->GetFileName(), "\\sheet.png");
+}
+
 TEST(SpriteFiles, ASpriteKeepsItsPlayingStateAndSharesItsAnimations) {
   const auto shared = Row(3);
   const auto first = SpriteOf({Row(2), shared});

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Core_File.h"
+#include "OS_Path.h"
 #include "Engine_GlyphMetrics.h"
 #include "RenderTestFiles.h"
 #include "SceneTest.h"
@@ -34,20 +37,28 @@ GlyphMetrics RecordFor(int character) {
   return glyph;
 }
 
+// A font's glyph file and image, written through `files` as "<name>.fbf" and
+// "<name>.png"; answers the font's name.
+std::string WriteFont(RenderTestFiles& files, const std::string& name) {
+  const std::string base = files.PathFor(name);
+  files.PathFor(name + ".fbf");
+  Core::DiskFile glyphs(Core::String(base + ".fbf"), 1);
+  // No name; unused, line offset, unused, cell size, unused, glyph line offset, line height, unused.
+  for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(LineHeight), 7}) {
+    glyphs.WriteValue(value);
+  }
+  for (int c = 32; c < 128; ++c) RecordFor(c).Save(glyphs);
+  glyphs.Close();
+  files.WriteFilledPng(name + ".png", 256, 256, Pixel{255, 255, 255, 255});
+  return base;
+}
+
+// A saved text names its font by path; a loaded text opens fonts of the
+// game's resources only, so the test's font lives there.
 class TextTest : public SceneTest {
  protected:
-  TextTest() : files("text_test_") {
-    const std::string base = files.PathFor("font");
-    files.PathFor("font.fbf");
-    Core::DiskFile glyphs(Core::String(base + ".fbf"), 1);
-    // No name; unused, line offset, unused, cell size, unused, glyph line offset, line height, unused.
-    for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(LineHeight), 7}) {
-      glyphs.WriteValue(value);
-    }
-    for (int c = 32; c < 128; ++c) RecordFor(c).Save(glyphs);
-    glyphs.Close();
-    files.WriteFilledPng("font.png", 256, 256, Pixel{255, 255, 255, 255});
-    fontName = Core::String(base);
+  TextTest() : files("Resources/text_test_") {
+    fontName = Core::String(WriteFont(files, "font"));
     font = ENGINE_NEW BitmapFont(fontName);
   }
 
@@ -272,6 +283,45 @@ TEST_F(TextTest, ALoadedTextHasAFontOfItsOwnMadeFromTheSavedName) {
     } else {
       EXPECT_FALSE(read->GetFont()) << "an empty name would have loaded the default font";
     }
+  }
+}
+
+// A record is outside input: a font path leading anywhere but into the
+// game's resources, by its text or through a link, leaves the text with a
+// missing font (checkerboard, zero metrics) and the file unopened, though a
+// readable font lies there.
+TEST_F(TextTest, ALoadedTextOpensNoFontOutsideTheResources) {
+  RenderTestFiles outside("text_test_outside_");
+  const std::string outsideFont = WriteFont(outside, "font");
+  const std::string folder = OS::ExecutableFolder();
+  const std::string link = files.PathFor("link");
+  std::remove(OS::NativePath(link).c_str());
+  ASSERT_EQ(symlink(folder.c_str(), OS::NativePath(link).c_str()), 0);
+  const std::string cases[] = {
+      outsideFont,
+      folder + "\\Resources\\..\\text_test_outside_font",
+      folder + "/Resources/../text_test_outside_font",
+      link + "\\text_test_outside_font",
+      "\\dev\\stdin",
+      "text_test_outside_font",
+      folder + "\\Resources",
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    Core::SmartPtr<Text> text(ENGINE_NEW Text("A", false));
+    text->SetFont(Core::SmartPtr<BitmapFont>(ENGINE_NEW BitmapFont(Core::String(path))));
+    Core::MemoryFile written;
+    written.WriteObject(text.Get());
+    Core::MemoryFile file(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
+    Core::SmartPtr<Text> read;
+    Core::ReadSmartPtr(file, read);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(file.HasFailed());
+    ASSERT_TRUE(read->GetFont());
+    EXPECT_EQ(read->GetFont()->GetName(), Core::String(path)) << "the record keeps its name";
+    EXPECT_EQ(read->GetFont()->GetCellSize(), 0);
+    ASSERT_TRUE(read->GetFont()->GetTexture());
+    EXPECT_EQ(read->GetFont()->GetTexture()->GetFileName(), "") << "the cache's placeholder, no file";
   }
 }
 

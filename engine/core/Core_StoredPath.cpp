@@ -1,0 +1,21 @@
+#include "Core_StoredPath.h"
+
+#include <string>
+
+#include "OS_Path.h"
+
+namespace Core {
+
+bool IsStoredFileName(const String& name) {
+  const std::string text = name.ToStdString();
+  return text.find_first_of("/\\") == std::string::npos && text.find("..") == std::string::npos;
+}
+
+bool IsStoredResourcePath(const String& path) {
+  const std::string resources = OS::ResolvePath(OS::ExecutableFolder() + "/Resources");
+  const std::string resolved = OS::ResolvePath(path.ToStdString());
+  if (resources.empty() || resolved.size() <= resources.size() + 1) return false;
+  return resolved.compare(0, resources.size(), resources) == 0 && resolved[resources.size()] == '/';
+}
+
+}  // namespace Core

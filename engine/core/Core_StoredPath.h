@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Core_String.h"
+
+// Saved records name the files their objects need, and a record is outside
+// input: these decide whether what a record names may be opened at all. A
+// refused name is treated as a missing file and never opened.
+namespace Core {
+
+// A record that keeps only a file's name rebuilds its path below a fixed
+// folder: the name may not leave that folder or reach into another, so it
+// holds no separator of either kind and no "..".
+bool IsStoredFileName(const String& name);
+
+// A record that keeps a whole path may name only what lies inside the game's
+// Resources folder once every link and ".." is resolved.
+bool IsStoredResourcePath(const String& path);
+
+}  // namespace Core
