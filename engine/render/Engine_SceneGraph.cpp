@@ -15,7 +15,7 @@ SceneGraph::SceneGraph(Renderer::IRenderer* renderer) : renderer(renderer) {
 }
 
 SceneGraph::SceneGraph(const SceneGraph& other)
-    : Group(other), renderer(other.renderer), boundsEffect(Renderer::CreateBoundsEffect()) {
+    : Group(other), name(other.name), renderer(other.renderer), boundsEffect(Renderer::CreateBoundsEffect()) {
   // The copy's queue draws through the same renderer as the source's.
   renderQueue.SetRenderer(renderer);
   renderQueue.SetViewportCount(other.GetViewportCount());

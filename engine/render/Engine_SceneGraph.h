@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Core_Object.h"
+#include "Core_String.h"
 #include "Engine_Camera.h"
 #include "Engine_Group.h"
 #include "Engine_Viewport.h"
@@ -58,6 +59,11 @@ class SceneGraph : public Group {
   void SetCurrentViewport(std::int32_t index) { renderQueue.SetCurrentViewport(index); }
   std::int32_t GetCurrentViewport() const { return renderQueue.GetCurrentViewport(); }
 
+  // A name of the scene graph's own, apart from the node's name: a clone
+  // copies it, and nothing else reads it.
+  void SetSceneName(const Core::String& value) { name = value; }
+  const Core::String& GetSceneName() const { return name; }
+
   const Math::ViewFrustum& GetViewFrustum() const { return viewFrustum; }
   Renderer::IRenderer* GetRenderer() const { return renderer; }
   RenderQueue& GetRenderQueue() { return renderQueue; }
@@ -74,6 +80,7 @@ class SceneGraph : public Group {
 
  private:
   Math::ViewFrustum viewFrustum;
+  Core::String name;
   Renderer::IRenderer* renderer;
   Core::SmartPtr<Renderer::Effect> boundsEffect;
   RenderQueue renderQueue;

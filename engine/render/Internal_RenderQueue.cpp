@@ -74,10 +74,13 @@ struct FirstPass {
 };
 
 // Spans a pass over the whole window, scissor test off, and puts back the
-// renderer's scissor, viewport and both matrices when the pass ends.
+// renderer's scissor, viewport and both matrices when the pass ends: the two
+// matrices in the order the pass asks for, then the viewport and the scissor.
 class WholeWindowPass {
  public:
-  explicit WholeWindowPass(Renderer::IRenderer& renderer) : renderer(renderer) {
+  enum class MatricesBack { ViewFirst, ProjectionFirst };
+
+  WholeWindowPass(Renderer::IRenderer& renderer, MatricesBack order) : renderer(renderer), order(order) {
     const Renderer::DisplaySettings settings = renderer.GetDisplaySettings();
     width = settings.width;
     height = settings.height;
@@ -98,8 +101,13 @@ class WholeWindowPass {
     savedProjection = renderer.GetProjectionMatrix();
   }
   ~WholeWindowPass() {
-    renderer.SetViewMatrix(savedView);
-    renderer.SetProjectionMatrix(savedProjection);
+    if (order == MatricesBack::ViewFirst) {
+      renderer.SetViewMatrix(savedView);
+      renderer.SetProjectionMatrix(savedProjection);
+    } else {
+      renderer.SetProjectionMatrix(savedProjection);
+      renderer.SetViewMatrix(savedView);
+    }
     renderer.SetViewport(savedViewport);
     renderer.SetScissorState(savedScissor);
   }
@@ -111,6 +119,7 @@ class WholeWindowPass {
 
  private:
   Renderer::IRenderer& renderer;
+  MatricesBack order;
   Renderer::ScissorState savedScissor;
   Renderer::ViewportSettings savedViewport;
   Math::Matrix4x4 savedView;
@@ -353,7 +362,7 @@ void RenderQueue::DrawBackgrounds() {
 }
 
 void RenderQueue::DrawHudItems() {
-  const WholeWindowPass window(*renderer);
+  const WholeWindowPass window(*renderer, WholeWindowPass::MatricesBack::ViewFirst);
   OrderByDepth(hudItems);
   // The plane z = 0 shows exactly `height` units from bottom to top: one unit
   // is one pixel there, the origin at the window's centre, y up.
@@ -369,7 +378,7 @@ void RenderQueue::DrawScreenObjects() {
   if (!renderer) return;
   OrderScreenObjectsByDepth();
   {
-    const WholeWindowPass window(*renderer);
+    const WholeWindowPass window(*renderer, WholeWindowPass::MatricesBack::ProjectionFirst);
     renderer->SetViewMatrix(Math::Matrix4x4());
     renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(window.width), 0.0f,
                                                                 static_cast<float>(window.height)));

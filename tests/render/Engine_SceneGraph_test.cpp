@@ -147,11 +147,15 @@ TEST_F(SceneGraphTest, UpdatingASceneMakesItCurrentAndADestroyedOneIsCurrentNoMo
   EXPECT_EQ(SceneGraph::GetCurrent(), nullptr);
 }
 
-TEST_F(SceneGraphTest, ACloneHasItsOwnQueueAndBoundsEffectAndBecomesCurrent) {
+TEST_F(SceneGraphTest, ACloneHasItsOwnQueueAndBoundsEffectKeepsTheSceneNameAndBecomesCurrent) {
   AddGroup(*scene, 1, 2, 3)->SetName("layer");
   scene->SetViewportCount(2);
   scene->SetCurrentViewport(1);
+  EXPECT_EQ(scene->GetSceneName(), "");
+  scene->SetSceneName("level one");
   const Core::SmartPtr<SceneGraph> copy(scene->Clone());
+  EXPECT_EQ(copy->GetSceneName(), "level one");
+  EXPECT_EQ(copy->GetName(), "") << "the scene's name is not the node's";
   EXPECT_EQ(SceneGraph::GetCurrent(), copy.Get());
   EXPECT_EQ(Engine::RenderQueue::GetInstance(), &copy->GetRenderQueue());
   EXPECT_EQ(copy->GetRenderer(), renderer.Get());

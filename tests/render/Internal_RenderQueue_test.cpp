@@ -556,6 +556,32 @@ TEST_F(RenderQueueTest, DrawingNoScreenObjectsLeavesTheRendererAsFound) {
   EXPECT_TRUE(renderer->draws.empty());
 }
 
+// Both whole-window passes put the renderer back setter by setter; the HUD
+// pass gives the view back first, the screen-object pass the projection.
+TEST_F(RenderQueueTest, TheWholeWindowPassesRestoreTheirStateInTheirOwnOrder) {
+  struct Case {
+    const char* pass;
+    void (*run)(RenderQueue&);
+    std::vector<std::string> restores;
+  };
+  const Case cases[] = {
+      {"HUD", [](RenderQueue& queue) { queue.Flush(); },
+       {"SetViewMatrix", "SetProjectionMatrix", "SetViewport", "SetScissorState"}},
+      {"screen objects", [](RenderQueue& queue) { queue.DrawScreenObjects(); },
+       {"SetProjectionMatrix", "SetViewMatrix", "SetViewport", "SetScissorState"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pass);
+    ArrangeCamera();
+    renderer->ClearCalls();
+    c.run(queue);
+    const std::vector<std::string> setters = renderer->GetSetterCalls();
+    ASSERT_GE(setters.size(), c.restores.size());
+    EXPECT_EQ(std::vector<std::string>(setters.end() - static_cast<std::ptrdiff_t>(c.restores.size()), setters.end()),
+              c.restores);
+  }
+}
+
 TEST_F(RenderQueueTest, ClearScreenObjectsDropsThemUndrawn) {
   Core::SmartPtr<TextRenderContext> context(ENGINE_NEW TextRenderContext());
   context->effect = Renderer::CreateScreenTextEffect();
