@@ -1,8 +1,5 @@
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <vector>
 
 #include "Core_String.h"
@@ -12,38 +9,8 @@ namespace Renderer {
 // Names from a driver's extension string, one per entry, in its order.
 using ExtensionList = std::vector<Core::String>;
 
-// Entry points beyond OpenGL 1.1, fetched by name each time a context has just
-// been made current, so they follow the latest context; null where the driver
-// lacks them. The framebuffer entry points scale the logical picture into a
-// full screen of another size.
-struct ExtensionFunctions {
-  PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
-  PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
-  PFNGLSECONDARYCOLORPOINTERPROC glSecondaryColorPointer = nullptr;
-  PFNGLFOGCOORDPOINTERPROC glFogCoordPointer = nullptr;
-  PFNGLSECONDARYCOLORPOINTEREXTPROC glSecondaryColorPointerEXT = nullptr;
-  PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
-  PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
-  PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB = nullptr;
-  PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
-  PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
-  PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
-  PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
-
-  PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
-  PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers = nullptr;
-  PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage = nullptr;
-  PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
-};
-
-const ExtensionFunctions& GetExtensionFunctions();
-// Fetches every entry point from the current context; all null without one.
+// Fetches the entry points beyond OpenGL 1.1 (Internal_GLExtensionFunctions.h)
+// from the current context; all null without one.
 void LoadExtensionFunctions();
 
 // Appends the pieces of a space-separated list: a doubled space gives an empty
