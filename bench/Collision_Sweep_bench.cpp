@@ -81,7 +81,8 @@ void SweepBatch(benchmark::State& state, const Moving& moving, Mover& mover, Ker
   CountingSink sink;
   bool hit = false;
   for (auto _ : state) {
-    SweepPhase phase(mover.object, Dt, SubStep, 10, 0.5f, hit, sink);
+    SweepPhase phase(mover.object.GetMotion(), Dt, 10, 0.5f, hit, sink);
+    phase.BeginSubStep(SubStep, mover.At(Point2D(0, 0), (SubStep - 1.0f) * Dt), mover.object.GetSubStepPosition());
     for (const LineSegment2D& wall : walls) kernel(phase, moving, wall);
     benchmark::DoNotOptimize(sink.fractions);
   }

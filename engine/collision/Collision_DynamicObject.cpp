@@ -160,6 +160,7 @@ void DynamicObject::SetCurrentCollisionFrame(std::int32_t animation, std::int32_
 }
 
 void DynamicObject::AddCollisionData(const CollisionActor* actor, std::int32_t animation, std::int32_t frame) {
+  placements.Invalidate();
   collisionActor = actor;
   collisionFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
   if (collisionFrame) {
@@ -213,23 +214,9 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::uint8_t i) const {
   return currentHotSpots[i];
 }
 
-Math::Point2D DynamicObject::PoseTransform(const Math::Point2D& p, float t) const {
-  const Math::Matrix3x3 pose =
-      Math::Matrix3x3::Translation(oldPosition.x + displacement.x * t, oldPosition.y + displacement.y * t) *
-      Math::Matrix3x3::Rotation(oldOrientation + orientationDelta * t);
-  return pose * p;
-}
-
-Math::Point2D DynamicObject::MotionTransform(const Math::Point2D& p, float t) const {
-  const Math::Matrix3x3 motion =
-      Math::Matrix3x3::Translation(displacement * t) * Math::Matrix3x3::Rotation(orientationDelta * t);
-  return motion * p;
-}
-
-Math::Point2D DynamicObject::ReverseMotionTransform(const Math::Point2D& p, float t) const {
-  const Math::Matrix3x3 motion =
-      Math::Matrix3x3::Translation(-(displacement * t)) * Math::Matrix3x3::Rotation(-(orientationDelta * t));
-  return motion * p;
+SubStepPlacements& DynamicObject::PlacementsFor(float dt) {
+  placements.Prepare(GetMotion(), dt, frameLineSegments, FrameLineSegmentCount(), frameCircles, FrameCircleCount());
+  return placements;
 }
 
 CollisionId DynamicObject::GetCollisionId(std::uint8_t layerNumber) const {
@@ -285,6 +272,7 @@ std::size_t DynamicObject::FrameHotSpotCount() const {
 }
 
 bool DynamicObject::Refresh() {
+  placements.Invalidate();
   collisionFrame = collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
   // Emptied with or without a frame: an object that lost its frame must not
   // keep reporting its last contacts.

@@ -62,24 +62,24 @@ struct SegmentShapes {
   static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetLineSegments())[k]->GetUserId(); }
   static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldLineSegments()[k]; }
 
-  // The segment at the start (t1) and end (t2) of sub-step i; the end place
-  // is written into the sub-step list. Sub-step 1 starts at the old pose,
-  // which the refresh has placed already.
-  static Moving Place(const DynamicObject& o, std::size_t k, float i, float t1, float t2, WorkList& subStep) {
-    const LineSegment2D& local = *o.GetFrameLineSegments()[k];
+  // The segment at the start and end of sub-step i, taken from the
+  // placements at its two boundaries; the end place is written into the
+  // sub-step list. Sub-step 1 starts at the old pose, which the refresh has
+  // placed already.
+  static Moving Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
+                      const SubStepPlacements::Boundary& end, WorkList& subStep) {
     Moving moving;
-    moving.local = &local;
-    moving.start = i == 1.0f ? o.GetOldLineSegments()[k]
-                             : LineSegment2D(o.PoseTransform(local.pointA, t1), o.PoseTransform(local.pointB, t1));
-    moving.end = LineSegment2D(o.PoseTransform(local.pointA, t2), o.PoseTransform(local.pointB, t2));
+    moving.local = o.GetFrameLineSegments()[k];
+    moving.start = i == 1.0f ? o.GetOldLineSegments()[k] : start.segments[k];
+    moving.end = end.segments[k];
     subStep[k].pointA = moving.end.pointA;
     subStep[k].pointB = moving.end.pointB;
     return moving;
   }
 
-  static World AtStart(const Moving& moving) { return moving.start; }
-  static World AtEnd(const Moving& moving) { return moving.end; }
-  static void MeasureContactsAt(Moving&, float) {}
+  static const World& AtStart(const Moving& moving) { return moving.start; }
+  static const World& AtEnd(const Moving& moving) { return moving.end; }
+  static void MeasureContactsAt(Moving&, const Math::Matrix3x3&) {}
 };
 
 // An object's circles likewise. A placed circle keeps its local radius; the
@@ -94,23 +94,24 @@ struct CircleShapes {
   static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetCircles())[k]->GetUserId(); }
   static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldCircles()[k]; }
 
-  static Moving Place(const DynamicObject& o, std::size_t k, float i, float t1, float t2, WorkList& subStep) {
+  static Moving Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
+                      const SubStepPlacements::Boundary& end, WorkList& subStep) {
     const Circle2D& local = *o.GetFrameCircles()[k];
     const Point2D& oldCenter = o.GetOldCircles()[k].center;
     Moving moving;
     moving.local = &local;
-    moving.start = Circle2D(i == 1.0f ? oldCenter : o.PoseTransform(local.center, t1), local.radius);
-    moving.endCenter = o.PoseTransform(local.center, t2);
+    moving.start = Circle2D(i == 1.0f ? oldCenter : start.centers[k], local.radius);
+    moving.endCenter = end.centers[k];
     subStep[k].center = moving.endCenter;
     moving.subStepRadius = subStep[k].radius;
     moving.oldCenter = oldCenter;
     return moving;
   }
 
-  static World AtStart(const Moving& moving) { return moving.start; }
+  static const World& AtStart(const Moving& moving) { return moving.start; }
   static World AtEnd(const Moving& moving) { return Circle2D(moving.endCenter, moving.local->radius); }
   // Where the penetration of a contact found while moving is measured from.
-  static void MeasureContactsAt(Moving& moving, float t) { moving.contactPoseTime = t; }
+  static void MeasureContactsAt(Moving& moving, const Math::Matrix3x3& pose) { moving.contactPose = &pose; }
 };
 
 // --- Geometry records ---------------------------------------------------------------
@@ -199,13 +200,16 @@ void Mirror(GeometrySink& writer, DGEO_C& receiver) {
 template <typename Own, typename Met>
 bool SweepAgainstStillObject(DynamicObject& mover, typename Own::WorkList& subStep, DynamicObject& other, float dt,
                              float i, float& bestFraction) {
-  const float t1 = (i - 1.0f) * dt;
-  const float t2 = i * dt;
+  SubStepPlacements& placements = mover.PlacementsFor(dt);
+  const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
+  const SubStepPlacements::Boundary& end = placements.At(i);
   bool hit = false;
   GeometrySink sink(mover.GetCollisionResults()->CurrentGeometryResult(), Own::Kind, Met::Kind, bestFraction);
-  SweepPhase phase(mover, dt, i, mover.GetInterpolationValue(), mover.GetCollisionThickness(), hit, sink);
+  SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, mover.GetInterpolationValue(),
+                   mover.GetCollisionThickness(), hit, sink);
+  phase.BeginSubStep(i, start.position, mover.GetSubStepPosition());
   for (std::size_t k = 0; k < Own::Count(mover); ++k) {
-    const typename Own::Moving moving = Own::Place(mover, k, i, t1, t2, subStep);
+    const typename Own::Moving moving = Own::Place(mover, k, i, start, end, subStep);
     for (std::size_t j = 0; j < Met::Count(other); ++j) {
       sink.Aim(Met::UserId(other, j), Own::UserId(mover, k));
       SweepAgainst(phase, moving, Met::AtOldPose(other, j));
@@ -249,20 +253,28 @@ void ReceiveCopy(bool approached, bool& hit, float& bestFraction) {
 template <typename Own, typename Met>
 void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, DynamicObject& other,
                      typename Met::WorkList& otherSubStep, const SharedSubStep& step, bool subStepPoses) {
-  const float t1 = (step.i - 1.0f) * step.dt;
-  const float t2 = step.i * step.dt;
+  SubStepPlacements& selfPlacements = self.PlacementsFor(step.dt);
+  SubStepPlacements& otherPlacements = other.PlacementsFor(step.dt);
+  const SubStepPlacements::Boundary& selfStart = selfPlacements.At(step.i - 1.0f);
+  const SubStepPlacements::Boundary& selfEnd = selfPlacements.At(step.i);
+  const SubStepPlacements::Boundary& otherStart = otherPlacements.At(step.i - 1.0f);
+  const SubStepPlacements::Boundary& otherEnd = otherPlacements.At(step.i);
   DGEO_C& mine = self.GetCollisionResults()->CurrentGeometryResult();
   DGEO_C& theirs = other.GetCollisionResults()->CurrentGeometryResult();
   GeometrySink thisSink(mine, Own::Kind, Met::Kind, step.thisBestFraction);
   GeometrySink otherSink(theirs, Met::Kind, Own::Kind, step.otherBestFraction);
-  SweepPhase first(self, step.dt, step.i, step.n, self.GetCollisionThickness(), step.thisHit, thisSink);
-  SweepPhase second(other, step.dt, step.i, step.n, other.GetCollisionThickness(), step.otherHit, otherSink);
+  SweepPhase first(self.GetMotion(), selfPlacements.Reverse(), selfPlacements.EndPose(), step.dt, step.n,
+                   self.GetCollisionThickness(), step.thisHit, thisSink);
+  SweepPhase second(other.GetMotion(), otherPlacements.Reverse(), otherPlacements.EndPose(), step.dt, step.n,
+                    other.GetCollisionThickness(), step.otherHit, otherSink);
+  first.BeginSubStep(step.i, selfStart.position, self.GetSubStepPosition());
+  second.BeginSubStep(step.i, otherStart.position, other.GetSubStepPosition());
   for (std::size_t k = 0; k < Own::Count(self); ++k) {
-    typename Own::Moving moving = Own::Place(self, k, step.i, t1, t2, selfSubStep);
-    if (subStepPoses) Own::MeasureContactsAt(moving, t1);
+    typename Own::Moving moving = Own::Place(self, k, step.i, selfStart, selfEnd, selfSubStep);
+    if (subStepPoses) Own::MeasureContactsAt(moving, selfStart.pose);
     for (std::size_t j = 0; j < Met::Count(other); ++j) {
-      typename Met::Moving theirsMoving = Met::Place(other, j, step.i, t1, t2, otherSubStep);
-      if (subStepPoses) Met::MeasureContactsAt(theirsMoving, t2);
+      typename Met::Moving theirsMoving = Met::Place(other, j, step.i, otherStart, otherEnd, otherSubStep);
+      if (subStepPoses) Met::MeasureContactsAt(theirsMoving, otherEnd.pose);
       thisSink.Aim(Met::UserId(other, j), Own::UserId(self, k));
       SweepAgainst(first, moving, Met::AtStart(theirsMoving));
       if (step.thisHit) continue;
@@ -329,11 +341,12 @@ class StaticSink final : public ContactSink {
 };
 
 template <typename Own, typename Still>
-void SweepShapesAgainst(SweepPhase& phase, StaticSink& sink, typename Own::WorkList& subStep, const Still& still,
-                        float t1, float t2) {
-  for (std::size_t k = 0; k < Own::Count(phase.mover); ++k) {
-    const typename Own::Moving moving = Own::Place(phase.mover, k, phase.i, t1, t2, subStep);
-    sink.Aim(Own::Kind, Own::UserId(phase.mover, k));
+void SweepShapesAgainst(const DynamicObject& mover, SweepPhase& phase, StaticSink& sink,
+                        typename Own::WorkList& subStep, const Still& still, const SubStepPlacements::Boundary& start,
+                        const SubStepPlacements::Boundary& end) {
+  for (std::size_t k = 0; k < Own::Count(mover); ++k) {
+    const typename Own::Moving moving = Own::Place(mover, k, phase.i, start, end, subStep);
+    sink.Aim(Own::Kind, Own::UserId(mover, k));
     SweepAgainst(phase, moving, still);
   }
 }
@@ -349,15 +362,17 @@ bool SweepStepAgainstStatic(DynamicObject& mover, SegmentShapes::WorkList& segme
   float bestFraction = NoContactYet;
   bool hit = false;
   StaticSink sink(record, bestFraction);
-  SweepPhase phase(mover, dt, 1.0f, n, mover.GetCollisionThickness(), hit, sink);
+  SubStepPlacements& placements = mover.PlacementsFor(dt);
+  SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, n,
+                   mover.GetCollisionThickness(), hit, sink);
   for (std::int32_t step = 1; step <= n; ++step) {
     const float i = static_cast<float>(step);
-    const float t1 = dt * (i - 1.0f);
-    const float t2 = dt * i;
-    subStepPosition = mover.PoseTransform(Point2D(0.0f, 0.0f), t2);
-    phase.BeginSubStep(i);
-    SweepShapesAgainst<SegmentShapes>(phase, sink, segments, still, t1, t2);
-    SweepShapesAgainst<CircleShapes>(phase, sink, circles, still, t1, t2);
+    const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
+    const SubStepPlacements::Boundary& end = placements.At(i);
+    subStepPosition = end.position;
+    phase.BeginSubStep(i, start.position, subStepPosition);
+    SweepShapesAgainst<SegmentShapes>(mover, phase, sink, segments, still, start, end);
+    SweepShapesAgainst<CircleShapes>(mover, phase, sink, circles, still, start, end);
     if (!hit) continue;
     contactTime = (i - 1.0f) * dt + dt * bestFraction;
     return true;
@@ -380,12 +395,12 @@ void WriteSweptStaticHead(ShapeContact& record, const Static& still, std::int32_
 }  // namespace
 
 bool DynamicObject::SweepLineSegmentsVsLineSegments(DynamicObject& other, float dt, float i, float& bestFraction) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
   return SweepAgainstStillObject<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, dt, i, bestFraction);
 }
 
 bool DynamicObject::SweepLineSegmentsVsCircles(DynamicObject& other, float dt, float i, float& bestFraction) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
   return SweepAgainstStillObject<SegmentShapes, CircleShapes>(*this, subStepLineSegments, other, dt, i, bestFraction);
 }
 
@@ -401,8 +416,8 @@ bool DynamicObject::SweepCirclesVsCircles(DynamicObject& other, float dt, float 
 void DynamicObject::SweepLineSegmentsVsLineSegmentsBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
                                                               float& thisBestFraction, float& otherBestFraction,
                                                               std::int32_t& n, bool& thisHit, bool& otherHit) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
-  other.subStepPosition = other.PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
+  other.subStepPosition = other.PlacementsFor(dt).At(i).position;
   const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
   SweepBothMoving<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, other.subStepLineSegments, step,
                                                 false);
@@ -411,8 +426,8 @@ void DynamicObject::SweepLineSegmentsVsLineSegmentsBothMoving(DynamicObject& oth
 void DynamicObject::SweepLineSegmentsVsCirclesBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
                                                          float& thisBestFraction, float& otherBestFraction,
                                                          std::int32_t& n, bool& thisHit, bool& otherHit) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
-  other.subStepPosition = other.PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
+  other.subStepPosition = other.PlacementsFor(dt).At(i).position;
   const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
   SweepBothMoving<SegmentShapes, CircleShapes>(*this, subStepLineSegments, other, other.subStepCircles, step, false);
 }

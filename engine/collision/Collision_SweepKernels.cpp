@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Collision_DynamicObject.h"
 #include "Math_Geometry2D.h"
 #include "Math_Line2D.h"
 #include "Math_Ray2D.h"
@@ -80,13 +79,13 @@ int CastAgainst(const Circle2D& target, const Point2D& from, const Vector2D& dir
 // Where a point of the mover at the end of the sub-step lies at the end of the
 // step: penetrations are measured there.
 Point2D CarryFromSubStepEnd(const SweepPhase& phase, const Point2D& x) {
-  const Point2D& p2 = phase.mover.GetSubStepPosition();
-  return phase.mover.MotionTransform(x - p2, (static_cast<float>(phase.n) - phase.i) * phase.dt) + p2;
+  const Point2D& p2 = phase.subStepPosition;
+  return phase.motion.MotionOver((static_cast<float>(phase.n) - phase.i) * phase.dt) * (x - p2) + p2;
 }
 
 // Likewise for a point of the mover at the start of the sub-step.
 Point2D CarryFromSubStepStart(const SweepPhase& phase, const Point2D& p) {
-  return phase.mover.MotionTransform(p - phase.origin1, (static_cast<float>(phase.n) - phase.i + 1.0f) * phase.dt) +
+  return phase.motion.MotionOver((static_cast<float>(phase.n) - phase.i + 1.0f) * phase.dt) * (p - phase.origin1) +
          phase.origin1;
 }
 
@@ -94,13 +93,13 @@ Point2D CarryFromSubStepStart(const SweepPhase& phase, const Point2D& p) {
 // the sub-step to its place at the start, moved with the mover's motion. For
 // a still point this is its motion relative to the mover.
 Vector2D BackwardPath(const SweepPhase& phase, const Point2D& x) {
-  const Point2D q = x - phase.mover.GetSubStepPosition();
-  return Between(q, phase.mover.ReverseMotionTransform(q, phase.dt));
+  const Point2D q = x - phase.subStepPosition;
+  return Between(q, phase.reverse * q);
 }
 
 Point2D PlaceAtSubStepStart(const SweepPhase& phase, const Point2D& x) {
-  const Point2D& p2 = phase.mover.GetSubStepPosition();
-  return phase.mover.ReverseMotionTransform(x - p2, phase.dt) + p2;
+  const Point2D& p2 = phase.subStepPosition;
+  return phase.reverse * (x - p2) + p2;
 }
 
 void Report(SweepPhase& phase, const SweptContact& contact) {
@@ -133,15 +132,27 @@ SweptContact CircleTouchesCircle(float fraction, const Point2D& h, const Vector2
 
 }  // namespace
 
-SweepPhase::SweepPhase(const DynamicObject& moverObject, float subStepWidth, float index, std::int32_t subSteps,
-                       float limit, bool& hitFlag, ContactSink& contactSink)
-    : mover(moverObject), dt(subStepWidth), i(index), n(subSteps), depthLimit(limit), hit(hitFlag), sink(contactSink) {
-  BeginSubStep(index);
-}
+SweepPhase::SweepPhase(const Motion& moverMotion, const Math::Matrix3x3& reverseMotion,
+                       const Math::Matrix3x3& poseAtEnd, float subStepWidth, std::int32_t subSteps, float limit,
+                       bool& hitFlag, ContactSink& contactSink)
+    : motion(moverMotion),
+      reverse(reverseMotion),
+      endPose(poseAtEnd),
+      dt(subStepWidth),
+      n(subSteps),
+      depthLimit(limit),
+      hit(hitFlag),
+      sink(contactSink) {}
 
-void SweepPhase::BeginSubStep(float index) {
+SweepPhase::SweepPhase(const Motion& moverMotion, float subStepWidth, std::int32_t subSteps, float limit,
+                       bool& hitFlag, ContactSink& contactSink)
+    : SweepPhase(moverMotion, moverMotion.ReverseMotionOver(subStepWidth), moverMotion.PoseAt(1.0f), subStepWidth,
+                 subSteps, limit, hitFlag, contactSink) {}
+
+void SweepPhase::BeginSubStep(float index, const Point2D& start, const Point2D& end) {
   i = index;
-  origin1 = mover.PoseTransform(Point2D(0.0f, 0.0f), (i - 1.0f) * dt);
+  origin1 = start;
+  subStepPosition = end;
 }
 
 void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, const Circle2D& still) {
@@ -168,7 +179,7 @@ void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, con
   const float gap = along - k;
   if (gap >= 0.0f) {
     if (!moves || gap > len) return;
-    const Point2D deepCentre = phase.mover.PoseTransform(moving.local->center, moving.contactPoseTime);
+    const Point2D deepCentre = (moving.contactPose ? *moving.contactPose : phase.endPose) * moving.local->center;
     Report(phase, CircleTouchesCircle(gap / len, h, s, k, still, deepCentre, r));
     return;
   }
@@ -307,7 +318,7 @@ struct CircleVsSegment {
 // The circle's centre placed at the end of the step, where penetrations are
 // measured; only contacts need it.
 Point2D CentreAtEndOfStep(const SweepPhase& phase, const CircleVsSegment& pair) {
-  return phase.mover.PoseTransform(pair.moving.local->center, 1.0f);
+  return phase.endPose * pair.moving.local->center;
 }
 
 // The lead point was already behind the segment at the start of the sub-step.
@@ -462,7 +473,7 @@ class SegmentSweep {
   }
 
   float OwnEndPenetration(const Point2D& local, const Point2D& against) const {
-    return Between(against, phase.mover.PoseTransform(local, 1.0f)).Dot(-nT);
+    return Between(against, phase.endPose * local).Dot(-nT);
   }
 
   float StillEndPenetration(const Point2D& p, const Point2D& end) const {
@@ -532,7 +543,7 @@ class SegmentSweep {
       probe = Flagged(distance, length, crossing);
       return true;
     }
-    const Point2D at = phase.mover.MotionTransform(crossing - phase.origin1, phase.dt) + phase.origin1;
+    const Point2D at = phase.motion.MotionOver(phase.dt) * (crossing - phase.origin1) + phase.origin1;
     const float penetration = Between(end, CarryFromSubStepStart(phase, crossing)).Dot(-nS);
     phase.sink.Give(OnePoint(1.0f, at, -nS, penetration));
     return false;

@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdint>
 
+#include "Collision_Motion.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
+#include "Math_Matrix3x3.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
 
 namespace Collision2D {
-
-class DynamicObject;
 
 // A contact a sweep kernel found: where in the sub-step (0 its start, 1 its
 // end), one or two points with the normal at each, and how deep the moving
@@ -37,21 +37,30 @@ class ContactSink {
 };
 
 // One moving object's side of a sub-step: what the kernels read of the step
-// and what they report back. The mover's subStepPosition must already hold
-// its origin at the end of the sub-step.
+// and what they report back. The kernels see the mover only through its
+// motion and the places below.
 struct SweepPhase {
-  SweepPhase(const DynamicObject& mover, float dt, float i, std::int32_t n, float depthLimit, bool& hit,
-             ContactSink& sink);
+  // Sub-steps of width dt (a fraction of the step) out of n. `reverse` must
+  // be motion.ReverseMotionOver(dt) and `endPose` motion.PoseAt(1): a caller
+  // that makes many phases of one step computes them once.
+  SweepPhase(const Motion& motion, const Math::Matrix3x3& reverse, const Math::Matrix3x3& endPose, float dt,
+             std::int32_t n, float depthLimit, bool& hit, ContactSink& sink);
+  // As above, computing both.
+  SweepPhase(const Motion& motion, float dt, std::int32_t n, float depthLimit, bool& hit, ContactSink& sink);
 
-  // Moves on to sub-step i (from 1): its index and the mover's origin at its start.
-  void BeginSubStep(float i);
+  // Moves on to sub-step i (from 1): its index and the mover's origin at its
+  // start and at its end.
+  void BeginSubStep(float i, const Math::Point2D& origin1, const Math::Point2D& subStepPosition);
 
-  const DynamicObject& mover;
+  Motion motion;
+  Math::Matrix3x3 reverse;
+  Math::Matrix3x3 endPose;
   // Width of a sub-step as a fraction of the step (1 / n) and the sub-step's index.
   float dt;
-  float i;
+  float i = 1.0f;
   std::int32_t n;
   Math::Point2D origin1;
+  Math::Point2D subStepPosition;
   // Overlaps already present at the start of the sub-step are reported only
   // below this depth, and each one reported lowers it to its own depth.
   float depthLimit;
@@ -72,15 +81,15 @@ struct MovingSegment {
 
 // A circle of the mover likewise. subStepRadius is the radius the sub-step
 // list was built with, oldCenter its centre at the old pose. A contact found
-// while moving measures its penetration from the local centre placed at
-// contactPoseTime (a fraction of the step; 1 is the step's end).
+// while moving measures its penetration from the local centre placed with
+// contactPose (null: the pose at the end of the step).
 struct MovingCircle {
   Math::Circle2D start;
   Math::Point2D endCenter;
   const Math::Circle2D* local = nullptr;
   float subStepRadius = 0.0f;
   Math::Point2D oldCenter;
-  float contactPoseTime = 1.0f;
+  const Math::Matrix3x3* contactPose = nullptr;
 };
 
 // The four sweeps of one moving shape over one sub-step against one still

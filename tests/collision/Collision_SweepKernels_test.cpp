@@ -78,7 +78,13 @@ class SweepKernelTest : public ::testing::Test {
     PlaceForStep(mover, from, 0, to, 0);
   }
 
-  SweepPhase Phase(float depthLimit) { return SweepPhase(mover, 1.0f, 1.0f, 1, depthLimit, hit, sink); }
+  // The one sub-step runs from the old pose to the new; the mover's sub-step
+  // position is left where the object has it.
+  SweepPhase Phase(float depthLimit) {
+    SweepPhase phase(mover.GetMotion(), 1.0f, 1, depthLimit, hit, sink);
+    phase.BeginSubStep(1.0f, mover.PoseTransform(Point2D(0, 0), 0.0f), mover.GetSubStepPosition());
+    return phase;
+  }
 
   MovingSegment Segment(Point2D a, Point2D b) {
     localSegment = LineSegment2D(a, b);
