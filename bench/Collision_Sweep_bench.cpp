@@ -102,6 +102,7 @@ void CircleAgainstSegment(benchmark::State& state) {
   moving.endCenter = mover.At(local.center, 0.5f);
   moving.subStepRadius = local.radius;
   moving.oldCenter = mover.At(local.center, 0.0f);
+  moving.Derive();
   SweepBatch(state, moving, mover, SweepCircleAgainstSegment);
 }
 
@@ -112,6 +113,7 @@ void SegmentAgainstSegment(benchmark::State& state) {
   moving.local = &local;
   moving.start = LineSegment2D(mover.At(local.pointA, 0.4f), mover.At(local.pointB, 0.4f));
   moving.end = LineSegment2D(mover.At(local.pointA, 0.5f), mover.At(local.pointB, 0.5f));
+  moving.Derive();
   SweepBatch(state, moving, mover, SweepSegmentAgainstSegment);
 }
 

@@ -50,6 +50,38 @@ std::uint32_t OwnUserId(const ShapeContact& contact, ShapeKind kind) {
 
 // --- The shapes of an object, by kind ------------------------------------------
 
+// Every shape of `o` over sub-step i, from its place at the start (sub-step
+// 1 starts at the old pose, which the refresh has placed already) to its
+// place at the end, kept in the end boundary for every test of the sub-step.
+// A circle's sub-step radius is the one its sub-step list was built with.
+void MakeMoving(const DynamicObject& o, float i, const SubStepPlacements::Boundary& start,
+                SubStepPlacements::Boundary& end) {
+  if (end.movingMade) return;
+  end.movingMade = true;
+  const std::size_t segments = end.segments.size();
+  end.movingSegments.resize(segments);
+  for (std::size_t k = 0; k < segments; ++k) {
+    MovingSegment& moving = end.movingSegments[k];
+    moving.local = o.GetFrameLineSegments()[k];
+    moving.start = i == 1.0f ? o.GetOldLineSegments()[k] : start.segments[k];
+    moving.end = end.segments[k];
+    moving.Derive();
+  }
+  const std::size_t circles = end.centers.size();
+  end.movingCircles.resize(circles);
+  for (std::size_t k = 0; k < circles; ++k) {
+    const Circle2D& local = *o.GetFrameCircles()[k];
+    MovingCircle& moving = end.movingCircles[k];
+    moving.local = &local;
+    moving.oldCenter = o.GetOldCircles()[k].center;
+    moving.start = Circle2D(i == 1.0f ? moving.oldCenter : start.centers[k], local.radius);
+    moving.endCenter = end.centers[k];
+    moving.subStepRadius = o.GetSubStepCircles()[k].radius;
+    moving.contactPose = nullptr;
+    moving.Derive();
+  }
+}
+
 // An object's segments: how many the current frame has, their user ids, their
 // world places at the old pose, and their placement for a sub-step.
 struct SegmentShapes {
@@ -66,20 +98,19 @@ struct SegmentShapes {
   // placements at its two boundaries; the end place is written into the
   // sub-step list. Sub-step 1 starts at the old pose, which the refresh has
   // placed already.
-  static Moving Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
-                      const SubStepPlacements::Boundary& end, WorkList& subStep) {
-    Moving moving;
-    moving.local = o.GetFrameLineSegments()[k];
-    moving.start = i == 1.0f ? o.GetOldLineSegments()[k] : start.segments[k];
-    moving.end = end.segments[k];
+  static const Moving& Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
+                             SubStepPlacements::Boundary& end, WorkList& subStep) {
+    MakeMoving(o, i, start, end);
+    const Moving& moving = end.movingSegments[k];
     subStep[k].pointA = moving.end.pointA;
     subStep[k].pointB = moving.end.pointB;
     return moving;
   }
 
-  static const World& AtStart(const Moving& moving) { return moving.start; }
-  static const World& AtEnd(const Moving& moving) { return moving.end; }
-  static void MeasureContactsAt(Moving&, const Math::Matrix3x3&) {}
+  static StillSegment AtStart(const Moving& moving) { return StillSegment(moving.start, moving.startDirection); }
+  static StillSegment AtEnd(const Moving& moving) { return StillSegment(moving.end, moving.endDirection); }
+  static StillSegment Still(const World& world) { return StillSegment(world); }
+  static const Moving& Measured(const Moving& placed, Moving&, const Math::Matrix3x3&, bool) { return placed; }
 };
 
 // An object's circles likewise. A placed circle keeps its local radius; the
@@ -94,24 +125,26 @@ struct CircleShapes {
   static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetCircles())[k]->GetUserId(); }
   static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldCircles()[k]; }
 
-  static Moving Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
-                      const SubStepPlacements::Boundary& end, WorkList& subStep) {
-    const Circle2D& local = *o.GetFrameCircles()[k];
-    const Point2D& oldCenter = o.GetOldCircles()[k].center;
-    Moving moving;
-    moving.local = &local;
-    moving.start = Circle2D(i == 1.0f ? oldCenter : start.centers[k], local.radius);
-    moving.endCenter = end.centers[k];
+  static const Moving& Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
+                             SubStepPlacements::Boundary& end, WorkList& subStep) {
+    MakeMoving(o, i, start, end);
+    const Moving& moving = end.movingCircles[k];
     subStep[k].center = moving.endCenter;
-    moving.subStepRadius = subStep[k].radius;
-    moving.oldCenter = oldCenter;
     return moving;
   }
 
   static const World& AtStart(const Moving& moving) { return moving.start; }
   static World AtEnd(const Moving& moving) { return Circle2D(moving.endCenter, moving.local->radius); }
-  // Where the penetration of a contact found while moving is measured from.
-  static void MeasureContactsAt(Moving& moving, const Math::Matrix3x3& pose) { moving.contactPose = &pose; }
+  static const World& Still(const World& world) { return world; }
+  // The placed circle, or with `subStepPoses` a copy in `copy` that measures
+  // the penetration of a contact found while moving from the circle placed
+  // with `pose`.
+  static const Moving& Measured(const Moving& placed, Moving& copy, const Math::Matrix3x3& pose, bool subStepPoses) {
+    if (!subStepPoses) return placed;
+    copy = placed;
+    copy.contactPose = &pose;
+    return copy;
+  }
 };
 
 // --- Geometry records ---------------------------------------------------------------
@@ -202,17 +235,17 @@ bool SweepAgainstStillObject(DynamicObject& mover, typename Own::WorkList& subSt
                              float i, float& bestFraction) {
   SubStepPlacements& placements = mover.PlacementsFor(dt);
   const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
-  const SubStepPlacements::Boundary& end = placements.At(i);
+  SubStepPlacements::Boundary& end = placements.At(i);
   bool hit = false;
   GeometrySink sink(mover.GetCollisionResults()->CurrentGeometryResult(), Own::Kind, Met::Kind, bestFraction);
   SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, mover.GetInterpolationValue(),
                    mover.GetCollisionThickness(), hit, sink);
   phase.BeginSubStep(i, start.position, mover.GetSubStepPosition());
   for (std::size_t k = 0; k < Own::Count(mover); ++k) {
-    const typename Own::Moving moving = Own::Place(mover, k, i, start, end, subStep);
+    const typename Own::Moving& moving = Own::Place(mover, k, i, start, end, subStep);
     for (std::size_t j = 0; j < Met::Count(other); ++j) {
       sink.Aim(Met::UserId(other, j), Own::UserId(mover, k));
-      SweepAgainst(phase, moving, Met::AtOldPose(other, j));
+      SweepAgainst(phase, moving, Met::Still(Met::AtOldPose(other, j)));
     }
   }
   if (!sink.HasWritten()) return hit;
@@ -256,9 +289,9 @@ void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, D
   SubStepPlacements& selfPlacements = self.PlacementsFor(step.dt);
   SubStepPlacements& otherPlacements = other.PlacementsFor(step.dt);
   const SubStepPlacements::Boundary& selfStart = selfPlacements.At(step.i - 1.0f);
-  const SubStepPlacements::Boundary& selfEnd = selfPlacements.At(step.i);
+  SubStepPlacements::Boundary& selfEnd = selfPlacements.At(step.i);
   const SubStepPlacements::Boundary& otherStart = otherPlacements.At(step.i - 1.0f);
-  const SubStepPlacements::Boundary& otherEnd = otherPlacements.At(step.i);
+  SubStepPlacements::Boundary& otherEnd = otherPlacements.At(step.i);
   DGEO_C& mine = self.GetCollisionResults()->CurrentGeometryResult();
   DGEO_C& theirs = other.GetCollisionResults()->CurrentGeometryResult();
   GeometrySink thisSink(mine, Own::Kind, Met::Kind, step.thisBestFraction);
@@ -269,12 +302,14 @@ void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, D
                     other.GetCollisionThickness(), step.otherHit, otherSink);
   first.BeginSubStep(step.i, selfStart.position, self.GetSubStepPosition());
   second.BeginSubStep(step.i, otherStart.position, other.GetSubStepPosition());
+  typename Own::Moving ownCopy;
+  typename Met::Moving theirCopy;
   for (std::size_t k = 0; k < Own::Count(self); ++k) {
-    typename Own::Moving moving = Own::Place(self, k, step.i, selfStart, selfEnd, selfSubStep);
-    if (subStepPoses) Own::MeasureContactsAt(moving, selfStart.pose);
+    const typename Own::Moving& moving = Own::Measured(Own::Place(self, k, step.i, selfStart, selfEnd, selfSubStep),
+                                                       ownCopy, selfStart.pose, subStepPoses);
     for (std::size_t j = 0; j < Met::Count(other); ++j) {
-      typename Met::Moving theirsMoving = Met::Place(other, j, step.i, otherStart, otherEnd, otherSubStep);
-      if (subStepPoses) Met::MeasureContactsAt(theirsMoving, otherEnd.pose);
+      const typename Met::Moving& theirsMoving = Met::Measured(
+          Met::Place(other, j, step.i, otherStart, otherEnd, otherSubStep), theirCopy, otherEnd.pose, subStepPoses);
       thisSink.Aim(Met::UserId(other, j), Own::UserId(self, k));
       SweepAgainst(first, moving, Met::AtStart(theirsMoving));
       if (step.thisHit) continue;
@@ -343,9 +378,9 @@ class StaticSink final : public ContactSink {
 template <typename Own, typename Still>
 void SweepShapesAgainst(const DynamicObject& mover, SweepPhase& phase, StaticSink& sink,
                         typename Own::WorkList& subStep, const Still& still, const SubStepPlacements::Boundary& start,
-                        const SubStepPlacements::Boundary& end) {
+                        SubStepPlacements::Boundary& end) {
   for (std::size_t k = 0; k < Own::Count(mover); ++k) {
-    const typename Own::Moving moving = Own::Place(mover, k, phase.i, start, end, subStep);
+    const typename Own::Moving& moving = Own::Place(mover, k, phase.i, start, end, subStep);
     sink.Aim(Own::Kind, Own::UserId(mover, k));
     SweepAgainst(phase, moving, still);
   }
@@ -368,7 +403,7 @@ bool SweepStepAgainstStatic(DynamicObject& mover, SegmentShapes::WorkList& segme
   for (std::int32_t step = 1; step <= n; ++step) {
     const float i = static_cast<float>(step);
     const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
-    const SubStepPlacements::Boundary& end = placements.At(i);
+    SubStepPlacements::Boundary& end = placements.At(i);
     subStepPosition = end.position;
     phase.BeginSubStep(i, start.position, subStepPosition);
     SweepShapesAgainst<SegmentShapes>(mover, phase, sink, segments, still, start, end);
@@ -459,7 +494,7 @@ void DynamicObject::SweepVsStaticLineSegment(const StaticCollisionLineSegment& s
   if (!still) return;
   LNS_C& record = collisionResults.CurrentLineSegmentResult();
   float contactTime = 0.0f;
-  if (!SweepStepAgainstStatic(*this, subStepLineSegments, subStepCircles, subStepPosition, *still, record,
+  if (!SweepStepAgainstStatic(*this, subStepLineSegments, subStepCircles, subStepPosition, StillSegment(*still), record,
                               contactTime)) {
     return;
   }

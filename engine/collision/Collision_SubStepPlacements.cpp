@@ -39,7 +39,7 @@ void SubStepPlacements::Prepare(const Motion& newMotion, float width,
   endPose = motion.PoseAt(1.0f);
 }
 
-const SubStepPlacements::Boundary& SubStepPlacements::At(float index) {
+SubStepPlacements::Boundary& SubStepPlacements::At(float index) {
   if (index >= 0.0f && index <= MaximumCachedIndex && index == std::trunc(index)) {
     const std::size_t j = static_cast<std::size_t>(index);
     while (boundaries.size() <= j) boundaries.emplace_back();
@@ -58,6 +58,7 @@ const SubStepPlacements::Boundary& SubStepPlacements::At(float index) {
 }
 
 void SubStepPlacements::Place(Boundary& boundary, float index) const {
+  boundary.movingMade = false;
   boundary.pose = motion.PoseAt(index * dt);
   boundary.position = boundary.pose * Math::Point2D(0.0f, 0.0f);
   boundary.segments.resize(segmentCount);

@@ -6,6 +6,7 @@
 
 #include "Collision_Motion.h"
 #include "Collision_PoolVector.h"
+#include "Collision_SweepKernels.h"
 #include "Core_Allocator.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
@@ -28,6 +29,11 @@ class SubStepPlacements {
     Math::Point2D position;
     PoolVector<Math::LineSegment2D> segments;
     PoolVector<Math::Point2D> centers;
+    // The shapes over the sub-step that ends here, derived, once the tests
+    // have asked for them (they also read the object's old shapes).
+    PoolVector<MovingSegment> movingSegments;
+    PoolVector<MovingCircle> movingCircles;
+    bool movingMade = false;
     // Placed for the cache's current generation.
     std::uint32_t generation = 0;
   };
@@ -58,7 +64,7 @@ class SubStepPlacements {
   // spare boundaries, so at most the last two such answers stay valid.
   // Answers for whole indices stay valid until the next Prepare that
   // starts over.
-  const Boundary& At(float index);
+  Boundary& At(float index);
 
   static constexpr float MaximumCachedIndex = 4096.0f;
 

@@ -158,12 +158,11 @@ void SweepPhase::BeginSubStep(float index, const Point2D& start, const Point2D& 
 void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, const Circle2D& still) {
   const Point2D& c1 = moving.start.center;
   const float r = moving.start.radius;
-  Vector2D q = Between(c1, still.center);
-  const float distance = q.Length();
-  q.Normalize();
-  Vector2D s = Between(c1, moving.endCenter);
-  const float len = s.Length();
-  s.Normalize();
+  const UnitPath toStill = MakeUnitPath(Between(c1, still.center));
+  const Vector2D& q = toStill.unit;
+  const float distance = toStill.length;
+  Vector2D s = moving.path.unit;
+  const float len = moving.path.length;
   // A centre that stays put has no path: its closest approach is where it stands.
   const bool moves = Moves(len);
   if (!moves) s.SetZero();
@@ -203,9 +202,9 @@ struct EndPointCrossing {
 // direction and length), when the segment's normal faces along the motion.
 // False when it faces away, or when the point does not move.
 bool ApproachingPath(SweepPhase& phase, const Vector2D& nrm, const Point2D& x, Vector2D& direction, float& length) {
-  direction = BackwardPath(phase, x);
-  length = direction.Length();
-  direction.Normalize();
+  const UnitPath path = MakeUnitPath(BackwardPath(phase, x));
+  direction = path.unit;
+  length = path.length;
   if (nrm.Dot(direction) > 0.0f) return false;
   phase.approach = true;
   return Moves(length);
@@ -285,7 +284,7 @@ void SegmentTouchesCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D&
 void SweepSegmentAgainstCircle(SweepPhase& phase, const MovingSegment& moving, const Circle2D& still) {
   const Point2D& a2 = moving.end.pointA;
   const Point2D& b2 = moving.end.pointB;
-  const Vector2D d = Unit(Between(a2, b2));
+  const Vector2D& d = moving.endDirection;
   const Vector2D nrm = LeftNormal(d);
   Point2D h = a2;
   const float dist = still.center.DistanceToLine(Math::Line2D(a2, d), h);
@@ -368,9 +367,9 @@ struct StillEndCrossing {
 
 StillEndCrossing CrossStillEnd(SweepPhase& phase, const CircleVsSegment& pair, const Point2D& x) {
   StillEndCrossing found;
-  found.path = BackwardPath(phase, x);
-  found.length = found.path.Length();
-  found.path.Normalize();
+  const UnitPath path = MakeUnitPath(BackwardPath(phase, x));
+  found.path = path.unit;
+  found.length = path.length;
   if (pair.nrm.Dot(found.path) < 0.0f) return found;
   phase.approach = true;
   if (!Moves(found.length)) return found;
@@ -408,13 +407,12 @@ void StillEndEntersCircle(SweepPhase& phase, const CircleVsSegment& pair) {
 
 }  // namespace
 
-void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const LineSegment2D& still) {
-  CircleVsSegment pair{moving, still, Unit(Between(still.pointA, still.pointB)), Vector2D(), Point2D()};
+void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const StillSegment& still) {
+  CircleVsSegment pair{moving, still.shape, still.direction, Vector2D(), Point2D()};
   pair.nrm = LeftNormal(pair.d);
   pair.lead = moving.start.center + pair.nrm * -moving.start.radius;
-  Vector2D m = Between(moving.start.center, moving.endCenter);
-  const float len = m.Length();
-  m.Normalize();
+  const Vector2D& m = moving.path.unit;
+  const float len = moving.path.length;
   if (pair.nrm.Dot(m) <= 0.0f) {
     phase.approach = true;
     if (!LeadEntersSegment(phase, pair, m, len)) return;
@@ -432,20 +430,20 @@ namespace {
 // along the mover's motion.
 class SegmentSweep {
  public:
-  SegmentSweep(SweepPhase& phase, const MovingSegment& moving, const LineSegment2D& still)
+  SegmentSweep(SweepPhase& phase, const MovingSegment& moving, const StillSegment& still)
       : phase(phase),
         moving(moving),
-        still(still),
-        dS(Unit(Between(moving.start.pointA, moving.start.pointB))),
+        still(still.shape),
+        dS(moving.startDirection),
         nS(LeftNormal(dS)),
-        dT(Unit(Between(still.pointA, still.pointB))),
+        dT(still.direction),
         nT(LeftNormal(dT)) {}
 
   void Run() {
     const Point2D& a1 = moving.start.pointA;
     const Point2D& b1 = moving.start.pointB;
-    const Probe a = ProbeOwnEnd(a1, moving.end.pointA, moving.local->pointA, still.pointA);
-    const Probe b = ProbeOwnEnd(b1, moving.end.pointB, moving.local->pointB, still.pointB);
+    const Probe a = ProbeOwnEnd(a1, moving.end.pointA, moving.pathA, moving.local->pointA, still.pointA);
+    const Probe b = ProbeOwnEnd(b1, moving.end.pointB, moving.pathB, moving.local->pointB, still.pointB);
     // An end of S that runs into T rules out the still end on its side.
     Probe stillB;
     Probe stillA;
@@ -480,12 +478,12 @@ class SegmentSweep {
     return Between(end, CarryFromSubStepStart(phase, p)).Dot(nS);
   }
 
-  // An end of S from p1 to p2 (local point `local`) running into T.
-  Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const Point2D& local, const Point2D& collinearEnd) {
+  // An end of S from p1 to p2 (local point `local`, path `path`) running into T.
+  Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Point2D& local,
+                    const Point2D& collinearEnd) {
     Probe probe;
-    Vector2D m = Between(p1, p2);
-    const float length = m.Length();
-    m.Normalize();
+    const Vector2D& m = path.unit;
+    const float length = path.length;
     if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return probe;
     phase.approach = true;
     Point2D crossing;
@@ -518,9 +516,9 @@ class SegmentSweep {
   // placement on T's line, where it may already be inside S.
   Probe ProbeStillEnd(const Point2D& end, bool beside) {
     Probe probe;
-    Vector2D u = BackwardPath(phase, end);
-    const float length = u.Length();
-    u.Normalize();
+    const UnitPath path = MakeUnitPath(BackwardPath(phase, end));
+    const Vector2D& u = path.unit;
+    const float length = path.length;
     if (nT.Dot(u) < 0.0f) return probe;
     phase.approach = true;
     if (nS.Dot(u) <= 0.0f && Moves(length) && MeetsStart(end, u, length, probe)) return probe;
@@ -619,7 +617,7 @@ class SegmentSweep {
 
 }  // namespace
 
-void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const LineSegment2D& still) {
+void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const StillSegment& still) {
   SegmentSweep(phase, moving, still).Run();
 }
 

@@ -5,6 +5,7 @@
 
 #include "Collision_Motion.h"
 #include "Math_Circle2D.h"
+#include "Math_Geometry2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Matrix3x3.h"
 #include "Math_Point2D.h"
@@ -71,18 +72,51 @@ struct SweepPhase {
   ContactSink& sink;
 };
 
+// A vector's length and its direction made unit as Vector2D::Normalize makes
+// it (a vector shorter than the geometry tolerance is kept as it is), from
+// one square root.
+struct UnitPath {
+  Math::Vector2D unit;
+  float length = 0.0f;
+};
+
+inline UnitPath MakeUnitPath(const Math::Vector2D& v) {
+  UnitPath path;
+  path.unit = v;
+  path.length = v.Length();
+  if (!(path.length > -Math::GeometryTolerance && path.length < Math::GeometryTolerance)) {
+    path.unit.x /= path.length;
+    path.unit.y /= path.length;
+  }
+  return path;
+}
+
 // A segment of the mover from its place at the start of the sub-step to its
-// place at the end, and its local shape (the shown flip variant).
+// place at the end, and its local shape (the shown flip variant). Derive()
+// fills in what the kernels read of start and end again and again: both
+// placements' unit directions and each end point's path.
 struct MovingSegment {
   Math::LineSegment2D start;
   Math::LineSegment2D end;
   const Math::LineSegment2D* local = nullptr;
+  Math::Vector2D startDirection;
+  Math::Vector2D endDirection;
+  UnitPath pathA;
+  UnitPath pathB;
+
+  void Derive() {
+    startDirection = MakeUnitPath(start.GetDirection()).unit;
+    endDirection = MakeUnitPath(end.GetDirection()).unit;
+    pathA = MakeUnitPath(Math::Vector2D(end.pointA.x - start.pointA.x, end.pointA.y - start.pointA.y));
+    pathB = MakeUnitPath(Math::Vector2D(end.pointB.x - start.pointB.x, end.pointB.y - start.pointB.y));
+  }
 };
 
 // A circle of the mover likewise. subStepRadius is the radius the sub-step
 // list was built with, oldCenter its centre at the old pose. A contact found
 // while moving measures its penetration from the local centre placed with
-// contactPose (null: the pose at the end of the step).
+// contactPose (null: the pose at the end of the step). Derive() fills in the
+// centre's path.
 struct MovingCircle {
   Math::Circle2D start;
   Math::Point2D endCenter;
@@ -90,6 +124,23 @@ struct MovingCircle {
   float subStepRadius = 0.0f;
   Math::Point2D oldCenter;
   const Math::Matrix3x3* contactPose = nullptr;
+  UnitPath path;
+
+  void Derive() {
+    path = MakeUnitPath(Math::Vector2D(endCenter.x - start.center.x, endCenter.y - start.center.y));
+  }
+};
+
+// A still segment with its unit direction, which every kernel against it reads.
+struct StillSegment {
+  // Holds a reference: a temporary segment serves for one call only.
+  StillSegment(const Math::LineSegment2D& segment)  // NOLINT: any segment may stand still
+      : shape(segment), direction(MakeUnitPath(segment.GetDirection()).unit) {}
+  StillSegment(const Math::LineSegment2D& segment, const Math::Vector2D& unitDirection)
+      : shape(segment), direction(unitDirection) {}
+
+  const Math::LineSegment2D& shape;
+  Math::Vector2D direction;
 };
 
 // The four sweeps of one moving shape over one sub-step against one still
@@ -100,19 +151,21 @@ struct MovingCircle {
 // (below the normalising tolerance) gives no swept contact; the checks for
 // overlaps present at the start of the sub-step still run where they need no
 // direction of travel.
-void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const Math::LineSegment2D& still);
+//
+// The moving shape must have been derived (Derive()).
+void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const StillSegment& still);
 void SweepSegmentAgainstCircle(SweepPhase& phase, const MovingSegment& moving, const Math::Circle2D& still);
-void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const Math::LineSegment2D& still);
+void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const StillSegment& still);
 void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, const Math::Circle2D& still);
 
 // The kernel for the pair of kinds.
-inline void SweepAgainst(SweepPhase& phase, const MovingSegment& moving, const Math::LineSegment2D& still) {
+inline void SweepAgainst(SweepPhase& phase, const MovingSegment& moving, const StillSegment& still) {
   SweepSegmentAgainstSegment(phase, moving, still);
 }
 inline void SweepAgainst(SweepPhase& phase, const MovingSegment& moving, const Math::Circle2D& still) {
   SweepSegmentAgainstCircle(phase, moving, still);
 }
-inline void SweepAgainst(SweepPhase& phase, const MovingCircle& moving, const Math::LineSegment2D& still) {
+inline void SweepAgainst(SweepPhase& phase, const MovingCircle& moving, const StillSegment& still) {
   SweepCircleAgainstSegment(phase, moving, still);
 }
 inline void SweepAgainst(SweepPhase& phase, const MovingCircle& moving, const Math::Circle2D& still) {

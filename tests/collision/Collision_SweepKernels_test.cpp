@@ -92,6 +92,7 @@ class SweepKernelTest : public ::testing::Test {
     moving.local = &localSegment;
     moving.start = LineSegment2D(mover.PoseTransform(a, 0), mover.PoseTransform(b, 0));
     moving.end = LineSegment2D(mover.PoseTransform(a, 1), mover.PoseTransform(b, 1));
+    moving.Derive();
     return moving;
   }
 
@@ -103,6 +104,7 @@ class SweepKernelTest : public ::testing::Test {
     moving.endCenter = mover.PoseTransform(centre, 1);
     moving.subStepRadius = radius;
     moving.oldCenter = moving.start.center;
+    moving.Derive();
     return moving;
   }
 
@@ -339,6 +341,7 @@ TEST_F(SweepKernelTest, TheShorterWayNotTheSmallerFractionComesFirst) {
   moving.local = &localSegment;
   moving.start = localSegment;
   moving.end = LineSegment2D({1, -1}, {-1, -4.5f});
+  moving.Derive();
   SweepSegmentAgainstSegment(phase, moving, LineSegment2D({-5, 0}, {5, 0}));
   EXPECT_TRUE(hit);
   ASSERT_EQ(sink.contacts.size(), 1u);
