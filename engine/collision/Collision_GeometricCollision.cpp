@@ -107,8 +107,12 @@ struct SegmentShapes {
     return moving;
   }
 
-  static StillSegment AtStart(const Moving& moving) { return StillSegment(moving.start, moving.startDirection); }
-  static StillSegment AtEnd(const Moving& moving) { return StillSegment(moving.end, moving.endDirection); }
+  static StillSegment AtStart(const Moving& moving) {
+    return StillSegment(moving.start, moving.startDirection, moving.startCastNormal);
+  }
+  static StillSegment AtEnd(const Moving& moving) {
+    return StillSegment(moving.end, moving.endDirection, moving.endCastNormal);
+  }
   static StillSegment Still(const World& world) { return StillSegment(world); }
   static const Moving& Measured(const Moving& placed, Moving&, const Math::Matrix3x3&, bool) { return placed; }
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Math_Geometry2D.h"
 #include "Math_Line2D.h"
@@ -61,19 +62,32 @@ SweptContact TwoPoints(float fraction, const Point2D& first, const Point2D& seco
   return contact;
 }
 
-// The ray from `from` along `dir` against a segment: the classification code
-// and, for 0, the crossing.
-int CastAgainst(const LineSegment2D& target, const Point2D& from, const Vector2D& dir, Point2D& crossing) {
-  LineSegment2D overlap;
-  return target.ClassifyToRay(Math::Ray2D(from, dir), crossing, overlap);
+// A ray from `from` whose direction is already what a ray keeps (RayDirection).
+Math::Ray2D PreparedRay(const Point2D& from, const Vector2D& rayDirection) {
+  Math::Ray2D ray;
+  ray.origin = from;
+  ray.direction = rayDirection;
+  return ray;
 }
 
+// The ray from `from` along a direction already prepared by RayDirection
+// against a segment: the classification code and, for 0, the crossing.
+int CastPrepared(const LineSegment2D& target, const Point2D& from, const Vector2D& rayDirection, Point2D& crossing) {
+  LineSegment2D overlap;
+  return target.ClassifyToRay(PreparedRay(from, rayDirection), crossing, overlap);
+}
+
+
 // Against a circle: the code and the first crossing along the ray.
-int CastAgainst(const Circle2D& target, const Point2D& from, const Vector2D& dir, Point2D& crossing) {
+int CastPrepared(const Circle2D& target, const Point2D& from, const Vector2D& rayDirection, Point2D& crossing) {
   Point2D crossings[2];
-  const int code = Math::Ray2D(from, dir).ClassifyToCircle(target, crossings);
+  const int code = PreparedRay(from, rayDirection).ClassifyToCircle(target, crossings);
   crossing = crossings[0];
   return code;
+}
+
+int CastAgainst(const Circle2D& target, const Point2D& from, const Vector2D& dir, Point2D& crossing) {
+  return CastPrepared(target, from, RayDirection(dir), crossing);
 }
 
 // Where a point of the mover at the end of the sub-step lies at the end of the
@@ -153,6 +167,31 @@ void SweepPhase::BeginSubStep(float index, const Point2D& start, const Point2D& 
   i = index;
   origin1 = start;
   subStepPosition = end;
+  rememberedCount = 0;
+  nextForgotten = 0;
+}
+
+const SweepPhase::StillPointPath& SweepPhase::PathOfStillPoint(const Point2D& x) {
+  for (int k = 0; k < rememberedCount; ++k) {
+    const StillPointPath& known = remembered[static_cast<std::size_t>(k)];
+    // Bit for bit: a point equal only in value (-0 and +0) may give other bits.
+    if (std::memcmp(&known.point.x, &x.x, sizeof(float)) == 0 &&
+        std::memcmp(&known.point.y, &x.y, sizeof(float)) == 0) {
+      return known;
+    }
+  }
+  int slot = rememberedCount;
+  if (rememberedCount < RememberedPoints) {
+    ++rememberedCount;
+  } else {
+    slot = nextForgotten;
+    nextForgotten = (nextForgotten + 1) % RememberedPoints;
+  }
+  StillPointPath& made = remembered[static_cast<std::size_t>(slot)];
+  made.point = x;
+  made.path = MakeUnitPath(BackwardPath(*this, x));
+  made.cast = RayDirection(made.path.unit);
+  return made;
 }
 
 void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, const Circle2D& still) {
@@ -312,6 +351,8 @@ struct CircleVsSegment {
   Vector2D nrm;
   // The start circle's point farthest against the segment's normal.
   Point2D lead;
+  // The ray direction along nrm.
+  Vector2D castNormal;
 };
 
 // The circle's centre placed at the end of the step, where penetrations are
@@ -323,7 +364,7 @@ Point2D CentreAtEndOfStep(const SweepPhase& phase, const CircleVsSegment& pair) 
 // The lead point was already behind the segment at the start of the sub-step.
 void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
   Point2D crossing;
-  if (CastAgainst(pair.still, pair.lead, pair.nrm, crossing) != C::MeetInPoint) return;
+  if (CastPrepared(pair.still, pair.lead, pair.castNormal, crossing) != C::MeetInPoint) return;
   if (!AcceptOverlap(phase, pair.lead.DistanceTo(crossing), false)) return;
   Point2D foot = pair.still.pointA;
   const Point2D deepest = CentreAtEndOfStep(phase, pair) + pair.nrm * -pair.moving.subStepRadius;
@@ -331,13 +372,13 @@ void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
   Report(phase, OnePoint(0.0f, pair.lead, pair.nrm, penetration));
 }
 
-// The lead point travelling along m (unit, path length len) into the
+// The lead point travelling along the circle's path (length len) into the
 // segment. True when its ray found no crossing at all, so that the segment's
 // end points are to be tried.
-bool LeadEntersSegment(SweepPhase& phase, const CircleVsSegment& pair, const Vector2D& m, float len) {
+bool LeadEntersSegment(SweepPhase& phase, const CircleVsSegment& pair, float len) {
   Point2D crossing;
   // Without a path only the overlap at the start can be found.
-  const int code = Moves(len) ? CastAgainst(pair.still, pair.lead, m, crossing) : C::ParallelApart;
+  const int code = Moves(len) ? CastPrepared(pair.still, pair.lead, pair.moving.castPath, crossing) : C::ParallelApart;
   if (code == C::MeetInPoint) {
     const float travelled = pair.lead.DistanceTo(crossing);
     if (travelled <= len) {
@@ -367,14 +408,14 @@ struct StillEndCrossing {
 
 StillEndCrossing CrossStillEnd(SweepPhase& phase, const CircleVsSegment& pair, const Point2D& x) {
   StillEndCrossing found;
-  const UnitPath path = MakeUnitPath(BackwardPath(phase, x));
-  found.path = path.unit;
-  found.length = path.length;
+  const SweepPhase::StillPointPath& known = phase.PathOfStillPoint(x);
+  found.path = known.path.unit;
+  found.length = known.path.length;
   if (pair.nrm.Dot(found.path) < 0.0f) return found;
   phase.approach = true;
   if (!Moves(found.length)) return found;
   Point2D crossing;
-  if (CastAgainst(pair.moving.start, x, found.path, crossing) != C::NoIntersection) {
+  if (CastPrepared(pair.moving.start, x, known.cast, crossing) != C::NoIntersection) {
     found.distance = x.DistanceTo(crossing);
   }
   return found;
@@ -408,14 +449,14 @@ void StillEndEntersCircle(SweepPhase& phase, const CircleVsSegment& pair) {
 }  // namespace
 
 void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const StillSegment& still) {
-  CircleVsSegment pair{moving, still.shape, still.direction, Vector2D(), Point2D()};
+  CircleVsSegment pair{moving, still.shape, still.direction, Vector2D(), Point2D(), still.castNormal};
   pair.nrm = LeftNormal(pair.d);
   pair.lead = moving.start.center + pair.nrm * -moving.start.radius;
   const Vector2D& m = moving.path.unit;
   const float len = moving.path.length;
   if (pair.nrm.Dot(m) <= 0.0f) {
     phase.approach = true;
-    if (!LeadEntersSegment(phase, pair, m, len)) return;
+    if (!LeadEntersSegment(phase, pair, len)) return;
   }
   StillEndEntersCircle(phase, pair);
 }
@@ -437,13 +478,14 @@ class SegmentSweep {
         dS(moving.startDirection),
         nS(LeftNormal(dS)),
         dT(still.direction),
-        nT(LeftNormal(dT)) {}
+        nT(LeftNormal(dT)),
+        castNT(still.castNormal) {}
 
   void Run() {
     const Point2D& a1 = moving.start.pointA;
     const Point2D& b1 = moving.start.pointB;
-    const Probe a = ProbeOwnEnd(a1, moving.end.pointA, moving.pathA, moving.local->pointA, still.pointA);
-    const Probe b = ProbeOwnEnd(b1, moving.end.pointB, moving.pathB, moving.local->pointB, still.pointB);
+    const Probe a = ProbeOwnEnd(a1, moving.end.pointA, moving.pathA, moving.castA, moving.local->pointA, still.pointA);
+    const Probe b = ProbeOwnEnd(b1, moving.end.pointB, moving.pathB, moving.castB, moving.local->pointB, still.pointB);
     // An end of S that runs into T rules out the still end on its side.
     Probe stillB;
     Probe stillA;
@@ -479,15 +521,15 @@ class SegmentSweep {
   }
 
   // An end of S from p1 to p2 (local point `local`, path `path`) running into T.
-  Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Point2D& local,
-                    const Point2D& collinearEnd) {
+  Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Vector2D& cast,
+                    const Point2D& local, const Point2D& collinearEnd) {
     Probe probe;
     const Vector2D& m = path.unit;
     const float length = path.length;
     if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return probe;
     phase.approach = true;
     Point2D crossing;
-    const int code = Moves(length) ? CastAgainst(still, p1, m, crossing) : C::ParallelApart;
+    const int code = Moves(length) ? CastPrepared(still, p1, cast, crossing) : C::ParallelApart;
     if (code == C::MeetInPoint) {
       const float distance = p1.DistanceTo(crossing);
       if (!(length >= distance)) return probe;
@@ -507,7 +549,7 @@ class SegmentSweep {
 
   void OwnEndAlreadyBehind(const Point2D& p1, const Point2D& local) {
     Point2D crossing;
-    if (CastAgainst(still, p1, nT, crossing) != C::MeetInPoint) return;
+    if (CastPrepared(still, p1, castNT, crossing) != C::MeetInPoint) return;
     if (!AcceptOverlap(phase, p1.DistanceTo(crossing), true)) return;
     Report(phase, OnePoint(0.0f, crossing, nT, OwnEndPenetration(local, crossing)));
   }
@@ -516,12 +558,12 @@ class SegmentSweep {
   // placement on T's line, where it may already be inside S.
   Probe ProbeStillEnd(const Point2D& end, bool beside) {
     Probe probe;
-    const UnitPath path = MakeUnitPath(BackwardPath(phase, end));
-    const Vector2D& u = path.unit;
-    const float length = path.length;
+    const SweepPhase::StillPointPath& known = phase.PathOfStillPoint(end);
+    const Vector2D& u = known.path.unit;
+    const float length = known.path.length;
     if (nT.Dot(u) < 0.0f) return probe;
     phase.approach = true;
-    if (nS.Dot(u) <= 0.0f && Moves(length) && MeetsStart(end, u, length, probe)) return probe;
+    if (nS.Dot(u) <= 0.0f && Moves(length) && MeetsStart(end, u, known.cast, length, probe)) return probe;
     if (beside) StillEndAlreadyInside(end);
     return probe;
   }
@@ -529,10 +571,10 @@ class SegmentSweep {
   // The ray from a still end along its relative motion u against S's start
   // placement. True when the probe is flagged; a motion exactly along T's
   // normal gives its contact at the end of the sub-step instead.
-  bool MeetsStart(const Point2D& end, const Vector2D& u, float length, Probe& probe) {
+  bool MeetsStart(const Point2D& end, const Vector2D& u, const Vector2D& cast, float length, Probe& probe) {
     const LineSegment2D& s1 = moving.start;
     Point2D crossing;
-    if (CastAgainst(s1, end, u, crossing) != C::MeetInPoint) return false;
+    if (CastPrepared(s1, end, cast, crossing) != C::MeetInPoint) return false;
     const float distance = crossing.DistanceTo(end);
     if (!(length >= distance)) return false;
     phase.hit = true;
@@ -549,7 +591,7 @@ class SegmentSweep {
 
   void StillEndAlreadyInside(const Point2D& end) {
     Point2D crossing;
-    if (CastAgainst(moving.start, end, nS, crossing) != C::MeetInPoint) return;
+    if (CastPrepared(moving.start, end, moving.startCastNormal, crossing) != C::MeetInPoint) return;
     if (!AcceptOverlap(phase, crossing.DistanceTo(end), true)) return;
     Report(phase, OnePoint(0.0f, end, -nS, StillEndPenetration(crossing, end)));
   }
@@ -613,6 +655,7 @@ class SegmentSweep {
   const Vector2D nS;
   const Vector2D dT;
   const Vector2D nT;
+  const Vector2D castNT;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Math_LineSegment2D.h"
 #include "Math_Matrix3x3.h"
 #include "Math_Point2D.h"
+#include "Math_Ray2D.h"
 #include "Math_Vector2D.h"
 
 namespace Collision2D {
@@ -36,6 +37,32 @@ class ContactSink {
   ContactSink& operator=(const ContactSink&) = default;
   ~ContactSink() = default;
 };
+
+// A vector's length and its direction made unit as Vector2D::Normalize makes
+// it (a vector shorter than the geometry tolerance is kept as it is), from
+// one square root.
+struct UnitPath {
+  Math::Vector2D unit;
+  float length = 0.0f;
+};
+
+inline UnitPath MakeUnitPath(const Math::Vector2D& v) {
+  UnitPath path;
+  path.unit = v;
+  path.length = v.Length();
+  if (!(path.length > -Math::GeometryTolerance && path.length < Math::GeometryTolerance)) {
+    path.unit.x /= path.length;
+    path.unit.y /= path.length;
+  }
+  return path;
+}
+
+// The direction a ray along `dir` keeps (Ray2D makes it unit unless it is
+// axis-parallel); kept with a shape so that every cast along it skips that.
+inline Math::Vector2D RayDirection(const Math::Vector2D& dir) { return Math::Ray2D(Math::Point2D(), dir).direction; }
+
+// The left normal of a direction: turned a quarter counter-clockwise.
+inline Math::Vector2D LeftNormalOf(const Math::Vector2D& d) { return Math::Vector2D(-d.y, d.x); }
 
 // One moving object's side of a sub-step: what the kernels read of the step
 // and what they report back. The kernels see the mover only through its
@@ -70,26 +97,24 @@ struct SweepPhase {
   // Set when a pair passed the kernel's approach condition.
   bool approach = false;
   ContactSink& sink;
-};
 
-// A vector's length and its direction made unit as Vector2D::Normalize makes
-// it (a vector shorter than the geometry tolerance is kept as it is), from
-// one square root.
-struct UnitPath {
-  Math::Vector2D unit;
-  float length = 0.0f;
-};
+  // A still point's path relative to the mover over the sub-step, run
+  // backwards (see the kernels), and the ray direction along it. Every
+  // moving shape of a sub-step probes the same few still end points, so the
+  // last few are remembered until the next sub-step.
+  struct StillPointPath {
+    Math::Point2D point;
+    UnitPath path;
+    Math::Vector2D cast;
+  };
+  const StillPointPath& PathOfStillPoint(const Math::Point2D& x);
 
-inline UnitPath MakeUnitPath(const Math::Vector2D& v) {
-  UnitPath path;
-  path.unit = v;
-  path.length = v.Length();
-  if (!(path.length > -Math::GeometryTolerance && path.length < Math::GeometryTolerance)) {
-    path.unit.x /= path.length;
-    path.unit.y /= path.length;
-  }
-  return path;
-}
+ private:
+  static constexpr int RememberedPoints = 8;
+  std::array<StillPointPath, RememberedPoints> remembered;
+  int rememberedCount = 0;
+  int nextForgotten = 0;
+};
 
 // A segment of the mover from its place at the start of the sub-step to its
 // place at the end, and its local shape (the shown flip variant). Derive()
@@ -103,12 +128,21 @@ struct MovingSegment {
   Math::Vector2D endDirection;
   UnitPath pathA;
   UnitPath pathB;
+  // Ray directions along the end points' paths and the placements' left normals.
+  Math::Vector2D castA;
+  Math::Vector2D castB;
+  Math::Vector2D startCastNormal;
+  Math::Vector2D endCastNormal;
 
   void Derive() {
     startDirection = MakeUnitPath(start.GetDirection()).unit;
     endDirection = MakeUnitPath(end.GetDirection()).unit;
     pathA = MakeUnitPath(Math::Vector2D(end.pointA.x - start.pointA.x, end.pointA.y - start.pointA.y));
     pathB = MakeUnitPath(Math::Vector2D(end.pointB.x - start.pointB.x, end.pointB.y - start.pointB.y));
+    castA = RayDirection(pathA.unit);
+    castB = RayDirection(pathB.unit);
+    startCastNormal = RayDirection(LeftNormalOf(startDirection));
+    endCastNormal = RayDirection(LeftNormalOf(endDirection));
   }
 };
 
@@ -125,22 +159,30 @@ struct MovingCircle {
   Math::Point2D oldCenter;
   const Math::Matrix3x3* contactPose = nullptr;
   UnitPath path;
+  // The ray direction along the path.
+  Math::Vector2D castPath;
 
   void Derive() {
     path = MakeUnitPath(Math::Vector2D(endCenter.x - start.center.x, endCenter.y - start.center.y));
+    castPath = RayDirection(path.unit);
   }
 };
 
-// A still segment with its unit direction, which every kernel against it reads.
+// A still segment with its unit direction and the ray direction along its
+// left normal, which every kernel against it reads.
 struct StillSegment {
   // Holds a reference: a temporary segment serves for one call only.
   StillSegment(const Math::LineSegment2D& segment)  // NOLINT: any segment may stand still
-      : shape(segment), direction(MakeUnitPath(segment.GetDirection()).unit) {}
-  StillSegment(const Math::LineSegment2D& segment, const Math::Vector2D& unitDirection)
-      : shape(segment), direction(unitDirection) {}
+      : shape(segment),
+        direction(MakeUnitPath(segment.GetDirection()).unit),
+        castNormal(RayDirection(LeftNormalOf(direction))) {}
+  StillSegment(const Math::LineSegment2D& segment, const Math::Vector2D& unitDirection,
+               const Math::Vector2D& normalRayDirection)
+      : shape(segment), direction(unitDirection), castNormal(normalRayDirection) {}
 
   const Math::LineSegment2D& shape;
   Math::Vector2D direction;
+  Math::Vector2D castNormal;
 };
 
 // The four sweeps of one moving shape over one sub-step against one still
