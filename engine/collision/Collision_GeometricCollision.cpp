@@ -6,6 +6,9 @@
 // Contact fractions here are fractions of the current sub-step; a best
 // fraction above 1 means nothing is recorded in the sub-step yet.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticCollisionCircle.h"
@@ -390,6 +393,170 @@ void SweepShapesAgainst(const DynamicObject& mover, SweepPhase& phase, StaticSin
   }
 }
 
+// --- Static shapes the step cannot meet ---------------------------------------------
+//
+// Why a static shape may be skipped without running its sub-steps. Every way
+// a kernel reports a contact or sets the hit flag needs the still shape near
+// the mover's shapes in that sub-step:
+//  - a cast from a moving end point, from a circle's lead point or along a
+//    circle's centre path meets the still shape within that point's path
+//    over the sub-step;
+//  - a cast from a still end point along its path relative to the mover
+//    meets the mover's start placement within that relative path;
+//  - an overlap present at the start of a sub-step is reported only within
+//    the depth limit, which starts at the object's thickness and only falls;
+//  - a moving segment meets a still circle only with an end point or the
+//    foot of the circle's centre within the radius of that centre;
+//  - two circles meet only with their centres within the path plus the sum
+//    of the radii, or, already overlapping, within sqrt 2 times that sum.
+// Crossings lie on the shapes: on a segment between its end points, on a
+// circle up to the rounding of the quadratic. So when the still shape's box
+// lies, on some axis, farther from the box around every placement of the
+// mover's shapes than thickness + longest own path + longest relative path
+// + half the two largest radii + a rounding allowance (a thousandth of all
+// that and two thousandths of the largest coordinate, far above what float
+// rounding of these sums and casts can add), no sub-step can report
+// anything. Running them would then leave only the sub-step position and the
+// sub-step lists at the end of the last sub-step, which LeaveLastSubStep
+// writes; the record is not touched. Anything not finite runs the sub-steps.
+
+struct ReachBox {
+  float minX = std::numeric_limits<float>::infinity();
+  float maxX = -std::numeric_limits<float>::infinity();
+  float minY = std::numeric_limits<float>::infinity();
+  float maxY = -std::numeric_limits<float>::infinity();
+  bool finite = true;
+
+  void Add(const Point2D& p, float radius) {
+    finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(radius);
+    minX = std::min(minX, p.x - radius);
+    maxX = std::max(maxX, p.x + radius);
+    minY = std::min(minY, p.y - radius);
+    maxY = std::max(maxY, p.y + radius);
+  }
+  float LargestCoordinate() const {
+    return std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+  }
+};
+
+// Made once per step and sub-step count, and kept with the placements.
+const SubStepPlacements::StepReach& ReachOver(const DynamicObject& mover, SubStepPlacements& placements,
+                                              std::int32_t n) {
+  if (const SubStepPlacements::StepReach* known = placements.FindReach(n)) return *known;
+  SubStepPlacements::StepReach& reach = placements.MakeReach(n);
+  ReachBox shapes;
+  ReachBox positions;
+  float longestPath = 0.0f;
+  float largestRadius = 0.0f;
+  const std::size_t segmentCount = SegmentShapes::Count(mover);
+  const std::size_t circleCount = CircleShapes::Count(mover);
+  for (std::size_t k = 0; k < segmentCount; ++k) {
+    shapes.Add(mover.GetOldLineSegments()[k].pointA, 0.0f);
+    shapes.Add(mover.GetOldLineSegments()[k].pointB, 0.0f);
+  }
+  for (std::size_t k = 0; k < circleCount; ++k) {
+    const float radius = mover.GetFrameCircles()[k]->radius;
+    largestRadius = std::max(largestRadius, std::fabs(radius));
+    shapes.Add(mover.GetOldCircles()[k].center, std::fabs(radius));
+  }
+  for (std::int32_t step = 1; step <= n; ++step) {
+    const float i = static_cast<float>(step);
+    const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
+    SubStepPlacements::Boundary& end = placements.At(i);
+    MakeMoving(mover, i, start, end);
+    positions.Add(end.position, 0.0f);
+    for (const MovingSegment& moving : end.movingSegments) {
+      shapes.Add(moving.end.pointA, 0.0f);
+      shapes.Add(moving.end.pointB, 0.0f);
+      longestPath = std::max(longestPath, std::max(moving.pathA.length, moving.pathB.length));
+    }
+    for (const MovingCircle& moving : end.movingCircles) {
+      shapes.Add(moving.endCenter, std::fabs(moving.start.radius));
+      longestPath = std::max(longestPath, moving.path.length);
+    }
+  }
+  reach.minX = shapes.minX;
+  reach.maxX = shapes.maxX;
+  reach.minY = shapes.minY;
+  reach.maxY = shapes.maxY;
+  reach.positionMinX = positions.minX;
+  reach.positionMaxX = positions.maxX;
+  reach.positionMinY = positions.minY;
+  reach.positionMaxY = positions.maxY;
+  reach.longestPath = longestPath;
+  reach.largestRadius = largestRadius;
+  reach.usable = shapes.finite && positions.finite && std::isfinite(longestPath) && n >= 1;
+  return reach;
+}
+
+// The still shape as the test reads it: its box, its radius (0 for a
+// segment) and the end points whose paths relative to the mover the kernels follow.
+struct StillReach {
+  ReachBox box;
+  float radius = 0.0f;
+  std::array<Point2D, 2> ends;
+  std::size_t endCount = 0;
+};
+
+StillReach ReachOf(const StillSegment& still) {
+  StillReach reach;
+  reach.box.Add(still.shape.pointA, 0.0f);
+  reach.box.Add(still.shape.pointB, 0.0f);
+  reach.ends = {still.shape.pointA, still.shape.pointB};
+  reach.endCount = 2;
+  return reach;
+}
+
+StillReach ReachOf(const Circle2D& still) {
+  StillReach reach;
+  reach.radius = std::fabs(still.radius);
+  reach.box.Add(still.center, reach.radius);
+  return reach;
+}
+
+// The longest path of a still point relative to the mover over one sub-step:
+// |reverse q - q| for q the point less a sub-step position, bounded through
+// the matrix entries and the farthest position on each axis.
+float LongestRelativePath(const SubStepPlacements::StepReach& mover, const Math::Matrix3x3& reverse,
+                          const StillReach& still) {
+  float longest = 0.0f;
+  for (std::size_t k = 0; k < still.endCount; ++k) {
+    const Point2D& x = still.ends[k];
+    const float qx = std::max(std::fabs(x.x - mover.positionMinX), std::fabs(x.x - mover.positionMaxX));
+    const float qy = std::max(std::fabs(x.y - mover.positionMinY), std::fabs(x.y - mover.positionMaxY));
+    const float path = (std::fabs(reverse.m0 - 1.0f) + std::fabs(reverse.m3)) * qx +
+                       (std::fabs(reverse.m1) + std::fabs(reverse.m4 - 1.0f)) * qy + std::fabs(reverse.m2) +
+                       std::fabs(reverse.m5);
+    longest = std::max(longest, path);
+  }
+  return longest;
+}
+
+bool CannotMeet(const SubStepPlacements::StepReach& mover, const Math::Matrix3x3& reverse, float thickness,
+                const StillReach& still) {
+  if (!mover.usable || !still.box.finite || !std::isfinite(thickness)) return false;
+  float allowance = std::max(thickness, 0.0f) + mover.longestPath + LongestRelativePath(mover, reverse, still) +
+                    0.5f * (mover.largestRadius + still.radius);
+  const float largest = std::max(std::max(std::max(std::fabs(mover.minX), std::fabs(mover.maxX)),
+                                          std::max(std::fabs(mover.minY), std::fabs(mover.maxY))),
+                                 still.box.LargestCoordinate());
+  allowance += 0.001f * allowance + 0.002f * (1.0f + largest);
+  const float separation = std::max(std::max(still.box.minX - mover.maxX, mover.minX - still.box.maxX),
+                                    std::max(still.box.minY - mover.maxY, mover.minY - still.box.maxY));
+  return std::isfinite(allowance) && separation > allowance;
+}
+
+// What running every sub-step without a contact leaves behind.
+void LeaveLastSubStep(const DynamicObject& mover, SubStepPlacements::Boundary& last,
+                      SegmentShapes::WorkList& segments, CircleShapes::WorkList& circles, Point2D& subStepPosition) {
+  subStepPosition = last.position;
+  for (std::size_t k = 0; k < SegmentShapes::Count(mover); ++k) {
+    segments[k].pointA = last.segments[k].pointA;
+    segments[k].pointB = last.segments[k].pointB;
+  }
+  for (std::size_t k = 0; k < CircleShapes::Count(mover); ++k) circles[k].center = last.centers[k];
+}
+
 // The whole step of `mover` against one static shape, sub-step by sub-step
 // until one has a contact. `contactTime` receives its time as a fraction of
 // the step. The best fraction and the depth limit live for the whole call.
@@ -402,6 +569,12 @@ bool SweepStepAgainstStatic(DynamicObject& mover, SegmentShapes::WorkList& segme
   bool hit = false;
   StaticSink sink(record, bestFraction);
   SubStepPlacements& placements = mover.PlacementsFor(dt);
+  if (n >= 1 && static_cast<float>(n) <= SubStepPlacements::MaximumCachedIndex &&
+      CannotMeet(ReachOver(mover, placements, n), placements.Reverse(), mover.GetCollisionThickness(),
+                 ReachOf(still))) {
+    LeaveLastSubStep(mover, placements.At(static_cast<float>(n)), segments, circles, subStepPosition);
+    return false;
+  }
   SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, n,
                    mover.GetCollisionThickness(), hit, sink);
   for (std::int32_t step = 1; step <= n; ++step) {

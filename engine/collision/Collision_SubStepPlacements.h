@@ -68,6 +68,36 @@ class SubStepPlacements {
 
   static constexpr float MaximumCachedIndex = 4096.0f;
 
+  // Where the object's shapes reach over sub-steps 1 to n of the step, for
+  // the test that skips a static shape they cannot meet: a box around every
+  // placed shape (circles with their radius) and the old placement, a box
+  // around the sub-step positions, the longest path an end point or centre
+  // takes in one sub-step, and the largest radius.
+  struct StepReach {
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    float positionMinX = 0.0f;
+    float positionMaxX = 0.0f;
+    float positionMinY = 0.0f;
+    float positionMaxY = 0.0f;
+    float longestPath = 0.0f;
+    float largestRadius = 0.0f;
+    // False when any of it is not finite: then nothing may be skipped.
+    bool usable = false;
+  };
+  // Null until MakeReach for this n since the placements last started over.
+  const StepReach* FindReach(std::int32_t n) const {
+    return valid && reachGeneration == generation && reachSubSteps == n ? &reach : nullptr;
+  }
+  StepReach& MakeReach(std::int32_t n) {
+    reachGeneration = generation;
+    reachSubSteps = n;
+    reach = StepReach();
+    return reach;
+  }
+
  private:
   void Place(Boundary& boundary, float index) const;
 
@@ -85,6 +115,9 @@ class SubStepPlacements {
   std::deque<Boundary, Core::Allocator<Boundary>> boundaries;
   Boundary spare[2];
   int lastSpare = 0;
+  StepReach reach;
+  std::uint32_t reachGeneration = 0;
+  std::int32_t reachSubSteps = 0;
 };
 
 }  // namespace Collision2D
