@@ -303,6 +303,10 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   void RecordPoseAt(float t);
   void RecordOldPose();
   void TestGeometryBothMoving(DynamicObject& other, std::uint8_t layerNumber);
+  // Sub-step i (width dt) of two moving objects, when none of its tests can
+  // report anything: writes what running them would leave (sub-step
+  // positions and lists) and returns true. False, writing nothing, otherwise.
+  bool SkipSubStepBothMoving(DynamicObject& other, float dt, float i);
   void TestGeometryThisMoving(DynamicObject& other, std::uint8_t layerNumber);
   void TestGeometryAtRest(DynamicObject& other, std::uint8_t layerNumber);
   std::size_t FrameLineSegmentCount() const;

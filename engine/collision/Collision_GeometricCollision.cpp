@@ -557,6 +557,57 @@ void LeaveLastSubStep(const DynamicObject& mover, SubStepPlacements::Boundary& l
   for (std::size_t k = 0; k < CircleShapes::Count(mover); ++k) circles[k].center = last.centers[k];
 }
 
+// --- Pairs of moving objects that cannot meet in a sub-step -----------------------
+//
+// The same argument as for static shapes, per sub-step and both ways: each
+// object's shapes move from their start to their end placement, and the
+// other's stand at their start placement (first sweep) or end placement
+// (second sweep), all inside the other object's box for the sub-step. When
+// the two boxes lie farther apart on some axis than the larger thickness,
+// the longer path of either object's points, the longer path of a still
+// point relative to either object and half the two largest radii allow
+// (plus the rounding allowance), none of the four pair sweeps can report,
+// set a hit flag or receive a copy, and what the sub-step leaves is the
+// objects' sub-step positions and sub-step lists at its end.
+
+// One object over sub-step i: the box around its start and end placements
+// (circles with their radius), its longest path and largest radius.
+struct SubStepReach {
+  ReachBox box;
+  float longestPath = 0.0f;
+  float largestRadius = 0.0f;
+};
+
+SubStepReach ReachInSubStep(const DynamicObject& o, float i, const SubStepPlacements::Boundary& start,
+                            SubStepPlacements::Boundary& end) {
+  MakeMoving(o, i, start, end);
+  SubStepReach reach;
+  for (const MovingSegment& moving : end.movingSegments) {
+    reach.box.Add(moving.start.pointA, 0.0f);
+    reach.box.Add(moving.start.pointB, 0.0f);
+    reach.box.Add(moving.end.pointA, 0.0f);
+    reach.box.Add(moving.end.pointB, 0.0f);
+    reach.longestPath = std::max(reach.longestPath, std::max(moving.pathA.length, moving.pathB.length));
+  }
+  for (const MovingCircle& moving : end.movingCircles) {
+    const float radius = std::fabs(moving.start.radius);
+    reach.box.Add(moving.start.center, radius);
+    reach.box.Add(moving.endCenter, radius);
+    reach.longestPath = std::max(reach.longestPath, moving.path.length);
+    reach.largestRadius = std::max(reach.largestRadius, radius);
+  }
+  return reach;
+}
+
+// The longest path over the sub-step of a point of `still` relative to a
+// mover at `position` (its origin at the end of the sub-step) with `reverse`.
+float LongestRelativePath(const Math::Matrix3x3& reverse, const Point2D& position, const ReachBox& still) {
+  const float qx = std::max(std::fabs(still.minX - position.x), std::fabs(still.maxX - position.x));
+  const float qy = std::max(std::fabs(still.minY - position.y), std::fabs(still.maxY - position.y));
+  return (std::fabs(reverse.m0 - 1.0f) + std::fabs(reverse.m3)) * qx +
+         (std::fabs(reverse.m1) + std::fabs(reverse.m4 - 1.0f)) * qy + std::fabs(reverse.m2) + std::fabs(reverse.m5);
+}
+
 // The whole step of `mover` against one static shape, sub-step by sub-step
 // until one has a contact. `contactTime` receives its time as a fraction of
 // the step. The best fraction and the depth limit live for the whole call.
@@ -677,6 +728,47 @@ void DynamicObject::SweepVsStaticLineSegment(const StaticCollisionLineSegment& s
   }
   WriteSweptStaticHead(record, segment, StaticLineSegmentIdBase, layerNumber, *this, contactTime);
   collisionResults.NextLineSegmentResult();
+}
+
+bool DynamicObject::SkipSubStepBothMoving(DynamicObject& other, float dt, float i) {
+  if (!(i >= 1.0f && i <= SubStepPlacements::MaximumCachedIndex && i == std::trunc(i))) return false;
+  SubStepPlacements& mine = PlacementsFor(dt);
+  SubStepPlacements& theirs = other.PlacementsFor(dt);
+  SubStepPlacements::Boundary& myEnd = mine.At(i);
+  SubStepPlacements::Boundary& theirEnd = theirs.At(i);
+  const SubStepReach a = ReachInSubStep(*this, i, mine.At(i - 1.0f), myEnd);
+  const SubStepReach b = ReachInSubStep(other, i, theirs.At(i - 1.0f), theirEnd);
+  const float thickness = std::max(collisionThickness, other.collisionThickness);
+  if (!a.box.finite || !b.box.finite || !std::isfinite(thickness)) return false;
+  const float relative = std::max(LongestRelativePath(mine.Reverse(), myEnd.position, b.box),
+                                  LongestRelativePath(theirs.Reverse(), theirEnd.position, a.box));
+  float allowance = std::max(thickness, 0.0f) + std::max(a.longestPath, b.longestPath) + relative +
+                    0.5f * (a.largestRadius + b.largestRadius);
+  const float largest = std::max(a.box.LargestCoordinate(), b.box.LargestCoordinate());
+  allowance += 0.001f * allowance + 0.002f * (1.0f + largest);
+  const float separation = std::max(std::max(b.box.minX - a.box.maxX, a.box.minX - b.box.maxX),
+                                    std::max(b.box.minY - a.box.maxY, a.box.minY - b.box.maxY));
+  if (!(std::isfinite(allowance) && separation > allowance)) return false;
+  // What the four sweeps leave: both sub-step positions, each object's
+  // segments and circles at the end of the sub-step, except the other's
+  // circles, which only a sweep of this object's shapes against them places.
+  subStepPosition = myEnd.position;
+  other.subStepPosition = theirEnd.position;
+  const std::size_t mySegments = SegmentShapes::Count(*this);
+  const std::size_t myCircles = CircleShapes::Count(*this);
+  for (std::size_t k = 0; k < mySegments; ++k) {
+    subStepLineSegments[k].pointA = myEnd.segments[k].pointA;
+    subStepLineSegments[k].pointB = myEnd.segments[k].pointB;
+  }
+  for (std::size_t k = 0; k < myCircles; ++k) subStepCircles[k].center = myEnd.centers[k];
+  for (std::size_t k = 0; k < SegmentShapes::Count(other); ++k) {
+    other.subStepLineSegments[k].pointA = theirEnd.segments[k].pointA;
+    other.subStepLineSegments[k].pointB = theirEnd.segments[k].pointB;
+  }
+  if (mySegments > 0 || myCircles > 0) {
+    for (std::size_t k = 0; k < CircleShapes::Count(other); ++k) other.subStepCircles[k].center = theirEnd.centers[k];
+  }
+  return true;
 }
 
 }  // namespace Collision2D
