@@ -297,7 +297,8 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   void SelectFrameShapes(FlipVariant variant);
   void PlaceFrameShapes();
   // A local point at a pose: stored position + centre + rotation (p - centre).
-  Math::Point2D PlaceAtPose(const Math::Point2D& p, const Math::Point2D& at, float degrees) const;
+  // `turn` is Rotation(degrees) of the pose, made once for all its points.
+  Math::Point2D PlaceAtPose(const Math::Point2D& p, const Math::Point2D& at, const Math::Matrix3x3& turn) const;
   // The head of both current geometry records, then both committed.
   void FinishGeometryPair(DynamicObject& other, std::uint8_t layerNumber);
   void RecordPoseAt(float t);
