@@ -94,6 +94,8 @@ class NearMissScene {
  public:
   NearMissScene(std::uint8_t collisionType, float speed) {
     for (const FrameSpec& shape : Shapes()) actors.push_back(CollisionTest::MakeActor(shape));
+    // Ids and layer numbers come from process-wide counters: start them afresh.
+    engine.Clear();
     engine.AddLayer();
     engine.SetLayerGrid(0, {-400, -400}, 800, 800, 60);
     Sequence random(1);
