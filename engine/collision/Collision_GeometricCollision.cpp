@@ -537,9 +537,13 @@ bool CannotMeet(const SubStepPlacements::StepReach& mover, const Math::Matrix3x3
   if (!mover.usable || !still.box.finite || !std::isfinite(thickness)) return false;
   float allowance = std::max(thickness, 0.0f) + mover.longestPath + LongestRelativePath(mover, reverse, still) +
                     0.5f * (mover.largestRadius + still.radius);
-  const float largest = std::max(std::max(std::max(std::fabs(mover.minX), std::fabs(mover.maxX)),
-                                          std::max(std::fabs(mover.minY), std::fabs(mover.maxY))),
-                                 still.box.LargestCoordinate());
+  // Sub-step positions count too: the relative paths are measured from them.
+  const float largest = std::max(
+      std::max(std::max(std::max(std::fabs(mover.minX), std::fabs(mover.maxX)),
+                        std::max(std::fabs(mover.minY), std::fabs(mover.maxY))),
+               std::max(std::max(std::fabs(mover.positionMinX), std::fabs(mover.positionMaxX)),
+                        std::max(std::fabs(mover.positionMinY), std::fabs(mover.positionMaxY)))),
+      still.box.LargestCoordinate());
   allowance += 0.001f * allowance + 0.002f * (1.0f + largest);
   const float separation = std::max(std::max(still.box.minX - mover.maxX, mover.minX - still.box.maxX),
                                     std::max(still.box.minY - mover.maxY, mover.minY - still.box.maxY));
@@ -744,7 +748,10 @@ bool DynamicObject::SkipSubStepBothMoving(DynamicObject& other, float dt, float 
                                   LongestRelativePath(theirs.Reverse(), theirEnd.position, a.box));
   float allowance = std::max(thickness, 0.0f) + std::max(a.longestPath, b.longestPath) + relative +
                     0.5f * (a.largestRadius + b.largestRadius);
-  const float largest = std::max(a.box.LargestCoordinate(), b.box.LargestCoordinate());
+  // Sub-step positions count too: the relative paths are measured from them.
+  const float largest = std::max(std::max(a.box.LargestCoordinate(), b.box.LargestCoordinate()),
+                                 std::max(std::max(std::fabs(myEnd.position.x), std::fabs(myEnd.position.y)),
+                                          std::max(std::fabs(theirEnd.position.x), std::fabs(theirEnd.position.y))));
   allowance += 0.001f * allowance + 0.002f * (1.0f + largest);
   const float separation = std::max(std::max(b.box.minX - a.box.maxX, a.box.minX - b.box.maxX),
                                     std::max(b.box.minY - a.box.maxY, a.box.minY - b.box.maxY));
