@@ -1,5 +1,7 @@
 #include "Engine_RenderingApplication.h"
 
+#include <algorithm>
+
 #include "Internal_OGLRenderer.h"
 #include "PAL_ThreadManager.h"
 #include "Renderer_DisplaySettings.h"
@@ -8,6 +10,13 @@ namespace Engine {
 namespace {
 
 RenderingApplication* instance = nullptr;
+
+// A sleep may end this much late (timer slack, a busy scheduler); the limiter
+// sleeps only while more than this and a whole millisecond remain, and idles
+// through the rest, so a locked frame neither ends early nor runs late.
+constexpr double SleepMarginMs = 1.0;
+// Even an absurdly low locked rate re-reads the clock this often.
+constexpr double LongestSleepMs = 1000.0;
 
 }  // namespace
 
@@ -52,11 +61,24 @@ void RenderingApplication::BeginFrame() { frameTimer.Start(); }
 
 void RenderingApplication::EndFrame() {
   renderer->Present();
-  if (frameRateLocked) {
-    while (frameTimer.GetElapsedMs() < minFrameTimeMs) Idle();
-  }
+  if (frameRateLocked) WaitForFrameEnd();
   currentFrameRate = 1000.0 / frameTimer.GetElapsedMs();
   frameTimer.Reset();
+}
+
+// Sleeping the bulk of a short frame frees the processor (a frame drawn in
+// 2 ms used to poll for the other 14); the last stretch is idled, re-reading the
+// frame's time after every call.
+void RenderingApplication::WaitForFrameEnd() {
+  for (;;) {
+    const double remainingMs = minFrameTimeMs - frameTimer.GetElapsedMs();
+    if (!(remainingMs > 0.0)) return;
+    if (remainingMs >= SleepMarginMs + 1.0) {
+      PAL::ThreadManager::Sleep(static_cast<int>(std::min(remainingMs - SleepMarginMs, LongestSleepMs)), nullptr);
+    } else {
+      Idle();
+    }
+  }
 }
 
 void RenderingApplication::Idle() { PAL::ThreadManager::Sleep(0, nullptr); }
