@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Internal_OGLRenderer.h"
+#include "OS_Clock.h"
 #include "PAL_ThreadManager.h"
 #include "Renderer_DisplaySettings.h"
 
@@ -11,10 +12,12 @@ namespace {
 
 RenderingApplication* instance = nullptr;
 
-// A sleep may end this much late (timer slack, a busy scheduler); the limiter
-// sleeps only while more than this and a whole millisecond remain, and idles
-// through the rest, so a locked frame neither ends early nor runs late.
+// A sleep may end this much late (timer slack, a busy scheduler): the limiter
+// sleeps until this long before the frame's end and idles through the rest,
+// so a locked frame neither ends early nor runs late.
 constexpr double SleepMarginMs = 1.0;
+// A shorter sleep is not worth the call; the limiter idles instead.
+constexpr double ShortestSleepMs = 0.25;
 // Even an absurdly low locked rate re-reads the clock this often.
 constexpr double LongestSleepMs = 1000.0;
 
@@ -73,8 +76,9 @@ void RenderingApplication::WaitForFrameEnd() {
   for (;;) {
     const double remainingMs = minFrameTimeMs - frameTimer.GetElapsedMs();
     if (!(remainingMs > 0.0)) return;
-    if (remainingMs >= SleepMarginMs + 1.0) {
-      PAL::ThreadManager::Sleep(static_cast<int>(std::min(remainingMs - SleepMarginMs, LongestSleepMs)), nullptr);
+    const double sleepMs = remainingMs - SleepMarginMs;
+    if (sleepMs >= ShortestSleepMs) {
+      OS::SleepFractionalMs(std::min(sleepMs, LongestSleepMs));
     } else {
       Idle();
     }

@@ -88,8 +88,8 @@ TEST_F(RenderingApplicationTest, NoLockedFrameIsShorterThanTheRateAllows) {
 }
 
 // The limiter sleeps through the bulk of a short frame and idles only through
-// its last two milliseconds or less. On the manual clock a sleep moves time by
-// its length when the idle step is a millisecond.
+// about its last millisecond. On the manual clock a sleep moves time by its
+// length when the idle step is a millisecond.
 TEST_F(RenderingApplicationTest, ALockedLimiterSleepsAndIdlesOnlyAtTheEnd) {
   CountingApplication application(GameSettings);
   OS::SetManualClockIdleStep(1.0);
@@ -99,6 +99,7 @@ TEST_F(RenderingApplicationTest, ALockedLimiterSleepsAndIdlesOnlyAtTheEnd) {
     SCOPED_TRACE(workMs);
     application.idles = 0;
     EXPECT_GE(RunFrame(application, workMs), 1000.0 / 60.0);
+    // One idle, or two when rounding leaves a sliver of the frame.
     EXPECT_GT(application.idles, 0);
     EXPECT_LE(application.idles, 2);
   }
