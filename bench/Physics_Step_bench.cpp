@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "../tests/physics/PhysicsBoxWorld.h"
+#include "PhysicsBoxWorld.h"
 #include "Bench_HeapCounter.h"
 #include "Physics_Engine.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine_SpriteAnimation.h"
 #include "Internal_OGLRenderer.h"
 #include "OS_Clock.h"
 #include "PAL_ThreadManager.h"
@@ -26,6 +27,7 @@ constexpr double LongestSleepMs = 1000.0;
 RenderingApplication::RenderingApplication(const Settings& settings) : window(settings.width, settings.height) {
   instance = this;
   FontCache::SetInstance(&fontCache);
+  SpriteAnimation::SetTexturePathBase(&texturePathBase);
   if (settings.fullScreen) {
     window.SetBorder(false);
     window.SetPosition(0, 0);
@@ -55,7 +57,10 @@ RenderingApplication::RenderingApplication(const Settings& settings) : window(se
 RenderingApplication::~RenderingApplication() {
   fontCache.Clear();
   if (FontCache::GetInstance() == &fontCache) FontCache::SetInstance(nullptr);
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    SpriteAnimation::SetTexturePathBase(nullptr);
+  }
 }
 
 RenderingApplication* RenderingApplication::GetInstance() { return instance; }
