@@ -17,6 +17,10 @@ PoolSizeClass** pool = nullptr;
 // late requests go to the C heap and late releases of pooled sizes are dropped.
 bool poolDestroyed = false;
 std::atomic<OS::NativeMutex*> allocatorMutex{nullptr};
+// Threads whose own lists still hold pooled blocks. The main thread's lists go
+// back before the exit handlers run; a thread still running then keeps its
+// blocks, so the pools must stay.
+std::atomic<int> liveThreadCaches{0};
 
 int ElementSizeFor(std::size_t size) {
   const std::size_t rounded = (size + PoolGranularity - 1) / PoolGranularity * PoolGranularity;
@@ -77,7 +81,7 @@ void MemoryPool::Create() {
 }
 
 void MemoryPool::Destroy() {
-  if (!pool) return;
+  if (!pool || liveThreadCaches.load() > 0) return;
   for (std::size_t size = 0; size <= MaxPooledSize; ++size) {
     PoolSizeClass* sizeClass = pool[size];
     if (!sizeClass) continue;
@@ -210,6 +214,7 @@ void ReleaseThreadCache() {
   threadCache = nullptr;
   threadCacheRetired = true;
   if (!cache) return;
+  liveThreadCaches.fetch_sub(1);
   {
     ScopedAllocatorLock lock;
     for (std::size_t size = 0; size <= MaxPooledSize; ++size) {
@@ -234,6 +239,7 @@ ThreadCache* MakeThreadCache() {
   static thread_local ThreadCacheOwner owner;
   (void)owner;
   threadCache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+  if (threadCache) liveThreadCaches.fetch_add(1);
   return threadCache;
 }
 
