@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Core_File.h"
@@ -73,7 +74,7 @@ TEST_F(EngineRecordTest, ByteImage) {
   expected.I32(0).I32(0);         // no solve bodies, no joints
   expected.I32(150).U8(0).F32(1.0f).I32(500).I32(25);
   expected.F32(FLT_MAX).F32(0.01f).F32(100.0f).F32(0.02f).F32(15.0f).F32(1e-10f);
-  EXPECT_EQ(Save(engine), expected.data);
+  EXPECT_EQ(Save(engine), expected.bytes);
 }
 
 TEST_F(EngineRecordTest, RoundTripKeepsBodiesJointsAndTheFreeIdOrder) {
@@ -116,12 +117,52 @@ TEST_F(EngineRecordTest, FreeIdsThatWouldOverwriteABodyAreRefused) {
     replacement.I32(static_cast<std::int32_t>(c.ids.size()));
     for (const std::int32_t id : c.ids) replacement.I32(id);
     bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(pool), bytes.begin() + static_cast<std::ptrdiff_t>(pool + 8));
-    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pool), replacement.data.begin(), replacement.data.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pool), replacement.bytes.begin(), replacement.bytes.end());
 
     PhysicsEngine loaded;
     EXPECT_EQ(Load(loaded, bytes), c.accepted) << c.ids.front();
     const int next = loaded.AddRigidBody(ENGINE_NEW Physics2D::RigidBody());
     EXPECT_EQ(next, c.accepted ? 3 : 4) << c.ids.front();
+  }
+}
+
+// Three worlds a caller can make by misusing the engine's and the joint's own
+// operations: the check names each, and a record saved from each is refused,
+// since the engine never makes one of them itself.
+TEST_F(EngineRecordTest, BodyTablesAndJointsTheEngineNeverMakesFailTheCheckAndTheLoad) {
+  struct Case {
+    const char* what;
+    void (*misuse)(PhysicsEngine&, Physics2D::RigidBody& stranger);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a body added twice",
+       [](PhysicsEngine& world, Physics2D::RigidBody&) { world.AddRigidBody(world.GetRigidBody(1).Get()); },
+       "twice"},
+      {"the static body in the table",
+       [](PhysicsEngine& world, Physics2D::RigidBody&) { world.AddRigidBody(world.GetStaticBody()); },
+       "static body"},
+      {"a joint moved onto a body of no world",
+       [](PhysicsEngine& world, Physics2D::RigidBody& stranger) {
+         world.AddJoint(1, 2, ENGINE_NEW JointNail(Point2D(), 0.5f))->SetBody2(&stranger);
+       },
+       "joint 0"},
+  };
+  for (const Case& c : cases) {
+    PhysicsEngine world;
+    for (int k = 0; k < 2; ++k) world.AddRigidBody(ENGINE_NEW Physics2D::RigidBody());
+    const Core::SmartPtr<Physics2D::RigidBody> stranger = ENGINE_NEW Physics2D::RigidBody();
+    std::string reason;
+    ASSERT_TRUE(world.Validate(&reason)) << c.what << ": " << reason;
+    c.misuse(world, *stranger);
+    EXPECT_FALSE(world.Validate(&reason)) << c.what;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    const ByteList saved = Save(world);
+    PhysicsEngine loaded;
+    EXPECT_FALSE(Load(loaded, saved)) << c.what;
+    // Emptied, the world keeps its rules again.
+    world.Reset();
+    EXPECT_TRUE(world.Validate(&reason)) << c.what << ": " << reason;
   }
 }
 
@@ -164,14 +205,16 @@ TEST_F(EngineRecordTest, RecordWithoutAWorldBodyOrWithAJointWithoutBodiesIsRefus
   Core::SmartPtr<JointNail> nail = ENGINE_NEW JointNail(Point2D(), 0.5f);
   engine.AddJoint(1, 0, nail);
   nail->SetBody2(nullptr);
+  EXPECT_FALSE(engine.Validate());
   PhysicsEngine loaded;
   EXPECT_FALSE(Load(loaded, Save(engine)));
   EXPECT_TRUE(loaded.GetJoints().empty());
   EXPECT_EQ(loaded.GetRigidBodyList().size(), 1u);
+  engine.RemoveJoint(nail.Get());
 
   PhysicsEngine other;
   Physics2D::RigidBody* const world = other.GetStaticBody();
-  EXPECT_FALSE(Load(other, Bytes().I32(245).Null().data));
+  EXPECT_FALSE(Load(other, Bytes().I32(245).Null().bytes));
   EXPECT_EQ(other.GetStaticBody(), world);
   EXPECT_EQ(Settings::StaticBody, world);
 }
