@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/collision/CollisionLayerTestSupport.h"
+#include "CollisionLayerTestSupport.h"
 #include "Bench_HeapCounter.h"
 #include "Collision_Engine.h"
 

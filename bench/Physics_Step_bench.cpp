@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "../tests/physics/PhysicsBoxWorld.h"
+#include "PhysicsBoxWorld.h"
 #include "Bench_HeapCounter.h"
 #include "Physics_Engine.h"
 

@@ -120,9 +120,11 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionCi
 }
 
 void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLineSegment& shape) {
+  // A static segment may be added, or copied, before it has its segment: like
+  // a circle without its circle it is in no cell.
   const Math::LineSegment2D* world = shape.GetLineSegment();
-  const Math::LineSegment2D segment(world->pointA - grid.GetOrigin(), world->pointB - grid.GetOrigin());
   if (!world || !grid.HasCells()) return;
+  const Math::LineSegment2D segment(world->pointA - grid.GetOrigin(), world->pointB - grid.GetOrigin());
   const float cell = grid.GetCellSize();
   std::int32_t firstColumn = 0;
   std::int32_t lastColumn = 0;

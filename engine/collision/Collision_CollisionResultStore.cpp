@@ -50,6 +50,12 @@ bool CollidedWith(const PoolVector<CIR_C>& circleResults, const PoolVector<LNS_C
   return false;
 }
 
+// What one fresh record of each pool holds, its own inner pools included.
+constexpr std::int64_t FreshGeometryBytes =
+    sizeof(DGEO_C) + std::int64_t{DGEO_C::InitialRecords} * (sizeof(LNS_C) + sizeof(CIR_C));
+constexpr std::int64_t FreshTileMapBytes =
+    sizeof(TMAP_C) + std::int64_t{TMAP_C::InitialRecords} * (sizeof(TMAP_DATA) + sizeof(TMAP_DATA_BASE));
+
 template <typename Record>
 void ClearShapeContacts(PoolVector<Record>& pool, std::int32_t allocated) {
   for (std::size_t i = 0; i < AllocatedRecords(pool, allocated); ++i) pool[i].ClearContacts();
@@ -124,15 +130,15 @@ bool CollisionResultStore::Load(Core::File& file) {
   CollisionResultStore loaded;
   const bool pools =
       ReadPool(file, loaded.spriteResults, loaded.currentSpriteResultsNumber, loaded.buffer_SpriteResults,
-               BRECT_C::FileBytes) &&
+               BRECT_C::FileBytes, InitialRecords, sizeof(BRECT_C)) &&
       ReadPool(file, loaded.geometryResults, loaded.currentGeometryResultsNumber, loaded.buffer_GeometryResults,
-               DGEO_C::MinimumFileBytes) &&
+               DGEO_C::MinimumFileBytes, InitialRecords, FreshGeometryBytes) &&
       ReadPool(file, loaded.circleResults, loaded.currentCircleResultsNumber, loaded.buffer_CircleResults,
-               ShapeContact::FileBytes) &&
+               ShapeContact::FileBytes, InitialRecords, sizeof(CIR_C)) &&
       ReadPool(file, loaded.lineSegmentResults, loaded.currentLineSegmentResultsNumber,
-               loaded.buffer_LineSegmentResults, ShapeContact::FileBytes) &&
+               loaded.buffer_LineSegmentResults, ShapeContact::FileBytes, InitialRecords, sizeof(LNS_C)) &&
       ReadPool(file, loaded.tileMapResults, loaded.currentTileMapResultsNumber, loaded.buffer_TileMapResults,
-               TMAP_C::MinimumFileBytes);
+               TMAP_C::MinimumFileBytes, InitialTileMapRecords, FreshTileMapBytes);
   if (!pools) return false;
   file.ReadValue(loaded.deltaBuffer);
   file.ReadValue(loaded.reservedDeltaBuffer);

@@ -85,8 +85,9 @@ class CollisionResultStore {
   // Counts are checked (used within the bytes left and within allocated,
   // allocated within MaximumPoolRecords, growth step 1..MaximumGrowthStep);
   // a bad or short record returns false and leaves the store as it was.
-  // Records read have null owners; a pool's unused records are made as the
-  // pool reaches them.
+  // Records read have null owners; each pool holds at least its allocated
+  // count of records, those past the used ones fresh, and fresh records
+  // beyond a new store's come out of the stream's budget.
   bool Load(Core::File& file);
 
  private:

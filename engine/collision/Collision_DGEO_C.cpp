@@ -42,8 +42,9 @@ bool DGEO_C::Load(Core::File& file) {
   loaded.ReadHead(file);
   if (file.HasFailed()) return false;
   if (!ReadPool(file, loaded.lineSegments, loaded.currentLineSegmentsNumber, loaded.buffer_LineSegments,
-                ShapeContact::FileBytes) ||
-      !ReadPool(file, loaded.circles, loaded.currentCirclesNumber, loaded.buffer_Circles, ShapeContact::FileBytes)) {
+                ShapeContact::FileBytes, InitialRecords, sizeof(LNS_C)) ||
+      !ReadPool(file, loaded.circles, loaded.currentCirclesNumber, loaded.buffer_Circles, ShapeContact::FileBytes,
+                InitialRecords, sizeof(CIR_C))) {
     return false;
   }
   file.ReadValue(loaded.deltaBuffer);

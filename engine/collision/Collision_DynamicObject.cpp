@@ -286,11 +286,10 @@ std::size_t DynamicObject::FrameHotSpotCount() const {
 
 bool DynamicObject::Refresh() {
   collisionFrame = collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
-  // Emptied with or without a frame: an object that lost its frame must not
-  // keep reporting its last contacts.
-  collisionResults.Reset();
-  candidatesCount = 0;
+  // An object without a frame sits the step out untouched: it keeps its last
+  // results and candidates until a step it takes part in again.
   if (!collisionFrame) return false;
+  collisionResults.Reset();
 
   moved = position != oldPosition || orientation != oldOrientation;
   ComputeSubSteps();
@@ -301,6 +300,7 @@ bool DynamicObject::Refresh() {
   RotatedBounds(boundingRectangle, currentBoundingRectangle, position, orientation);
   UniteRectangles(oldBoundingRectangle, currentBoundingRectangle, sweptBoundingRectangle);
   PlaceFrameShapes();
+  candidatesCount = 0;
   return true;
 }
 

@@ -201,9 +201,9 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   // The step's first pass: finds the current frame and, with one, turns the
   // handed pose into what the broad and narrow phase read (moved flag,
   // sub-steps, flip variant, world rectangles and shapes) and empties the
-  // results and the candidates. False, with the results and candidates
-  // emptied all the same, when there is no current frame: the object then
-  // sits the step out.
+  // results and the candidates. False when there is no current frame: the
+  // object then sits the step out and keeps everything, its last results and
+  // candidates included.
   bool Refresh();
   // Starts the next sweep at the current pose: no motion.
   void ResetOldPose();

@@ -22,19 +22,30 @@ struct Intersection {
   Math::Point2D points[2];
 };
 
+// Directions go through Vector2D::Normalize: one shorter than the geometry
+// tolerance is kept as it is, so the normal of a segment too short to have a
+// reliable direction is as short as the segment.
+Math::Vector2D Direction(const Math::LineSegment2D& s) {
+  Math::Vector2D d = s.GetDirection();
+  d.Normalize();
+  return d;
+}
+
 // Left normal of a segment's direction, (0, 0) for a segment of zero length.
 Math::Vector2D LeftNormal(const Math::LineSegment2D& s) {
-  const Math::Vector2D d = Math::Normalized(s.GetDirection());
+  const Math::Vector2D d = Direction(s);
   return Math::Vector2D(-d.y, d.x);
 }
 
 Math::Vector2D RightNormal(const Math::LineSegment2D& s) {
-  const Math::Vector2D d = Math::Normalized(s.GetDirection());
+  const Math::Vector2D d = Direction(s);
   return Math::Vector2D(d.y, -d.x);
 }
 
 Math::Vector2D CentreToCentre(const Math::Circle2D& from, const Math::Circle2D& to) {
-  return Math::Normalized(Math::Vector2D(to.center.x - from.center.x, to.center.y - from.center.y));
+  Math::Vector2D d(to.center.x - from.center.x, to.center.y - from.center.y);
+  d.Normalize();
+  return d;
 }
 
 Intersection Intersect(const Math::LineSegment2D& a, const Math::LineSegment2D& b) {

@@ -18,9 +18,8 @@ namespace Collision2D {
 // stop the pool growing, a huge one would ask for memory no step needs.
 constexpr std::int32_t MaximumGrowthStep = 1024;
 // The unused records of a pool are not on file, so its allocated count cannot
-// be bounded by the bytes left; this bound only keeps the count and its growth
-// far from overflow. Unused records of a pool read from a file are made when
-// the pool reaches them, so a large count costs no memory.
+// be bounded by the bytes left; this bound keeps the count and its growth far
+// from overflow, and the stream's budget bounds the records a load makes.
 constexpr std::int32_t MaximumPoolRecords = 1 << 20;
 
 inline bool IsValidGrowthStep(std::int32_t delta) { return delta >= 1 && delta <= MaximumGrowthStep; }
@@ -41,9 +40,6 @@ void AdvancePool(PoolVector<Record>& pool, std::int32_t& used, std::int32_t& all
     pool.resize(pool.size() + static_cast<std::size_t>(delta));
     allocated += delta;
   }
-  // A pool read from a file holds only its used records and the current one.
-  const std::size_t needed = static_cast<std::size_t>(used) + 1;
-  if (pool.size() < needed) pool.resize(needed);
 }
 
 // The records a reset must visit: the allocated ones that exist.
@@ -60,12 +56,16 @@ void SavePool(Core::File& file, const PoolVector<Record>& pool, std::int32_t use
   for (std::int32_t i = 0; i < used; ++i) pool[static_cast<std::size_t>(i)].Save(file);
 }
 
-// Reads what SavePool wrote, replacing the pool's records: the used records,
-// then the one fresh record the next writer fills. The used count is bounded
-// by the bytes left and by the allocated count, which may equal it.
+// Reads what SavePool wrote, replacing the pool's records: the used records
+// first, then fresh ones up to the allocated count, as a pool that grew to it
+// in a step would hold, and at least the one the next writer fills. The used
+// count is bounded by the bytes left and by the allocated count, which may
+// equal it. A new pool's `initialRecords` fresh records are what any record
+// of this kind costs; fresh records beyond those, `freshRecordBytes` each,
+// come out of the stream's budget.
 template <typename Record>
 bool ReadPool(Core::File& file, PoolVector<Record>& pool, std::int32_t& used, std::int32_t& allocated,
-              int minimumRecordBytes) {
+              int minimumRecordBytes, std::int32_t initialRecords, std::int64_t freshRecordBytes) {
   if (!ReadAllocatedCount(file, allocated, MaximumPoolRecords) || !file.ReadCount(used, minimumRecordBytes)) {
     return false;
   }
@@ -73,7 +73,10 @@ bool ReadPool(Core::File& file, PoolVector<Record>& pool, std::int32_t& used, st
     file.MarkFailed();
     return false;
   }
-  pool.assign(static_cast<std::size_t>(used) + 1, Record());
+  const std::int32_t records = std::max(allocated, used + 1);
+  const std::int64_t unbacked = std::max<std::int64_t>(records - used - initialRecords, 0);
+  if (!file.ReserveUnbacked(unbacked * freshRecordBytes)) return false;
+  pool.assign(static_cast<std::size_t>(records), Record());
   for (std::int32_t i = 0; i < used; ++i) {
     if (!pool[static_cast<std::size_t>(i)].Load(file)) return false;
   }

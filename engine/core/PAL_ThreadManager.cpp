@@ -59,13 +59,14 @@ ThreadManager::~ThreadManager() {
   // Threads still running now (the orphan manager's stragglers at exit) are
   // let go: with no manager they find nothing to unlist themselves from and
   // never touch this object or its mutex once it is gone. Their records leak.
-  OS::LockMutex(HandOverLock());
-  if (LockMutex(mutex)) {
-    for (Thread* thread : threads) thread->manager.store(nullptr);
-    threads.clear();
-    UnlockMutex(mutex);
+  {
+    const MutexLock handOver(HandOverLock());
+    const MutexLock locked(mutex);
+    if (locked) {
+      for (Thread* thread : threads) thread->manager.store(nullptr);
+      threads.clear();
+    }
   }
-  OS::UnlockMutex(HandOverLock());
   while (!mutexes.empty()) DestroyMutex(mutexes.front());
   while (!rwLocks.empty()) DestroyRWLock(rwLocks.front());
   while (!conditions.empty()) DestroyCondition(conditions.front());
@@ -79,7 +80,8 @@ Thread* ThreadManager::CreateThread(ThreadCallback initCallback, ThreadCallback 
   record->mainCallback = mainCallback;
   record->userData = userData;
   record->manager.store(this);
-  if (!LockMutex(mutex)) {
+  const MutexLock locked(mutex);
+  if (!locked) {
     delete record;
     return nullptr;
   }
@@ -93,7 +95,6 @@ Thread* ThreadManager::CreateThread(ThreadCallback initCallback, ThreadCallback 
     delete record;
     record = nullptr;
   }
-  UnlockMutex(mutex);
   return record;
 }
 
@@ -103,14 +104,18 @@ void ThreadManager::EntryRoutine(void* raw) {
   if (record->initCallback) record->initCallback(record);
   if (record->mainCallback) record->mainCallback(record);
 
-  OS::LockMutex(HandOverLock());
+  const MutexLock handOver(HandOverLock());
   ThreadManager* owner = record->manager.load();
-  if (owner && LockMutex(owner->mutex)) {
-    owner->threads.remove(record);
-    UnlockMutex(owner->mutex);
-    delete record;
+  if (!owner) return;
+  bool unlisted = false;
+  {
+    const MutexLock locked(owner->mutex);
+    if (locked) {
+      owner->threads.remove(record);
+      unlisted = true;
+    }
   }
-  OS::UnlockMutex(HandOverLock());
+  if (unlisted) delete record;
 }
 
 bool ThreadManager::IsListed(Thread* thread) const {
@@ -120,47 +125,44 @@ bool ThreadManager::IsListed(Thread* thread) const {
 void ThreadManager::Lower(Thread* thread) { OS::SetThreadPriority(thread->id.load(), GetPriorityLevels().min); }
 
 void ThreadManager::StopThread(Thread* thread, bool lowerPriority) {
-  if (!thread || !LockMutex(mutex)) return;
+  if (!thread) return;
+  const MutexLock locked(mutex);
   // A thread that has ended has freed its record: touch it only while listed.
-  if (IsListed(thread)) {
+  if (locked && IsListed(thread)) {
     thread->stopRequested.store(1);
     if (lowerPriority) Lower(thread);
   }
-  UnlockMutex(mutex);
 }
 
 void ThreadManager::StopAllThreads(bool lowerPriority) {
-  if (LockMutex(mutex)) {
-    for (Thread* thread : threads) {
-      thread->stopRequested.store(1);
-      if (lowerPriority) Lower(thread);
+  {
+    const MutexLock locked(mutex);
+    if (locked) {
+      for (Thread* thread : threads) {
+        thread->stopRequested.store(1);
+        if (lowerPriority) Lower(thread);
+      }
     }
-    UnlockMutex(mutex);
   }
   if (!shuttingDown) return;
   for (int i = 0; i < waitCount && GetThreadCount() != 0; ++i) OS::SleepMs(1);
 
-  OS::LockMutex(HandOverLock());
-  if (LockMutex(mutex)) {
-    ThreadManager& orphans = GetOrphanManager();
-    if (&orphans != this && LockMutex(orphans.mutex)) {
-      for (Thread* thread : threads) {
-        thread->manager.store(&orphans);
-        orphans.threads.push_back(thread);
-      }
-      threads.clear();
-      UnlockMutex(orphans.mutex);
-    }
-    UnlockMutex(mutex);
+  const MutexLock handOver(HandOverLock());
+  const MutexLock locked(mutex);
+  ThreadManager& orphans = GetOrphanManager();
+  if (!locked || &orphans == this) return;
+  const MutexLock orphansLocked(orphans.mutex);
+  if (!orphansLocked) return;
+  for (Thread* thread : threads) {
+    thread->manager.store(&orphans);
+    orphans.threads.push_back(thread);
   }
-  OS::UnlockMutex(HandOverLock());
+  threads.clear();
 }
 
 std::size_t ThreadManager::GetThreadCount() {
-  if (!LockMutex(mutex)) return threads.size();
-  const std::size_t count = threads.size();
-  UnlockMutex(mutex);
-  return count;
+  const MutexLock locked(mutex);
+  return threads.size();
 }
 
 bool ThreadManager::Sleep(int ms, Thread* thread) {

@@ -16,6 +16,25 @@ using Mutex = OS::NativeMutex;
 using RWLock = OS::NativeRWLock;
 using Condition = OS::NativeCondition;
 
+// Holds a mutex from construction to the end of its scope, so every way out of
+// a block lets go. A null mutex, or one that cannot be locked, is not held:
+// test the guard before touching what the mutex protects.
+class MutexLock {
+ public:
+  explicit MutexLock(Mutex* mutex) : mutex(mutex), held(OS::LockMutex(mutex)) {}
+  ~MutexLock() {
+    if (held) OS::UnlockMutex(mutex);
+  }
+  MutexLock(const MutexLock&) = delete;
+  MutexLock& operator=(const MutexLock&) = delete;
+
+  explicit operator bool() const { return held; }
+
+ private:
+  Mutex* mutex;
+  bool held;
+};
+
 // One record per running thread; the thread frees it itself when it ends, so a
 // record pointer is valid only until then.
 struct Thread {

@@ -1,29 +1,56 @@
 #include "OS_Backend.h"
 
+#include "headless/OS_HeadlessDisplaySystem.h"
+#include "headless/OS_HeadlessGLSystem.h"
 #include "headless/OS_HeadlessInputSystem.h"
+#include "headless/OS_HeadlessMessageBox.h"
 #include "headless/OS_HeadlessWindowSystem.h"
+#include "sdl/OS_SdlDisplaySystem.h"
+#include "sdl/OS_SdlGLSystem.h"
 #include "sdl/OS_SdlInputSystem.h"
+#include "sdl/OS_SdlMessageBox.h"
 #include "sdl/OS_SdlWindowSystem.h"
 
 namespace OS {
 namespace {
 
-BackendKind selected = BackendKind::Sdl;
+struct Backend {
+  BackendKind kind;
+  WindowSystem& (*windows)();
+  InputSystem& (*input)();
+  DisplaySystem& (*display)();
+  GLSystem& (*gl)();
+  MessageBoxSystem& (*messageBoxes)();
+};
+
+WindowSystem& SdlWindows() { return GetSdlWindowSystem(); }
+InputSystem& SdlInput() { return GetSdlInputSystem(); }
+DisplaySystem& SdlDisplay() { return GetSdlDisplaySystem(); }
+GLSystem& SdlGL() { return GetSdlGLSystem(); }
+MessageBoxSystem& SdlMessageBoxes() { return GetSdlMessageBoxSystem(); }
+
+WindowSystem& HeadlessWindows() { return GetHeadlessWindowSystem(); }
+InputSystem& HeadlessInput() { return GetHeadlessInputSystem(); }
+DisplaySystem& HeadlessDisplay() { return GetHeadlessDisplaySystem(); }
+GLSystem& HeadlessGL() { return GetHeadlessGLSystem(); }
+MessageBoxSystem& HeadlessMessageBoxes() { return GetHeadlessMessageBoxSystem(); }
+
+constexpr Backend SdlBackend{BackendKind::Sdl, &SdlWindows, &SdlInput, &SdlDisplay, &SdlGL, &SdlMessageBoxes};
+constexpr Backend HeadlessBackend{
+    BackendKind::Headless, &HeadlessWindows, &HeadlessInput, &HeadlessDisplay, &HeadlessGL, &HeadlessMessageBoxes};
+
+const Backend* selected = &SdlBackend;
 
 }  // namespace
 
-void SelectBackend(BackendKind kind) { selected = kind; }
+void SelectBackend(BackendKind kind) { selected = kind == BackendKind::Headless ? &HeadlessBackend : &SdlBackend; }
 
-BackendKind GetBackendKind() { return selected; }
+BackendKind GetBackendKind() { return selected->kind; }
 
-WindowSystem& GetWindowSystem() {
-  if (selected == BackendKind::Headless) return GetHeadlessWindowSystem();
-  return GetSdlWindowSystem();
-}
-
-InputSystem& GetInputSystem() {
-  if (selected == BackendKind::Headless) return GetHeadlessInputSystem();
-  return GetSdlInputSystem();
-}
+WindowSystem& GetWindowSystem() { return selected->windows(); }
+InputSystem& GetInputSystem() { return selected->input(); }
+DisplaySystem& GetDisplaySystem() { return selected->display(); }
+GLSystem& GetGLSystem() { return selected->gl(); }
+MessageBoxSystem& GetMessageBoxSystem() { return selected->messageBoxes(); }
 
 }  // namespace OS

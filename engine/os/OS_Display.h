@@ -28,6 +28,9 @@ struct Letterbox {
   int height = 0;
 };
 
+// What the display functions answer where the platform cannot tell.
+inline constexpr DisplayMode FallbackDisplayMode = {800, 600, 32, 60};
+
 // Answered without a display too: on the headless back end, without a
 // display, and for whatever the platform cannot tell, 800 x 600 at 32 bits and
 // 60 Hz.

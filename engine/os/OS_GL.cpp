@@ -1,113 +1,41 @@
 #include "OS_GL.h"
 
-#include <SDL.h>
-
 #include "OS_Backend.h"
-#include "OS_Error.h"
-#include "sdl/OS_SdlGL.h"
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_GLSystem.h"
 
 namespace OS {
 namespace {
 
 int requestedSamples = 0;
 
-SDL_Window* FindSdlWindow(WindowHandle window) {
-  if (!HasGL()) return nullptr;
-  return GetSdlWindowSystem().Find(window);
-}
-
-int ReadAttribute(SDL_GLattr attribute) {
-  int value = 0;
-  return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
-}
-
-SDL_GLContext TryCreateContext(SDL_Window* window, int samples) {
-  ApplyGLSurfaceAttributes(samples);
-  return SDL_GL_CreateContext(window);
-}
-
 }  // namespace
 
-bool HasGL() { return GetBackendKind() == BackendKind::Sdl; }
+bool HasGL() { return GetGLSystem().HasGL(); }
 
 void SetGLMultisample(int samples) { requestedSamples = samples > 0 ? samples : 0; }
 
 int GetGLMultisample() { return requestedSamples; }
 
-// A driver that cannot give the samples asked for may still give a context
-// without them; the picture then has rough edges but the game runs.
-GLContextHandle CreateGLContext(WindowHandle window) {
-  SDL_Window* sdlWindow = FindSdlWindow(window);
-  if (!sdlWindow) {
-    SetLastError(SdlErrorCode, HasGL() ? "no such window" : "no OpenGL on the headless back end");
-    return nullptr;
-  }
-  SDL_GLContext context = TryCreateContext(sdlWindow, requestedSamples);
-  if (!context && requestedSamples > 0) context = TryCreateContext(sdlWindow, 0);
-  if (!context) SetLastError(SdlErrorCode, SDL_GetError());
-  return context;
-}
+GLContextHandle CreateGLContext(WindowHandle window) { return GetGLSystem().CreateContext(window, requestedSamples); }
 
-void DeleteGLContext(GLContextHandle context) {
-  if (!context) return;
-  if (SDL_GL_GetCurrentContext() == context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
-  SDL_GL_DeleteContext(context);
-}
+void DeleteGLContext(GLContextHandle context) { GetGLSystem().DeleteContext(context); }
 
 bool MakeGLContextCurrent(WindowHandle window, GLContextHandle context) {
-  SDL_Window* sdlWindow = FindSdlWindow(window);
-  if (!sdlWindow) {
-    SetLastError(SdlErrorCode, "no such window");
-    return false;
-  }
-  if (SDL_GL_MakeCurrent(sdlWindow, context) == 0) return true;
-  SetLastError(SdlErrorCode, SDL_GetError());
-  return false;
+  return GetGLSystem().MakeContextCurrent(window, context);
 }
 
-bool HasCurrentGLContext() { return HasGL() && SDL_GL_GetCurrentContext() != nullptr; }
+bool HasCurrentGLContext() { return GetGLSystem().HasCurrentContext(); }
 
-void* GetGLProcAddress(const char* name) {
-  if (!HasCurrentGLContext()) return nullptr;
-  return SDL_GL_GetProcAddress(name);
-}
+void* GetGLProcAddress(const char* name) { return GetGLSystem().GetProcAddress(name); }
 
-bool SetGLSwapInterval(int interval) {
-  if (!HasCurrentGLContext()) {
-    SetLastError(SdlErrorCode, "no current OpenGL context");
-    return false;
-  }
-  if (SDL_GL_SetSwapInterval(interval) == 0) return true;
-  SetLastError(SdlErrorCode, SDL_GetError());
-  return false;
-}
+bool SetGLSwapInterval(int interval) { return GetGLSystem().SetSwapInterval(interval); }
 
-void SwapGLBuffers(WindowHandle window) {
-  if (SDL_Window* sdlWindow = FindSdlWindow(window)) SDL_GL_SwapWindow(sdlWindow);
-}
+void SwapGLBuffers(WindowHandle window) { GetGLSystem().SwapBuffers(window); }
 
 bool GetGLDrawableSize(WindowHandle window, int& width, int& height) {
-  SDL_Window* sdlWindow = FindSdlWindow(window);
-  if (!sdlWindow) return false;
-  SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
-  return true;
+  return GetGLSystem().GetDrawableSize(window, width, height);
 }
 
-GLSurfaceFormat GetGLSurfaceFormat() {
-  GLSurfaceFormat format;
-  if (!HasCurrentGLContext()) return format;
-  format.redBits = ReadAttribute(SDL_GL_RED_SIZE);
-  format.greenBits = ReadAttribute(SDL_GL_GREEN_SIZE);
-  format.blueBits = ReadAttribute(SDL_GL_BLUE_SIZE);
-  format.alphaBits = ReadAttribute(SDL_GL_ALPHA_SIZE);
-  format.depthBits = ReadAttribute(SDL_GL_DEPTH_SIZE);
-  format.stencilBits = ReadAttribute(SDL_GL_STENCIL_SIZE);
-  format.sampleBuffers = ReadAttribute(SDL_GL_MULTISAMPLEBUFFERS);
-  format.samples = ReadAttribute(SDL_GL_MULTISAMPLESAMPLES);
-  format.doubleBuffer = ReadAttribute(SDL_GL_DOUBLEBUFFER) != 0;
-  format.accelerated = ReadAttribute(SDL_GL_ACCELERATED_VISUAL) != 0;
-  return format;
-}
+GLSurfaceFormat GetGLSurfaceFormat() { return GetGLSystem().GetSurfaceFormat(); }
 
 }  // namespace OS

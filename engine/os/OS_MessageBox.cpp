@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "OS_Backend.h"
-#include "sdl/OS_SdlMessageBox.h"
+#include "OS_MessageBoxSystem.h"
 
 namespace OS {
 namespace {
@@ -26,7 +26,7 @@ const char* IconLabel(MessageIcon icon) {
 
 MessageResult DefaultReporter(const MessageBoxRequest& request) {
   MessageResult pressed = MessageResult::Ok;
-  if (GetBackendKind() == BackendKind::Sdl && ShowSdlMessageBox(request, pressed)) return pressed;
+  if (GetMessageBoxSystem().Show(request, pressed)) return pressed;
   return ReportToStandardError(request);
 }
 

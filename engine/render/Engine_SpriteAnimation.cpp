@@ -1,7 +1,6 @@
 #include "Engine_SpriteAnimation.h"
 
 #include "Core_File.h"
-#include "Engine_RenderingApplication.h"
 #include "Internal_TextureOGL.h"
 
 namespace Engine {
@@ -9,11 +8,12 @@ namespace {
 
 constexpr int FrameFileBytes = 12;
 
+const Core::String* texturePathBase = nullptr;
+
 // Sheets are found again under the application's texture folder, whatever
 // folder they were first loaded from.
 Core::String SheetPath(const Core::String& fileName) {
-  const RenderingApplication* application = RenderingApplication::GetInstance();
-  const Core::String base = application ? application->GetTexturePathBase() : Core::String();
+  const Core::String base = texturePathBase ? *texturePathBase : Core::String();
   return base + "\\" + fileName;
 }
 
@@ -32,6 +32,8 @@ SpriteAnimation::SpriteAnimation(const Core::SmartPtr<Renderer::ITexture>& textu
       frameHeight(frameHeight) {}
 
 SpriteAnimation::~SpriteAnimation() = default;
+
+void SpriteAnimation::SetTexturePathBase(const Core::String* base) { texturePathBase = base; }
 
 void SpriteAnimation::Save(Core::File& file) {
   file.WriteValue(static_cast<std::int32_t>(frames.size()));

@@ -37,6 +37,11 @@ class SpriteAnimation : public Core::Object {
   // bytes left fail the stream.
   void Load(Core::File& file) override;
 
+  // The texture folder that Load finds sheets under. The rendering
+  // application, which sits above the renderer, points this at its own folder
+  // while it runs; null (no application) means the bare name.
+  static void SetTexturePathBase(const Core::String* base);
+
   void SetName(const Core::String& newName) { name = newName; }
   const Core::String& GetName() const { return name; }
   std::int32_t GetFramesCount() const { return static_cast<std::int32_t>(frames.size()); }

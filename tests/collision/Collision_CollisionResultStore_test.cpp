@@ -63,6 +63,25 @@ TEST(CollisionResultStore, PoolsGrowByFiveWhenFull) {
   }
 }
 
+// A pool read from a file holds at least its allocated count of records, as
+// the pool that was saved did: the used ones read, the rest fresh.
+TEST(CollisionResultStore, LoadedPoolsHoldTheirAllocatedRecords) {
+  for (const PoolCase& c : poolCases) {
+    for (const std::int32_t used : {0, 3}) {
+      CollisionResultStore store;
+      for (std::int32_t i = 0; i < c.initial + 5; ++i) c.next(store);
+      store.Reset();
+      for (std::int32_t i = 0; i < used; ++i) c.next(store);
+      ASSERT_EQ(c.allocated(store), c.initial + 10) << c.name;
+      CollisionResultStore loaded;
+      ASSERT_TRUE(CollisionTest::LoadBytes(loaded, CollisionTest::SaveBytes(store))) << c.name;
+      EXPECT_EQ(c.allocated(loaded), c.initial + 10) << c.name << " " << used;
+      EXPECT_EQ(c.used(loaded), used) << c.name;
+      EXPECT_GE(c.records(loaded), static_cast<std::size_t>(c.initial + 10)) << c.name << " " << used;
+    }
+  }
+}
+
 // Two static-segment contacts, as the swept test leaves them.
 void RecordTwoSegmentHits(CollisionResultStore& store) {
   for (std::uint32_t userId : {7u, 8u}) {
@@ -254,6 +273,21 @@ TEST(CollisionResultStore, TileMapEntriesNoBytesBackShareTheStreamsBudget) {
   CollisionResultStore store;
   EXPECT_FALSE(CollisionTest::LoadBytes(store, image.bytes));
   EXPECT_EQ(store.GetCurrentTileMapResultsNumber(), 0);
+}
+
+// Fresh records beyond a new store's are made for counts no bytes back, so
+// they come out of the stream's budget: a geometry pool claiming the most
+// records a pool may have asks for far more than the budget.
+TEST(CollisionResultStore, FreshRecordsBeyondANewStoresShareTheStreamsBudget) {
+  const Bytes fresh = CollisionTest::SaveBytes(CollisionResultStore());
+  const std::size_t geometryAllocated = 8;
+  CollisionResultStore modest;
+  ASSERT_TRUE(CollisionTest::LoadBytes(modest, CollisionTest::Patched(fresh, geometryAllocated, 1000)));
+  EXPECT_EQ(modest.GetGeometryResults().size(), 1000u);
+  CollisionResultStore greedy;
+  EXPECT_FALSE(
+      CollisionTest::LoadBytes(greedy, CollisionTest::Patched(fresh, geometryAllocated, MaximumPoolRecords)));
+  EXPECT_EQ(greedy.GetBufferGeometryResults(), 5);
 }
 
 TEST(CollisionResultStore, CopyCarriesEveryPool) {

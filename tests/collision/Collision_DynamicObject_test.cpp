@@ -184,8 +184,9 @@ TEST_F(DynamicObjectTest, FlipsSelectTheVariantOfShapesAndBounds) {
   }
 }
 
-// An index naming no frame means "no current frame": the object sits the
-// step out, and reports nothing from earlier steps.
+// An index naming no frame means "no current frame": the refresh stops
+// there, and the object keeps what earlier steps left it. With a frame the
+// refresh empties the results and the candidates.
 TEST_F(DynamicObjectTest, IndexesNamingNoFrameLeaveNoCurrentFrame) {
   const auto actor = MakeActor({{BoxFrame(), BoxFrame()}});
   const struct {
@@ -201,11 +202,14 @@ TEST_F(DynamicObjectTest, IndexesNamingNoFrameLeaveNoCurrentFrame) {
     object.SetCurrentCollisionFrame(c.animation, c.frame, false, false);
     EXPECT_EQ(object.Refresh(), c.found);
     EXPECT_EQ(object.GetCollisionFrame() != nullptr, c.found);
-    EXPECT_EQ(object.GetCollisionResults()->GetCurrentSpriteResultsNumber(), 0);
-    EXPECT_EQ(object.GetCandidatesCount(), 0);
+    const std::int32_t kept = c.found ? 0 : 1;
+    EXPECT_EQ(object.GetCollisionResults()->GetCurrentSpriteResultsNumber(), kept);
+    EXPECT_EQ(object.GetCandidatesCount(), kept);
   }
   DynamicObject detached;
+  detached.GetCollisionResults()->NextCircleResult();
   EXPECT_FALSE(detached.Refresh());
+  EXPECT_EQ(detached.GetCollisionResults()->GetCurrentCircleResultsNumber(), 1);
 }
 
 // The world lists are sized by the richest frame of each kind; of equal

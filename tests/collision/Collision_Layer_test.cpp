@@ -188,6 +188,26 @@ TEST_F(LayerGrid, ACircleOutsideTheGridLandsInTheEdgeCells) {
   EXPECT_TRUE(Cell(0, 4).staticCircles.Contains(1));
 }
 
+// A static given no shape yet, added or copied, is in no cell; the step
+// passes over it, and over a moving object in the cells it would have had.
+TEST_F(LayerGrid, AStaticWithoutItsShapeEntersNoCell) {
+  const CollisionId segment = layer.AddObject(new StaticCollisionLineSegment(), {});
+  const CollisionId circle = layer.AddObject(new StaticCollisionCircle(), {});
+  ASSERT_NE(segment, 0u);
+  ASSERT_NE(circle, 0u);
+  ASSERT_NE(layer.CloneObject(StaticLineSegmentIdBase + 1, {}, nullptr), 0u);
+  ASSERT_NE(layer.CloneObject(StaticCircleIdBase + 1, {}, nullptr), 0u);
+  for (const std::int32_t slot : {1, 2}) {
+    EXPECT_TRUE(CellsListing(slot, &GridCell::staticLineSegments).empty()) << slot;
+    EXPECT_TRUE(CellsListing(slot, &GridCell::staticCircles).empty()) << slot;
+  }
+  DynamicObject& mover = AddBox({50, 50});
+  Move(mover, {50, 50}, {60, 50});
+  layer.Update(0.0f);
+  EXPECT_EQ(mover.GetCollisionResults()->GetCurrentLineSegmentResultsNumber(), 0);
+  EXPECT_EQ(mover.GetCollisionResults()->GetCurrentCircleResultsNumber(), 0);
+}
+
 // --- The step ------------------------------------------------------------------
 
 class LayerStep : public Layer {
@@ -276,16 +296,23 @@ TEST_F(LayerStep, EachObjectIsEnteredIntoTheCellsOfItsSweptRectangle) {
   EXPECT_EQ(mover.GetOldPosition(), Point2D(350, 150));
 }
 
+// An object without a frame is neither entered, paired, tested nor
+// committed, and keeps the results and candidates it had.
 TEST_F(LayerStep, AnObjectWithoutAFrameSitsTheStepOut) {
   DynamicObject& shown = AddBox({50, 50});
   DynamicObject& hidden = AddBox({55, 50});
+  hidden.GetCollisionResults()->NextSpriteResult();
+  hidden.AddCandidate(1);
   hidden.SetCurrentCollisionFrame(0, 7, false, false);
   Move(shown, {52, 50}, {50, 50});
   Move(hidden, {60, 50}, {55, 50});
   layer.Update(0.0f);
   EXPECT_EQ(Cell(0, 0).dynamicObjects.GetCount(), 1);
   EXPECT_EQ(shown.GetCandidatesCount(), 0);
+  EXPECT_EQ(shown.GetCollisionResults()->GetCurrentSpriteResultsNumber(), 0);
   EXPECT_EQ(hidden.GetOldPosition(), Point2D(60, 50));
+  EXPECT_EQ(hidden.GetCollisionResults()->GetCurrentSpriteResultsNumber(), 1);
+  EXPECT_EQ(Candidates(hidden), std::vector<std::int32_t>{1});
 }
 
 TEST_F(LayerStep, RectangleModeGetsNoStaticResults) {

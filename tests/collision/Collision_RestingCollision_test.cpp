@@ -178,6 +178,24 @@ TEST(RestingPair, NormalsFollowTheWorldPose) {
   EXPECT_EQ(p.RecordA().GetCircles()[1].userId, 9u);
 }
 
+// A direction shorter than the geometry tolerance is not scaled up: the
+// normal of a segment 0.0004 long is as long as the segment, while one of
+// 0.001 is a unit vector.
+TEST(RestingPair, ASegmentTooShortForADirectionGivesAShortNormal) {
+  const struct {
+    float half;
+    Vector2D normal;
+  } cases[] = {{0.0002f, {-0.0004f, 0}}, {0.0005f, {-1, 0}}};
+  for (const auto& c : cases) {
+    RestingPair p;
+    p.Place(Shapes({{{-10, 0}, {10, 0}, 4}}), {0, 0}, 0, Shapes({{{2, -c.half}, {2, c.half}, 9}}));
+    ASSERT_TRUE(p.a.TestLineSegmentsVsLineSegmentsAtRest(p.b, 0)) << c.half;
+    const Vector2D normal = p.RecordA().GetLineSegments()[0].normal[0];
+    EXPECT_NEAR(normal.x, c.normal.x, 1e-7) << c.half;
+    EXPECT_NEAR(normal.y, c.normal.y, 1e-7) << c.half;
+  }
+}
+
 class RestingAgainstStatics : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -143,6 +143,23 @@ TEST(ThreadManager, SynchronisationObjectsRejectNull) {
   EXPECT_FALSE(manager.DestroyMutex(nullptr));
 }
 
+// The guard holds its mutex for its scope and lets go on the way out; a null
+// mutex is never held.
+TEST(ThreadManager, MutexLockHoldsForItsScope) {
+  EXPECT_FALSE(static_cast<bool>(PAL::MutexLock(nullptr)));
+
+  PAL::ThreadManager manager;
+  PAL::Mutex* mutex = manager.CreateMutex(0);
+  ASSERT_NE(mutex, nullptr);
+  {
+    const PAL::MutexLock locked(mutex);
+    EXPECT_TRUE(static_cast<bool>(locked));
+    EXPECT_FALSE(OS::TryLockMutex(mutex));
+  }
+  EXPECT_TRUE(OS::TryLockMutex(mutex));
+  EXPECT_TRUE(OS::UnlockMutex(mutex));
+}
+
 TEST(ThreadManager, PriorityLevelsLieInTheRange) {
   const PAL::PriorityLevels& levels = PAL::ThreadManager::GetPriorityLevels();
   EXPECT_LE(levels.min, levels.low);

@@ -5,6 +5,7 @@
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_IconGenerator.h"
 #include "Core_Core.h"
+#include "Engine_Main.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ constexpr GeneratorEntry Generators[] = {
 };
 
 }  // namespace
+
+// The engine's libraries are linked whole, so their classes register
+// themselves, and that brings in the main routine with its reference to the
+// game's application factory. The generator runs no game: it answers none.
+namespace MyGame {
+Core::SmartPtr<Engine::Application> CreateApplication(const char*) { return Core::SmartPtr<Engine::Application>(); }
+}  // namespace MyGame
 
 // assetgen <bin folder> <TrueType folder>: writes the game's generated
 // resources into "<bin folder>\Resources\".

@@ -61,7 +61,7 @@ Uint32 ButtonFlags(const std::vector<ButtonLabel>& labels, size_t index) {
 
 }  // namespace
 
-bool ShowSdlMessageBox(const MessageBoxRequest& request, MessageResult& pressed) {
+bool SdlMessageBoxSystem::Show(const MessageBoxRequest& request, MessageResult& pressed) {
   const std::vector<ButtonLabel> labels = ButtonsOf(request.buttons);
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (size_t i = 0; i < labels.size(); ++i) {
@@ -84,6 +84,11 @@ bool ShowSdlMessageBox(const MessageBoxRequest& request, MessageResult& pressed)
   }
   pressed = static_cast<MessageResult>(id);
   return true;
+}
+
+SdlMessageBoxSystem& GetSdlMessageBoxSystem() {
+  static SdlMessageBoxSystem system;
+  return system;
 }
 
 }  // namespace OS

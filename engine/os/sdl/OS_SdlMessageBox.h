@@ -1,11 +1,16 @@
 #pragma once
 
-#include "OS_MessageBox.h"
+#include "OS_MessageBoxSystem.h"
 
 namespace OS {
 
-// A modal SDL message box without a parent window; false when SDL could not
+// Modal SDL message boxes without a parent window; false when SDL could not
 // show one (no display).
-bool ShowSdlMessageBox(const MessageBoxRequest& request, MessageResult& pressed);
+class SdlMessageBoxSystem : public MessageBoxSystem {
+ public:
+  bool Show(const MessageBoxRequest& request, MessageResult& pressed) override;
+};
+
+SdlMessageBoxSystem& GetSdlMessageBoxSystem();
 
 }  // namespace OS

@@ -1,5 +1,7 @@
 #include "Renderer_OpenGLExtensions.h"
 
+#include "Internal_GLExtensionFunctions.h"
+
 #include <algorithm>
 #include <cstring>
 

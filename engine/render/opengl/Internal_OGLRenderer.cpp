@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Internal_ClippedBlit.h"
+#include "Internal_GLExtensionFunctions.h"
 #include "Internal_GLTables.h"
 #include "OS_GL.h"
 #include "PAL_FileSystem.h"

@@ -1,5 +1,6 @@
 #include "Engine_RenderingApplication.h"
 
+#include "Engine_SpriteAnimation.h"
 #include "Internal_OGLRenderer.h"
 #include "PAL_ThreadManager.h"
 #include "Renderer_DisplaySettings.h"
@@ -14,6 +15,7 @@ RenderingApplication* instance = nullptr;
 RenderingApplication::RenderingApplication(const Settings& settings) : window(settings.width, settings.height) {
   instance = this;
   FontCache::SetInstance(&fontCache);
+  SpriteAnimation::SetTexturePathBase(&texturePathBase);
   if (settings.fullScreen) {
     window.SetBorder(false);
     window.SetPosition(0, 0);
@@ -43,7 +45,10 @@ RenderingApplication::RenderingApplication(const Settings& settings) : window(se
 RenderingApplication::~RenderingApplication() {
   fontCache.Clear();
   if (FontCache::GetInstance() == &fontCache) FontCache::SetInstance(nullptr);
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    SpriteAnimation::SetTexturePathBase(nullptr);
+  }
 }
 
 RenderingApplication* RenderingApplication::GetInstance() { return instance; }

@@ -1,9 +1,14 @@
 #include "Internal_LetterboxTarget.h"
 
+#include <type_traits>
+
 #include "Core_Allocator.h"
-#include "Renderer_OpenGLExtensions.h"
+#include "Internal_GLExtensionFunctions.h"
 
 namespace Renderer {
+
+static_assert(std::is_same_v<GLuint, unsigned int>, "the header keeps GL object names as unsigned int");
+
 namespace {
 
 bool HasFramebufferObjects(const ExtensionFunctions& f) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <memory>
 
 #include "OS_Display.h"
@@ -35,9 +33,11 @@ class LetterboxTarget {
 
   int width = 0;
   int height = 0;
-  GLuint framebuffer = 0;
-  GLuint colour = 0;
-  GLuint depthStencil = 0;
+  // GL object names (GLuint), kept out of this header so that its users do
+  // not see GL.
+  unsigned int framebuffer = 0;
+  unsigned int colour = 0;
+  unsigned int depthStencil = 0;
 };
 
 }  // namespace Renderer

@@ -56,6 +56,8 @@ class BoxWorld {
   }
 
   Physics2D::RigidBody& Body(std::size_t box) const { return *engine.GetRigidBody(boxes[box].id); }
+  // The engine's id of the box's body, for joints.
+  int Id(std::size_t box) const { return boxes[box].id; }
   std::size_t Count() const { return boxes.size(); }
 
   static constexpr float FloorTop = 0.0f;

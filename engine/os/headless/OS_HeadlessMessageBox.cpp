@@ -1,0 +1,10 @@
+#include "headless/OS_HeadlessMessageBox.h"
+
+namespace OS {
+
+HeadlessMessageBoxSystem& GetHeadlessMessageBoxSystem() {
+  static HeadlessMessageBoxSystem system;
+  return system;
+}
+
+}  // namespace OS

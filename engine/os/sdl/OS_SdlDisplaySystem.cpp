@@ -1,0 +1,126 @@
+#include "sdl/OS_SdlDisplaySystem.h"
+
+#include <SDL2/SDL.h>
+
+#include "OS_Error.h"
+#include "sdl/OS_SdlFullScreen.h"
+#include "sdl/OS_SdlWindowSystem.h"
+
+namespace OS {
+namespace {
+
+// Padding counts, as a desktop's depth is usually reported: XRGB8888 is 32 bits.
+int ColorBitsOf(const SDL_DisplayMode& sdlMode) { return static_cast<int>(SDL_BYTESPERPIXEL(sdlMode.format)) * 8; }
+
+DisplayMode FromSdl(const SDL_DisplayMode& sdlMode) {
+  DisplayMode mode = FallbackDisplayMode;
+  if (sdlMode.w > 0 && sdlMode.h > 0) {
+    mode.width = sdlMode.w;
+    mode.height = sdlMode.h;
+  }
+  const int bits = ColorBitsOf(sdlMode);
+  if (bits > 0) mode.colorBits = bits;
+  if (sdlMode.refresh_rate > 0) mode.refreshRate = sdlMode.refresh_rate;
+  return mode;
+}
+
+DisplayMode ListedFromSdl(const SDL_DisplayMode& sdlMode) {
+  return DisplayMode{sdlMode.w, sdlMode.h, ColorBitsOf(sdlMode), sdlMode.refresh_rate};
+}
+
+// Video may not be up yet (the settings are made before the window); bring it
+// up only for the question, so the window code keeps its own bookkeeping.
+class VideoForQuestion {
+ public:
+  VideoForQuestion() : wasUp(SDL_WasInit(SDL_INIT_VIDEO) != 0) { up = wasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  ~VideoForQuestion() {
+    if (up && !wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  VideoForQuestion(const VideoForQuestion&) = delete;
+  VideoForQuestion& operator=(const VideoForQuestion&) = delete;
+
+  bool IsUp() const { return up; }
+
+ private:
+  bool wasUp = false;
+  bool up = false;
+};
+
+int DisplayOf(WindowHandle window) {
+  SDL_Window* sdlWindow = window ? GetSdlWindowSystem().Find(window) : nullptr;
+  if (!sdlWindow) return 0;
+  const int display = SDL_GetWindowDisplayIndex(sdlWindow);
+  return display < 0 ? 0 : display;
+}
+
+bool FindListedMode(int display, const DisplayMode& mode, SDL_DisplayMode& found) {
+  const int count = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < count; ++i) {
+    if (SDL_GetDisplayMode(display, i, &found) == 0 && ListedFromSdl(found) == mode) return true;
+  }
+  return false;
+}
+
+SDL_Window* FindForFullScreen(WindowHandle window) {
+  SDL_Window* sdlWindow = GetSdlWindowSystem().Find(window);
+  if (!sdlWindow) SetLastError(SdlErrorCode, "no such window");
+  return sdlWindow;
+}
+
+}  // namespace
+
+DisplayMode SdlDisplaySystem::GetDesktopDisplayMode() {
+  const VideoForQuestion video;
+  if (!video.IsUp()) return FallbackDisplayMode;
+  SDL_DisplayMode sdlMode;
+  if (SDL_GetDesktopDisplayMode(0, &sdlMode) != 0) return FallbackDisplayMode;
+  return FromSdl(sdlMode);
+}
+
+std::vector<DisplayMode> SdlDisplaySystem::GetDisplayModes(WindowHandle window) {
+  const VideoForQuestion video;
+  std::vector<DisplayMode> modes;
+  if (!video.IsUp()) return modes;
+  const int display = DisplayOf(window);
+  const int count = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode sdlMode;
+    if (SDL_GetDisplayMode(display, i, &sdlMode) == 0) modes.push_back(ListedFromSdl(sdlMode));
+  }
+  return modes;
+}
+
+bool SdlDisplaySystem::EnterFullScreen(WindowHandle window, const DisplayMode& mode, int logicalWidth,
+                                       int logicalHeight) {
+  SDL_Window* sdlWindow = FindForFullScreen(window);
+  if (!sdlWindow) return false;
+  SDL_DisplayMode listed;
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (FindListedMode(DisplayOf(window), mode, listed) && SDL_SetWindowDisplayMode(sdlWindow, &listed) == 0) {
+    flags = SDL_WINDOW_FULLSCREEN;
+  }
+  if (SDL_SetWindowFullscreen(sdlWindow, flags) != 0) {
+    SetLastError(SdlErrorCode, SDL_GetError());
+    return false;
+  }
+  SetScaledWindow(window, logicalWidth, logicalHeight);
+  return true;
+}
+
+bool SdlDisplaySystem::LeaveFullScreen(WindowHandle window) {
+  SDL_Window* sdlWindow = FindForFullScreen(window);
+  if (!sdlWindow) return false;
+  if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0) {
+    SetLastError(SdlErrorCode, SDL_GetError());
+    return false;
+  }
+  ClearScaledWindow(window);
+  return true;
+}
+
+SdlDisplaySystem& GetSdlDisplaySystem() {
+  static SdlDisplaySystem system;
+  return system;
+}
+
+}  // namespace OS
