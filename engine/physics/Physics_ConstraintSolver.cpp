@@ -245,8 +245,15 @@ float Lane(__m128 values) {
 // for stacks and for jointed, sliding piles alike: the branches are well
 // predicted, so the usual unclamped outcome does not wait for them.
 void ConstraintSolver::SweepInRegisters(std::uint32_t begin, std::uint32_t end, float* first, float* second) {
-  __m128 low = _mm_setr_ps(first[0], first[2], second[1], 0.0f);
-  __m128 high = _mm_setr_ps(first[1], second[0], second[2], 0.0f);
+  // Loaded and shuffled in registers: a run often has only a few rows.
+  const __m128 first01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(first));
+  const __m128 second01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(second));
+  const __m128 first2 = _mm_load_ss(first + 2);
+  const __m128 second2 = _mm_load_ss(second + 2);
+  // (first x, first angular, second y, 0) and (first y, second x, second angular, 0).
+  __m128 low = _mm_shuffle_ps(_mm_unpacklo_ps(first01, first2), second01, _MM_SHUFFLE(2, 1, 1, 0));
+  __m128 high = _mm_shuffle_ps(_mm_shuffle_ps(first01, second01, _MM_SHUFFLE(0, 0, 1, 1)), second2,
+                               _MM_SHUFFLE(1, 0, 2, 0));
   float* const multipliers = lambda.data();
   for (std::uint32_t row = begin; row < end; ++row) {
     const SweepRow& r = sweepRows[row];
