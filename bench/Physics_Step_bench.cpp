@@ -1,6 +1,7 @@
 // One physics frame (Update, then PostCollisionUpdate with this frame's
 // contacts) of columns of ten stacked boxes at the game's settings: scale 15,
-// 150 solver iterations, 60 frames a second.
+// 150 solver iterations, 60 frames a second. The scene is
+// PhysicsTest::BoxStacks (tests/scenes/PhysicsBoxStacks.h).
 //
 // The solver's work is fixed by its rows and iterations, so besides the frame
 // time the benchmark reports the time per row and iteration: frame time over
@@ -12,38 +13,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "PhysicsBoxWorld.h"
 #include "Bench_HeapCounter.h"
+#include "PhysicsBoxStacks.h"
 #include "Physics_Engine.h"
 
 namespace {
 
-constexpr int BoxesPerColumn = 10;
-constexpr float Size = 40.0f;
-constexpr float FrameTime = 1.0f / 60.0f;
-// Enough for the kept contacts to reach their limit.
-constexpr int WarmUpFrames = 120;
+constexpr float FrameTime = PhysicsTest::BoxStacksPlan::FrameTime;
 // A stack leans slowly over many seconds; the scene is built again before
 // that changes what a frame costs.
 constexpr int FramesPerScene = 300;
 
-struct Scene {
-  explicit Scene(int bodies) : world(engine) {
-    engine.SetScale(15.0f);
-    engine.SetAccuracy(150);
-    for (int box = 0; box < bodies; ++box) {
-      const int column = box / BoxesPerColumn;
-      const int level = box % BoxesPerColumn;
-      world.AddBox(Math::Point2D(static_cast<float>(column) * Size * 1.5f, Size * (0.5f + static_cast<float>(level))),
-                   Size, Size, 1.0f, 25.8f);
-      if (level > 0) world.AddPair(static_cast<std::size_t>(box), static_cast<std::size_t>(box - 1));
-    }
-    for (int frame = 0; frame < WarmUpFrames; ++frame) world.Step(FrameTime);
-  }
-
-  Physics2D::PhysicsEngine engine;
-  PhysicsTest::BoxWorld world;
-};
+using Scene = PhysicsTest::BoxStacks;
 
 void PhysicsStep(benchmark::State& state) {
   const int bodies = static_cast<int>(state.range(0));

@@ -73,7 +73,7 @@ TEST_F(EngineRecordTest, ByteImage) {
   expected.I32(0).I32(0);         // no solve bodies, no joints
   expected.I32(150).U8(0).F32(1.0f).I32(500).I32(25);
   expected.F32(FLT_MAX).F32(0.01f).F32(100.0f).F32(0.02f).F32(15.0f).F32(1e-10f);
-  EXPECT_EQ(Save(engine), expected.data);
+  EXPECT_EQ(Save(engine), expected.bytes);
 }
 
 TEST_F(EngineRecordTest, RoundTripKeepsBodiesJointsAndTheFreeIdOrder) {
@@ -116,7 +116,7 @@ TEST_F(EngineRecordTest, FreeIdsThatWouldOverwriteABodyAreRefused) {
     replacement.I32(static_cast<std::int32_t>(c.ids.size()));
     for (const std::int32_t id : c.ids) replacement.I32(id);
     bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(pool), bytes.begin() + static_cast<std::ptrdiff_t>(pool + 8));
-    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pool), replacement.data.begin(), replacement.data.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pool), replacement.bytes.begin(), replacement.bytes.end());
 
     PhysicsEngine loaded;
     EXPECT_EQ(Load(loaded, bytes), c.accepted) << c.ids.front();
@@ -171,7 +171,7 @@ TEST_F(EngineRecordTest, RecordWithoutAWorldBodyOrWithAJointWithoutBodiesIsRefus
 
   PhysicsEngine other;
   Physics2D::RigidBody* const world = other.GetStaticBody();
-  EXPECT_FALSE(Load(other, Bytes().I32(245).Null().data));
+  EXPECT_FALSE(Load(other, Bytes().I32(245).Null().bytes));
   EXPECT_EQ(other.GetStaticBody(), world);
   EXPECT_EQ(Settings::StaticBody, world);
 }

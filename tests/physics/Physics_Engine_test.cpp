@@ -166,7 +166,7 @@ TEST_F(EngineTest, ByIdPoseAndMassAndForcesReachTheBody) {
 
   // Mass data travel as given: stored inverses that disagree with the mass stay.
   Core::MemoryFile reader = PhysicsTest::ReaderOf(
-      PhysicsTest::Bytes().F32(2.0f).F32(7.0f).F32(4.0f).F32(9.0f).F32(0.0f).F32(0.0f).data);
+      PhysicsTest::Bytes().F32(2.0f).F32(7.0f).F32(4.0f).F32(9.0f).F32(0.0f).F32(0.0f).bytes);
   MassProperties odd;
   odd.Load(reader);
   ASSERT_TRUE(engine.SetMassProperties(id, odd));

@@ -303,7 +303,7 @@ TEST_F(ForcesTest, RecordByteImagesAndRoundTrips) {
     force->Save(file);
     Bytes expected = ForceRecord(*force);
     c.tail(expected);
-    EXPECT_EQ(BytesOf(file), expected.data);
+    EXPECT_EQ(BytesOf(file), expected.bytes);
 
     Core::MemoryFile written;
     written.WriteObject(force.Get());
@@ -330,9 +330,9 @@ TEST_F(ForcesTest, ContainerByteImageAndRoundTrip) {
   Bytes expected;
   expected.I32(2).I32(0).I32(2);  // free ids, the most recently freed first
   expected.I32(3).Null().Reference("Physics2D::ConstantForce", 1).Append(
-      ForceRecord(*forces.GetForce(1)).I32(0).data);
+      ForceRecord(*forces.GetForce(1)).I32(0).bytes);
   expected.Null();
-  EXPECT_EQ(BytesOf(file), expected.data);
+  EXPECT_EQ(BytesOf(file), expected.bytes);
 
   Forces loaded(nullptr);
   Core::MemoryFile reader = ReaderOf(BytesOf(file));
@@ -349,8 +349,8 @@ TEST_F(ForcesTest, LoadRefusesFreeIdsThatNameNoEmptySlot) {
   const auto slots = [] {
     Bytes b;
     b.I32(2).Null().Reference("Physics2D::ConstantForce", 1).Append(
-        ForceRecord(ConstantForce(Vector2D(1, 0), 0.0f)).I32(0).data);
-    return b.data;
+        ForceRecord(ConstantForce(Vector2D(1, 0), 0.0f)).I32(0).bytes);
+    return b.bytes;
   }();
   struct Case {
     const char* name;
@@ -364,7 +364,7 @@ TEST_F(ForcesTest, LoadRefusesFreeIdsThatNameNoEmptySlot) {
     for (const std::int32_t id : c.freeIds) record.I32(id);
     record.Append(slots);
     Forces loaded(nullptr);
-    Core::MemoryFile reader = ReaderOf(record.data);
+    Core::MemoryFile reader = ReaderOf(record.bytes);
     loaded.Load(reader);
     EXPECT_TRUE(reader.HasFailed());
     // New forces go after the loaded slots instead of over them.

@@ -46,7 +46,7 @@ TEST_F(JointRecordTest, NailRecordByteImage) {
   expected.Vector({}).Vector({}).Vector({}).Vector({1.0f, 0.0f});
   expected.F32(0.0f).F32(0.0f).F32(360.0f);
   expected.Point({}).Point({}).Point({1.0f, 2.0f}).Point({1.0f, 2.0f}).Vector({}).Vector({}).F32(0.0f);
-  EXPECT_EQ(Record(nail), expected.data);
+  EXPECT_EQ(Record(nail), expected.bytes);
 }
 
 TEST_F(JointRecordTest, ContactRecordByteImageCarriesThePositionPassFlag) {
@@ -60,7 +60,7 @@ TEST_F(JointRecordTest, ContactRecordByteImageCarriesThePositionPassFlag) {
   expected.F32(0.0f).F32(0.0f);
   for (int pair = 0; pair < 8; ++pair) expected.Point({});
   expected.F32(0.5f).F32(0.3f).F32(0.5f).U8(1);
-  EXPECT_EQ(Record(contact), expected.data);
+  EXPECT_EQ(Record(contact), expected.bytes);
 }
 
 TEST_F(JointRecordTest, EveryJointSurvivesARoundTripAfterAStep) {

@@ -157,8 +157,8 @@ TEST(ODESolverRecord, HeunByteImage) {
   // After a step the work vector equals the state, and the predictor holds
   // the slope at the predicted end point: y' = y there, y0 (1 + h).
   Bytes expected;
-  expected.Floats({y[0], y[1]}).Floats({y[0], y[1]}).F32(0.25f).Floats({1.25f, 2.5f});
-  EXPECT_EQ(BytesOf(file), expected.data);
+  expected.CountedF32s({y[0], y[1]}).CountedF32s({y[0], y[1]}).F32(0.25f).CountedF32s({1.25f, 2.5f});
+  EXPECT_EQ(BytesOf(file), expected.bytes);
 }
 
 TEST(ODESolverRecord, RoundTripContinuesTheSameRun) {
@@ -195,18 +195,18 @@ TEST(ODESolverRecord, UnequalOrImpossibleLengthsFailTheLoad) {
     Bytes record;
   };
   std::vector<Case> cases;
-  cases.push_back({"work shorter", Method::Euler, Bytes().Floats({1, 2, 3}).Floats({1, 2}).F32(0)});
+  cases.push_back({"work shorter", Method::Euler, Bytes().CountedF32s({1, 2, 3}).CountedF32s({1, 2}).F32(0)});
   cases.push_back({"predictor longer", Method::Heun,
-                   Bytes().Floats({1, 2}).Floats({1, 2}).F32(0).Floats({1, 2, 3})});
+                   Bytes().CountedF32s({1, 2}).CountedF32s({1, 2}).F32(0).CountedF32s({1, 2, 3})});
   cases.push_back({"k3 shorter", Method::RungeKutta,
-                   Bytes().Floats({1, 2}).Floats({1, 2}).F32(0).Floats({1, 2}).Floats({1, 2}).Floats({1}).Floats(
+                   Bytes().CountedF32s({1, 2}).CountedF32s({1, 2}).F32(0).CountedF32s({1, 2}).CountedF32s({1, 2}).CountedF32s({1}).CountedF32s(
                        {1, 2})});
   cases.push_back({"negative count", Method::Euler, Bytes().I32(-1)});
   cases.push_back({"count past the end", Method::Euler, Bytes().I32(1000).F32(1)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto solver = Make(c.method, nullptr, StateVector{}, nullptr);
-    Core::MemoryFile reader = ReaderOf(c.record.data);
+    Core::MemoryFile reader = ReaderOf(c.record.bytes);
     solver->Load(reader);
     EXPECT_TRUE(reader.HasFailed());
     EXPECT_EQ(solver->GetEquationCount(), 0);

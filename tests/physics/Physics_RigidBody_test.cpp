@@ -59,7 +59,7 @@ TEST_F(RigidBodyTest, MassPropertiesDeriveInversesOnConstructionOnly) {
   EXPECT_EQ(made.GetInverseInertia(), 0.0f);
 
   // Stored values whose inverses disagree with them, as a file may hold them.
-  Core::MemoryFile reader = ReaderOf(Bytes().F32(2.0f).F32(7.0f).F32(4.0f).F32(9.0f).F32(1.0f).F32(2.0f).data);
+  Core::MemoryFile reader = ReaderOf(Bytes().F32(2.0f).F32(7.0f).F32(4.0f).F32(9.0f).F32(1.0f).F32(2.0f).bytes);
   MassProperties stored;
   stored.Load(reader);
   ASSERT_FALSE(reader.HasFailed());
@@ -329,7 +329,7 @@ namespace {
 Bytes EulerRecord(const Physics2D::ODESolver& solver, std::int32_t id) {
   const StateVector& y = solver.GetState();
   Bytes bytes;
-  bytes.Reference("Physics2D::ODESolverEuler", id).Floats({y[0], y[1], y[2]}).Floats({y[0], y[1], y[2]});
+  bytes.Reference("Physics2D::ODESolverEuler", id).CountedF32s({y[0], y[1], y[2]}).CountedF32s({y[0], y[1], y[2]});
   return bytes.F32(solver.GetTime());
 }
 
@@ -355,9 +355,9 @@ TEST_F(RigidBodyTest, RecordByteImage) {
   expected.Point(body->GetPosition()).F32(body->GetAngleRadians());
   expected.Matrix(body->GetRotationMatrix()).Matrix(body->GetMatrix()).Matrix(body->GetInverseMatrix());
   expected.Point(body->GetCenterOfMass()).F32(6.2831855f).I32(0);
-  expected.Append(EulerRecord(*body->GetVelocityIntegrator(), 1).data);
-  expected.Append(EulerRecord(*body->GetPositionIntegrator(), 2).data);
-  EXPECT_EQ(BytesOf(file), expected.data);
+  expected.Append(EulerRecord(*body->GetVelocityIntegrator(), 1).bytes);
+  expected.Append(EulerRecord(*body->GetPositionIntegrator(), 2).bytes);
+  EXPECT_EQ(BytesOf(file), expected.bytes);
 }
 
 TEST_F(RigidBodyTest, RecordRoundTripContinuesTheMotion) {
@@ -398,7 +398,7 @@ TEST_F(RigidBodyTest, LoadRefusesIntegratorsItCannotDrive) {
   head.resize(head.size() - 2);  // the two null integrator references
 
   const auto solver = [](std::int32_t id, std::initializer_list<float> state) {
-    return Bytes().Reference("Physics2D::ODESolverEuler", id).Floats(state).Floats(state).F32(0.0f).data;
+    return Bytes().Reference("Physics2D::ODESolverEuler", id).CountedF32s(state).CountedF32s(state).F32(0.0f).bytes;
   };
   struct Case {
     const char* name;
@@ -406,14 +406,14 @@ TEST_F(RigidBodyTest, LoadRefusesIntegratorsItCannotDrive) {
     bool velocityKept;
   };
   const Case cases[] = {
-      {"two equations", Bytes().Append(solver(1, {0, 0})).Append(solver(2, {0, 0, 0})).data, false},
-      {"shared by both", Bytes().Append(solver(1, {0, 0, 0})).Reference("Physics2D::ODESolverEuler", 1).data,
+      {"two equations", Bytes().Append(solver(1, {0, 0})).Append(solver(2, {0, 0, 0})).bytes, false},
+      {"shared by both", Bytes().Append(solver(1, {0, 0, 0})).Reference("Physics2D::ODESolverEuler", 1).bytes,
        true},
-      {"not an integrator", Bytes().Reference("Physics2D::DragForce", 1).data, false},
+      {"not an integrator", Bytes().Reference("Physics2D::DragForce", 1).bytes, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Core::MemoryFile reader = ReaderOf(Bytes().Append(head).Append(c.references).data);
+    Core::MemoryFile reader = ReaderOf(Bytes().Append(head).Append(c.references).bytes);
     Core::SmartPtr<RigidBody> loaded(ENGINE_NEW RigidBody());
     loaded->Load(reader);
     EXPECT_TRUE(reader.HasFailed());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteImage.h"
 #include "Core_File.h"
 #include "Engine_FontCache.h"
 #include "OS_Image.h"
@@ -36,17 +37,7 @@ GlyphMetrics RecordFor(int character) {
   return glyph;
 }
 
-// Appends little-endian values to a byte image.
-class Bytes {
- public:
-  template <typename T>
-  Bytes& operator<<(T value) {
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-    data.insert(data.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  std::vector<std::uint8_t> data;
-};
+using Bytes = Testing::ByteImage;
 
 Bytes GlyphFile(const std::u16string& name, const std::vector<GlyphMetrics>& records) {
   Bytes file;
@@ -99,7 +90,7 @@ TEST_F(BitmapFontTest, ReadsTheGlyphFileFieldByFieldAndRecordKDescribesCharacter
     records.push_back(GlyphMetrics{static_cast<std::uint16_t>(127 - k), k + 1, k + 2, k + 3, -1, -2,
                                    static_cast<float>(k) + 0.25f, k % 3, k + 4});
   }
-  const BitmapFont font(WriteFont("ordered", GlyphFile(u"Test Font", records).data));
+  const BitmapFont font(WriteFont("ordered", GlyphFile(u"Test Font", records).bytes));
 
   EXPECT_EQ(font.GetCellSize(), CellSize);
   EXPECT_EQ(font.GetLineOffset(), LineOffset);
@@ -120,7 +111,7 @@ TEST_F(BitmapFontTest, ReadsTheGlyphFileFieldByFieldAndRecordKDescribesCharacter
 }
 
 TEST_F(BitmapFontTest, CellsRunTenToARowFromTheTopLeftOfTheSquareImage) {
-  const BitmapFont font(WriteFont("cells", GlyphFile(u"", MeasuringRecords()).data));
+  const BitmapFont font(WriteFont("cells", GlyphFile(u"", MeasuringRecords()).bytes));
   // In pixels of the 256 image, v up: the cell's left, right, bottom and top.
   struct Case {
     int character;
@@ -138,7 +129,7 @@ TEST_F(BitmapFontTest, CellsRunTenToARowFromTheTopLeftOfTheSquareImage) {
 }
 
 TEST_F(BitmapFontTest, CharactersOutsideThePrintableRangeAnswerAsTheSpace) {
-  const BitmapFont font(WriteFont("range", GlyphFile(u"", MeasuringRecords()).data));
+  const BitmapFont font(WriteFont("range", GlyphFile(u"", MeasuringRecords()).bytes));
   GlyphMetrics space;
   font.GetGlyphMetrics(' ', space);
   float spaceCoords[8];
@@ -204,7 +195,7 @@ const MeasureCase MeasureCases[] = {
 };
 
 TEST_F(BitmapFontTest, MeasuresTheBoundingBoxOfATextsGlyphs) {
-  const BitmapFont font(WriteFont("measure", GlyphFile(u"", MeasuringRecords()).data));
+  const BitmapFont font(WriteFont("measure", GlyphFile(u"", MeasuringRecords()).bytes));
   for (const MeasureCase& test : MeasureCases) {
     float width = -1.0f;
     float height = -1.0f;
@@ -225,9 +216,9 @@ TEST_F(BitmapFontTest, ExtremeMetricsMeasureWithoutOverflow) {
   records['B' - 32] = GlyphMetrics{'B', 100000, 0, 12, 0, 0, 0.0f, 0, 3};
   Bytes file = GlyphFile(u"", records);
   const std::int32_t half = 1 << 30;
-  std::memcpy(&file.data[8], &half, sizeof half);   // line offset
-  std::memcpy(&file.data[24], &half, sizeof half);  // glyph line offset
-  const BitmapFont font(WriteFont("extreme", file.data));
+  std::memcpy(&file.bytes[8], &half, sizeof half);   // line offset
+  std::memcpy(&file.bytes[24], &half, sizeof half);  // glyph line offset
+  const BitmapFont font(WriteFont("extreme", file.bytes));
   float width = 0.0f;
   float height = 0.0f;
   font.MeasureText("AB", width, height);
@@ -243,26 +234,26 @@ const DamageCase DamageCases[] = {
     {"negative name length",
      [] {
        Bytes file = GlyphFile(u"", MeasuringRecords());
-       file.data[0] = 0xFF, file.data[1] = 0xFF, file.data[2] = 0xFF, file.data[3] = 0xFF;
-       return file.data;
+       file.bytes[0] = 0xFF, file.bytes[1] = 0xFF, file.bytes[2] = 0xFF, file.bytes[3] = 0xFF;
+       return file.bytes;
      }},
     {"name longer than the file",
      [] {
        Bytes file = GlyphFile(u"ab", MeasuringRecords());
-       file.data[0] = 0x00, file.data[1] = 0x00, file.data[2] = 0x00, file.data[3] = 0x40;
-       return file.data;
+       file.bytes[0] = 0x00, file.bytes[1] = 0x00, file.bytes[2] = 0x00, file.bytes[3] = 0x40;
+       return file.bytes;
      }},
     {"name length leaving too little for the records",
      [] {
        Bytes file = GlyphFile(u"ab", MeasuringRecords());
-       file.data[0] = 3;
-       return file.data;
+       file.bytes[0] = 3;
+       return file.bytes;
      }},
     {"short file",
      [] {
        Bytes file = GlyphFile(u"ab", MeasuringRecords());
-       file.data.resize(file.data.size() - 1);
-       return file.data;
+       file.bytes.resize(file.bytes.size() - 1);
+       return file.bytes;
      }},
     {"empty file", [] { return std::vector<std::uint8_t>(); }},
 };

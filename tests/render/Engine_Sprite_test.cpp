@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteImage.h"
 #include "Core_File.h"
 #include "Engine_SpriteAnimation.h"
 #include "FakeTexture.h"
@@ -290,21 +291,7 @@ TEST_F(SpriteDrawing, ASpriteWithoutAnimationsOrFramesDoesNothing) {
   EXPECT_TRUE(QueueTree().empty());
 }
 
-// Appends little-endian values to a byte image.
-struct Bytes {
-  template <typename T>
-  Bytes& operator<<(T value) {
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-    data.insert(data.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Bytes& operator<<(const char* text) {
-    *this << static_cast<std::int32_t>(std::strlen(text));
-    data.insert(data.end(), text, text + std::strlen(text));
-    return *this;
-  }
-  std::vector<std::uint8_t> data;
-};
+using Bytes = Testing::ByteImage;
 
 Core::SmartPtr<Core::Object> Reread(const Core::MemoryFile& written, bool* failed = nullptr) {
   Core::MemoryFile file(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
@@ -323,7 +310,7 @@ TEST(SpriteFiles, AnAnimationIsWrittenFieldByFieldWithTheSheetWithoutItsFolder) 
   expected << std::int32_t{2} << std::int32_t{0} << std::int32_t{0} << 0.25f << std::int32_t{1} << std::int32_t{0}
            << 0.25f << "walk" << "sheet.png" << std::int32_t{1} << std::int32_t{1} << std::int32_t{64}
            << std::int32_t{64};
-  EXPECT_EQ(file.GetBuffer().bytes, expected.data);
+  EXPECT_EQ(file.GetBuffer().bytes, expected.bytes);
 }
 
 // The renderer keeps the texture registry; this stands in for it when no renderer does.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteImage.h"
 #include "Core_File.h"
 #include "Engine_GlyphMetrics.h"
 #include "RenderTestFiles.h"
@@ -207,21 +208,7 @@ TEST_F(TextTest, ACloneSharesFontAndEffectButHasItsOwnMesh) {
   EXPECT_EQ(copy->GetColor(), text->GetColor());
 }
 
-// Appends little-endian values to a byte image.
-struct Bytes {
-  template <typename T>
-  Bytes& operator<<(T value) {
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-    data.insert(data.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Bytes& operator<<(const std::string& text) {
-    *this << static_cast<std::int32_t>(text.size());
-    data.insert(data.end(), text.begin(), text.end());
-    return *this;
-  }
-  std::vector<std::uint8_t> data;
-};
+using Bytes = Testing::ByteImage;
 
 TEST_F(TextTest, TheSavedFormFollowsTheNodeFieldByField) {
   const auto text = NewText("Hi");
@@ -235,8 +222,8 @@ TEST_F(TextTest, TheSavedFormFollowsTheNodeFieldByField) {
   const auto& bytes = file.GetBuffer().bytes;
   // The node part of a parentless, unnamed node: matrix, null parent, five flags, empty name.
   constexpr std::size_t NodeBytes = 64 + 1 + 5 + 4;
-  ASSERT_EQ(bytes.size(), NodeBytes + expected.data.size());
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + NodeBytes, bytes.end()), expected.data);
+  ASSERT_EQ(bytes.size(), NodeBytes + expected.bytes.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + NodeBytes, bytes.end()), expected.bytes);
 }
 
 TEST_F(TextTest, ALoadedTextHasAFontOfItsOwnMadeFromTheSavedName) {
