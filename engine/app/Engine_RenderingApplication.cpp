@@ -1,7 +1,10 @@
 #include "Engine_RenderingApplication.h"
 
+#include <algorithm>
+
 #include "Engine_SpriteAnimation.h"
 #include "Internal_OGLRenderer.h"
+#include "OS_Clock.h"
 #include "PAL_ThreadManager.h"
 #include "Renderer_DisplaySettings.h"
 
@@ -9,6 +12,15 @@ namespace Engine {
 namespace {
 
 RenderingApplication* instance = nullptr;
+
+// A sleep may end this much late (timer slack, a busy scheduler): the limiter
+// sleeps until this long before the frame's end and idles through the rest,
+// so a locked frame neither ends early nor runs late.
+constexpr double SleepMarginMs = 1.0;
+// A shorter sleep is not worth the call; the limiter idles instead.
+constexpr double ShortestSleepMs = 0.25;
+// Even an absurdly low locked rate re-reads the clock this often.
+constexpr double LongestSleepMs = 1000.0;
 
 }  // namespace
 
@@ -57,11 +69,25 @@ void RenderingApplication::BeginFrame() { frameTimer.Start(); }
 
 void RenderingApplication::EndFrame() {
   renderer->Present();
-  if (frameRateLocked) {
-    while (frameTimer.GetElapsedMs() < minFrameTimeMs) Idle();
-  }
+  if (frameRateLocked) WaitForFrameEnd();
   currentFrameRate = 1000.0 / frameTimer.GetElapsedMs();
   frameTimer.Reset();
+}
+
+// Sleeping the bulk of a short frame frees the processor (a frame drawn in
+// 2 ms used to poll for the other 14); the last stretch is idled, re-reading the
+// frame's time after every call.
+void RenderingApplication::WaitForFrameEnd() {
+  for (;;) {
+    const double remainingMs = minFrameTimeMs - frameTimer.GetElapsedMs();
+    if (!(remainingMs > 0.0)) return;
+    const double sleepMs = remainingMs - SleepMarginMs;
+    if (sleepMs >= ShortestSleepMs) {
+      OS::SleepFractionalMs(std::min(sleepMs, LongestSleepMs));
+    } else {
+      Idle();
+    }
+  }
 }
 
 void RenderingApplication::Idle() { PAL::ThreadManager::Sleep(0, nullptr); }

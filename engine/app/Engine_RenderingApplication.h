@@ -17,8 +17,9 @@ namespace Engine {
 
 // The application that owns the window, the mouse and keyboard, the renderer,
 // the font cache and the frame-rate limiter. It measures every frame from
-// BeginFrame to the end of EndFrame; with the rate locked, EndFrame idles
-// until the frame has lasted 1/rate seconds. The game derives from it and
+// BeginFrame to the end of EndFrame; with the rate locked, EndFrame waits
+// until the frame has lasted 1/rate seconds: it sleeps until about a
+// millisecond before then and idles the rest. The game derives from it and
 // fills in Update and Shutdown.
 class RenderingApplication : public Application {
  public:
@@ -41,9 +42,10 @@ class RenderingApplication : public Application {
   static RenderingApplication* GetInstance();
 
   void BeginFrame() override;
-  // Presents the frame, idles while a locked rate asks for it, then measures the frame.
+  // Presents the frame, waits while a locked rate asks for it, then measures the frame.
   void EndFrame() override;
-  // One zero-length sleep: the limiter yields and polls, it never sleeps the remaining time.
+  // One zero-length sleep: how the limiter yields and polls through the last
+  // millisecond or so of a locked frame.
   virtual void Idle();
 
   RenderingWindow& GetWindow() { return window; }
@@ -73,6 +75,7 @@ class RenderingApplication : public Application {
 
  private:
   static void OnWindowClose(PAL::Window* window, bool* cancel);
+  void WaitForFrameEnd();
 
   Renderer::AdapterLock adapterLock;
   Core::Stopwatch frameTimer;

@@ -1,6 +1,7 @@
 #include "Core_Allocator.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +17,10 @@ PoolSizeClass** pool = nullptr;
 // late requests go to the C heap and late releases of pooled sizes are dropped.
 bool poolDestroyed = false;
 std::atomic<OS::NativeMutex*> allocatorMutex{nullptr};
+// Threads whose own lists still hold pooled blocks. The main thread's lists go
+// back before the exit handlers run; a thread still running then keeps its
+// blocks, so the pools must stay.
+std::atomic<int> liveThreadCaches{0};
 
 int ElementSizeFor(std::size_t size) {
   const std::size_t rounded = (size + PoolGranularity - 1) / PoolGranularity * PoolGranularity;
@@ -50,10 +55,9 @@ struct ScopedAllocatorLock {
   ScopedAllocatorLock& operator=(const ScopedAllocatorLock&) = delete;
 };
 
-void* UncheckedMalloc(std::size_t size) noexcept {
-  ScopedAllocatorLock lock;
-  return std::malloc(size == 0 ? 1 : size);
-}
+// The C heap keeps its own threads apart; taking the allocator lock around it
+// as well only made every thread wait for every other one's containers.
+void* UncheckedMalloc(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
 
 void* CheckedMalloc(std::size_t size) {
   void* block = UncheckedMalloc(size);
@@ -61,11 +65,7 @@ void* CheckedMalloc(std::size_t size) {
   return block;
 }
 
-void LockedFree(void* block) noexcept {
-  if (!block) return;
-  ScopedAllocatorLock lock;
-  std::free(block);
-}
+void HeapFree(void* block) noexcept { std::free(block); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void MemoryPool::Create() {
 }
 
 void MemoryPool::Destroy() {
-  if (!pool) return;
+  if (!pool || liveThreadCaches.load() > 0) return;
   for (std::size_t size = 0; size <= MaxPooledSize; ++size) {
     PoolSizeClass* sizeClass = pool[size];
     if (!sizeClass) continue;
@@ -112,20 +112,37 @@ int MemoryPool::GetChunkCount(std::size_t size) {
   return count;
 }
 
-void* PoolAllocate(std::size_t size) {
+namespace {
+
+PoolSizeClass* ClassFor(std::size_t size) {
   PoolSizeClass** table = MemoryPool::GetInstance();
-  if (size > MaxPooledSize || !table) return std::malloc(size == 0 ? 1 : size);
+  if (!table) return nullptr;
   PoolSizeClass*& sizeClass = table[size];
   if (!sizeClass) {
     sizeClass = static_cast<PoolSizeClass*>(std::malloc(sizeof(PoolSizeClass)));
     if (!sizeClass) return nullptr;
     *sizeClass = {nullptr, nullptr, ElementSizeFor(size), ElementsPerChunk};
   }
+  return sizeClass;
+}
+
+void* NextOf(void* element) {
+  void* next;
+  std::memcpy(&next, element, sizeof(next));
+  return next;
+}
+
+void SetNext(void* element, void* next) { std::memcpy(element, &next, sizeof(next)); }
+
+}  // namespace
+
+void* PoolAllocate(std::size_t size) {
+  if (size > MaxPooledSize || !MemoryPool::GetInstance()) return std::malloc(size == 0 ? 1 : size);
+  PoolSizeClass* sizeClass = ClassFor(size);
+  if (!sizeClass) return nullptr;
   if (!sizeClass->freeList && !Refill(sizeClass)) return nullptr;
   void* block = sizeClass->freeList;
-  void* next;
-  std::memcpy(&next, block, sizeof(next));
-  sizeClass->freeList = next;
+  sizeClass->freeList = NextOf(block);
   return block;
 }
 
@@ -138,7 +155,7 @@ void PoolFree(void* block, std::size_t size) {
   if (!pool) return;  // the pools are gone: the block went with them
   PoolSizeClass* sizeClass = pool[size];
   if (!sizeClass) return;
-  std::memcpy(block, &sizeClass->freeList, sizeof(void*));
+  SetNext(block, sizeClass->freeList);
   sizeClass->freeList = block;
 }
 
@@ -148,20 +165,186 @@ void SetAllocatorMutex(OS::NativeMutex* mutex) { allocatorMutex.store(mutex); }
 OS::NativeMutex* DetachAllocatorMutex() { return allocatorMutex.exchange(nullptr); }
 OS::NativeMutex* GetAllocatorMutex() { return allocatorMutex.load(); }
 
-void* LockedPoolAllocate(std::size_t size) {
-  void* block;
+// Every thread keeps a short free list per size class in front of the pools,
+// so that most requests and releases are one list operation with no lock: the
+// lock is taken only to move a batch of elements between a thread's list and
+// its class's free list. Elements belong to their class, not to a thread, so a
+// block freed on another thread than the one that took it simply joins the
+// freeing thread's list. A thread hands everything it holds back to the pools
+// when it ends.
+namespace {
+
+struct CachedList {
+  void* head;
+  std::uint32_t count;
+  // Set on the list's first use; a list that reaches it gives half back.
+  std::uint32_t limit;
+};
+
+struct ThreadCache {
+  CachedList lists[MaxPooledSize + 1];
+};
+
+// About 32 KB per class and thread, at least 16 and at most 512 elements: small
+// records that churn every frame stay on their thread, and a thread that once
+// freed many large blocks does not sit on them.
+constexpr std::uint32_t CacheBytes = 32 * 1024;
+constexpr std::uint32_t MinCached = 16;
+constexpr std::uint32_t MaxCached = 512;
+
+std::uint32_t CacheLimit(std::size_t size) {
+  const std::uint32_t fitting = CacheBytes / static_cast<std::uint32_t>(ElementSizeFor(size));
+  return fitting < MinCached ? MinCached : (fitting > MaxCached ? MaxCached : fitting);
+}
+
+// Plain pointers, so the fast paths read them without any initialisation check.
+thread_local ThreadCache* threadCache = nullptr;
+// Set once this thread's lists went back to the pools at its end: anything the
+// thread's remaining exit work allocates or frees goes straight to the pools.
+thread_local bool threadCacheRetired = false;
+
+void ReturnChain(std::size_t size, void* first, void* last) {
+  if (!pool || !pool[size]) return;  // the pools are gone: the chain went with them
+  SetNext(last, pool[size]->freeList);
+  pool[size]->freeList = first;
+}
+
+void ReleaseThreadCache() {
+  ThreadCache* cache = threadCache;
+  threadCache = nullptr;
+  threadCacheRetired = true;
+  if (!cache) return;
+  liveThreadCaches.fetch_sub(1);
   {
     ScopedAllocatorLock lock;
-    block = PoolAllocate(size);
+    for (std::size_t size = 0; size <= MaxPooledSize; ++size) {
+      void* first = cache->lists[size].head;
+      if (!first) continue;
+      void* last = first;
+      for (void* next = NextOf(last); next; next = NextOf(last)) last = next;
+      ReturnChain(size, first, last);
+    }
   }
+  std::free(cache);
+}
+
+// Its destructor runs when the thread ends (for the main thread, at exit before
+// the pools are released).
+struct ThreadCacheOwner {
+  ~ThreadCacheOwner() { ReleaseThreadCache(); }
+};
+
+ThreadCache* MakeThreadCache() {
+  if (threadCacheRetired || MemoryPool::IsDestroyed()) return nullptr;
+  static thread_local ThreadCacheOwner owner;
+  (void)owner;
+  threadCache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+  if (threadCache) liveThreadCaches.fetch_add(1);
+  return threadCache;
+}
+
+void* DirectAllocate(std::size_t size) {
+  ScopedAllocatorLock lock;
+  return PoolAllocate(size);
+}
+
+void DirectFree(void* block, std::size_t size) {
+  ScopedAllocatorLock lock;
+  PoolFree(block, size);
+}
+
+// Takes up to half a list's limit from the class under the lock; a fresh chunk
+// comes in address order, so its first blocks still lie end to end.
+void* RefillAndTake(CachedList& list, std::size_t size) {
+  if (list.limit == 0) list.limit = CacheLimit(size);
+  const std::uint32_t wanted = list.limit / 2;
+  void* first = nullptr;
+  std::uint32_t taken = 0;
+  {
+    ScopedAllocatorLock lock;
+    PoolSizeClass* sizeClass = ClassFor(size);
+    if (!sizeClass || (!sizeClass->freeList && !Refill(sizeClass))) return nullptr;
+    first = sizeClass->freeList;
+    void* last = first;
+    for (taken = 1; taken < wanted; ++taken) {
+      void* next = NextOf(last);
+      if (!next) break;
+      last = next;
+    }
+    sizeClass->freeList = NextOf(last);
+    SetNext(last, nullptr);
+  }
+  list.head = NextOf(first);
+  list.count = taken - 1;
+  return first;
+}
+
+void* AllocateSlow(std::size_t size) {
+  ThreadCache* cache = threadCache ? threadCache : MakeThreadCache();
+  if (!cache) return DirectAllocate(size);
+  return RefillAndTake(cache->lists[size], size);
+}
+
+// The most recently freed half goes back, the list keeps the rest; the block
+// being freed then heads the list, so the next request of its size gets it.
+void FreeSlow(void* block, std::size_t size) {
+  ThreadCache* cache = threadCache ? threadCache : MakeThreadCache();
+  if (!cache) {
+    DirectFree(block, size);
+    return;
+  }
+  CachedList& list = cache->lists[size];
+  if (list.limit == 0) list.limit = CacheLimit(size);
+  if (list.count >= list.limit) {
+    const std::uint32_t returned = list.limit / 2;
+    void* first = list.head;
+    void* last = first;
+    for (std::uint32_t i = 1; i < returned; ++i) last = NextOf(last);
+    list.head = NextOf(last);
+    list.count -= returned;
+    ScopedAllocatorLock lock;
+    ReturnChain(size, first, last);
+  }
+  SetNext(block, list.head);
+  list.head = block;
+  ++list.count;
+}
+
+}  // namespace
+
+void* LockedPoolAllocate(std::size_t size) {
+  if (size > MaxPooledSize) return CheckedMalloc(size);
+  void* block = nullptr;
+  if (ThreadCache* cache = threadCache) {
+    CachedList& list = cache->lists[size];
+    block = list.head;
+    if (block) {
+      list.head = NextOf(block);
+      --list.count;
+      return block;
+    }
+  }
+  block = AllocateSlow(size);
   if (!block) throw BadAllocation();
   return block;
 }
 
 void LockedPoolFree(void* block, std::size_t size) noexcept {
   if (!block) return;
-  ScopedAllocatorLock lock;
-  PoolFree(block, size);
+  if (size > MaxPooledSize) {
+    std::free(block);
+    return;
+  }
+  if (ThreadCache* cache = threadCache) {
+    CachedList& list = cache->lists[size];
+    if (list.count < list.limit) {
+      SetNext(block, list.head);
+      list.head = block;
+      ++list.count;
+      return;
+    }
+  }
+  FreeSlow(block, size);
 }
 
 void* Base::operator new(std::size_t size) { return LockedPoolAllocate(size); }
@@ -174,22 +357,22 @@ void Base::operator delete(void*, const char*, int) {
 
 }  // namespace Core
 
-// The global operators: the C heap under the allocator lock, so standard
-// containers and plain records share the engine's one allocation discipline.
+// The global operators: the C heap, so standard containers, plain records and
+// the libraries the engine links all share one heap.
 void* operator new(std::size_t size) { return Core::CheckedMalloc(size); }
 void* operator new[](std::size_t size) { return Core::CheckedMalloc(size); }
 void* operator new(std::size_t size, const char*, int) { return Core::CheckedMalloc(size); }
 void* operator new[](std::size_t size, const char*, int) { return Core::CheckedMalloc(size); }
-void operator delete(void* block) noexcept { Core::LockedFree(block); }
-void operator delete[](void* block) noexcept { Core::LockedFree(block); }
-void operator delete(void* block, std::size_t) noexcept { Core::LockedFree(block); }
-void operator delete[](void* block, std::size_t) noexcept { Core::LockedFree(block); }
-void operator delete(void* block, const char*, int) noexcept { Core::LockedFree(block); }
-void operator delete[](void* block, const char*, int) noexcept { Core::LockedFree(block); }
+void operator delete(void* block) noexcept { Core::HeapFree(block); }
+void operator delete[](void* block) noexcept { Core::HeapFree(block); }
+void operator delete(void* block, std::size_t) noexcept { Core::HeapFree(block); }
+void operator delete[](void* block, std::size_t) noexcept { Core::HeapFree(block); }
+void operator delete(void* block, const char*, int) noexcept { Core::HeapFree(block); }
+void operator delete[](void* block, const char*, int) noexcept { Core::HeapFree(block); }
 // The non-throwing forms too: a library that allocates with them (Mesa's
 // shader compiler does) frees through the ordinary delete above, so both
 // ends must be the same heap.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Core::UncheckedMalloc(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Core::UncheckedMalloc(size); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Core::LockedFree(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Core::LockedFree(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Core::HeapFree(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Core::HeapFree(block); }

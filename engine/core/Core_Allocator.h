@@ -41,7 +41,8 @@ class MemoryPool {
   static int GetChunkCount(std::size_t size);
 };
 
-// Callers hold the allocator lock.
+// The pools themselves: callers hold the allocator lock. Engine code goes
+// through LockedPoolAllocate and LockedPoolFree below instead.
 void* PoolAllocate(std::size_t size);
 void PoolFree(void* block, std::size_t size);
 
@@ -59,7 +60,8 @@ class BadAllocation : public std::bad_alloc {
 };
 
 // Container adaptor over the pools. Engine strings are made on the sound and
-// network threads too, so it takes the allocator lock like every operator.
+// network threads too, so it goes through the thread's own lists like every
+// pooled operator.
 template <typename T>
 class Allocator {
  public:
@@ -78,6 +80,11 @@ class Allocator {
   bool operator!=(const Allocator<U>&) const noexcept { return false; }
 };
 
+// A pooled block of `size` bytes (the C heap above MaxPooledSize), safe on any
+// thread: each thread serves its requests from its own short list per size
+// class and takes the allocator lock only to move a batch between that list
+// and the class. A block may be freed on another thread than the one that took
+// it; a thread's lists go back to the pools when it ends. Throws BadAllocation.
 void* LockedPoolAllocate(std::size_t size);
 void LockedPoolFree(void* block, std::size_t size) noexcept;
 

@@ -1,6 +1,7 @@
 #include "OS_Clock.h"
 
 #include <atomic>
+#include <cmath>
 #include <sched.h>
 #include <time.h>
 
@@ -51,6 +52,18 @@ void SleepMs(int ms) {
   while (nanosleep(&ts, &ts) != 0) {
   }
   AdvanceOnIdle(static_cast<double>(ms));
+}
+
+void SleepFractionalMs(double ms) {
+  if (!(ms > 0.0)) {
+    YieldThread();
+    return;
+  }
+  const double seconds = std::floor(ms / 1000.0);
+  timespec ts{static_cast<time_t>(seconds), static_cast<long>((ms - seconds * 1000.0) * 1.0e6)};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+  AdvanceOnIdle(ms);
 }
 
 void YieldThread() {

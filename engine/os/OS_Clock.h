@@ -18,6 +18,9 @@ void AdvanceManualClock(double ms);
 void SetManualClockIdleStep(double ms);
 
 void SleepMs(int ms);   // 0 yields the processor once
+// The same with a fraction of a millisecond; the manual clock moves by the
+// idle step times `ms`, as for SleepMs.
+void SleepFractionalMs(double ms);
 void YieldThread();
 
 }  // namespace OS

@@ -69,6 +69,42 @@ TEST_F(RenderingApplicationTest, ALockedLimiterStretchesAShortFrameToTheRate) {
   EXPECT_GT(application.idles, 0);
 }
 
+// Whatever the frame's work and however coarsely the manual clock moves while
+// the limiter sleeps or idles, a locked frame lasts at least 1/rate.
+TEST_F(RenderingApplicationTest, NoLockedFrameIsShorterThanTheRateAllows) {
+  CountingApplication application(GameSettings);
+  application.LockFrameRate(true);
+  for (const double idleStepMs : {0.25, 1.0, 0.7}) {
+    OS::SetManualClockIdleStep(idleStepMs);
+    for (const double rate : {60.0, 144.0}) {
+      application.SetDesiredFrameRate(rate);
+      for (const double workMs : {0.0, 2.0, 5.3, 1000.0 / rate - 1.5, 1000.0 / rate - 0.1}) {
+        SCOPED_TRACE(testing::Message() << "step " << idleStepMs << " ms, " << rate << " fps, work " << workMs);
+        EXPECT_GE(RunFrame(application, workMs), 1000.0 / rate);
+        EXPECT_LE(application.GetCurrentFrameRate(), rate);
+      }
+    }
+  }
+}
+
+// The limiter sleeps through the bulk of a short frame and idles only through
+// about its last millisecond. On the manual clock a sleep moves time by its
+// length when the idle step is a millisecond.
+TEST_F(RenderingApplicationTest, ALockedLimiterSleepsAndIdlesOnlyAtTheEnd) {
+  CountingApplication application(GameSettings);
+  OS::SetManualClockIdleStep(1.0);
+  application.SetDesiredFrameRate(60.0);
+  application.LockFrameRate(true);
+  for (const double workMs : {0.0, 2.0, 9.5}) {
+    SCOPED_TRACE(workMs);
+    application.idles = 0;
+    EXPECT_GE(RunFrame(application, workMs), 1000.0 / 60.0);
+    // One idle, or two when rounding leaves a sliver of the frame.
+    EXPECT_GT(application.idles, 0);
+    EXPECT_LE(application.idles, 2);
+  }
+}
+
 struct UnstretchedCase {
   const char* name;
   bool locked;

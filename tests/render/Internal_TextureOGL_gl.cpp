@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GLRendererTest.h"
+#include "Renderer_MipChain.h"
 
 namespace {
 
@@ -61,6 +62,63 @@ TEST_F(TextureOGLOnADisplay, AMipmappedImageCarriesEveryLevelDownToOnePixel) {
                                         {8, 2},    {4, 1},    {2, 1},   {1, 1}};
   EXPECT_EQ(Levels(*texture), expected);
   EXPECT_EQ(Texel(*texture, 0, 0), Red);
+}
+
+// Every level's texels, level 0 first.
+std::vector<std::vector<std::uint8_t>> LevelPixels(const Renderer::ITexture& texture) {
+  std::vector<std::vector<std::uint8_t>> levels;
+  const std::vector<LevelSize> sizes = Levels(texture);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (std::size_t level = 0; level < sizes.size(); ++level) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(sizes[level].width) * sizes[level].height * 4);
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    levels.push_back(std::move(pixels));
+  }
+  return levels;
+}
+
+// A picture with colours and transparent pixels that resampling must weigh.
+std::vector<Pixel> Picture(int width, int height) {
+  std::vector<Pixel> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels.push_back(Pixel{static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 30),
+                             static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>((x + y) % 3 ? 255 : 0)});
+    }
+  }
+  return pixels;
+}
+
+// Levels stored beside an image (as the asset generator writes them) are
+// uploaded instead of being resampled, and they are the very texels the
+// resampling gives; a stored strip that is not the image's chain shows that
+// the loader really reads it.
+TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
+  const std::string resampledPath = WritePng("resampled.png", 16, 8, Picture(16, 8));
+  const std::string storedPath = WritePng("stored.png", 16, 8, Picture(16, 8));
+  const std::string markedPath = WritePng("marked.png", 16, 8, Picture(16, 8));
+  OS::Bitmap image;
+  ASSERT_TRUE(OS::DecodeImage(storedPath, image));
+  PathFor("stored.png.mips");  // removed with the images
+  ASSERT_TRUE(Renderer::MipChain::WriteStrip(storedPath, image));
+  OS::Bitmap marker;
+  marker.width = 8;
+  marker.height = 4 + 2 + 1 + 1;
+  for (int i = 0; i < marker.width * marker.height; ++i) marker.pixels.insert(marker.pixels.end(), Blue.begin(), Blue.end());
+  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), marker));
+
+  const auto resampled = TextureOGL::Create(Core::String(resampledPath), true);
+  const auto stored = TextureOGL::Create(Core::String(storedPath), true);
+  const std::vector<std::vector<std::uint8_t>> expected = LevelPixels(*resampled);
+  ASSERT_EQ(expected.size(), 5u);
+  EXPECT_EQ(LevelPixels(*stored), expected);
+
+  const auto marked = TextureOGL::Create(Core::String(markedPath), true);
+  const std::vector<std::vector<std::uint8_t>> markedLevels = LevelPixels(*marked);
+  ASSERT_EQ(markedLevels.size(), 5u);
+  EXPECT_EQ(markedLevels[0], expected[0]);
+  EXPECT_EQ(std::vector<std::uint8_t>(markedLevels[1].begin(), markedLevels[1].begin() + 4),
+            std::vector<std::uint8_t>(Blue.begin(), Blue.end()));
 }
 
 TEST_F(TextureOGLOnADisplay, AMissingFileBecomesTheCheckerboard) {

@@ -72,6 +72,9 @@ inline std::vector<Segment> FloorPlan() {
 class BoxField {
  public:
   BoxField(int boxes, std::uint8_t collisionType) {
+    // Layer numbers and ids come from process-wide counters: start them afresh
+    // so the scene is the same whichever scene ran before it.
+    engine.Clear();
     engine.AddLayer();
     engine.SetLayerGrid(0, {Left, Bottom}, static_cast<int>(Right - Left), static_cast<int>(Top - Bottom), CellSize);
     std::uint32_t userId = 1;

@@ -14,6 +14,7 @@
 #include "Core_File.h"
 #include "Engine_GlyphMetrics.h"
 #include "OS_Image.h"
+#include "Renderer_MipChain.h"
 
 namespace AssetGen {
 namespace {
@@ -195,7 +196,11 @@ bool GenerateFont(const Context& context, const FontSpec& font) {
 
   const std::string path = context.EnginePath(font.enginePath);
   if (!MakeParentFolders(path)) return Fail(font, "cannot create its folder");
-  if (!OS::WritePng(path + ".png", PaintImage(glyphs, font))) return Fail(font, "cannot write the image");
+  const OS::Bitmap image = PaintImage(glyphs, font);
+  if (!OS::WritePng(path + ".png", image)) return Fail(font, "cannot write the image");
+  // Fonts load with mipmaps: their levels are made here once instead of at
+  // every start of the game.
+  if (!Renderer::MipChain::WriteStrip(path + ".png", image)) return Fail(font, "cannot write the mip levels");
   if (!WriteGlyphFile(path + ".fbf", face->family_name, layout, font, glyphs)) {
     return Fail(font, "cannot write the glyph file");
   }

@@ -10,6 +10,7 @@
 #include "Internal_OGLRenderer.h"
 #include "OS_GL.h"
 #include "OS_Image.h"
+#include "Renderer_MipChain.h"
 #include "Renderer_Surface.h"
 #include "Renderer_TextureManager.h"
 
@@ -55,14 +56,10 @@ class TightUnpacking {
   GLint saved = 4;
 };
 
-// Level `level` of a chain whose level 0 is width x height: each side halved
-// per level, never below 1.
-std::int32_t LevelSide(std::int32_t side, int level) { return std::max(1, side >> level); }
-
 Core::SmartPtr<Surface> MakeLevel(const OS::Bitmap& source, std::int32_t width, std::int32_t height) {
   if (width == source.width && height == source.height) return Surface::FromBitmap(source);
   OS::Bitmap level;
-  if (!OS::ResizeImage(source, width, height, level)) return Core::SmartPtr<Surface>();
+  if (!MipChain::MakeLevel(source, width, height, level)) return Core::SmartPtr<Surface>();
   return Surface::FromBitmap(level);
 }
 
@@ -100,6 +97,8 @@ void TextureOGL::Load() {
 
 // Level 0 is the image brought to a size the driver takes; with mipmaps the
 // chain runs down to 1 x 1, every level resampled from the full-size image.
+// When level 0 is the image itself, levels stored beside the file (the asset
+// generator's, the same pixels) spare the resampling.
 bool TextureOGL::LoadImageLevels() {
   format = 0;
   if (!Surface::IsImagePath(fileName)) return false;
@@ -111,11 +110,17 @@ bool TextureOGL::LoadImageLevels() {
   const UploadLimits limits = ReadUploadLimits();
   const std::int32_t levelWidth = UploadSide(width, limits);
   const std::int32_t levelHeight = UploadSide(height, limits);
+  std::vector<OS::Bitmap> stored;
+  if (mipmapsRequested && levelWidth == width && levelHeight == height) {
+    MipChain::ReadStrip(fileName.ToStdString(), width, height, stored);
+  }
   std::vector<Core::SmartPtr<Surface>> levels;
   for (int level = 0;; ++level) {
-    const std::int32_t w = LevelSide(levelWidth, level);
-    const std::int32_t h = LevelSide(levelHeight, level);
-    levels.push_back(MakeLevel(source, w, h));
+    const std::int32_t w = MipChain::LevelSide(levelWidth, level);
+    const std::int32_t h = MipChain::LevelSide(levelHeight, level);
+    const bool isStored = level > 0 && static_cast<std::size_t>(level) <= stored.size();
+    levels.push_back(isStored ? Surface::FromBitmap(stored[static_cast<std::size_t>(level) - 1])
+                              : MakeLevel(source, w, h));
     if (!levels.back()) return false;
     if (!mipmapsRequested || (w == 1 && h == 1)) break;
   }

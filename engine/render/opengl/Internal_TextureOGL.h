@@ -16,7 +16,8 @@ class Surface;
 
 // An image file as an OpenGL texture, shared per path while anybody holds it.
 // PNG, BMP and JPG files are decoded and uploaded level by level, each mip
-// level resampled from the full-size image; anything else goes through an
+// level resampled from the full-size image or read from the levels stored
+// beside it (see Renderer_MipChain.h); anything else goes through an
 // image surface (raw pixel file, else the checkerboard), so creating a texture
 // never fails. Without a current context the image is still decoded, so the
 // sizes are right, and nothing is uploaded.
