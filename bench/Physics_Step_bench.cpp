@@ -2,10 +2,15 @@
 // contacts) of columns of ten stacked boxes at the game's settings: scale 15,
 // 150 solver iterations, 60 frames a second. The scene is
 // PhysicsTest::BoxStacks (tests/scenes/PhysicsBoxStacks.h).
+//
+// The solver's work is fixed by its rows and iterations, so besides the frame
+// time the benchmark reports the time per row and iteration: frame time over
+// the sum, across the velocity and the position pass, of rows times iterations.
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "Bench_HeapCounter.h"
@@ -27,6 +32,9 @@ void PhysicsStep(benchmark::State& state) {
   int frames = 0;
   std::size_t contacts = 0;
   long long heap = 0;
+  double rowIterations = 0.0;
+  std::uint32_t velocityRows = 0;
+  std::uint32_t positionRows = 0;
   for (auto _ : state) {
     if (frames == FramesPerScene) {
       state.PauseTiming();
@@ -35,14 +43,26 @@ void PhysicsStep(benchmark::State& state) {
       state.ResumeTiming();
     }
     const long long heapBefore = Bench::HeapAllocations();
-    scene->world.Step(FrameTime);
+    // What BoxWorld::Step does, with the row count of each pass read between.
+    const Physics2D::ConstraintSolver& solver = scene->engine.GetSolver();
+    scene->engine.Update(FrameTime);
+    velocityRows = solver.GetRowCount();
+    scene->engine.PostCollisionUpdate(FrameTime);
+    positionRows = solver.GetRowCount();
     heap += Bench::HeapAllocations() - heapBefore;
+    rowIterations += static_cast<double>(velocityRows + positionRows) * solver.GetIterations();
     contacts += scene->engine.GetContacts().size();
     ++frames;
   }
   state.counters["bodies"] = bodies;
   state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
-  state.counters["rows"] = scene->engine.GetSolver().GetRowCount();
+  // Of the last frame measured.
+  state.counters["rows_velocity"] = velocityRows;
+  state.counters["rows_position"] = positionRows;
+  state.counters["iterations"] = scene->engine.GetSolver().GetIterations();
+  // Seconds per row and iteration, averaged over every frame measured.
+  state.counters["per_row_iteration"] =
+      benchmark::Counter(rowIterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   // The frame's contacts are made by the test helper and handed in as new
   // objects, as the framework will; what the engine itself adds shows here too.
   state.counters["heap_allocs_per_frame"] =

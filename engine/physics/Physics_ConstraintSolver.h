@@ -66,7 +66,37 @@ class ConstraintSolver {
   void ComputeInverseMassRows();
   void StartMultipliers();
   void ScaleRows();
+  void PackRows();
   void Sweep();
+  void SweepInRegisters(std::uint32_t begin, std::uint32_t end, float* first, float* second);
+  void SweepInMemory(std::uint32_t begin, std::uint32_t end);
+
+  // A row as the sweep reads it, scaled, in one record. Both bodies'
+  // accumulators travel through the sweep in two vectors, lanes (first x,
+  // first angular, second y) and (first y, second x, second angular), so that
+  // the row's first two products, which its sum adds first, come out in lane
+  // 0 of each; the fourth lanes stay zero.
+  struct alignas(16) SweepRow {
+    float jacobian[2][4];
+    float inverseMass[2][4];
+    float rightHandSide;
+    float softness;
+    float lower;
+    float upper;
+    std::int32_t linkedRow;
+    float coefficient;
+  };
+  // Consecutive rows between the same two accumulators; the sweep keeps
+  // those in registers from the run's first row to its last.
+  struct RowRun {
+    std::uint32_t end;
+    float* first;
+    float* second;
+    // The two accumulators share no float. Otherwise (a body paired with
+    // itself, two immovable sides, or accumulators handed out by hand that
+    // overlap) each row reads and writes memory as it goes.
+    bool disjoint;
+  };
 
   std::uint32_t iterations = DefaultIterations;
   bool warmStart = false;
@@ -89,6 +119,9 @@ class ConstraintSolver {
   std::vector<float*> accumulator1;
   std::vector<float*> accumulator2;
   std::vector<Accumulator> accumulators;
+  std::vector<SweepRow> sweepRows;
+  std::vector<RowRun> runs;
+  std::uint32_t runCount = 0;
   // Stands in for a body the engine gave no accumulator (only a caller driving
   // the solver by hand does that): the body counts as immovable, so this
   // stays zero.

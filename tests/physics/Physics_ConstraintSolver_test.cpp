@@ -168,6 +168,31 @@ TEST_F(ConstraintSolverTest, FrictionIsBoundedByTheNormalMultiplierOfTheSameSwee
   }
 }
 
+TEST_F(ConstraintSolverTest, RowCouplingABodyWithItselfActsOnItTwice) {
+  // Both sides of the row are the body (mass 2) along x: J M^-1 J^T = 1 and
+  // r = 5. Each change of the multiplier reaches the body's one accumulator
+  // through both sides, so every sweep overshoots by as much as it corrects:
+  // the multiplier swings between 5 and 0 and the acceleration follows it.
+  struct Case {
+    std::uint32_t iterations;
+    float multiplier;
+  };
+  const Case cases[] = {{1, 5.0f}, {2, 0.0f}, {3, 5.0f}};
+  JacobianRow j = OnFirst(1.0f, 0.0f, 0.0f);
+  j.linear2 = Vector2D(1.0f, 0.0f);
+  solver.SetPositionPass(true);
+  for (const Case& c : cases) {
+    solver.SetIterations(c.iterations);
+    Prepare(1);
+    SetRow(0, j, 0.1f);
+    solver.GetRowInfo(0).body2 = body;
+    solver.Solve();
+    EXPECT_EQ(solver.GetMultiplier(0), c.multiplier) << c.iterations;
+    EXPECT_EQ(Acceleration()[0], c.multiplier) << c.iterations;
+    EXPECT_EQ(Acceleration()[1], 0.0f) << c.iterations;
+  }
+}
+
 TEST_F(ConstraintSolverTest, MultipliersCarryOverOnlyWithWarmStartAndOnlyWhileTheRowsFit) {
   struct Case {
     bool warmStart;
