@@ -81,7 +81,8 @@ void SweepBatch(benchmark::State& state, const Moving& moving, Mover& mover, Ker
   CountingSink sink;
   bool hit = false;
   for (auto _ : state) {
-    SweepPhase phase(mover.object, Dt, SubStep, 10, 0.5f, hit, sink);
+    SweepPhase phase(mover.object.GetMotion(), Dt, 10, 0.5f, hit, sink);
+    phase.BeginSubStep(SubStep, mover.At(Point2D(0, 0), (SubStep - 1.0f) * Dt), mover.object.GetSubStepPosition());
     for (const LineSegment2D& wall : walls) kernel(phase, moving, wall);
     benchmark::DoNotOptimize(sink.fractions);
   }
@@ -101,6 +102,7 @@ void CircleAgainstSegment(benchmark::State& state) {
   moving.endCenter = mover.At(local.center, 0.5f);
   moving.subStepRadius = local.radius;
   moving.oldCenter = mover.At(local.center, 0.0f);
+  moving.Derive();
   SweepBatch(state, moving, mover, SweepCircleAgainstSegment);
 }
 
@@ -111,6 +113,7 @@ void SegmentAgainstSegment(benchmark::State& state) {
   moving.local = &local;
   moving.start = LineSegment2D(mover.At(local.pointA, 0.4f), mover.At(local.pointB, 0.4f));
   moving.end = LineSegment2D(mover.At(local.pointA, 0.5f), mover.At(local.pointB, 0.5f));
+  moving.Derive();
   SweepBatch(state, moving, mover, SweepSegmentAgainstSegment);
 }
 

@@ -160,6 +160,7 @@ void DynamicObject::SetCurrentCollisionFrame(std::int32_t animation, std::int32_
 }
 
 void DynamicObject::AddCollisionData(const CollisionActor* actor, std::int32_t animation, std::int32_t frame) {
+  placements.Invalidate();
   collisionActor = actor;
   collisionFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
   if (collisionFrame) {
@@ -213,23 +214,9 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::uint8_t i) const {
   return currentHotSpots[i];
 }
 
-Math::Point2D DynamicObject::PoseTransform(const Math::Point2D& p, float t) const {
-  const Math::Matrix3x3 pose =
-      Math::Matrix3x3::Translation(oldPosition.x + displacement.x * t, oldPosition.y + displacement.y * t) *
-      Math::Matrix3x3::Rotation(oldOrientation + orientationDelta * t);
-  return pose * p;
-}
-
-Math::Point2D DynamicObject::MotionTransform(const Math::Point2D& p, float t) const {
-  const Math::Matrix3x3 motion =
-      Math::Matrix3x3::Translation(displacement * t) * Math::Matrix3x3::Rotation(orientationDelta * t);
-  return motion * p;
-}
-
-Math::Point2D DynamicObject::ReverseMotionTransform(const Math::Point2D& p, float t) const {
-  const Math::Matrix3x3 motion =
-      Math::Matrix3x3::Translation(-(displacement * t)) * Math::Matrix3x3::Rotation(-(orientationDelta * t));
-  return motion * p;
+SubStepPlacements& DynamicObject::PlacementsFor(float dt) {
+  placements.Prepare(GetMotion(), dt, frameLineSegments, FrameLineSegmentCount(), frameCircles, FrameCircleCount());
+  return placements;
 }
 
 CollisionId DynamicObject::GetCollisionId(std::uint8_t layerNumber) const {
@@ -285,6 +272,7 @@ std::size_t DynamicObject::FrameHotSpotCount() const {
 }
 
 bool DynamicObject::Refresh() {
+  placements.Invalidate();
   collisionFrame = collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
   // An object without a frame sits the step out untouched: it keeps its last
   // results and candidates until a step it takes part in again.
@@ -335,8 +323,9 @@ void DynamicObject::SelectFrameShapes(FlipVariant variant) {
   for (std::size_t k = 0; k < hotSpots.size(); ++k) frameHotSpots[k] = &hotSpots[k]->GetHotSpot(variant);
 }
 
-Math::Point2D DynamicObject::PlaceAtPose(const Math::Point2D& p, const Math::Point2D& at, float degrees) const {
-  const Math::Point2D turned = Math::Matrix3x3::Rotation(degrees) * (p - center);
+Math::Point2D DynamicObject::PlaceAtPose(const Math::Point2D& p, const Math::Point2D& at,
+                                         const Math::Matrix3x3& turn) const {
+  const Math::Point2D turned = turn * (p - center);
   return at + center + turned;
 }
 
@@ -347,24 +336,26 @@ void DynamicObject::PlaceFrameShapes() {
   EnsureWorkSize(segments, oldLineSegments, currentLineSegments, subStepLineSegments);
   EnsureWorkSize(circles, oldCircles, currentCircles, subStepCircles);
   EnsureWorkSize(hotSpots, oldHotSpots, currentHotSpots, subStepHotSpots);
+  const Math::Matrix3x3 oldTurn = Math::Matrix3x3::Rotation(oldOrientation);
+  const Math::Matrix3x3 turn = Math::Matrix3x3::Rotation(orientation);
   for (std::size_t k = 0; k < segments; ++k) {
     const Math::LineSegment2D& local = *frameLineSegments[k];
-    oldLineSegments[k] = Math::LineSegment2D(PlaceAtPose(local.pointA, oldPosition, oldOrientation),
-                                             PlaceAtPose(local.pointB, oldPosition, oldOrientation));
-    currentLineSegments[k] = Math::LineSegment2D(PlaceAtPose(local.pointA, position, orientation),
-                                                 PlaceAtPose(local.pointB, position, orientation));
+    oldLineSegments[k] = Math::LineSegment2D(PlaceAtPose(local.pointA, oldPosition, oldTurn),
+                                             PlaceAtPose(local.pointB, oldPosition, oldTurn));
+    currentLineSegments[k] = Math::LineSegment2D(PlaceAtPose(local.pointA, position, turn),
+                                                 PlaceAtPose(local.pointB, position, turn));
   }
   for (std::size_t k = 0; k < circles; ++k) {
     const Math::Circle2D& local = *frameCircles[k];
-    oldCircles[k] = Math::Circle2D(PlaceAtPose(local.center, oldPosition, oldOrientation), local.radius);
-    currentCircles[k] = Math::Circle2D(PlaceAtPose(local.center, position, orientation), local.radius);
+    oldCircles[k] = Math::Circle2D(PlaceAtPose(local.center, oldPosition, oldTurn), local.radius);
+    currentCircles[k] = Math::Circle2D(PlaceAtPose(local.center, position, turn), local.radius);
   }
   // Hot spots take the current pose as the old pose moved by the motion.
   const Math::Point2D hotSpotPosition = oldPosition + displacement;
-  const float hotSpotOrientation = oldOrientation + orientationDelta;
+  const Math::Matrix3x3 hotSpotTurn = Math::Matrix3x3::Rotation(oldOrientation + orientationDelta);
   for (std::size_t k = 0; k < hotSpots; ++k) {
-    oldHotSpots[k] = PlaceAtPose(*frameHotSpots[k], oldPosition, oldOrientation);
-    currentHotSpots[k] = PlaceAtPose(*frameHotSpots[k], hotSpotPosition, hotSpotOrientation);
+    oldHotSpots[k] = PlaceAtPose(*frameHotSpots[k], oldPosition, oldTurn);
+    currentHotSpots[k] = PlaceAtPose(*frameHotSpots[k], hotSpotPosition, hotSpotTurn);
   }
 }
 

@@ -6,8 +6,10 @@
 #include "Collision_CollisionId.h"
 #include "Collision_CollisionResultStore.h"
 #include "Collision_MainCollisionObject.h"
+#include "Collision_Motion.h"
 #include "Collision_PoolVector.h"
 #include "Collision_QelRect.h"
+#include "Collision_SubStepPlacements.h"
 #include "Core_Base.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
@@ -185,11 +187,18 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   bool HasMoved() const { return moved; }
   std::int32_t GetInterpolationValue() const { return interpolationValue; }
 
+  // The step's motion: from the old pose by the displacement and turn.
+  Motion GetMotion() const { return Motion{oldPosition, displacement, oldOrientation, orientationDelta}; }
   // The pose at fraction t of the step (0 old, 1 current) applied to p.
-  Math::Point2D PoseTransform(const Math::Point2D& p, float t) const;
+  Math::Point2D PoseTransform(const Math::Point2D& p, float t) const { return GetMotion().PoseAt(t) * p; }
   // The motion over fraction t of the step, and its reverse, applied to p.
-  Math::Point2D MotionTransform(const Math::Point2D& p, float t) const;
-  Math::Point2D ReverseMotionTransform(const Math::Point2D& p, float t) const;
+  Math::Point2D MotionTransform(const Math::Point2D& p, float t) const { return GetMotion().MotionOver(t) * p; }
+  Math::Point2D ReverseMotionTransform(const Math::Point2D& p, float t) const {
+    return GetMotion().ReverseMotionOver(t) * p;
+  }
+  // The current frame's shapes placed along the step for sub-steps of width
+  // dt, shared by every swept test that reads them.
+  SubStepPlacements& PlacementsFor(float dt);
 
   // --- The layer's step -----------------------------------------------------
 
@@ -288,12 +297,17 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   void SelectFrameShapes(FlipVariant variant);
   void PlaceFrameShapes();
   // A local point at a pose: stored position + centre + rotation (p - centre).
-  Math::Point2D PlaceAtPose(const Math::Point2D& p, const Math::Point2D& at, float degrees) const;
+  // `turn` is Rotation(degrees) of the pose, made once for all its points.
+  Math::Point2D PlaceAtPose(const Math::Point2D& p, const Math::Point2D& at, const Math::Matrix3x3& turn) const;
   // The head of both current geometry records, then both committed.
   void FinishGeometryPair(DynamicObject& other, std::uint8_t layerNumber);
   void RecordPoseAt(float t);
   void RecordOldPose();
   void TestGeometryBothMoving(DynamicObject& other, std::uint8_t layerNumber);
+  // Sub-step i (width dt) of two moving objects, when none of its tests can
+  // report anything: writes what running them would leave (sub-step
+  // positions and lists) and returns true. False, writing nothing, otherwise.
+  bool SkipSubStepBothMoving(DynamicObject& other, float dt, float i);
   void TestGeometryThisMoving(DynamicObject& other, std::uint8_t layerNumber);
   void TestGeometryAtRest(DynamicObject& other, std::uint8_t layerNumber);
   std::size_t FrameLineSegmentCount() const;
@@ -355,6 +369,8 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   float collisionThickness = 0.0f;
   CollisionResultStore collisionResults;
   bool boundingRectangleCheckingTileMap = true;
+  // Not on file, not copied: rebuilt from the pose and frame on use.
+  SubStepPlacements placements;
 };
 
 }  // namespace Collision2D

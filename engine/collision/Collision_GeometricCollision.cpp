@@ -6,6 +6,9 @@
 // Contact fractions here are fractions of the current sub-step; a best
 // fraction above 1 means nothing is recorded in the sub-step yet.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticCollisionCircle.h"
@@ -50,6 +53,38 @@ std::uint32_t OwnUserId(const ShapeContact& contact, ShapeKind kind) {
 
 // --- The shapes of an object, by kind ------------------------------------------
 
+// Every shape of `o` over sub-step i, from its place at the start (sub-step
+// 1 starts at the old pose, which the refresh has placed already) to its
+// place at the end, kept in the end boundary for every test of the sub-step.
+// A circle's sub-step radius is the one its sub-step list was built with.
+void MakeMoving(const DynamicObject& o, float i, const SubStepPlacements::Boundary& start,
+                SubStepPlacements::Boundary& end) {
+  if (end.movingMade) return;
+  end.movingMade = true;
+  const std::size_t segments = end.segments.size();
+  end.movingSegments.resize(segments);
+  for (std::size_t k = 0; k < segments; ++k) {
+    MovingSegment& moving = end.movingSegments[k];
+    moving.local = o.GetFrameLineSegments()[k];
+    moving.start = i == 1.0f ? o.GetOldLineSegments()[k] : start.segments[k];
+    moving.end = end.segments[k];
+    moving.Derive();
+  }
+  const std::size_t circles = end.centers.size();
+  end.movingCircles.resize(circles);
+  for (std::size_t k = 0; k < circles; ++k) {
+    const Circle2D& local = *o.GetFrameCircles()[k];
+    MovingCircle& moving = end.movingCircles[k];
+    moving.local = &local;
+    moving.oldCenter = o.GetOldCircles()[k].center;
+    moving.start = Circle2D(i == 1.0f ? moving.oldCenter : start.centers[k], local.radius);
+    moving.endCenter = end.centers[k];
+    moving.subStepRadius = o.GetSubStepCircles()[k].radius;
+    moving.contactPose = nullptr;
+    moving.Derive();
+  }
+}
+
 // An object's segments: how many the current frame has, their user ids, their
 // world places at the old pose, and their placement for a sub-step.
 struct SegmentShapes {
@@ -62,24 +97,27 @@ struct SegmentShapes {
   static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetLineSegments())[k]->GetUserId(); }
   static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldLineSegments()[k]; }
 
-  // The segment at the start (t1) and end (t2) of sub-step i; the end place
-  // is written into the sub-step list. Sub-step 1 starts at the old pose,
-  // which the refresh has placed already.
-  static Moving Place(const DynamicObject& o, std::size_t k, float i, float t1, float t2, WorkList& subStep) {
-    const LineSegment2D& local = *o.GetFrameLineSegments()[k];
-    Moving moving;
-    moving.local = &local;
-    moving.start = i == 1.0f ? o.GetOldLineSegments()[k]
-                             : LineSegment2D(o.PoseTransform(local.pointA, t1), o.PoseTransform(local.pointB, t1));
-    moving.end = LineSegment2D(o.PoseTransform(local.pointA, t2), o.PoseTransform(local.pointB, t2));
+  // The segment at the start and end of sub-step i, taken from the
+  // placements at its two boundaries; the end place is written into the
+  // sub-step list. Sub-step 1 starts at the old pose, which the refresh has
+  // placed already.
+  static const Moving& Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
+                             SubStepPlacements::Boundary& end, WorkList& subStep) {
+    MakeMoving(o, i, start, end);
+    const Moving& moving = end.movingSegments[k];
     subStep[k].pointA = moving.end.pointA;
     subStep[k].pointB = moving.end.pointB;
     return moving;
   }
 
-  static World AtStart(const Moving& moving) { return moving.start; }
-  static World AtEnd(const Moving& moving) { return moving.end; }
-  static void MeasureContactsAt(Moving&, float) {}
+  static StillSegment AtStart(const Moving& moving) {
+    return StillSegment(moving.start, moving.startDirection, moving.startCastNormal);
+  }
+  static StillSegment AtEnd(const Moving& moving) {
+    return StillSegment(moving.end, moving.endDirection, moving.endCastNormal);
+  }
+  static StillSegment Still(const World& world) { return StillSegment(world); }
+  static const Moving& Measured(const Moving& placed, Moving&, const Math::Matrix3x3&, bool) { return placed; }
 };
 
 // An object's circles likewise. A placed circle keeps its local radius; the
@@ -94,23 +132,26 @@ struct CircleShapes {
   static std::uint32_t UserId(const DynamicObject& o, std::size_t k) { return (*o.GetCircles())[k]->GetUserId(); }
   static const World& AtOldPose(const DynamicObject& o, std::size_t k) { return o.GetOldCircles()[k]; }
 
-  static Moving Place(const DynamicObject& o, std::size_t k, float i, float t1, float t2, WorkList& subStep) {
-    const Circle2D& local = *o.GetFrameCircles()[k];
-    const Point2D& oldCenter = o.GetOldCircles()[k].center;
-    Moving moving;
-    moving.local = &local;
-    moving.start = Circle2D(i == 1.0f ? oldCenter : o.PoseTransform(local.center, t1), local.radius);
-    moving.endCenter = o.PoseTransform(local.center, t2);
+  static const Moving& Place(const DynamicObject& o, std::size_t k, float i, const SubStepPlacements::Boundary& start,
+                             SubStepPlacements::Boundary& end, WorkList& subStep) {
+    MakeMoving(o, i, start, end);
+    const Moving& moving = end.movingCircles[k];
     subStep[k].center = moving.endCenter;
-    moving.subStepRadius = subStep[k].radius;
-    moving.oldCenter = oldCenter;
     return moving;
   }
 
-  static World AtStart(const Moving& moving) { return moving.start; }
+  static const World& AtStart(const Moving& moving) { return moving.start; }
   static World AtEnd(const Moving& moving) { return Circle2D(moving.endCenter, moving.local->radius); }
-  // Where the penetration of a contact found while moving is measured from.
-  static void MeasureContactsAt(Moving& moving, float t) { moving.contactPoseTime = t; }
+  static const World& Still(const World& world) { return world; }
+  // The placed circle, or with `subStepPoses` a copy in `copy` that measures
+  // the penetration of a contact found while moving from the circle placed
+  // with `pose`.
+  static const Moving& Measured(const Moving& placed, Moving& copy, const Math::Matrix3x3& pose, bool subStepPoses) {
+    if (!subStepPoses) return placed;
+    copy = placed;
+    copy.contactPose = &pose;
+    return copy;
+  }
 };
 
 // --- Geometry records ---------------------------------------------------------------
@@ -199,16 +240,19 @@ void Mirror(GeometrySink& writer, DGEO_C& receiver) {
 template <typename Own, typename Met>
 bool SweepAgainstStillObject(DynamicObject& mover, typename Own::WorkList& subStep, DynamicObject& other, float dt,
                              float i, float& bestFraction) {
-  const float t1 = (i - 1.0f) * dt;
-  const float t2 = i * dt;
+  SubStepPlacements& placements = mover.PlacementsFor(dt);
+  const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
+  SubStepPlacements::Boundary& end = placements.At(i);
   bool hit = false;
   GeometrySink sink(mover.GetCollisionResults()->CurrentGeometryResult(), Own::Kind, Met::Kind, bestFraction);
-  SweepPhase phase(mover, dt, i, mover.GetInterpolationValue(), mover.GetCollisionThickness(), hit, sink);
+  SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, mover.GetInterpolationValue(),
+                   mover.GetCollisionThickness(), hit, sink);
+  phase.BeginSubStep(i, start.position, mover.GetSubStepPosition());
   for (std::size_t k = 0; k < Own::Count(mover); ++k) {
-    const typename Own::Moving moving = Own::Place(mover, k, i, t1, t2, subStep);
+    const typename Own::Moving& moving = Own::Place(mover, k, i, start, end, subStep);
     for (std::size_t j = 0; j < Met::Count(other); ++j) {
       sink.Aim(Met::UserId(other, j), Own::UserId(mover, k));
-      SweepAgainst(phase, moving, Met::AtOldPose(other, j));
+      SweepAgainst(phase, moving, Met::Still(Met::AtOldPose(other, j)));
     }
   }
   if (!sink.HasWritten()) return hit;
@@ -249,20 +293,30 @@ void ReceiveCopy(bool approached, bool& hit, float& bestFraction) {
 template <typename Own, typename Met>
 void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, DynamicObject& other,
                      typename Met::WorkList& otherSubStep, const SharedSubStep& step, bool subStepPoses) {
-  const float t1 = (step.i - 1.0f) * step.dt;
-  const float t2 = step.i * step.dt;
+  SubStepPlacements& selfPlacements = self.PlacementsFor(step.dt);
+  SubStepPlacements& otherPlacements = other.PlacementsFor(step.dt);
+  const SubStepPlacements::Boundary& selfStart = selfPlacements.At(step.i - 1.0f);
+  SubStepPlacements::Boundary& selfEnd = selfPlacements.At(step.i);
+  const SubStepPlacements::Boundary& otherStart = otherPlacements.At(step.i - 1.0f);
+  SubStepPlacements::Boundary& otherEnd = otherPlacements.At(step.i);
   DGEO_C& mine = self.GetCollisionResults()->CurrentGeometryResult();
   DGEO_C& theirs = other.GetCollisionResults()->CurrentGeometryResult();
   GeometrySink thisSink(mine, Own::Kind, Met::Kind, step.thisBestFraction);
   GeometrySink otherSink(theirs, Met::Kind, Own::Kind, step.otherBestFraction);
-  SweepPhase first(self, step.dt, step.i, step.n, self.GetCollisionThickness(), step.thisHit, thisSink);
-  SweepPhase second(other, step.dt, step.i, step.n, other.GetCollisionThickness(), step.otherHit, otherSink);
+  SweepPhase first(self.GetMotion(), selfPlacements.Reverse(), selfPlacements.EndPose(), step.dt, step.n,
+                   self.GetCollisionThickness(), step.thisHit, thisSink);
+  SweepPhase second(other.GetMotion(), otherPlacements.Reverse(), otherPlacements.EndPose(), step.dt, step.n,
+                    other.GetCollisionThickness(), step.otherHit, otherSink);
+  first.BeginSubStep(step.i, selfStart.position, self.GetSubStepPosition());
+  second.BeginSubStep(step.i, otherStart.position, other.GetSubStepPosition());
+  typename Own::Moving ownCopy;
+  typename Met::Moving theirCopy;
   for (std::size_t k = 0; k < Own::Count(self); ++k) {
-    typename Own::Moving moving = Own::Place(self, k, step.i, t1, t2, selfSubStep);
-    if (subStepPoses) Own::MeasureContactsAt(moving, t1);
+    const typename Own::Moving& moving = Own::Measured(Own::Place(self, k, step.i, selfStart, selfEnd, selfSubStep),
+                                                       ownCopy, selfStart.pose, subStepPoses);
     for (std::size_t j = 0; j < Met::Count(other); ++j) {
-      typename Met::Moving theirsMoving = Met::Place(other, j, step.i, t1, t2, otherSubStep);
-      if (subStepPoses) Met::MeasureContactsAt(theirsMoving, t2);
+      const typename Met::Moving& theirsMoving = Met::Measured(
+          Met::Place(other, j, step.i, otherStart, otherEnd, otherSubStep), theirCopy, otherEnd.pose, subStepPoses);
       thisSink.Aim(Met::UserId(other, j), Own::UserId(self, k));
       SweepAgainst(first, moving, Met::AtStart(theirsMoving));
       if (step.thisHit) continue;
@@ -329,13 +383,233 @@ class StaticSink final : public ContactSink {
 };
 
 template <typename Own, typename Still>
-void SweepShapesAgainst(SweepPhase& phase, StaticSink& sink, typename Own::WorkList& subStep, const Still& still,
-                        float t1, float t2) {
-  for (std::size_t k = 0; k < Own::Count(phase.mover); ++k) {
-    const typename Own::Moving moving = Own::Place(phase.mover, k, phase.i, t1, t2, subStep);
-    sink.Aim(Own::Kind, Own::UserId(phase.mover, k));
+void SweepShapesAgainst(const DynamicObject& mover, SweepPhase& phase, StaticSink& sink,
+                        typename Own::WorkList& subStep, const Still& still, const SubStepPlacements::Boundary& start,
+                        SubStepPlacements::Boundary& end) {
+  for (std::size_t k = 0; k < Own::Count(mover); ++k) {
+    const typename Own::Moving& moving = Own::Place(mover, k, phase.i, start, end, subStep);
+    sink.Aim(Own::Kind, Own::UserId(mover, k));
     SweepAgainst(phase, moving, still);
   }
+}
+
+// --- Static shapes the step cannot meet ---------------------------------------------
+//
+// Why a static shape may be skipped without running its sub-steps. Every way
+// a kernel reports a contact or sets the hit flag needs the still shape near
+// the mover's shapes in that sub-step:
+//  - a cast from a moving end point, from a circle's lead point or along a
+//    circle's centre path meets the still shape within that point's path
+//    over the sub-step;
+//  - a cast from a still end point along its path relative to the mover
+//    meets the mover's start placement within that relative path;
+//  - an overlap present at the start of a sub-step is reported only within
+//    the depth limit, which starts at the object's thickness and only falls;
+//  - a moving segment meets a still circle only with an end point or the
+//    foot of the circle's centre within the radius of that centre;
+//  - two circles meet only with their centres within the path plus the sum
+//    of the radii, or, already overlapping, within sqrt 2 times that sum.
+// Crossings lie on the shapes: on a segment between its end points, on a
+// circle up to the rounding of the quadratic. So when the still shape's box
+// lies, on some axis, farther from the box around every placement of the
+// mover's shapes than thickness + longest own path + longest relative path
+// + half the two largest radii + a rounding allowance (a thousandth of all
+// that and two thousandths of the largest coordinate, far above what float
+// rounding of these sums and casts can add), no sub-step can report
+// anything. Running them would then leave only the sub-step position and the
+// sub-step lists at the end of the last sub-step, which LeaveLastSubStep
+// writes; the record is not touched. Anything not finite runs the sub-steps.
+
+struct ReachBox {
+  float minX = std::numeric_limits<float>::infinity();
+  float maxX = -std::numeric_limits<float>::infinity();
+  float minY = std::numeric_limits<float>::infinity();
+  float maxY = -std::numeric_limits<float>::infinity();
+  bool finite = true;
+
+  void Add(const Point2D& p, float radius) {
+    finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(radius);
+    minX = std::min(minX, p.x - radius);
+    maxX = std::max(maxX, p.x + radius);
+    minY = std::min(minY, p.y - radius);
+    maxY = std::max(maxY, p.y + radius);
+  }
+  float LargestCoordinate() const {
+    return std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+  }
+};
+
+// Made once per step and sub-step count, and kept with the placements.
+const SubStepPlacements::StepReach& ReachOver(const DynamicObject& mover, SubStepPlacements& placements,
+                                              std::int32_t n) {
+  if (const SubStepPlacements::StepReach* known = placements.FindReach(n)) return *known;
+  SubStepPlacements::StepReach& reach = placements.MakeReach(n);
+  ReachBox shapes;
+  ReachBox positions;
+  float longestPath = 0.0f;
+  float largestRadius = 0.0f;
+  const std::size_t segmentCount = SegmentShapes::Count(mover);
+  const std::size_t circleCount = CircleShapes::Count(mover);
+  for (std::size_t k = 0; k < segmentCount; ++k) {
+    shapes.Add(mover.GetOldLineSegments()[k].pointA, 0.0f);
+    shapes.Add(mover.GetOldLineSegments()[k].pointB, 0.0f);
+  }
+  for (std::size_t k = 0; k < circleCount; ++k) {
+    const float radius = mover.GetFrameCircles()[k]->radius;
+    largestRadius = std::max(largestRadius, std::fabs(radius));
+    shapes.Add(mover.GetOldCircles()[k].center, std::fabs(radius));
+  }
+  for (std::int32_t step = 1; step <= n; ++step) {
+    const float i = static_cast<float>(step);
+    const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
+    SubStepPlacements::Boundary& end = placements.At(i);
+    MakeMoving(mover, i, start, end);
+    positions.Add(end.position, 0.0f);
+    for (const MovingSegment& moving : end.movingSegments) {
+      shapes.Add(moving.end.pointA, 0.0f);
+      shapes.Add(moving.end.pointB, 0.0f);
+      longestPath = std::max(longestPath, std::max(moving.pathA.length, moving.pathB.length));
+    }
+    for (const MovingCircle& moving : end.movingCircles) {
+      shapes.Add(moving.endCenter, std::fabs(moving.start.radius));
+      longestPath = std::max(longestPath, moving.path.length);
+    }
+  }
+  reach.minX = shapes.minX;
+  reach.maxX = shapes.maxX;
+  reach.minY = shapes.minY;
+  reach.maxY = shapes.maxY;
+  reach.positionMinX = positions.minX;
+  reach.positionMaxX = positions.maxX;
+  reach.positionMinY = positions.minY;
+  reach.positionMaxY = positions.maxY;
+  reach.longestPath = longestPath;
+  reach.largestRadius = largestRadius;
+  reach.usable = shapes.finite && positions.finite && std::isfinite(longestPath) && n >= 1;
+  return reach;
+}
+
+// The still shape as the test reads it: its box, its radius (0 for a
+// segment) and the end points whose paths relative to the mover the kernels follow.
+struct StillReach {
+  ReachBox box;
+  float radius = 0.0f;
+  std::array<Point2D, 2> ends;
+  std::size_t endCount = 0;
+};
+
+StillReach ReachOf(const StillSegment& still) {
+  StillReach reach;
+  reach.box.Add(still.shape.pointA, 0.0f);
+  reach.box.Add(still.shape.pointB, 0.0f);
+  reach.ends = {still.shape.pointA, still.shape.pointB};
+  reach.endCount = 2;
+  return reach;
+}
+
+StillReach ReachOf(const Circle2D& still) {
+  StillReach reach;
+  reach.radius = std::fabs(still.radius);
+  reach.box.Add(still.center, reach.radius);
+  return reach;
+}
+
+// The longest path of a still point relative to the mover over one sub-step:
+// |reverse q - q| for q the point less a sub-step position, bounded through
+// the matrix entries and the farthest position on each axis.
+float LongestRelativePath(const SubStepPlacements::StepReach& mover, const Math::Matrix3x3& reverse,
+                          const StillReach& still) {
+  float longest = 0.0f;
+  for (std::size_t k = 0; k < still.endCount; ++k) {
+    const Point2D& x = still.ends[k];
+    const float qx = std::max(std::fabs(x.x - mover.positionMinX), std::fabs(x.x - mover.positionMaxX));
+    const float qy = std::max(std::fabs(x.y - mover.positionMinY), std::fabs(x.y - mover.positionMaxY));
+    const float path = (std::fabs(reverse.m0 - 1.0f) + std::fabs(reverse.m3)) * qx +
+                       (std::fabs(reverse.m1) + std::fabs(reverse.m4 - 1.0f)) * qy + std::fabs(reverse.m2) +
+                       std::fabs(reverse.m5);
+    longest = std::max(longest, path);
+  }
+  return longest;
+}
+
+bool CannotMeet(const SubStepPlacements::StepReach& mover, const Math::Matrix3x3& reverse, float thickness,
+                const StillReach& still) {
+  if (!mover.usable || !still.box.finite || !std::isfinite(thickness)) return false;
+  float allowance = std::max(thickness, 0.0f) + mover.longestPath + LongestRelativePath(mover, reverse, still) +
+                    0.5f * (mover.largestRadius + still.radius);
+  // Sub-step positions count too: the relative paths are measured from them.
+  const float largest = std::max(
+      std::max(std::max(std::max(std::fabs(mover.minX), std::fabs(mover.maxX)),
+                        std::max(std::fabs(mover.minY), std::fabs(mover.maxY))),
+               std::max(std::max(std::fabs(mover.positionMinX), std::fabs(mover.positionMaxX)),
+                        std::max(std::fabs(mover.positionMinY), std::fabs(mover.positionMaxY)))),
+      still.box.LargestCoordinate());
+  allowance += 0.001f * allowance + 0.002f * (1.0f + largest);
+  const float separation = std::max(std::max(still.box.minX - mover.maxX, mover.minX - still.box.maxX),
+                                    std::max(still.box.minY - mover.maxY, mover.minY - still.box.maxY));
+  return std::isfinite(allowance) && separation > allowance;
+}
+
+// What running every sub-step without a contact leaves behind.
+void LeaveLastSubStep(const DynamicObject& mover, SubStepPlacements::Boundary& last,
+                      SegmentShapes::WorkList& segments, CircleShapes::WorkList& circles, Point2D& subStepPosition) {
+  subStepPosition = last.position;
+  for (std::size_t k = 0; k < SegmentShapes::Count(mover); ++k) {
+    segments[k].pointA = last.segments[k].pointA;
+    segments[k].pointB = last.segments[k].pointB;
+  }
+  for (std::size_t k = 0; k < CircleShapes::Count(mover); ++k) circles[k].center = last.centers[k];
+}
+
+// --- Pairs of moving objects that cannot meet in a sub-step -----------------------
+//
+// The same argument as for static shapes, per sub-step and both ways: each
+// object's shapes move from their start to their end placement, and the
+// other's stand at their start placement (first sweep) or end placement
+// (second sweep), all inside the other object's box for the sub-step. When
+// the two boxes lie farther apart on some axis than the larger thickness,
+// the longer path of either object's points, the longer path of a still
+// point relative to either object and half the two largest radii allow
+// (plus the rounding allowance), none of the four pair sweeps can report,
+// set a hit flag or receive a copy, and what the sub-step leaves is the
+// objects' sub-step positions and sub-step lists at its end.
+
+// One object over sub-step i: the box around its start and end placements
+// (circles with their radius), its longest path and largest radius.
+struct SubStepReach {
+  ReachBox box;
+  float longestPath = 0.0f;
+  float largestRadius = 0.0f;
+};
+
+SubStepReach ReachInSubStep(const DynamicObject& o, float i, const SubStepPlacements::Boundary& start,
+                            SubStepPlacements::Boundary& end) {
+  MakeMoving(o, i, start, end);
+  SubStepReach reach;
+  for (const MovingSegment& moving : end.movingSegments) {
+    reach.box.Add(moving.start.pointA, 0.0f);
+    reach.box.Add(moving.start.pointB, 0.0f);
+    reach.box.Add(moving.end.pointA, 0.0f);
+    reach.box.Add(moving.end.pointB, 0.0f);
+    reach.longestPath = std::max(reach.longestPath, std::max(moving.pathA.length, moving.pathB.length));
+  }
+  for (const MovingCircle& moving : end.movingCircles) {
+    const float radius = std::fabs(moving.start.radius);
+    reach.box.Add(moving.start.center, radius);
+    reach.box.Add(moving.endCenter, radius);
+    reach.longestPath = std::max(reach.longestPath, moving.path.length);
+    reach.largestRadius = std::max(reach.largestRadius, radius);
+  }
+  return reach;
+}
+
+// The longest path over the sub-step of a point of `still` relative to a
+// mover at `position` (its origin at the end of the sub-step) with `reverse`.
+float LongestRelativePath(const Math::Matrix3x3& reverse, const Point2D& position, const ReachBox& still) {
+  const float qx = std::max(std::fabs(still.minX - position.x), std::fabs(still.maxX - position.x));
+  const float qy = std::max(std::fabs(still.minY - position.y), std::fabs(still.maxY - position.y));
+  return (std::fabs(reverse.m0 - 1.0f) + std::fabs(reverse.m3)) * qx +
+         (std::fabs(reverse.m1) + std::fabs(reverse.m4 - 1.0f)) * qy + std::fabs(reverse.m2) + std::fabs(reverse.m5);
 }
 
 // The whole step of `mover` against one static shape, sub-step by sub-step
@@ -349,15 +623,23 @@ bool SweepStepAgainstStatic(DynamicObject& mover, SegmentShapes::WorkList& segme
   float bestFraction = NoContactYet;
   bool hit = false;
   StaticSink sink(record, bestFraction);
-  SweepPhase phase(mover, dt, 1.0f, n, mover.GetCollisionThickness(), hit, sink);
+  SubStepPlacements& placements = mover.PlacementsFor(dt);
+  if (n >= 1 && static_cast<float>(n) <= SubStepPlacements::MaximumCachedIndex &&
+      CannotMeet(ReachOver(mover, placements, n), placements.Reverse(), mover.GetCollisionThickness(),
+                 ReachOf(still))) {
+    LeaveLastSubStep(mover, placements.At(static_cast<float>(n)), segments, circles, subStepPosition);
+    return false;
+  }
+  SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, n,
+                   mover.GetCollisionThickness(), hit, sink);
   for (std::int32_t step = 1; step <= n; ++step) {
     const float i = static_cast<float>(step);
-    const float t1 = dt * (i - 1.0f);
-    const float t2 = dt * i;
-    subStepPosition = mover.PoseTransform(Point2D(0.0f, 0.0f), t2);
-    phase.BeginSubStep(i);
-    SweepShapesAgainst<SegmentShapes>(phase, sink, segments, still, t1, t2);
-    SweepShapesAgainst<CircleShapes>(phase, sink, circles, still, t1, t2);
+    const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);
+    SubStepPlacements::Boundary& end = placements.At(i);
+    subStepPosition = end.position;
+    phase.BeginSubStep(i, start.position, subStepPosition);
+    SweepShapesAgainst<SegmentShapes>(mover, phase, sink, segments, still, start, end);
+    SweepShapesAgainst<CircleShapes>(mover, phase, sink, circles, still, start, end);
     if (!hit) continue;
     contactTime = (i - 1.0f) * dt + dt * bestFraction;
     return true;
@@ -380,12 +662,12 @@ void WriteSweptStaticHead(ShapeContact& record, const Static& still, std::int32_
 }  // namespace
 
 bool DynamicObject::SweepLineSegmentsVsLineSegments(DynamicObject& other, float dt, float i, float& bestFraction) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
   return SweepAgainstStillObject<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, dt, i, bestFraction);
 }
 
 bool DynamicObject::SweepLineSegmentsVsCircles(DynamicObject& other, float dt, float i, float& bestFraction) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
   return SweepAgainstStillObject<SegmentShapes, CircleShapes>(*this, subStepLineSegments, other, dt, i, bestFraction);
 }
 
@@ -401,8 +683,8 @@ bool DynamicObject::SweepCirclesVsCircles(DynamicObject& other, float dt, float 
 void DynamicObject::SweepLineSegmentsVsLineSegmentsBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
                                                               float& thisBestFraction, float& otherBestFraction,
                                                               std::int32_t& n, bool& thisHit, bool& otherHit) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
-  other.subStepPosition = other.PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
+  other.subStepPosition = other.PlacementsFor(dt).At(i).position;
   const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
   SweepBothMoving<SegmentShapes, SegmentShapes>(*this, subStepLineSegments, other, other.subStepLineSegments, step,
                                                 false);
@@ -411,8 +693,8 @@ void DynamicObject::SweepLineSegmentsVsLineSegmentsBothMoving(DynamicObject& oth
 void DynamicObject::SweepLineSegmentsVsCirclesBothMoving(DynamicObject& other, std::uint8_t, float dt, float i,
                                                          float& thisBestFraction, float& otherBestFraction,
                                                          std::int32_t& n, bool& thisHit, bool& otherHit) {
-  subStepPosition = PoseTransform(Point2D(0.0f, 0.0f), i * dt);
-  other.subStepPosition = other.PoseTransform(Point2D(0.0f, 0.0f), i * dt);
+  subStepPosition = PlacementsFor(dt).At(i).position;
+  other.subStepPosition = other.PlacementsFor(dt).At(i).position;
   const SharedSubStep step{dt, i, n, thisBestFraction, otherBestFraction, thisHit, otherHit};
   SweepBothMoving<SegmentShapes, CircleShapes>(*this, subStepLineSegments, other, other.subStepCircles, step, false);
 }
@@ -444,12 +726,56 @@ void DynamicObject::SweepVsStaticLineSegment(const StaticCollisionLineSegment& s
   if (!still) return;
   LNS_C& record = collisionResults.CurrentLineSegmentResult();
   float contactTime = 0.0f;
-  if (!SweepStepAgainstStatic(*this, subStepLineSegments, subStepCircles, subStepPosition, *still, record,
+  if (!SweepStepAgainstStatic(*this, subStepLineSegments, subStepCircles, subStepPosition, StillSegment(*still), record,
                               contactTime)) {
     return;
   }
   WriteSweptStaticHead(record, segment, StaticLineSegmentIdBase, layerNumber, *this, contactTime);
   collisionResults.NextLineSegmentResult();
+}
+
+bool DynamicObject::SkipSubStepBothMoving(DynamicObject& other, float dt, float i) {
+  if (!(i >= 1.0f && i <= SubStepPlacements::MaximumCachedIndex && i == std::trunc(i))) return false;
+  SubStepPlacements& mine = PlacementsFor(dt);
+  SubStepPlacements& theirs = other.PlacementsFor(dt);
+  SubStepPlacements::Boundary& myEnd = mine.At(i);
+  SubStepPlacements::Boundary& theirEnd = theirs.At(i);
+  const SubStepReach a = ReachInSubStep(*this, i, mine.At(i - 1.0f), myEnd);
+  const SubStepReach b = ReachInSubStep(other, i, theirs.At(i - 1.0f), theirEnd);
+  const float thickness = std::max(collisionThickness, other.collisionThickness);
+  if (!a.box.finite || !b.box.finite || !std::isfinite(thickness)) return false;
+  const float relative = std::max(LongestRelativePath(mine.Reverse(), myEnd.position, b.box),
+                                  LongestRelativePath(theirs.Reverse(), theirEnd.position, a.box));
+  float allowance = std::max(thickness, 0.0f) + std::max(a.longestPath, b.longestPath) + relative +
+                    0.5f * (a.largestRadius + b.largestRadius);
+  // Sub-step positions count too: the relative paths are measured from them.
+  const float largest = std::max(std::max(a.box.LargestCoordinate(), b.box.LargestCoordinate()),
+                                 std::max(std::max(std::fabs(myEnd.position.x), std::fabs(myEnd.position.y)),
+                                          std::max(std::fabs(theirEnd.position.x), std::fabs(theirEnd.position.y))));
+  allowance += 0.001f * allowance + 0.002f * (1.0f + largest);
+  const float separation = std::max(std::max(b.box.minX - a.box.maxX, a.box.minX - b.box.maxX),
+                                    std::max(b.box.minY - a.box.maxY, a.box.minY - b.box.maxY));
+  if (!(std::isfinite(allowance) && separation > allowance)) return false;
+  // What the four sweeps leave: both sub-step positions, each object's
+  // segments and circles at the end of the sub-step, except the other's
+  // circles, which only a sweep of this object's shapes against them places.
+  subStepPosition = myEnd.position;
+  other.subStepPosition = theirEnd.position;
+  const std::size_t mySegments = SegmentShapes::Count(*this);
+  const std::size_t myCircles = CircleShapes::Count(*this);
+  for (std::size_t k = 0; k < mySegments; ++k) {
+    subStepLineSegments[k].pointA = myEnd.segments[k].pointA;
+    subStepLineSegments[k].pointB = myEnd.segments[k].pointB;
+  }
+  for (std::size_t k = 0; k < myCircles; ++k) subStepCircles[k].center = myEnd.centers[k];
+  for (std::size_t k = 0; k < SegmentShapes::Count(other); ++k) {
+    other.subStepLineSegments[k].pointA = theirEnd.segments[k].pointA;
+    other.subStepLineSegments[k].pointB = theirEnd.segments[k].pointB;
+  }
+  if (mySegments > 0 || myCircles > 0) {
+    for (std::size_t k = 0; k < CircleShapes::Count(other); ++k) other.subStepCircles[k].center = theirEnd.centers[k];
+  }
+  return true;
 }
 
 }  // namespace Collision2D

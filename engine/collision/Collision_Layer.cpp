@@ -3,7 +3,9 @@
 #include "Collision_Layer.h"
 
 #include <memory>
+#include <string>
 
+#include "Collision_ResultPool.h"
 #include "Core_File.h"
 #include "Math_Geometry2D.h"
 
@@ -217,6 +219,144 @@ bool CollisionLayer::CellsNameKnownSlots() const {
             ListsKnownSlots(cell.staticLineSegments, staticLineSegments.GetNext());
   });
   return known;
+}
+
+namespace {
+
+bool Broken(std::string& reason, const std::string& what) {
+  reason = what;
+  return false;
+}
+
+// A pool's record at the used count exists for its next writer: used within
+// the allocated count, which the records cover, with the one at the used
+// count among them.
+template <typename Record>
+bool PoolHoldsItsRecords(const PoolVector<Record>& pool, std::int32_t used, std::int32_t allocated) {
+  const auto records = static_cast<std::int64_t>(pool.size());
+  return used >= 0 && used <= allocated && records >= allocated && records > used;
+}
+
+bool GeometryRecordSound(const DGEO_C& record) {
+  return IsValidGrowthStep(record.GetDeltaBuffer()) &&
+         PoolHoldsItsRecords(record.GetLineSegments(), record.GetCurrentLineSegmentsNumber(),
+                             record.GetBufferLineSegments()) &&
+         PoolHoldsItsRecords(record.GetCircles(), record.GetCurrentCirclesNumber(), record.GetBufferCircles());
+}
+
+// Tile-map records are filled by index after the count grows, so no record
+// past the used ones needs to exist.
+bool TileMapRecordSound(const TMAP_C& record) {
+  const auto fits = [](std::size_t records, std::int32_t used, std::int32_t allocated) {
+    return used >= 0 && used <= allocated && static_cast<std::int64_t>(records) >= allocated;
+  };
+  return IsValidGrowthStep(record.GetDeltaBuffer()) &&
+         fits(record.GetNewEntries().size(), record.GetCurrentNewIdsNumber(), record.GetBufferNewIds()) &&
+         fits(record.GetStaticEntries().size(), record.GetCurrentStaticIdsNumber(), record.GetBufferStaticIds());
+}
+
+// Which pool of the store breaks its rules; null when none does.
+const char* BrokenPool(const CollisionResultStore& store) {
+  if (!IsValidGrowthStep(store.GetDeltaBuffer())) return "growth step";
+  if (!PoolHoldsItsRecords(store.GetSpriteResults(), store.GetCurrentSpriteResultsNumber(),
+                           store.GetBufferSpriteResults())) {
+    return "sprite";
+  }
+  if (!PoolHoldsItsRecords(store.GetGeometryResults(), store.GetCurrentGeometryResultsNumber(),
+                           store.GetBufferGeometryResults())) {
+    return "geometry";
+  }
+  if (!PoolHoldsItsRecords(store.GetCircleResults(), store.GetCurrentCircleResultsNumber(),
+                           store.GetBufferCircleResults())) {
+    return "circle";
+  }
+  if (!PoolHoldsItsRecords(store.GetLineSegmentResults(), store.GetCurrentLineSegmentResultsNumber(),
+                           store.GetBufferLineSegmentResults())) {
+    return "line segment";
+  }
+  if (!PoolHoldsItsRecords(store.GetTileMapResults(), store.GetCurrentTileMapResultsNumber(),
+                           store.GetBufferTileMapResults())) {
+    return "tile map";
+  }
+  for (const DGEO_C& record : store.GetGeometryResults()) {
+    if (!GeometryRecordSound(record)) return "geometry record's";
+  }
+  for (const TMAP_C& record : store.GetTileMapResults()) {
+    if (!TileMapRecordSound(record)) return "tile-map record's";
+  }
+  return nullptr;
+}
+
+bool DynamicObjectSound(const DynamicObject& object, std::int32_t slot, std::string& reason) {
+  const std::string where = "dynamic slot " + std::to_string(slot) + ": ";
+  if (object.GetType() != MainCollisionObject::DynamicObjectKind) return Broken(reason, where + "not a dynamic object");
+  if (object.GetIndex() != slot) {
+    return Broken(reason, where + "the object says it is in slot " + std::to_string(object.GetIndex()));
+  }
+  if (object.GetCandidatesCount() < 0 || object.GetCandidatesCount() > object.GetCandidatesCapacity()) {
+    return Broken(reason, where + std::to_string(object.GetCandidatesCount()) + " candidates for a capacity of " +
+                              std::to_string(object.GetCandidatesCapacity()));
+  }
+  if (object.GetInterpolationValue() < 1) return Broken(reason, where + "fewer than one sub-step");
+  if (const char* pool = BrokenPool(*object.GetCollisionResults())) {
+    return Broken(reason, where + "the result store's " + pool + " pool has no record at its used count");
+  }
+  return true;
+}
+
+template <typename Shape>
+bool StaticsSound(const SlotArray<Shape>& statics, std::int32_t kind, const char* name, std::string& reason) {
+  bool sound = true;
+  statics.ForEach([&](std::int32_t slot, const Shape& shape) {
+    if (sound && shape.GetType() != kind) {
+      sound = Broken(reason, std::string(name) + " slot " + std::to_string(slot) + ": an object of another kind");
+    }
+  });
+  return sound;
+}
+
+bool ListSound(const IdList& list, std::int32_t next, const char* name, std::string& reason) {
+  if (list.GetCount() > list.GetCapacity()) {
+    return Broken(reason, std::string(name) + " list holds more ids than its capacity");
+  }
+  if (!ListsKnownSlots(list, next)) return Broken(reason, std::string(name) + " list names a slot never filled");
+  return true;
+}
+
+}  // namespace
+
+bool CollisionLayer::Validate(std::string* reasonOut) const {
+  std::string scratch;
+  std::string& reason = reasonOut ? *reasonOut : scratch;
+  reason.clear();
+  if (!dynamicObjects.Validate("dynamic objects", reason) || !staticCircles.Validate("static circles", reason) ||
+      !staticLineSegments.Validate("static line segments", reason)) {
+    return false;
+  }
+  if (!IsEmptyTileMapArray(0, tileMapCapacity, 1)) return Broken(reason, "tile maps: capacity out of shape");
+  bool sound = true;
+  dynamicObjects.ForEach([&](std::int32_t slot, const DynamicObject& object) {
+    sound = sound && DynamicObjectSound(object, slot, reason);
+  });
+  if (!sound || !StaticsSound(staticCircles, MainCollisionObject::StaticCircleKind, "static circle", reason) ||
+      !StaticsSound(staticLineSegments, MainCollisionObject::StaticLineSegmentKind, "static line segment", reason)) {
+    return false;
+  }
+  if (!grid.HasCells()) return true;
+  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
+    for (std::int32_t row = 0; row < grid.GetRows(); ++row) {
+      const GridCell* cell = grid.CellAt(column, row);
+      const std::string where = "cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
+      if (!cell) return Broken(reason, where + " is missing");
+      if (!ListSound(cell->dynamicObjects, dynamicObjects.GetNext(), "dynamic", reason) ||
+          !ListSound(cell->staticCircles, staticCircles.GetNext(), "static-circle", reason) ||
+          !ListSound(cell->staticLineSegments, staticLineSegments.GetNext(), "static-line-segment", reason)) {
+        reason = where + ": " + reason;
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace Collision2D

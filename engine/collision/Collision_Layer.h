@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Collision_CollisionGrid.h"
 #include "Collision_CollisionId.h"
@@ -112,6 +113,16 @@ class CollisionLayer final : public Core::Base {
   std::int32_t GetDynamicCapacity() const { return dynamicObjects.GetCapacity(); }
   std::int32_t GetCirclesCapacity() const { return staticCircles.GetCapacity(); }
   std::int32_t GetLineSegmentsCapacity() const { return staticLineSegments.GetCapacity(); }
+
+  // Checks the layer's structure against the rules its operations keep, for
+  // tests and fuzzing (cheap enough to run after every step): each kind's
+  // slot array and emptied-slot list; every object of the kind its array
+  // holds, a dynamic object knowing its slot, its candidate count within its
+  // capacity and every result pool holding the record at its used count; the
+  // grid's cells all there, each list within its capacity and naming slots
+  // below its kind's next slot. False at the first broken rule, described in
+  // `reason` when given.
+  bool Validate(std::string* reason = nullptr) const;
 
   // The layer record: four emptied-slot lists; each kind's capacity, next
   // slot and records; the two layer numbers; rectangle; point; grid.

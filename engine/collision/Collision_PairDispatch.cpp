@@ -60,6 +60,7 @@ void DynamicObject::TestGeometryBothMoving(DynamicObject& other, std::uint8_t la
     bool thisFlag = false;
     bool otherFlag = false;
     const float subStep = static_cast<float>(i);
+    if (SkipSubStepBothMoving(other, step, subStep)) continue;
     const auto collect = [&]() {
       thisHit = thisHit || thisFlag;
       otherHit = otherHit || otherFlag;

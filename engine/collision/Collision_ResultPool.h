@@ -18,9 +18,12 @@ namespace Collision2D {
 // stop the pool growing, a huge one would ask for memory no step needs.
 constexpr std::int32_t MaximumGrowthStep = 1024;
 // The unused records of a pool are not on file, so its allocated count cannot
-// be bounded by the bytes left; this bound keeps the count and its growth far
-// from overflow, and the stream's budget bounds the records a load makes.
-constexpr std::int32_t MaximumPoolRecords = 1 << 20;
+// be bounded by the bytes left. A load makes that many records, so the count
+// is held to one no step comes near (a pool grows only when a step fills it:
+// this many records are as many contacts of one kind for one object in one
+// step), which keeps one pool's records within a few megabytes; the stream's
+// budget bounds them all together.
+constexpr std::int32_t MaximumPoolRecords = 4096;
 
 inline bool IsValidGrowthStep(std::int32_t delta) { return delta >= 1 && delta <= MaximumGrowthStep; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Collision_PoolVector.h"
 #include "Core_File.h"
@@ -79,6 +80,44 @@ class SlotArray {
     for (std::int32_t slot = 1; slot < end; ++slot) {
       if (T* object = slots[static_cast<std::size_t>(slot)].get()) f(slot, *object);
     }
+  }
+
+  // The array's own rules, as a check for tests and fuzzing: its capacity and
+  // next slot are ones it could have made, slot 0 and the slots from next on
+  // are empty, and a slot in 1 .. next - 1 is empty exactly when it is listed
+  // as emptied, once. False, with `reason` naming the broken rule and `kind`
+  // the array, otherwise.
+  bool Validate(const char* kind, std::string& reason) const {
+    const auto broken = [&reason, kind](const std::string& what) {
+      reason = std::string(kind) + ": " + what;
+      return false;
+    };
+    if (!IsSoundShape(GetCapacity(), next)) {
+      return broken("capacity " + std::to_string(GetCapacity()) + " and next slot " + std::to_string(next) +
+                    " are not a shape the array makes");
+    }
+    if (GetCapacity() == 0) return emptySlots.empty() ? true : broken("a released array lists emptied slots");
+    for (std::int32_t slot = 0; slot < GetCapacity(); ++slot) {
+      if ((slot == 0 || slot >= next) && slots[static_cast<std::size_t>(slot)]) {
+        return broken("slot " + std::to_string(slot) + " holds an object outside 1 .. next - 1");
+      }
+    }
+    PoolVector<std::uint8_t> listed(static_cast<std::size_t>(next), 0);
+    for (const std::int32_t slot : emptySlots) {
+      if (slot < 1 || slot >= next) return broken("emptied slot " + std::to_string(slot) + " lies outside 1 .. next - 1");
+      if (listed[static_cast<std::size_t>(slot)]) return broken("slot " + std::to_string(slot) + " is listed as emptied twice");
+      listed[static_cast<std::size_t>(slot)] = 1;
+    }
+    for (std::int32_t slot = 1; slot < next; ++slot) {
+      const bool empty = !slots[static_cast<std::size_t>(slot)];
+      if (empty && !listed[static_cast<std::size_t>(slot)]) {
+        return broken("slot " + std::to_string(slot) + " is empty but not listed as emptied");
+      }
+      if (!empty && listed[static_cast<std::size_t>(slot)]) {
+        return broken("slot " + std::to_string(slot) + " is listed as emptied but holds an object");
+      }
+    }
+    return true;
   }
 
   // int32 count, then the emptied slots.

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "Collision_DynamicObject.h"
 #include "Math_Geometry2D.h"
 #include "Math_Line2D.h"
 #include "Math_Ray2D.h"
@@ -62,31 +62,44 @@ SweptContact TwoPoints(float fraction, const Point2D& first, const Point2D& seco
   return contact;
 }
 
-// The ray from `from` along `dir` against a segment: the classification code
-// and, for 0, the crossing.
-int CastAgainst(const LineSegment2D& target, const Point2D& from, const Vector2D& dir, Point2D& crossing) {
-  LineSegment2D overlap;
-  return target.ClassifyToRay(Math::Ray2D(from, dir), crossing, overlap);
+// A ray from `from` whose direction is already what a ray keeps (RayDirection).
+Math::Ray2D PreparedRay(const Point2D& from, const Vector2D& rayDirection) {
+  Math::Ray2D ray;
+  ray.origin = from;
+  ray.direction = rayDirection;
+  return ray;
 }
 
+// The ray from `from` along a direction already prepared by RayDirection
+// against a segment: the classification code and, for 0, the crossing.
+int CastPrepared(const LineSegment2D& target, const Point2D& from, const Vector2D& rayDirection, Point2D& crossing) {
+  LineSegment2D overlap;
+  return target.ClassifyToRay(PreparedRay(from, rayDirection), crossing, overlap);
+}
+
+
 // Against a circle: the code and the first crossing along the ray.
-int CastAgainst(const Circle2D& target, const Point2D& from, const Vector2D& dir, Point2D& crossing) {
+int CastPrepared(const Circle2D& target, const Point2D& from, const Vector2D& rayDirection, Point2D& crossing) {
   Point2D crossings[2];
-  const int code = Math::Ray2D(from, dir).ClassifyToCircle(target, crossings);
+  const int code = PreparedRay(from, rayDirection).ClassifyToCircle(target, crossings);
   crossing = crossings[0];
   return code;
+}
+
+int CastAgainst(const Circle2D& target, const Point2D& from, const Vector2D& dir, Point2D& crossing) {
+  return CastPrepared(target, from, RayDirection(dir), crossing);
 }
 
 // Where a point of the mover at the end of the sub-step lies at the end of the
 // step: penetrations are measured there.
 Point2D CarryFromSubStepEnd(const SweepPhase& phase, const Point2D& x) {
-  const Point2D& p2 = phase.mover.GetSubStepPosition();
-  return phase.mover.MotionTransform(x - p2, (static_cast<float>(phase.n) - phase.i) * phase.dt) + p2;
+  const Point2D& p2 = phase.subStepPosition;
+  return phase.motion.MotionOver((static_cast<float>(phase.n) - phase.i) * phase.dt) * (x - p2) + p2;
 }
 
 // Likewise for a point of the mover at the start of the sub-step.
 Point2D CarryFromSubStepStart(const SweepPhase& phase, const Point2D& p) {
-  return phase.mover.MotionTransform(p - phase.origin1, (static_cast<float>(phase.n) - phase.i + 1.0f) * phase.dt) +
+  return phase.motion.MotionOver((static_cast<float>(phase.n) - phase.i + 1.0f) * phase.dt) * (p - phase.origin1) +
          phase.origin1;
 }
 
@@ -94,13 +107,13 @@ Point2D CarryFromSubStepStart(const SweepPhase& phase, const Point2D& p) {
 // the sub-step to its place at the start, moved with the mover's motion. For
 // a still point this is its motion relative to the mover.
 Vector2D BackwardPath(const SweepPhase& phase, const Point2D& x) {
-  const Point2D q = x - phase.mover.GetSubStepPosition();
-  return Between(q, phase.mover.ReverseMotionTransform(q, phase.dt));
+  const Point2D q = x - phase.subStepPosition;
+  return Between(q, phase.reverse * q);
 }
 
 Point2D PlaceAtSubStepStart(const SweepPhase& phase, const Point2D& x) {
-  const Point2D& p2 = phase.mover.GetSubStepPosition();
-  return phase.mover.ReverseMotionTransform(x - p2, phase.dt) + p2;
+  const Point2D& p2 = phase.subStepPosition;
+  return phase.reverse * (x - p2) + p2;
 }
 
 void Report(SweepPhase& phase, const SweptContact& contact) {
@@ -133,26 +146,62 @@ SweptContact CircleTouchesCircle(float fraction, const Point2D& h, const Vector2
 
 }  // namespace
 
-SweepPhase::SweepPhase(const DynamicObject& moverObject, float subStepWidth, float index, std::int32_t subSteps,
-                       float limit, bool& hitFlag, ContactSink& contactSink)
-    : mover(moverObject), dt(subStepWidth), i(index), n(subSteps), depthLimit(limit), hit(hitFlag), sink(contactSink) {
-  BeginSubStep(index);
+SweepPhase::SweepPhase(const Motion& moverMotion, const Math::Matrix3x3& reverseMotion,
+                       const Math::Matrix3x3& poseAtEnd, float subStepWidth, std::int32_t subSteps, float limit,
+                       bool& hitFlag, ContactSink& contactSink)
+    : motion(moverMotion),
+      reverse(reverseMotion),
+      endPose(poseAtEnd),
+      dt(subStepWidth),
+      n(subSteps),
+      depthLimit(limit),
+      hit(hitFlag),
+      sink(contactSink) {}
+
+SweepPhase::SweepPhase(const Motion& moverMotion, float subStepWidth, std::int32_t subSteps, float limit,
+                       bool& hitFlag, ContactSink& contactSink)
+    : SweepPhase(moverMotion, moverMotion.ReverseMotionOver(subStepWidth), moverMotion.PoseAt(1.0f), subStepWidth,
+                 subSteps, limit, hitFlag, contactSink) {}
+
+void SweepPhase::BeginSubStep(float index, const Point2D& start, const Point2D& end) {
+  i = index;
+  origin1 = start;
+  subStepPosition = end;
+  rememberedCount = 0;
+  nextForgotten = 0;
 }
 
-void SweepPhase::BeginSubStep(float index) {
-  i = index;
-  origin1 = mover.PoseTransform(Point2D(0.0f, 0.0f), (i - 1.0f) * dt);
+const SweepPhase::StillPointPath& SweepPhase::PathOfStillPoint(const Point2D& x) {
+  for (int k = 0; k < rememberedCount; ++k) {
+    const StillPointPath& known = remembered[static_cast<std::size_t>(k)];
+    // Bit for bit: a point equal only in value (-0 and +0) may give other bits.
+    if (std::memcmp(&known.point.x, &x.x, sizeof(float)) == 0 &&
+        std::memcmp(&known.point.y, &x.y, sizeof(float)) == 0) {
+      return known;
+    }
+  }
+  int slot = rememberedCount;
+  if (rememberedCount < RememberedPoints) {
+    ++rememberedCount;
+  } else {
+    slot = nextForgotten;
+    nextForgotten = (nextForgotten + 1) % RememberedPoints;
+  }
+  StillPointPath& made = remembered[static_cast<std::size_t>(slot)];
+  made.point = x;
+  made.path = MakeUnitPath(BackwardPath(*this, x));
+  made.cast = RayDirection(made.path.unit);
+  return made;
 }
 
 void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, const Circle2D& still) {
   const Point2D& c1 = moving.start.center;
   const float r = moving.start.radius;
-  Vector2D q = Between(c1, still.center);
-  const float distance = q.Length();
-  q.Normalize();
-  Vector2D s = Between(c1, moving.endCenter);
-  const float len = s.Length();
-  s.Normalize();
+  const UnitPath toStill = MakeUnitPath(Between(c1, still.center));
+  const Vector2D& q = toStill.unit;
+  const float distance = toStill.length;
+  Vector2D s = moving.path.unit;
+  const float len = moving.path.length;
   // A centre that stays put has no path: its closest approach is where it stands.
   const bool moves = Moves(len);
   if (!moves) s.SetZero();
@@ -168,7 +217,7 @@ void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, con
   const float gap = along - k;
   if (gap >= 0.0f) {
     if (!moves || gap > len) return;
-    const Point2D deepCentre = phase.mover.PoseTransform(moving.local->center, moving.contactPoseTime);
+    const Point2D deepCentre = (moving.contactPose ? *moving.contactPose : phase.endPose) * moving.local->center;
     Report(phase, CircleTouchesCircle(gap / len, h, s, k, still, deepCentre, r));
     return;
   }
@@ -192,9 +241,9 @@ struct EndPointCrossing {
 // direction and length), when the segment's normal faces along the motion.
 // False when it faces away, or when the point does not move.
 bool ApproachingPath(SweepPhase& phase, const Vector2D& nrm, const Point2D& x, Vector2D& direction, float& length) {
-  direction = BackwardPath(phase, x);
-  length = direction.Length();
-  direction.Normalize();
+  const UnitPath path = MakeUnitPath(BackwardPath(phase, x));
+  direction = path.unit;
+  length = path.length;
   if (nrm.Dot(direction) > 0.0f) return false;
   phase.approach = true;
   return Moves(length);
@@ -274,7 +323,7 @@ void SegmentTouchesCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D&
 void SweepSegmentAgainstCircle(SweepPhase& phase, const MovingSegment& moving, const Circle2D& still) {
   const Point2D& a2 = moving.end.pointA;
   const Point2D& b2 = moving.end.pointB;
-  const Vector2D d = Unit(Between(a2, b2));
+  const Vector2D& d = moving.endDirection;
   const Vector2D nrm = LeftNormal(d);
   Point2D h = a2;
   const float dist = still.center.DistanceToLine(Math::Line2D(a2, d), h);
@@ -302,18 +351,20 @@ struct CircleVsSegment {
   Vector2D nrm;
   // The start circle's point farthest against the segment's normal.
   Point2D lead;
+  // The ray direction along nrm.
+  Vector2D castNormal;
 };
 
 // The circle's centre placed at the end of the step, where penetrations are
 // measured; only contacts need it.
 Point2D CentreAtEndOfStep(const SweepPhase& phase, const CircleVsSegment& pair) {
-  return phase.mover.PoseTransform(pair.moving.local->center, 1.0f);
+  return phase.endPose * pair.moving.local->center;
 }
 
 // The lead point was already behind the segment at the start of the sub-step.
 void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
   Point2D crossing;
-  if (CastAgainst(pair.still, pair.lead, pair.nrm, crossing) != C::MeetInPoint) return;
+  if (CastPrepared(pair.still, pair.lead, pair.castNormal, crossing) != C::MeetInPoint) return;
   if (!AcceptOverlap(phase, pair.lead.DistanceTo(crossing), false)) return;
   Point2D foot = pair.still.pointA;
   const Point2D deepest = CentreAtEndOfStep(phase, pair) + pair.nrm * -pair.moving.subStepRadius;
@@ -321,13 +372,13 @@ void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
   Report(phase, OnePoint(0.0f, pair.lead, pair.nrm, penetration));
 }
 
-// The lead point travelling along m (unit, path length len) into the
+// The lead point travelling along the circle's path (length len) into the
 // segment. True when its ray found no crossing at all, so that the segment's
 // end points are to be tried.
-bool LeadEntersSegment(SweepPhase& phase, const CircleVsSegment& pair, const Vector2D& m, float len) {
+bool LeadEntersSegment(SweepPhase& phase, const CircleVsSegment& pair, float len) {
   Point2D crossing;
   // Without a path only the overlap at the start can be found.
-  const int code = Moves(len) ? CastAgainst(pair.still, pair.lead, m, crossing) : C::ParallelApart;
+  const int code = Moves(len) ? CastPrepared(pair.still, pair.lead, pair.moving.castPath, crossing) : C::ParallelApart;
   if (code == C::MeetInPoint) {
     const float travelled = pair.lead.DistanceTo(crossing);
     if (travelled <= len) {
@@ -357,14 +408,14 @@ struct StillEndCrossing {
 
 StillEndCrossing CrossStillEnd(SweepPhase& phase, const CircleVsSegment& pair, const Point2D& x) {
   StillEndCrossing found;
-  found.path = BackwardPath(phase, x);
-  found.length = found.path.Length();
-  found.path.Normalize();
+  const SweepPhase::StillPointPath& known = phase.PathOfStillPoint(x);
+  found.path = known.path.unit;
+  found.length = known.path.length;
   if (pair.nrm.Dot(found.path) < 0.0f) return found;
   phase.approach = true;
   if (!Moves(found.length)) return found;
   Point2D crossing;
-  if (CastAgainst(pair.moving.start, x, found.path, crossing) != C::NoIntersection) {
+  if (CastPrepared(pair.moving.start, x, known.cast, crossing) != C::NoIntersection) {
     found.distance = x.DistanceTo(crossing);
   }
   return found;
@@ -397,16 +448,15 @@ void StillEndEntersCircle(SweepPhase& phase, const CircleVsSegment& pair) {
 
 }  // namespace
 
-void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const LineSegment2D& still) {
-  CircleVsSegment pair{moving, still, Unit(Between(still.pointA, still.pointB)), Vector2D(), Point2D()};
+void SweepCircleAgainstSegment(SweepPhase& phase, const MovingCircle& moving, const StillSegment& still) {
+  CircleVsSegment pair{moving, still.shape, still.direction, Vector2D(), Point2D(), still.castNormal};
   pair.nrm = LeftNormal(pair.d);
   pair.lead = moving.start.center + pair.nrm * -moving.start.radius;
-  Vector2D m = Between(moving.start.center, moving.endCenter);
-  const float len = m.Length();
-  m.Normalize();
+  const Vector2D& m = moving.path.unit;
+  const float len = moving.path.length;
   if (pair.nrm.Dot(m) <= 0.0f) {
     phase.approach = true;
-    if (!LeadEntersSegment(phase, pair, m, len)) return;
+    if (!LeadEntersSegment(phase, pair, len)) return;
   }
   StillEndEntersCircle(phase, pair);
 }
@@ -421,20 +471,21 @@ namespace {
 // along the mover's motion.
 class SegmentSweep {
  public:
-  SegmentSweep(SweepPhase& phase, const MovingSegment& moving, const LineSegment2D& still)
+  SegmentSweep(SweepPhase& phase, const MovingSegment& moving, const StillSegment& still)
       : phase(phase),
         moving(moving),
-        still(still),
-        dS(Unit(Between(moving.start.pointA, moving.start.pointB))),
+        still(still.shape),
+        dS(moving.startDirection),
         nS(LeftNormal(dS)),
-        dT(Unit(Between(still.pointA, still.pointB))),
-        nT(LeftNormal(dT)) {}
+        dT(still.direction),
+        nT(LeftNormal(dT)),
+        castNT(still.castNormal) {}
 
   void Run() {
     const Point2D& a1 = moving.start.pointA;
     const Point2D& b1 = moving.start.pointB;
-    const Probe a = ProbeOwnEnd(a1, moving.end.pointA, moving.local->pointA, still.pointA);
-    const Probe b = ProbeOwnEnd(b1, moving.end.pointB, moving.local->pointB, still.pointB);
+    const Probe a = ProbeOwnEnd(a1, moving.end.pointA, moving.pathA, moving.castA, moving.local->pointA, still.pointA);
+    const Probe b = ProbeOwnEnd(b1, moving.end.pointB, moving.pathB, moving.castB, moving.local->pointB, still.pointB);
     // An end of S that runs into T rules out the still end on its side.
     Probe stillB;
     Probe stillA;
@@ -462,23 +513,23 @@ class SegmentSweep {
   }
 
   float OwnEndPenetration(const Point2D& local, const Point2D& against) const {
-    return Between(against, phase.mover.PoseTransform(local, 1.0f)).Dot(-nT);
+    return Between(against, phase.endPose * local).Dot(-nT);
   }
 
   float StillEndPenetration(const Point2D& p, const Point2D& end) const {
     return Between(end, CarryFromSubStepStart(phase, p)).Dot(nS);
   }
 
-  // An end of S from p1 to p2 (local point `local`) running into T.
-  Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const Point2D& local, const Point2D& collinearEnd) {
+  // An end of S from p1 to p2 (local point `local`, path `path`) running into T.
+  Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Vector2D& cast,
+                    const Point2D& local, const Point2D& collinearEnd) {
     Probe probe;
-    Vector2D m = Between(p1, p2);
-    const float length = m.Length();
-    m.Normalize();
+    const Vector2D& m = path.unit;
+    const float length = path.length;
     if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return probe;
     phase.approach = true;
     Point2D crossing;
-    const int code = Moves(length) ? CastAgainst(still, p1, m, crossing) : C::ParallelApart;
+    const int code = Moves(length) ? CastPrepared(still, p1, cast, crossing) : C::ParallelApart;
     if (code == C::MeetInPoint) {
       const float distance = p1.DistanceTo(crossing);
       if (!(length >= distance)) return probe;
@@ -498,7 +549,7 @@ class SegmentSweep {
 
   void OwnEndAlreadyBehind(const Point2D& p1, const Point2D& local) {
     Point2D crossing;
-    if (CastAgainst(still, p1, nT, crossing) != C::MeetInPoint) return;
+    if (CastPrepared(still, p1, castNT, crossing) != C::MeetInPoint) return;
     if (!AcceptOverlap(phase, p1.DistanceTo(crossing), true)) return;
     Report(phase, OnePoint(0.0f, crossing, nT, OwnEndPenetration(local, crossing)));
   }
@@ -507,12 +558,12 @@ class SegmentSweep {
   // placement on T's line, where it may already be inside S.
   Probe ProbeStillEnd(const Point2D& end, bool beside) {
     Probe probe;
-    Vector2D u = BackwardPath(phase, end);
-    const float length = u.Length();
-    u.Normalize();
+    const SweepPhase::StillPointPath& known = phase.PathOfStillPoint(end);
+    const Vector2D& u = known.path.unit;
+    const float length = known.path.length;
     if (nT.Dot(u) < 0.0f) return probe;
     phase.approach = true;
-    if (nS.Dot(u) <= 0.0f && Moves(length) && MeetsStart(end, u, length, probe)) return probe;
+    if (nS.Dot(u) <= 0.0f && Moves(length) && MeetsStart(end, u, known.cast, length, probe)) return probe;
     if (beside) StillEndAlreadyInside(end);
     return probe;
   }
@@ -520,10 +571,10 @@ class SegmentSweep {
   // The ray from a still end along its relative motion u against S's start
   // placement. True when the probe is flagged; a motion exactly along T's
   // normal gives its contact at the end of the sub-step instead.
-  bool MeetsStart(const Point2D& end, const Vector2D& u, float length, Probe& probe) {
+  bool MeetsStart(const Point2D& end, const Vector2D& u, const Vector2D& cast, float length, Probe& probe) {
     const LineSegment2D& s1 = moving.start;
     Point2D crossing;
-    if (CastAgainst(s1, end, u, crossing) != C::MeetInPoint) return false;
+    if (CastPrepared(s1, end, cast, crossing) != C::MeetInPoint) return false;
     const float distance = crossing.DistanceTo(end);
     if (!(length >= distance)) return false;
     phase.hit = true;
@@ -532,7 +583,7 @@ class SegmentSweep {
       probe = Flagged(distance, length, crossing);
       return true;
     }
-    const Point2D at = phase.mover.MotionTransform(crossing - phase.origin1, phase.dt) + phase.origin1;
+    const Point2D at = phase.motion.MotionOver(phase.dt) * (crossing - phase.origin1) + phase.origin1;
     const float penetration = Between(end, CarryFromSubStepStart(phase, crossing)).Dot(-nS);
     phase.sink.Give(OnePoint(1.0f, at, -nS, penetration));
     return false;
@@ -540,7 +591,7 @@ class SegmentSweep {
 
   void StillEndAlreadyInside(const Point2D& end) {
     Point2D crossing;
-    if (CastAgainst(moving.start, end, nS, crossing) != C::MeetInPoint) return;
+    if (CastPrepared(moving.start, end, moving.startCastNormal, crossing) != C::MeetInPoint) return;
     if (!AcceptOverlap(phase, crossing.DistanceTo(end), true)) return;
     Report(phase, OnePoint(0.0f, end, -nS, StillEndPenetration(crossing, end)));
   }
@@ -604,11 +655,12 @@ class SegmentSweep {
   const Vector2D nS;
   const Vector2D dT;
   const Vector2D nT;
+  const Vector2D castNT;
 };
 
 }  // namespace
 
-void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const LineSegment2D& still) {
+void SweepSegmentAgainstSegment(SweepPhase& phase, const MovingSegment& moving, const StillSegment& still) {
   SegmentSweep(phase, moving, still).Run();
 }
 

@@ -10,8 +10,6 @@ namespace Math {
 
 namespace C = Classification;
 
-Circle2D::~Circle2D() = default;
-
 LuaScript* Circle2D::GetScript() { return nullptr; }
 
 int Circle2D::VovoToLua(lua_State* L) { return PushGeometryToLua(L, this, "Circle2D"); }

@@ -22,7 +22,7 @@ class Circle2D {
 
   virtual LuaScript* GetScript();
   virtual int VovoToLua(lua_State* L);
-  virtual ~Circle2D();
+  virtual ~Circle2D() = default;
 
   // 2, 3, 15, 19, 26, 27 or 28; touching and crossing points go to `out`.
   int ClassifyToCircle(const Circle2D& other, Point2D out[2]) const;

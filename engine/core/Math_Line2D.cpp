@@ -11,8 +11,6 @@ namespace Math {
 namespace C = Classification;
 using Detail::IsParallelCross;
 
-Line2D::~Line2D() = default;
-
 LuaScript* Line2D::GetScript() { return nullptr; }
 
 int Line2D::VovoToLua(lua_State* L) { return PushGeometryToLua(L, this, "Line2D"); }

@@ -21,7 +21,7 @@ class Line2D {
 
   virtual LuaScript* GetScript();
   virtual int VovoToLua(lua_State* L);
-  virtual ~Line2D();
+  virtual ~Line2D() = default;
 
   // 0 (hit), 19 or 20.
   int ClassifyToLine(const Line2D& other, Point2D& hit) const;

@@ -57,8 +57,6 @@ int ClassifyCrossing(const LineSegment2D& self, const LineSegment2D& other, floa
 
 }  // namespace
 
-LineSegment2D::~LineSegment2D() = default;
-
 LuaScript* LineSegment2D::GetScript() { return nullptr; }
 
 int LineSegment2D::VovoToLua(lua_State* L) { return PushGeometryToLua(L, this, "LineSegment2D"); }

@@ -26,7 +26,7 @@ class LineSegment2D {
 
   virtual LuaScript* GetScript();
   virtual int VovoToLua(lua_State* L);
-  virtual ~LineSegment2D();
+  virtual ~LineSegment2D() = default;
 
   // 0 (hit), 1, 19 (overlap), 20 or 21. Starts within 1 unit of this line
   // across count as collinear here (ClassifyLineSegments wants exactly 0).

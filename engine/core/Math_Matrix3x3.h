@@ -27,12 +27,31 @@ class Matrix3x3 {
 
   void SetIdentity() { *this = Matrix3x3(); }
 
-  static Matrix3x3 Translation(float x, float y);
+  static Matrix3x3 Translation(float x, float y) {
+    Matrix3x3 m;
+    m.m2 = x;
+    m.m5 = y;
+    return m;
+  }
   static Matrix3x3 Translation(const Vector2D& offset) { return Translation(offset.x, offset.y); }
   // Counter-clockwise in the y-up world.
-  static Matrix3x3 Rotation(float degrees);
+  static Matrix3x3 Rotation(float degrees) {
+    float c;
+    float s;
+    CosSin(degrees * 0.017453292f, c, s);
+    return Matrix3x3(c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f);
+  }
 
-  Matrix3x3 operator*(const Matrix3x3& other) const;
+  // Every term of every entry is computed, in this order, even where a
+  // factor is 0 or 1: an infinite or NaN entry spreads as it always has.
+  Matrix3x3 operator*(const Matrix3x3& o) const {
+    return Matrix3x3(m0 * o.m0 + m1 * o.m3 + m2 * o.m6, m0 * o.m1 + m1 * o.m4 + m2 * o.m7,
+                     m0 * o.m2 + m1 * o.m5 + m2 * o.m8,  //
+                     m3 * o.m0 + m4 * o.m3 + m5 * o.m6, m3 * o.m1 + m4 * o.m4 + m5 * o.m7,
+                     m3 * o.m2 + m4 * o.m5 + m5 * o.m8,  //
+                     m6 * o.m0 + m7 * o.m3 + m8 * o.m6, m6 * o.m1 + m7 * o.m4 + m8 * o.m7,
+                     m6 * o.m2 + m7 * o.m5 + m8 * o.m8);
+  }
 
   void Save(Core::File& file) const;
   void Load(Core::File& file);
@@ -40,15 +59,30 @@ class Matrix3x3 {
   float m0 = 1.0f, m1 = 0.0f, m2 = 0.0f;
   float m3 = 0.0f, m4 = 1.0f, m5 = 0.0f;
   float m6 = 0.0f, m7 = 0.0f, m8 = 1.0f;
+
+ private:
+  // The cosine and sine of an angle in radians, from the C library. Kept
+  // out of line and out of interprocedural optimisation on purpose: inlined
+  // with a constant angle, the compiler would fold them with its own
+  // correctly rounded values, which can differ in the last bit from what the
+  // library returns at run time, and the same rotation would then give
+  // different bits depending on where it was built.
+  static void CosSin(float radians, float& c, float& s);
 };
 
-Matrix3x3 operator*(const Matrix3x3& m, float s);
-Matrix3x3 operator*(float s, const Matrix3x3& m);
+inline Matrix3x3 operator*(const Matrix3x3& m, float s) {
+  return Matrix3x3(m.m0 * s, m.m1 * s, m.m2 * s, m.m3 * s, m.m4 * s, m.m5 * s, m.m6 * s, m.m7 * s, m.m8 * s);
+}
+inline Matrix3x3 operator*(float s, const Matrix3x3& m) { return m * s; }
 // (m0 x + m1 y + m2, m3 x + m4 y + m5).
-Point2D operator*(const Matrix3x3& m, const Point2D& p);
+inline Point2D operator*(const Matrix3x3& m, const Point2D& p) {
+  return Point2D(m.m0 * p.x + m.m1 * p.y + m.m2, m.m3 * p.x + m.m4 * p.y + m.m5);
+}
 // (m0 x + m1 y + m6, m3 x + m4 y + m7): the linear part with the offset taken
 // from the bottom row, for the joint matrices that keep it there.
-Point2D TransformPointBottomRow(const Matrix3x3& m, const Point2D& p);
+inline Point2D TransformPointBottomRow(const Matrix3x3& m, const Point2D& p) {
+  return Point2D(m.m0 * p.x + m.m1 * p.y + m.m6, m.m3 * p.x + m.m4 * p.y + m.m7);
+}
 // Leaves `dst` unchanged when |det| < GeometryTolerance. `src` and `dst` must differ.
 void Inverse(const Matrix3x3& src, Matrix3x3& dst);
 

@@ -18,10 +18,6 @@ float MeasureToLine(const Point2D& point, const Point2D& linePoint, const Vector
 
 }  // namespace
 
-float Point2D::DistanceTo(const Point2D& other) const {
-  return Vector2D(other.x - x, other.y - y).Length();
-}
-
 int Point2D::ClassifyToCircle(const Circle2D& circle) const {
   const float distance = DistanceTo(circle.center);
   if (circle.radius < distance) return Classification::Apart;

@@ -41,7 +41,7 @@ class Point2D {
   Point2D operator+(const Point2D& other) const { return Point2D(x + other.x, y + other.y); }
   Point2D operator*(float s) const { return Point2D(x * s, y * s); }
 
-  float DistanceTo(const Point2D& other) const;
+  float DistanceTo(const Point2D& other) const { return Vector2D(other.x - x, other.y - y).Length(); }
   // 2 outside, 3 inside, 0 exactly on the circle.
   int ClassifyToCircle(const Circle2D& circle) const;
   // Distance to the line through `linePoint` along `dir`; `foot` receives the

@@ -12,14 +12,6 @@ namespace C = Classification;
 using Detail::IsParallelCross;
 using Detail::ParameterAlong;
 
-Ray2D::Ray2D(const Point2D& origin, const Vector2D& direction) : origin(origin), direction(direction) {
-  if (std::fabs(direction.x) >= GeometryTolerance && std::fabs(direction.y) >= GeometryTolerance) {
-    this->direction.Normalize();
-  }
-}
-
-Ray2D::~Ray2D() = default;
-
 LuaScript* Ray2D::GetScript() { return nullptr; }
 
 int Ray2D::VovoToLua(lua_State* L) { return PushGeometryToLua(L, this, "Ray2D"); }

@@ -7,15 +7,6 @@
 
 namespace Math {
 
-float Vector2D::Length() const { return std::sqrt(x * x + y * y); }
-
-void Vector2D::Normalize() {
-  const float length = Length();
-  if (length > -GeometryTolerance && length < GeometryTolerance) return;
-  x /= length;
-  y /= length;
-}
-
 void Vector2D::Save(Core::File& file) const {
   file.WriteValue(x);
   file.WriteValue(y);
@@ -24,12 +15,6 @@ void Vector2D::Save(Core::File& file) const {
 void Vector2D::Load(Core::File& file) {
   file.ReadValue(x);
   file.ReadValue(y);
-}
-
-Vector2D Normalized(const Vector2D& v) {
-  const float length = v.Length();
-  if (length == 0.0f) return Vector2D();
-  return v / length;
 }
 
 float GetAngleDegrees(const Vector2D& unit) {

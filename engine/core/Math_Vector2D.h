@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+
+#include "Math_Geometry2D.h"
+
 namespace Core {
 class File;
 }
@@ -35,9 +39,14 @@ class Vector2D {
 
   void SetZero() { x = y = 0.0f; }
   float Dot(const Vector2D& other) const { return x * other.x + y * other.y; }
-  float Length() const;
+  float Length() const { return std::sqrt(x * x + y * y); }
   // Leaves vectors shorter than GeometryTolerance as they are.
-  void Normalize();
+  void Normalize() {
+    const float length = Length();
+    if (length > -GeometryTolerance && length < GeometryTolerance) return;
+    x /= length;
+    y /= length;
+  }
 
   void Save(Core::File& file) const;
   void Load(Core::File& file);
@@ -57,7 +66,11 @@ inline float Dot(const Vector2D& a, const Vector2D& b) { return a.Dot(b); }
 inline float Cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
 
 // Unlike Normalize, only an exactly zero vector is passed through (as zero).
-Vector2D Normalized(const Vector2D& v);
+inline Vector2D Normalized(const Vector2D& v) {
+  const float length = v.Length();
+  if (length == 0.0f) return Vector2D();
+  return v / length;
+}
 
 // Direction of a unit vector in degrees, [0, 360) counter-clockwise from +x.
 float GetAngleDegrees(const Vector2D& unit);

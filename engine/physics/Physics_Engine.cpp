@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <string>
 
 #include "Core_File.h"
 #include "Physics_Force.h"
@@ -433,6 +434,7 @@ void PhysicsEngine::Load(Core::File& file) {
   FreeIdPool loadedIds;
   loadedIds.Load(file);
   Core::ReadObjectVector(file, bodies);
+  if (!BodyTableFault().empty()) file.MarkFailed();
   freeIds = loadedIds;
   if (!freeIds.NamesOnlyEmptySlots(bodies, 1)) {
     file.MarkFailed();
@@ -472,14 +474,80 @@ void PhysicsEngine::LoadJoints(Core::File& file) {
   JointList loaded;
   Core::ReadObjectVector(file, loaded);
   for (const auto& joint : loaded) {
-    // Every joint the engine holds has both bodies; a record without them
-    // cannot be solved.
-    if (joint && joint->GetBody1() && joint->GetBody2()) {
+    // Every joint the engine holds has both bodies, and they are the world's:
+    // a record without them cannot be solved, and a body of the record's own
+    // would be solved but never moved.
+    if (joint && IsWorldBody(joint->GetBody1()) && IsWorldBody(joint->GetBody2())) {
       joints.push_back(joint);
       continue;
     }
     file.MarkFailed();
   }
+}
+
+// ---------------------------------------------------------------- checks
+
+bool PhysicsEngine::IsWorldBody(const RigidBody* body) const {
+  return body && (body == staticBody.Get() || Contains(bodies, body));
+}
+
+std::string PhysicsEngine::BodyTableFault() const {
+  std::vector<const RigidBody*> listed;
+  listed.reserve(bodies.size());
+  for (const auto& body : bodies) {
+    if (body) listed.push_back(body.Get());
+  }
+  if (Contains(listed, staticBody.Get())) return "the static body is in the body table";
+  std::sort(listed.begin(), listed.end());
+  if (std::adjacent_find(listed.begin(), listed.end()) != listed.end()) return "a body is in the table twice";
+  return std::string();
+}
+
+bool PhysicsEngine::Validate(std::string* reasonOut) const {
+  std::string scratch;
+  std::string& reason = reasonOut ? *reasonOut : scratch;
+  reason.clear();
+  if (!staticBody) {
+    reason = "no static body";
+    return false;
+  }
+  reason = BodyTableFault();
+  if (!reason.empty()) return false;
+  if (!freeIds.NamesOnlyEmptySlots(bodies, 1)) {
+    reason = "a free id names a body, no slot, or the same slot twice";
+    return false;
+  }
+  for (std::size_t k = 0; k < joints.size(); ++k) {
+    if (!joints[k] || !IsWorldBody(joints[k]->GetBody1()) || !IsWorldBody(joints[k]->GetBody2())) {
+      reason = "joint " + std::to_string(k) + " is missing or not between two bodies of this world";
+      return false;
+    }
+  }
+  for (std::size_t k = 0; k < contacts.size(); ++k) {
+    if (!contacts[k] || !IsWorldBody(contacts[k]->GetBody1()) || !IsWorldBody(contacts[k]->GetBody2())) {
+      reason = "contact " + std::to_string(k) + " is missing or not between two bodies of this world";
+      return false;
+    }
+  }
+  if (!previousContacts.empty() || !keptContacts.empty()) {
+    reason = "contacts of the last frame are still waiting to be kept";
+    return false;
+  }
+  if (staticBody->GetConstraintAcceleration()) {
+    reason = "the static body still points into the solver";
+    return false;
+  }
+  for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+    if (bodies[slot] && bodies[slot]->GetConstraintAcceleration()) {
+      reason = "body " + std::to_string(slot + 1) + " still points into the solver";
+      return false;
+    }
+  }
+  if (solver.GetIterations() < MinimumAccuracy) {
+    reason = "fewer solver iterations than the minimum";
+    return false;
+  }
+  return true;
 }
 
 void PhysicsEngine::LoadSettings(Core::File& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Core_Object.h"
@@ -125,9 +126,20 @@ class PhysicsEngine : public Core::Object {
   // the process-wide settings stay.
   void Reset();
 
+  // Checks the world's structure between frames against the rules its
+  // operations keep, for tests and fuzzing (cheap enough to run after every
+  // frame): a static body, outside the body table; no body twice in the
+  // table; every free id naming an empty slot, once; every joint and contact
+  // held between two bodies of this world (the static body or the table's);
+  // no body still pointing into the solver's storage; at least the minimum
+  // solver iterations. False at the first broken rule, described in `reason`
+  // when given.
+  bool Validate(std::string* reason = nullptr) const;
+
   // Contacts and the callback do not travel. Loading restores the settings
   // through their setters' checks and refuses free ids that would overwrite
-  // a body and joints without bodies.
+  // a body, a body table holding the static body or a body twice, and joints
+  // without bodies or on a body that is not the world's.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -140,6 +152,10 @@ class PhysicsEngine : public Core::Object {
   template <typename Action>
   bool WithBody(int id, Action action) const;
   bool AttachBodies(int body1Id, int body2Id, Joint& joint) const;
+  // The static body or a body of the table.
+  bool IsWorldBody(const RigidBody* body) const;
+  // Why the body table breaks its rules; empty when it keeps them.
+  std::string BodyTableFault() const;
   void KeepPreviousContacts();
   void BuildConstraintList(bool positionPass);
   void AddConnectedJoints();

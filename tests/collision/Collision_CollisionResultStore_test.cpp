@@ -276,18 +276,27 @@ TEST(CollisionResultStore, TileMapEntriesNoBytesBackShareTheStreamsBudget) {
 }
 
 // Fresh records beyond a new store's are made for counts no bytes back, so
-// they come out of the stream's budget: a geometry pool claiming the most
-// records a pool may have asks for far more than the budget.
+// they come out of the stream's budget: one stream of stores each claiming
+// the most geometry records a pool may have runs out of it.
 TEST(CollisionResultStore, FreshRecordsBeyondANewStoresShareTheStreamsBudget) {
   const Bytes fresh = CollisionTest::SaveBytes(CollisionResultStore());
   const std::size_t geometryAllocated = 8;
-  CollisionResultStore modest;
-  ASSERT_TRUE(CollisionTest::LoadBytes(modest, CollisionTest::Patched(fresh, geometryAllocated, 1000)));
-  EXPECT_EQ(modest.GetGeometryResults().size(), 1000u);
-  CollisionResultStore greedy;
-  EXPECT_FALSE(
-      CollisionTest::LoadBytes(greedy, CollisionTest::Patched(fresh, geometryAllocated, MaximumPoolRecords)));
-  EXPECT_EQ(greedy.GetBufferGeometryResults(), 5);
+  const Bytes greedy = CollisionTest::Patched(fresh, geometryAllocated, MaximumPoolRecords);
+  Bytes stream;
+  for (int k = 0; k < 100; ++k) stream.insert(stream.end(), greedy.begin(), greedy.end());
+  Core::MemoryFile file(stream.data(), static_cast<int>(stream.size()));
+  int loaded = 0;
+  for (int k = 0; k < 100; ++k) {
+    CollisionResultStore store;
+    if (!store.Load(file)) {
+      EXPECT_EQ(store.GetBufferGeometryResults(), 5);
+      break;
+    }
+    EXPECT_EQ(store.GetGeometryResults().size(), static_cast<std::size_t>(MaximumPoolRecords));
+    ++loaded;
+  }
+  EXPECT_GE(loaded, 1);
+  EXPECT_LT(loaded, 100);
 }
 
 TEST(CollisionResultStore, CopyCarriesEveryPool) {

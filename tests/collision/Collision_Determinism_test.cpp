@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CollisionLayerTestSupport.h"
@@ -193,6 +194,8 @@ TEST(CollisionDeterminism, FortyStepsSaveTheSameBytesAsEver) {
   std::size_t next = 0;
   for (int step = 1; step <= Steps; ++step) {
     scene.Step(step);
+    std::string reason;
+    ASSERT_TRUE(scene.Engine().GetLayer(0)->Validate(&reason)) << "after step " << step << ": " << reason;
     hash.Add(CollisionTest::SaveBytes(scene.Engine()));
     if (next < expectedCollisionRun.size() && expectedCollisionRun[next].step == step) {
       run.push_back({step, hash.Value()});

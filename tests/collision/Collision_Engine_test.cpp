@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "CollisionLayerTestSupport.h"
 #include "CollisionTestFiles.h"
@@ -25,7 +26,15 @@ constexpr std::uint32_t Low16(CollisionId id) { return id & 0xFFFFu; }
 class Engine : public ::testing::Test {
  protected:
   void SetUp() override { engine.Clear(); }
-  void TearDown() override { engine.Clear(); }
+  // Whatever a test did through the engine, every layer still keeps the
+  // rules of its structure.
+  void TearDown() override {
+    for (std::int32_t layer = 0; layer < engine.GetLayerCount(); ++layer) {
+      std::string reason;
+      EXPECT_TRUE(engine.GetLayer(layer)->Validate(&reason)) << "layer " << layer << ": " << reason;
+    }
+    engine.Clear();
+  }
 
   // At rest at `at` until moved.
   CollisionId AddBox(Point2D at, std::uint8_t layer = 0, std::uint8_t type = 1) {

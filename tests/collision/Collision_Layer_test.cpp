@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CollisionLayerTestSupport.h"
@@ -39,6 +40,13 @@ class Layer : public ::testing::Test {
     return slots;
   }
   const GridCell& Cell(std::int32_t column, std::int32_t row) const { return *layer.GetGrid().CellAt(column, row); }
+
+  // Whatever a test did through the layer's operations, the layer still
+  // keeps the rules of its structure.
+  void TearDown() override {
+    std::string reason;
+    EXPECT_TRUE(layer.Validate(&reason)) << reason;
+  }
 
   CollisionTest::MaximumInterpolationGuard interpolation;
   std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(20));
@@ -113,6 +121,21 @@ TEST(SlotArrayRule, ReservesEmptiedSlotsAfterTheLastOneIsUsed) {
   EXPECT_EQ(slots.Reserve(false), 0);
   EXPECT_EQ(slots.Reserve(true), 1);
   EXPECT_EQ(CollisionLayer::LastDynamicSlot + DynamicObjectIdBase, 65535);
+}
+
+// The check names the first rule broken: here an object told a slot other
+// than the one it is in, through its own setter.
+TEST_F(Layer, ValidateNamesAnObjectThatIsNotWhereItSaysItIs) {
+  DynamicObject& first = AddBox({10, 10});
+  AddBox({20, 10});
+  std::string reason;
+  ASSERT_TRUE(layer.Validate(&reason)) << reason;
+  first.SetIndex(2);
+  EXPECT_FALSE(layer.Validate(&reason));
+  EXPECT_NE(reason.find("dynamic slot 1"), std::string::npos) << reason;
+  EXPECT_FALSE(layer.Validate());
+  first.SetIndex(1);
+  EXPECT_TRUE(layer.Validate(&reason)) << reason;
 }
 
 TEST_F(Layer, OtherKindsAreRefused) {
@@ -443,6 +466,7 @@ TEST_F(LayerRecord, RoundTripKeepsEmptySlotsAndNextSlots) {
   const Bytes saved = CollisionTest::SaveBytes(layer);
   CollisionLayer loaded;
   ASSERT_TRUE(CollisionTest::LoadBytes(loaded, saved));
+  EXPECT_TRUE(loaded.Validate());
   EXPECT_EQ(CollisionTest::SaveBytes(loaded), saved);
   EXPECT_EQ(loaded.GetDynamicObject(1), nullptr);
   ASSERT_NE(loaded.GetDynamicObject(3), nullptr);

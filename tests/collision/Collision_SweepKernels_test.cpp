@@ -78,7 +78,13 @@ class SweepKernelTest : public ::testing::Test {
     PlaceForStep(mover, from, 0, to, 0);
   }
 
-  SweepPhase Phase(float depthLimit) { return SweepPhase(mover, 1.0f, 1.0f, 1, depthLimit, hit, sink); }
+  // The one sub-step runs from the old pose to the new; the mover's sub-step
+  // position is left where the object has it.
+  SweepPhase Phase(float depthLimit) {
+    SweepPhase phase(mover.GetMotion(), 1.0f, 1, depthLimit, hit, sink);
+    phase.BeginSubStep(1.0f, mover.PoseTransform(Point2D(0, 0), 0.0f), mover.GetSubStepPosition());
+    return phase;
+  }
 
   MovingSegment Segment(Point2D a, Point2D b) {
     localSegment = LineSegment2D(a, b);
@@ -86,6 +92,7 @@ class SweepKernelTest : public ::testing::Test {
     moving.local = &localSegment;
     moving.start = LineSegment2D(mover.PoseTransform(a, 0), mover.PoseTransform(b, 0));
     moving.end = LineSegment2D(mover.PoseTransform(a, 1), mover.PoseTransform(b, 1));
+    moving.Derive();
     return moving;
   }
 
@@ -97,6 +104,7 @@ class SweepKernelTest : public ::testing::Test {
     moving.endCenter = mover.PoseTransform(centre, 1);
     moving.subStepRadius = radius;
     moving.oldCenter = moving.start.center;
+    moving.Derive();
     return moving;
   }
 
@@ -333,6 +341,7 @@ TEST_F(SweepKernelTest, TheShorterWayNotTheSmallerFractionComesFirst) {
   moving.local = &localSegment;
   moving.start = localSegment;
   moving.end = LineSegment2D({1, -1}, {-1, -4.5f});
+  moving.Derive();
   SweepSegmentAgainstSegment(phase, moving, LineSegment2D({-5, 0}, {5, 0}));
   EXPECT_TRUE(hit);
   ASSERT_EQ(sink.contacts.size(), 1u);

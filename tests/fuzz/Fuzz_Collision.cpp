@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "CollisionLayerTestSupport.h"
 #include "Collision_CollisionActor.h"
@@ -20,6 +23,14 @@ using Fuzz::Bytes;
 
 namespace {
 
+// An accepted layer keeps the rules of its structure, loaded and stepped.
+void CheckValid(const CollisionLayer& layer) {
+  std::string reason;
+  if (layer.Validate(&reason)) return;
+  std::fprintf(stderr, "%s\n", reason.c_str());
+  Fuzz::Fail("an accepted layer breaks the rules of its structure");
+}
+
 // Records that load into a default object with their own Load.
 template <typename T>
 void Exercise(Core::MemoryFile& file) {
@@ -27,6 +38,7 @@ void Exercise(Core::MemoryFile& file) {
   const bool loaded = record->Load(file);
   if (loaded == file.HasFailed()) Fuzz::Fail("the load's answer and the stream disagree");
   if (!loaded) return;
+  if constexpr (std::is_same_v<T, CollisionLayer>) CheckValid(*record);
   Fuzz::CheckRoundTrip(*record, [](T& again, Core::MemoryFile& in) { return again.Load(in); });
 }
 
@@ -35,6 +47,7 @@ void ExerciseEngine(Core::MemoryFile& file) {
   const bool loaded = engine.Load(file);
   if (loaded == file.HasFailed()) Fuzz::Fail("the load's answer and the stream disagree");
   if (!loaded) return;
+  for (std::int32_t layer = 0; layer < engine.GetLayerCount(); ++layer) CheckValid(*engine.GetLayer(layer));
   Core::MemoryFile saved;
   engine.Save(saved);
   const Bytes once = Fuzz::BytesOf(saved);
@@ -55,6 +68,7 @@ constexpr std::int32_t MaximumSteppedInterpolation = 100;
 void ExerciseLayerStep(Core::MemoryFile& file) {
   CollisionLayer layer(file);
   if (file.HasFailed()) return;
+  CheckValid(layer);
   // Each object record may carry any sub-step bound the setter takes, so a
   // far move could be swept in billions of sub-steps (noted, not mended
   // here); the step is held to a bound a level might set, so the search
@@ -67,6 +81,7 @@ void ExerciseLayerStep(Core::MemoryFile& file) {
     if (object) object->SetCollisionActor(&SteppingActor(), object->GetAnimationIndex(), object->GetFrameIndex());
   }
   layer.Update(0.0f);
+  CheckValid(layer);
 }
 
 using Exerciser = void (*)(Core::MemoryFile&);

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "Core_File.h"
 #include "FuzzSupport.h"
 #include "PhysicsSeeds.h"
+#include "Physics_Engine.h"
 #include "Physics_FreeIdPool.h"
 #include "Physics_MassProperties.h"
 
@@ -41,11 +44,20 @@ constexpr std::uint8_t MassPropertiesSelector = ClassCount + 1;
 constexpr std::uint8_t EngineStepSelector = ClassCount + 2;
 constexpr std::size_t SelectorCount = ClassCount + 3;
 
+// An accepted world keeps the rules of its structure, loaded and after every frame.
+void CheckValid(const Physics2D::PhysicsEngine& engine) {
+  std::string reason;
+  if (engine.Validate(&reason)) return;
+  std::fprintf(stderr, "%s\n", reason.c_str());
+  Fuzz::Fail("an accepted physics engine breaks the rules of its structure");
+}
+
 void ExerciseObject(const char* className, Core::MemoryFile& file) {
   const Core::SmartPtr<Core::Object> object(Core::CreateObjectByName(className));
   if (!object) Fuzz::Fail("a physics class is not registered");
   object->Load(file);
   if (file.HasFailed()) return;
+  if (const auto* engine = dynamic_cast<const Physics2D::PhysicsEngine*>(object.Get())) CheckValid(*engine);
   Fuzz::CheckObjectRoundTrip(object.Get());
 }
 
@@ -60,9 +72,11 @@ void ExerciseEngineStep(Core::MemoryFile& file) {
   // billions of sweeps a frame (noted, not mended here); the step is held to
   // a count a level might ask for, so the search looks past it.
   if (engine->GetAccuracy() > MaximumSteppedAccuracy) engine->SetAccuracy(MaximumSteppedAccuracy);
+  CheckValid(*engine);
   for (int frame = 0; frame < 2; ++frame) {
     engine->Update(1.0f / 60.0f);
     engine->PostCollisionUpdate(1.0f / 60.0f);
+    CheckValid(*engine);
   }
 }
 

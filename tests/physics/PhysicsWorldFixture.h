@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "PhysicsTestSupport.h"
 #include "Physics_Engine.h"
 #include "Physics_RigidBody.h"
@@ -20,6 +22,13 @@ class WorldFixture : public Fixture {
   }
 
   Physics2D::RigidBody& Body(int id) const { return *engine.GetRigidBody(id); }
+
+  // Whatever a test did through the engine's operations, the world still
+  // keeps the rules of its structure.
+  void TearDown() override {
+    std::string reason;
+    EXPECT_TRUE(engine.Validate(&reason)) << reason;
+  }
 
   void Frame(float dt = FrameTime) {
     engine.Update(dt);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Core_File.h"
@@ -101,6 +102,8 @@ TEST_F(PhysicsDeterminism, FourHundredFramesSaveTheSameBytesAsEver) {
   std::size_t next = 0;
   for (int frame = 1; frame <= Frames; ++frame) {
     scene.Step();
+    std::string reason;
+    ASSERT_TRUE(scene.Engine().Validate(&reason)) << "after frame " << frame << ": " << reason;
     if (frame % FramesPerHash != 0) continue;
     Core::MemoryFile file;
     scene.Engine().Save(file);

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Core_File.h"
@@ -125,6 +126,46 @@ TEST_F(EngineRecordTest, FreeIdsThatWouldOverwriteABodyAreRefused) {
   }
 }
 
+// Three worlds a caller can make by misusing the engine's and the joint's own
+// operations: the check names each, and a record saved from each is refused,
+// since the engine never makes one of them itself.
+TEST_F(EngineRecordTest, BodyTablesAndJointsTheEngineNeverMakesFailTheCheckAndTheLoad) {
+  struct Case {
+    const char* what;
+    void (*misuse)(PhysicsEngine&, Physics2D::RigidBody& stranger);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a body added twice",
+       [](PhysicsEngine& world, Physics2D::RigidBody&) { world.AddRigidBody(world.GetRigidBody(1).Get()); },
+       "twice"},
+      {"the static body in the table",
+       [](PhysicsEngine& world, Physics2D::RigidBody&) { world.AddRigidBody(world.GetStaticBody()); },
+       "static body"},
+      {"a joint moved onto a body of no world",
+       [](PhysicsEngine& world, Physics2D::RigidBody& stranger) {
+         world.AddJoint(1, 2, ENGINE_NEW JointNail(Point2D(), 0.5f))->SetBody2(&stranger);
+       },
+       "joint 0"},
+  };
+  for (const Case& c : cases) {
+    PhysicsEngine world;
+    for (int k = 0; k < 2; ++k) world.AddRigidBody(ENGINE_NEW Physics2D::RigidBody());
+    const Core::SmartPtr<Physics2D::RigidBody> stranger = ENGINE_NEW Physics2D::RigidBody();
+    std::string reason;
+    ASSERT_TRUE(world.Validate(&reason)) << c.what << ": " << reason;
+    c.misuse(world, *stranger);
+    EXPECT_FALSE(world.Validate(&reason)) << c.what;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    const ByteList saved = Save(world);
+    PhysicsEngine loaded;
+    EXPECT_FALSE(Load(loaded, saved)) << c.what;
+    // Emptied, the world keeps its rules again.
+    world.Reset();
+    EXPECT_TRUE(world.Validate(&reason)) << c.what << ": " << reason;
+  }
+}
+
 TEST_F(EngineRecordTest, StoredSettingsPassTheSettersChecks) {
   struct Case {
     float maximumStep;
@@ -164,10 +205,12 @@ TEST_F(EngineRecordTest, RecordWithoutAWorldBodyOrWithAJointWithoutBodiesIsRefus
   Core::SmartPtr<JointNail> nail = ENGINE_NEW JointNail(Point2D(), 0.5f);
   engine.AddJoint(1, 0, nail);
   nail->SetBody2(nullptr);
+  EXPECT_FALSE(engine.Validate());
   PhysicsEngine loaded;
   EXPECT_FALSE(Load(loaded, Save(engine)));
   EXPECT_TRUE(loaded.GetJoints().empty());
   EXPECT_EQ(loaded.GetRigidBodyList().size(), 1u);
+  engine.RemoveJoint(nail.Get());
 
   PhysicsEngine other;
   Physics2D::RigidBody* const world = other.GetStaticBody();

@@ -36,6 +36,11 @@ class StackTest : public PhysicsTest::Fixture {
 
   float Drift(std::size_t box) const { return world.Body(box).GetPosition().DistanceTo(start[box]); }
 
+  void TearDown() override {
+    std::string reason;
+    EXPECT_TRUE(engine.Validate(&reason)) << reason;
+  }
+
   PhysicsEngine engine;
   PhysicsTest::BoxWorld world{engine};
   std::vector<Point2D> start;
