@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "ByteImage.h"
 #include "Core_Clock.h"
+#include "Core_File.h"
+#include "Engine_SpriteAnimation.h"
 #include "HeadlessTest.h"
 #include "OS_Backend.h"
 #include "OS_Clock.h"
@@ -235,6 +238,29 @@ TEST_F(RenderingApplicationTest, TheApplicationsFontCacheSharesFontsAndGoesWithI
   }
   EXPECT_EQ(Engine::FontCache::GetInstance(), nullptr);
   EXPECT_EQ(RenderingApplication::GetInstance(), nullptr);
+}
+
+// The renderer below finds a loaded animation's sheet under the texture folder
+// of the application running now, as it is set at the moment of loading; with
+// no application, under the bare name.
+TEST_F(RenderingApplicationTest, AnimationsFindTheirSheetsUnderTheRunningApplicationsTextureFolder) {
+  Testing::ByteImage record;
+  record << std::int32_t{0} << "walk" << "sheet.png" << std::int32_t{0} << std::int32_t{0} << std::int32_t{64}
+         << std::int32_t{64};
+  const auto sheetRead = [&record] {
+    Core::MemoryFile file(record.bytes.data(), static_cast<int>(record.bytes.size()));
+    Engine::SpriteAnimation animation;
+    animation.Load(file);
+    return animation.GetTexture() ? animation.GetTexture()->GetFileName() : Core::String("(none)");
+  };
+  {
+    RenderingApplication application(GameSettings);
+    application.SetTexturePathBase("\\Game\\Textures");
+    EXPECT_EQ(sheetRead(), "\\Game\\Textures\\sheet.png");
+    application.SetTexturePathBase("\\Other");
+    EXPECT_EQ(sheetRead(), "\\Other\\sheet.png");
+  }
+  EXPECT_EQ(sheetRead(), "\\sheet.png");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "Core_Core.h"
 #include "OS_Backend.h"
 #include "OS_MessageBox.h"
@@ -23,6 +27,16 @@ int main(int argc, char** argv) {
   const bool display = EndsWith(OS::ExecutableName(), "_gl");
   OS::SelectBackend(display ? OS::BackendKind::Sdl : OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
-  Core::CoreScope core;
-  return RUN_ALL_TESTS();
+  int result = 0;
+  {
+    Core::CoreScope core;
+    result = RUN_ALL_TESTS();
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  // Leaks are looked for now, not at exit: the exit handlers close the display
+  // and Mesa unloads its driver, whose globals still point at what it keeps.
+  // Checked after that, those blocks would read as leaked.
+  __lsan_do_leak_check();
+#endif
+  return result;
 }
