@@ -35,22 +35,8 @@ constexpr float Width = 800.0f;
 constexpr float Height = 600.0f;
 constexpr float FrameTime = 1.0f / 60.0f;
 
-// A small integer sequence of the scene's own, the same on every platform.
-class Sequence {
- public:
-  std::uint32_t Next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  }
-  // An integer in [-range, range] as a float, times `unit`.
-  float Signed(std::uint32_t range, float unit) {
-    return static_cast<float>(static_cast<std::int32_t>(Next() % (2 * range + 1)) - static_cast<std::int32_t>(range)) *
-           unit;
-  }
-
- private:
-  std::uint32_t state = 20261212u;
-};
+// The scene's numbers start from a seed of its own.
+constexpr std::uint32_t SceneSeed = 20261212u;
 
 CollisionTest::FrameSpec RoundFrame() {
   CollisionTest::FrameSpec round;
@@ -77,7 +63,7 @@ class CollisionScene {
     engine.AddLayer();
     engine.SetLayerGrid(0, {Left, Bottom}, static_cast<int>(Width), static_cast<int>(Height), 100);
     AddStatics();
-    Sequence random;
+    TestSupport::SceneSequence random(SceneSeed);
     for (int k = 0; k < Objects; ++k) AddMover(k, random);
   }
 
@@ -141,7 +127,7 @@ class CollisionScene {
     }
   }
 
-  void AddMover(int k, Sequence& random) {
+  void AddMover(int k, TestSupport::SceneSequence& random) {
     const CollisionActor& actor = *actors[static_cast<std::size_t>(k % 3)];
     const std::uint8_t type = (k / 3) % 2 == 0 ? 1 : 0;
     DynamicObject* object = CollisionTest::NewBox(actor, type);

@@ -9,55 +9,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "CollisionLayerTestSupport.h"
 #include "Collision_Engine.h"
 #include "Core_File.h"
+#include "RunHash.h"
 
 namespace {
 
 using namespace Collision2D;
 using Math::Point2D;
 
-// FNV-1a over 64 bits, started from the offset the expected hashes were
-// taken with.
-class Hash {
- public:
-  void Add(const void* data, std::size_t count) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    for (std::size_t i = 0; i < count; ++i) {
-      value ^= bytes[i];
-      value *= 1099511628211ull;
-    }
-  }
-  template <typename T>
-  void Add(const T& v) {
-    Add(&v, sizeof v);
-  }
-  std::uint64_t Value() const { return value; }
+// The expected hashes were taken with FNV-1a started from this offset.
+constexpr std::uint64_t NearMissBasis = 1469598103934665603ull;
 
- private:
-  std::uint64_t value = 1469598103934665603ull;
-};
-
-// The scene's own number sequence, the same on every platform.
-class Sequence {
- public:
-  explicit Sequence(std::uint32_t seed) : state(seed) {}
-  float Between(float low, float high) {
-    state = state * 1664525u + 1013904223u;
-    return low + (high - low) * (static_cast<float>(state >> 8) / 16777216.0f);
-  }
-
- private:
-  std::uint32_t state;
-};
+using Hash = TestSupport::Fnv1a;
+using TestSupport::SceneSequence;
 
 // A point in [-range, range] on both axes, y drawn first.
-Point2D RandomPoint(Sequence& random, float range) {
+Point2D RandomPoint(SceneSequence& random, float range) {
   const float y = random.Between(-range, range);
   const float x = random.Between(-range, range);
   return Point2D(x, y);
@@ -98,7 +70,7 @@ class NearMissScene {
     engine.Clear();
     engine.AddLayer();
     engine.SetLayerGrid(0, {-400, -400}, 800, 800, 60);
-    Sequence random(1);
+    SceneSequence random(1);
     std::uint32_t userId = 100;
     // The order of the draws is the one the expected hashes were taken with.
     for (int k = 0; k < 30; ++k) {
@@ -135,7 +107,7 @@ class NearMissScene {
   }
 
  private:
-  void AddMover(int k, std::uint8_t collisionType, float speed, Sequence& random) {
+  void AddMover(int k, std::uint8_t collisionType, float speed, SceneSequence& random) {
     auto* object = new DynamicObject();
     object->AddCollisionData(actors[static_cast<std::size_t>(k % 4)].get(), 0, 0);
     object->SetCollisionType(k % 7 == 3 ? 0 : collisionType);
@@ -164,7 +136,7 @@ class NearMissScene {
   void HashState(Hash& hash) const {
     Core::MemoryFile file;
     engine.Save(file);
-    Hash saved;
+    Hash saved(NearMissBasis);
     saved.Add(file.GetBuffer().bytes.data(), file.GetBuffer().bytes.size());
     hash.Add(saved.Value());
     for (const Mover& m : movers) {
@@ -208,7 +180,7 @@ TEST(CollisionNearMisses, FortyStepsHashAsBeforeTheSweepsWereSpedUp) {
   for (const NearMissCase& c : cases) {
     SCOPED_TRACE(c.name);
     NearMissScene scene(c.collisionType, c.speed);
-    Hash hash;
+    Hash hash(NearMissBasis);
     for (int step = 0; step < 40; ++step) scene.Step(step, hash);
     EXPECT_EQ(hash.Value(), c.expected) << std::hex << "got 0x" << hash.Value();
   }

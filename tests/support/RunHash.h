@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace TestSupport {
@@ -16,6 +17,11 @@ class Fnv1a {
   static constexpr std::uint64_t OffsetBasis = 14695981039346656037ull;
   static constexpr std::uint64_t Prime = 1099511628211ull;
 
+  Fnv1a() = default;
+  // A table of expected hashes taken from another start stays valid only
+  // with that start.
+  explicit Fnv1a(std::uint64_t basis) : value(basis) {}
+
   void Add(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       value ^= bytes[i];
@@ -23,10 +29,38 @@ class Fnv1a {
     }
   }
   void Add(const std::vector<std::uint8_t>& bytes) { Add(bytes.data(), bytes.size()); }
+  // A plain value by its bytes in memory: floats by their bits.
+  template <typename T>
+  void Add(const T& plain) {
+    static_assert(std::is_trivially_copyable_v<T>, "hash the bytes of plain values only");
+    Add(reinterpret_cast<const std::uint8_t*>(&plain), sizeof plain);
+  }
   std::uint64_t Value() const { return value; }
 
  private:
   std::uint64_t value = OffsetBasis;
+};
+
+// The scenes' own number sequence (a 32-bit linear congruential generator,
+// its top 24 bits used), the same on every platform and compiler.
+class SceneSequence {
+ public:
+  explicit SceneSequence(std::uint32_t seed) : state(seed) {}
+
+  std::uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  // An integer in [-range, range] as a float, times `unit`.
+  float Signed(std::uint32_t range, float unit) {
+    return static_cast<float>(static_cast<std::int32_t>(Next() % (2 * range + 1)) - static_cast<std::int32_t>(range)) *
+           unit;
+  }
+  // A float in [low, high).
+  float Between(float low, float high) { return low + (high - low) * (static_cast<float>(Next()) / 16777216.0f); }
+
+ private:
+  std::uint32_t state;
 };
 
 // The hash of a run so far, taken at chosen steps.
