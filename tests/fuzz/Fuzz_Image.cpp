@@ -28,10 +28,10 @@ Fuzz::Seeds MakeSeeds() {
       seeds.push_back({std::string("resource_") + (name + 5), file});
     }
   }
-  seeds.push_back({"bmp_24", Fuzz::Bmp(3, 2, 24, 0, Fuzz::RowsOf(12, 2))});
-  seeds.push_back({"bmp_32_top_down", Fuzz::Bmp(2, -3, 32, 0, Fuzz::RowsOf(8, 3))});
-  seeds.push_back({"bmp_8_palette", Fuzz::Bmp(5, 2, 8, 4, Fuzz::RowsOf(8, 2))});
-  seeds.push_back({"bmp_1_palette", Fuzz::Bmp(9, 2, 1, 2, Fuzz::RowsOf(4, 2))});
+  seeds.push_back({"bmp_24", TestImages::Bmp(3, 2, 24, Fuzz::RowsOf(12, 2))});
+  seeds.push_back({"bmp_32_top_down", TestImages::Bmp(2, -3, 32, Fuzz::RowsOf(8, 3))});
+  seeds.push_back({"bmp_8_palette", TestImages::Bmp(5, 2, 8, Fuzz::RowsOf(8, 2), 4)});
+  seeds.push_back({"bmp_1_palette", TestImages::Bmp(9, 2, 1, Fuzz::RowsOf(4, 2), 2)});
   seeds.push_back({"jpeg_8x8", Fuzz::Jpeg()});
   seeds.push_back({"huge_bmp", Fuzz::HugeBmp()});
   seeds.push_back({"huge_jpeg", Fuzz::HugeJpeg()});

@@ -14,10 +14,6 @@
 
 namespace Fuzz {
 
-inline void PutBigEndian(Bytes& bytes, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 inline OS::Bitmap Pattern(int width, int height) {
   OS::Bitmap image;
   image.width = width;
@@ -91,27 +87,6 @@ inline Bytes IconWithOverrunningPng() {
   return icon;
 }
 
-// An uncompressed BMP with a 40-byte header: `palette` colours of four bytes,
-// then `pixels` (rows bottom up, each padded to four bytes).
-inline Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, int palette, const Bytes& pixels) {
-  Bytes bmp = {'B', 'M'};
-  const auto offset = static_cast<std::uint32_t>(54 + 4 * palette);
-  Put(bmp, static_cast<std::uint32_t>(offset + pixels.size()));
-  Put(bmp, std::uint32_t{0});
-  Put(bmp, offset);
-  Put(bmp, std::uint32_t{40});
-  Put(bmp, width);
-  Put(bmp, height);
-  Put(bmp, std::uint16_t{1});
-  Put(bmp, static_cast<std::uint16_t>(bitsPerPixel));
-  for (int i = 0; i < 4; ++i) Put(bmp, std::uint32_t{0});
-  Put(bmp, static_cast<std::uint32_t>(palette));
-  Put(bmp, std::uint32_t{0});
-  for (int i = 0; i < palette; ++i) Put(bmp, static_cast<std::uint32_t>(0x00102030u * static_cast<std::uint32_t>(i)));
-  bmp.insert(bmp.end(), pixels.begin(), pixels.end());
-  return bmp;
-}
-
 inline Bytes RowsOf(int rowBytes, int rows) {
   Bytes pixels;
   for (int i = 0; i < rowBytes * rows; ++i) pixels.push_back(static_cast<std::uint8_t>(i * 13 + 1));
@@ -123,24 +98,16 @@ inline Bytes Jpeg() { return TestImages::Jpeg(); }
 // Files whose headers claim what their bytes cannot hold: a 54-byte BMP of
 // 16384 x 16384, a JPEG header of that size, and a 45-byte PNG whose data
 // chunk claims 2 GB.
-inline Bytes HugeBmp() { return Bmp(16384, 16384, 32, 0, {}); }
+inline Bytes HugeBmp() { return TestImages::Bmp(16384, 16384, 32, {}); }
 
-inline Bytes HugeJpeg() {
-  Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
-  jpeg.resize(jpeg.size() + 64, 1);
-  for (const std::uint8_t byte : {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x40, 0x00, 0x40, 0x00, 0x03, 0x01, 0x22, 0x00, 0x02,
-                                  0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9}) {
-    jpeg.push_back(byte);
-  }
-  return jpeg;
-}
+inline Bytes HugeJpeg() { return TestImages::JpegHead(16384, 16384); }
 
 inline Bytes OverrunningPng() {
   const Bytes png = OS::EncodePng(Pattern(1, 1));
   Bytes head(png.begin(), png.begin() + 8 + 25);  // signature and header chunk
-  PutBigEndian(head, 0x7FFFFFF0u);
+  TestImages::PutBig(head, 0x7FFFFFF0u, 4);
   for (const char c : {'I', 'D', 'A', 'T'}) head.push_back(static_cast<std::uint8_t>(c));
-  PutBigEndian(head, 0);
+  TestImages::PutBig(head, 0, 4);
   return head;
 }
 

@@ -61,59 +61,11 @@ TEST(ResizeImage, RefusesEmptyOrShortSourcesAndEmptyTargets) {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void PutLittle(Bytes& out, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-void PutBig(Bytes& out, std::uint32_t value, int size) {
-  for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// An uncompressed BMP with a 40-byte header: 54 bytes, then `pixels`.
-Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, const Bytes& pixels) {
-  Bytes out = {'B', 'M'};
-  PutLittle(out, static_cast<std::uint32_t>(54 + pixels.size()), 4);
-  PutLittle(out, 0, 4);
-  PutLittle(out, 54, 4);
-  PutLittle(out, 40, 4);
-  PutLittle(out, static_cast<std::uint32_t>(width), 4);
-  PutLittle(out, static_cast<std::uint32_t>(height), 4);
-  PutLittle(out, 1, 2);
-  PutLittle(out, static_cast<std::uint32_t>(bitsPerPixel), 2);
-  out.resize(54, 0);
-  out.insert(out.end(), pixels.begin(), pixels.end());
-  return out;
-}
-
-void PngChunk(Bytes& out, const char* type, const Bytes& data, std::uint32_t statedLength) {
-  PutBig(out, statedLength, 4);
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBig(out, 0, 4);  // the decoder does not check the CRC
-}
-
-// Signature and header of an 8-bit RGBA PNG; the chunks after it are the caller's.
-Bytes PngHead(std::uint32_t width, std::uint32_t height) {
-  Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  Bytes header;
-  PutBig(header, width, 4);
-  PutBig(header, height, 4);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
-  PngChunk(out, "IHDR", header, 13);
-  return out;
-}
-
-// Start of image, a quantisation table and a baseline frame header for
-// three components: everything a JPEG needs to state its size.
-Bytes JpegHead(std::uint16_t width, std::uint16_t height) {
-  Bytes out = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
-  out.resize(out.size() + 64, 1);
-  out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08});
-  PutBig(out, height, 2);
-  PutBig(out, width, 2);
-  out.insert(out.end(), {0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9});
-  return out;
-}
+using TestImages::Bmp;
+using TestImages::JpegHead;
+using TestImages::PngChunk;
+using TestImages::PngHead;
+using TestImages::PutBig;
 
 // A JPEG whose Huffman table claims `symbols` codes, 17 to a length; the
 // decoder lists them into room for 256 before anything checks the count.

@@ -1,13 +1,76 @@
 #pragma once
 
 // Image files no encoder of ours writes, for the tests and fuzz targets that
-// decode them.
+// decode them, and builders of the headers that damaged files are made from.
 
 #include <cstdint>
 #include <iterator>
 #include <vector>
 
 namespace TestImages {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void PutLittle(Bytes& out, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+inline void PutBig(Bytes& out, std::uint32_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An uncompressed BMP with a 40-byte header: `palette` colours of four bytes,
+// then `pixels` (rows bottom up, each padded to four bytes, unless the height
+// is negative).
+inline Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, const Bytes& pixels, int palette = 0) {
+  Bytes out = {'B', 'M'};
+  const auto offset = static_cast<std::uint32_t>(54 + 4 * palette);
+  PutLittle(out, static_cast<std::uint32_t>(offset + pixels.size()), 4);
+  PutLittle(out, 0, 4);
+  PutLittle(out, offset, 4);
+  PutLittle(out, 40, 4);
+  PutLittle(out, static_cast<std::uint32_t>(width), 4);
+  PutLittle(out, static_cast<std::uint32_t>(height), 4);
+  PutLittle(out, 1, 2);
+  PutLittle(out, static_cast<std::uint32_t>(bitsPerPixel), 2);
+  // Compression, image size and resolution: none stated.
+  for (int i = 0; i < 4; ++i) PutLittle(out, 0, 4);
+  PutLittle(out, static_cast<std::uint32_t>(palette), 4);
+  PutLittle(out, 0, 4);
+  for (int i = 0; i < palette; ++i) PutLittle(out, 0x00102030u * static_cast<std::uint32_t>(i), 4);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+inline void PngChunk(Bytes& out, const char* type, const Bytes& data, std::uint32_t statedLength) {
+  PutBig(out, statedLength, 4);
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBig(out, 0, 4);  // the decoder does not check the CRC
+}
+
+// Signature and header of an 8-bit RGBA PNG; the chunks after it are the caller's.
+inline Bytes PngHead(std::uint32_t width, std::uint32_t height) {
+  Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  Bytes header;
+  PutBig(header, width, 4);
+  PutBig(header, height, 4);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PngChunk(out, "IHDR", header, 13);
+  return out;
+}
+
+// Start of image, a quantisation table and a baseline frame header for
+// three components: everything a JPEG needs to state its size.
+inline Bytes JpegHead(std::uint16_t width, std::uint16_t height) {
+  Bytes out = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+  out.resize(out.size() + 64, 1);
+  out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08});
+  PutBig(out, height, 2);
+  PutBig(out, width, 2);
+  out.insert(out.end(), {0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9});
+  return out;
+}
 
 // An 8 x 8 colour gradient as a baseline JPEG, written once by a JPEG encoder.
 inline std::vector<std::uint8_t> Jpeg() {
