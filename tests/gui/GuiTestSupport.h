@@ -9,9 +9,10 @@
 #include "Internal_RenderQueue.h"
 #include "PAL_Window.h"
 #include "RecordingRenderer.h"
+#include "Renderer_TextureManager.h"
 
 // What the GUI draws through, as the HUD finds it in the game: an 800 x 600
-// recording renderer, a render queue, a font cache, a local mouse over an
+// recording renderer with the texture registry a real renderer makes, a render queue, a font cache, a local mouse over an
 // 800 x 600 window and a published drawing object. Fonts and skins are the
 // generated ones beside the test binary.
 class GuiTest : public HeadlessTest {
@@ -19,6 +20,7 @@ class GuiTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     renderer = Testing::RecordingRenderer::Create(800, 600);
+    Renderer::TextureManager::Create();
     queue = std::make_unique<Engine::RenderQueue>();
     queue->SetRenderer(renderer.Get());
     Engine::FontCache::SetInstance(&fonts);
@@ -37,6 +39,7 @@ class GuiTest : public HeadlessTest {
     Engine::FontCache::SetInstance(nullptr);
     fonts.Clear();
     queue.reset();
+    Renderer::TextureManager::Destroy();
     renderer = nullptr;
     HeadlessTest::TearDown();
   }

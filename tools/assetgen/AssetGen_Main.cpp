@@ -3,6 +3,7 @@
 #include "AssetGen_Context.h"
 #include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
+#include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
 #include "Core_Core.h"
 #include "Engine_Main.h"
@@ -21,6 +22,7 @@ constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
     {"demo pictures", &AssetGen::GenerateDemoPictures},
     {"the window icon", &AssetGen::GenerateGameIcon},
+    {"GUI skins, overlays and cursors", &AssetGen::GenerateGuiResources},
 };
 
 }  // namespace
