@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "AssetGen_Context.h"
-#include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_IconGenerator.h"
 #include "Core_Core.h"
@@ -19,7 +18,6 @@ struct GeneratorEntry {
 
 constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
-    {"demo pictures", &AssetGen::GenerateDemoPictures},
     {"the window icon", &AssetGen::GenerateGameIcon},
 };
 
