@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "AssetGen_Context.h"
-#include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
@@ -21,7 +20,6 @@ struct GeneratorEntry {
 
 constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
-    {"demo pictures", &AssetGen::GenerateDemoPictures},
     {"the window icon", &AssetGen::GenerateGameIcon},
     {"GUI skins, overlays and cursors", &AssetGen::GenerateGuiResources},
     {"the sound test files", &AssetGen::GenerateTestSounds},
