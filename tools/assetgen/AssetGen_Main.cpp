@@ -4,6 +4,7 @@
 #include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_IconGenerator.h"
+#include "AssetGen_ParticleGenerator.h"
 #include "Core_Core.h"
 #include "Engine_Main.h"
 
@@ -21,6 +22,7 @@ constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
     {"demo pictures", &AssetGen::GenerateDemoPictures},
     {"the window icon", &AssetGen::GenerateGameIcon},
+    {"particle textures", &AssetGen::GenerateParticleTextures},
 };
 
 }  // namespace
