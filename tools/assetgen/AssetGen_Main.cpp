@@ -5,6 +5,7 @@
 #include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
 #include "AssetGen_SoundGenerator.h"
+#include "AssetGen_ParticleGenerator.h"
 #include "Core_Core.h"
 #include "Engine_Main.h"
 
@@ -23,6 +24,7 @@ constexpr GeneratorEntry Generators[] = {
     {"the window icon", &AssetGen::GenerateGameIcon},
     {"GUI skins, overlays and cursors", &AssetGen::GenerateGuiResources},
     {"the sound test files", &AssetGen::GenerateTestSounds},
+    {"particle textures", &AssetGen::GenerateParticleTextures},
 };
 
 }  // namespace
