@@ -346,3 +346,19 @@ TEST_F(GuiImageTest, TheRegistryMakesAnEmptyImageThatDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuiImageTest, WithoutADrawingObjectTheImageWaitsAndDrawsLater) {
+  const Core::SmartPtr<GuiImage> image(ENGINE_NEW GuiImage(StandardSkin(), Math::Point2D(64, 64)));
+  GUI::Graphics::SetInstance(nullptr);
+  image->Draw(screen);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_TRUE(image->IsDirty()) << "nothing was refilled";
+  GUI::Graphics::SetInstance(graphics.get());
+  image->Draw(screen);
+  EXPECT_EQ(Queued().size(), 9u);
+  EXPECT_FALSE(image->IsDirty());
+}
+
+}  // namespace
