@@ -21,6 +21,9 @@ void SetUsableScreenArea(const ScreenArea& area);
 std::string GetWindowTitle(WindowHandle window);
 // Width and height of the window's icon; false when it has none.
 bool GetWindowIconSize(WindowHandle window, int& width, int& height);
+// How often the pointer was shown or hidden since the last Reset.
+int GetCursorVisibilityCalls();
+bool IsCursorVisible();
 
 // Keys and toggles up, pointer at (0, 0) and shown, the default screen, no
 // queued window events. Windows stay.

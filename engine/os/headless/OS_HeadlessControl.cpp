@@ -27,6 +27,10 @@ bool GetWindowIconSize(WindowHandle window, int& width, int& height) {
   return true;
 }
 
+int GetCursorVisibilityCalls() { return GetHeadlessInputSystem().GetCursorVisibilityCalls(); }
+
+bool IsCursorVisible() { return GetHeadlessInputSystem().IsCursorVisible(); }
+
 void Reset() {
   GetHeadlessInputSystem().Reset();
   GetHeadlessWindowSystem().SetUsableScreenArea(DefaultScreenArea);
