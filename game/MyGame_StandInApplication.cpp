@@ -19,9 +19,13 @@ StandInApplication::StandInApplication(const Settings& settings) : Engine::Rende
   GetWindow().SetTitle("Z.E.P.T.");
   GetWindow().SetIcon((PAL::GetExecutableDirectory() + Resources::GameIcon).c_str());
   demo = std::make_unique<DemoScene>(GetRenderer().Get());
+  hud = std::make_unique<GUI::HUD>();
 }
 
-StandInApplication::~StandInApplication() = default;
+StandInApplication::~StandInApplication() {
+  hud.reset();
+  demo.reset();
+}
 
 void StandInApplication::Update() {
   GetMouse()->Update();
@@ -29,8 +33,11 @@ void StandInApplication::Update() {
   const double now = Core::GetTimeMs();
   const float dt = lastFrameMs < 0.0 ? 0.0f : static_cast<float>((now - lastFrameMs) / 1000.0);
   lastFrameMs = now;
-  demo->Update(dt < LongestStep ? dt : LongestStep);
+  const float step = dt < LongestStep ? dt : LongestStep;
+  hud->Update(step);
+  demo->Update(step);
   demo->Render();
+  hud->Render();
 }
 
 Core::SmartPtr<Engine::Application> CreateApplication(const char*) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine_Main.h"
+#include "Gui_HUD.h"
 #include "HeadlessTest.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
@@ -56,4 +57,24 @@ TEST_F(StandInTest, FramesReadTheInputDevices) {
   application->BeginFrame();
   application->Update();
   EXPECT_TRUE(keyboard->IsTriggered(Input::KeyCode::Space));
+}
+
+TEST_F(StandInTest, HostsTheHudAfterTheInputDevices) {
+  OS::Headless::SetUsableScreenArea({0, 0, 1920, 1040});
+  Core::SmartPtr<Engine::Application> application = MyGame::CreateApplication("");
+  auto* standIn = dynamic_cast<MyGame::StandInApplication*>(application.Get());
+  ASSERT_NE(standIn, nullptr);
+  GUI::HUD& hud = standIn->GetHUD();
+  EXPECT_EQ(GUI::HUD::GetInstance(), &hud);
+  // A control under the pointer becomes the hover control in the frame in
+  // which the mouse update saw the pointer there.
+  Core::SmartPtr<GUI::Control> control(ENGINE_NEW GUI::Control(Math::Point2D(100, 100), 64, 64));
+  hud.AddForm(control);
+  OS::Headless::SetCursorPosition(560 + 120, 220 + 599 - 120);
+  for (int frame = 0; frame < 3; ++frame) {
+    application->BeginFrame();
+    application->Update();
+  }
+  EXPECT_EQ(hud.GetHoverControl(), control.Get());
+  EXPECT_FALSE(OS::Headless::IsCursorVisible());
 }
