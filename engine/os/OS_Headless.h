@@ -25,8 +25,13 @@ bool GetWindowIconSize(WindowHandle window, int& width, int& height);
 int GetCursorVisibilityCalls();
 bool IsCursorVisible();
 
+// Whether the sound engine may open an audio device here (OS_Audio.h): off
+// until a test that runs OpenAL Soft's null or wave driver allows it.
+void AllowAudioDevice(bool allowed);
+bool IsAudioDeviceAllowed();
+
 // Keys and toggles up, pointer at (0, 0) and shown, the default screen, no
-// queued window events. Windows stay.
+// queued window events, no audio device. Windows stay.
 void Reset();
 
 }  // namespace OS::Headless

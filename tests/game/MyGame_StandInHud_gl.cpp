@@ -6,7 +6,8 @@
 #include "Engine_Main.h"
 #include "Gui_Cursor.h"
 #include "Input_Mouse.h"
-#include "MyGame_StandInApplication.h"
+#include "MyGame_StandInGame.h"
+#include "PAL_Window.h"
 #include "OS_Backend.h"
 
 namespace {
@@ -22,7 +23,7 @@ class StandInOnADisplay : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
     application = MyGame::CreateApplication("");
-    standIn = dynamic_cast<MyGame::StandInApplication*>(application.Get());
+    standIn = dynamic_cast<MyGame::StandInGame*>(application.Get());
     ASSERT_NE(standIn, nullptr);
   }
   void TearDown() override {
@@ -35,9 +36,10 @@ class StandInOnADisplay : public ::testing::Test {
   // frame is drawn but not yet presented.
   void PointAt(int x, int y) {
     Input::Mouse* mouse = Input::Mouse::GetInstance();
-    for (int frame = 0; frame < 4; ++frame) {
+    for (int frame = 0; frame < 5; ++frame) {
       if (frame > 0) application->EndFrame();
       mouse->SetPosition(x, y);
+      PAL::PumpMessages();
       application->BeginFrame();
       application->Update();
     }
@@ -54,7 +56,7 @@ class StandInOnADisplay : public ::testing::Test {
   }
 
   Core::SmartPtr<Engine::Application> application;
-  MyGame::StandInApplication* standIn = nullptr;
+  MyGame::StandInGame* standIn = nullptr;
 };
 
 bool IsWhite(const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
