@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "Gui_HUD.h"
 #include "Math_Color.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_LevelFactory.h"
@@ -31,6 +33,19 @@ class StandInGame : public Vantrel::Game {
   static constexpr const char* Title = "Z.E.P.T.";
 
   explicit StandInGame(const Settings& settings);
+  ~StandInGame() override;
+
+  // Until the game frame hosts the GUI, the stand-in does: the HUD's update
+  // right after the mouse and keyboard (the frame's OnUpdate comes there), and
+  // its drawing after the level's, so the GUI arrow follows the mouse over
+  // the level while the system pointer is hidden inside the window.
+  void Update() override;
+  void OnUpdate(float dt) override;
+  GUI::HUD& GetHUD() { return *hud; }
+
+ private:
+  // Made after the renderer (it draws through it) and gone before it.
+  std::unique_ptr<GUI::HUD> hud;
 };
 
 }  // namespace MyGame
