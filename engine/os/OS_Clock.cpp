@@ -41,6 +41,8 @@ void AdvanceManualClock(double ms) {
   }
 }
 
+void SetManualClock(double ms) { manualNow.store(ms); }
+
 void SetManualClockIdleStep(double ms) { manualIdleStep.store(ms); }
 
 void SleepMs(int ms) {

@@ -12,6 +12,8 @@ double MonotonicMs();
 void UseManualClock(bool enabled);
 bool IsManualClock();
 void AdvanceManualClock(double ms);
+// Places the manual clock at `ms`, for a run that must start from a fixed time.
+void SetManualClock(double ms);
 
 // Milliseconds the manual clock moves on every YieldThread/SleepMs call, so a
 // loop that idles until time has passed also terminates on the manual clock.
