@@ -12,6 +12,7 @@
 #include "Physics_MassProperties.h"
 #include "Physics_RigidBody.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_QelNet.h"
 #include "Vantrel_RunningEngines.h"
 
 namespace Vantrel {
@@ -83,7 +84,28 @@ void GameObject::Destroy() {
   if (layer) layer->RemoveGameObject(this);
 }
 
+bool GameObject::IsRemoteNetworkObject() const {
+  const QelNet* network = GetRunningNetwork();
+  return network && network->IsNetworkGame() && networkIdentity && !network->IsServer();
+}
+
+// Half-way to the server's pose each frame. The pose is stored first, so the
+// setters that hand it on see no change and move no mounted object.
+void GameObject::FollowNetworkTarget(float dt) {
+  const Math::Vector2D d(networkTargetPosition.x - position.x, networkTargetPosition.y - position.y);
+  if (d.Length() > 0.0f) position += d * 0.5f;
+  const float e = networkTargetRotation - rotationAngle;
+  if (std::fabs(e) > 0.0f) rotationAngle += e * 0.5f;
+  SetRotationAngle(rotationAngle);
+  SetPosition(position);
+  ClassUpdate(dt);
+}
+
 void GameObject::Update(float dt) {
+  if (IsRemoteNetworkObject()) {
+    FollowNetworkTarget(dt);
+    return;
+  }
   if (lifeTime > 0.0f) {
     age += dt;
     if (age > lifeTime) {

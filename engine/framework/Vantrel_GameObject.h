@@ -10,6 +10,7 @@
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_NetObjectID.h"
 
 namespace Collision2D {
 class DynamicObject;
@@ -185,6 +186,18 @@ class GameObject : public Core::Object {
   void SetScript(const Core::String& fileName) { scriptFileName = fileName; }
   const Core::String& GetScriptFileName() const { return scriptFileName; }
 
+  // Shared over the network: the network layer gives the object its identity.
+  bool IsNetworkObject() const { return networkIdentity.Get() != nullptr; }
+  NetObjectID* GetNetworkObjectID() const { return networkIdentity.Get(); }
+  void SetNetworkObjectID(NetObjectID* identity) { networkIdentity = identity; }
+  // A network object of a running network game seen from a client: it
+  // follows the server's state instead of running its own behaviour.
+  bool IsRemoteNetworkObject() const;
+  const Math::Point2D& GetNetworkTargetPosition() const { return networkTargetPosition; }
+  void SetNetworkTarget(const Math::Point2D& target, float rotation) {
+    networkTargetPosition = target;
+    networkTargetRotation = rotation;
+  }
   const Core::String& GetNetworkBaseName() const { return networkBaseName; }
   void SetNetworkBaseName(const Core::String& baseName) { networkBaseName = baseName; }
 
@@ -199,6 +212,7 @@ class GameObject : public Core::Object {
   void PushOrientationToEngines(bool oldOrientation);
   bool IsSupportOf(const GameObject* other) const;
   void ReadRecord(Core::File& file);
+  void FollowNetworkTarget(float dt);
 
   inline static std::uint32_t idCounter = 0;
 
@@ -212,6 +226,7 @@ class GameObject : public Core::Object {
   Math::Point2D position;
   Math::Point2D center;
   float rotationAngle = 0.0f;
+  Core::SmartPtr<NetObjectID> networkIdentity;
   // No references either way: the layer holds the objects.
   std::vector<GameObject*> mounts;
   GameObject* mountSupport = nullptr;

@@ -1,13 +1,14 @@
 #include "Vantrel_Layer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Collision_Layer.h"
 #include "Core_File.h"
 #include "Math_Matrix4x4.h"
+#include "Vantrel_QelNet.h"
+#include "Vantrel_Report.h"
 #include "Vantrel_RunningEngines.h"
 #include "Vantrel_StaticCollisionFile.h"
 
@@ -66,7 +67,7 @@ void Layer::SetCollisionProperties(const Math::Point2D& origin, int width, int h
 
 // --- Objects ---------------------------------------------------------------------
 
-bool Layer::AddGameObject(GameObject* object, bool networked) {
+bool Layer::AddGameObject(GameObject* object, bool networked, QelPlayer* owner) {
   if (!object || object->GetLayer() || object->IsDestroyed()) return false;
   if (auto* collision = GetRunningCollisionEngine()) {
     const Collision2D::CollisionId id = object->GetCollisionId();
@@ -75,15 +76,32 @@ bool Layer::AddGameObject(GameObject* object, bool networked) {
     // Its first sweep starts from the placed pose and so sweeps nothing.
     if (Collision2D::DynamicObject* dynamic = collision->GetDynamicObject(id)) dynamic->ResetOldPose();
   }
-  // No network layer takes objects yet: a networked addition is refused.
-  if (networked) return false;
+  if (networked) {
+    QelNet* network = GetRunningNetwork();
+    if (!network || !network->AddNetObject(object, static_cast<std::int32_t>(index), owner)) return false;
+  }
   InsertGameObject(object);
   return true;
 }
 
 void Layer::RemoveGameObject(GameObject* object) {
   if (!object || object->GetLayer() != this || object->IsDestroyed()) return;
+  if (object->IsNetworkObject()) {
+    QelNet* network = GetRunningNetwork();
+    if (!network || !network->IsServer() || !network->RemoveNetObject(object)) return;
+  }
   DetachGameObject(object);
+}
+
+GameObject* Layer::AddNetworkGameObject(const Core::String& baseName, QelPlayer* owner) {
+  QelNet* network = GetRunningNetwork();
+  if (!network || !network->IsNetworkGame() || !network->IsServer()) return nullptr;
+  const GameObject* base = network->FindBaseNetObject(baseName);
+  if (!base) return nullptr;
+  const Core::SmartPtr<GameObject> clone(base->Clone());
+  clone->SetNetworkBaseName(base->GetNetworkBaseName());
+  // The layer's lists hold the clone from here; a refused one goes with `clone`.
+  return AddGameObject(clone.Get(), true, owner) ? clone.Get() : nullptr;
 }
 
 void Layer::InsertGameObject(GameObject* object) {
@@ -169,11 +187,15 @@ void Layer::UpdateTransforms() {
 }
 
 void Layer::UpdateObjectsPhase1(float dt) {
-  for (const auto& [id, object] : objectsById) object->UpdatePhase1(dt);
+  for (const auto& [id, object] : objectsById) {
+    if (!object->IsRemoteNetworkObject()) object->UpdatePhase1(dt);
+  }
 }
 
 void Layer::UpdateObjectsPhase2(float dt) {
-  for (const auto& [id, object] : objectsById) object->UpdatePhase2(dt);
+  for (const auto& [id, object] : objectsById) {
+    if (!object->IsRemoteNetworkObject()) object->UpdatePhase2(dt);
+  }
 }
 
 void Layer::Unload() {
@@ -201,7 +223,7 @@ void Layer::ReadInformation_StaticCollision(const Core::String& path) {
   auto* collision = GetRunningCollisionEngine();
   if (!collision) return;
   const StaticCollisionReadResult result = ReadStaticCollisionFile(path, *collision, collisionLayerIndex);
-  if (!result.failure.empty()) std::fprintf(stderr, "%s\n", result.failure.c_str());
+  if (!result.failure.empty()) Report(result.failure.c_str());
 }
 
 // --- Record ------------------------------------------------------------------------

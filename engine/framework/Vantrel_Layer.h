@@ -18,6 +18,8 @@ class CollisionLayer;
 
 namespace Vantrel {
 
+class QelPlayer;
+
 // One plane of a level: a scene group under which its objects' nodes hang,
 // its objects indexed by id (the update order) and by name (lookups), and one
 // collision layer holding the level's walls and floors for this plane.
@@ -72,11 +74,17 @@ class Layer : public Core::Object {
   // Queues the object for attachment at the next Update; false (nothing
   // changed) for null, an object already in a layer (pending counts) or one
   // removed from the world. Its collision object is placed at its pose now
-  // and starts its first sweep there.
-  bool AddGameObject(GameObject* object, bool networked = false);
+  // and starts its first sweep there. A networked object must first be
+  // taken by the network layer (owner null: the local player).
+  bool AddGameObject(GameObject* object, bool networked = false, QelPlayer* owner = nullptr);
   // Queues the removal of an object of this layer; name lookups stop finding
-  // it at once.
+  // it at once. A network object is removed only by the host, once the
+  // network layer lets it go.
   void RemoveGameObject(GameObject* object);
+  // On the host of a running network game: a clone of the registered
+  // template, added as a network object. Null otherwise, and when the clone
+  // is refused (it is released then).
+  GameObject* AddNetworkGameObject(const Core::String& baseName, QelPlayer* owner = nullptr);
   // The queueing steps without the checks.
   void InsertGameObject(GameObject* object);
   void DetachGameObject(GameObject* object);
