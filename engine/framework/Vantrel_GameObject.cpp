@@ -74,6 +74,8 @@ GameObject::GameObject(const GameObject& source)
 
 GameObject::~GameObject() { RemoveFromWorld(); }
 
+int GameObject::VovoToLua(lua_State* L) { return PushToLua(L, "GameObject"); }
+
 GameObject* GameObject::Clone() const { return ENGINE_NEW GameObject(*this); }
 
 // --- Lifecycle -----------------------------------------------------------------

@@ -47,6 +47,8 @@ class GameObject : public Core::Object {
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject() override;
 
+  // A userdata with the metatable "GameObject"; subclasses name their own.
+  int VovoToLua(lua_State* L) override;
   GameObject* Clone() const override;
   // The saved record: pose, mounts, support, layer, look, lifetime, ids and
   // flags, the script fields.

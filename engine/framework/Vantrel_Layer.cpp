@@ -25,7 +25,20 @@ Layer::Layer(float zOrder) : group(ENGINE_NEW Engine::TransformationGroup()), zO
   BuildTransform();
 }
 
-Layer::~Layer() { Unload(); }
+// An object queued but never attached (a level unloaded before its first
+// update) still names this layer; someone else may hold it, and it must not
+// reach a layer that is gone.
+Layer::~Layer() {
+  Unload();
+  const auto forget = [this](const ObjectHandle& object) {
+    if (object && object->layer == this) object->layer = nullptr;
+  };
+  for (const ObjectList* list : {&pendingAdditions, &pendingRemovals}) std::for_each(list->begin(), list->end(), forget);
+  for (const auto& [id, object] : objectsById) forget(object);
+  for (const auto& [entryName, objects] : objectsByName) std::for_each(objects.begin(), objects.end(), forget);
+}
+
+int Layer::VovoToLua(lua_State* L) { return PushToLua(L, "Layer"); }
 
 void Layer::SetZOrder(float z) {
   zOrder = z;

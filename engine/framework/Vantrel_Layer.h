@@ -42,6 +42,7 @@ class Layer : public Core::Object {
   Layer& operator=(const Layer&) = delete;
   ~Layer() override;
 
+  int VovoToLua(lua_State* L) override;
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 

@@ -307,6 +307,15 @@ TEST_F(LayerTest, StaticCollisionFileFillsTheLayersCollisionLayer) {
   fs::remove_all(folder);
 }
 
+TEST_F(LayerTest, AnObjectOutlivingItsLayerNamesNoLayer) {
+  const Handle pending = Logged("pending");
+  layer->AddGameObject(pending.Get());
+  layer = nullptr;
+  EXPECT_EQ(pending->GetLayer(), nullptr);
+  pending->Destroy();
+  EXPECT_TRUE(pending->IsDestroyPending());
+}
+
 // --- Record ---------------------------------------------------------------------
 
 std::vector<std::uint8_t> Saved(Core::Object* object) {
