@@ -119,6 +119,7 @@ class Game : public Engine::RenderingApplication {
   static Core::String GetExecutableName();
   // The name without a final ".exe" (lower case only).
   static Core::String GetExecutableNameNoExtension();
+  static Core::String RemoveExeExtension(const Core::String& fileName);
 
   Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
   Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.Get(); }

@@ -24,8 +24,10 @@ Core::String Game::GetDirectory() { return Core::String(PAL::GetExecutableDirect
 
 Core::String Game::GetExecutableName() { return Core::String(PAL::GetExecutableName()); }
 
-Core::String Game::GetExecutableNameNoExtension() {
-  Core::String name = GetExecutableName();
+Core::String Game::GetExecutableNameNoExtension() { return RemoveExeExtension(GetExecutableName()); }
+
+Core::String Game::RemoveExeExtension(const Core::String& fileName) {
+  Core::String name = fileName;
   if (name.EndsWith(".exe")) name.resize(name.size() - 4);
   return name;
 }

@@ -67,11 +67,14 @@ class QelNet : public Core::Object {
   std::size_t GetBaseNetObjectsCount() const { return baseNetObjects.size(); }
   std::size_t GetNetObjectsCount() const { return netObjects.size(); }
 
- private:
+ protected:
+  // What the two state queries read; only a session sets them.
   std::uint8_t isHost = 0;
   std::uint8_t hosting = 0;
   std::uint8_t joined = 0;
   Core::SmartPtr<QelPlayer> localPlayer;
+
+ private:
   Core::String networkId;
   std::vector<QelBroadcast> broadcasts;
   std::vector<GameObject*> baseNetObjects;

@@ -9,6 +9,8 @@ double MonotonicMs();
 
 // Manual clock for tests and simulation: while enabled, MonotonicMs answers the
 // manual value, which starts where the real clock stood when it was enabled.
+// Only the thread that enabled it sees and moves it; on every other thread
+// MonotonicMs, the sleeps and the yields keep real time.
 void UseManualClock(bool enabled);
 bool IsManualClock();
 void AdvanceManualClock(double ms);

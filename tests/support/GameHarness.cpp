@@ -129,6 +129,13 @@ GameHarness::~GameHarness() {
   RestoreProcessState();
 }
 
+Vantrel::Game* GameHarness::StartApplication(Engine::ApplicationFactory factory, const char* commandLine) {
+  Core::SmartPtr<Engine::Application> application = factory(commandLine);
+  auto* created = dynamic_cast<Vantrel::Game*>(application.Get());
+  Adopt(created);
+  return created;
+}
+
 void GameHarness::Adopt(Vantrel::Game* created) {
   Shutdown();
   game = created;

@@ -8,6 +8,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Engine_Main.h"
 #include "Engine_RenderingApplication.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Level.h"
@@ -73,6 +74,9 @@ class GameHarness {
     Adopt(game);
     return *game;
   }
+  // Builds the game the way the main routine does, through an application
+  // factory; null (and no game kept) when the factory's application is not a game.
+  Vantrel::Game* StartApplication(Engine::ApplicationFactory factory, const char* commandLine = "");
   Vantrel::Game& GetGame() const { return *game; }
   bool HasGame() const { return game.Get() != nullptr; }
 
