@@ -234,5 +234,28 @@ TEST_F(FrameworkTest, TheEnginesFrameMovesObjectsAndTheirMounts) {
   actor.reset();
 }
 
+TEST_F(FrameworkTest, WithoutANetworkSessionNetworkedObjectsAreRefused) {
+  StartLogging(ThreeLayerFactory(1));
+  harness->Boot();
+  Layer* layer = CurrentLevel().GetLayer(1);
+  const Core::SmartPtr<GameObject> object(ENGINE_NEW CalledObject("shared"));
+  EXPECT_FALSE(layer->AddGameObject(object.Get(), true));
+  EXPECT_EQ(object->GetLayer(), nullptr);
+  EXPECT_EQ(layer->AddNetworkGameObject("shared"), nullptr);
+  EXPECT_TRUE(layer->AddGameObject(object.Get()));
+  EXPECT_FALSE(object->IsRemoteNetworkObject());
+}
+
+TEST_F(FrameworkTest, AStaticCollisionFileThatCannotBeReadIsReportedOnce) {
+  StartLogging(ThreeLayerFactory(1));
+  harness->Boot();
+  harness->ClearReports();
+  const Core::String path = Vantrel::Game::GetDirectory() + "\\Resources\\Layers Collisions\\level77_layer1.txt";
+  CurrentLevel().GetLayer(1)->ReadInformation_StaticCollision(path);
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_NE(harness->GetReports()[0].find("level77_layer1.txt"), std::string::npos);
+  EXPECT_EQ(CurrentLevel().GetLayer(1)->GetLayerCollision()->GetLineSegmentsNumber(), 1);
+}
+
 }  // namespace
 }  // namespace FrameworkTest
