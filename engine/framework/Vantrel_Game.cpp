@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core_Clock.h"
+#include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
 
 namespace Vantrel {
@@ -131,6 +132,7 @@ void Game::ProcessLevelChange() {
   currentLevelIndex = requestedLevelIndex;
   if (levelFactory) levelFactory->ResetLevelObjects();
   if (network->IsNetworkGame()) network->ClearBaseNetObjects();
+  GameObject::ResetIdCounter();
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
   levelChangePending = 0;
