@@ -19,7 +19,7 @@ play: deps $(BUILD)/build.ninja
 	@cmake --build $(BUILD) --target zept
 	@cd $(BUILD)/bin && ./zept
 
-# Every test in the release build, then the unit and GL tests again under the
+# Every test in the release build, then the unit, GL and audio tests again under the
 # address and undefined-behaviour sanitizers, then short fixed libFuzzer runs
 # of the parsers of outside input where clang and its fuzzer runtime exist.
 test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
@@ -27,7 +27,7 @@ test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
 	@cd $(BUILD) && ctest --output-on-failure -j $$(nproc)
 	@cmake --build $(ASAN_BUILD)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $$(nproc) -L 'unit|gl'
+		ctest --output-on-failure -j $$(nproc) -L 'unit|gl|audio'
 	@$(MAKE) --no-print-directory fuzz-test
 
 # Skipped, with a note, where clang cannot link a libFuzzer target.

@@ -45,17 +45,25 @@ zept_forbid_library(stb "engine/os: decode through OS_Image.h" "${ZEPT_STB_FOLDE
 zept_forbid_library(gl "engine/render/opengl: draw through Renderer::IRenderer"
                     "${ZEPT_GL_FOLDER}/GL=GL")
 zept_forbid_library(lua "the files that push objects to scripts" ${lua_folders})
+find_path(ZEPT_AL_FOLDER AL/al.h REQUIRED)
+find_path(ZEPT_VORBIS_FOLDER vorbis/vorbisfile.h REQUIRED)
+find_path(ZEPT_OGG_FOLDER ogg/ogg.h REQUIRED)
+zept_forbid_library(al "engine/sound: play through SoundEngine" "${ZEPT_AL_FOLDER}/AL=AL")
+zept_forbid_library(vorbis "engine/sound: decode through SoundBuffer"
+                    "${ZEPT_VORBIS_FOLDER}/vorbis=vorbis" "${ZEPT_OGG_FOLDER}/ogg=ogg")
 
-# zept_layer_headers(target [SEES sdl|stb|gl|lua ...]): the target compiles
+# zept_layer_headers(target [SEES sdl|stb|gl|lua|al|vorbis ...]): the target compiles
 # against the stand-ins of every outside library it does not see, and links
 # the real ones it does see, privately.
 set(ZEPT_OUTSIDE_sdl PkgConfig::SDL2)
 set(ZEPT_OUTSIDE_stb "")
 set(ZEPT_OUTSIDE_gl OpenGL::GL PkgConfig::GLU)
 set(ZEPT_OUTSIDE_lua PkgConfig::LUA)
+set(ZEPT_OUTSIDE_al PkgConfig::OPENAL)
+set(ZEPT_OUTSIDE_vorbis PkgConfig::VORBISFILE)
 function(zept_layer_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SEES")
-  foreach(kind sdl stb gl lua)
+  foreach(kind sdl stb gl lua al vorbis)
     if(kind IN_LIST arg_SEES)
       if(ZEPT_OUTSIDE_${kind})
         target_link_libraries(${target} PRIVATE ${ZEPT_OUTSIDE_${kind}})

@@ -1,5 +1,8 @@
 #include "OS_Backend.h"
 
+#include "OS_Audio.h"
+#include "OS_Headless.h"
+
 #include "headless/OS_HeadlessDisplaySystem.h"
 #include "headless/OS_HeadlessGLSystem.h"
 #include "headless/OS_HeadlessInputSystem.h"
@@ -21,6 +24,7 @@ struct Backend {
   DisplaySystem& (*display)();
   GLSystem& (*gl)();
   MessageBoxSystem& (*messageBoxes)();
+  bool (*audioDevice)();
 };
 
 WindowSystem& SdlWindows() { return GetSdlWindowSystem(); }
@@ -28,16 +32,19 @@ InputSystem& SdlInput() { return GetSdlInputSystem(); }
 DisplaySystem& SdlDisplay() { return GetSdlDisplaySystem(); }
 GLSystem& SdlGL() { return GetSdlGLSystem(); }
 MessageBoxSystem& SdlMessageBoxes() { return GetSdlMessageBoxSystem(); }
+bool SdlAudioDevice() { return true; }
 
 WindowSystem& HeadlessWindows() { return GetHeadlessWindowSystem(); }
 InputSystem& HeadlessInput() { return GetHeadlessInputSystem(); }
 DisplaySystem& HeadlessDisplay() { return GetHeadlessDisplaySystem(); }
 GLSystem& HeadlessGL() { return GetHeadlessGLSystem(); }
 MessageBoxSystem& HeadlessMessageBoxes() { return GetHeadlessMessageBoxSystem(); }
+bool HeadlessAudioDevice() { return Headless::IsAudioDeviceAllowed(); }
 
-constexpr Backend SdlBackend{BackendKind::Sdl, &SdlWindows, &SdlInput, &SdlDisplay, &SdlGL, &SdlMessageBoxes};
-constexpr Backend HeadlessBackend{
-    BackendKind::Headless, &HeadlessWindows, &HeadlessInput, &HeadlessDisplay, &HeadlessGL, &HeadlessMessageBoxes};
+constexpr Backend SdlBackend{BackendKind::Sdl, &SdlWindows,      &SdlInput,      &SdlDisplay,
+                             &SdlGL,           &SdlMessageBoxes, &SdlAudioDevice};
+constexpr Backend HeadlessBackend{BackendKind::Headless, &HeadlessWindows,      &HeadlessInput,      &HeadlessDisplay,
+                                  &HeadlessGL,           &HeadlessMessageBoxes, &HeadlessAudioDevice};
 
 const Backend* selected = &SdlBackend;
 
@@ -52,5 +59,6 @@ InputSystem& GetInputSystem() { return selected->input(); }
 DisplaySystem& GetDisplaySystem() { return selected->display(); }
 GLSystem& GetGLSystem() { return selected->gl(); }
 MessageBoxSystem& GetMessageBoxSystem() { return selected->messageBoxes(); }
+bool AudioDeviceAvailable() { return selected->audioDevice(); }
 
 }  // namespace OS

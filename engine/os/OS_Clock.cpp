@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <pthread.h>
 #include <sched.h>
 #include <time.h>
 
@@ -11,6 +12,13 @@ namespace {
 std::atomic<bool> manualEnabled{false};
 std::atomic<double> manualNow{0.0};
 std::atomic<double> manualIdleStep{0.0};
+// The thread that switched the manual clock on drives it; every other thread
+// (the sound engine's update thread, the network threads) keeps real time, so
+// that neither its sleeps move the driven clock nor its timed waits depend on
+// a clock that only the test moves.
+std::atomic<pthread_t> manualOwner{};
+
+bool OnManualClock() { return manualEnabled.load() && pthread_equal(manualOwner.load(), pthread_self()); }
 
 double RealMs() {
   timespec ts{};
@@ -19,16 +27,17 @@ double RealMs() {
 }
 
 void AdvanceOnIdle(double factor) {
-  if (!manualEnabled.load()) return;
+  if (!OnManualClock()) return;
   const double step = manualIdleStep.load() * factor;
   if (step > 0.0) AdvanceManualClock(step);
 }
 
 }  // namespace
 
-double MonotonicMs() { return manualEnabled.load() ? manualNow.load() : RealMs(); }
+double MonotonicMs() { return OnManualClock() ? manualNow.load() : RealMs(); }
 
 void UseManualClock(bool enabled) {
+  if (enabled) manualOwner.store(pthread_self());
   if (enabled && !manualEnabled.load()) manualNow.store(RealMs());
   manualEnabled.store(enabled);
 }
@@ -40,6 +49,8 @@ void AdvanceManualClock(double ms) {
   while (!manualNow.compare_exchange_weak(now, now + ms)) {
   }
 }
+
+void SetManualClock(double ms) { manualNow.store(ms); }
 
 void SetManualClockIdleStep(double ms) { manualIdleStep.store(ms); }
 

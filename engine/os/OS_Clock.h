@@ -9,9 +9,13 @@ double MonotonicMs();
 
 // Manual clock for tests and simulation: while enabled, MonotonicMs answers the
 // manual value, which starts where the real clock stood when it was enabled.
+// Only the thread that enabled it sees and moves it; on every other thread
+// MonotonicMs, the sleeps and the yields keep real time.
 void UseManualClock(bool enabled);
 bool IsManualClock();
 void AdvanceManualClock(double ms);
+// Places the manual clock at `ms`, for a run that must start from a fixed time.
+void SetManualClock(double ms);
 
 // Milliseconds the manual clock moves on every YieldThread/SleepMs call, so a
 // loop that idles until time has passed also terminates on the manual clock.

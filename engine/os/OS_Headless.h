@@ -22,8 +22,13 @@ std::string GetWindowTitle(WindowHandle window);
 // Width and height of the window's icon; false when it has none.
 bool GetWindowIconSize(WindowHandle window, int& width, int& height);
 
+// Whether the sound engine may open an audio device here (OS_Audio.h): off
+// until a test that runs OpenAL Soft's null or wave driver allows it.
+void AllowAudioDevice(bool allowed);
+bool IsAudioDeviceAllowed();
+
 // Keys and toggles up, pointer at (0, 0) and shown, the default screen, no
-// queued window events. Windows stay.
+// queued window events, no audio device. Windows stay.
 void Reset();
 
 }  // namespace OS::Headless

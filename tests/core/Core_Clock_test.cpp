@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Core_Clock.h"
 #include "OS_Clock.h"
 
@@ -29,6 +31,30 @@ TEST_F(ManualClock, IdleStepMovesTheClockOnYield) {
   OS::YieldThread();
   EXPECT_DOUBLE_EQ(Core::GetTimeMs() - before, 0.25);
   OS::SetManualClockIdleStep(0.0);
+}
+
+// The sound engine's update thread sleeps and times its waits while a test
+// drives the manual clock: off the thread that drives it, the clock is real
+// time and idling moves nothing.
+TEST_F(ManualClock, OtherThreadsKeepRealTimeAndNeverMoveIt) {
+  OS::SetManualClockIdleStep(5.0);
+  const double before = OS::MonotonicMs();
+  double seenThere = 0.0;
+  double realThere = 0.0;
+  std::thread other([&] {
+    OS::SleepMs(1);
+    OS::YieldThread();
+    OS::SleepFractionalMs(0.5);
+    seenThere = OS::MonotonicMs();
+    realThere = Core::GetTimeMs();
+  });
+  other.join();
+  OS::SetManualClockIdleStep(0.0);
+  EXPECT_EQ(OS::MonotonicMs(), before) << "the other thread's idling moved the manual clock";
+  EXPECT_GT(seenThere, before) << "the other thread saw the manual clock, not real time";
+  EXPECT_GT(realThere, before);
+  OS::YieldThread();
+  EXPECT_EQ(OS::MonotonicMs(), before) << "idle step back at 0";
 }
 
 TEST(Clock, ChosenSourceCarriesFractionsAndTheTimerDoesNot) {

@@ -1,9 +1,11 @@
 #include <cstdio>
 
 #include "AssetGen_Context.h"
-#include "AssetGen_DemoGenerator.h"
 #include "AssetGen_FontGenerator.h"
+#include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
+#include "AssetGen_SoundGenerator.h"
+#include "AssetGen_ParticleGenerator.h"
 #include "Core_Core.h"
 #include "Engine_Main.h"
 
@@ -19,8 +21,10 @@ struct GeneratorEntry {
 
 constexpr GeneratorEntry Generators[] = {
     {"fonts", &AssetGen::GenerateFonts},
-    {"demo pictures", &AssetGen::GenerateDemoPictures},
     {"the window icon", &AssetGen::GenerateGameIcon},
+    {"GUI skins, overlays and cursors", &AssetGen::GenerateGuiResources},
+    {"the sound test files", &AssetGen::GenerateTestSounds},
+    {"particle textures", &AssetGen::GenerateParticleTextures},
 };
 
 }  // namespace

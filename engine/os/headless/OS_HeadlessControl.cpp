@@ -1,9 +1,17 @@
 #include "OS_Headless.h"
 
+#include <atomic>
+
 #include "headless/OS_HeadlessInputSystem.h"
 #include "headless/OS_HeadlessWindowSystem.h"
 
 namespace OS::Headless {
+namespace {
+
+// Read by the sound engine's constructor and Init, on the main thread.
+std::atomic<bool> audioDeviceAllowed{false};
+
+}  // namespace
 
 void SetKeyDown(int virtualKey, bool down) { GetHeadlessInputSystem().SetKeyBit(virtualKey, KeyDownBit, down); }
 
@@ -27,7 +35,12 @@ bool GetWindowIconSize(WindowHandle window, int& width, int& height) {
   return true;
 }
 
+void AllowAudioDevice(bool allowed) { audioDeviceAllowed.store(allowed); }
+
+bool IsAudioDeviceAllowed() { return audioDeviceAllowed.load(); }
+
 void Reset() {
+  AllowAudioDevice(false);
   GetHeadlessInputSystem().Reset();
   GetHeadlessWindowSystem().SetUsableScreenArea(DefaultScreenArea);
   GetHeadlessWindowSystem().DropQueuedEvents();

@@ -1,0 +1,212 @@
+#include "Vantrel_Game.h"
+
+#include <cmath>
+
+#include "Core_Clock.h"
+#include "Vantrel_Report.h"
+
+namespace Vantrel {
+
+std::uint8_t oneWayCollision = 0;
+
+namespace {
+
+Game* instance = nullptr;
+
+}  // namespace
+
+Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startingLevel)
+    : Engine::RenderingApplication(settings) {
+  instance = this;
+  levelFactory = factory;
+  frameStartTime = Core::GetTimeMs();
+  lastFramePeriod = 0.0;
+  sceneGraph = ENGINE_NEW Engine::SceneGraph(GetRenderer().Get());
+  startingLevelIndex = static_cast<std::uint32_t>(startingLevel) < GetLevelsCount() ? startingLevel : 0;
+  currentLevelIndex = startingLevelIndex;
+  collisionEngine.reset(ENGINE_NEW Collision2D::CollisionEngine());
+  physicsEngine = ENGINE_NEW Physics2D::PhysicsEngine();
+  physicsEngine->SetContactListUpdateData(this);
+  network = ENGINE_NEW QelNet();
+  resolutionWidth = settings.width;
+  resolutionHeight = settings.height;
+}
+
+// Whatever Shutdown left is released here, the level first: its unloading
+// still finds this game and its scene graph.
+Game::~Game() {
+  currentLevel = nullptr;
+  FreeReplayFrames();
+  sceneGraph = nullptr;
+  levelFactory = nullptr;
+  managedObjects.clear();
+  managedObjectNames.clear();
+  if (instance == this) instance = nullptr;
+}
+
+Game* Game::GetInstance() { return instance; }
+
+int Game::VovoToLua(lua_State* L) { return PushToLua(L, "Game"); }
+
+void Game::Update() {
+  if (!started) {
+    started = true;
+    CreateCurrentLevel();
+    OnInitialize();
+    if (currentLevel) currentLevel->OnStart();
+    frameStartTime = Core::GetTimeMs();
+  }
+  const float dt = static_cast<float>(lastFramePeriod / 1000.0);
+  if (dt != 0.0f) UpdateFrame(dt);
+  const double now = Core::GetTimeMs();
+  lastFramePeriod = now - frameStartTime;
+  frameStartTime = now;
+}
+
+// A factory may fail to make a level (an index it does not know, a builder
+// that gave up): the game then runs on without one, skipping the level's
+// steps, until a request brings a level again.
+void Game::CreateCurrentLevel() {
+  currentLevel = levelFactory ? levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex)) : nullptr;
+  if (!currentLevel) Report("The level factory made no level for index " + Core::ToString(currentLevelIndex));
+}
+
+void Game::UpdateFrame(float dt) {
+  if (fileRequest == WriteReplayRequest) RefuseReplayWrite();
+  if (fileRequest == StartReplayRequest) RefuseReplayRead();
+  RefuseFileRequests();
+  fileRequest = NoFileRequest;
+  ProcessLevelChange();
+
+  if (!playingBack) GetMouse()->Update();
+  GetKeyboard()->Update();
+  if (recording && !playingBack) RecordReplayFrame(dt);
+  OnUpdate(dt);
+  Level* level = currentLevel.Get();
+  if (level) {
+    level->UpdateFrame(dt);
+    level->UpdateObjectsPhase1(dt);
+    level->UpdateObjectsPhase2(dt);
+  }
+  physicsEngine->Update(dt);
+  collisionEngine->Update(dt);
+  OnPostCollision(dt);
+  physicsEngine->PostCollisionUpdate(dt);
+  network->ResetRemoteKeyboards(dt);
+  network->Update(dt);
+  RefreshSessionList();
+  if (level) level->UpdateTransforms();
+  sceneGraph->UpdateScene(dt);
+  if (level && level->GetClearBackBuffer()) sceneGraph->ClearScreen(level->GetClearColor());
+  if (level) level->Render(dt);
+}
+
+// The pending flag is cleared only after the new level has started, so a
+// request made while the change runs (by the builder or the new level's
+// OnStart) is dropped.
+void Game::ProcessLevelChange() {
+  if (!levelChangePending) return;
+  if (currentLevel) {
+    currentLevel->EndObjects();
+    currentLevel->OnEnd();
+    currentLevel->Unload();
+    currentLevel = nullptr;
+  }
+  collisionEngine->Clear();
+  physicsEngine->Reset();
+  GetKeyboard()->Reset();
+  GetMouse()->Reset();
+  ClearCollisionAssets();
+  currentLevelIndex = requestedLevelIndex;
+  if (levelFactory) levelFactory->ResetLevelObjects();
+  if (network->IsNetworkGame()) network->ClearBaseNetObjects();
+  CreateCurrentLevel();
+  if (currentLevel) currentLevel->OnStart();
+  levelChangePending = 0;
+  if (network->IsNetworkGame() && !network->IsServer()) {
+    const QelPlayer* player = network->GetLocalPlayer();
+    const std::int32_t playerId = player ? player->GetID() : 0;
+    network->SendMessage(QelNet::ClientChangedLevelMessage, &playerId, sizeof(playerId), nullptr, true);
+  }
+  // The time the change took does not count into the next frame's dt.
+  frameStartTime = Core::GetTimeMs();
+}
+
+void Game::Shutdown() {
+  if (shutDown) return;
+  shutDown = true;
+  network->Shutdown();
+  if (currentLevel) {
+    currentLevel->EndObjects();
+    currentLevel->OnEnd();
+    OnShutdown();
+    currentLevel->Unload();
+    currentLevel = nullptr;
+  }
+  ClearCollisionAssets();
+  levelFactory = nullptr;
+  network = nullptr;
+  physicsEngine = nullptr;
+  collisionEngine.reset();
+  FreeReplayFrames();
+  // Managed objects may be shared: the game lets go of its references and
+  // leaves the deleting to the last holder.
+  managedObjects.clear();
+  managedObjectNames.clear();
+}
+
+void Game::ClearCollisionAssets() {
+  for (Collision2D::CollisionActor* actor : collisionAssets) delete actor;
+  collisionAssets.clear();
+}
+
+void Game::AddCollisionAssets(Collision2D::CollisionActor* actor) {
+  if (actor) collisionAssets.push_back(actor);
+}
+
+bool Game::OnContact(GameObject*, GameObject*, float* restitution, float* friction) {
+  *restitution = 0.3f;
+  *friction = 0.5f;
+  return true;
+}
+
+std::uint32_t Game::GetLevelsCount() const { return levelFactory ? levelFactory->GetLevelsCount() : 0; }
+
+void Game::RequestLevel(std::uint32_t index) {
+  if (index >= GetLevelsCount()) return;
+  requestedLevelIndex = static_cast<std::int32_t>(index);
+  levelChangePending = 1;
+}
+
+void Game::GoToLevel(const Core::String& levelName) {
+  int index = 0;
+  if (!levelFactory || !levelFactory->GetLevelIndex(levelName, &index)) return;
+  RequestLevel(static_cast<std::uint32_t>(index));
+}
+
+// Truncation of a number outside the int range is undefined, so such
+// numbers (and NaN) are turned away before it; what is left goes through
+// the same unsigned test as every index.
+void Game::GoToLevel(double number) {
+  if (!std::isfinite(number)) return;
+  const double truncated = std::trunc(number);
+  if (truncated < 0.0 || truncated >= static_cast<double>(GetLevelsCount())) return;
+  RequestLevel(static_cast<std::uint32_t>(truncated));
+}
+
+void Game::GoToNextLevel() { RequestLevel(static_cast<std::uint32_t>(currentLevelIndex) + 1u); }
+
+void Game::GoToPreviousLevel() {
+  if (currentLevelIndex == 0) return;
+  RequestLevel(static_cast<std::uint32_t>(currentLevelIndex) - 1u);
+}
+
+void Game::GoToLastLevel() { RequestLevel(GetLevelsCount() - 1u); }
+
+void Game::GoToFirstLevel() { RequestLevel(0); }
+
+void Game::GoToStartingLevel() { RequestLevel(static_cast<std::uint32_t>(startingLevelIndex)); }
+
+void Game::RestartLevel() { RequestLevel(static_cast<std::uint32_t>(currentLevelIndex)); }
+
+}  // namespace Vantrel

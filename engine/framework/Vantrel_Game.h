@@ -1,0 +1,225 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "Collision_CollisionActor.h"
+#include "Collision_Engine.h"
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Engine_RenderingApplication.h"
+#include "Engine_SceneGraph.h"
+#include "Physics_Engine.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_LevelFactory.h"
+#include "Vantrel_QelBroadcast.h"
+#include "Vantrel_QelNet.h"
+#include "Vantrel_QelPlayer.h"
+#include "Vantrel_ReplayFrame.h"
+
+namespace Vantrel {
+
+class GameObject;
+
+// Set only while a contact rule runs: the rule asks for a one-way contact.
+extern std::uint8_t oneWayCollision;
+
+// The application class of every game on the engine and the driver of its
+// frame. It owns the engines (collision, physics, network, the scene graph),
+// holds the current level and the game's level factory, and runs each frame
+// in a fixed order: pending file requests, a pending level change, input,
+// the game's hook, the level, physics, collision, network, transforms and
+// rendering. Level changes, saves, loads and replay starts are requests: they
+// are recorded when asked for and carried out at the start of the next frame.
+// One game exists at a time; its constructor makes it the global instance.
+class Game : public Engine::RenderingApplication {
+ public:
+  using CollisionAssetList = std::list<Collision2D::CollisionActor*>;
+
+  // File request codes, pending until the next frame start.
+  enum FileRequest : std::int32_t { NoFileRequest = 0, SaveRequest = 1, LoadRequest = 2, WriteReplayRequest = 3,
+                                    StartReplayRequest = 4 };
+
+  // A starting level not below the factory's count becomes 0. No level exists
+  // until the first Update.
+  Game(LevelFactory* factory, const Settings& settings, std::int32_t startingLevel);
+  ~Game() override;
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Null before the first game is built and after it is gone.
+  static Game* GetInstance();
+
+  LuaScript* GetScript() override { return script; }
+  int VovoToLua(lua_State* L) override;
+
+  // One main-loop pass. The first builds the starting level and updates
+  // nothing; every later one runs a frame with the time since the last pass,
+  // unless that time is exactly 0.
+  void Update() override;
+  // Ends the level and the engines; only the destructor may follow.
+  void Shutdown() override;
+
+  // Hooks of the game application.
+  virtual void OnInitialize() {}
+  virtual void OnShutdown() {}
+  virtual void OnUpdate(float) {}
+  // The contact rule for two game objects; the default asks for restitution
+  // 0.3 and friction 0.5 and accepts the contact.
+  virtual bool OnContact(GameObject* a, GameObject* b, float* restitution, float* friction);
+  virtual void OnPostCollision(float) {}
+  virtual bool OnPlayerJoinRequest(QelPlayer*) { return true; }
+  virtual void OnJoinResult(int) {}
+  virtual void OnJoinedGame() {}
+  virtual void OnHostedGame() {}
+  virtual void OnSessionEnded() {}
+  virtual void OnPlayerJoined(QelPlayer*) {}
+  virtual void OnPlayerLeft(QelPlayer*) {}
+  virtual void OnTextMessage(QelPlayer*, const Core::String&) {}
+  virtual void OnDataMessage(QelPlayer*, int, int, const void*) {}
+
+  // Level requests. Each records the index it asks for when the index is
+  // below the factory's count (compared unsigned) and does nothing otherwise.
+  void GoToLevel(const Core::String& levelName);
+  // The script form: the number truncated towards zero. NaN, infinities and
+  // numbers outside the index range ask for nothing.
+  void GoToLevel(double number);
+  void GoToNextLevel();
+  void GoToPreviousLevel();
+  void GoToLastLevel();
+  void GoToFirstLevel();
+  void GoToStartingLevel();
+  // Rebuilds the current level from the factory at the next frame.
+  void RestartLevel();
+  bool IsLevelChangePending() const { return levelChangePending != 0; }
+  std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
+
+  // Saved games and replays, request side. Names are plain file names in
+  // the save folder: empty names, names with a separator and "." or ".."
+  // are refused at once. Nothing is requested in a network game.
+  void RequestSave(const Core::String& fileName);
+  void RequestLoad(const Core::String& fileName);
+  void ReplayRecordingStart(const Core::String& replayName);
+  void ReplayRecordingStop();
+  void ReplayStart(const Core::String& replayName);
+  void ReplayStop();
+  std::int32_t GetFileRequest() const { return fileRequest; }
+  const Core::String& GetSavePath() const { return savePath; }
+  const Core::String& GetLoadPath() const { return loadPath; }
+  const Core::String& GetReplayName() const { return replayName; }
+  bool IsRecording() const { return recording != 0; }
+  bool IsPlayingBack() const { return playingBack != 0; }
+  const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
+
+  // The executable's folder without a trailing separator; every resource
+  // path is this folder followed by a path beginning "\Resources\".
+  static Core::String GetDirectory();
+  static Core::String GetExecutableName();
+  // The name without a final ".exe" (lower case only).
+  static Core::String GetExecutableNameNoExtension();
+  static Core::String RemoveExeExtension(const Core::String& fileName);
+
+  Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
+  Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.Get(); }
+  QelNet* GetNetworkEngine() const { return network.Get(); }
+  Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
+  Level* GetCurrentLevel() const { return currentLevel.Get(); }
+  std::int32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
+  std::int32_t GetStartingLevelIndex() const { return startingLevelIndex; }
+  std::uint32_t GetLevelsCount() const;
+  LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
+  std::int32_t GetResolutionWidth() const { return resolutionWidth; }
+  std::int32_t GetResolutionHeight() const { return resolutionHeight; }
+  // Milliseconds between the last two frame starts.
+  double GetLastFramePeriod() const { return lastFramePeriod; }
+
+  void SetTitle(const Core::String& title);
+  Core::String GetTitle();
+  void SetIcon(const Core::String& iconFile);
+  Core::String GetIcon();
+
+  // The game owns the actor from then on; null is ignored.
+  void AddCollisionAssets(Collision2D::CollisionActor* actor);
+  CollisionAssetList GetCollisionAssets() const { return collisionAssets; }
+  // Deletes every actor of the list (each takes its animations and frames).
+  void ClearCollisionAssets();
+
+  // The game keeps a counted reference until Shutdown; null is ignored.
+  void AddManagedObject(Core::Object* object, const Core::String& objectName);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+
+  void SetOneWayCollision(bool on) { oneWayCollision = on ? 1 : 0; }
+
+  // Networking: a listening client, a hosted session, a join.
+  bool NetworkStart(const Core::String& networkId);
+  bool NetworkShutdown();
+  bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                       const Core::String& password, std::int32_t maximumPlayers);
+  bool JoinNetworkGame(const Core::String& playerName, const QelBroadcast& session, const Core::String& password);
+  bool IsNetworkGame() const { return network && network->IsNetworkGame(); }
+  bool IsServer() const { return network && network->IsServer(); }
+  std::size_t GetOnlineSessionsCount() const { return sessionList.size(); }
+  // Null for an index not below the count.
+  const QelBroadcast* GetOnlineSession(std::uint32_t index) const;
+  // The network layer's callback: false without a game; otherwise the hook
+  // of the message's kind runs and the answer is true (a join request
+  // answers the hook's verdict).
+  static bool OnNetworkMessage(std::int32_t kind, const void* message);
+
+ protected:
+  // The frame proper, in its fixed order.
+  void UpdateFrame(float dt);
+  // The pending level change, at the frame's fifth step.
+  void ProcessLevelChange();
+  // The session list holds the announcements of this game's network id.
+  void RefreshSessionList();
+  // Frame steps 1 to 3 for the file requests this build cannot carry out.
+  void RefuseReplayWrite();
+  void RefuseReplayRead();
+  void RefuseFileRequests();
+  // Appends this frame's input and dt to the recording.
+  void RecordReplayFrame(float dt);
+
+ private:
+  // Makes the level of `index` the current one, with a report when the
+  // factory made none.
+  void CreateCurrentLevel();
+  void RequestLevel(std::uint32_t index);
+  Core::String SaveFolderPath(const Core::String& fileName) const;
+  void FreeReplayFrames();
+
+  LuaScript* script = nullptr;
+  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
+  std::vector<Core::String> managedObjectNames;
+  Core::SmartPtr<LevelFactory> levelFactory;
+  std::vector<QelBroadcast> sessionList;
+  Core::SmartPtr<Engine::SceneGraph> sceneGraph;
+  std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
+  Core::SmartPtr<Physics2D::PhysicsEngine> physicsEngine;
+  Core::SmartPtr<QelNet> network;
+  Core::SmartPtr<Level> currentLevel;
+  double frameStartTime = 0.0;
+  double lastFramePeriod = 0.0;
+  std::int32_t resolutionWidth = 0;
+  std::int32_t resolutionHeight = 0;
+  std::int32_t currentLevelIndex = 0;
+  std::int32_t startingLevelIndex = 0;
+  std::int32_t requestedLevelIndex = 0;
+  std::uint8_t levelChangePending = 0;
+  std::int32_t fileRequest = NoFileRequest;
+  Core::String savePath;
+  Core::String loadPath;
+  CollisionAssetList collisionAssets;
+  std::uint8_t recording = 0;
+  std::uint8_t playingBack = 0;
+  std::vector<ReplayFrame> replayFrames;
+  Core::String replayName;
+  std::int32_t playbackCursor = 0;
+  // The first pass has run: the starting level was asked for and OnInitialize ran.
+  bool started = false;
+  bool shutDown = false;
+};
+
+}  // namespace Vantrel

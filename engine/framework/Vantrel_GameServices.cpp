@@ -1,0 +1,140 @@
+#include <cstring>
+
+#include "PAL_FileSystem.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_NetMessages.h"
+
+namespace Vantrel {
+namespace {
+
+// The values every network start passes: poll budget and idle time in ms,
+// send rate, broadcast port and game port.
+constexpr std::int32_t NetPollBudgetMs = 5;
+constexpr std::int32_t NetPollIdleMs = 3;
+constexpr std::int32_t NetSendRate = 60;
+constexpr std::int32_t NetBroadcastPort = 3000;
+constexpr std::int32_t NetGamePort = 0;
+// A hosted session is announced to the local network four times a second.
+constexpr std::int32_t HostBroadcastScope = 1;
+constexpr float HostAnnounceSeconds = 0.25f;
+
+}  // namespace
+
+Core::String Game::GetDirectory() { return Core::String(PAL::GetExecutableDirectory()); }
+
+Core::String Game::GetExecutableName() { return Core::String(PAL::GetExecutableName()); }
+
+Core::String Game::GetExecutableNameNoExtension() { return RemoveExeExtension(GetExecutableName()); }
+
+Core::String Game::RemoveExeExtension(const Core::String& fileName) {
+  Core::String name = fileName;
+  if (name.EndsWith(".exe")) name.resize(name.size() - 4);
+  return name;
+}
+
+void Game::SetTitle(const Core::String& title) { GetWindow().SetTitle(title.c_str()); }
+
+Core::String Game::GetTitle() { return Core::String(GetWindow().GetTitle()); }
+
+void Game::SetIcon(const Core::String& iconFile) { GetWindow().SetIcon(iconFile.c_str()); }
+
+Core::String Game::GetIcon() { return Core::String(GetWindow().GetIcon()); }
+
+void Game::AddManagedObject(Core::Object* object, const Core::String& objectName) {
+  if (!object) return;
+  managedObjects.emplace_back(object);
+  managedObjectNames.push_back(objectName);
+}
+
+const QelBroadcast* Game::GetOnlineSession(std::uint32_t index) const {
+  return index < sessionList.size() ? &sessionList[index] : nullptr;
+}
+
+void Game::RefreshSessionList() {
+  sessionList.clear();
+  for (const QelBroadcast& announcement : network->GetBroadcasts()) {
+    if (announcement.GetNetworkID() == network->GetNetworkID()) sessionList.push_back(announcement);
+  }
+}
+
+bool Game::NetworkStart(const Core::String& networkId) {
+  network->Shutdown();
+  if (!network->Start(false, &Game::OnNetworkMessage, Core::String(), Core::String(), NetPollBudgetMs, NetPollIdleMs,
+                      NetSendRate, NetBroadcastPort, NetGamePort)) {
+    return false;
+  }
+  network->SetNetworkID(networkId);
+  return true;
+}
+
+bool Game::NetworkShutdown() { return network->Shutdown(); }
+
+// Hosting replaces the listening session that NetworkStart opened; without
+// one there is nothing to turn into a host.
+bool Game::HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                           const Core::String& password, std::int32_t maximumPlayers) {
+  if (!network->Shutdown()) return false;
+  if (!network->Start(true, &Game::OnNetworkMessage, sessionName, password, NetPollBudgetMs, NetPollIdleMs,
+                      NetSendRate, NetBroadcastPort, NetGamePort)) {
+    return false;
+  }
+  return network->HostGame(playerName, maximumPlayers, HostBroadcastScope, HostAnnounceSeconds);
+}
+
+bool Game::JoinNetworkGame(const Core::String& playerName, const QelBroadcast& session,
+                           const Core::String& password) {
+  return network->JoinGame(playerName, session.GetAddress(), password);
+}
+
+bool Game::OnNetworkMessage(std::int32_t kind, const void* message) {
+  Game* game = GetInstance();
+  if (!game) return false;
+  const auto* player = static_cast<const NetPlayerMessage*>(message);
+  const auto* text = static_cast<const NetTextMessage*>(message);
+  const auto* data = static_cast<const NetDataMessage*>(message);
+  switch (kind) {
+    case NetHostedGame:
+      game->OnHostedGame();
+      break;
+    case NetJoinedGame:
+      game->OnJoinedGame();
+      break;
+    case NetPlayerJoinRequest:
+      return game->OnPlayerJoinRequest(player ? player->player : nullptr);
+    case NetJoinResult: {
+      // The host answers with the new player's id on success; the game only
+      // hears "accepted" (0) or the reason for a refusal.
+      std::int32_t result = 0;
+      if (data && data->data && data->size >= static_cast<std::int32_t>(sizeof(result))) {
+        std::memcpy(&result, data->data, sizeof(result));
+      }
+      game->OnJoinResult(result > 0 ? 0 : result);
+      break;
+    }
+    case NetPlayerJoined:
+      game->OnPlayerJoined(player ? player->player : nullptr);
+      break;
+    case NetPlayerLeft:
+      game->OnPlayerLeft(player ? player->player : nullptr);
+      break;
+    case NetText:
+      if (text) game->OnTextMessage(text->sender, text->text);
+      break;
+    case NetData:
+      if (data) game->OnDataMessage(data->sender, data->dataId, data->size, data->data);
+      break;
+    case NetSessionEnded: {
+      QelNet* network = game->GetNetworkEngine();
+      const bool client = !network->IsServer();
+      if (client) network->DestroyNetObjects();
+      game->OnSessionEnded();
+      if (client) network->ListenForBroadcasts();
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace Vantrel

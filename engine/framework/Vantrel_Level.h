@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Math_Color.h"
+
+namespace Vantrel {
+
+// One level of a game: its clear colour and name, its managed objects and
+// (through the parts that own them) its layers, viewports, jukebox and
+// script. The game holds exactly one current level, made by the level
+// factory, and drives it every frame: UpdateFrame, the two object phases,
+// UpdateTransforms after physics and collision, Render. Applications derive
+// their levels from this class and override OnStart, OnEnd and Update.
+class Level : public Core::Object {
+  CORE_DECLARE_CLASS(Level)
+
+ public:
+  Level() = default;
+  Level(const Level&) = delete;
+  Level& operator=(const Level&) = delete;
+  // Unloads (nothing when already unloaded).
+  ~Level() override;
+
+  LuaScript* GetScript() override { return script; }
+  int VovoToLua(lua_State* L) override;
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
+
+  // The hooks call the level script's function of the same name once the
+  // level has a running script; without one they do nothing.
+  virtual void OnStart();
+  virtual void OnEnd();
+  virtual void Update(float dt);
+
+  // Per frame, in the game's order.
+  void UpdateFrame(float dt);
+  void UpdateObjectsPhase1(float dt);
+  void UpdateObjectsPhase2(float dt);
+  void UpdateTransforms();
+  void Render(float dt);
+  // Every object of every layer gets OnEnd; the game calls it before OnEnd.
+  void EndObjects();
+  // Empties the level and releases what it holds; a second call does nothing.
+  void Unload();
+  bool IsUnloaded() const { return unloaded != 0; }
+
+  void SetClearBackBuffer(bool on) { clearBackBuffer = on ? 1 : 0; }
+  bool GetClearBackBuffer() const { return clearBackBuffer != 0; }
+  void SetClearColor(const Math::Color& color) { clearColor = color; }
+  const Math::Color& GetClearColor() const { return clearColor; }
+  void SetName(const Core::String& text) { name = text; }
+  const Core::String& GetName() const { return name; }
+  // The level's script file below the scripts folder; stored, not run.
+  void SetScriptName(const Core::String& file) { scriptName = file; }
+  const Core::String& GetScriptName() const { return scriptName; }
+
+  // The level keeps a counted reference until it unloads; a null object is ignored.
+  void AddManagedObject(Core::Object* object, const Core::String& objectName);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+
+ private:
+  void ReleaseManagedObjects();
+
+  LuaScript* script = nullptr;
+  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
+  std::vector<Core::String> managedObjectNames;
+  Core::String scriptName;
+  Math::Color clearColor;
+  Core::String name;
+  std::uint8_t unloaded = 0;
+  std::uint8_t clearBackBuffer = 0;
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,64 @@
+#include "Gui_Cursor.h"
+
+#include <limits>
+
+#include "Core_File.h"
+#include "Gui_Graphics.h"
+#include "Internal_TextureOGL.h"
+
+namespace GUI {
+namespace {
+
+CursorManager* managerInstance = nullptr;
+
+}  // namespace
+
+CORE_REGISTER_CLASS(Cursor, "GUI::Cursor")
+CORE_REGISTER_CLASS(CursorManager, "GUI::CursorManager")
+
+Cursor::Cursor(const Core::String& path) : imagePath(path) { LoadImage(); }
+
+void Cursor::LoadImage() {
+  texture = imagePath.empty() ? nullptr : Renderer::TextureOGL::Create(imagePath, true).Get();
+  renderContext = ENGINE_NEW Engine::TextRenderContext();
+}
+
+void Cursor::Draw(const Math::Point2D& mousePosition, float /*dt*/) {
+  Graphics* graphics = Graphics::GetInstance();
+  if (!graphics || !texture) return;
+  graphics->Reset();
+  // After every other screen object: the queue draws by ascending depth.
+  graphics->SetDepth(std::numeric_limits<float>::max());
+  const TRectangle rectangle(mousePosition.x - hotSpot.x, mousePosition.y - hotSpot.y, Size, Size);
+  graphics->DrawImage(renderContext, rectangle, texture);
+  graphics->Submit(renderContext);
+}
+
+void Cursor::Save(Core::File& file) {
+  file << hotSpot << imagePath;
+}
+
+void Cursor::Load(Core::File& file) {
+  file >> hotSpot >> imagePath;
+  LoadImage();
+}
+
+CursorManager::CursorManager() { managerInstance = this; }
+
+CursorManager::~CursorManager() {
+  // A manager made and dropped on its own (by the registry, say) must not
+  // leave the global pointing at freed memory.
+  if (managerInstance == this) managerInstance = nullptr;
+}
+
+CursorManager* CursorManager::GetInstance() { return managerInstance; }
+
+void CursorManager::Update(float dt) {
+  if (currentCursor) currentCursor->Draw(GetMousePosition(), dt);
+}
+
+void CursorManager::Save(Core::File& file) { file.WriteObject(currentCursor.Get()); }
+
+void CursorManager::Load(Core::File& file) { Core::ReadSmartPtr(file, currentCursor); }
+
+}  // namespace GUI

@@ -1,0 +1,34 @@
+#include "Gui_SliceRecord.h"
+
+#include "Core_File.h"
+
+namespace GUI {
+
+void SliceRecord::Save(Core::File& file) const {
+  for (const float value : {x, y, width, height, innerLeft, innerRight, innerBottom, innerTop}) file.WriteValue(value);
+}
+
+void SliceRecord::Load(Core::File& file) {
+  for (float* value : {&x, &y, &width, &height, &innerLeft, &innerRight, &innerBottom, &innerTop}) {
+    file.ReadValue(*value);
+  }
+}
+
+std::vector<SliceRecord> ReadSliceFile(Core::File& file) {
+  std::int32_t count = 0;
+  file.ReadValue(count);
+  const std::int64_t remaining = file.GetRemaining();
+  // Records that start inside the file, the last one possibly cut short.
+  const std::int64_t present = (remaining + SliceRecord::RecordBytes - 1) / SliceRecord::RecordBytes;
+  const std::int64_t kept = count < 0 ? 0 : (count < present ? count : present);
+  std::vector<SliceRecord> records(static_cast<std::size_t>(kept));
+  for (SliceRecord& record : records) record.Load(file);
+  return records;
+}
+
+void WriteSliceFile(Core::File& file, const std::vector<SliceRecord>& records) {
+  file.WriteValue(static_cast<std::int32_t>(records.size()));
+  for (const SliceRecord& record : records) record.Save(file);
+}
+
+}  // namespace GUI

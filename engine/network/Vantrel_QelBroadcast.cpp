@@ -1,0 +1,7 @@
+#include "Vantrel_QelBroadcast.h"
+
+namespace Vantrel {
+
+int QelBroadcast::VovoToLua(lua_State* L) { return PushToLua(L, "QelBroadcast"); }
+
+}  // namespace Vantrel

@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <list>
+
+#include "FrameworkTestGame.h"
+#include "PAL_FileSystem.h"
+
+namespace FrameworkTest {
+namespace {
+
+constexpr int KeyA = 53;
+
+std::list<std::string> SaveFolder() {
+  std::list<std::string> names;
+  PAL::ListDirectory(PAL::GetExecutableDirectory() + "\\Saves", names);
+  names.sort();
+  return names;
+}
+
+Core::String InSaves(const char* name) { return Vantrel::Game::GetDirectory() + "\\Saves\\" + name; }
+
+class RequestTest : public FrameworkTest {
+ protected:
+  LoggingGame& Booted() {
+    LoggingGame& game = StartLogging(LoggingFactory(2));
+    harness->Boot();
+    harness->ClearReports();
+    return game;
+  }
+};
+
+TEST_F(RequestTest, ASaveIsRecordedThenRefusedAtTheNextFrameWithOneReport) {
+  LoggingGame& game = Booted();
+  const auto before = SaveFolder();
+  Vantrel::Level* level = game.GetCurrentLevel();
+  game.RequestSave("slot1");
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::SaveRequest);
+  EXPECT_EQ(game.GetSavePath(), InSaves("slot1"));
+
+  harness->StepFrame();
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_NE(harness->GetReports()[0].find(InSaves("slot1").ToStdString()), std::string::npos);
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  EXPECT_EQ(game.GetSavePath(), "");
+  EXPECT_EQ(SaveFolder(), before);
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
+}
+
+TEST_F(RequestTest, ASaveThenALoadInOneFrameLeavesOnlyTheLoad) {
+  LoggingGame& game = Booted();
+  game.RequestSave("a");
+  game.RequestLoad("b");
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
+  EXPECT_EQ(game.GetLoadPath(), InSaves("b"));
+  harness->StepFrame();
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_NE(harness->GetReports()[0].find(InSaves("b").ToStdString()), std::string::npos);
+  EXPECT_EQ(game.GetLoadPath(), "");
+}
+
+TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
+  LoggingGame& game = Booted();
+  const Core::String refused[] = {"", "../x", "a\\b", "a/b", "..", ".", "\\", "/", Core::String("a\0b", 3)};
+  for (const Core::String& name : refused) {
+    game.RequestSave(name);
+    game.RequestLoad(name);
+    game.ReplayRecordingStart(name);
+    game.ReplayStart(name);
+    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest) << name;
+    EXPECT_FALSE(game.IsRecording()) << name;
+    EXPECT_FALSE(game.IsPlayingBack()) << name;
+  }
+  harness->StepFrame();
+  EXPECT_TRUE(harness->GetReports().empty());
+}
+
+TEST_F(RequestTest, ARecordingKeepsItsFramesInMemoryWhenItsFileIsRefused) {
+  LoggingGame& game = Booted();
+  game.ReplayRecordingStart("run");
+  EXPECT_TRUE(game.IsRecording());
+  EXPECT_EQ(game.GetSavePath(), InSaves("run_gameSaved"));
+  harness->StepFrame();
+  harness->PressKey(KeyA);
+  harness->StepFrame();
+  harness->ReleaseKey(KeyA);
+  harness->StepFrame();
+  game.ReplayRecordingStop();
+  EXPECT_FALSE(game.IsRecording());
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::WriteReplayRequest);
+  EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
+  harness->StepFrames(2);
+
+  ASSERT_EQ(harness->GetReports().size(), 2u);
+  EXPECT_NE(harness->GetReports()[0].find(InSaves("run_gameSaved").ToStdString()), std::string::npos);
+  EXPECT_NE(harness->GetReports()[1].find(InSaves("run_replayData").ToStdString()), std::string::npos);
+  const auto& frames = game.GetReplayFrames();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_FALSE(frames[0].hasKeyboard);
+  ASSERT_TRUE(frames[1].hasKeyboard);
+  EXPECT_EQ(frames[1].keyboard->codes, std::vector<std::uint8_t>{Input::KeyTable[KeyA]});
+  EXPECT_EQ(frames[1].keyboard->states[0].pressed, 1);
+  for (const auto& frame : frames) EXPECT_EQ(frame.frameTime, 1.0f / 60.0f);
+}
+
+TEST_F(RequestTest, APlaybackIsRefusedAtTheNextFrameAndNeverStarts) {
+  LoggingGame& game = Booted();
+  game.ReplayStart("run");
+  EXPECT_TRUE(game.IsPlayingBack());
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::StartReplayRequest);
+  EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
+  EXPECT_EQ(game.GetSavePath(), InSaves("gameSaved_OnReplayStart"));
+  EXPECT_EQ(game.GetLoadPath(), InSaves("run_gameSaved"));
+  harness->StepFrame();
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_NE(harness->GetReports()[0].find(InSaves("run_replayData").ToStdString()), std::string::npos);
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  EXPECT_EQ(game.GetSavePath(), "");
+  EXPECT_EQ(game.GetLoadPath(), "");
+}
+
+TEST_F(RequestTest, RecordingAndPlaybackDoNotStartOverEachOther) {
+  LoggingGame& game = Booted();
+  game.ReplayRecordingStart("run");
+  harness->StepFrames(2);
+  game.ReplayStart("other");
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_TRUE(game.IsRecording());
+  harness->StepFrame();
+  EXPECT_EQ(game.GetReplayFrames().size(), 3u);
+  game.ReplayRecordingStop();
+  harness->StepFrame();
+
+  game.ReplayStart("run");
+  game.ReplayRecordingStart("again");
+  EXPECT_FALSE(game.IsRecording());
+  EXPECT_TRUE(game.IsPlayingBack());
+}
+
+TEST_F(RequestTest, StoppingAPlaybackAsksForThePrePlaybackSnapshot) {
+  LoggingGame& game = Booted();
+  game.ReplayStop();
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  game.ReplayStart("run");
+  game.ReplayStop();
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
+  EXPECT_EQ(game.GetLoadPath(), InSaves("gameSaved_OnReplayStart"));
+}
+
+}  // namespace
+}  // namespace FrameworkTest

@@ -1,0 +1,276 @@
+#include <cmath>
+#include <limits>
+
+#include "Collision_CollisionActor.h"
+#include "FrameworkTestGame.h"
+#include "Physics_RigidBody.h"
+
+namespace FrameworkTest {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr int KeyA = 53;
+
+// What the engines and devices hold at the moment of a hook: lets the log
+// show which steps of a level change had run by then.
+std::string EngineState() {
+  Vantrel::Game* game = Vantrel::Game::GetInstance();
+  return "layers=" + std::to_string(game->GetCollisionEngine()->GetLayerCount()) +
+         " bodies=" + std::to_string(game->GetPhysicsEngine()->GetRigidBodyList().size()) +
+         " key=" + std::to_string(game->GetKeyboard()->IsPressed(KeyA)) +
+         " button=" + std::to_string(game->GetMouse()->IsPressed(Input::Mouse::LeftButton)) +
+         " assets=" + std::to_string(game->GetCollisionAssets().size()) +
+         " index=" + std::to_string(game->GetCurrentLevelIndex());
+}
+
+// Gives the running level a collision layer, a body, a collision asset and a
+// managed object, so a change has something to clear at each step.
+void Populate() {
+  Vantrel::Game* game = Vantrel::Game::GetInstance();
+  game->GetCollisionEngine()->AddLayer();
+  game->GetPhysicsEngine()->AddRigidBody(ENGINE_NEW Physics2D::RigidBody());
+  game->AddCollisionAssets(ENGINE_NEW Collision2D::CollisionActor());
+  game->GetCurrentLevel();
+}
+
+TEST_F(FrameworkTest, TheFirstPassBuildsTheStartingLevelAndUpdatesNothing) {
+  StartLogging(LoggingFactory(3), 1);
+  harness->StepFrame();
+  EXPECT_THAT(CallLog(), ElementsAre("CreateLevel 1", "OnInitialize", "OnStart 1"));
+  EXPECT_EQ(harness->GetGame().GetCurrentLevelIndex(), 1);
+  harness->StepFrames(2);
+  EXPECT_THAT(CallLog(), ElementsAre("CreateLevel 1", "OnInitialize", "OnStart 1", "OnUpdate", "Level::Update 1",
+                                     "OnPostCollision"));
+}
+
+TEST_F(FrameworkTest, AStartingIndexNotBelowTheCountBecomesZero) {
+  struct Case {
+    std::int32_t starting;
+    std::int32_t expected;
+  };
+  for (const Case& c : {Case{2, 2}, Case{3, 0}, Case{-1, 0}, Case{1000, 0}}) {
+    LoggingGame& game = StartLogging(LoggingFactory(3), c.starting);
+    EXPECT_EQ(game.GetStartingLevelIndex(), c.expected) << c.starting;
+    EXPECT_EQ(game.GetCurrentLevelIndex(), c.expected) << c.starting;
+    harness->Shutdown();
+  }
+}
+
+TEST_F(FrameworkTest, AFrameWhoseTimeIsZeroDoesNothing) {
+  LoggingGame& game = StartLogging(LoggingFactory(2));
+  harness->Boot();
+  // Passes with no time between them: the first still runs the frame the
+  // harness's step measured; after it every pass measures 0 and runs no
+  // frame, so not even the pending request is carried out.
+  game.Update();
+  game.Update();
+  ASSERT_FALSE(CallLog().empty());
+  CallLog().clear();
+  game.GoToNextLevel();
+  game.Update();
+  EXPECT_TRUE(CallLog().empty());
+  EXPECT_TRUE(game.IsLevelChangePending());
+}
+
+TEST_F(FrameworkTest, EveryDtOfSixHundredFramesIsExactlyOneSixtieth) {
+  LoggingGame& game = StartLogging(LoggingFactory(1));
+  harness->Boot();
+  ASSERT_EQ(harness->StepFrames(600), 600);
+  ASSERT_EQ(game.dts.size(), 600u);
+  for (float dt : game.dts) ASSERT_EQ(dt, 1.0f / 60.0f);
+}
+
+TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
+  LoggingGame& game = StartLogging(LoggingFactory(3, {[] {
+                                      Populate();
+                                      Vantrel::Game::GetInstance()->GetCurrentLevel()->AddManagedObject(
+                                          ENGINE_NEW ReleaseProbe("level object"), "probe");
+                                    }}));
+  auto* factory = static_cast<Harness::TestLevelFactory*>(game.GetLevelFactory());
+  factory->onReset = [] { Log("ResetLevelObjects " + EngineState()); };
+  harness->PressKey(KeyA);
+  harness->PressMouseButton(Input::Mouse::LeftButton);
+  harness->Boot();
+  game.GoToNextLevel();
+  EXPECT_TRUE(game.IsLevelChangePending());
+  EXPECT_EQ(game.GetCurrentLevelIndex(), 0);
+
+  CallLog().clear();
+  game.onUpdate = [] { Log("state " + EngineState()); };
+  harness->StepFrame();
+  EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0", "released level object",
+                                     "ResetLevelObjects layers=0 bodies=0 key=0 button=0 assets=0 index=1",
+                                     "CreateLevel 1", "OnStart 1", "OnUpdate",
+                                     "state layers=0 bodies=0 key=0 button=0 assets=0 index=1", "Level::Update 1",
+                                     "OnPostCollision"));
+  EXPECT_FALSE(game.IsLevelChangePending());
+}
+
+TEST_F(FrameworkTest, TheTimeALevelChangeTakesIsNotPartOfTheNextDt) {
+  LoggingGame& game = StartLogging(LoggingFactory(2, {{}, [this] { harness->AdvanceTime(250.0); }}));
+  harness->Boot();
+  game.GoToNextLevel();
+  const double before = harness->Now();
+  harness->StepFrames(3);
+  ASSERT_GE(harness->Now() - before, 250.0);
+  // The change's pass ends at the instant the new level started, so the
+  // next pass measures nothing; the one after it one frame, not the change.
+  ASSERT_EQ(game.dts.size(), 2u);
+  EXPECT_EQ(game.dts[0], 1.0f / 60.0f);
+  EXPECT_EQ(game.dts[1], 1.0f / 60.0f);
+}
+
+struct RequestCase {
+  const char* name;
+  std::uint32_t levels;
+  std::int32_t current;
+  std::function<void(Vantrel::Game&)> request;
+  bool pending;
+  std::int32_t requested;
+};
+
+TEST_F(FrameworkTest, LevelRequestsTestTheirIndexUnsigned) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const RequestCase cases[] = {
+      {"next", 3, 0, [](Vantrel::Game& g) { g.GoToNextLevel(); }, true, 1},
+      {"next on the last", 3, 2, [](Vantrel::Game& g) { g.GoToNextLevel(); }, false, 0},
+      {"previous", 3, 2, [](Vantrel::Game& g) { g.GoToPreviousLevel(); }, true, 1},
+      {"previous on 0", 3, 0, [](Vantrel::Game& g) { g.GoToPreviousLevel(); }, false, 0},
+      {"last", 3, 0, [](Vantrel::Game& g) { g.GoToLastLevel(); }, true, 2},
+      {"last of none", 0, 0, [](Vantrel::Game& g) { g.GoToLastLevel(); }, false, 0},
+      {"first", 3, 2, [](Vantrel::Game& g) { g.GoToFirstLevel(); }, true, 0},
+      {"first of none", 0, 0, [](Vantrel::Game& g) { g.GoToFirstLevel(); }, false, 0},
+      {"starting", 3, 2, [](Vantrel::Game& g) { g.GoToStartingLevel(); }, true, 2},
+      {"restart", 3, 1, [](Vantrel::Game& g) { g.RestartLevel(); }, true, 1},
+      {"number 2.9", 3, 0, [](Vantrel::Game& g) { g.GoToLevel(2.9); }, true, 2},
+      {"number -0.5", 3, 2, [](Vantrel::Game& g) { g.GoToLevel(-0.5); }, true, 0},
+      {"number 3", 3, 0, [](Vantrel::Game& g) { g.GoToLevel(3.0); }, false, 0},
+      {"number -1", 3, 0, [](Vantrel::Game& g) { g.GoToLevel(-1.0); }, false, 0},
+      {"number NaN", 3, 0, [nan](Vantrel::Game& g) { g.GoToLevel(nan); }, false, 0},
+      {"number infinity", 3, 0, [infinity](Vantrel::Game& g) { g.GoToLevel(infinity); }, false, 0},
+      {"number 2^32", 3, 0, [](Vantrel::Game& g) { g.GoToLevel(4294967296.0); }, false, 0},
+      {"name", 3, 0, [](Vantrel::Game& g) { g.GoToLevel(Core::String("Level2")); }, true, 2},
+      {"unknown name", 3, 0, [](Vantrel::Game& g) { g.GoToLevel(Core::String("Level9")); }, false, 0},
+  };
+  for (const RequestCase& c : cases) {
+    LoggingGame& game = StartLogging(LoggingFactory(c.levels), c.current);
+    harness->Boot();
+    c.request(game);
+    EXPECT_EQ(game.IsLevelChangePending(), c.pending) << c.name;
+    if (c.pending) {
+      EXPECT_EQ(game.GetRequestedLevelIndex(), c.requested) << c.name;
+      harness->StepFrame();
+      EXPECT_EQ(game.GetCurrentLevelIndex(), c.requested) << c.name;
+    }
+    harness->Shutdown();
+  }
+}
+
+TEST_F(FrameworkTest, TheLastRequestBeforeTheFrameWins) {
+  LoggingGame& game = StartLogging(LoggingFactory(3));
+  harness->Boot();
+  game.GoToLevel(1.0);
+  game.GoToLevel(2.0);
+  harness->StepFrame();
+  EXPECT_EQ(game.GetCurrentLevelIndex(), 2);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 2"), 1);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1"), 0);
+}
+
+TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDropped) {
+  struct RequestingGame : LoggingGame {
+    using LoggingGame::LoggingGame;
+    void OnInitialize() override {
+      LoggingGame::OnInitialize();
+      GoToLevel(1.0);
+    }
+  };
+  auto* factory = LoggingFactory(3, {{}, [] { Vantrel::Game::GetInstance()->GoToLevel(2.0); }});
+  auto& game = harness->Start<RequestingGame>(factory, 0);
+  harness->StepFrame();
+  EXPECT_TRUE(game.IsLevelChangePending());
+  harness->StepFrames(3);
+  EXPECT_EQ(game.GetCurrentLevelIndex(), 1);
+  EXPECT_FALSE(game.IsLevelChangePending());
+  EXPECT_EQ(game.GetRequestedLevelIndex(), 2);
+}
+
+TEST_F(FrameworkTest, RestartRebuildsTheLevelFromTheFactory) {
+  LoggingGame& game = StartLogging(LoggingFactory(2));
+  harness->Boot();
+  game.RestartLevel();
+  CallLog().clear();
+  harness->StepFrame();
+  EXPECT_THAT(LogWithout({"OnUpdate", "Level::Update", "OnPostCollision"}),
+              ElementsAre("OnEnd 0", "CreateLevel 0", "OnStart 0"));
+  EXPECT_EQ(game.GetCurrentLevelIndex(), 0);
+  EXPECT_FALSE(game.IsLevelChangePending());
+}
+
+TEST_F(FrameworkTest, AFactoryWithoutALevelLeavesTheGameRunningWithoutOne) {
+  std::vector<Harness::TestLevelFactory::Entry> levels = {
+      {"Empty", [](std::uint32_t) { return static_cast<Vantrel::Level*>(nullptr); }},
+      {"Real", [](std::uint32_t index) {
+         return static_cast<Vantrel::Level*>(ENGINE_NEW LoggingLevel(index));
+       }}};
+  LoggingGame& game = StartLogging(ENGINE_NEW Harness::TestLevelFactory(levels));
+  harness->StepFrames(4);
+  EXPECT_EQ(game.GetCurrentLevel(), nullptr);
+  EXPECT_THAT(CallLog(), ElementsAre("OnInitialize", "OnUpdate", "OnPostCollision", "OnUpdate", "OnPostCollision"));
+  EXPECT_EQ(harness->GetReports().size(), 1u);
+
+  // Requests still work, and a real level starts; OnInitialize stays at one.
+  game.GoToNextLevel();
+  CallLog().clear();
+  harness->StepFrame();
+  EXPECT_THAT(CallLog(), ElementsAre("OnStart 1", "OnUpdate", "Level::Update 1", "OnPostCollision"));
+  harness->StepFrame();
+  game.GoToFirstLevel();
+  harness->StepFrame();
+  EXPECT_EQ(game.GetCurrentLevel(), nullptr);
+  EXPECT_EQ(harness->GetReports().size(), 2u);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnInitialize"), 0);
+}
+
+TEST_F(FrameworkTest, ShutdownEndsTheLevelThenReleasesWhatTheGameManages) {
+  LoggingGame& game = StartLogging(LoggingFactory(1, {Populate}));
+  auto* shared = ENGINE_NEW ReleaseProbe("shared");
+  Core::SmartPtr<ReleaseProbe> keeper(shared);
+  game.AddManagedObject(shared, "shared");
+  game.AddManagedObject(ENGINE_NEW ReleaseProbe("game object"), "own");
+  harness->StepFrames(2);
+  CallLog().clear();
+  harness->Shutdown();
+  EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0", "OnShutdown", "released game object"));
+  EXPECT_EQ(shared->GetReferenceCount(), 1);
+}
+
+TEST_F(FrameworkTest, ShutdownWithoutALevelSkipsTheLevelHooks) {
+  StartLogging(LoggingFactory(1));
+  CallLog().clear();
+  harness->Shutdown();
+  EXPECT_TRUE(CallLog().empty());
+}
+
+TEST_F(FrameworkTest, TheContactRuleDefaultsToRestitutionAndFriction) {
+  LoggingGame& game = StartLogging(LoggingFactory(1));
+  float restitution = 0.0f;
+  float friction = 0.0f;
+  EXPECT_TRUE(game.OnContact(nullptr, nullptr, &restitution, &friction));
+  EXPECT_EQ(restitution, 0.3f);
+  EXPECT_EQ(friction, 0.5f);
+}
+
+TEST_F(FrameworkTest, TheGameIsTheInstanceWhileItLives) {
+  EXPECT_EQ(Vantrel::Game::GetInstance(), nullptr);
+  LoggingGame& game = StartLogging(LoggingFactory(1));
+  EXPECT_EQ(Vantrel::Game::GetInstance(), &game);
+  EXPECT_EQ(game.GetPhysicsEngine()->GetContactListUpdateData(), &game);
+  harness->Shutdown();
+  EXPECT_EQ(Vantrel::Game::GetInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace FrameworkTest

@@ -1,0 +1,110 @@
+#include "AssetGen_ParticleGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "MyGame_ParticleTextures.h"
+#include "OS_Image.h"
+
+namespace AssetGen {
+namespace {
+
+using MyGame::ParticleLook;
+
+struct Rgba {
+  float r, g, b, a;
+};
+
+std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+// Distance from (x, y) to a rounded rectangle of half sides (hx, hy) and
+// corner radius r centred on the origin; negative inside.
+float RoundedBox(float x, float y, float hx, float hy, float r) {
+  const float qx = std::fabs(x) - hx + r;
+  const float qy = std::fabs(y) - hy + r;
+  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// Opacity of a shape whose distance is `d` pixels, fading over `soft` pixels
+// on either side of the edge.
+float Edge(float d, float soft) { return std::clamp(0.5f - d / (2.0f * soft), 0.0f, 1.0f); }
+
+// Each look at pixel centre (x, y) of a w x h image, y counted from the top.
+Rgba Paint(ParticleLook look, float x, float y, float w, float h) {
+  const float cx = x - w * 0.5f;
+  const float cy = y - h * 0.5f;
+  const float radius = std::min(w, h) * 0.5f;
+  const float d = std::hypot(cx, cy) / radius;  // 0 at the centre, 1 at the rim
+  const float fade = std::max(0.0f, 1.0f - d);
+  switch (look) {
+    case ParticleLook::Puff:
+      return {1.0f, 1.0f, 1.0f, fade * fade * (3.0f - 2.0f * fade)};
+    case ParticleLook::Pixel:
+      // Opaque in the middle, half-covered along the sides, clear corners.
+      return {1.0f, 1.0f, 1.0f, Edge(std::hypot(cx, cy) - radius * 0.75f, 0.5f)};
+    case ParticleLook::Spark: {
+      const float ax = std::fabs(cx) / radius;
+      const float ay = std::fabs(cy) / radius;
+      const float rays = std::max(std::max(0.0f, 1.0f - ax) * std::max(0.0f, 1.0f - 8.0f * ay),
+                                  std::max(0.0f, 1.0f - ay) * std::max(0.0f, 1.0f - 8.0f * ax));
+      const float core = fade * fade * fade;
+      return {1.0f, 0.85f, 0.45f, std::min(1.0f, rays + 2.0f * core)};
+    }
+    case ParticleLook::ShellTrail:
+      return {0.6f, 0.9f, 1.0f, fade * fade * (0.6f + 0.4f * fade)};
+    case ParticleLook::Pusher: {
+      // A head above a rounded body: the pusher's outline, blurred.
+      const float head = std::hypot(cx, y - h * 0.26f) - w * 0.14f;
+      const float body = RoundedBox(cx, y - h * 0.64f, w * 0.2f, h * 0.24f, w * 0.1f);
+      return {0.85f, 0.9f, 1.0f, 0.8f * Edge(std::min(head, body), 3.0f)};
+    }
+    case ParticleLook::Box: {
+      const float box = RoundedBox(cx, cy, w * 0.38f, h * 0.38f, w * 0.06f);
+      const float rim = std::fabs(box + 3.0f) < 2.0f ? 0.25f : 0.0f;
+      return {1.0f, 0.95f, 0.85f, (0.6f + rim) * Edge(box, 3.0f)};
+    }
+    case ParticleLook::Platform: {
+      const float bar = RoundedBox(cx, cy, w * 0.45f, h * 0.28f, h * 0.2f);
+      return {0.9f, 0.95f, 1.0f, 0.7f * Edge(bar, 3.0f)};
+    }
+  }
+  return {0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+OS::Bitmap PaintTexture(const MyGame::ParticleTexture& texture) {
+  OS::Bitmap image;
+  image.width = texture.width;
+  image.height = texture.height;
+  image.pixels.resize(static_cast<std::size_t>(texture.width) * texture.height * 4);
+  std::size_t at = 0;
+  for (int y = 0; y < texture.height; ++y) {
+    for (int x = 0; x < texture.width; ++x) {
+      const Rgba c = Paint(texture.look, x + 0.5f, y + 0.5f, static_cast<float>(texture.width),
+                           static_cast<float>(texture.height));
+      image.pixels[at++] = Byte(c.r);
+      image.pixels[at++] = Byte(c.g);
+      image.pixels[at++] = Byte(c.b);
+      image.pixels[at++] = Byte(c.a);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+bool GenerateParticleTextures(const Context& context) {
+  for (const MyGame::ParticleTexture& texture : MyGame::ParticleTextures) {
+    const std::string path = context.EnginePath(MyGame::ParticleTextureFolder) + texture.fileName;
+    if (!MakeParentFolders(path) || !OS::WritePng(path, PaintTexture(texture))) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace AssetGen

@@ -1,0 +1,33 @@
+#include "AssetGen_SoundGenerator.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AssetGen_SoundSynth.h"
+#include "AssetGen_SoundTable.h"
+#include "OS_Path.h"
+
+namespace AssetGen {
+
+bool GenerateTestSounds(const Context& context) {
+  std::vector<std::uint8_t> bytes;
+  for (const TestSound& sound : TestSounds) {
+    const std::string path = context.EnginePath((std::string(TestSoundFolder) + sound.fileName).c_str());
+    if (!SynthesiseTestSound(sound, bytes)) {
+      std::fprintf(stderr, "assetgen: the encoder refused %s\n", sound.fileName);
+      return false;
+    }
+    if (!MakeParentFolders(path)) return false;
+    std::ofstream out(OS::NativePath(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace AssetGen
