@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CollisionActorFigures.h"
+#include "CollisionShapeTestSupport.h"
 #include "Collision_CollisionActor.h"
 #include "Core_Allocator.h"
 #include "Core_File.h"
@@ -22,6 +23,7 @@ using Collision2D::CollisionAnimation;
 using Collision2D::CollisionFrame;
 using Collision2D::FlipVariant;
 using Collision2D::QelRect;
+using CollisionShapeTest::AllocationsBefore;
 using Math::Point2D;
 
 namespace {
@@ -71,18 +73,6 @@ std::vector<std::uint8_t> ActorBytes(const CollisionActor& actor) {
 
 std::vector<std::uint8_t> AnimationBytes(const CollisionAnimation& animation) {
   return Record([](const void* p, Core::File& f) { static_cast<const CollisionAnimation*>(p)->Save(f); }, &animation);
-}
-
-// The builder allocations of actors 0 to k - 1: each actor, its animations
-// and its frames, one block each.
-long long AllocationsBefore(int k) {
-  long long count = 0;
-  for (int j = 0; j < k; ++j) {
-    const ActorTable& table = GetActorTable(j);
-    count += 1 + static_cast<long long>(table.animations.size());
-    for (const Animation& animation : table.animations) count += animation.frames;
-  }
-  return count;
 }
 
 bool IsWhole(float v) { return std::isfinite(v) && std::floor(v) == v; }
@@ -551,9 +541,6 @@ TEST(CollisionShapeLibrary, RefusedHandOverFreesTheActor) {
 // Failed builds give back what they took: repeated often enough, a partial
 // actor kept alive per failure would need fresh pool chunks.
 TEST(CollisionShapeLibrary, FailedBuildsLeakNothing) {
-  const std::size_t sizes[] = {sizeof(CollisionActor), sizeof(CollisionAnimation), sizeof(CollisionFrame),
-                               sizeof(Collision2D::DynamicCollisionLineSegment),
-                               sizeof(Collision2D::DynamicCollisionCircle)};
   const long long failAt = AllocationsBefore(26) + 42;
   auto failOnce = [&] {
     BuiltSet set;
@@ -562,12 +549,9 @@ TEST(CollisionShapeLibrary, FailedBuildsLeakNothing) {
     FailBuilderAllocation(0);
   };
   failOnce();
-  std::vector<int> chunks;
-  for (const std::size_t size : sizes) chunks.push_back(Core::MemoryPool::GetChunkCount(size));
-  for (int i = 0; i < 2 * Core::ElementsPerChunk; ++i) failOnce();
-  for (std::size_t i = 0; i < std::size(sizes); ++i) {
-    EXPECT_EQ(Core::MemoryPool::GetChunkCount(sizes[i]), chunks[i]) << "blocks of " << sizes[i] << " bytes";
-  }
+  const std::vector<int> chunks = CollisionShapeTest::PartChunks();
+  for (int i = 0; i < CollisionShapeTest::RunsToShowALoss; ++i) failOnce();
+  EXPECT_EQ(CollisionShapeTest::PartChunks(), chunks);
 }
 
 // What a saved game does with the game's list: its count, then each actor's

@@ -31,7 +31,7 @@ TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
   Core::SmartPtr<Engine::Application> application = MyGame::CreateApplication("");
   auto* game = dynamic_cast<MyGame::StandInGame*>(application.Get());
   ASSERT_NE(game, nullptr);
-  const Math::Color clear = MyGame::StandInLevelFactory::ClearColor();
+  const Math::Color clear = MyGame::StandInLevel::ClearColor();
   const Pixel expected{ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255};
 
   constexpr int Frames = 120;
