@@ -13,6 +13,12 @@ namespace {
 
 Game* instance = nullptr;
 
+// The sound engine opens the default device, wakes its thread every 30 ms
+// and models distance as inverse distance, clamped.
+constexpr int DefaultSoundDevice = -1;
+constexpr int SoundUpdateMs = 30;
+constexpr int SoundDistanceModel = 2;
+
 }  // namespace
 
 Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startingLevel)
@@ -27,6 +33,10 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
   collisionEngine.reset(ENGINE_NEW Collision2D::CollisionEngine());
   physicsEngine = ENGINE_NEW Physics2D::PhysicsEngine();
   physicsEngine->SetContactListUpdateData(this);
+  // Without a device the engine runs silent and accepts every call.
+  soundEngine.reset(ENGINE_NEW SoundEngine());
+  soundEngine->Init(DefaultSoundDevice, SoundUpdateMs);
+  soundEngine->SetDistanceModel(SoundDistanceModel);
   network = ENGINE_NEW QelNet();
   resolutionWidth = settings.width;
   resolutionHeight = settings.height;
@@ -114,6 +124,7 @@ void Game::ProcessLevelChange() {
   }
   collisionEngine->Clear();
   physicsEngine->Reset();
+  soundEngine->DestroyAllSourcesAndBuffers();
   GetKeyboard()->Reset();
   GetMouse()->Reset();
   ClearCollisionAssets();
@@ -146,6 +157,7 @@ void Game::Shutdown() {
   ClearCollisionAssets();
   levelFactory = nullptr;
   network = nullptr;
+  soundEngine.reset();
   physicsEngine = nullptr;
   collisionEngine.reset();
   FreeReplayFrames();
