@@ -34,7 +34,7 @@ TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
   ASSERT_NE(game, nullptr);
   // The GUI draws its arrow at the pointer: park it away from the pixels read.
   Input::Mouse::GetInstance()->SetPosition(700, 100);
-  const Math::Color clear = MyGame::StandInLevelFactory::ClearColor();
+  const Math::Color clear = MyGame::StandInLevel::ClearColor();
   const Pixel expected{ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255};
 
   constexpr int Frames = 120;
