@@ -11,6 +11,8 @@
 #include "ByteImage.h"
 #include "Core_File.h"
 #include "Core_Random.h"
+#include "Engine_Camera.h"
+#include "Engine_TransformationGroup.h"
 #include "FrameworkTestWorld.h"
 #include "PAL_FileSystem.h"
 #include "Vantrel_Layer.h"
@@ -413,6 +415,22 @@ TEST(ParticleSystem, RegistryCreatesAnEmptySystemThatStepsSafely) {
   Core::SmartPtr<Core::Object> base(Core::CreateObjectByName("Vantrel::ParticleSystemBase"));
   ASSERT_NE(dynamic_cast<Vantrel::ParticleSystemBase*>(base.Get()), nullptr);
   EXPECT_STREQ(base->GetClassName(), "Vantrel::ParticleSystemBase");
+}
+
+// A camera 500 units in front of the plane sees about 550 x 410 units of it.
+TEST(ParticleSystem, IsInCameraViewTestsTheBoundsAgainstTheView) {
+  const Core::SmartPtr<Engine::TransformationGroup> eye(ENGINE_NEW Engine::TransformationGroup());
+  eye->SetLocalTransform(Math::Matrix4x4::Translation(0.0f, 0.0f, 500.0f));
+  const Core::SmartPtr<Engine::Camera> camera(ENGINE_NEW Engine::Camera(45.0f, 0.1f, 10000.0f));
+  eye->AddChild(camera.Get());
+  eye->Update(0.0f);
+  auto system = MakeSystem(4);
+  EXPECT_FALSE(system->IsInCameraView(nullptr, 800, 600));
+  EXPECT_TRUE(system->IsInCameraView(camera.Get(), 800, 600));
+  system->SetPosition(Math::Point2D(380.0f, 0.0f));  // the box's left half still shows
+  EXPECT_TRUE(system->IsInCameraView(camera.Get(), 800, 600));
+  system->SetPosition(Math::Point2D(5000.0f, 0.0f));
+  EXPECT_FALSE(system->IsInCameraView(camera.Get(), 800, 600));
 }
 
 // ---- records
