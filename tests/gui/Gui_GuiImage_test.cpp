@@ -60,7 +60,7 @@ class GuiImageTest : public GuiTest {
       std::FILE* file = std::fopen((base + ".gui").c_str(), "wb");
       EXPECT_NE(file, nullptr);
       if (file) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
       }
     }
