@@ -1,32 +1,39 @@
 #include "MyGame_StandInGame.h"
 
 #include "Engine_Main.h"
+#include "MyGame_MyLevelFactory.h"
 #include "MyGame_Resources.h"
+#include "Vantrel_Level.h"
 
 namespace MyGame {
 
-Vantrel::Level* StandInLevelFactory::CreateLevel(std::uint32_t index) {
-  if (index != 0) return nullptr;
+Vantrel::Level* StandInLevel::Build(const Core::String& name) {
   auto* level = ENGINE_NEW Vantrel::Level();
-  level->SetName(LevelName);
+  level->SetName(name);
   level->SetClearColor(ClearColor());
   level->SetClearBackBuffer(true);
   return level;
 }
 
-bool StandInLevelFactory::GetLevelIndex(const Core::String& name, int* index) {
-  if (name != LevelName) return false;
-  *index = 0;
-  return true;
-}
-
-StandInGame::StandInGame(const Settings& settings)
-    : Vantrel::Game(ENGINE_NEW StandInLevelFactory(), settings, 0) {
+StandInGame::StandInGame(const Settings& settings) : Vantrel::Game(ENGINE_NEW MyLevelFactory(), settings, 0) {
   SetDesiredFrameRate(FrameRate);
   LockFrameRate(true);
   SetTitle(Title);
   SetIcon(GetDirectory() + Resources::GameIcon);
+  hud = std::make_unique<GUI::HUD>();
 }
+
+StandInGame::~StandInGame() { hud.reset(); }
+
+void StandInGame::Update() {
+  Vantrel::Game::Update();
+  // The GUI's images test depth (z 0 against what the viewports cleared); the
+  // stand-in's level has no viewport, so the depth buffer is cleared here.
+  GetRenderer()->ClearDepthBuffer(1.0f);
+  hud->Render();
+}
+
+void StandInGame::OnUpdate(float dt) { hud->Update(dt); }
 
 Core::SmartPtr<Engine::Application> CreateApplication(const char*) {
   return Core::SmartPtr<Engine::Application>(

@@ -21,6 +21,9 @@ void SetUsableScreenArea(const ScreenArea& area);
 std::string GetWindowTitle(WindowHandle window);
 // Width and height of the window's icon; false when it has none.
 bool GetWindowIconSize(WindowHandle window, int& width, int& height);
+// How often the pointer was shown or hidden since the last Reset.
+int GetCursorVisibilityCalls();
+bool IsCursorVisible();
 
 // Whether the sound engine may open an audio device here (OS_Audio.h): off
 // until a test that runs OpenAL Soft's null or wave driver allows it.

@@ -35,6 +35,10 @@ bool GetWindowIconSize(WindowHandle window, int& width, int& height) {
   return true;
 }
 
+int GetCursorVisibilityCalls() { return GetHeadlessInputSystem().GetCursorVisibilityCalls(); }
+
+bool IsCursorVisible() { return GetHeadlessInputSystem().IsCursorVisible(); }
+
 void AllowAudioDevice(bool allowed) { audioDeviceAllowed.store(allowed); }
 
 bool IsAudioDeviceAllowed() { return audioDeviceAllowed.load(); }

@@ -30,6 +30,7 @@ void HeadlessInputSystem::Reset() {
   cursorX = 0;
   cursorY = 0;
   cursorVisible = true;
+  cursorVisibilityCalls = 0;
 }
 
 std::uint8_t HeadlessInputSystem::Key(int virtualKey) const {

@@ -15,8 +15,14 @@ class HeadlessInputSystem : public InputSystem {
 
   void GetCursorPosition(int& x, int& y) override;
   void WarpCursor(int x, int y) override;
-  void SetCursorVisible(bool visible) override { cursorVisible = visible; }
+  void SetCursorVisible(bool visible) override {
+    cursorVisible = visible;
+    ++cursorVisibilityCalls;
+  }
   bool IsCursorVisible() override { return cursorVisible; }
+
+  // How often the pointer was shown or hidden since the last Reset.
+  int GetCursorVisibilityCalls() const { return cursorVisibilityCalls; }
 
   void SetKeyBit(int virtualKey, std::uint8_t bit, bool on);
   void Reset();
@@ -28,6 +34,7 @@ class HeadlessInputSystem : public InputSystem {
   int cursorX;
   int cursorY;
   bool cursorVisible;
+  int cursorVisibilityCalls = 0;
 };
 
 HeadlessInputSystem& GetHeadlessInputSystem();

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GuiHudFixture.h"
+
+namespace {
+
+using GuiTest::EventLog;
+using GuiTest::HudTest;
+using Events = std::vector<std::string>;
+
+constexpr int Left = 1;
+constexpr int Right = 4;
+
+// Held buttons (bit 0 left, 1 middle, 2 right) and the pointer for a number
+// of frames, and what the controls raise over those frames (hover and move
+// left out).
+struct FrameStep {
+  int x;
+  int y;
+  int held;
+  int frames;
+  Events expected;
+};
+
+struct EventCase {
+  const char* name;
+  std::vector<FrameStep> steps;
+};
+
+// Two top-level controls side by side: A under (120, 120), B under (320, 120).
+class ControlEventTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    a = MakeControl("A", 100, 100);
+    b = MakeControl("B", 300, 100);
+    hud->AddForm(a);
+    hud->AddForm(b);
+    log.Watch(*a);
+    log.Watch(*b);
+    MoveMouse(120, 120);
+    Steps(3);
+    log.Clear();
+  }
+
+  void Hold(int mask) {
+    for (int button = 0; button < 3; ++button) HoldButton(button, (mask >> button & 1) != 0);
+  }
+
+  Core::SmartPtr<GUI::Control> a;
+  Core::SmartPtr<GUI::Control> b;
+  EventLog log;
+};
+
+const EventCase EventCases[] = {
+    {"left press and release",
+     {{120, 120, Left, 1, {"A.MouseDown:0"}}, {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}}}},
+    {"second release 0.2 s after the first is a double click",
+     {{120, 120, Left, 1, {"A.MouseDown:0"}},
+      {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}},
+      {120, 120, 0, 6, {}},
+      {120, 120, Left, 5, {"A.MouseDown:0"}},
+      {120, 120, 0, 1, {"A.DoubleClick", "A.MouseDoubleClick", "A.MouseUp:0"}}}},
+    {"second release 0.05 s after the first is a new click",
+     {{120, 120, Left, 1, {"A.MouseDown:0"}},
+      {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}},
+      {120, 120, Left, 2, {"A.MouseDown:0"}},
+      {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}}}},
+    {"second release 0.7 s after the first is a new click",
+     {{120, 120, Left, 1, {"A.MouseDown:0"}},
+      {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}},
+      {120, 120, 0, 39, {}},
+      {120, 120, Left, 2, {"A.MouseDown:0"}},
+      {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}}}},
+    {"right button",
+     {{120, 120, Right, 1, {"A.MouseDown:2"}}, {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:2"}}}},
+    {"press, drag out and release: no click, the control beneath entered next frame",
+     {{120, 120, Left, 1, {"A.MouseDown:0"}},
+      {320, 120, Left, 1, {}},
+      {320, 120, Left, 1, {"A.MouseLeave"}},
+      {320, 120, 0, 1, {"A.MouseUp:0"}},
+      {320, 120, 0, 1, {"B.MouseEnter"}}}},
+};
+
+TEST_F(ControlEventTest, MouseEventsComeInOrder) {
+  for (const EventCase& eventCase : EventCases) {
+    SCOPED_TRACE(eventCase.name);
+    TearDown();
+    SetUp();
+    int stepNumber = 0;
+    for (const FrameStep& step : eventCase.steps) {
+      ++stepNumber;
+      MoveMouse(step.x, step.y);
+      Hold(step.held);
+      log.Clear();
+      Steps(step.frames);
+      EXPECT_EQ(log.Clicks(), step.expected) << "step " << stepNumber;
+    }
+  }
+}
+
+TEST_F(ControlEventTest, ARestingMouseHoversEveryFrameAMovingOneMoves) {
+  Steps(5);
+  EXPECT_EQ(log.Count("A.MouseHover"), 5);
+  EXPECT_TRUE(log.Clicks().empty());
+  log.Clear();
+  for (int i = 1; i <= 4; ++i) {
+    MoveMouse(120 + i, 120);
+    Step();
+  }
+  // The first moved frame still compares with the rested position: no hover.
+  EXPECT_EQ(log.Count("A.MouseHover"), 0);
+  EXPECT_EQ(log.Count("A.MouseMove:3"), 4);
+}
+
+TEST_F(ControlEventTest, EnterOnTheFocusedControlClicksOnly) {
+  // B was added last: it is the active, focused top-level control.
+  ASSERT_TRUE(b->GetFocused());
+  HoldKey(OS::VirtualKey::Return, true);
+  Step();
+  HoldKey(OS::VirtualKey::Return, false);
+  Step();
+  EXPECT_EQ(log.Clicks(), Events{"B.Click"});
+}
+
+TEST_F(ControlEventTest, AModalControlGatesPressesOnOthers) {
+  hud->SetModalForm(b.Get());
+  Step();
+  log.Clear();
+  Hold(Left);
+  Step();
+  Hold(0);
+  Steps(2);
+  EXPECT_TRUE(log.Clicks().empty());
+  EXPECT_FALSE(a->IsPressed());
+}
+
+// --- focus and tab order ------------------------------------------------------
+
+class TabOrderTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    form = MakeControl("form", 0, 0, 400, 400);
+    for (int i = 0; i < 4; ++i) {
+      children.push_back(MakeControl(("c" + std::to_string(i)).c_str(), 10.0f + 50.0f * static_cast<float>(i), 10));
+      // A new child's tab index 0 would sort it second; in order of addition here.
+      children.back()->SetTabIndex(i);
+      form->AddControl(children.back());
+    }
+    hud->AddForm(form);
+    Step();
+  }
+
+  void PressTab() {
+    HoldKey(OS::VirtualKey::Tab, true);
+    Step();
+    HoldKey(OS::VirtualKey::Tab, false);
+    Step();
+  }
+
+  int FocusedIndex() const {
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (hud->GetFocusedControl() == children[i].Get()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  Core::SmartPtr<GUI::Control> form;
+  std::vector<Core::SmartPtr<GUI::Control>> children;
+};
+
+TEST_F(TabOrderTest, FirstUpdateFocusesTheFirstTabStopAndTabWrapsOverEligibleOnes) {
+  EXPECT_EQ(FocusedIndex(), 0);
+  children[2]->SetEnabled(false);
+  children[3]->SetVisible(false);
+  const int expected[] = {1, 0, 1, 0};
+  for (int index : expected) {
+    PressTab();
+    EXPECT_EQ(FocusedIndex(), index);
+    EXPECT_TRUE(children[static_cast<size_t>(index)]->GetFocused());
+  }
+  EXPECT_FALSE(children[0]->GetFocused() && children[1]->GetFocused());
+}
+
+TEST_F(TabOrderTest, ASingleEligibleSelectedStopStaysPut) {
+  for (size_t i = 1; i < children.size(); ++i) children[i]->SetTabStop(false);
+  EXPECT_EQ(form->GetTabOrderCount(), 1);
+  EXPECT_FALSE(form->SelectNextTabStop());
+  PressTab();
+  EXPECT_EQ(FocusedIndex(), 0);
+}
+
+TEST_F(TabOrderTest, DisablingOrHidingTheFocusedChildMovesFocusOn) {
+  children[0]->SetEnabled(false);
+  EXPECT_EQ(FocusedIndex(), 1);
+  // A control disabled while focused keeps its flag.
+  EXPECT_TRUE(children[0]->GetFocused());
+  children[1]->SetVisible(false);
+  EXPECT_EQ(FocusedIndex(), 2);
+}
+
+TEST_F(TabOrderTest, StaleAndNoneTabPositionsReadNoEntry) {
+  form->ResetTabPosition();
+  form->FocusSelectedTabStop();
+  EXPECT_FALSE(form->SelectTabIndex(-1));
+  EXPECT_FALSE(form->SelectTabIndex(-7));
+  EXPECT_FALSE(form->SelectTabIndex(4));
+  // From -1 the next stop is the first.
+  EXPECT_TRUE(form->SelectNextTabStop());
+  EXPECT_EQ(form->GetTabPosition(), 0);
+  form->FocusSelectedTabStop();
+  EXPECT_EQ(FocusedIndex(), 0);
+
+  // The last two children go; the positions now lie past the end.
+  ASSERT_TRUE(form->SelectTabIndex(3));
+  children[2]->Destroy();
+  children[3]->Destroy();
+  Steps(2);
+  ASSERT_EQ(form->GetTabOrderCount(), 2);
+  EXPECT_EQ(form->GetTabPosition(), 3);
+  form->FocusSelectedTabStop();
+  EXPECT_TRUE(form->SelectNextTabStop());
+  EXPECT_GE(form->GetTabPosition(), 0);
+  EXPECT_LT(form->GetTabPosition(), 2);
+  form->FocusSelectedTabStop();
+  EXPECT_EQ(hud->GetFocusedControl(), form->GetTabOrderEntry(form->GetTabPosition()));
+}
+
+TEST_F(TabOrderTest, PressingANonTabStopFocusesTheEntryAtItsTabIndex) {
+  children[3]->SetTabStop(false);
+  children[3]->SetTabIndex(1);
+  MoveMouse(170, 20);  // over c3 at (160, 10)
+  Step();
+  HoldButton(0, true);
+  Step();
+  HoldButton(0, false);
+  Step();
+  EXPECT_EQ(FocusedIndex(), 1);
+  EXPECT_EQ(hud->GetSelectedControl(), children[3].Get());
+}
+
+TEST_F(TabOrderTest, SetTabIndexDoesNotSortSortTabOrderDoes) {
+  children[0]->SetTabIndex(9);
+  EXPECT_EQ(form->GetTabOrderEntry(0), children[0].Get());
+  form->SortTabOrder();
+  EXPECT_EQ(form->GetTabOrderEntry(3), children[0].Get());
+  EXPECT_EQ(children[0]->GetTabIndex(), 3);
+  EXPECT_EQ(children[1]->GetTabIndex(), 0);
+}
+
+}  // namespace
