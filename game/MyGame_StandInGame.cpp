@@ -1,27 +1,21 @@
 #include "MyGame_StandInGame.h"
 
 #include "Engine_Main.h"
+#include "MyGame_MyLevelFactory.h"
 #include "MyGame_Resources.h"
+#include "Vantrel_Level.h"
 
 namespace MyGame {
 
-Vantrel::Level* StandInLevelFactory::CreateLevel(std::uint32_t index) {
-  if (index != 0) return nullptr;
+Vantrel::Level* StandInLevel::Build(const Core::String& name) {
   auto* level = ENGINE_NEW Vantrel::Level();
-  level->SetName(LevelName);
+  level->SetName(name);
   level->SetClearColor(ClearColor());
   level->SetClearBackBuffer(true);
   return level;
 }
 
-bool StandInLevelFactory::GetLevelIndex(const Core::String& name, int* index) {
-  if (name != LevelName) return false;
-  *index = 0;
-  return true;
-}
-
-StandInGame::StandInGame(const Settings& settings)
-    : Vantrel::Game(ENGINE_NEW StandInLevelFactory(), settings, 0) {
+StandInGame::StandInGame(const Settings& settings) : Vantrel::Game(ENGINE_NEW MyLevelFactory(), settings, 0) {
   SetDesiredFrameRate(FrameRate);
   LockFrameRate(true);
   SetTitle(Title);

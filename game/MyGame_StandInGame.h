@@ -3,30 +3,30 @@
 #include <cstdint>
 #include <memory>
 
+#include "Core_String.h"
 #include "Gui_HUD.h"
 #include "Math_Color.h"
 #include "Vantrel_Game.h"
-#include "Vantrel_LevelFactory.h"
+
+namespace Vantrel {
+class Level;
+}
 
 namespace MyGame {
 
-// The one level the stand-in knows: an empty level that clears the window
-// to a dark colour every frame.
-class StandInLevelFactory : public Vantrel::LevelFactory {
+// What every index of the game's level factory builds until the level
+// builders exist: an empty level under the index's name that clears the
+// window to a dark colour every frame.
+class StandInLevel {
  public:
-  static constexpr const char* LevelName = "StandIn";
   static Math::Color ClearColor() { return Math::Color(0.06f, 0.07f, 0.10f, 1.0f); }
-
-  std::uint32_t GetLevelsCount() override { return 1; }
-  Vantrel::Level* CreateLevel(std::uint32_t index) override;
-  void ResetLevelObjects() override {}
-  bool GetLevelIndex(const Core::String& name, int* index) override;
+  static Vantrel::Level* Build(const Core::String& name);
 };
 
 // Holds the game's place until the game application exists: the game's
 // window (title, icon, fixed size) run by the framework's frame at a locked
-// 60 frames per second over the stand-in's one level. Closing the window
-// ends the run.
+// 60 frames per second over the game's level factory, starting at its level
+// 0. Closing the window ends the run.
 class StandInGame : public Vantrel::Game {
  public:
   static constexpr double FrameRate = 60.0;

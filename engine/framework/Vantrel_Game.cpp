@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core_Clock.h"
+#include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
 
 namespace Vantrel {
@@ -12,6 +13,12 @@ std::uint8_t oneWayCollision = 0;
 namespace {
 
 Game* instance = nullptr;
+
+// The sound engine opens the default device, wakes its thread every 30 ms
+// and models distance as inverse distance, clamped.
+constexpr int DefaultSoundDevice = -1;
+constexpr int SoundUpdateMs = 30;
+constexpr int SoundDistanceModel = 2;
 
 }  // namespace
 
@@ -27,6 +34,10 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
   collisionEngine.reset(ENGINE_NEW Collision2D::CollisionEngine());
   physicsEngine = ENGINE_NEW Physics2D::PhysicsEngine();
   physicsEngine->SetContactListUpdateData(this);
+  // Without a device the engine runs silent and accepts every call.
+  soundEngine.reset(ENGINE_NEW SoundEngine());
+  soundEngine->Init(DefaultSoundDevice, SoundUpdateMs);
+  soundEngine->SetDistanceModel(SoundDistanceModel);
   network = ENGINE_NEW QelNet();
   resolutionWidth = settings.width;
   resolutionHeight = settings.height;
@@ -114,12 +125,14 @@ void Game::ProcessLevelChange() {
   }
   collisionEngine->Clear();
   physicsEngine->Reset();
+  soundEngine->DestroyAllSourcesAndBuffers();
   GetKeyboard()->Reset();
   GetMouse()->Reset();
   ClearCollisionAssets();
   currentLevelIndex = requestedLevelIndex;
   if (levelFactory) levelFactory->ResetLevelObjects();
   if (network->IsNetworkGame()) network->ClearBaseNetObjects();
+  GameObject::ResetIdCounter();
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
   levelChangePending = 0;
@@ -146,6 +159,7 @@ void Game::Shutdown() {
   ClearCollisionAssets();
   levelFactory = nullptr;
   network = nullptr;
+  soundEngine.reset();
   physicsEngine = nullptr;
   collisionEngine.reset();
   FreeReplayFrames();

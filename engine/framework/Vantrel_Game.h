@@ -12,6 +12,7 @@
 #include "Engine_RenderingApplication.h"
 #include "Engine_SceneGraph.h"
 #include "Physics_Engine.h"
+#include "Sound_Engine.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_LevelFactory.h"
 #include "Vantrel_QelBroadcast.h"
@@ -27,7 +28,7 @@ class GameObject;
 extern std::uint8_t oneWayCollision;
 
 // The application class of every game on the engine and the driver of its
-// frame. It owns the engines (collision, physics, network, the scene graph),
+// frame. It owns the engines (collision, physics, sound, network, the scene graph),
 // holds the current level and the game's level factory, and runs each frame
 // in a fixed order: pending file requests, a pending level change, input,
 // the game's hook, the level, physics, collision, network, transforms and
@@ -123,6 +124,7 @@ class Game : public Engine::RenderingApplication {
 
   Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
   Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.Get(); }
+  SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
   QelNet* GetNetworkEngine() const { return network.Get(); }
   Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
   Level* GetCurrentLevel() const { return currentLevel.Get(); }
@@ -134,6 +136,11 @@ class Game : public Engine::RenderingApplication {
   std::int32_t GetResolutionHeight() const { return resolutionHeight; }
   // Milliseconds between the last two frame starts.
   double GetLastFramePeriod() const { return lastFramePeriod; }
+
+  // The master volume, the sound engine's listener gain: clamped to 0 .. 10;
+  // the answer is the sound engine's (false while it runs silent).
+  bool SetMasterVolume(float volume);
+  float GetMasterVolume() const;
 
   void SetTitle(const Core::String& title);
   Core::String GetTitle();
@@ -198,6 +205,7 @@ class Game : public Engine::RenderingApplication {
   Core::SmartPtr<Engine::SceneGraph> sceneGraph;
   std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
   Core::SmartPtr<Physics2D::PhysicsEngine> physicsEngine;
+  std::unique_ptr<SoundEngine> soundEngine;
   Core::SmartPtr<QelNet> network;
   Core::SmartPtr<Level> currentLevel;
   double frameStartTime = 0.0;

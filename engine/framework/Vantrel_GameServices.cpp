@@ -17,6 +17,7 @@ constexpr std::int32_t NetGamePort = 0;
 // A hosted session is announced to the local network four times a second.
 constexpr std::int32_t HostBroadcastScope = 1;
 constexpr float HostAnnounceSeconds = 0.25f;
+constexpr float MaximumMasterVolume = 10.0f;
 
 }  // namespace
 
@@ -31,6 +32,14 @@ Core::String Game::RemoveExeExtension(const Core::String& fileName) {
   if (name.EndsWith(".exe")) name.resize(name.size() - 4);
   return name;
 }
+
+bool Game::SetMasterVolume(float volume) {
+  if (volume > MaximumMasterVolume) volume = MaximumMasterVolume;
+  if (volume < 0.0f) volume = 0.0f;
+  return soundEngine->SetListenerGain(volume);
+}
+
+float Game::GetMasterVolume() const { return soundEngine->GetListenerGain(); }
 
 void Game::SetTitle(const Core::String& title) { GetWindow().SetTitle(title.c_str()); }
 

@@ -27,14 +27,65 @@ void Level::OnStart() {}
 void Level::OnEnd() {}
 void Level::Update(float) {}
 
-void Level::UpdateFrame(float dt) { Update(dt); }
+// Every object of the first layer is updated before any of the second.
+void Level::UpdateFrame(float dt) {
+  Update(dt);
+  for (const auto& layer : layers) layer->Update(dt);
+}
 
-// The layers are not part of the level yet: the walks over their objects
-// below have nothing to visit.
-void Level::UpdateObjectsPhase1(float) {}
-void Level::UpdateObjectsPhase2(float) {}
-void Level::UpdateTransforms() {}
-void Level::EndObjects() {}
+void Level::UpdateObjectsPhase1(float dt) {
+  for (const auto& layer : layers) layer->UpdateObjectsPhase1(dt);
+}
+
+void Level::UpdateObjectsPhase2(float dt) {
+  for (const auto& layer : layers) layer->UpdateObjectsPhase2(dt);
+}
+
+void Level::UpdateTransforms() {
+  for (const auto& layer : layers) layer->UpdateTransforms();
+}
+
+void Level::EndObjects() {
+  for (const auto& layer : layers) layer->EndObjects();
+}
+
+void Level::AddLayer(Layer* layer) {
+  if (!layer) return;
+  layer->SetIndex(GetLayersCount());
+  layers.emplace_back(layer);
+  if (Engine::SceneGraph* scene = GameSceneGraph()) {
+    scene->AddChild(Core::SmartPtr<Engine::Node>(layer->GetGroup()));
+  }
+}
+
+Layer* Level::GetLayer(std::uint32_t index) const {
+  return index < GetLayersCount() ? layers[index].Get() : nullptr;
+}
+
+Layer* Level::GetLayerByName(const Core::String& layerName) const {
+  for (const auto& layer : layers) {
+    if (layer->GetNameRef() == layerName) return layer.Get();
+  }
+  return nullptr;
+}
+
+void Level::GetGameObjects(Layer::GameObjectList& out) const {
+  out.clear();
+  Layer::GameObjectList ofLayer;
+  for (const auto& layer : layers) {
+    layer->GetGameObjects(ofLayer);
+    out.insert(out.end(), ofLayer.begin(), ofLayer.end());
+  }
+}
+
+void Level::GetGameObjectsByName(const Core::String& objectName, Layer::GameObjectList& out) const {
+  out.clear();
+  Layer::GameObjectList ofLayer;
+  for (const auto& layer : layers) {
+    layer->GetGameObjectsByName(objectName, ofLayer);
+    out.insert(out.end(), ofLayer.begin(), ofLayer.end());
+  }
+}
 
 // Without viewports nothing draws; the scene graph still learns that there
 // are none, so its head-up-display rule sees no last viewport.
@@ -46,6 +97,8 @@ void Level::Render(float) {
 
 void Level::Unload() {
   if (unloaded) return;
+  for (const auto& layer : layers) layer->Unload();
+  layers.clear();
   if (Engine::SceneGraph* scene = GameSceneGraph()) scene->RemoveAllChildren();
   script = nullptr;
   ReleaseManagedObjects();
@@ -65,11 +118,12 @@ void Level::ReleaseManagedObjects() {
   managedObjectNames.clear();
 }
 
-// Layer and viewport counts, then the level's own fields; the jukebox is a
-// reference (none here) and the script name is written only for a level
-// whose script exists.
+// The layers (each written whole at its first reference), the viewport count,
+// then the level's own fields; the jukebox is a reference (none here) and the
+// script name is written only for a level whose script exists.
 void Level::Save(Core::File& file) {
-  file.WriteValue<std::uint32_t>(0);
+  file.WriteValue(GetLayersCount());
+  for (const auto& layer : layers) file.WriteObject(layer.Get());
   file.WriteValue<std::uint32_t>(0);
   file << clearColor;
   file << name;
@@ -80,13 +134,21 @@ void Level::Save(Core::File& file) {
 }
 
 void Level::Load(Core::File& file) {
-  std::uint32_t layerCount = 0;
+  std::int32_t layerCount = 0;
+  if (!file.ReadCount(layerCount, 1)) return;
+  std::vector<Core::SmartPtr<Layer>> read;
+  for (std::int32_t i = 0; i < layerCount && !file.HasFailed(); ++i) {
+    Core::SmartPtr<Layer> layer;
+    Core::ReadSmartPtr(file, layer);
+    if (layer) read.push_back(layer);
+  }
+  if (file.HasFailed()) return;
+  for (const auto& layer : read) AddLayer(layer.Get());
   std::uint32_t viewportCount = 0;
-  file.ReadValue(layerCount);
   file.ReadValue(viewportCount);
-  // A level of this build owns no layers or viewports: a record that lists
-  // some was not written here, and reading on would misplace every field.
-  if (layerCount != 0 || viewportCount != 0) {
+  // A level of this build owns no viewports: a record that lists some was
+  // not written here, and reading on would misplace every field.
+  if (viewportCount != 0) {
     file.MarkFailed();
     return;
   }

@@ -6,6 +6,7 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Math_Color.h"
+#include "Vantrel_Layer.h"
 
 namespace Vantrel {
 
@@ -48,6 +49,28 @@ class Level : public Core::Object {
   void Unload();
   bool IsUnloaded() const { return unloaded != 0; }
 
+  // Layers in the order they were added; a layer's index is its place. The
+  // layer's group hangs under the scene graph's root. No test for duplicates.
+  void AddLayer(Layer* layer);
+  std::uint32_t GetLayersCount() const { return static_cast<std::uint32_t>(layers.size()); }
+  // Null when the index is not below the count.
+  Layer* GetLayer(std::uint32_t index) const;
+  // The first layer of that name, else null.
+  Layer* GetLayerByName(const Core::String& layerName) const;
+  // Every attached object, layer by layer, each layer's in ascending id.
+  void GetGameObjects(Layer::GameObjectList& out) const;
+  // The objects filed under the name, layer by layer, in entry order.
+  void GetGameObjectsByName(const Core::String& objectName, Layer::GameObjectList& out) const;
+  // The first object of that name that is a T: layers in order, each name's
+  // objects in entry order.
+  template <typename T>
+  T* FindObjectByName(const Core::String& objectName) const {
+    for (const auto& layer : layers) {
+      if (T* found = layer->FindObjectByName<T>(objectName)) return found;
+    }
+    return nullptr;
+  }
+
   void SetClearBackBuffer(bool on) { clearBackBuffer = on ? 1 : 0; }
   bool GetClearBackBuffer() const { return clearBackBuffer != 0; }
   void SetClearColor(const Math::Color& color) { clearColor = color; }
@@ -66,6 +89,7 @@ class Level : public Core::Object {
   void ReleaseManagedObjects();
 
   LuaScript* script = nullptr;
+  std::vector<Core::SmartPtr<Layer>> layers;
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
   Core::String scriptName;

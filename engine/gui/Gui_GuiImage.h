@@ -94,6 +94,10 @@ class GuiImage : public Core::Object {
   // UpdateContexts, then submits every slice of at least 1 x 1; nothing while hidden.
   void Draw(const NRectangle& clip);
 
+  // The nine screen rectangles with their texture coordinates, in slice
+  // order; widgets read them (the centre slice bounds a caption's text).
+  std::array<TRectangle, SliceCount> slices{};
+
   // The image's part of a saved game: 525 bytes + the name + 32 a record.
   void Save(Core::File& file) override;
   // Takes slices, borders and texture size as stored (no new layout); then
@@ -107,7 +111,6 @@ class GuiImage : public Core::Object {
   const SliceRecord& CurrentRecord() const;
 
   Core::String name;
-  std::array<TRectangle, SliceCount> slices{};
   float leftBorder = 0.0f;
   float rightBorder = 0.0f;
   float topBorder = 0.0f;

@@ -451,29 +451,33 @@ SoundBufferHandle SoundEngine::CreateStaticBuffer(const Core::String& fileName, 
   return handle;
 }
 
-SoundBufferHandle SoundEngine::CreateStreamBuffer(const Core::String& fileName, float seconds, std::uint32_t count) {
-  if (!HasContext()) {
-    SoundBuffer* buffer = OpenHeaderOnly(fileName);
-    return buffer ? Adopt(buffer) : SoundBufferHandle();
-  }
-  auto* buffer = ENGINE_NEW SoundBuffer();
-  if (buffer->Open(fileName) != SoundCode::Ok) {
-    delete buffer;
-    return SoundBufferHandle();
-  }
-  const SoundFormat& format = buffer->GetFormat();
+namespace {
+
+// Bytes of one streamed piece of `seconds`, whole frames; 0 when there is no
+// such piece. The chunk memory is allocated before any data backs it: a
+// header that claims an absurd rate gets no stream, nor does one whose piece
+// rounds to nothing.
+std::uint32_t StreamChunkSize(const SoundFormat& format, float seconds) {
   const double wanted = static_cast<double>(seconds) * static_cast<double>(format.averageBytesPerSecond);
-  // The chunk memory is allocated before any data backs it: a header that
-  // claims an absurd rate gets no stream, nor does one whose chunk rounds to 0.
-  if (!(wanted > 0.0) || wanted > static_cast<double>(SoundBuffer::MaxChunkSize)) {
-    delete buffer;
-    return SoundBufferHandle();
-  }
-  auto size = static_cast<std::uint32_t>(wanted);
-  size -= size % format.blockAlignment;
+  if (!(wanted > 0.0) || wanted > static_cast<double>(SoundBuffer::MaxChunkSize)) return 0;
+  const auto size = static_cast<std::uint32_t>(wanted);
+  return format.blockAlignment != 0 ? size - size % format.blockAlignment : 0;
+}
+
+}  // namespace
+
+SoundBufferHandle SoundEngine::CreateStreamBuffer(const Core::String& fileName, float seconds, std::uint32_t count) {
+  auto* buffer = ENGINE_NEW SoundBuffer();
+  const std::uint32_t size =
+      buffer->Open(fileName) == SoundCode::Ok ? StreamChunkSize(buffer->GetFormat(), seconds) : 0;
   if (size == 0) {
     delete buffer;
     return SoundBufferHandle();
+  }
+  if (!HasContext()) {
+    // Silent: the header is all a stream keeps.
+    buffer->Close();
+    return Adopt(buffer);
   }
   count = std::max<std::uint32_t>(count, 2);
   auto* names = ENGINE_NEW std::uint32_t[count];

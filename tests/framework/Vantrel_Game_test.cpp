@@ -44,6 +44,22 @@ TEST_F(FrameworkTest, TheFirstPassBuildsTheStartingLevelAndUpdatesNothing) {
                                      "OnPostCollision"));
 }
 
+TEST_F(FrameworkTest, AFrameRunsTheGameThenTheLevelThenPhysicsAroundThePostCollisionHook) {
+  LoggingGame& game = StartLogging(LoggingFactory(1));
+  const Physics2D::MassProperties mass(1.0f, 1.0f, Math::Point2D());
+  game.GetPhysicsEngine()->AddRigidBody(ENGINE_NEW Physics2D::RigidBody(
+      mass, Physics2D::RigidBody::EulerSolver, [](Physics2D::RigidBody*, void*) { Log("physics integrates"); },
+      nullptr, nullptr));
+  game.GetPhysicsEngine()->SetContactListUpdate([](Physics2D::PhysicsEngine*, void* data) {
+    Log(data == Vantrel::Game::GetInstance() ? "contacts for the game" : "contacts for someone else");
+  });
+  harness->Boot();
+  CallLog().clear();
+  harness->StepFrame();
+  EXPECT_THAT(CallLog(), ElementsAre("OnUpdate", "Level::Update 0", "physics integrates", "OnPostCollision",
+                                     "contacts for the game"));
+}
+
 TEST_F(FrameworkTest, AStartingIndexNotBelowTheCountBecomesZero) {
   struct Case {
     std::int32_t starting;

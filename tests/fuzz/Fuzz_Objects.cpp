@@ -19,6 +19,7 @@
 #include "Renderer_TextureManager.h"
 #include "PhysicsSeeds.h"
 #include "RenderSeeds.h"
+#include "Vantrel_ParticleSystem.h"
 
 using Fuzz::Bytes;
 
@@ -130,6 +131,15 @@ Fuzz::Seeds MakeSeeds() {
   }
   seeds.push_back(Fuzz::Selected("gui_tree", OneObject, Fuzz::ControlTreeRecord()));
   seeds.push_back(Fuzz::Selected("gui_hud", HudRecord, Fuzz::HudRecord()));
+  {
+    // Particles in flight, with the emitter's record nested in the system's.
+    const Core::SmartPtr<Vantrel::ParticleSystem> particles(Vantrel::ParticleSystem::ParticleSystemFromTexture(
+        "Particle_Texture.png", 6, 64.0f, Math::Vector2D(0.0f, -10.0f)));
+    particles->SetEmitter(ENGINE_NEW Vantrel::LineEmitter(Math::Point2D(0.0f, 0.0f), Math::Point2D(40.0f, 0.0f)));
+    particles->SetParticleSpeed(5.0f, 20.0f);
+    particles->WarmUp(0.5f);
+    seeds.push_back(Fuzz::Selected("particles", OneObject, Fuzz::ObjectRecord(particles.Get())));
+  }
   seeds.push_back(Fuzz::Selected("string", OneString, StringRecord("Physics2D::RigidBody")));
   seeds.push_back(Fuzz::Selected("empty_string", OneString, StringRecord("")));
   Fuzz::ResetPhysicsSettings();

@@ -1,10 +1,12 @@
-// Render inputs from outside: scene-node records (the first byte picks the
-// class whose Load reads the rest directly), bitmap-font glyph files, raw
-// pixel files and window-icon files. Accepted node records survive a save and
-// load unchanged; fonts, surfaces and icons are used as the engine uses them.
+// Render inputs from outside: scene-node and GUI object records (the first
+// byte picks the class whose Load reads the rest directly), bitmap-font glyph
+// files, raw pixel files, window-icon files, GUI slice files and the GUI
+// drawing state. Accepted records survive a save and load unchanged; fonts,
+// surfaces, icons and skins are used as the engine uses them.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,10 @@
 #include "Engine_GlyphMetrics.h"
 #include "Engine_Text.h"
 #include "FuzzSupport.h"
+#include "Gui_Cursor.h"
+#include "Gui_Graphics.h"
+#include "Gui_GuiImage.h"
+#include "Gui_SliceRecord.h"
 #include "ImageSeeds.h"
 #include "OS_IconFile.h"
 #include "OS_Image.h"
@@ -27,9 +33,18 @@ namespace {
 constexpr const char* ClassNames[] = {
     "Engine::Node", "Engine::Group", "Engine::Sprite", "Engine::SpriteAnimation", "Engine::Text",
     "Engine::TransformationGroup",
+    // The GUI's records that load themselves the same way.
+    "GUI::GuiImage", "GUI::Cursor", "GUI::CursorManager",
 };
 constexpr std::size_t ClassCount = sizeof(ClassNames) / sizeof(ClassNames[0]);
-enum : std::uint8_t { GlyphFileSelector = ClassCount, RawSurfaceSelector, IconSelector, SelectorCount };
+enum : std::uint8_t {
+  GlyphFileSelector = ClassCount,
+  RawSurfaceSelector,
+  IconSelector,
+  SliceFileSelector,
+  GraphicsStateSelector,
+  SelectorCount
+};
 
 using Fuzz::Scratch;
 using Fuzz::WriteScratch;
@@ -85,6 +100,69 @@ void ExerciseIcon(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The drawing object every GUI image draws through, made and published
+// before the first input (made during one, it would count as that input's
+// leak) and deleted at exit ahead of the engine's pools. There is no
+// renderer, so the screen is 0 x 0 and nothing is queued, but every layout
+// and clip runs.
+GUI::Graphics* graphicsForRun = nullptr;
+
+void PublishGraphics() {
+  graphicsForRun = new GUI::Graphics();
+  GUI::Graphics::SetInstance(graphicsForRun);
+  std::atexit([] {
+    GUI::Graphics::SetInstance(nullptr);
+    delete graphicsForRun;
+    graphicsForRun = nullptr;
+  });
+}
+
+// A width or height no slice may exceed, NaN aside.
+bool Within(float value, float limit) { return !(value > limit) && !(value < 0.0f); }
+
+// A skin from a slice file on disk (its image is missing: the checkerboard),
+// laid out over every record it holds and drawn.
+void ExerciseSliceFile(const std::uint8_t* data, std::size_t size) {
+  WriteScratch("skin.gui", data, size);
+  const Core::SmartPtr<GUI::GuiImage> image(
+      ENGINE_NEW GUI::GuiImage(Core::String((Scratch() / "skin").string()), Math::Point2D(75.0f, 25.0f)));
+  const std::size_t bytesAfterCount = size > 4 ? size - 4 : 0;
+  if (image->GetRecords().size() > (bytesAfterCount + GUI::SliceRecord::RecordBytes - 1) / GUI::SliceRecord::RecordBytes) {
+    Fuzz::Fail("a slice file yields more records than start inside it");
+  }
+  const GUI::NRectangle clip(0.0f, 0.0f, 800.0f, 600.0f);
+  for (std::uint32_t record = 0; record < image->GetRecords().size() && record < 16; ++record) {
+    image->SetSliceRecord(record);
+    image->SetWidth(static_cast<float>(record * 37 % 300));
+    for (int k = 0; k < GUI::GuiImage::SliceCount; ++k) {
+      const GUI::TRectangle& slice = image->GetSlice(k);
+      if (!Within(slice.width, image->GetWidth()) || !Within(slice.height, image->GetHeight())) {
+        Fuzz::Fail("a slice is larger than its image");
+      }
+    }
+    image->Draw(clip);
+  }
+}
+
+// The drawing state as the HUD's record carries it; its flags then steer an
+// image and a text drawn with it.
+void ExerciseGraphicsState(const std::uint8_t* data, std::size_t size) {
+  GUI::Graphics& graphics = *graphicsForRun;
+  Core::MemoryFile file = Fuzz::Reader(data, size);
+  graphics.Load(file);
+  if (!file.HasFailed()) {
+    Fuzz::CheckRoundTrip(graphics, [](GUI::Graphics& again, Core::File& in) {
+      again.Load(in);
+      return true;
+    });
+  }
+  const Core::SmartPtr<Engine::TextRenderContext> quad(ENGINE_NEW Engine::TextRenderContext());
+  graphics.DrawImage(quad, GUI::TRectangle(10.0f, 20.0f, 30.0f, 40.0f), nullptr);
+  const Core::SmartPtr<Engine::StringRenderContext> text(ENGINE_NEW Engine::StringRenderContext());
+  graphics.DrawText(text, 5.0f, 5.0f, Sample(), graphics.GetFont());
+  graphics.Reset();
+}
+
 // --- Seeds -------------------------------------------------------------------
 
 std::uint8_t SelectorOf(const char* className) {
@@ -133,6 +211,29 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back(Fuzz::Selected("raw_3x2", RawSurfaceSelector, RawFile(3, 2)));
   seeds.push_back(Fuzz::Selected("icon", IconSelector, Fuzz::IconFile()));
   seeds.push_back(Fuzz::Selected("icon_overrun", IconSelector, Fuzz::IconWithOverrunningPng()));
+
+  std::vector<GUI::SliceRecord> records(2);
+  records[0] = GUI::SliceRecord{0, 0, 48, 24, 6, 42, 6, 18};
+  records[1] = GUI::SliceRecord{0, 24, 13, 13, 4, 9, 4, 9};
+  Core::MemoryFile sliceFile;
+  GUI::WriteSliceFile(sliceFile, records);
+  seeds.push_back(Fuzz::Selected("slices", SliceFileSelector, Fuzz::BytesOf(sliceFile)));
+  const Bytes sliceBytes = Fuzz::BytesOf(sliceFile);
+  WriteScratch("seed_skin.gui", sliceBytes.data(), sliceBytes.size());
+  const Core::SmartPtr<GUI::GuiImage> image(
+      ENGINE_NEW GUI::GuiImage(Core::String((Scratch() / "seed_skin").string()), Math::Point2D(260.0f, 48.0f)));
+  image->SetSliceRecord(1);
+  seeds.push_back(Fuzz::Selected("gui_image", SelectorOf("GUI::GuiImage"), Fuzz::ObjectData(image.Get())));
+  const Core::SmartPtr<GUI::Cursor> cursor(ENGINE_NEW GUI::Cursor(Core::String((Scratch() / "arrow.png").string())));
+  cursor->SetHotSpot(Math::Point2D(0.0f, 32.0f));
+  seeds.push_back(Fuzz::Selected("cursor", SelectorOf("GUI::Cursor"), Fuzz::ObjectData(cursor.Get())));
+  const Core::SmartPtr<GUI::CursorManager> manager(ENGINE_NEW GUI::CursorManager());
+  manager->SetCursor(cursor);
+  seeds.push_back(Fuzz::Selected("cursor_manager", SelectorOf("GUI::CursorManager"), Fuzz::ObjectData(manager.Get())));
+  GUI::Graphics graphics;
+  graphics.SetDepth(3.0f);
+  graphics.SetOpacity(0.5f);
+  seeds.push_back(Fuzz::Selected("graphics_state", GraphicsStateSelector, Fuzz::SaveBytes(graphics)));
   return seeds;
 }
 
@@ -140,6 +241,7 @@ Fuzz::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
+  PublishGraphics();
   return 0;
 }
 
@@ -153,8 +255,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExerciseGlyphFile(data + 1, size - 1);
   } else if (selector == RawSurfaceSelector) {
     ExerciseRawSurface(data + 1, size - 1);
-  } else {
+  } else if (selector == IconSelector) {
     ExerciseIcon(data + 1, size - 1);
+  } else if (selector == SliceFileSelector) {
+    ExerciseSliceFile(data + 1, size - 1);
+  } else {
+    ExerciseGraphicsState(data + 1, size - 1);
   }
   return 0;
 }

@@ -59,24 +59,28 @@ TEST_F(StandInGameTest, OpensTheGameWindowLockedAtSixtyFramesAndClosingItQuits) 
   EXPECT_FALSE(harness->StepFrame());
 }
 
-TEST_F(StandInGameTest, RunsOneEmptyLevelClearedDark) {
+// Every index of the game's level table builds an empty level under its
+// name, cleared dark, until the level builders exist.
+TEST_F(StandInGameTest, RunsEmptyLevelsClearedDark) {
   Vantrel::Game* game = harness->StartApplication(&MyGame::CreateApplication);
-  EXPECT_EQ(game->GetLevelsCount(), 1u);
+  EXPECT_EQ(game->GetLevelsCount(), 18u);
   harness->Boot();
   harness->StepFrames(10);
   Vantrel::Level* level = game->GetCurrentLevel();
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->GetName(), MyGame::StandInLevelFactory::LevelName);
+  EXPECT_EQ(level->GetName(), "Menu");
   EXPECT_TRUE(level->GetClearBackBuffer());
   const Math::Color clear = level->GetClearColor();
   EXPECT_LT(clear.r + clear.g + clear.b, 0.5f);
   EXPECT_EQ(clear.a, 1.0f);
   EXPECT_EQ(game->GetSceneGraph()->GetChildCount(), 0);
-  // The one level is also found by name, and restarting it builds it anew.
-  game->GoToLevel(Core::String(MyGame::StandInLevelFactory::LevelName));
+  // Levels are found by name too, and each is built anew.
+  game->GoToLevel(Core::String("Level_6"));
   EXPECT_TRUE(game->IsLevelChangePending());
   harness->StepFrame();
-  EXPECT_NE(game->GetCurrentLevel(), nullptr);
+  ASSERT_NE(game->GetCurrentLevel(), nullptr);
+  EXPECT_EQ(game->GetCurrentLevelIndex(), 14);
+  EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Level_6");
   EXPECT_TRUE(harness->GetReports().empty());
 }
 

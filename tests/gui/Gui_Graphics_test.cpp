@@ -364,6 +364,18 @@ TEST_F(GraphicsTest, AnEmptyFontNameLoadsNoFont) {
   EXPECT_FALSE(graphics->GetFont());
 }
 
+TEST_F(GraphicsTest, WithoutAFontCacheALoadedFontNameGivesNoFont) {
+  graphics->SetFont(DefaultFont());
+  Core::MemoryFile file;
+  graphics->Save(file);
+  Engine::FontCache::SetInstance(nullptr);
+  Graphics loaded;
+  Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+  loaded.Load(in);
+  EXPECT_FALSE(in.HasFailed());
+  EXPECT_FALSE(loaded.GetFont());
+}
+
 // ----------------------------------------------------------------- mouse
 
 TEST_F(GraphicsTest, MousePositionsAreTruncatedTowardZero) {

@@ -60,7 +60,7 @@ class GuiImageTest : public GuiTest {
       std::FILE* file = std::fopen((base + ".gui").c_str(), "wb");
       EXPECT_NE(file, nullptr);
       if (file) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
       }
     }
@@ -343,6 +343,22 @@ TEST_F(GuiImageTest, TheRegistryMakesAnEmptyImageThatDrawsNothing) {
   image->SetVisible(true);
   image->Draw(screen);
   EXPECT_TRUE(Queued().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiImageTest, WithoutADrawingObjectTheImageWaitsAndDrawsLater) {
+  const Core::SmartPtr<GuiImage> image(ENGINE_NEW GuiImage(StandardSkin(), Math::Point2D(64, 64)));
+  GUI::Graphics::SetInstance(nullptr);
+  image->Draw(screen);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_TRUE(image->IsDirty()) << "nothing was refilled";
+  GUI::Graphics::SetInstance(graphics.get());
+  image->Draw(screen);
+  EXPECT_EQ(Queued().size(), 9u);
+  EXPECT_FALSE(image->IsDirty());
 }
 
 }  // namespace

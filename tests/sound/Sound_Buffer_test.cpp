@@ -32,6 +32,12 @@ bool IsTruncated(const TestSound& sound) {
   return sound.container == SoundContainer::Wav && sound.layout == AssetGen::WavLayout::TruncatedData;
 }
 
+// What the format header claims as bytes per second.
+std::uint32_t ClaimedByteRate(const TestSound& sound) {
+  if (sound.container == SoundContainer::Wav && sound.layout == AssetGen::WavLayout::HugeByteRate) return 0x7FFFFFF0u;
+  return static_cast<std::uint32_t>(sound.sampleRate * FrameBytes(sound));
+}
+
 // What the data chunk's header claims: a quarter more than the file holds
 // for the truncated file.
 std::uint32_t ClaimedDataBytes(const TestSound& sound) {
@@ -53,7 +59,7 @@ TEST_P(SoundFileTest, OpenReadsTheHeaderAndStopsAtTheFirstPcmByte) {
   EXPECT_EQ(format.sampleRate, static_cast<std::uint32_t>(sound.sampleRate));
   EXPECT_EQ(format.bitsPerSample, sound.bitsPerSample);
   EXPECT_EQ(format.blockAlignment, FrameBytes(sound));
-  EXPECT_EQ(format.averageBytesPerSecond, static_cast<std::uint32_t>(sound.sampleRate * FrameBytes(sound)));
+  EXPECT_EQ(format.averageBytesPerSecond, ClaimedByteRate(sound));
   EXPECT_EQ(format.channelMask, sound.channelMask);
   EXPECT_EQ(format.waveType, sound.channelMask != 0 ? 2 : 1);
   EXPECT_EQ(format.dataSize, ClaimedDataBytes(sound));

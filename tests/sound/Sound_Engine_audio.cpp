@@ -176,6 +176,7 @@ TEST_F(SoundEngineAudioTest, FactoryLayouts) {
   EXPECT_EQ(source.Get()->GetState(), SoundSource::Static);
 
   EXPECT_FALSE(engine->CreateStaticBuffer(PathOf("test_truncated.wav"), 0.0f)) << "no data beyond the file";
+  EXPECT_FALSE(engine->CreateStreamBuffer(PathOf("test_huge_rate.wav"), 0.5f, 2)) << "no 1 GB chunk memory";
 }
 
 TEST_F(SoundEngineAudioTest, AStaticSoundPlaysAndItsFlagClearsAfterItsEnd) {

@@ -57,6 +57,8 @@ TEST_F(SilentSoundEngineTest, BuffersKeepNameFormatAndDurationWithoutPcmOrALBuff
   EXPECT_FALSE(engine.CreateBuffer(PathOf("no_such_sound.wav"), SoundEngine::StaticLimit));
   EXPECT_FALSE(engine.CreateStaticBuffer(PathOf("test_fmt46.wav"), 0.0f));
   EXPECT_FALSE(engine.CreateStreamBuffer(PathOf("test_zero_align.wav"), 0.5f, 2));
+  EXPECT_FALSE(engine.CreateStreamBuffer(PathOf("test_huge_rate.wav"), 0.5f, 2)) << "a 1 GB piece is refused";
+  EXPECT_TRUE(engine.CreateStreamBuffer(PathOf("test_huge_rate.wav"), 0.001f, 2)) << "a piece within 8 MB is not";
 }
 
 TEST_F(SilentSoundEngineTest, EveryCallAnswersFalseNullOrZero) {

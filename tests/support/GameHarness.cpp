@@ -1,5 +1,7 @@
 #include "GameHarness.h"
 
+#include "Vantrel_GameObject.h"
+
 #include <cfloat>
 
 #include "Collision_DynamicObject.h"
@@ -95,6 +97,8 @@ void RestoreProcessState() {
   Collision2D::CollisionEngine().Clear();
   Collision2D::DynamicObject::SetMaximumInterpolationValue(Collision2D::DynamicObject::DefaultMaximumInterpolationValue);
   Vantrel::oneWayCollision = 0;
+  // A fresh process numbers the first level's objects from 0.
+  Vantrel::GameObject::ResetIdCounter();
   OS::SetManualClockIdleStep(0.0);
   OS::UseManualClock(false);
 }

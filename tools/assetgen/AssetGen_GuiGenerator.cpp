@@ -22,8 +22,6 @@ struct Rgba {
   float r, g, b, a;
 };
 
-constexpr Rgba Clear{0, 0, 0, 0};
-
 std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 // An image painted in GUI texture space: x from the left, y counted up from

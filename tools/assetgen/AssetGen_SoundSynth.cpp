@@ -63,7 +63,8 @@ Bytes FormatBody(const TestSound& sound, bool extensible) {
   PutU16(body, extensible ? 0xFFFE : 1);
   PutU16(body, static_cast<std::uint32_t>(sound.channels));
   PutU32(body, static_cast<std::uint32_t>(sound.sampleRate));
-  PutU32(body, static_cast<std::uint32_t>(sound.sampleRate) * align);
+  const bool huge = sound.layout == WavLayout::HugeByteRate;
+  PutU32(body, huge ? 0x7FFFFFF0u : static_cast<std::uint32_t>(sound.sampleRate) * align);
   PutU16(body, sound.layout == WavLayout::ZeroBlockAlign ? 0 : align);
   PutU16(body, static_cast<std::uint32_t>(sound.bitsPerSample));
   if (!extensible) return body;

@@ -22,6 +22,7 @@ enum class WavLayout {
   ZeroBlockAlign,    // block alignment 0 in an otherwise plain header
   ShortFormat,       // "fmt " of 12 bytes
   ShortExtensible,   // format tag 0xFFFE in a "fmt " of 18 bytes
+  HugeByteRate,      // a plain header claiming 2 GB of data a second
 };
 
 constexpr int MaxTestChannels = 6;
@@ -80,6 +81,8 @@ constexpr TestSound TestSounds[] = {
      {440}, -2, -2},
     {"test_short_ext.wav", SoundContainer::Wav, WavLayout::ShortExtensible, 2, 22050, 16, 0x3, ToneBytes(0.1, 22050, 4),
      {440, 660}, -2, -2},
+    {"test_huge_rate.wav", SoundContainer::Wav, WavLayout::HugeByteRate, 1, 22050, 16, 0, ToneBytes(0.1, 22050, 2),
+     {440}, 0, 0},
     // The kind comes from the last three letters, in any case.
     {"test_case.Wav", SoundContainer::Wav, WavLayout::Plain16, 1, 22050, 16, 0, ToneBytes(0.1, 22050, 2), {440}, 0, 0},
     // Layouts of the buffer factory: an intro+loop split of 100,002 bytes

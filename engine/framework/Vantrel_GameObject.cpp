@@ -1,0 +1,426 @@
+#include "Vantrel_GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Collision_Engine.h"
+#include "Collision_MainCollisionObject.h"
+#include "Core_File.h"
+#include "Math_Matrix4x4.h"
+#include "Math_Vector3.h"
+#include "Physics_Engine.h"
+#include "Physics_MassProperties.h"
+#include "Physics_RigidBody.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_QelNet.h"
+#include "Vantrel_RunningEngines.h"
+
+namespace Vantrel {
+
+CORE_REGISTER_CLASS(GameObject, "Vantrel::GameObject")
+
+namespace {
+
+constexpr float DegreesPerRadian = 57.29578f;
+constexpr float RadiansPerDegree = 0.017453292f;
+
+// A reference of the record read as T; anything else fails the stream.
+template <typename T>
+T* ReadTyped(Core::File& file) {
+  Core::Object* object = file.ReadObject();
+  T* typed = dynamic_cast<T*>(object);
+  if (object && !typed) file.RejectObject(object);
+  return typed;
+}
+
+}  // namespace
+
+GameObject::GameObject() : sceneNode(ENGINE_NEW Engine::TransformationGroup()), id(idCounter++) {}
+
+GameObject::GameObject(const GameObject& source)
+    : Core::Object(source),
+      scriptFileName(source.scriptFileName),
+      scripted(source.scripted),
+      scriptStarted(source.scriptStarted),
+      sceneNode(ENGINE_NEW Engine::TransformationGroup()),
+      position(source.position),
+      center(source.center),
+      rotationAngle(source.rotationAngle),
+      name(source.name),
+      scaleX(source.scaleX),
+      scaleY(source.scaleY),
+      opacity(source.opacity),
+      modulationColor(source.modulationColor),
+      lifeTime(source.lifeTime),
+      age(source.age),
+      zOrder(source.zOrder),
+      id(idCounter++),
+      removed(source.removed),
+      destroyPending(source.destroyPending),
+      transform(source.transform),
+      worldRemovalDone(source.worldRemovalDone) {
+  sceneNode->SetVisible(source.GetVisible(), true);
+  // A source already out of the world has nothing left to copy, and a copy
+  // born out of the world never leaves it again: engine copies would stay
+  // behind as ghosts.
+  if (source.worldRemovalDone) return;
+  if (auto* collision = GetRunningCollisionEngine()) {
+    collisionId = collision->CloneObject(source.collisionId, position, this);
+  }
+  if (auto* physics = GetRunningPhysicsEngine(); physics && source.physicsId != 0) {
+    physicsId = physics->CloneRigidBody(source.physicsId, this);
+  }
+}
+
+GameObject::~GameObject() { RemoveFromWorld(); }
+
+int GameObject::VovoToLua(lua_State* L) { return PushToLua(L, "GameObject"); }
+
+GameObject* GameObject::Clone() const { return ENGINE_NEW GameObject(*this); }
+
+// --- Lifecycle -----------------------------------------------------------------
+
+void GameObject::Destroy() {
+  if (removed || destroyPending) return;
+  destroyPending = 1;
+  if (layer) layer->RemoveGameObject(this);
+}
+
+bool GameObject::IsRemoteNetworkObject() const {
+  const QelNet* network = GetRunningNetwork();
+  return network && network->IsNetworkGame() && networkIdentity && !network->IsServer();
+}
+
+// Half-way to the server's pose each frame. The pose is stored first, so the
+// setters that hand it on see no change and move no mounted object.
+void GameObject::FollowNetworkTarget(float dt) {
+  const Math::Vector2D d(networkTargetPosition.x - position.x, networkTargetPosition.y - position.y);
+  if (d.Length() > 0.0f) position += d * 0.5f;
+  const float e = networkTargetRotation - rotationAngle;
+  if (std::fabs(e) > 0.0f) rotationAngle += e * 0.5f;
+  SetRotationAngle(rotationAngle);
+  SetPosition(position);
+  ClassUpdate(dt);
+}
+
+void GameObject::Update(float dt) {
+  if (IsRemoteNetworkObject()) {
+    FollowNetworkTarget(dt);
+    return;
+  }
+  if (lifeTime > 0.0f) {
+    age += dt;
+    if (age > lifeTime) {
+      Destroy();
+      return;
+    }
+  }
+  OnUpdate(dt);
+  ClassUpdate(dt);
+}
+
+void GameObject::RemoveFromWorld() {
+  if (worldRemovalDone) return;
+  layer = nullptr;
+  removed = 1;
+  for (GameObject* mounted : mounts) mounted->mountSupport = nullptr;
+  mounts.clear();
+  if (mountSupport && mountSupport != this) mountSupport->UnMount(this);
+  mountSupport = nullptr;
+  if (auto* collision = GetRunningCollisionEngine()) collision->RemoveObject(collisionId);
+  if (auto* physics = GetRunningPhysicsEngine(); physics && physicsId != 0) {
+    physics->RemoveRigidBody(physicsId);
+    physicsId = 0;
+  }
+  managedObjects.clear();
+  managedObjectNames.clear();
+  worldRemovalDone = 1;
+}
+
+void GameObject::SetName(const Core::String& newName) {
+  if (newName == name) return;
+  if (layer) layer->RenameGameObject(this, name, newName);
+  name = newName;
+}
+
+void GameObject::SetVisible(bool visible) { sceneNode->SetVisible(visible, true); }
+
+bool GameObject::GetVisible() const { return sceneNode->IsVisible(); }
+
+void GameObject::AddManagedObject(Core::Object* object, const Core::String& objectName) {
+  managedObjects.emplace_back(object);
+  managedObjectNames.push_back(objectName);
+}
+
+// --- Pose ------------------------------------------------------------------------
+
+void GameObject::PushPositionToEngines(bool oldPosition) {
+  if (auto* collision = GetRunningCollisionEngine()) {
+    if (oldPosition) {
+      collision->SetObjectOldPosition(collisionId, position);
+    } else {
+      collision->SetObjectPosition(collisionId, position);
+    }
+  }
+  if (auto* physics = GetRunningPhysicsEngine()) physics->SetRigidBodyPosition(physicsId, position);
+}
+
+void GameObject::PushOrientationToEngines(bool oldOrientation) {
+  if (auto* collision = GetRunningCollisionEngine()) {
+    if (oldOrientation) {
+      collision->SetObjectOldOrientation(collisionId, rotationAngle);
+    } else {
+      collision->SetObjectOrientation(collisionId, rotationAngle);
+    }
+  }
+  if (auto* physics = GetRunningPhysicsEngine()) physics->SetRigidBodyOrientation(physicsId, rotationAngle);
+}
+
+void GameObject::SetPosition(const Math::Point2D& p) {
+  const Math::Vector2D delta(p.x - position.x, p.y - position.y);
+  position = p;
+  PushPositionToEngines(false);
+  MoveMounts(position, delta, 0.0f);
+  UpdateTransform();
+}
+
+void GameObject::SetOldPosition(const Math::Point2D& p) {
+  const Math::Vector2D delta(p.x - position.x, p.y - position.y);
+  position = p;
+  PushPositionToEngines(true);
+  MoveMounts(position, delta, 0.0f);
+  UpdateTransform();
+}
+
+void GameObject::SetRotationAngle(float degrees) {
+  const float change = degrees - rotationAngle;
+  rotationAngle = degrees;
+  PushOrientationToEngines(false);
+  MoveMounts(position, Math::Vector2D(0.0f, 0.0f), change);
+  UpdateTransform();
+}
+
+void GameObject::SetOldRotationAngle(float degrees) {
+  const float change = degrees - rotationAngle;
+  rotationAngle = degrees;
+  PushOrientationToEngines(true);
+  MoveMounts(position, Math::Vector2D(0.0f, 0.0f), change);
+  UpdateTransform();
+}
+
+void GameObject::SetDirection(const Math::Vector2D& d) { SetRotationAngle(std::atan2(d.y, d.x) * DegreesPerRadian); }
+
+void GameObject::SetDirectionX(float x) {
+  const float a = rotationAngle * RadiansPerDegree;
+  SetRotationAngle(std::atan2(std::sin(a), x) * DegreesPerRadian);
+}
+
+void GameObject::SetDirectionY(float y) {
+  const float a = rotationAngle * RadiansPerDegree;
+  SetRotationAngle(std::atan2(y, std::cos(a)) * DegreesPerRadian);
+}
+
+void GameObject::SetCenter(const Math::Point2D& c) {
+  center = c;
+  if (auto* collision = GetRunningCollisionEngine()) collision->SetObjectCenter(collisionId, c);
+  if (auto* physics = GetRunningPhysicsEngine(); physics && physicsId != 0) {
+    Physics2D::MassProperties mass(0.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
+    physics->GetMassProperties(physicsId, mass);
+    mass.SetCenterOfMass(c);
+    physics->SetMassProperties(physicsId, mass);
+  }
+  UpdateTransform();
+}
+
+void GameObject::SetScale(float sx, float sy) {
+  scaleX = sx;
+  scaleY = sy;
+  UpdateTransform();
+}
+
+void GameObject::UpdateTransform() {
+  if (!transform) return;
+  using Math::Matrix4x4;
+  sceneNode->SetLocalTransform(Matrix4x4::Translation(position.x - center.x, position.y - center.y, zOrder) *
+                               Matrix4x4::Translation(center.x, center.y, 0.0f) *
+                               Matrix4x4::RotationZ(rotationAngle) *
+                               Matrix4x4::Translation(-center.x, -center.y, 0.0f) *
+                               Matrix4x4::Scaling(scaleX, scaleY, 1.0f));
+}
+
+void GameObject::MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& delta, float angleChange) {
+  moving = 1;
+  for (GameObject* mounted : mounts) {
+    if (!mounted->moving) mounted->MoveMounted(pivot, delta, angleChange);
+  }
+  moving = 0;
+}
+
+void GameObject::MoveMounted(const Math::Point2D& pivot, const Math::Vector2D& delta, float angleChange) {
+  if (angleChange != 0.0f) {
+    using Math::Matrix4x4;
+    const Math::Vector3 turned = (Matrix4x4::Translation(pivot.x, pivot.y, 0.0f) * Matrix4x4::RotationZ(angleChange) *
+                                  Matrix4x4::Translation(-pivot.x, -pivot.y, 0.0f)) *
+                                 Math::Vector3(position.x, position.y, 0.0f);
+    position = Math::Point2D(turned.x, turned.y);
+    rotationAngle += angleChange;
+    PushOrientationToEngines(false);
+  }
+  position += delta;
+  PushPositionToEngines(false);
+  MoveMounts(pivot, delta, angleChange);
+  UpdateTransform();
+}
+
+// --- Mounting --------------------------------------------------------------------
+
+bool GameObject::IsSupportOf(const GameObject* other) const {
+  for (const GameObject* support = other->mountSupport; support; support = support->mountSupport) {
+    if (support == this) return true;
+  }
+  return false;
+}
+
+void GameObject::Mount(GameObject* child) {
+  if (!child || child == this || child->IsSupportOf(this)) return;
+  if (child->mountSupport == this) return;
+  if (child->mountSupport) child->mountSupport->UnMount(child);
+  mounts.push_back(child);
+  child->mountSupport = this;
+}
+
+void GameObject::UnMount(GameObject* child) {
+  if (!child || child == this) return;
+  const auto found = std::find(mounts.begin(), mounts.end(), child);
+  if (found == mounts.end()) return;
+  child->mountSupport = nullptr;
+  mounts.erase(found);
+}
+
+GameObject* GameObject::GetMount(std::int32_t index) const {
+  if (index < 0 || index >= GetMountsCount()) return nullptr;
+  return mounts[static_cast<std::size_t>(index)];
+}
+
+// --- Collision and physics links ----------------------------------------------
+
+Collision2D::CollisionId GameObject::AddCollision(Collision2D::MainCollisionObject* object, int collisionLayer) {
+  auto* collision = GetRunningCollisionEngine();
+  if (!object || !collision) return 0;
+  collision->RemoveObject(collisionId);
+  collisionId = 0;
+  object->SetOwner(this);
+  if (collisionLayer < 0 || collisionLayer > 255) return 0;
+  collisionId = collision->AddObject(object, static_cast<std::uint8_t>(collisionLayer), position);
+  return collisionId;
+}
+
+Collision2D::DynamicObject* GameObject::GetCollisionObject() const {
+  auto* collision = GetRunningCollisionEngine();
+  return collision ? collision->GetDynamicObject(collisionId) : nullptr;
+}
+
+bool GameObject::AddPhysicalProperties(Physics2D::MassProperties* mass, int odeSolver) {
+  auto* physics = GetRunningPhysicsEngine();
+  if (physicsId != 0 || !mass || !physics) return false;
+  Core::SmartPtr<Physics2D::RigidBody> body(ENGINE_NEW Physics2D::RigidBody(
+      *mass, odeSolver, &GameObject::OnRigidBodyIntegrated, &GameObject::OnRigidBodyCorrected, this));
+  body->SetPosition(position);
+  body->SetOrientation(rotationAngle);
+  physicsId = physics->AddRigidBody(body.Get());
+  return physicsId != 0;
+}
+
+void GameObject::OnRigidBodyIntegrated(Physics2D::RigidBody* body, void* object) {
+  auto* self = static_cast<GameObject*>(object);
+  if (!body || !self) return;
+  self->SetPosition(body->GetPosition());
+  self->SetRotationAngle(body->GetOrientation());
+}
+
+void GameObject::OnRigidBodyCorrected(Physics2D::RigidBody* body, void* object) {
+  auto* self = static_cast<GameObject*>(object);
+  if (!body || !self) return;
+  self->SetOldPosition(body->GetPosition());
+  self->SetOldRotationAngle(body->GetOrientation());
+}
+
+// --- Saved record ------------------------------------------------------------------
+
+void GameObject::Save(Core::File& file) {
+  position.Save(file);
+  center.Save(file);
+  file.WriteValue(rotationAngle);
+  file.WriteValue(static_cast<std::uint32_t>(mounts.size()));
+  for (GameObject* mounted : mounts) file.WriteObject(mounted);
+  file.WriteObject(mountSupport);
+  file.WriteObject(layer);
+  file << name;
+  file.WriteValue(scaleX);
+  file.WriteValue(scaleY);
+  file.WriteValue(opacity);
+  modulationColor.Save(file);
+  file.WriteValue<std::uint8_t>(GetVisible() ? 1 : 0);
+  file.WriteValue(lifeTime);
+  file.WriteValue(age);
+  file.WriteValue(zOrder);
+  file.WriteValue(id);
+  file.WriteValue(collisionId);
+  file.WriteValue(static_cast<std::uint32_t>(physicsId));
+  file.WriteValue(removed);
+  file.WriteValue(destroyPending);
+  file.WriteValue(transform);
+  file.WriteValue(worldRemovalDone);
+  file.WriteValue(scripted);
+  file << scriptFileName;
+  file.WriteValue(cloneScript);
+  file.WriteValue(scriptStarted);
+}
+
+void GameObject::Load(Core::File& file) { ReadRecord(file); }
+
+void GameObject::ReadRecord(Core::File& file) {
+  position.Load(file);
+  center.Load(file);
+  file.ReadValue(rotationAngle);
+  ReadGameObjectVector(file, mounts);
+  // A reference the file could not give (a class it could not make, a
+  // rejected object) leaves no empty place among the mounts.
+  mounts.erase(std::remove(mounts.begin(), mounts.end(), nullptr), mounts.end());
+  mountSupport = ReadTyped<GameObject>(file);
+  layer = ReadTyped<Layer>(file);
+  file >> name;
+  file.ReadValue(scaleX);
+  file.ReadValue(scaleY);
+  file.ReadValue(opacity);
+  modulationColor.Load(file);
+  std::uint8_t visible = GetVisible() ? 1 : 0;
+  file.ReadValue(visible);
+  file.ReadValue(lifeTime);
+  file.ReadValue(age);
+  file.ReadValue(zOrder);
+  file.ReadValue(id);
+  file.ReadValue(collisionId);
+  std::uint32_t physics = static_cast<std::uint32_t>(physicsId);
+  file.ReadValue(physics);
+  physicsId = static_cast<std::int32_t>(physics);
+  file.ReadValue(removed);
+  file.ReadValue(destroyPending);
+  file.ReadValue(transform);
+  file.ReadValue(worldRemovalDone);
+  file.ReadValue(scripted);
+  file >> scriptFileName;
+  file.ReadValue(cloneScript);
+  file.ReadValue(scriptStarted);
+  sceneNode->SetVisible(visible != 0, true);
+}
+
+Core::File& ReadGameObjectVector(Core::File& file, std::vector<GameObject*>& out) {
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, 1)) return file;
+  out.assign(static_cast<std::size_t>(count), nullptr);
+  for (GameObject*& element : out) element = ReadTyped<GameObject>(file);
+  return file;
+}
+
+}  // namespace Vantrel

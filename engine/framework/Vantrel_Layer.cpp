@@ -1,0 +1,336 @@
+#include "Vantrel_Layer.h"
+
+#include <algorithm>
+
+#include "Collision_DynamicObject.h"
+#include "Collision_Engine.h"
+#include "Collision_Layer.h"
+#include "Core_File.h"
+#include "Math_Matrix4x4.h"
+#include "Vantrel_QelNet.h"
+#include "Vantrel_Report.h"
+#include "Vantrel_RunningEngines.h"
+#include "Vantrel_StaticCollisionFile.h"
+
+namespace Vantrel {
+
+CORE_REGISTER_CLASS(Layer, "Vantrel::Layer")
+
+Layer::Layer() : group(ENGINE_NEW Engine::TransformationGroup()) { BuildTransform(); }
+
+Layer::Layer(float zOrder) : group(ENGINE_NEW Engine::TransformationGroup()), zOrder(zOrder) {
+  if (auto* collision = GetRunningCollisionEngine()) {
+    collisionLayerIndex = static_cast<std::uint8_t>(collision->AddLayer());
+  }
+  BuildTransform();
+}
+
+// An object queued but never attached (a level unloaded before its first
+// update) still names this layer; someone else may hold it, and it must not
+// reach a layer that is gone.
+Layer::~Layer() {
+  Unload();
+  const auto forget = [this](const ObjectHandle& object) {
+    if (object && object->layer == this) object->layer = nullptr;
+  };
+  for (const ObjectList* list : {&pendingAdditions, &pendingRemovals}) std::for_each(list->begin(), list->end(), forget);
+  for (const auto& [id, object] : objectsById) forget(object);
+  for (const auto& [entryName, objects] : objectsByName) std::for_each(objects.begin(), objects.end(), forget);
+}
+
+int Layer::VovoToLua(lua_State* L) { return PushToLua(L, "Layer"); }
+
+void Layer::SetZOrder(float z) {
+  zOrder = z;
+  BuildTransform();
+}
+
+void Layer::SetScale(float sx, float sy) {
+  scaleX = sx;
+  scaleY = sy;
+  BuildTransform();
+}
+
+void Layer::SetRotation(float degrees) {
+  rotation = degrees;
+  BuildTransform();
+}
+
+// Points are scaled first, then turned, then moved to the layer's depth.
+void Layer::BuildTransform() {
+  using Math::Matrix4x4;
+  group->SetLocalTransform(Matrix4x4::Translation(0.0f, 0.0f, zOrder) * Matrix4x4::RotationZ(rotation) *
+                           Matrix4x4::Scaling(scaleX, scaleY, 1.0f));
+}
+
+Collision2D::CollisionLayer* Layer::GetLayerCollision() const {
+  auto* collision = GetRunningCollisionEngine();
+  return collision ? collision->GetLayer(collisionLayerIndex) : nullptr;
+}
+
+void Layer::SetCollisionProperties(const Math::Point2D& origin, int width, int height, int cell) {
+  if (auto* collision = GetRunningCollisionEngine()) {
+    collision->SetLayerGrid(collisionLayerIndex, origin, width, height, cell);
+  }
+  gridOrigin = origin;
+  gridWidth = width;
+  gridHeight = height;
+  cellSize = cell;
+}
+
+// --- Objects ---------------------------------------------------------------------
+
+bool Layer::AddGameObject(GameObject* object, bool networked, QelPlayer* owner) {
+  if (!object || object->GetLayer() || object->IsDestroyed()) return false;
+  if (auto* collision = GetRunningCollisionEngine()) {
+    const Collision2D::CollisionId id = object->GetCollisionId();
+    collision->SetObjectPosition(id, object->GetPosition());
+    collision->SetObjectOrientation(id, object->GetRotationAngle());
+    // Its first sweep starts from the placed pose and so sweeps nothing.
+    if (Collision2D::DynamicObject* dynamic = collision->GetDynamicObject(id)) dynamic->ResetOldPose();
+  }
+  if (networked) {
+    QelNet* network = GetRunningNetwork();
+    if (!network || !network->AddNetObject(object, static_cast<std::int32_t>(index), owner)) return false;
+  }
+  InsertGameObject(object);
+  return true;
+}
+
+void Layer::RemoveGameObject(GameObject* object) {
+  if (!object || object->GetLayer() != this || object->IsDestroyed()) return;
+  if (object->IsNetworkObject()) {
+    QelNet* network = GetRunningNetwork();
+    if (!network || !network->IsServer() || !network->RemoveNetObject(object)) return;
+  }
+  DetachGameObject(object);
+}
+
+GameObject* Layer::AddNetworkGameObject(const Core::String& baseName, QelPlayer* owner) {
+  QelNet* network = GetRunningNetwork();
+  if (!network || !network->IsNetworkGame() || !network->IsServer()) return nullptr;
+  const GameObject* base = network->FindBaseNetObject(baseName);
+  if (!base) return nullptr;
+  const Core::SmartPtr<GameObject> clone(base->Clone());
+  clone->SetNetworkBaseName(base->GetNetworkBaseName());
+  // The layer's lists hold the clone from here; a refused one goes with `clone`.
+  return AddGameObject(clone.Get(), true, owner) ? clone.Get() : nullptr;
+}
+
+void Layer::InsertGameObject(GameObject* object) {
+  object->layer = this;
+  pendingAdditions.emplace_back(object);
+  objectsByName[object->GetNameRef()].emplace_back(object);
+}
+
+void Layer::DetachGameObject(GameObject* object) {
+  pendingRemovals.emplace_back(object);
+  const auto entry = objectsByName.find(object->GetNameRef());
+  if (entry != objectsByName.end()) EraseFromList(entry->second, object);
+}
+
+// An object already taken out of the lookup (its removal is pending) stays out.
+void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName) {
+  const ObjectHandle keep(object);
+  const auto entry = objectsByName.find(oldName);
+  if (entry == objectsByName.end() || !EraseFromList(entry->second, object)) return;
+  objectsByName[newName].push_back(keep);
+}
+
+bool Layer::EraseFromList(ObjectList& list, const GameObject* object) {
+  const auto kept =
+      std::remove_if(list.begin(), list.end(), [object](const ObjectHandle& held) { return held == object; });
+  const bool found = kept != list.end();
+  list.erase(kept, list.end());
+  return found;
+}
+
+void Layer::GetGameObjects(GameObjectList& out) const {
+  out.clear();
+  for (const auto& [id, object] : objectsById) out.push_back(object.Get());
+}
+
+void Layer::GetGameObjectsByName(const Core::String& objectName, GameObjectList& out) const {
+  out.clear();
+  const auto entry = objectsByName.find(objectName);
+  if (entry == objectsByName.end()) return;
+  for (const auto& object : entry->second) out.push_back(object.Get());
+}
+
+// --- Frame steps -------------------------------------------------------------------
+
+void Layer::Update(float dt) {
+  AttachPending();
+  DetachPending();
+  OnUpdate(dt);
+  for (const auto& [id, object] : objectsById) object->Update(dt);
+}
+
+// The length is read again before every step: objects queued by OnStart join
+// this same loop. Each is held while its hook runs, as the list may grow.
+void Layer::AttachPending() {
+  for (std::size_t i = 0; i < pendingAdditions.size(); ++i) {
+    const ObjectHandle object = pendingAdditions[i];
+    group->AddChild(Core::SmartPtr<Engine::Node>(object->GetSceneNode()));
+    objectsById[object->GetID()] = object;
+    object->OnStart();
+  }
+  pendingAdditions.clear();
+}
+
+void Layer::DetachPending() {
+  for (std::size_t i = 0; i < pendingRemovals.size(); ++i) {
+    const ObjectHandle object = pendingRemovals[i];
+    group->RemoveChild(Core::SmartPtr<Engine::Node>(object->GetSceneNode()));
+    // Another object may hold the id now (a damaged saved game): only this one goes.
+    const auto entry = objectsById.find(object->GetID());
+    if (entry != objectsById.end() && entry->second == object) objectsById.erase(entry);
+    object->OnEnd();
+    object->RemoveFromWorld();
+  }
+  pendingRemovals.clear();
+}
+
+void Layer::EndObjects() {
+  for (const auto& [id, object] : objectsById) object->OnEnd();
+}
+
+void Layer::UpdateTransforms() {
+  for (const auto& [id, object] : objectsById) object->UpdateTransform();
+}
+
+void Layer::UpdateObjectsPhase1(float dt) {
+  for (const auto& [id, object] : objectsById) {
+    if (!object->IsRemoteNetworkObject()) object->UpdatePhase1(dt);
+  }
+}
+
+void Layer::UpdateObjectsPhase2(float dt) {
+  for (const auto& [id, object] : objectsById) {
+    if (!object->IsRemoteNetworkObject()) object->UpdatePhase2(dt);
+  }
+}
+
+void Layer::Unload() {
+  if (unloaded) return;
+  for (const auto& [id, object] : objectsById) object->RemoveFromWorld();
+  if (auto* collision = GetRunningCollisionEngine()) collision->ClearStaticObjects(collisionLayerIndex);
+  unloaded = 1;
+}
+
+// --- Static collision --------------------------------------------------------------
+
+Collision2D::CollisionId Layer::AddCollisionData(const Math::Point2D& a, const Math::Point2D& b, std::uint8_t z,
+                                                 std::uint32_t userId) {
+  auto* collision = GetRunningCollisionEngine();
+  return collision ? AddStaticLineSegment(*collision, collisionLayerIndex, a, b, z, userId) : 0;
+}
+
+Collision2D::CollisionId Layer::AddCollisionData(const Math::Point2D& centre, float radius, std::uint8_t z,
+                                                 std::uint32_t userId) {
+  auto* collision = GetRunningCollisionEngine();
+  return collision ? AddStaticCircle(*collision, collisionLayerIndex, centre, radius, z, userId) : 0;
+}
+
+void Layer::ReadInformation_StaticCollision(const Core::String& path) {
+  auto* collision = GetRunningCollisionEngine();
+  if (!collision) return;
+  const StaticCollisionReadResult result = ReadStaticCollisionFile(path, *collision, collisionLayerIndex);
+  if (!result.failure.empty()) Report(result.failure.c_str());
+}
+
+// --- Record ------------------------------------------------------------------------
+
+void Layer::Save(Core::File& file) {
+  file << name;
+  file.WriteValue(zOrder);
+  file.WriteValue(scaleX);
+  file.WriteValue(scaleY);
+  file.WriteValue(rotation);
+  file.WriteValue(index);
+  file.WriteValue(unloaded);
+  file.WriteValue(collisionLayerIndex);
+  file.WriteValue(static_cast<std::uint32_t>(objectsByName.size()));
+  for (const auto& [entryName, objects] : objectsByName) {
+    file << entryName;
+    file.WriteValue(static_cast<std::uint32_t>(objects.size()));
+    for (const auto& object : objects) file.WriteObject(object.Get());
+  }
+  file.WriteValue(static_cast<std::uint32_t>(objectsById.size()));
+  for (const auto& [id, object] : objectsById) {
+    file.WriteValue(id);
+    file.WriteObject(object.Get());
+  }
+  for (const ObjectList* pending : {&pendingAdditions, &pendingRemovals}) {
+    file.WriteValue(static_cast<std::uint32_t>(pending->size()));
+    for (const auto& object : *pending) file.WriteObject(object.Get());
+  }
+  file.WriteValue(collisionDataVisible);
+  file.WriteValue(layerPartitionVisible);
+  collisionDataColor.Save(file);
+  layerPartitionColor.Save(file);
+  gridOrigin.Save(file);
+  file.WriteValue(gridWidth);
+  file.WriteValue(gridHeight);
+  file.WriteValue(cellSize);
+}
+
+// References to anything but game objects fail the stream; a null reference
+// (an object of a class the file could not make) is left out.
+bool Layer::ReadObjectList(Core::File& file, ObjectList& out) {
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, 1)) return false;
+  for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
+    Core::Object* read = file.ReadObject();
+    auto* object = dynamic_cast<GameObject*>(read);
+    if (read && !object) file.RejectObject(read);
+    if (object) out.emplace_back(object);
+  }
+  return !file.HasFailed();
+}
+
+void Layer::Load(Core::File& file) {
+  file >> name;
+  file.ReadValue(zOrder);
+  file.ReadValue(scaleX);
+  file.ReadValue(scaleY);
+  file.ReadValue(rotation);
+  file.ReadValue(index);
+  file.ReadValue(unloaded);
+  file.ReadValue(collisionLayerIndex);
+  BuildTransform();
+  std::int32_t names = 0;
+  if (!file.ReadCount(names, 8)) return;
+  for (std::int32_t i = 0; i < names; ++i) {
+    Core::String entryName;
+    file >> entryName;
+    if (!ReadObjectList(file, objectsByName[entryName])) return;
+  }
+  std::int32_t ids = 0;
+  if (!file.ReadCount(ids, 5)) return;
+  for (std::int32_t i = 0; i < ids; ++i) {
+    std::uint32_t id = 0;
+    file.ReadValue(id);
+    if (file.HasFailed()) return;
+    Core::Object* object = file.ReadObject();
+    auto* gameObject = dynamic_cast<GameObject*>(object);
+    if (object && !gameObject) {
+      file.RejectObject(object);
+      return;
+    }
+    if (!gameObject) continue;
+    objectsById[id] = gameObject;
+    group->AddChild(Core::SmartPtr<Engine::Node>(gameObject->GetSceneNode()));
+  }
+  if (!ReadObjectList(file, pendingAdditions) || !ReadObjectList(file, pendingRemovals)) return;
+  file.ReadValue(collisionDataVisible);
+  file.ReadValue(layerPartitionVisible);
+  collisionDataColor.Load(file);
+  layerPartitionColor.Load(file);
+  gridOrigin.Load(file);
+  file.ReadValue(gridWidth);
+  file.ReadValue(gridHeight);
+  file.ReadValue(cellSize);
+}
+
+}  // namespace Vantrel

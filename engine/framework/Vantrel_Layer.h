@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Collision_CollisionId.h"
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Engine_TransformationGroup.h"
+#include "Math_Color.h"
+#include "Math_Point2D.h"
+#include "Vantrel_GameObject.h"
+
+namespace Collision2D {
+class CollisionLayer;
+}
+
+namespace Vantrel {
+
+class QelPlayer;
+
+// One plane of a level: a scene group under which its objects' nodes hang,
+// its objects indexed by id (the update order) and by name (lookups), and one
+// collision layer holding the level's walls and floors for this plane.
+// Additions and removals are queued and carried out only at the layer's own
+// Update, so the set of objects never changes while they are being updated.
+//
+// Every list and map that names an object holds one counted reference to it.
+class Layer : public Core::Object {
+  CORE_DECLARE_CLASS(Layer)
+
+ public:
+  using GameObjectList = std::vector<GameObject*>;
+
+  // For the class registry: no collision layer is asked for (Load restores
+  // the index).
+  Layer();
+  // Asks the running collision engine for a collision layer of its own.
+  explicit Layer(float zOrder);
+  Layer(const Layer&) = delete;
+  Layer& operator=(const Layer&) = delete;
+  ~Layer() override;
+
+  int VovoToLua(lua_State* L) override;
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
+
+  virtual void OnUpdate(float) {}
+  // Takes every object out of the world and clears the static shapes; once.
+  virtual void Unload();
+
+  void SetName(const Core::String& newName) { name = newName; }
+  Core::String GetName() const { return name; }
+  const Core::String& GetNameRef() const { return name; }
+  float GetZOrder() const { return zOrder; }
+  void SetZOrder(float z);
+  void SetScale(float sx, float sy);
+  float GetScaleX() const { return scaleX; }
+  float GetScaleY() const { return scaleY; }
+  void SetRotation(float degrees);
+  float GetRotation() const { return rotation; }
+  void SetIndex(std::uint32_t value) { index = value; }
+  std::uint32_t GetIndex() const { return index; }
+  Engine::TransformationGroup* GetGroup() const { return group.Get(); }
+  bool IsUnloaded() const { return unloaded != 0; }
+
+  std::uint8_t GetCollisionLayerIndex() const { return collisionLayerIndex; }
+  // Null without a running collision engine.
+  Collision2D::CollisionLayer* GetLayerCollision() const;
+  // Rebuilds the collision grid, which forgets the static shapes already in
+  // it: set it before any shape is added.
+  void SetCollisionProperties(const Math::Point2D& origin, int width, int height, int cellSize);
+
+  // Queues the object for attachment at the next Update; false (nothing
+  // changed) for null, an object already in a layer (pending counts) or one
+  // removed from the world. Its collision object is placed at its pose now
+  // and starts its first sweep there. A networked object must first be
+  // taken by the network layer (owner null: the local player).
+  bool AddGameObject(GameObject* object, bool networked = false, QelPlayer* owner = nullptr);
+  // Queues the removal of an object of this layer; name lookups stop finding
+  // it at once. A network object is removed only by the host, once the
+  // network layer lets it go.
+  void RemoveGameObject(GameObject* object);
+  // On the host of a running network game: a clone of the registered
+  // template, added as a network object. Null otherwise, and when the clone
+  // is refused (it is released then).
+  GameObject* AddNetworkGameObject(const Core::String& baseName, QelPlayer* owner = nullptr);
+  // The queueing steps without the checks.
+  void InsertGameObject(GameObject* object);
+  void DetachGameObject(GameObject* object);
+  // Keeps the name lookup current; an emptied name keeps its entry.
+  void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
+
+  // Attached objects in ascending id (pending additions not included).
+  void GetGameObjects(GameObjectList& out) const;
+  // Every object entered under the name (pending additions included), in entry order.
+  void GetGameObjectsByName(const Core::String& objectName, GameObjectList& out) const;
+  // The first object of that name, in entry order, that is a T.
+  template <typename T>
+  T* FindObjectByName(const Core::String& objectName) const {
+    const auto entry = objectsByName.find(objectName);
+    if (entry == objectsByName.end()) return nullptr;
+    for (const auto& object : entry->second) {
+      if (T* typed = dynamic_cast<T*>(object.Get())) return typed;
+    }
+    return nullptr;
+  }
+  std::int32_t GetGameObjectsCount() const { return static_cast<std::int32_t>(objectsById.size()); }
+
+  // Pending additions (node attached, OnStart), pending removals (node
+  // detached, OnEnd, RemoveFromWorld), OnUpdate, then every attached object's
+  // Update in ascending id. Objects queued meanwhile wait for the next Update,
+  // except those queued by the pending steps themselves, which join them.
+  void Update(float dt);
+  void EndObjects();
+  void UpdateTransforms();
+  void UpdateObjectsPhase1(float dt);
+  void UpdateObjectsPhase2(float dt);
+
+  // A static shape in absolute coordinates; its id, 0 when refused.
+  Collision2D::CollisionId AddCollisionData(const Math::Point2D& a, const Math::Point2D& b, std::uint8_t z,
+                                            std::uint32_t userId);
+  Collision2D::CollisionId AddCollisionData(const Math::Point2D& centre, float radius, std::uint8_t z,
+                                            std::uint32_t userId);
+  // Reads a static-collision file into this layer's collision layer; a file
+  // missing or malformed stops at its first fault with one report line.
+  void ReadInformation_StaticCollision(const Core::String& path);
+
+  void SetVisibleCollisionData(bool visible) { collisionDataVisible = visible ? 1 : 0; }
+  bool GetVisibleCollisionData() const { return collisionDataVisible != 0; }
+  void SetCollisionDataColor(const Math::Color& color) { collisionDataColor = color; }
+  const Math::Color& GetCollisionDataColor() const { return collisionDataColor; }
+  void SetLayerPartitionColor(const Math::Color& color) { layerPartitionColor = color; }
+
+ private:
+  using ObjectHandle = Core::SmartPtr<GameObject>;
+  using ObjectList = std::vector<ObjectHandle>;
+
+  void BuildTransform();
+  void AttachPending();
+  void DetachPending();
+  // True when the object was in the list.
+  static bool EraseFromList(ObjectList& list, const GameObject* object);
+  bool ReadObjectList(Core::File& file, ObjectList& out);
+
+  Core::SmartPtr<Engine::TransformationGroup> group;
+  ObjectList pendingAdditions;
+  ObjectList pendingRemovals;
+  std::map<std::uint32_t, ObjectHandle> objectsById;
+  std::map<Core::String, ObjectList> objectsByName;
+  Core::String name;
+  float zOrder = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  float rotation = 0.0f;
+  std::uint32_t index = 0;
+  std::uint8_t unloaded = 0;
+  std::uint8_t collisionLayerIndex = 0;
+  std::uint8_t collisionDataVisible = 0;
+  std::uint8_t layerPartitionVisible = 0;
+  Math::Color collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};
+  Math::Color layerPartitionColor{0.0f, 0.0f, 0.0f, 1.0f};
+  Math::Point2D gridOrigin;
+  std::int32_t gridWidth = 1;
+  std::int32_t gridHeight = 1;
+  std::int32_t cellSize = 1;
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ByteImage.h"
+#include "Collision_DynamicObject.h"
+#include "Core_File.h"
+#include "FrameworkTestWorld.h"
+#include "Math_Vector3.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_Layer.h"
+
+using namespace Vantrel;
+using FrameworkTest::LoggingObject;
+using FrameworkTest::World;
+using HookLog = std::vector<std::string>;
+
+namespace {
+
+using Handle = Core::SmartPtr<GameObject>;
+
+class LayerTest : public World {
+ protected:
+  Handle Logged(const char* name) { return Handle(ENGINE_NEW LoggingObject(&log, name)); }
+  std::vector<std::string> Names(const Layer::GameObjectList& objects) {
+    std::vector<std::string> names;
+    for (const GameObject* object : objects) names.emplace_back(object->GetNameRef().c_str());
+    return names;
+  }
+
+  Core::SmartPtr<Layer> layer{ENGINE_NEW Layer(0.0f)};
+  HookLog log;
+};
+
+// Calls a function in its OnUpdate, once.
+class ActingObject : public GameObject {
+ public:
+  std::function<void()> action;
+  void OnUpdate(float) override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+// Queues another object into its layer from its OnStart.
+class StartingObject : public LoggingObject {
+ public:
+  StartingObject(HookLog* log, Handle next) : LoggingObject(log, "starter"), next(std::move(next)) {}
+  void OnStart() override {
+    LoggingObject::OnStart();
+    GetLayer()->AddGameObject(next.Get());
+  }
+  Handle next;
+};
+
+class OtherKind : public GameObject {};
+
+TEST_F(LayerTest, TakesItsOwnCollisionLayer) {
+  const Core::SmartPtr<Layer> second(ENGINE_NEW Layer(2.0f));
+  EXPECT_EQ(layer->GetCollisionLayerIndex(), 1);
+  EXPECT_EQ(second->GetCollisionLayerIndex(), 2);
+  EXPECT_EQ(second->GetLayerCollision(), collision.GetLayer(2));
+  EXPECT_STREQ(second->GetClassName(), "Vantrel::Layer");
+}
+
+TEST_F(LayerTest, AttachesInAdditionOrderAndUpdatesInAscendingId) {
+  const Handle a = Logged("a");
+  const Handle b = Logged("b");
+  const Handle c = Logged("c");
+  for (const Handle& object : {c, a, b}) EXPECT_TRUE(layer->AddGameObject(object.Get()));
+  EXPECT_EQ(layer->GetGameObjectsCount(), 0);
+  layer->Update(0.1f);
+  EXPECT_EQ(log, (HookLog{"c.OnStart", "a.OnStart", "b.OnStart", "a.OnUpdate", "a.ClassUpdate", "b.OnUpdate",
+                      "b.ClassUpdate", "c.OnUpdate", "c.ClassUpdate"}));
+  Layer::GameObjectList objects;
+  layer->GetGameObjects(objects);
+  EXPECT_EQ(Names(objects), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(a->GetSceneNode()->GetParent(), layer->GetGroup());
+}
+
+TEST_F(LayerTest, AnObjectAddedDuringTheUpdateStartsAtTheNextOne) {
+  const Core::SmartPtr<ActingObject> adder(ENGINE_NEW ActingObject());
+  const Handle late = Logged("late");
+  adder->action = [&] { layer->AddGameObject(late.Get()); };
+  layer->AddGameObject(adder.Get());
+  layer->Update(0.1f);
+  EXPECT_EQ(log, HookLog{});
+  layer->Update(0.1f);
+  EXPECT_EQ(log, (HookLog{"late.OnStart", "late.OnUpdate", "late.ClassUpdate"}));
+}
+
+TEST_F(LayerTest, ObjectsQueuedByOnStartJoinTheSameAttachLoop) {
+  const Handle second = Logged("second");
+  const Handle starter(ENGINE_NEW StartingObject(&log, second));
+  layer->AddGameObject(starter.Get());
+  layer->Update(0.1f);
+  // "second" was made first: the lower id is updated first.
+  EXPECT_EQ(log, (HookLog{"starter.OnStart", "second.OnStart", "second.OnUpdate", "second.ClassUpdate",
+                          "starter.OnUpdate", "starter.ClassUpdate"}));
+}
+
+TEST_F(LayerTest, AddedAndRemovedBeforeTheUpdateStartsAndEndsButNeverUpdates) {
+  const Handle object = Logged("brief");
+  layer->AddGameObject(object.Get());
+  object->Destroy();
+  object->Destroy();
+  layer->Update(0.1f);
+  EXPECT_EQ(log, (HookLog{"brief.OnStart", "brief.OnEnd"}));
+  EXPECT_TRUE(object->IsDestroyed());
+  EXPECT_EQ(layer->GetGameObjectsCount(), 0);
+  EXPECT_EQ(object->GetReferenceCount(), 1);
+}
+
+TEST_F(LayerTest, RemovalTakesTheObjectOutOfTheWorld) {
+  const Handle object = Logged("box");
+  const Collision2D::CollisionId box = GiveBox(*object);
+  GiveBody(*object);
+  const std::int32_t body = object->GetPhysicsId();
+  layer->AddGameObject(object.Get());
+  layer->Update(0.1f);
+  log.clear();
+  object->Destroy();
+  object->Destroy();
+  EXPECT_FALSE(object->IsDestroyed());
+  layer->Update(0.1f);
+  EXPECT_EQ(log, HookLog{"box.OnEnd"});
+  EXPECT_TRUE(object->IsDestroyed());
+  EXPECT_EQ(object->GetLayer(), nullptr);
+  EXPECT_EQ(object->GetPhysicsId(), 0);
+  EXPECT_EQ(physics->GetRigidBody(body), nullptr);
+  EXPECT_EQ(Dynamic(box), nullptr);
+  EXPECT_EQ(layer->GetGroup()->GetChildCount(), 0);
+  EXPECT_FALSE(layer->AddGameObject(object.Get()));
+}
+
+TEST_F(LayerTest, AnObjectRemovedByAnotherIsStillUpdatedInThatFrame) {
+  const Core::SmartPtr<ActingObject> killer(ENGINE_NEW ActingObject());
+  const Handle victim = Logged("victim");
+  killer->action = [&] { victim->Destroy(); };
+  layer->AddGameObject(killer.Get());
+  layer->AddGameObject(victim.Get());
+  layer->Update(0.1f);
+  EXPECT_EQ(log, (HookLog{"victim.OnStart", "victim.OnUpdate", "victim.ClassUpdate"}));
+  log.clear();
+  layer->Update(0.1f);
+  EXPECT_EQ(log, HookLog{"victim.OnEnd"});
+}
+
+TEST_F(LayerTest, LifetimeExpiresInTheThirdUpdateWithoutOnUpdate) {
+  const Handle object = Logged("spark");
+  object->SetLifeTime(0.5f);
+  layer->AddGameObject(object.Get());
+  for (int frame = 0; frame < 3; ++frame) layer->Update(0.25f);
+  EXPECT_EQ(log, (HookLog{"spark.OnStart", "spark.OnUpdate", "spark.ClassUpdate", "spark.OnUpdate",
+                      "spark.ClassUpdate"}));
+  EXPECT_EQ(object->GetAge(), 0.75f);
+  EXPECT_TRUE(object->IsDestroyPending());
+  layer->Update(0.25f);
+  EXPECT_TRUE(object->IsDestroyed());
+  EXPECT_EQ(log.back(), "spark.OnEnd");
+}
+
+TEST_F(LayerTest, PendingRemovedAndForeignObjectsAreRefused) {
+  const Core::SmartPtr<Layer> other(ENGINE_NEW Layer(0.0f));
+  const Handle pending = Logged("pending");
+  const Handle removed = Logged("removed");
+  removed->RemoveFromWorld();
+  ASSERT_TRUE(other->AddGameObject(pending.Get()));
+  const struct {
+    const char* name;
+    GameObject* object;
+  } cases[] = {{"null", nullptr}, {"pending in another layer", pending.Get()}, {"removed", removed.Get()}};
+  for (const auto& c : cases) EXPECT_FALSE(layer->AddGameObject(c.object)) << c.name;
+  EXPECT_FALSE(other->AddGameObject(pending.Get()));
+  EXPECT_FALSE(layer->AddGameObject(Logged("net").Get(), true));
+
+  // Removal asked of the wrong layer changes nothing.
+  layer->RemoveGameObject(pending.Get());
+  Layer::GameObjectList found;
+  other->GetGameObjectsByName("pending", found);
+  EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(LayerTest, NameLookupsFollowEntryRenamingAndRemoval) {
+  const Handle first = Logged("crate");
+  const Handle second = Logged("crate");
+  const Handle third = Logged("barrel");
+  for (const Handle& object : {first, second, third}) layer->AddGameObject(object.Get());
+  Layer::GameObjectList found;
+  layer->GetGameObjectsByName("crate", found);
+  EXPECT_EQ(found, (Layer::GameObjectList{first.Get(), second.Get()}));
+  EXPECT_EQ(layer->FindObjectByName<GameObject>("crate"), first.Get());
+
+  third->SetName("crate");
+  first->SetName("crate");  // the same name: nothing moves
+  layer->GetGameObjectsByName("crate", found);
+  EXPECT_EQ(found, (Layer::GameObjectList{first.Get(), second.Get(), third.Get()}));
+  first->SetName("box");
+  first->SetName("crate");
+  layer->GetGameObjectsByName("crate", found);
+  EXPECT_EQ(found, (Layer::GameObjectList{second.Get(), third.Get(), first.Get()}));
+
+  second->Destroy();
+  layer->GetGameObjectsByName("crate", found);
+  EXPECT_EQ(found, (Layer::GameObjectList{third.Get(), first.Get()}));
+  second->SetName("again");  // a removal pending keeps it out of every name
+  layer->GetGameObjectsByName("again", found);
+  EXPECT_TRUE(found.empty());
+  layer->GetGameObjectsByName("nothing", found);
+  EXPECT_TRUE(found.empty());
+}
+
+TEST_F(LayerTest, FindObjectByNamePassesOverOtherClasses) {
+  const Handle other(ENGINE_NEW OtherKind());
+  other->SetName("exit");
+  const Handle logged = Logged("exit");
+  layer->AddGameObject(other.Get());
+  layer->AddGameObject(logged.Get());
+  EXPECT_EQ(layer->FindObjectByName<LoggingObject>("exit"), logged.Get());
+  EXPECT_EQ(layer->FindObjectByName<OtherKind>("exit"), other.Get());
+  EXPECT_EQ(layer->FindObjectByName<GameObject>("exit"), other.Get());
+  EXPECT_EQ(layer->FindObjectByName<LoggingObject>("Exit"), nullptr);
+}
+
+TEST_F(LayerTest, AddingPlacesTheCollisionObjectWithNoSweep) {
+  const Handle object = Logged("placed");
+  const Collision2D::CollisionId box = GiveBox(*object);
+  object->SetTransformFlag(false);
+  object->SetPosition(40.0f, 10.0f);
+  object->SetRotationAngle(45.0f);
+  layer->AddGameObject(object.Get());
+  EXPECT_EQ(Dynamic(box)->GetPosition(), Math::Point2D(40.0f, 10.0f));
+  EXPECT_EQ(Dynamic(box)->GetOldPosition(), Math::Point2D(40.0f, 10.0f));
+  EXPECT_EQ(Dynamic(box)->GetOrientation(), 45.0f);
+}
+
+TEST_F(LayerTest, PerFrameStepsVisitAttachedObjectsOnly) {
+  const Handle attached = Logged("attached");
+  const Handle pending = Logged("pending");
+  layer->AddGameObject(attached.Get());
+  layer->Update(0.0f);
+  layer->AddGameObject(pending.Get());
+  attached->SetTransformFlag(true);
+  attached->SetZOrder(3.0f);
+  pending->SetZOrder(3.0f);
+  log.clear();
+  layer->EndObjects();
+  layer->UpdateTransforms();
+  EXPECT_EQ(log, HookLog{"attached.OnEnd"});
+  EXPECT_EQ((attached->GetSceneNode()->GetLocalTransform() * Math::Vector3(0, 0, 0)).z, 3.0f);
+  EXPECT_EQ((pending->GetSceneNode()->GetLocalTransform() * Math::Vector3(0, 0, 0)).z, 0.0f);
+}
+
+TEST_F(LayerTest, GroupTransformScalesTurnsThenMovesToDepth) {
+  const Core::SmartPtr<Layer> deep(ENGINE_NEW Layer(5.0f));
+  deep->SetScale(2.0f, 1.0f);
+  Math::Vector3 p = deep->GetGroup()->GetLocalTransform() * Math::Vector3(1.0f, 1.0f, 0.0f);
+  EXPECT_EQ(p.x, 2.0f);
+  EXPECT_EQ(p.y, 1.0f);
+  EXPECT_EQ(p.z, 5.0f);
+  deep->SetRotation(90.0f);
+  p = deep->GetGroup()->GetLocalTransform() * Math::Vector3(1.0f, 1.0f, 0.0f);
+  EXPECT_NEAR(p.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+}
+
+TEST_F(LayerTest, UnloadRemovesObjectsAndStaticShapesOnce) {
+  const Handle object = Logged("wall");
+  GiveBody(*object);
+  layer->AddGameObject(object.Get());
+  layer->Update(0.0f);
+  layer->AddCollisionData(Math::Point2D(0, 0), Math::Point2D(10, 0), 0, 1);
+  layer->AddCollisionData(Math::Point2D(0, 0), 5.0f, 0, 2);
+  log.clear();
+  layer->Unload();
+  EXPECT_TRUE(object->IsDestroyed());
+  EXPECT_EQ(object->GetPhysicsId(), 0);
+  EXPECT_EQ(layer->GetLayerCollision()->GetStaticLineSegment(1), nullptr);
+  EXPECT_EQ(layer->GetLayerCollision()->GetStaticCircle(1), nullptr);
+  EXPECT_TRUE(layer->IsUnloaded());
+  EXPECT_EQ(log, HookLog{});
+  EXPECT_EQ(layer->GetGameObjectsCount(), 1);  // references stay until the layer goes
+}
+
+TEST_F(LayerTest, CollisionPropertiesReachTheGrid) {
+  layer->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+  const Collision2D::CollisionGrid& grid = layer->GetLayerCollision()->GetGrid();
+  EXPECT_EQ(grid.GetRows(), 7);
+  EXPECT_EQ(grid.GetColumns(), 9);
+}
+
+TEST_F(LayerTest, StaticCollisionFileFillsTheLayersCollisionLayer) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "zept layer test";
+  fs::create_directories(folder);
+  std::ofstream(folder / "level0_layer1.txt") << "w 1 -400,-300,400,-300,0,7 c 1 0,0,20,-1,3";
+  layer->ReadInformation_StaticCollision((folder.string() + "\\level0_layer1.txt").c_str());
+  const Collision2D::CollisionLayer* target = layer->GetLayerCollision();
+  ASSERT_NE(target->GetStaticLineSegment(1), nullptr);
+  EXPECT_EQ(target->GetStaticLineSegment(1)->GetUserId(), 7u);
+  ASSERT_NE(target->GetStaticCircle(1), nullptr);
+  EXPECT_EQ(target->GetStaticCircle(1)->GetZCollision(), 255);
+  fs::remove_all(folder);
+}
+
+TEST_F(LayerTest, AnObjectOutlivingItsLayerNamesNoLayer) {
+  const Handle pending = Logged("pending");
+  layer->AddGameObject(pending.Get());
+  layer = nullptr;
+  EXPECT_EQ(pending->GetLayer(), nullptr);
+  pending->Destroy();
+  EXPECT_TRUE(pending->IsDestroyPending());
+}
+
+// --- Record ---------------------------------------------------------------------
+
+std::vector<std::uint8_t> Saved(Core::Object* object) {
+  Core::MemoryFile file;
+  file.WriteObject(object);
+  return file.GetBuffer().bytes;
+}
+
+TEST_F(LayerTest, RecordWithObjectsInBothMapsAndBothPendingListsRoundTrips) {
+  layer->SetName("layer1");
+  layer->SetScale(1.5f, 0.5f);
+  layer->SetIndex(1);
+  layer->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+  layer->SetCollisionDataColor({1.0f, 0.0f, 0.0f, 1.0f});
+  const Handle attached = Logged("pusher");
+  const Handle leaving = Logged("shell");
+  const Handle arriving = Logged("shell");
+  const Handle renamed = Logged("gone");
+  for (const Handle& object : {attached, leaving, renamed}) layer->AddGameObject(object.Get());
+  layer->Update(0.0f);
+  renamed->SetName("elsewhere");
+  renamed->SetName("gone2");  // "elsewhere" stays as an empty entry
+  leaving->Destroy();
+  layer->AddGameObject(arriving.Get());
+  attached->Mount(arriving.Get());
+
+  const std::vector<std::uint8_t> once = Saved(layer.Get());
+  Core::MemoryFile in(once.data(), static_cast<int>(once.size()));
+  const Core::SmartPtr<Layer> loaded(dynamic_cast<Layer*>(in.ReadObject()));
+  ASSERT_FALSE(in.HasFailed());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(in.GetRemaining(), 0);
+  EXPECT_EQ(Saved(loaded.Get()), once);
+
+  EXPECT_EQ(loaded->GetName(), "layer1");
+  EXPECT_EQ(loaded->GetGameObjectsCount(), 3);
+  EXPECT_EQ(loaded->GetGroup()->GetChildCount(), 3);
+  Layer::GameObjectList found;
+  loaded->GetGameObjectsByName("shell", found);
+  ASSERT_EQ(found.size(), 1u);  // the leaving one has left the name already
+  EXPECT_EQ(found[0]->GetMountSupport(), loaded->FindObjectByName<GameObject>("pusher"));
+  EXPECT_EQ(found[0]->GetLayer(), loaded.Get());
+  loaded->GetGameObjectsByName("elsewhere", found);
+  EXPECT_TRUE(found.empty());
+
+  // The pending lists are carried out at the next update.
+  loaded->Update(0.0f);
+  EXPECT_EQ(loaded->GetGameObjectsCount(), 3);
+  loaded->GetGameObjectsByName("shell", found);
+  EXPECT_FALSE(found[0]->IsDestroyed());
+}
+
+TEST_F(LayerTest, RecordByteImageOfAnEmptyLayer) {
+  layer->SetName("Menu_HUD");
+  Core::MemoryFile file;
+  layer->Save(file);
+  Testing::ByteImage expected;
+  expected << "Menu_HUD";
+  expected.F32s({0.0f, 1.0f, 1.0f, 0.0f}).U32(0).U8(0).U8(layer->GetCollisionLayerIndex());
+  expected.U32(0).U32(0).U32(0).U32(0);
+  expected.U8(0).U8(0).F32s({0, 0, 0, 1, 0, 0, 0, 1}).Point({0, 0}).I32(1).I32(1).I32(1);
+  EXPECT_EQ(file.GetBuffer().bytes, expected.bytes);
+}
+
+TEST_F(LayerTest, AReferenceThatIsNotAGameObjectFailsTheStream) {
+  Testing::ByteImage image;
+  image << "x";
+  image.F32s({0, 1, 1, 0}).U32(0).U8(0).U8(0);
+  image.U32(1) << "name";
+  image.U32(1);
+  const Core::SmartPtr<Core::Object> node(ENGINE_NEW Engine::TransformationGroup());
+  image.Append(Saved(node.Get()));
+  image.U32(0).U32(0).U32(0).U8(0).U8(0).F32s({0, 0, 0, 1, 0, 0, 0, 1}).Point({0, 0}).I32(1).I32(1).I32(1);
+  const Core::SmartPtr<Layer> loaded(ENGINE_NEW Layer());
+  Core::MemoryFile in(image.bytes.data(), static_cast<int>(image.bytes.size()));
+  loaded->Load(in);
+  EXPECT_TRUE(in.HasFailed());
+  Layer::GameObjectList found;
+  loaded->GetGameObjectsByName("name", found);
+  EXPECT_TRUE(found.empty());
+}
+
+}  // namespace
