@@ -31,6 +31,8 @@ void Level::Update(float) {}
 void Level::UpdateFrame(float dt) {
   Update(dt);
   for (const auto& layer : layers) layer->Update(dt);
+  // The music follows the listener, which the step before it has placed.
+  if (jukebox) jukebox->Update(dt);
 }
 
 void Level::UpdateObjectsPhase1(float dt) {
@@ -99,6 +101,12 @@ void Level::Unload() {
   if (unloaded) return;
   for (const auto& layer : layers) layer->Unload();
   layers.clear();
+  // Stopped before the game destroys every source: the jukebox may outlive
+  // the level in a script, and its music must not play on.
+  if (jukebox) {
+    jukebox->Stop();
+    jukebox = nullptr;
+  }
   if (Engine::SceneGraph* scene = GameSceneGraph()) scene->RemoveAllChildren();
   script = nullptr;
   ReleaseManagedObjects();
@@ -119,7 +127,8 @@ void Level::ReleaseManagedObjects() {
 }
 
 // The layers (each written whole at its first reference), the viewport count,
-// then the level's own fields; the jukebox is a reference (none here) and the
+// then the level's own fields; the jukebox is a reference (written whole at
+// its first one) and the
 // script name is written only for a level whose script exists.
 void Level::Save(Core::File& file) {
   file.WriteValue(GetLayersCount());
@@ -127,7 +136,7 @@ void Level::Save(Core::File& file) {
   file.WriteValue<std::uint32_t>(0);
   file << clearColor;
   file << name;
-  file.WriteObject(nullptr);
+  file.WriteObject(jukebox.Get());
   file.WriteValue(unloaded);
   file.WriteValue(clearBackBuffer);
   file << (script ? scriptName : Core::String());
@@ -154,11 +163,7 @@ void Level::Load(Core::File& file) {
   }
   file >> clearColor;
   file >> name;
-  Core::SmartPtr<Core::Object> jukebox = file.ReadObject();
-  if (jukebox) {
-    file.MarkFailed();
-    return;
-  }
+  Core::ReadSmartPtr(file, jukebox);
   file.ReadValue(unloaded);
   file.ReadValue(clearBackBuffer);
   file >> scriptName;

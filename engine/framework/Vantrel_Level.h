@@ -6,6 +6,7 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Math_Color.h"
+#include "Vantrel_Jukebox.h"
 #include "Vantrel_Layer.h"
 
 namespace Vantrel {
@@ -81,6 +82,11 @@ class Level : public Core::Object {
   void SetScriptName(const Core::String& file) { scriptName = file; }
   const Core::String& GetScriptName() const { return scriptName; }
 
+  // The level's music: updated every frame after its layers, stopped and
+  // released when the level unloads. Null allowed.
+  void SetJukeBox(JukeBox* box) { jukebox = box; }
+  JukeBox* GetJukeBox() const { return jukebox.Get(); }
+
   // The level keeps a counted reference until it unloads; a null object is ignored.
   void AddManagedObject(Core::Object* object, const Core::String& objectName);
   std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
@@ -90,6 +96,7 @@ class Level : public Core::Object {
 
   LuaScript* script = nullptr;
   std::vector<Core::SmartPtr<Layer>> layers;
+  Core::SmartPtr<JukeBox> jukebox;
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
   Core::String scriptName;
