@@ -340,7 +340,12 @@ void JukeBox::Load(Core::File& file) {
   for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
     Core::SmartPtr<Playlist> playlist;
     Core::ReadSmartPtr(file, playlist);
-    if (playlist) playlists.push_back(playlist);
+    if (!playlist) continue;
+    // The owner is known without a reference: only the jukebox that lists
+    // a playlist may stay its owner, or a damaged file could leave it naming
+    // a jukebox that is gone.
+    if (playlist->GetOwner() != this) playlist->ForgetOwner();
+    playlists.push_back(playlist);
   }
   Core::SmartPtr<Playlist> current;
   Core::ReadSmartPtr(file, current);

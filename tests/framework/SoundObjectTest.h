@@ -44,7 +44,9 @@ class SoundObjectFixture : public HeadlessTest {
   void StartEngine(bool device) {
     OS::Headless::AllowAudioDevice(device);
     engine = std::make_unique<SoundEngine>();
-    if (device) ASSERT_TRUE(engine->Init(-1, 30)) << "the null driver opens";
+    if (device) {
+      ASSERT_TRUE(engine->Init(-1, 30)) << "the null driver opens";
+    }
     Vantrel::SetStandaloneSoundEngine(engine.get());
     Vantrel::GameObject::ResetIdCounter();
   }

@@ -194,3 +194,34 @@ TEST_F(SilentJukeBoxTest, DamagedRecordsFailTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// A playlist listed by a jukebox that does not own it forgets its owner, so
+// that it never names a jukebox that has gone.
+TEST_F(SilentJukeBoxTest, APlaylistListedByAnotherJukeBoxForgetsItsOwner) {
+  // Jukebox 1 lists playlist 2, whose owner is jukebox 3 (written whole inside).
+  Testing::ByteImage image = Testing::ByteImage().Reference("Vantrel::JukeBox", 1) << std::uint32_t{0}
+                                                                                   << std::uint32_t{1};
+  image.Reference("Vantrel::Playlist", 2) << "Stray";
+  image.Reference("Vantrel::JukeBox", 3) << std::uint32_t{0} << std::uint32_t{0};
+  image.Null() << std::int32_t{-1} << std::int32_t{0} << std::uint8_t{0} << std::uint8_t{0} << std::uint8_t{0}
+               << 1.0f << 0.0f << 0.0f << 0.0f << 0.0f << std::uint8_t{0};
+  image << std::uint32_t{0};
+  image.Null() << std::int32_t{-1} << std::int32_t{0} << std::uint8_t{0} << std::uint8_t{0} << std::uint8_t{0}
+               << 1.0f << 0.0f << 0.0f << 0.0f << 0.0f << std::uint8_t{0};
+  bool failed = true;
+  const Core::SmartPtr<Core::Object> object = Read(image.bytes, &failed);
+  EXPECT_FALSE(failed);
+  auto* loaded = dynamic_cast<JukeBox*>(object.Get());
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->GetPlaylistCount(), 2);
+  EXPECT_EQ(loaded->GetPlaylist(1)->GetName(), "Stray");
+  EXPECT_EQ(loaded->GetPlaylist(1)->GetOwner(), nullptr);
+  // Saving it again writes no owner.
+  Core::MemoryFile file;
+  loaded->GetPlaylist(1)->Save(file);
+  EXPECT_EQ(file.GetBuffer().bytes, (Testing::ByteImage() << "Stray").Null().U32(0).bytes);
+}
+
+}  // namespace
