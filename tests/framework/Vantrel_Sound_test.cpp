@@ -136,7 +136,9 @@ TEST_F(SilentSoundTest, CopiesShareAStaticBufferAndOpenTheirOwnStream) {
       EXPECT_EQ(other->GetPosition(), Math::Point2D(3.0f, 4.0f));
       EXPECT_FALSE(other->GetSource());
     }
-    if (streamed) EXPECT_NE(copy->GetBuffer(), clone->GetBuffer());
+    if (streamed) {
+      EXPECT_NE(copy->GetBuffer(), clone->GetBuffer());
+    }
     // The copy constructor is the game-object copy; Clone starts afresh.
     EXPECT_EQ(copy->GetRotationAngle(), 30.0f);
     EXPECT_EQ(clone->GetRotationAngle(), 0.0f);
