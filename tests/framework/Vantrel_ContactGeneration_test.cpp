@@ -242,6 +242,7 @@ TEST_F(ContactSceneTest, TheFloorOfTheFileStopsTheBoxWithOneContactPerIntersecti
   for (const auto& contact : Physics().GetContacts()) {
     EXPECT_EQ(contact->GetPosition2(), Math::Point2D(0.0f, 0.0f));
     EXPECT_EQ(contact->GetNormal(), floor->normal[0]);
+    EXPECT_EQ(contact->GetTag(), 0);
   }
   // The correction leaves the box on the floor, and the contacts turn it back.
   EXPECT_NEAR(box->GetPositionY() - 20.0f, FloorY, 0.5f);
@@ -290,6 +291,7 @@ TEST_F(ContactSceneTest, WithoutTheRuleBothBodiesOfAPairArePushed) {
   ASSERT_TRUE(StepUntil([&] { return a->GetCollisionResults().IsCollidedWithSprite("B", true); }));
   EXPECT_GT(ContactsBetween(*a, BodyOf(*b)), 0);
   EXPECT_GT(ContactsBetween(*b, BodyOf(*a)), 0);  // B's own results, seen from its side
+  for (const auto& contact : Physics().GetContacts()) EXPECT_EQ(contact->GetTag(), 1);
   bool calledFromB = false;
   for (const ContactCall& call : game.calls) calledFromB = calledFromB || (call.a == b && call.b == a);
   EXPECT_TRUE(calledFromB);
@@ -307,6 +309,33 @@ TEST_F(ContactSceneTest, AnOtherObjectWithoutABodyStandsStillAsTheWorldDoes) {
   EXPECT_EQ(Physics().GetContacts().size(), static_cast<std::size_t>(ContactsBetween(*a, Physics().GetStaticBody())));
   EXPECT_NEAR(a->GetPositionY(), -150.0f + 40.0f, 0.5f);
   EXPECT_EQ(Find("shelf")->GetPositionY(), -150.0f);
+}
+
+TEST_F(ContactSceneTest, ShapesAndBodiesWithoutAnOwnerCountAsTheWorld) {
+  RuleGame& game = Start({{"A", 5.0f, -60.0f}});
+  Vantrel::Game& running = harness->GetGame();
+  // A body a script registers has no owner and no results: it is passed over.
+  Physics2D::MassProperties mass(1.0f, 1.0f, Math::Point2D());
+  const Core::SmartPtr<Physics2D::RigidBody> loose(
+      ENGINE_NEW Physics2D::RigidBody(mass, 0, nullptr, nullptr, nullptr));
+  ASSERT_NE(Physics().AddRigidBody(loose.Get()), 0);
+  // A collision object nobody owns, in A's way.
+  Layer* layer = running.GetCurrentLevel()->GetLayer(0);
+  auto* shelf = CollisionTest::NewBox(BoxActor());
+  shelf->SetCenter({20.0f, 20.0f});
+  ASSERT_NE(running.GetCollisionEngine()->AddObject(shelf, layer->GetCollisionLayerIndex(), {0.0f, -150.0f}), 0u);
+  shelf->ResetOldPose();
+  GameObject* a = Find("A");
+  ASSERT_TRUE(StepUntil([&] { return a->GetCollisionResults().GetNumberOfCollidedSprites(true) > 0; }));
+  EXPECT_EQ(a->GetCollisionResults().GetCollidedSprite(0, true), nullptr);
+  ASSERT_FALSE(game.calls.empty());
+  for (const ContactCall& call : game.calls) {
+    EXPECT_EQ(call.a, a);
+    EXPECT_EQ(call.b, nullptr);
+  }
+  const int againstWorld = ContactsBetween(*a, Physics().GetStaticBody());
+  EXPECT_EQ(static_cast<std::size_t>(againstWorld), game.calls.size());
+  for (const auto& contact : Physics().GetContacts()) EXPECT_EQ(contact->GetPosition2(), Math::Point2D(0.0f, 0.0f));
 }
 
 TEST_F(ContactSceneTest, BoundingRectanglePairsMakeNoContacts) {
