@@ -43,39 +43,61 @@ struct PairSide {
   Math::Point2D p2;
 };
 
-void AddPairPoints(Game& game, Physics2D::PhysicsEngine& engine, const PairSide& pair,
-                   const Collision2D::ShapeContact& hit) {
+// A rule may take A's collision object (and with it the results being read)
+// out of the engine; A's remaining results are then dropped.
+bool ResultsGone(const GameObject& a, Collision2D::CollisionId id) { return a.GetCollisionId() != id; }
+
+// False once A's results are gone.
+bool AddPairPoints(Game& game, Physics2D::PhysicsEngine& engine, const PairSide& pair,
+                   const Collision2D::ShapeContact& hit, Collision2D::CollisionId id) {
   const int points = std::clamp(hit.numberOfIntersectedPoints, 0, Collision2D::ShapeContact::MaximumPoints);
   for (int j = 0; j < points; ++j) {
     float restitution = 0.3f;
     float friction = 0.5f;
     oneWayCollision = 0;
-    if (!game.OnContact(pair.a, pair.b, &restitution, &friction)) continue;
-    const int body2 = oneWayCollision ? 0 : pair.bodyB;
     const auto k = static_cast<std::size_t>(j);
-    engine.AddContact(pair.bodyA, body2,
-                      ENGINE_NEW Physics2D::Contact(hit.contactPoint[k], hit.normal[k], pair.p1, pair.p2,
-                                                    hit.penetrationDistance, restitution, friction, 1));
+    const Math::Point2D point = hit.contactPoint[k];
+    const Math::Vector2D normal = hit.normal[k];
+    const float penetration = hit.penetrationDistance;
+    const bool accepted = game.OnContact(pair.a, pair.b, &restitution, &friction);
+    const bool gone = ResultsGone(*pair.a, id);
+    if (accepted) {
+      const Core::SmartPtr<Physics2D::Contact> contact(
+          ENGINE_NEW Physics2D::Contact(point, normal, pair.p1, pair.p2, penetration, restitution, friction, 1));
+      engine.AddContact(pair.bodyA, oneWayCollision ? 0 : pair.bodyB, contact.Get());
+    }
+    if (gone) return false;
   }
+  return true;
 }
 
-void AddStaticPoints(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, int bodyA,
-                     const Collision2D::ShapeContact& hit) {
+bool AddStaticPoints(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, int bodyA,
+                     const Collision2D::ShapeContact& hit, Collision2D::CollisionId id) {
   const int points = std::clamp(hit.numberOfIntersectedPoints, 0, Collision2D::ShapeContact::MaximumPoints);
   const Math::Point2D p1 = BodyPosition(a, hit.contactPosition);
   for (int j = 0; j < points; ++j) {
     float restitution = 0.3f;
     float friction = 0.5f;
     oneWayCollision = 0;
-    if (!game.OnContact(&a, nullptr, &restitution, &friction)) continue;
     const auto k = static_cast<std::size_t>(j);
-    engine.AddContact(bodyA, 0,
-                      ENGINE_NEW Physics2D::Contact(hit.contactPoint[k], hit.normal[k], p1, Math::Point2D(0.0f, 0.0f),
-                                                    hit.penetrationDistance, restitution, friction, 0));
+    const Math::Point2D point = hit.contactPoint[k];
+    const Math::Vector2D normal = hit.normal[k];
+    const float penetration = hit.penetrationDistance;
+    const bool accepted = game.OnContact(&a, nullptr, &restitution, &friction);
+    const bool gone = ResultsGone(a, id);
+    if (accepted) {
+      // The engine keeps its own reference; one it refuses goes here.
+      const Core::SmartPtr<Physics2D::Contact> contact(ENGINE_NEW Physics2D::Contact(
+          point, normal, p1, Math::Point2D(0.0f, 0.0f), penetration, restitution, friction, 0));
+      engine.AddContact(bodyA, 0, contact.Get());
+    }
+    if (gone) return false;
   }
+  return true;
 }
 
-void AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const CollisionResults& results) {
+bool AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const CollisionResults& results) {
+  const Collision2D::CollisionId id = a.GetCollisionId();
   const std::int32_t count = results.GetNumberOfCollidedSprites(true);
   for (std::int32_t i = 0; i < count; ++i) {
     const Collision2D::DGEO_C* result = results.GetCollidedSpriteData(i, true).geometry;
@@ -88,23 +110,27 @@ void AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObjec
     const std::int32_t segments = std::min<std::int32_t>(result->GetCurrentLineSegmentsNumber(),
                                                          static_cast<std::int32_t>(result->GetLineSegments().size()));
     for (std::int32_t k = 0; k < segments; ++k) {
-      AddPairPoints(game, engine, pair, result->GetLineSegments()[static_cast<std::size_t>(k)]);
+      if (!AddPairPoints(game, engine, pair, result->GetLineSegments()[static_cast<std::size_t>(k)], id)) return false;
     }
     const std::int32_t circles = std::min<std::int32_t>(result->GetCurrentCirclesNumber(),
                                                         static_cast<std::int32_t>(result->GetCircles().size()));
     for (std::int32_t k = 0; k < circles; ++k) {
-      AddPairPoints(game, engine, pair, result->GetCircles()[static_cast<std::size_t>(k)]);
+      if (!AddPairPoints(game, engine, pair, result->GetCircles()[static_cast<std::size_t>(k)], id)) return false;
     }
   }
+  return true;
 }
 
 void AddStaticContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const CollisionResults& results) {
   const int bodyA = a.GetPhysicsId();
+  const Collision2D::CollisionId id = a.GetCollisionId();
   for (std::int32_t i = 0; i < results.GetNumberOfCollidedLineSegments(); ++i) {
-    if (const Collision2D::LNS_C* hit = results.GetCollidedLineSegmentData(i)) AddStaticPoints(game, engine, a, bodyA, *hit);
+    const Collision2D::LNS_C* hit = results.GetCollidedLineSegmentData(i);
+    if (hit && !AddStaticPoints(game, engine, a, bodyA, *hit, id)) return;
   }
   for (std::int32_t i = 0; i < results.GetNumberOfCollidedCircles(); ++i) {
-    if (const Collision2D::CIR_C* hit = results.GetCollidedCircleData(i)) AddStaticPoints(game, engine, a, bodyA, *hit);
+    const Collision2D::CIR_C* hit = results.GetCollidedCircleData(i);
+    if (hit && !AddStaticPoints(game, engine, a, bodyA, *hit, id)) return;
   }
 }
 
@@ -123,8 +149,7 @@ void GenerateContacts(Physics2D::PhysicsEngine* engine, void* data) {
     if (!a) continue;
     const CollisionResults results = a->GetCollisionResults();
     if (results.IsNull()) continue;
-    AddGeometryContacts(*game, *engine, *a, results);
-    AddStaticContacts(*game, *engine, *a, results);
+    if (AddGeometryContacts(*game, *engine, *a, results)) AddStaticContacts(*game, *engine, *a, results);
   }
 }
 

@@ -338,6 +338,19 @@ TEST_F(ContactSceneTest, ShapesAndBodiesWithoutAnOwnerCountAsTheWorld) {
   for (const auto& contact : Physics().GetContacts()) EXPECT_EQ(contact->GetPosition2(), Math::Point2D(0.0f, 0.0f));
 }
 
+TEST_F(ContactSceneTest, ARuleThatTakesAwayTheCollisionObjectEndsItsOwnersContacts) {
+  RuleGame& game = Start({{"box1", 0.0f, -200.0f}});
+  GameObject* box = Find("box1");
+  game.rule = [](GameObject* a, GameObject*, float*, float*) {
+    a->RemoveCollision();
+    return true;
+  };
+  for (int frame = 0; frame < 120 && game.calls.empty(); ++frame) harness->StepFrame();
+  ASSERT_EQ(game.calls.size(), 1u);
+  EXPECT_EQ(box->GetCollisionId(), 0u);
+  EXPECT_EQ(ContactsBetween(*box, Physics().GetStaticBody()), 1);
+}
+
 TEST_F(ContactSceneTest, BoundingRectanglePairsMakeNoContacts) {
   Start({{"B", 0.0f, -150.0f, false, 0}, {"A", 0.0f, -60.0f, true, 0}});
   GameObject* a = Find("A");
