@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <tuple>
 
 #include "ByteImage.h"
@@ -6,6 +7,7 @@
 #include "Engine_SceneGraph.h"
 #include "RecordingRenderer.h"
 #include "Vantrel_Game.h"
+#include "Vantrel_Text.h"
 
 namespace FrameworkTest {
 namespace {
@@ -134,6 +136,31 @@ TEST_F(ViewportGameTest, NothingDrawsWithoutACameraOrThroughOneThatLeftTheWorld)
   EXPECT_TRUE(camera->IsRemoved());
   EXPECT_TRUE(recorder->clears.empty());
   EXPECT_EQ(Camera::GetActiveListener(), nullptr);
+}
+
+// The scene is drawn after the viewport's clear, through its camera: a text
+// in front of "camera0" reaches the renderer with its font's picture.
+TEST_F(ViewportGameTest, ATextInFrontOfTheCameraIsDrawnAfterTheClear) {
+  Vantrel::Text* text = nullptr;
+  Start([&text](Vantrel::Level&, Vantrel::Layer& layer) {
+    text = ENGINE_NEW Vantrel::Text("Hello", Core::String());
+    text->SetZOrder(-100.0f);
+    layer.AddGameObject(text);
+  });
+  recorder->draws.clear();
+  harness->StepFrame();
+  ASSERT_EQ(recorder->clears.size(), 1u);
+  const Renderer::ITexture* glyphs = text->GetEngineText()->GetFont()->GetTexture().Get();
+  auto textDraws = [this, glyphs] {
+    return std::count_if(recorder->draws.begin(), recorder->draws.end(),
+                         [glyphs](const Testing::RecordingRenderer::DrawCall& d) { return d.texture == glyphs; });
+  };
+  EXPECT_EQ(textDraws(), 1);
+
+  viewport->SetCamera(nullptr);
+  recorder->draws.clear();
+  harness->StepFrame();
+  EXPECT_EQ(textDraws(), 0);
 }
 
 TEST_F(ViewportGameTest, TheRecordKeepsTheBackgroundsFileNameAndLoadsItUnderTheLevelsFolder) {
