@@ -8,6 +8,7 @@
 #include "Math_Color.h"
 #include "Vantrel_Jukebox.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_Viewport.h"
 
 namespace Vantrel {
 
@@ -72,6 +73,17 @@ class Level : public Core::Object {
     return nullptr;
   }
 
+  // Viewports render in the order they were added. Null and a viewport
+  // already listed are ignored; the level keeps a counted reference.
+  void AddViewport(Viewport* viewport);
+  // Nothing when the viewport is not listed.
+  void RemoveViewport(Viewport* viewport);
+  std::uint32_t GetViewportsCount() const { return static_cast<std::uint32_t>(viewports.size()); }
+  // Null when the index is not below the count.
+  Viewport* GetViewport(std::uint32_t index) const;
+  // The first viewport of that name, else null.
+  Viewport* GetViewportByName(const Core::String& viewportName) const;
+
   void SetClearBackBuffer(bool on) { clearBackBuffer = on ? 1 : 0; }
   bool GetClearBackBuffer() const { return clearBackBuffer != 0; }
   void SetClearColor(const Math::Color& color) { clearColor = color; }
@@ -97,6 +109,7 @@ class Level : public Core::Object {
   LuaScript* script = nullptr;
   std::vector<Core::SmartPtr<Layer>> layers;
   Core::SmartPtr<JukeBox> jukebox;
+  std::vector<Core::SmartPtr<Viewport>> viewports;
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
   Core::String scriptName;
