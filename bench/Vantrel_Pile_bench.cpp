@@ -32,13 +32,7 @@ constexpr int SettleFrames = 300;
 // A square of side 40 wound clockwise (solid on the outside), turning about its centre.
 Collision2D::CollisionActor& BoxActor() {
   static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
-    CollisionTest::FrameSpec box;
-    box.bounds = Collision2D::QelRect(40.0f, 0.0f, 40.0f, 0.0f);
-    box.segments = {{{40.0f, 0.0f}, {0.0f, 0.0f}, 1},
-                    {{40.0f, 40.0f}, {40.0f, 0.0f}, 2},
-                    {{0.0f, 40.0f}, {40.0f, 40.0f}, 3},
-                    {{0.0f, 0.0f}, {0.0f, 40.0f}, 4}};
-    return CollisionTest::MakeActor(box);
+    return CollisionTest::MakeActor(CollisionTest::SolidCornerBoxFrame(40.0f));
   }();
   return *actor;
 }

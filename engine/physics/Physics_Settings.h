@@ -33,6 +33,10 @@ class Settings {
 
   static float GetMinusInfinity() { return -PlusInfinity; }
 
+  // Every value as a fresh process has it. Loaded records and games change
+  // some of them, so tests, fuzz inputs and a new game start from here.
+  static void RestoreDefaults();
+
   // A scale of 0 would lose every velocity on the way in; it is ignored.
   static void SetScale(float scale);
   // A maximum of 0 or less would stop the world for good; it is ignored.

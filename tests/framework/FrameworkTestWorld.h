@@ -46,17 +46,7 @@ class World : public ::testing::Test {
   Collision2D::DynamicObject* Dynamic(Collision2D::CollisionId id) const { return collision.GetDynamicObject(id); }
   Physics2D::RigidBody* Body(int id) const { return physics->GetRigidBody(id).Get(); }
 
-  static void PhysicsDefaults() {
-    using Physics2D::Settings;
-    Settings::SimulationStep = 0.0f;
-    Settings::SimulationInverseStep = 0.0f;
-    Settings::MaximumSimulationStep = 0.02f;
-    Settings::Scale = 1.0f;
-    Settings::Epsilon = 1e-10f;
-    Settings::StaticBody = nullptr;
-    Settings::PositionPass = false;
-    Settings::TwoPi = 6.2831855f;
-  }
+  static void PhysicsDefaults() { Physics2D::Settings::RestoreDefaults(); }
 
   std::unique_ptr<Collision2D::CollisionActor> actor = CollisionTest::MakeActor(CollisionTest::BoxFrame(5.0f));
   Collision2D::CollisionEngine collision;

@@ -30,15 +30,7 @@ constexpr std::uint32_t FloorUserId = 7;
 // A square of side 40 drawn from (0, 0), turning about its centre (20, 20).
 Collision2D::CollisionActor& BoxActor() {
   static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
-    CollisionTest::FrameSpec box;
-    box.bounds = Collision2D::QelRect(40.0f, 0.0f, 40.0f, 0.0f);
-    // Wound clockwise: a segment is solid on the left of its direction, so
-    // the sides face outwards.
-    box.segments = {{{40.0f, 0.0f}, {0.0f, 0.0f}, 1},
-                    {{40.0f, 40.0f}, {40.0f, 0.0f}, 2},
-                    {{0.0f, 40.0f}, {40.0f, 40.0f}, 3},
-                    {{0.0f, 0.0f}, {0.0f, 40.0f}, 4}};
-    return CollisionTest::MakeActor(box);
+    return CollisionTest::MakeActor(CollisionTest::SolidCornerBoxFrame(40.0f));
   }();
   return *actor;
 }

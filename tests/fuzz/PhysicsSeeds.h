@@ -26,15 +26,7 @@ namespace Fuzz {
 // The process-wide physics values as a fresh program has them. Records carry
 // some of them, so every input starts from these.
 inline void ResetPhysicsSettings() {
-  using Physics2D::Settings;
-  Settings::SimulationStep = 0.0f;
-  Settings::SimulationInverseStep = 0.0f;
-  Settings::MaximumSimulationStep = 0.02f;
-  Settings::Scale = 1.0f;
-  Settings::Epsilon = 1e-10f;
-  Settings::StaticBody = nullptr;
-  Settings::PositionPass = false;
-  Settings::TwoPi = 6.2831855f;
+  Physics2D::Settings::RestoreDefaults();
 }
 
 // Three bodies (Euler, Heun, Runge-Kutta), one released, forces on them,

@@ -23,17 +23,7 @@ class SettingsGuard {
   ~SettingsGuard() { Defaults(); }
 
  private:
-  static void Defaults() {
-    using Physics2D::Settings;
-    Settings::SimulationStep = 0.0f;
-    Settings::SimulationInverseStep = 0.0f;
-    Settings::MaximumSimulationStep = 0.02f;
-    Settings::Scale = 1.0f;
-    Settings::Epsilon = 1e-10f;
-    Settings::StaticBody = nullptr;
-    Settings::PositionPass = false;
-    Settings::TwoPi = 6.2831855f;
-  }
+  static void Defaults() { Physics2D::Settings::RestoreDefaults(); }
 };
 
 class Fixture : public ::testing::Test {

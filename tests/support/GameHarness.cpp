@@ -2,8 +2,6 @@
 
 #include "Vantrel_GameObject.h"
 
-#include <cfloat>
-
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Input_KeyTable.h"
@@ -84,15 +82,7 @@ bool TestLevelFactory::GetLevelIndex(const Core::String& name, int* index) {
 // ---- process state ----
 
 void RestoreProcessState() {
-  Physics2D::Settings::PlusInfinity = FLT_MAX;
-  Physics2D::Settings::SimulationStep = 0.0f;
-  Physics2D::Settings::SimulationInverseStep = 0.0f;
-  Physics2D::Settings::MaximumSimulationStep = 0.02f;
-  Physics2D::Settings::Scale = 1.0f;
-  Physics2D::Settings::Epsilon = 1e-10f;
-  Physics2D::Settings::StaticBody = nullptr;
-  Physics2D::Settings::PositionPass = false;
-  Physics2D::Settings::TwoPi = 6.2831855f;
+  Physics2D::Settings::RestoreDefaults();
   // Clearing an engine starts the layer numbers and the statics' running ids again.
   Collision2D::CollisionEngine().Clear();
   Collision2D::DynamicObject::SetMaximumInterpolationValue(Collision2D::DynamicObject::DefaultMaximumInterpolationValue);
