@@ -2,7 +2,8 @@
 // a saved file, so the stream creates whatever it names and runs its Load.
 // The first byte picks what the rest is read as: one object reference, a
 // vector of references, a string, or references one after another until the
-// stream ends. An accepted object survives a write and read unchanged.
+// stream ends, or a whole HUD record. An accepted object (and an accepted
+// HUD, after a few GUI frames) survives a write and read unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,11 @@
 #include "Core_File.h"
 #include "Core_String.h"
 #include "FuzzSupport.h"
+#include "GuiSeeds.h"
+#include "Gui_Cursor.h"
+#include "Gui_Graphics.h"
+#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 #include "PhysicsSeeds.h"
 #include "RenderSeeds.h"
 #include "Vantrel_ParticleSystem.h"
@@ -19,7 +25,7 @@ using Fuzz::Bytes;
 
 namespace {
 
-enum Mode : std::uint8_t { OneObject, ObjectVector, OneString, ObjectSequence, ModeCount };
+enum Mode : std::uint8_t { OneObject, ObjectVector, OneString, ObjectSequence, HudRecord, ModeCount };
 
 void ReadOne(Core::MemoryFile& file) {
   const Core::SmartPtr<Core::Object> object(file.ReadObject());
@@ -35,7 +41,10 @@ void ReadVector(Core::MemoryFile& file) {
     // An element read inside an earlier one's tree is written with that tree,
     // never on its own: its record alone would name a parent nobody reads.
     const auto* node = dynamic_cast<const Engine::Node*>(object.Get());
-    if (object && !(node && node->GetParent())) Fuzz::CheckObjectRoundTrip(object.Get());
+    const auto* control = dynamic_cast<const GUI::Control*>(object.Get());
+    if (object && !(node && node->GetParent()) && !(control && control->GetParent())) {
+      Fuzz::CheckObjectRoundTrip(object.Get());
+    }
   }
 }
 
@@ -55,6 +64,34 @@ void ReadString(Core::MemoryFile& file) {
 void ReadSequence(Core::MemoryFile& file) {
   std::vector<Core::SmartPtr<Core::Object>> objects;
   while (!file.HasFailed() && file.GetRemaining() > 0) objects.emplace_back(file.ReadObject());
+}
+
+Fuzz::Bytes SaveHud(GUI::HUD& hud) {
+  Core::MemoryFile file;
+  hud.Save(file);
+  return Fuzz::BytesOf(file);
+}
+
+// One HUD at a time: the controls reach the HUD through its instance.
+void ReadHud(Core::MemoryFile& file) {
+  Bytes once;
+  {
+    GUI::HUD hud;
+    hud.Load(file);
+    if (file.HasFailed()) return;
+    for (int frame = 0; frame < 2; ++frame) hud.Update(1.0f / 60.0f);
+    once = SaveHud(hud);
+  }
+  GUI::HUD again;
+  Core::MemoryFile in(once.data(), static_cast<int>(once.size()));
+  again.Load(in);
+  if (in.HasFailed()) Fuzz::Fail("a saved HUD does not read again");
+  if (in.GetRemaining() != 0) Fuzz::Fail("a saved HUD leaves bytes unread");
+  const Bytes twice = SaveHud(again);
+  if (twice != once) {
+    Fuzz::DumpDifference(once, twice);
+    Fuzz::Fail("a reread HUD writes different bytes");
+  }
 }
 
 Bytes StringRecord(const Core::String& text) {
@@ -101,6 +138,8 @@ Fuzz::Seeds MakeSeeds() {
     particles->WarmUp(0.5f);
     seeds.push_back(Fuzz::Selected("particles", OneObject, Fuzz::ObjectRecord(particles.Get())));
   }
+  seeds.push_back(Fuzz::Selected("gui_tree", OneObject, Fuzz::ControlTreeRecord()));
+  seeds.push_back(Fuzz::Selected("gui_hud", HudRecord, Fuzz::HudRecord()));
   seeds.push_back(Fuzz::Selected("string", OneString, StringRecord("Physics2D::RigidBody")));
   seeds.push_back(Fuzz::Selected("empty_string", OneString, StringRecord("")));
   Fuzz::ResetPhysicsSettings();
@@ -116,6 +155,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
+  // Every control makes its own arrow cursor and every HUD its drawing
+  // object's white image: a texture registry, as the renderer keeps one, and
+  // both images held for the whole run load each once instead of each time.
+  static const Core::SmartPtr<Renderer::ITexture> images[] = {
+      (Renderer::TextureManager::Create(), Renderer::TextureOGL::Create(GUI::GetCursorPath("Arrow.png"), true)),
+      Renderer::TextureOGL::Create(GUI::GetSkinFilePath("White.png"), true)};
   Fuzz::ResetPhysicsSettings();
   Core::MemoryFile file = Fuzz::Reader(data + 1, size - 1);
   switch (data[0] % ModeCount) {
@@ -127,6 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case OneString:
       ReadString(file);
+      break;
+    case HudRecord:
+      ReadHud(file);
       break;
     default:
       ReadSequence(file);
