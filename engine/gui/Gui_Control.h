@@ -221,6 +221,12 @@ class Control : public Core::Object {
   void ResetDepths();
 
  protected:
+  // Width and height without a resize event, for a widget's constructor that
+  // builds its parts for the size itself.
+  void SetSizeQuietly(float newWidth, float newHeight) {
+    width = newWidth;
+    height = newHeight;
+  }
   void RaiseEvent(Event event);
   void RaiseMouseEvent(Event event, MouseEventArgs* args);
   // Lets children go: each child whose parent link names this control loses
