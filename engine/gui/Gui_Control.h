@@ -175,6 +175,10 @@ class Control : public Core::Object {
   Control* FindControl(const Core::String& childName) const;
   int GetControlsCount() const { return static_cast<int>(children.size()); }
   bool IsAncestorOf(const Control* control) const;
+  // Whether a counted link of this control's tree (children, pending
+  // removals, tab order, the child to bring to front) leads to target; for
+  // a widget's own counted links read from a record.
+  bool LeadsTo(const Control* target) const;
   // Asks the HUD to dispose of the control at its next update.
   void Destroy();
 
@@ -251,7 +255,7 @@ class Control : public Core::Object {
   void MoveFocusAfterStateChange();
   void UpdateChildToFront();
   void LoadChecked(Core::File& file, const Control* listedBy);
-  bool ReachesItself() const;
+  bool ReachesItself() const { return LeadsTo(this); }
 
   // Event lists: the nine one-argument events keep their slots here (the four
   // mouse slots stay empty), the four mouse events in mouseHandlers.

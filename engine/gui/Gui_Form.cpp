@@ -424,6 +424,12 @@ void Form::Load(Core::File& file) {
   Core::ReadSmartPtr(file, leftBorderImage);
   Core::ReadSmartPtr(file, rightBorderImage);
   Core::ReadSmartPtr(file, closeButton);
+  // Held by the form, it must not hold the form in turn: the pair would
+  // never be freed.
+  if (closeButton && closeButton->LeadsTo(this)) {
+    file.RejectObject(closeButton.Get());
+    closeButton = nullptr;
+  }
   file >> picturePath;
   for (bool* flag : {&closeButtonVisible, &showOnlyControls, &blinking, &blinkPhase, &modal}) file.ReadBool(*flag);
   for (float* value :
