@@ -209,13 +209,12 @@ void Control::UpdateVisibleRectangles() {
 
 void Control::UpdateDepth() { depth = GetDepthCounter(); }
 
+// Recursive, as Update is over the same tree: no scratch list to allocate
+// every frame.
 void Control::ResetDepths() {
-  std::vector<Control*> stack{this};
-  while (!stack.empty()) {
-    Control* control = stack.back();
-    stack.pop_back();
-    control->depth = 0.0f;
-    for (const auto& child : control->children) stack.push_back(child.Get());
+  depth = 0.0f;
+  for (const auto& child : children) {
+    if (child) child->ResetDepths();
   }
 }
 
