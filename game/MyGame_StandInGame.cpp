@@ -21,21 +21,14 @@ StandInGame::StandInGame(const Settings& settings) : Vantrel::Game(ENGINE_NEW My
   LockFrameRate(true);
   SetTitle(Title);
   SetIcon(GetDirectory() + Resources::GameIcon);
-  hud = std::make_unique<GUI::HUD>();
-  AddDemoForm(*hud);
 }
 
-StandInGame::~StandInGame() { hud.reset(); }
+void StandInGame::OnInitialize() { AddDemoForm(GetHUD()); }
 
 void StandInGame::Update() {
-  Vantrel::Game::Update();
-  // The GUI's images test depth (z 0 against what the viewports cleared); the
-  // stand-in's level has no viewport, so the depth buffer is cleared here.
   GetRenderer()->ClearDepthBuffer(1.0f);
-  hud->Render();
+  Vantrel::Game::Update();
 }
-
-void StandInGame::OnUpdate(float dt) { hud->Update(dt); }
 
 Core::SmartPtr<Engine::Application> CreateApplication(const char*) {
   return Core::SmartPtr<Engine::Application>(

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "Core_String.h"
-#include "Gui_HUD.h"
 #include "Math_Color.h"
 #include "Vantrel_Game.h"
 
@@ -33,19 +31,13 @@ class StandInGame : public Vantrel::Game {
   static constexpr const char* Title = "Z.E.P.T.";
 
   explicit StandInGame(const Settings& settings);
-  ~StandInGame() override;
 
-  // Until the game frame hosts the GUI, the stand-in does: the HUD's update
-  // right after the mouse and keyboard (the frame's OnUpdate comes there), and
-  // its drawing after the level's, so the GUI arrow follows the mouse over
-  // the level while the system pointer is hidden inside the window.
+  // The GUI's images test depth (z 0 against what the viewports cleared); the
+  // stand-in's levels have no viewport, so every pass starts by clearing the
+  // depth buffer, which nothing before the HUD's drawing touches.
   void Update() override;
-  void OnUpdate(float dt) override;
-  GUI::HUD& GetHUD() { return *hud; }
-
- private:
-  // Made after the renderer (it draws through it) and gone before it.
-  std::unique_ptr<GUI::HUD> hud;
+  // Shows the GUI demo form over the first level (a level change clears it).
+  void OnInitialize() override;
 };
 
 }  // namespace MyGame

@@ -24,6 +24,7 @@ constexpr int SoundDistanceModel = 2;
 
 Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startingLevel)
     : Engine::RenderingApplication(settings) {
+  hud.reset(ENGINE_NEW GUI::HUD());
   instance = this;
   levelFactory = factory;
   frameStartTime = Core::GetTimeMs();
@@ -46,6 +47,7 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
 // Whatever Shutdown left is released here, the level first: its unloading
 // still finds this game and its scene graph.
 Game::~Game() {
+  hud.reset();
   currentLevel = nullptr;
   FreeReplayFrames();
   sceneGraph = nullptr;
@@ -91,6 +93,7 @@ void Game::UpdateFrame(float dt) {
 
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
+  hud->Update(dt);
   if (recording && !playingBack) RecordReplayFrame(dt);
   OnUpdate(dt);
   Level* level = currentLevel.Get();
@@ -110,6 +113,7 @@ void Game::UpdateFrame(float dt) {
   sceneGraph->UpdateScene(dt);
   if (level && level->GetClearBackBuffer()) sceneGraph->ClearScreen(level->GetClearColor());
   if (level) level->Render(dt);
+  hud->Render();
 }
 
 // The pending flag is cleared only after the new level has started, so a
@@ -117,6 +121,7 @@ void Game::UpdateFrame(float dt) {
 // OnStart) is dropped.
 void Game::ProcessLevelChange() {
   if (!levelChangePending) return;
+  hud->Reset();
   if (currentLevel) {
     currentLevel->EndObjects();
     currentLevel->OnEnd();
@@ -148,6 +153,7 @@ void Game::ProcessLevelChange() {
 void Game::Shutdown() {
   if (shutDown) return;
   shutDown = true;
+  hud.reset();
   network->Shutdown();
   if (currentLevel) {
     currentLevel->EndObjects();

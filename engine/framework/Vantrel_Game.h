@@ -11,6 +11,7 @@
 #include "Core_String.h"
 #include "Engine_RenderingApplication.h"
 #include "Engine_SceneGraph.h"
+#include "Gui_HUD.h"
 #include "Physics_Engine.h"
 #include "Sound_Engine.h"
 #include "Vantrel_Level.h"
@@ -28,7 +29,8 @@ class GameObject;
 extern std::uint8_t oneWayCollision;
 
 // The application class of every game on the engine and the driver of its
-// frame. It owns the engines (collision, physics, sound, network, the scene graph),
+// frame. It owns the HUD and the engines (collision, physics, sound, network,
+// the scene graph),
 // holds the current level and the game's level factory, and runs each frame
 // in a fixed order: pending file requests, a pending level change, input,
 // the game's hook, the level, physics, collision, network, transforms and
@@ -127,6 +129,8 @@ class Game : public Engine::RenderingApplication {
   SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
   QelNet* GetNetworkEngine() const { return network.Get(); }
   Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
+  // From construction until Shutdown.
+  GUI::HUD& GetHUD() const { return *hud; }
   Level* GetCurrentLevel() const { return currentLevel.Get(); }
   std::int32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
   std::int32_t GetStartingLevelIndex() const { return startingLevelIndex; }
@@ -225,6 +229,8 @@ class Game : public Engine::RenderingApplication {
   std::vector<ReplayFrame> replayFrames;
   Core::String replayName;
   std::int32_t playbackCursor = 0;
+  // Made after the renderer (it draws through it) and gone before it.
+  std::unique_ptr<GUI::HUD> hud;
   // The first pass has run: the starting level was asked for and OnInitialize ran.
   bool started = false;
   bool shutDown = false;

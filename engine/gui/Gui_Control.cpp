@@ -282,7 +282,7 @@ void Control::ReleaseChildren() {
 void Control::UnregisterTree() {
   // Held while its subtree is let go: the children's references may be the
   // last ones on the path back to this control.
-  const Core::SmartPtr<Control> keep(this);
+  const Core::SmartPtr<Control> keep = KeepAlive();
   disposed = true;
   for (size_t i = 0; i < children.size(); ++i) {
     const Core::SmartPtr<Control> child = children[i];
@@ -296,7 +296,7 @@ void Control::UnregisterTree() {
 
 void Control::Dispose() {
   if (disposed) return;
-  const Core::SmartPtr<Control> keep(this);
+  const Core::SmartPtr<Control> keep = KeepAlive();
   UnregisterTree();
   HUD* hud = HUD::GetInstance();
   if (parent) {
@@ -329,14 +329,14 @@ void Control::ApplyPendingRemovals() {
 void Control::RaiseEvent(Event event) {
   // By index over the count at the start: a handler that adds handlers (or
   // frees this control's last holder) does not break the walk.
-  const Core::SmartPtr<Control> keep(this);
+  const Core::SmartPtr<Control> keep = KeepAlive();
   HandlerList& list = Handlers(event);
   const size_t count = list.size();
   for (size_t i = 0; i < count && i < list.size(); ++i) list[i]->Invoke(this);
 }
 
 void Control::RaiseMouseEvent(Event event, MouseEventArgs* args) {
-  const Core::SmartPtr<Control> keep(this);
+  const Core::SmartPtr<Control> keep = KeepAlive();
   MouseHandlerList& list = MouseHandlers(event);
   const size_t count = list.size();
   for (size_t i = 0; i < count && i < list.size(); ++i) list[i]->Invoke(this, args);

@@ -231,6 +231,11 @@ class Control : public Core::Object {
     width = newWidth;
     height = newHeight;
   }
+  // A reference held while code that may drop the last outside one runs
+  // (handlers, disposal). None while the control is not yet held at all (a
+  // widget's constructor raising Resize): taking and dropping one then would
+  // free the control under construction.
+  Core::SmartPtr<Control> KeepAlive() { return Core::SmartPtr<Control>(GetReferenceCount() > 0 ? this : nullptr); }
   void RaiseEvent(Event event);
   void RaiseMouseEvent(Event event, MouseEventArgs* args);
   // Lets children go: each child whose parent link names this control loses

@@ -59,7 +59,7 @@ bool Eligible(const Control* control) { return control && control->GetEnabled() 
 
 void Control::Update(float dt) {
   // A handler may drop the last outside reference to this control.
-  const Core::SmartPtr<Control> keep(this);
+  const Core::SmartPtr<Control> keep = KeepAlive();
   UpdateChildToFront();
   SetDepthCounter(GetDepthCounter() + 1.0f);
   UpdateDepth();
@@ -192,7 +192,7 @@ void Control::StepRelease() {
 }
 
 void Control::OnMouseDown(MouseEventArgs* args) {
-  const Core::SmartPtr<Control> keep(this);
+  const Core::SmartPtr<Control> keep = KeepAlive();
   HUD* hud = HUD::GetInstance();
   if (focusProxy) {
     Control* grandparent = parent ? parent->parent : nullptr;

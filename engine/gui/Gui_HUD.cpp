@@ -9,10 +9,7 @@
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
 
-extern "C" {
-#include <lua.h>
-#include <lauxlib.h>
-}
+#include <lua.hpp>
 
 namespace GUI {
 namespace {

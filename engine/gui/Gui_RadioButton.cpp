@@ -47,7 +47,8 @@ std::int32_t RadioButton::RestingLook() const {
 // --- checked state ------------------------------------------------------------
 
 void RadioButton::SetChecked(bool value) {
-  const Core::SmartPtr<Control> keep(this);
+  // A handler may drop the last outside reference to this button.
+  const Core::SmartPtr<Control> keep = KeepAlive();
   if (!checked && value) {
     checked = true;
     // The handlers see the group before the others are unchecked.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core_Allocator.h"
+#include "Core_Base.h"
 #include "Core_String.h"
 #include "Math_Vector3.h"
 #include "PAL_ThreadManager.h"
@@ -27,7 +28,7 @@ class SoundSource;
 // source list; CreateSource, DestroySource, DestroyAllSourcesAndBuffers, Play,
 // Stop, Rewind and UpdateSources take it too. Everything else runs on the main
 // thread without it. The thread keeps real time, never the headless manual clock.
-class SoundEngine {
+class SoundEngine : public Core::Base {
  public:
   // The limit sound objects and the jukebox give CreateBuffer: 256 KB of PCM.
   static constexpr std::uint32_t StaticLimit = 262144;

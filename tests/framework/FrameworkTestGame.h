@@ -24,6 +24,9 @@ inline std::vector<std::string>& CallLog() {
 }
 inline void Log(const std::string& entry) { CallLog().push_back(entry); }
 
+// When set, a level's OnEnd logs what it answers after the level's index.
+inline std::function<std::string()> onEnd;
+
 // A level that logs its hooks under its index and runs an optional action
 // when it starts.
 class LoggingLevel : public Vantrel::Level {
@@ -34,7 +37,7 @@ class LoggingLevel : public Vantrel::Level {
     Log("OnStart " + std::to_string(index));
     if (onStart) onStart();
   }
-  void OnEnd() override { Log("OnEnd " + std::to_string(index)); }
+  void OnEnd() override { Log("OnEnd " + std::to_string(index) + (onEnd ? " " + onEnd() : std::string())); }
   void Update(float) override { Log("Level::Update " + std::to_string(index)); }
 
  private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,10 @@ TEST_F(GameObjectTest, AddCollisionOwnsAndPlacesAndReplacesTheOldObject) {
   const Collision2D::CollisionId second = GiveBox(*object);
   EXPECT_EQ(Dynamic(first == second ? 0 : first), nullptr);
   EXPECT_EQ(object->GetCollisionObject(), Dynamic(second));
-  EXPECT_EQ(object->AddCollision(CollisionTest::NewBox(*actor), 200), 0u);
+  // A layer that does not exist takes nothing: the object stays the caller's.
+  const std::unique_ptr<Collision2D::DynamicObject> refused(CollisionTest::NewBox(*actor));
+  EXPECT_EQ(object->AddCollision(refused.get(), 200), 0u);
+  EXPECT_EQ(object->GetCollisionId(), 0u);
 }
 
 TEST_F(GameObjectTest, AddPhysicalPropertiesOnceAtTheObjectsPose) {

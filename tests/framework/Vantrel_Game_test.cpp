@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "Collision_CollisionActor.h"
+#include "Gui_Control.h"
 #include "FrameworkTestGame.h"
 #include "Physics_RigidBody.h"
 
@@ -16,7 +17,8 @@ constexpr int KeyA = 53;
 // show which steps of a level change had run by then.
 std::string EngineState() {
   Vantrel::Game* game = Vantrel::Game::GetInstance();
-  return "layers=" + std::to_string(game->GetCollisionEngine()->GetLayerCount()) +
+  return "forms=" + std::to_string(game->GetHUD().GetFormCount()) +
+         " layers=" + std::to_string(game->GetCollisionEngine()->GetLayerCount()) +
          " bodies=" + std::to_string(game->GetPhysicsEngine()->GetRigidBodyList().size()) +
          " key=" + std::to_string(game->GetKeyboard()->IsPressed(KeyA)) +
          " button=" + std::to_string(game->GetMouse()->IsPressed(Input::Mouse::LeftButton)) +
@@ -28,6 +30,7 @@ std::string EngineState() {
 // managed object, so a change has something to clear at each step.
 void Populate() {
   Vantrel::Game* game = Vantrel::Game::GetInstance();
+  game->GetHUD().AddForm(Core::SmartPtr<GUI::Control>(ENGINE_NEW GUI::Control(Math::Point2D(10, 10), 20, 20)));
   game->GetCollisionEngine()->AddLayer();
   game->GetPhysicsEngine()->AddRigidBody(ENGINE_NEW Physics2D::RigidBody());
   game->AddCollisionAssets(ENGINE_NEW Collision2D::CollisionActor());
@@ -58,6 +61,20 @@ TEST_F(FrameworkTest, AFrameRunsTheGameThenTheLevelThenPhysicsAroundThePostColli
   harness->StepFrame();
   EXPECT_THAT(CallLog(), ElementsAre("OnUpdate", "Level::Update 0", "physics integrates", "OnPostCollision",
                                      "contacts for the game"));
+}
+
+TEST_F(FrameworkTest, TheHudSeesTheMouseBeforeTheGamesHook) {
+  LoggingGame& game = StartLogging(LoggingFactory(1));
+  Core::SmartPtr<GUI::Control> control(ENGINE_NEW GUI::Control(Math::Point2D(100, 100), 64, 64));
+  game.GetHUD().AddForm(control);
+  std::vector<bool> hovered;
+  game.onUpdate = [&] { hovered.push_back(game.GetHUD().GetHoverControl() == control.Get()); };
+  harness->MoveMouse(400, 400);
+  harness->Boot();
+  harness->StepFrames(3);
+  harness->MoveMouse(120, 120);
+  harness->StepFrame();
+  EXPECT_EQ(hovered, (std::vector<bool>{false, false, false, true}));
 }
 
 TEST_F(FrameworkTest, AStartingIndexNotBelowTheCountBecomesZero) {
@@ -105,21 +122,28 @@ TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
                                     }}));
   auto* factory = static_cast<Harness::TestLevelFactory*>(game.GetLevelFactory());
   factory->onReset = [] { Log("ResetLevelObjects " + EngineState()); };
+  // New devices ignore input until they have seen a quiet frame.
+  harness->Boot();
+  harness->StepFrame();
   harness->PressKey(KeyA);
   harness->PressMouseButton(Input::Mouse::LeftButton);
-  harness->Boot();
+  harness->StepFrame();
   game.GoToNextLevel();
   EXPECT_TRUE(game.IsLevelChangePending());
   EXPECT_EQ(game.GetCurrentLevelIndex(), 0);
 
+  // The HUD is reset before the level ends; everything else still stands then.
+  const std::string before = "forms=0 layers=1 bodies=1 key=1 button=1 assets=1 index=0";
   CallLog().clear();
   game.onUpdate = [] { Log("state " + EngineState()); };
+  onEnd = [] { return EngineState(); };
   harness->StepFrame();
-  EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0", "released level object",
-                                     "ResetLevelObjects layers=0 bodies=0 key=0 button=0 assets=0 index=1",
+  onEnd = nullptr;
+  EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0 " + before, "released level object",
+                                     "ResetLevelObjects forms=0 layers=0 bodies=0 key=0 button=0 assets=0 index=1",
                                      "CreateLevel 1", "OnStart 1", "OnUpdate",
-                                     "state layers=0 bodies=0 key=0 button=0 assets=0 index=1", "Level::Update 1",
-                                     "OnPostCollision"));
+                                     "state forms=0 layers=0 bodies=0 key=0 button=0 assets=0 index=1",
+                                     "Level::Update 1", "OnPostCollision"));
   EXPECT_FALSE(game.IsLevelChangePending());
 }
 

@@ -129,6 +129,8 @@ Fuzz::Seeds MakeSeeds() {
     vector.WriteObject(tree.walk.Get());
     seeds.push_back(Fuzz::Selected("vector", ObjectVector, Fuzz::BytesOf(vector)));
   }
+  seeds.push_back(Fuzz::Selected("gui_tree", OneObject, Fuzz::ControlTreeRecord()));
+  seeds.push_back(Fuzz::Selected("gui_hud", HudRecord, Fuzz::HudRecord()));
   {
     // Particles in flight, with the emitter's record nested in the system's.
     const Core::SmartPtr<Vantrel::ParticleSystem> particles(Vantrel::ParticleSystem::ParticleSystemFromTexture(
@@ -138,8 +140,6 @@ Fuzz::Seeds MakeSeeds() {
     particles->WarmUp(0.5f);
     seeds.push_back(Fuzz::Selected("particles", OneObject, Fuzz::ObjectRecord(particles.Get())));
   }
-  seeds.push_back(Fuzz::Selected("gui_tree", OneObject, Fuzz::ControlTreeRecord()));
-  seeds.push_back(Fuzz::Selected("gui_hud", HudRecord, Fuzz::HudRecord()));
   seeds.push_back(Fuzz::Selected("string", OneString, StringRecord("Physics2D::RigidBody")));
   seeds.push_back(Fuzz::Selected("empty_string", OneString, StringRecord("")));
   Fuzz::ResetPhysicsSettings();

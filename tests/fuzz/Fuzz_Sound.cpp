@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,10 @@ Fuzz::Seeds MakeSeeds() {
 }
 
 // Fills the Ogg decoder table; on the headless back end it opens no device.
-std::unique_ptr<SoundEngine> engine;
+// It lives in static storage and is never destroyed: the engine's pools go
+// during exit, before a destructor could run, and what it holds must stay
+// reachable for the leak check.
+alignas(SoundEngine) unsigned char engineStorage[sizeof(SoundEngine)];
 
 void Stream(const Core::String& path) {
   SoundBuffer buffer;
@@ -71,7 +74,7 @@ void Stream(const Core::String& path) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
-  engine = std::make_unique<SoundEngine>();
+  ::new (engineStorage) SoundEngine();
   return 0;
 }
 

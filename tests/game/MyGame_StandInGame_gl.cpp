@@ -8,7 +8,6 @@
 
 #include "Core_Clock.h"
 #include "Engine_Main.h"
-#include "Input_Mouse.h"
 #include "MyGame_StandInGame.h"
 #include "PAL_Window.h"
 
@@ -32,8 +31,8 @@ TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
   Core::SmartPtr<Engine::Application> application = MyGame::CreateApplication("");
   auto* game = dynamic_cast<MyGame::StandInGame*>(application.Get());
   ASSERT_NE(game, nullptr);
-  // The GUI draws its arrow at the pointer: park it away from the pixels read.
-  Input::Mouse::GetInstance()->SetPosition(700, 100);
+  // The GUI would draw its arrow wherever the pointer is.
+  game->GetHUD().ShowCursor(false);
   const Math::Color clear = MyGame::StandInLevel::ClearColor();
   const Pixel expected{ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255};
 

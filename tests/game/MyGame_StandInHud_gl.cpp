@@ -32,17 +32,20 @@ class StandInOnADisplay : public ::testing::Test {
   }
 
   // Moves the pointer (client pixels, y up) and runs frames until the mouse
-  // has settled there (a new mouse first waits for a quiet frame); the last
-  // frame is drawn but not yet presented.
+  // reads it there (a new mouse first waits for a quiet frame, and the
+  // display server takes the move in its own time); the last frame is drawn
+  // but not yet presented.
   void PointAt(int x, int y) {
     Input::Mouse* mouse = Input::Mouse::GetInstance();
-    for (int frame = 0; frame < 5; ++frame) {
+    mouse->SetPosition(x, y);
+    for (int frame = 0; frame < 120; ++frame) {
       if (frame > 0) application->EndFrame();
-      mouse->SetPosition(x, y);
       PAL::PumpMessages();
       application->BeginFrame();
       application->Update();
+      if (frame >= 3 && mouse->GetPositionX() == x && mouse->GetPositionY() == y) return;
     }
+    ADD_FAILURE() << "the pointer did not arrive at " << x << "," << y;
   }
 
   // The drawn frame before it is presented: the test display cannot read a

@@ -116,6 +116,30 @@ TEST_F(ControlEventTest, ARestingMouseHoversEveryFrameAMovingOneMoves) {
   EXPECT_EQ(log.Count("A.MouseMove:3"), 4);
 }
 
+TEST_F(ControlEventTest, MouseMoveNamesTheLeftHeldElseAButtonGoneDown) {
+  struct Move {
+    int held;
+    const char* expected;
+  };
+  // Left held; right gone down; right still held (gone down earlier); middle
+  // gone down; nothing.
+  const Move moves[] = {{Left, "A.MouseMove:0"}, {0, nullptr},           {Right, "A.MouseMove:2"},
+                        {Right, "A.MouseMove:3"}, {0, nullptr},          {2, "A.MouseMove:1"},
+                        {0, nullptr},             {0, "A.MouseMove:3"}};
+  int x = 120;
+  for (const Move& move : moves) {
+    Hold(move.held);
+    if (move.expected) MoveMouse(++x, 120);
+    log.Clear();
+    Step();
+    std::vector<std::string> seen;
+    for (const std::string& entry : log.All()) {
+      if (entry.find("MouseMove") != std::string::npos) seen.push_back(entry);
+    }
+    EXPECT_EQ(seen, move.expected ? Events{move.expected} : Events{}) << (move.expected ? move.expected : "none");
+  }
+}
+
 TEST_F(ControlEventTest, EnterOnTheFocusedControlClicksOnly) {
   // B was added last: it is the active, focused top-level control.
   ASSERT_TRUE(b->GetFocused());
@@ -136,6 +160,36 @@ TEST_F(ControlEventTest, AModalControlGatesPressesOnOthers) {
   Steps(2);
   EXPECT_TRUE(log.Clicks().empty());
   EXPECT_FALSE(a->IsPressed());
+}
+
+TEST_F(ControlEventTest, TheModalGatePassesTheModalFormAndItsChildrenNotGrandchildren) {
+  Core::SmartPtr<GUI::Control> child = MakeControl("child", 0, 0, 40, 40);
+  Core::SmartPtr<GUI::Control> grandchild = MakeControl("grandchild", 20, 20, 10, 10);
+  b->AddControl(child);
+  child->AddControl(grandchild);
+  log.Watch(*child);
+  log.Watch(*grandchild);
+  hud->SetModalForm(b.Get());
+  const struct {
+    int x;
+    int y;
+    const char* pressed;
+  } presses[] = {{305, 105, "child"}, {325, 125, nullptr}, {350, 150, "B"}};
+  for (const auto& press : presses) {
+    MoveMouse(press.x, press.y);
+    Steps(2);
+    log.Clear();
+    Hold(Left);
+    Step();
+    Hold(0);
+    Step();
+    const Events expected = press.pressed ? Events{std::string(press.pressed) + ".MouseDown:0",
+                                                   std::string(press.pressed) + ".Click",
+                                                   std::string(press.pressed) + ".MouseClick",
+                                                   std::string(press.pressed) + ".MouseUp:0"}
+                                          : Events{};
+    EXPECT_EQ(log.Clicks(), expected) << press.x << "," << press.y;
+  }
 }
 
 // --- focus and tab order ------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <lua.hpp>
+
 #include "Core_File.h"
 #include "Gui_Cursor.h"
 #include "GuiHudFixture.h"
@@ -254,6 +256,54 @@ TEST_F(HudTest, WithoutAHudControlsStillWork) {
   child->Focus();
   EXPECT_TRUE(child->GetFocused());
   EXPECT_EQ(parent->GetControlsCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Pushes the object and checks the userdata holds its address (pointer-sized)
+// under the metatable registered for `scriptName`.
+template <typename T>
+void ExpectPushedAs(lua_State* L, T& object, const char* scriptName) {
+  SCOPED_TRACE(scriptName);
+  EXPECT_EQ(object.GetScript(), nullptr);
+  const int top = lua_gettop(L);
+  object.VovoToLua(L);
+  ASSERT_EQ(lua_gettop(L), top + 1);
+  ASSERT_TRUE(lua_isuserdata(L, -1));
+  EXPECT_EQ(lua_objlen(L, -1), sizeof(void*));
+  EXPECT_EQ(*static_cast<void**>(lua_touserdata(L, -1)), static_cast<void*>(&object));
+  ASSERT_TRUE(lua_getmetatable(L, -1));
+  lua_getfield(L, LUA_REGISTRYINDEX, scriptName);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_settop(L, top);
+}
+
+TEST_F(HudTest, ScriptsSeeTheHudAndControlsByAddress) {
+  lua_State* L = luaL_newstate();
+  for (const char* name : {"HUD", "Control"}) {
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, name);
+  }
+  ExpectPushedAs(L, *hud, "HUD");
+  Core::SmartPtr<GUI::Control> control = MakeControl("c", 0, 0);
+  ExpectPushedAs(L, *control, "Control");
+  lua_close(L);
+}
+
+// A widget may size itself in its constructor, raising Resize before any
+// reference is held.
+class SizedInConstructor : public GUI::Control {
+ public:
+  SizedInConstructor() { SetControlSize(10.0f, 20.0f); }
+};
+
+TEST_F(HudTest, EventsRaisedBeforeTheFirstReferenceLeaveTheControlAlive) {
+  Core::SmartPtr<GUI::Control> control(ENGINE_NEW SizedInConstructor());
+  EXPECT_EQ(control->GetWidth(), 10.0f);
+  EXPECT_EQ(control->GetHeight(), 20.0f);
+  EXPECT_EQ(control->GetReferenceCount(), 1);
 }
 
 }  // namespace
