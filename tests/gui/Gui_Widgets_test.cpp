@@ -787,6 +787,44 @@ TEST_F(WidgetTest, WidgetsWithoutTheirPartsDrawNothingOfThemAndCrashNowhere) {
   Frames(2);
 }
 
+// A form record as Form::Save writes it, but with an object of another class
+// in one of its five part slots.
+class ForgedForm : public Form {
+ public:
+  explicit ForgedForm(int slot) : slot(slot) {}
+  const char* GetClassName() const override { return "GUI::Form"; }
+  void Save(Core::File& file) override {
+    Control::Save(file);
+    const Core::SmartPtr<GUI::Control> control(ENGINE_NEW GUI::Control());
+    const Core::SmartPtr<GUI::GuiImage> image(ENGINE_NEW GUI::GuiImage());
+    for (int i = 0; i < 5; ++i) {
+      Core::Object* stranger = i == 4 ? static_cast<Core::Object*>(image.Get()) : control.Get();
+      file.WriteObject(i == slot ? stranger : nullptr);
+    }
+    file << Core::String();
+    for (int i = 0; i < 5; ++i) file.WriteBool(false);
+    for (int i = 0; i < 10; ++i) file.WriteValue(0.0f);
+    file.WriteBool(false);
+    file.WriteValue(0.0f);
+    file.WriteValue(0.0f);
+  }
+  int slot;
+};
+
+TEST_F(WidgetTest, APartReferenceOfAnotherClassFailsTheStream) {
+  for (int slot = -1; slot < 5; ++slot) {
+    hud->Reset();
+    hud->AddForm(Core::SmartPtr<GUI::Control>(ENGINE_NEW ForgedForm(slot)));
+    const std::vector<std::uint8_t> saved = SaveHud(*hud);
+    hud->Reset();
+    Core::MemoryFile in(saved.data(), static_cast<int>(saved.size()));
+    hud->Load(in);
+    // Slot -1 names no part at all: a well-formed record.
+    EXPECT_EQ(in.HasFailed(), slot >= 0) << slot;
+    EXPECT_EQ(hud->GetFormCount(), slot >= 0 ? 0 : 1) << slot;
+  }
+}
+
 TEST_F(WidgetTest, AHudOfWidgetsSavesLoadsAndSavesTheSameBytes) {
   const Core::SmartPtr<Form> form = AddForm("form", 100, 80);
   form->SetText("Options");
