@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Collision_BRECT_C.h"
 #include "Collision_DGEO_C.h"
@@ -57,6 +58,59 @@ class CollisionResultStore {
   bool IsMyLineSegmentCollidedWith(std::int32_t mine, std::int32_t other) const;
   // The same for my circle with user id `mine`.
   bool IsMyCircleCollidedWith(std::int32_t mine, std::int32_t other) const;
+
+  // --- What game code asks of the last step ---------------------------------
+  // Every index below must lie under the matching current count; any other
+  // index finds nothing (null, false or an empty list), never a stale record.
+
+  // Geometry (DGEO_C) results when `geometry`, else bounding-rectangle ones.
+  std::int32_t GetNumberOfCollidedSprites(bool geometry) const {
+    return geometry ? currentGeometryResultsNumber : currentSpriteResultsNumber;
+  }
+  std::int32_t GetNumberOfCollidedCircles() const { return currentCircleResultsNumber; }
+  std::int32_t GetNumberOfCollidedLineSegments() const { return currentLineSegmentResultsNumber; }
+  std::int32_t GetNumberOfCollidedTileMaps() const { return currentTileMapResultsNumber; }
+  // One of the two pointers is set: the record of the kind asked for.
+  struct CollidedSpriteData {
+    const BRECT_C* rectangle = nullptr;
+    const DGEO_C* geometry = nullptr;
+    // The other object's collision id; 0 when there is no record.
+    std::int32_t GetId() const { return geometry ? geometry->id : rectangle ? rectangle->id : 0; }
+  };
+  CollidedSpriteData GetCollidedSpriteData(std::int32_t index, bool geometry) const;
+  const CIR_C* GetCollidedCircleData(std::int32_t index) const;
+  const LNS_C* GetCollidedLineSegmentData(std::int32_t index) const;
+  const TMAP_C* GetCollidedTileMapData(std::int32_t index) const;
+
+  // A current geometry result holds a segment (circle) hit of another
+  // object's shape with that user id.
+  bool IsCollidedWithSpriteLineSegment(std::int32_t userId) const;
+  bool IsCollidedWithSpriteCircle(std::int32_t userId) const;
+  // A current static-segment (static-circle) result carries that user id.
+  bool IsCollidedWithLineSegment(std::int32_t userId) const;
+  bool IsCollidedWithCircle(std::int32_t userId) const;
+  // One of my segments (circles) with that user id made a point of the last
+  // step: every point of the static results, the first point of each hit of
+  // the geometry results (the only one the pair tests mark).
+  bool IsMyLineSegmentCollided(std::int32_t myUserId) const;
+  bool IsMyCircleCollided(std::int32_t myUserId) const;
+
+  // Tile-map entry filters over the tile-map result at `resultIndex`, its
+  // entries from `firstEntry` up to its current count. Wildcards: id 255,
+  // any negative cell or hot-spot index, side 0. Matching indices go to
+  // `out` as bytes (an index above 255 wraps), ascending; true when any did.
+  bool GetTileMapNewEntries_UsingBoundingRectangle(std::uint8_t id, std::int32_t cellX, std::int32_t cellY,
+                                                   std::int32_t collisionSide, std::int32_t resultIndex,
+                                                   std::int32_t firstEntry, std::vector<std::uint8_t>& out) const;
+  bool GetTileMapStaticEntries_UsingBoundingRectangle(std::uint8_t id, std::int32_t cellX, std::int32_t cellY,
+                                                      std::int32_t collisionSide, std::int32_t resultIndex,
+                                                      std::int32_t firstEntry, std::vector<std::uint8_t>& out) const;
+  bool GetTileMapNewEntries_UsingHotSpot(std::uint8_t id, std::int32_t hotSpotIndex, std::int32_t cellX,
+                                         std::int32_t cellY, std::int32_t collisionSide, std::int32_t resultIndex,
+                                         std::int32_t firstEntry, std::vector<std::uint8_t>& out) const;
+  bool GetTileMapStaticEntries_UsingHotSpot(std::uint8_t id, std::int32_t hotSpotIndex, std::int32_t cellX,
+                                            std::int32_t cellY, std::int32_t resultIndex, std::int32_t firstEntry,
+                                            std::vector<std::uint8_t>& out) const;
 
   std::int32_t GetCurrentSpriteResultsNumber() const { return currentSpriteResultsNumber; }
   std::int32_t GetCurrentGeometryResultsNumber() const { return currentGeometryResultsNumber; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core_Clock.h"
+#include "Vantrel_ContactGeneration.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
 
@@ -34,6 +35,7 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
   currentLevelIndex = startingLevelIndex;
   collisionEngine.reset(ENGINE_NEW Collision2D::CollisionEngine());
   physicsEngine = ENGINE_NEW Physics2D::PhysicsEngine();
+  physicsEngine->SetContactListUpdate(&GenerateContacts);
   physicsEngine->SetContactListUpdateData(this);
   // Without a device the engine runs silent and accepts every call.
   soundEngine.reset(ENGINE_NEW SoundEngine());

@@ -345,6 +345,132 @@ void GameObject::OnRigidBodyCorrected(Physics2D::RigidBody* body, void* object) 
   self->SetOldRotationAngle(body->GetOrientation());
 }
 
+// --- Links by id: collision removal, results and the body's motion ------------------
+
+void GameObject::RemoveCollision() {
+  if (auto* collision = GetRunningCollisionEngine()) collision->RemoveObject(collisionId);
+  collisionId = 0;
+}
+
+CollisionResults GameObject::GetCollisionResults() const {
+  auto* collision = GetRunningCollisionEngine();
+  return CollisionResults(collision && collisionId != 0 ? collision->GetCollisionResults(collisionId) : nullptr);
+}
+
+bool GameObject::RemovePhysicalProperties() {
+  auto* physics = GetRunningPhysicsEngine();
+  if (!physics || physicsId == 0) return false;
+  physics->RemoveRigidBody(physicsId);
+  physicsId = 0;
+  return true;
+}
+
+bool GameObject::SetMassProperties(const Physics2D::MassProperties& mass) {
+  auto* physics = GetRunningPhysicsEngine();
+  return physics && physics->SetMassProperties(physicsId, mass);
+}
+
+bool GameObject::GetMassProperties(Physics2D::MassProperties& out) const {
+  auto* physics = GetRunningPhysicsEngine();
+  if (physics && physics->GetMassProperties(physicsId, out)) return true;
+  out = Physics2D::MassProperties(0.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
+  return false;
+}
+
+bool GameObject::GetCenterOfMass(Math::Point2D& out) const {
+  auto* physics = GetRunningPhysicsEngine();
+  return physics && physics->GetRigidBodyCenterOfMass(physicsId, out);
+}
+
+bool GameObject::SetVelocity(const Math::Vector2D& velocity) {
+  auto* physics = GetRunningPhysicsEngine();
+  return physics && physics->SetRigidBodyVelocity(physicsId, velocity);
+}
+
+bool GameObject::GetVelocity(Math::Vector2D* out) const {
+  auto* physics = GetRunningPhysicsEngine();
+  Math::Vector2D velocity;
+  if (!out || !physics || !physics->GetRigidBodyVelocity(physicsId, velocity)) return false;
+  *out = velocity;
+  return true;
+}
+
+bool GameObject::SetAngularVelocity(float degreesPerSecond) {
+  auto* physics = GetRunningPhysicsEngine();
+  return physics && physics->SetRigidBodyAngularVelocity(physicsId, degreesPerSecond);
+}
+
+bool GameObject::GetAngularVelocity(float* out) const {
+  auto* physics = GetRunningPhysicsEngine();
+  float value = 0.0f;
+  if (!out || !physics || !physics->GetRigidBodyAngularVelocity(physicsId, value)) return false;
+  *out = value;
+  return true;
+}
+
+bool GameObject::SetSpeed(float speed) {
+  Math::Vector2D velocity;
+  if (!GetVelocity(&velocity)) return false;
+  velocity.Normalize();
+  return SetVelocity(velocity * speed);
+}
+
+bool GameObject::SetVelocityDirection(Math::Vector2D direction) {
+  Math::Vector2D velocity;
+  if (!GetVelocity(&velocity)) return false;
+  const float speed = velocity.Length();
+  direction.Normalize();
+  return SetVelocity(direction * speed);
+}
+
+bool GameObject::GetVelocityDirection(Math::Vector2D* out) const {
+  Math::Vector2D velocity;
+  if (!out || !GetVelocity(&velocity)) return false;
+  velocity.Normalize();
+  *out = velocity;
+  return true;
+}
+
+float GameObject::GetSpeed() const {
+  Math::Vector2D velocity;
+  return GetVelocity(&velocity) ? velocity.Length() : 0.0f;
+}
+
+float GameObject::GetAngularVelocity() const {
+  float value = 0.0f;
+  return GetAngularVelocity(&value) ? value : 0.0f;
+}
+
+bool GameObject::AddForce(Physics2D::Force* force) {
+  auto* physics = GetRunningPhysicsEngine();
+  if (!physics || !force) return false;
+  int forceId = 0;
+  return physics->AddRigidBodyForce(physicsId, force, &forceId);
+}
+
+// Scripts pass the id as a number; one that no int can hold names no force
+// (its conversion would be undefined).
+bool GameObject::RemoveForce(double forceId) {
+  auto* physics = GetRunningPhysicsEngine();
+  if (!physics || !std::isfinite(forceId)) return false;
+  const double truncated = std::trunc(forceId);
+  if (truncated < -2147483648.0 || truncated > 2147483647.0) return false;
+  return physics->RemoveRigidBodyForce(physicsId, static_cast<int>(truncated));
+}
+
+bool GameObject::RemoveAllForces() {
+  auto* physics = GetRunningPhysicsEngine();
+  return physics && physics->RemoveAllRigidBodyForces(physicsId);
+}
+
+void GameObject::RestoreRigidBodyCallbacks(const std::vector<Core::SmartPtr<Physics2D::RigidBody>>& bodies) {
+  for (const auto& body : bodies) {
+    if (!body) continue;
+    body->SetUpdateCallback(&GameObject::OnRigidBodyIntegrated);
+    body->SetPostCollisionCallback(&GameObject::OnRigidBodyCorrected);
+  }
+}
+
 // --- Saved record ------------------------------------------------------------------
 
 void GameObject::Save(Core::File& file) {

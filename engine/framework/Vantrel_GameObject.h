@@ -10,6 +10,7 @@
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_CollisionResults.h"
 #include "Vantrel_NetObjectID.h"
 
 namespace Collision2D {
@@ -17,6 +18,7 @@ class DynamicObject;
 class MainCollisionObject;
 }  // namespace Collision2D
 namespace Physics2D {
+class Force;
 class MassProperties;
 class RigidBody;
 }  // namespace Physics2D
@@ -178,6 +180,47 @@ class GameObject : public Core::Object {
   // After correction: the body's pose becomes the collision object's old
   // pose, where the next sweep starts; the object follows at once.
   static void OnRigidBodyCorrected(Physics2D::RigidBody* body, void* object);
+
+  // Takes the collision object out of the collision engine; the object then
+  // has none.
+  void RemoveCollision();
+  // What the collision object met in the last collision step; a null handle
+  // without a dynamic collision object.
+  CollisionResults GetCollisionResults() const;
+  // Any result of any kind in the last step.
+  bool ObjectInCollision() const { return GetCollisionResults().Any(); }
+
+  // The operations below go to the body by id. Without a body (or without a
+  // running physics engine) each answers false, 0 or nothing and changes
+  // nothing. Velocities are in caller units: the physics engine applies its
+  // scale on the way in and out. Angles in degrees.
+  bool RemovePhysicalProperties();
+  bool SetMassProperties(const Physics2D::MassProperties& mass);
+  // Centre of mass (0, 0) and the rest zero without a body.
+  bool GetMassProperties(Physics2D::MassProperties& out) const;
+  bool GetCenterOfMass(Math::Point2D& out) const;
+  bool SetVelocity(const Math::Vector2D& velocity);
+  bool GetVelocity(Math::Vector2D* out) const;
+  bool SetAngularVelocity(float degreesPerSecond);
+  bool GetAngularVelocity(float* out) const;
+  // The current direction at the new speed; a velocity shorter than the
+  // geometry tolerance keeps its direction unnormalised (a body at rest stays
+  // at rest).
+  bool SetSpeed(float speed);
+  // The current speed in the new direction.
+  bool SetVelocityDirection(Math::Vector2D direction);
+  bool GetVelocityDirection(Math::Vector2D* out) const;
+  // Length of the velocity; 0 without a body.
+  float GetSpeed() const;
+  // Degrees per second; 0 without a body.
+  float GetAngularVelocity() const;
+  // The engine keeps its own reference to the force; its force id is not kept.
+  bool AddForce(Physics2D::Force* force);
+  bool RemoveForce(double forceId);
+  bool RemoveAllForces();
+  // Installs the two pose callbacks in every body of the list: bodies read
+  // from a saved game come back without them (their data is the loader's).
+  static void RestoreRigidBodyCallbacks(const std::vector<Core::SmartPtr<Physics2D::RigidBody>>& bodies);
 
   // Objects owned with this one (by counted reference), released when it
   // leaves the world.

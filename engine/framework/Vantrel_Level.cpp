@@ -2,6 +2,9 @@
 
 #include "Core_File.h"
 #include "Engine_SceneGraph.h"
+#include "Math_Vector3.h"
+#include "Sound_Engine.h"
+#include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
 
 namespace Vantrel {
@@ -13,6 +16,19 @@ namespace {
 Engine::SceneGraph* GameSceneGraph() {
   Game* game = Game::GetInstance();
   return game ? game->GetSceneGraph() : nullptr;
+}
+
+// The listener hears from the active camera's place, at the depth of the
+// camera's layer (0 for a camera in no layer). Without a listener camera the
+// listener stays where it was.
+void PlaceSoundListener() {
+  const Camera* camera = Camera::GetActiveListener();
+  Game* game = Game::GetInstance();
+  SoundEngine* sound = game ? game->GetSoundEngine() : nullptr;
+  if (!camera || !sound) return;
+  const Layer* layer = camera->GetLayer();
+  sound->SetListenerPosition(
+      Math::Vector3(camera->GetPositionX(), camera->GetPositionY(), layer ? layer->GetZOrder() : 0.0f));
 }
 
 }  // namespace
@@ -31,6 +47,9 @@ void Level::Update(float) {}
 void Level::UpdateFrame(float dt) {
   Update(dt);
   for (const auto& layer : layers) layer->Update(dt);
+  PlaceSoundListener();
+  // The music follows the listener, which the step before it has placed.
+  if (jukebox) jukebox->Update(dt);
 }
 
 void Level::UpdateObjectsPhase1(float dt) {
@@ -87,18 +106,57 @@ void Level::GetGameObjectsByName(const Core::String& objectName, Layer::GameObje
   }
 }
 
-// Without viewports nothing draws; the scene graph still learns that there
-// are none, so its head-up-display rule sees no last viewport.
-void Level::Render(float) {
+// The scene graph learns the count first and each viewport's place before it
+// draws: head-up-display items belong to the last viewport of the frame.
+void Level::Render(float dt) {
   Engine::SceneGraph* scene = GameSceneGraph();
   if (!scene) return;
-  scene->SetViewportCount(0);
+  scene->SetViewportCount(static_cast<std::int32_t>(GetViewportsCount()));
+  for (std::size_t i = 0; i < viewports.size(); ++i) {
+    scene->SetCurrentViewport(static_cast<std::int32_t>(i));
+    viewports[i]->Render(dt);
+  }
+}
+
+void Level::AddViewport(Viewport* viewport) {
+  if (!viewport) return;
+  for (const auto& listed : viewports) {
+    if (listed.Get() == viewport) return;
+  }
+  viewports.emplace_back(viewport);
+}
+
+void Level::RemoveViewport(Viewport* viewport) {
+  for (auto it = viewports.begin(); it != viewports.end(); ++it) {
+    if (it->Get() == viewport) {
+      viewports.erase(it);
+      return;
+    }
+  }
+}
+
+Viewport* Level::GetViewport(std::uint32_t index) const {
+  return index < GetViewportsCount() ? viewports[index].Get() : nullptr;
+}
+
+Viewport* Level::GetViewportByName(const Core::String& viewportName) const {
+  for (const auto& viewport : viewports) {
+    if (viewport->GetName() == viewportName) return viewport.Get();
+  }
+  return nullptr;
 }
 
 void Level::Unload() {
   if (unloaded) return;
   for (const auto& layer : layers) layer->Unload();
   layers.clear();
+  // Stopped before the game destroys every source: the jukebox may outlive
+  // the level in a script, and its music must not play on.
+  if (jukebox) {
+    jukebox->Stop();
+    jukebox = nullptr;
+  }
+  viewports.clear();
   if (Engine::SceneGraph* scene = GameSceneGraph()) scene->RemoveAllChildren();
   script = nullptr;
   ReleaseManagedObjects();
@@ -118,16 +176,18 @@ void Level::ReleaseManagedObjects() {
   managedObjectNames.clear();
 }
 
-// The layers (each written whole at its first reference), the viewport count,
-// then the level's own fields; the jukebox is a reference (none here) and the
+// The layers and the viewports (each written whole at its first reference),
+// then the level's own fields; the jukebox is a reference (written whole at
+// its first one) and the
 // script name is written only for a level whose script exists.
 void Level::Save(Core::File& file) {
   file.WriteValue(GetLayersCount());
   for (const auto& layer : layers) file.WriteObject(layer.Get());
-  file.WriteValue<std::uint32_t>(0);
+  file.WriteValue(GetViewportsCount());
+  for (const auto& viewport : viewports) file.WriteObject(viewport.Get());
   file << clearColor;
   file << name;
-  file.WriteObject(nullptr);
+  file.WriteObject(jukebox.Get());
   file.WriteValue(unloaded);
   file.WriteValue(clearBackBuffer);
   file << (script ? scriptName : Core::String());
@@ -144,21 +204,19 @@ void Level::Load(Core::File& file) {
   }
   if (file.HasFailed()) return;
   for (const auto& layer : read) AddLayer(layer.Get());
-  std::uint32_t viewportCount = 0;
-  file.ReadValue(viewportCount);
-  // A level of this build owns no viewports: a record that lists some was
-  // not written here, and reading on would misplace every field.
-  if (viewportCount != 0) {
-    file.MarkFailed();
-    return;
+  std::int32_t viewportCount = 0;
+  if (!file.ReadCount(viewportCount, 1)) return;
+  std::vector<Core::SmartPtr<Viewport>> readViewports;
+  for (std::int32_t i = 0; i < viewportCount && !file.HasFailed(); ++i) {
+    Core::SmartPtr<Viewport> viewport;
+    Core::ReadSmartPtr(file, viewport);
+    if (viewport) readViewports.push_back(viewport);
   }
+  if (file.HasFailed()) return;
+  viewports = std::move(readViewports);
   file >> clearColor;
   file >> name;
-  Core::SmartPtr<Core::Object> jukebox = file.ReadObject();
-  if (jukebox) {
-    file.MarkFailed();
-    return;
-  }
+  Core::ReadSmartPtr(file, jukebox);
   file.ReadValue(unloaded);
   file.ReadValue(clearBackBuffer);
   file >> scriptName;

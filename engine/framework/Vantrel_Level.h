@@ -6,7 +6,9 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Math_Color.h"
+#include "Vantrel_Jukebox.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_Viewport.h"
 
 namespace Vantrel {
 
@@ -71,6 +73,17 @@ class Level : public Core::Object {
     return nullptr;
   }
 
+  // Viewports render in the order they were added. Null and a viewport
+  // already listed are ignored; the level keeps a counted reference.
+  void AddViewport(Viewport* viewport);
+  // Nothing when the viewport is not listed.
+  void RemoveViewport(Viewport* viewport);
+  std::uint32_t GetViewportsCount() const { return static_cast<std::uint32_t>(viewports.size()); }
+  // Null when the index is not below the count.
+  Viewport* GetViewport(std::uint32_t index) const;
+  // The first viewport of that name, else null.
+  Viewport* GetViewportByName(const Core::String& viewportName) const;
+
   void SetClearBackBuffer(bool on) { clearBackBuffer = on ? 1 : 0; }
   bool GetClearBackBuffer() const { return clearBackBuffer != 0; }
   void SetClearColor(const Math::Color& color) { clearColor = color; }
@@ -81,6 +94,11 @@ class Level : public Core::Object {
   void SetScriptName(const Core::String& file) { scriptName = file; }
   const Core::String& GetScriptName() const { return scriptName; }
 
+  // The level's music: updated every frame after its layers, stopped and
+  // released when the level unloads. Null allowed.
+  void SetJukeBox(JukeBox* box) { jukebox = box; }
+  JukeBox* GetJukeBox() const { return jukebox.Get(); }
+
   // The level keeps a counted reference until it unloads; a null object is ignored.
   void AddManagedObject(Core::Object* object, const Core::String& objectName);
   std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
@@ -90,6 +108,8 @@ class Level : public Core::Object {
 
   LuaScript* script = nullptr;
   std::vector<Core::SmartPtr<Layer>> layers;
+  Core::SmartPtr<JukeBox> jukebox;
+  std::vector<Core::SmartPtr<Viewport>> viewports;
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
   Core::String scriptName;

@@ -7,6 +7,7 @@ namespace Vantrel {
 namespace {
 Collision2D::CollisionEngine* standaloneCollision = nullptr;
 Physics2D::PhysicsEngine* standalonePhysics = nullptr;
+SoundEngine* standaloneSound = nullptr;
 }  // namespace
 
 // A running game's engines win; once the game has let them go (at its
@@ -21,6 +22,11 @@ Physics2D::PhysicsEngine* GetRunningPhysicsEngine() {
   return standalonePhysics;
 }
 
+SoundEngine* GetRunningSoundEngine() {
+  if (Game* game = Game::GetInstance()) return game->GetSoundEngine();
+  return standaloneSound;
+}
+
 QelNet* GetRunningNetwork() {
   Game* game = Game::GetInstance();
   return game ? game->GetNetworkEngine() : nullptr;
@@ -30,5 +36,7 @@ void SetStandaloneEngines(Collision2D::CollisionEngine* collision, Physics2D::Ph
   standaloneCollision = collision;
   standalonePhysics = physics;
 }
+
+void SetStandaloneSoundEngine(SoundEngine* sound) { standaloneSound = sound; }
 
 }  // namespace Vantrel

@@ -6,6 +6,7 @@ class CollisionEngine;
 namespace Physics2D {
 class PhysicsEngine;
 }
+class SoundEngine;
 
 namespace Vantrel {
 
@@ -19,8 +20,14 @@ Physics2D::PhysicsEngine* GetRunningPhysicsEngine();
 // The running game's network layer; null without a game.
 QelNet* GetRunningNetwork();
 
+// The running game's sound engine, else the standalone one; null for none.
+SoundEngine* GetRunningSoundEngine();
+
 // The engines objects use while no game runs them (unit tests, benchmarks,
 // tools); null for none. Not owned.
 void SetStandaloneEngines(Collision2D::CollisionEngine* collision, Physics2D::PhysicsEngine* physics);
+
+// The sound engine sound objects use while no game runs; null for none. Not owned.
+void SetStandaloneSoundEngine(SoundEngine* sound);
 
 }  // namespace Vantrel

@@ -66,6 +66,12 @@ class SceneGraph : public Group {
 
   const Math::ViewFrustum& GetViewFrustum() const { return viewFrustum; }
   Renderer::IRenderer* GetRenderer() const { return renderer; }
+  // Draws through another renderer from now on, the queue too (tests record
+  // a game's frames this way). The renderer is not counted.
+  void SetRenderer(Renderer::IRenderer* other) {
+    renderer = other;
+    renderQueue.SetRenderer(other);
+  }
   RenderQueue& GetRenderQueue() { return renderQueue; }
   const Core::SmartPtr<Renderer::Effect>& GetBoundsEffect() const { return boundsEffect; }
 

@@ -26,6 +26,12 @@ class Viewport : public Core::Object {
   std::int32_t GetWidth() const { return width; }
   std::int32_t GetHeight() const { return height; }
   std::int32_t GetFlags() const { return flags; }
+  // The framework owns the rectangle and writes it field by field; the
+  // values are taken as given.
+  void SetX(std::int32_t value) { x = value; }
+  void SetY(std::int32_t value) { y = value; }
+  void SetWidth(std::int32_t value) { width = value; }
+  void SetHeight(std::int32_t value) { height = value; }
 
   void SetClearColor(const Math::Color& color) { clearColor = color; }
   const Math::Color& GetClearColor() const { return clearColor; }

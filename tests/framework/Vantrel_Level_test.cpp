@@ -61,7 +61,7 @@ TEST(Level, ARecordRoundTrips) {
   EXPECT_EQ(second.GetBuffer().bytes, first.GetBuffer().bytes);
 }
 
-TEST(Level, ARecordListingLayersOrViewportsIsNotThisBuildsAndFails) {
+TEST(Level, ARecordCutOffInsideItsLayerOrViewportListFails) {
   const std::vector<std::vector<std::uint8_t>> records = {
       Testing::ByteImage().U32(1).bytes,
       Testing::ByteImage().U32(0).U32(2).bytes,

@@ -290,13 +290,16 @@ TEST_F(ParticleSystemInLayer, NonRecyclingPoolEmitsOnceThenDestroysItself) {
   system->SetRecycleParticles(false);
   system->SetEmissionRate(75, 75);
   system->SetParticleLifeTime(0.4f, 0.4f);
+  system->SetLifeTime(100.0f);  // the game object ages, in every update it reaches
   ASSERT_TRUE(layer.AddGameObject(system.Get()));
   layer.Update(0.0f);  // attaches it
   ASSERT_EQ(layer.GetGameObjectsCount(), 1);
 
   int lastDeathUpdate = -1;
   int destroyUpdate = -1;
+  float ageBefore = 0.0f;
   for (int update = 1; update <= 200 && destroyUpdate < 0; ++update) {
+    ageBefore = system->GetAge();
     layer.Update(Frame);
     const ParticleSystem::Settings& s = system->GetSettings();
     EXPECT_LE(s.emittedCount, 30u);
@@ -306,6 +309,8 @@ TEST_F(ParticleSystemInLayer, NonRecyclingPoolEmitsOnceThenDestroysItself) {
   EXPECT_EQ(system->GetSettings().emittedCount, 30u);
   ASSERT_GT(lastDeathUpdate, 0);
   EXPECT_EQ(destroyUpdate, lastDeathUpdate + 1);
+  EXPECT_GT(ageBefore, 0.0f);
+  EXPECT_EQ(system->GetAge(), ageBefore);  // destruction ended the step before the object's own update
   EXPECT_EQ(layer.GetGameObjectsCount(), 1);
   layer.Update(Frame);
   EXPECT_EQ(layer.GetGameObjectsCount(), 0);

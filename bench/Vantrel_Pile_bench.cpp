@@ -1,0 +1,179 @@
+// Boxes settled in a pile on the floor of a static-collision file, built and
+// settled through the game harness: what a frame of the settled pile costs in
+// the physics update, the collision update and the contact generation (timed
+// apart around the game's own engines), how many contacts a frame carries,
+// how many heap allocations a settled frame makes, and whole frames per
+// second of the running game.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Bench_HeapCounter.h"
+#include "CollisionLayerTestSupport.h"
+#include "Core_Core.h"
+#include "GameHarness.h"
+#include "OS_Backend.h"
+#include "OS_MessageBox.h"
+#include "Physics_GravityForce.h"
+#include "Vantrel_ContactGeneration.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_Layer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float Dt = 1.0f / 60.0f;
+constexpr int SettleFrames = 300;
+
+// A square of side 40 wound clockwise (solid on the outside), turning about its centre.
+Collision2D::CollisionActor& BoxActor() {
+  static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
+    CollisionTest::FrameSpec box;
+    box.bounds = Collision2D::QelRect(40.0f, 0.0f, 40.0f, 0.0f);
+    box.segments = {{{40.0f, 0.0f}, {0.0f, 0.0f}, 1},
+                    {{40.0f, 40.0f}, {40.0f, 0.0f}, 2},
+                    {{0.0f, 40.0f}, {40.0f, 40.0f}, 3},
+                    {{0.0f, 0.0f}, {0.0f, 40.0f}, 4}};
+    return CollisionTest::MakeActor(box);
+  }();
+  return *actor;
+}
+
+std::filesystem::path FloorFile() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zept pile bench";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "level0_layer0.txt";
+  std::ofstream(file) << "w 1 -400,-300,400,-300,0,7";
+  return file;
+}
+
+// Rows of up to 15 boxes 44 apart, every other row shifted by half a box,
+// dropped from just above each other.
+Vantrel::Level* BuildPile(int count, const std::filesystem::path& floor) {
+  Vantrel::Game* game = Vantrel::Game::GetInstance();
+  game->GetPhysicsEngine()->SetScale(15.0f);
+  game->GetPhysicsEngine()->SetAccuracy(150);
+  auto* level = ENGINE_NEW Vantrel::Level();
+  auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
+  level->AddLayer(layer);
+  layer->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+  const std::string path = floor.string();
+  layer->ReadInformation_StaticCollision((path.substr(0, path.rfind('/')) + "\\" + floor.filename().string()).c_str());
+  constexpr int PerRow = 15;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / PerRow;
+    const int column = i % PerRow;
+    auto* box = ENGINE_NEW Vantrel::GameObject();
+    box->SetPosition(-308.0f + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f),
+                     -279.0f + 41.0f * static_cast<float>(row));
+    box->AddCollision(CollisionTest::NewBox(BoxActor()), layer->GetCollisionLayerIndex());
+    box->SetCenter({20.0f, 20.0f});
+    Physics2D::MassProperties mass(1.0f, 3200.0f / 12.0f, {20.0f, 20.0f});
+    box->AddPhysicalProperties(&mass, 0);
+    box->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
+    layer->AddGameObject(box);
+  }
+  return level;
+}
+
+struct Pile {
+  explicit Pile(int count) : floor(FloorFile()) {
+    const std::filesystem::path file = floor;
+    std::vector<Harness::TestLevelFactory::Entry> levels{
+        {"Pile", [count, file](std::uint32_t) { return BuildPile(count, file); }}};
+    harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                 Harness::GameHarness::DefaultSettings(), 0);
+    harness.Boot();
+    harness.StepFrames(SettleFrames);
+  }
+  Vantrel::Game& Game() { return harness.GetGame(); }
+  // Boxes whose centre is still above the floor: the pile, not what fell through.
+  int BoxesAboveFloor() {
+    Vantrel::Layer::GameObjectList boxes;
+    Game().GetCurrentLevel()->GetGameObjects(boxes);
+    int above = 0;
+    for (const Vantrel::GameObject* box : boxes) above += box->GetPositionY() > -300.0f ? 1 : 0;
+    return above;
+  }
+
+  Harness::GameHarness harness;
+  std::filesystem::path floor;
+};
+
+double contactSeconds = 0.0;
+
+// The game's callback, timed.
+void TimedContacts(Physics2D::PhysicsEngine* engine, void* data) {
+  const auto start = Clock::now();
+  Vantrel::GenerateContacts(engine, data);
+  contactSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The engine half of a frame in the game's order, each phase timed apart.
+void PileEngineFrame(benchmark::State& state) {
+  Pile pile(static_cast<int>(state.range(0)));
+  Physics2D::PhysicsEngine& physics = *pile.Game().GetPhysicsEngine();
+  Collision2D::CollisionEngine& collision = *pile.Game().GetCollisionEngine();
+  physics.SetContactListUpdate(&TimedContacts);
+  double physicsSeconds = 0.0;
+  double collisionSeconds = 0.0;
+  double postSeconds = 0.0;
+  double contacts = 0.0;
+  contactSeconds = 0.0;
+  const long long heapBefore = Bench::HeapAllocations();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    physics.Update(Dt);
+    physicsSeconds += Since(start);
+    start = Clock::now();
+    collision.Update(Dt);
+    collisionSeconds += Since(start);
+    start = Clock::now();
+    physics.PostCollisionUpdate(Dt);
+    postSeconds += Since(start);
+    contacts += static_cast<double>(physics.GetContacts().size());
+  }
+  const long long heapAfter = Bench::HeapAllocations();
+  physics.SetContactListUpdate(&Vantrel::GenerateContacts);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["physics_update_us"] = 1e6 * physicsSeconds / frames;
+  state.counters["collision_update_us"] = 1e6 * collisionSeconds / frames;
+  state.counters["contact_generation_us"] = 1e6 * contactSeconds / frames;
+  state.counters["post_collision_us"] = 1e6 * postSeconds / frames;
+  state.counters["contacts_per_frame"] = contacts / frames;
+  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+  state.counters["boxes_above_floor"] = pile.BoxesAboveFloor();
+}
+
+// Whole frames of the running game through the harness.
+void PileGameFrames(benchmark::State& state) {
+  Pile pile(static_cast<int>(state.range(0)));
+  const long long heapBefore = Bench::HeapAllocations();
+  for (auto _ : state) pile.harness.StepFrame();
+  const long long heapAfter = Bench::HeapAllocations();
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OS::SelectBackend(OS::BackendKind::Headless);
+  OS::SetMessageBoxReporter(&OS::ReportToStandardError);
+  Core::CoreScope core;
+  benchmark::RegisterBenchmark("PileEngineFrame", PileEngineFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PileGameFrames", PileGameFrames)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "zept pile bench");
+  return 0;
+}

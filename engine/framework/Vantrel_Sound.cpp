@@ -1,0 +1,245 @@
+#include "Vantrel_Sound.h"
+
+#include "Core_File.h"
+#include "Math_Vector3.h"
+#include "Sound_Engine.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_RunningEngines.h"
+
+namespace Vantrel {
+
+CORE_REGISTER_CLASS(Sound, "Vantrel::Sound")
+
+namespace {
+
+constexpr const char* SoundFolder = "\\Resources\\Sounds\\";
+
+// A saved name may only name a file in the sounds folder: anything before its
+// last component is dropped, and the names that would leave the folder or
+// name the folder itself are refused (an empty result).
+Core::String ConfinedSoundName(const Core::String& saved) {
+  Core::String name = Core::GetFileName(saved);
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != Core::String::npos) name = Core::String(name.substr(slash + 1));
+  if (name == "." || name == "..") return Core::String();
+  return name;
+}
+
+// The depth of the active listener camera's layer. Cameras do not exist yet,
+// so there is never an active listener and the plane is the one at depth 0.
+float ListenerDepth() { return 0.0f; }
+
+}  // namespace
+
+Sound::Sound() = default;
+
+Sound::Sound(const Sound& source)
+    : GameObject(source),
+      fileName(source.fileName),
+      looping(source.looping),
+      split(source.split),
+      mode(source.mode),
+      volume(source.volume),
+      pitch(source.pitch),
+      intensity(source.intensity),
+      forceStatic(source.forceStatic) {
+  // An unbound original stays unbound in its copy; a bound one is bound again
+  // by name, which finds its static buffer in the cache or opens a new stream.
+  if (source.buffer) Bind(source.fileName);
+}
+
+Sound::~Sound() = default;
+
+Sound* Sound::SoundFromFile(const Core::String& fileName, int mode, float intensity, bool looping, float split,
+                            bool forceStatic) {
+  auto* sound = ENGINE_NEW Sound();
+  sound->LoadSoundFile(fileName, mode, intensity, looping, split, forceStatic);
+  return sound;
+}
+
+void Sound::Bind(const Core::String& path) {
+  buffer = SoundBufferHandle();
+  if (SoundEngine* engine = GetRunningSoundEngine()) {
+    buffer = engine->FindCachedBuffer(path, split);
+    if (!buffer) {
+      buffer = (split != 0.0f || forceStatic) ? engine->CreateStaticBuffer(path, split)
+                                               : engine->CreateBuffer(path, SoundEngine::StaticLimit);
+    }
+  }
+  fileName = buffer ? buffer.GetFileName() : path;
+}
+
+void Sound::LoadSoundFile(const Core::String& path, int newMode, float newIntensity, bool newLooping, float newSplit,
+                          bool newForceStatic) {
+  forceStatic = newForceStatic ? 1 : 0;
+  split = newSplit;
+  Bind(path);
+  intensity = newIntensity;
+  looping = newLooping ? 1 : 0;
+  mode = newMode;
+  volume = 1.0f;
+  pitch = 1.0f;
+  source = SoundSourceHandle();
+}
+
+int Sound::VovoToLua(lua_State* L) { return PushToLua(L, "Sound"); }
+
+Sound* Sound::Clone() const {
+  auto* clone = ENGINE_NEW Sound();
+  clone->LoadSoundFile(fileName, mode, intensity, looping != 0, split, forceStatic != 0);
+  if (volume >= 0.0f) clone->volume = volume;
+  if (pitch > 0.0f) clone->pitch = pitch;
+  clone->SetName(GetNameRef());
+  clone->SetPosition(GetPosition());
+  return clone;
+}
+
+// --- Playback ------------------------------------------------------------------
+
+SoundSourceHandle Sound::LiveSource() {
+  if (source.GetId() != 0 && !source) source = SoundSourceHandle();
+  return source;
+}
+
+bool Sound::Play(bool restart) {
+  SoundEngine* engine = GetRunningSoundEngine();
+  if (!engine) return false;
+  if (!LiveSource()) {
+    source = engine->CreateSource(buffer, mode == ListenerRelative, looping != 0);
+  } else if (restart) {
+    engine->Stop(source);
+  }
+  if (!source) return false;
+  if (volume >= 0.0f) source.SetGain(volume);
+  if (pitch > 0.0f) source.SetPitch(pitch);
+  source.SetLooping(looping != 0);
+  return engine->Play(source);
+}
+
+void Sound::Stop() {
+  SoundEngine* engine = GetRunningSoundEngine();
+  if (engine && LiveSource()) engine->Stop(source);
+}
+
+bool Sound::Pause() {
+  SoundEngine* engine = GetRunningSoundEngine();
+  return engine && LiveSource() && engine->Pause(source);
+}
+
+void Sound::Rewind() {
+  SoundEngine* engine = GetRunningSoundEngine();
+  if (engine && LiveSource()) engine->Rewind(source);
+}
+
+bool Sound::IsPlaying() {
+  SoundEngine* engine = GetRunningSoundEngine();
+  return engine && LiveSource() && engine->IsPlaying(source);
+}
+
+// --- Settings ------------------------------------------------------------------
+
+void Sound::SetVolume(float value) {
+  if (!(value >= 0.0f)) return;
+  volume = value;
+  if (LiveSource()) source.SetGain(value);
+}
+
+float Sound::GetVolume() const { return source ? source.GetGain() : volume; }
+
+void Sound::SetPitch(float value) {
+  if (!(value > 0.0f)) return;
+  pitch = value;
+  if (LiveSource()) source.SetPitch(value);
+}
+
+float Sound::GetPitch() const { return source ? source.GetPitch() : pitch; }
+
+void Sound::SetLooping(bool value) {
+  looping = value ? 1 : 0;
+  if (LiveSource()) source.SetLooping(value);
+}
+
+// --- Game-object hooks ---------------------------------------------------------
+
+void Sound::Destroy() {
+  GameObject::Destroy();
+  Stop();
+}
+
+void Sound::Update(float dt) {
+  GameObject::Update(dt);
+  OnUpdate(dt);
+  if (!LiveSource()) return;
+  source.SetReferenceDistance(intensity);
+  const Math::Point2D& p = GetPosition();
+  if (mode == ListenerPlane) {
+    source.SetPosition(Math::Vector3(p.x, p.y, ListenerDepth()));
+  } else if (mode == OwnLayer) {
+    source.SetPosition(Math::Vector3(p.x, p.y, GetLayer() ? GetLayer()->GetZOrder() : 0.0f));
+  }
+  SoundEngine* engine = GetRunningSoundEngine();
+  if (engine && !engine->GetPlayingFlag(source)) {
+    engine->DestroySource(source);
+    source = SoundSourceHandle();
+  }
+}
+
+// --- Saved record --------------------------------------------------------------
+
+void Sound::Save(Core::File& file) {
+  GameObject::Save(file);
+  file << Core::GetFileName(fileName);
+  file.WriteValue(mode);
+  file.WriteValue(split);
+  file.WriteValue(forceStatic);
+  file.WriteValue(GetVolume());
+  file.WriteValue(GetPitch());
+  file.WriteValue(intensity);
+  file.WriteValue(looping);
+  file.WriteValue<std::uint8_t>(IsPlaying() ? 1 : 0);
+}
+
+void Sound::Load(Core::File& file) {
+  GameObject::Load(file);
+  Core::String savedName;
+  std::int32_t savedMode = ListenerRelative;
+  float savedSplit = 0.0f;
+  std::uint8_t savedForceStatic = 0;
+  float savedVolume = 1.0f;
+  float savedPitch = 1.0f;
+  float savedIntensity = 1.0f;
+  std::uint8_t savedLooping = 0;
+  std::uint8_t playing = 0;
+  file >> savedName;
+  file.ReadValue(savedMode);
+  file.ReadValue(savedSplit);
+  file.ReadValue(savedForceStatic);
+  file.ReadValue(savedVolume);
+  file.ReadValue(savedPitch);
+  file.ReadValue(savedIntensity);
+  file.ReadValue(savedLooping);
+  file.ReadValue(playing);
+  if (file.HasFailed()) return;
+  const Core::String name = ConfinedSoundName(savedName);
+  // A refused name binds nothing, as a missing file would, but keeps what was
+  // saved so that the next save still names it.
+  if (name.empty()) {
+    forceStatic = savedForceStatic;
+    split = savedSplit;
+    buffer = SoundBufferHandle();
+    fileName = savedName;
+    intensity = savedIntensity;
+    looping = savedLooping != 0 ? 1 : 0;
+    mode = savedMode;
+    source = SoundSourceHandle();
+  } else {
+    LoadSoundFile(Game::GetDirectory() + SoundFolder + name, savedMode, savedIntensity, savedLooping != 0,
+                  savedSplit, savedForceStatic != 0);
+  }
+  if (savedVolume >= 0.0f) volume = savedVolume;
+  if (savedPitch > 0.0f) pitch = savedPitch;
+  if (playing) Play(false);
+}
+
+}  // namespace Vantrel

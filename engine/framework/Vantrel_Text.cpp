@@ -1,0 +1,65 @@
+#include "Vantrel_Text.h"
+
+#include "Core_File.h"
+#include "Engine_BitmapFont.h"
+#include "Engine_FontCache.h"
+#include "Vantrel_Game.h"
+
+namespace Vantrel {
+
+CORE_REGISTER_CLASS(Text, "Vantrel::Text")
+
+namespace {
+
+// Through the application's cache, so that texts of one font share it; a
+// text built with no application running loads its own.
+Core::SmartPtr<Engine::BitmapFont> FontAt(const Core::String& path) {
+  if (Engine::FontCache* cache = Engine::FontCache::GetInstance()) return cache->GetFont(path);
+  return Core::SmartPtr<Engine::BitmapFont>(ENGINE_NEW Engine::BitmapFont(path));
+}
+
+}  // namespace
+
+Text::Text(const Core::String& text, const Core::String& fontPath)
+    : engineText(ENGINE_NEW Engine::Text(text, false)) {
+  engineText->SetFont(FontAt(fontPath));
+  GetSceneNode()->AddChild(Core::SmartPtr<Engine::Node>(engineText.Get()));
+}
+
+Text::Text(const Text& source) : GameObject(source), engineText(source.engineText->Clone()) {
+  GetSceneNode()->AddChild(Core::SmartPtr<Engine::Node>(engineText.Get()));
+}
+
+int Text::VovoToLua(lua_State* L) { return PushToLua(L, "Text"); }
+
+Text* Text::Clone() const { return ENGINE_NEW Text(*this); }
+
+void Text::ClassUpdate(float) {
+  engineText->SetColor(GetModulationColor());
+  engineText->SetOpacity(GetOpacity());
+}
+
+void Text::Save(Core::File& file) {
+  GameObject::Save(file);
+  file << GetText();
+  const Core::SmartPtr<Engine::BitmapFont> font = engineText->GetFont();
+  file << (font ? Core::GetFileName(font->GetName()) : Core::String());
+  file.WriteValue<std::uint8_t>(IsHUDObject() ? 1 : 0);
+}
+
+void Text::Load(Core::File& file) {
+  GameObject::Load(file);
+  Core::String text;
+  Core::String fontName;
+  std::uint8_t hud = 0;
+  file >> text;
+  file >> fontName;
+  file.ReadValue(hud);
+  if (file.HasFailed()) return;
+  if (!text.empty()) SetText(text);
+  engineText->SetFont(FontAt(Game::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName));
+  SetVisible(GetVisible());
+  SetHUDObject(hud != 0);
+}
+
+}  // namespace Vantrel

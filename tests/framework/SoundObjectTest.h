@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AssetGen_SoundTable.h"
+#include "Core_File.h"
+#include "Core_String.h"
+#include "HeadlessTest.h"
+#include "OS_Headless.h"
+#include "Sound_Engine.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_RunningEngines.h"
+#include "Vantrel_Sound.h"
+
+namespace SoundObjectTest {
+
+// Sounds the asset generator makes: a 0.25 s static WAV, a 0.04 s blip, a
+// 0.25 s Ogg and a 1.5 s Ogg whose PCM is over the static limit, so it streams.
+constexpr const char* Short = "test_mono16.wav";
+constexpr const char* Blip = "test_blip.wav";
+constexpr const char* ShortOgg = "test_mono.ogg";
+constexpr const char* Long = "test_long.ogg";
+
+// Where the game looks for a sound's file: beside the executable.
+inline Core::String SoundPath(const char* fileName) {
+  return Vantrel::Game::GetDirectory() + AssetGen::TestSoundFolder + fileName;
+}
+
+using SoundHandle = Core::SmartPtr<Vantrel::Sound>;
+
+inline SoundHandle MakeSound(const char* fileName, int mode = 0, bool looping = false, float intensity = 1.0f,
+                             float split = 0.0f, bool forceStatic = false) {
+  return SoundHandle(Vantrel::Sound::SoundFromFile(SoundPath(fileName), mode, intensity, looping, split, forceStatic));
+}
+
+// A sound engine of the test's own that sound objects use while no game
+// runs: silent on the plain headless machine, on OpenAL Soft's null driver
+// when `device` is asked for (CTest sets ALSOFT_DRIVERS=null).
+class SoundObjectFixture : public HeadlessTest {
+ protected:
+  void StartEngine(bool device) {
+    OS::Headless::AllowAudioDevice(device);
+    engine = std::make_unique<SoundEngine>();
+    if (device) {
+      ASSERT_TRUE(engine->Init(-1, 30)) << "the null driver opens";
+    }
+    Vantrel::SetStandaloneSoundEngine(engine.get());
+    Vantrel::GameObject::ResetIdCounter();
+  }
+  void TearDown() override {
+    Vantrel::SetStandaloneSoundEngine(nullptr);
+    if (engine) engine->Shutdown();
+    engine.reset();
+    HeadlessTest::TearDown();
+  }
+
+  // A record of the sound, read back into a sound the registry makes.
+  static SoundHandle RoundTrip(Vantrel::Sound& sound) {
+    Core::MemoryFile file;
+    sound.Save(file);
+    Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    SoundHandle loaded(static_cast<Vantrel::Sound*>(Core::CreateObjectByName("Vantrel::Sound")));
+    loaded->Load(reader);
+    EXPECT_FALSE(reader.HasFailed());
+    return loaded;
+  }
+
+  std::unique_ptr<SoundEngine> engine;
+};
+
+}  // namespace SoundObjectTest

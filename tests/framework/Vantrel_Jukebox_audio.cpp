@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "Core_Random.h"
+#include "SoundObjectTest.h"
+#include "Vantrel_Jukebox.h"
+#include "Vantrel_Playlist.h"
+
+using namespace SoundObjectTest;
+using Vantrel::JukeBox;
+using Vantrel::Playlist;
+
+namespace {
+
+constexpr float Dt = 1.0f / 60.0f;
+
+// The jukebox on OpenAL Soft's null driver, stepped in game time (dt 1/60)
+// while the real sources play: each step waits for its moment of real time,
+// so that game time and playback stay together.
+class JukeBoxAudioTest : public SoundObjectFixture {
+ protected:
+  void SetUp() override {
+    SoundObjectFixture::SetUp();
+    StartEngine(true);
+    box = Core::SmartPtr<JukeBox>(ENGINE_NEW JukeBox());
+    start = std::chrono::steady_clock::now();
+  }
+  void TearDown() override {
+    box = Core::SmartPtr<JukeBox>();
+    SoundObjectFixture::TearDown();
+  }
+
+  void Fill(const std::vector<const char*>& files) {
+    std::vector<Core::String> paths;
+    for (const char* file : files) paths.push_back(SoundPath(file));
+    box->SetMusic(paths);
+  }
+
+  void Step() {
+    ++steps;
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(steps * static_cast<double>(Dt)));
+    box->Update(Dt);
+  }
+
+  // Steps until `done` (true) or `limit` steps have passed (false).
+  bool StepUntil(const std::function<bool()>& done, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      Step();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  void Restart() {
+    start = std::chrono::steady_clock::now();
+    steps = 0;
+  }
+
+  Core::SmartPtr<JukeBox> box;
+  std::chrono::steady_clock::time_point start;
+  int steps = 0;
+};
+
+// Two 1.5 s tracks (two streams of one file) with a fade of 0.5 s: the next
+// track starts at gain 0 when 0.5 s remain, ramps to the music volume over
+// 0.5 s, and the old one fades to 0 as it ends.
+TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
+  Fill({Long, Long});
+  Playlist* two = box->AddPlaylist("Two");
+  two->AddTrack(SoundPath(Long), box->GetSounds()[0]);
+  two->AddTrack(SoundPath(Long), box->GetSounds()[1]);
+  ASSERT_TRUE(box->SelectPlaylist("Two"));
+  box->SetFadeTime(0.5f);
+  Restart();
+  ASSERT_TRUE(box->PlayTrack(0));
+  const SoundSourceHandle first = box->GetCurrentSource();
+  const float duration = static_cast<float>(first.GetBuffer().GetDuration());
+  float gameTime = 0.0f;
+  ASSERT_TRUE(StepUntil([&] {
+    gameTime += Dt;
+    return box->GetCurrentTrack() == 1;
+  }));
+  EXPECT_GE(gameTime, duration - 0.5f - 0.001f);
+  EXPECT_LE(gameTime, duration - 0.5f + Dt + 0.001f);
+  EXPECT_EQ(box->GetFadingSource(), first);
+  // Per step: the new track rises by music volume / fade time, the old one
+  // falls by its gain / remaining time, until each reaches its end.
+  const float rise = 1.0f / 0.5f * Dt;
+  EXPECT_NEAR(box->GetMusicVolume(), rise, 1e-4f);
+  float previousFading = first.GetGain();
+  for (int i = 0; i < 35; ++i) {
+    const float before = box->GetMusicVolume();
+    Step();
+    EXPECT_NEAR(box->GetMusicVolume(), std::min(1.0f, before + rise), 1e-4f) << i;
+    if (box->GetFadingSource()) {
+      EXPECT_LT(box->GetFadingSource().GetGain(), previousFading) << i;
+      previousFading = box->GetFadingSource().GetGain();
+    }
+  }
+  EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
+  EXPECT_FALSE(box->GetFadingSource()) << "silent at its end and destroyed";
+  EXPECT_FALSE(first);
+}
+
+TEST_F(JukeBoxAudioTest, WithoutAFadeTheNextTrackStartsAtFullVolumeInTheSameFrame) {
+  Fill({Blip, ShortOgg});
+  Restart();
+  ASSERT_TRUE(box->PlayTrack(0));
+  const SoundSourceHandle first = box->GetCurrentSource();
+  ASSERT_TRUE(StepUntil([&] { return box->GetCurrentTrack() == 1; }));
+  EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
+  EXPECT_FALSE(box->GetFadingSource());
+  EXPECT_FALSE(first);
+}
+
+TEST_F(JukeBoxAudioTest, ARepeatCountOfTwoPlaysTheTrackThreeTimesWithoutACrossFade) {
+  Fill({Blip, ShortOgg});
+  box->GetCurrentPlaylist()->GetTracks()[0].repeatCount = 2;
+  box->SetFadeTime(0.02f);
+  Restart();
+  ASSERT_TRUE(box->PlayTrack(0));
+  const SoundSourceHandle source = box->GetCurrentSource();
+  int plays = 1;
+  int lastCounter = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    if (box->GetRepeatCounter() > lastCounter) {
+      ++plays;
+      lastCounter = box->GetRepeatCounter();
+      EXPECT_EQ(box->GetCurrentSource(), source) << "the same source plays again";
+      EXPECT_FALSE(box->GetFadingSource());
+    }
+    return box->GetCurrentTrack() == 1;
+  }));
+  EXPECT_EQ(plays, 3);
+}
+
+TEST_F(JukeBoxAudioTest, ShuffleWithoutRepeatPlaysEachTrackOnceInTheSeedsOrderThenStops) {
+  Fill({Blip, ShortOgg, Short});
+  box->SetShuffle(true);
+  Core::SeedRand(1);
+  // The order seed 1 gives: draws modulo 3 until an unplayed track.
+  std::vector<int> expected;
+  {
+    Core::Random random(1);
+    std::vector<bool> played(3, false);
+    while (expected.size() < 3) {
+      const int drawn = random.Next() % 3;
+      if (played[static_cast<std::size_t>(drawn)]) continue;
+      played[static_cast<std::size_t>(drawn)] = true;
+      expected.push_back(drawn);
+    }
+  }
+  Restart();
+  ASSERT_TRUE(box->PlayTrack(-1));
+  std::vector<int> order{box->GetCurrentTrack()};
+  ASSERT_TRUE(StepUntil([&] {
+    if (box->GetCurrentSource() && box->GetCurrentTrack() != order.back()) order.push_back(box->GetCurrentTrack());
+    return !box->GetCurrentSource() && !box->GetFadingSource() && order.size() == 3;
+  }));
+  EXPECT_EQ(order, expected);
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_FALSE(box->GetCurrentSource()) << "nothing more starts";
+}
+
+TEST_F(JukeBoxAudioTest, InOrderWithoutRepeatNothingStartsAfterTheLastTrack) {
+  Fill({Blip, ShortOgg});
+  Restart();
+  ASSERT_TRUE(box->PlayTrack(1));
+  ASSERT_TRUE(StepUntil([&] { return !box->GetCurrentSource(); }));
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_FALSE(box->GetCurrentSource());
+  EXPECT_EQ(box->GetCurrentTrack(), 1) << "the current track stays the last";
+}
+
+TEST_F(JukeBoxAudioTest, PlayTrackOutsideThePlaylistStartsTheFirstTrack) {
+  Fill({Long, ShortOgg});
+  for (const int index : {2, 99, -1}) {
+    ASSERT_TRUE(box->PlayTrack(index)) << index;
+    EXPECT_EQ(box->GetCurrentTrack(), 0) << index;
+    EXPECT_TRUE(box->IsPlaying());
+  }
+}
+
+// One streamed file twice in a row: its one stream cannot feed the fading
+// source and the new one, so the fading source goes at once.
+TEST_F(JukeBoxAudioTest, TheSameLongFileTwiceInARowDropsTheFadingSourceAtOnce) {
+  Fill({Long, Long});
+  box->SetFadeTime(0.5f);
+  Restart();
+  ASSERT_TRUE(box->PlayTrack(0));
+  const SoundSourceHandle first = box->GetCurrentSource();
+  ASSERT_TRUE(StepUntil([&] { return box->GetCurrentTrack() == 1; }));
+  EXPECT_FALSE(box->GetFadingSource());
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(box->IsPlaying());
+  // Playing it again by hand also drops the old source.
+  const SoundSourceHandle second = box->GetCurrentSource();
+  ASSERT_TRUE(box->PlayTrack(0));
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(box->GetFadingSource());
+}
+
+TEST_F(JukeBoxAudioTest, SelectingAPlaylistFadesTheMusicOutAndAnUnknownNamePlaysOn) {
+  Fill({Long, ShortOgg});
+  box->AddPlaylist("Other");
+  box->SetFadeTime(0.5f);
+  ASSERT_TRUE(box->PlayTrack(0));
+  EXPECT_FALSE(box->SelectPlaylist("Nowhere"));
+  EXPECT_TRUE(box->IsPlaying());
+  EXPECT_EQ(box->GetCurrentTrack(), 0);
+  const SoundSourceHandle music = box->GetCurrentSource();
+  EXPECT_TRUE(box->SelectPlaylist("Other"));
+  EXPECT_FALSE(box->GetCurrentSource());
+  EXPECT_EQ(box->GetFadingSource(), music);
+  EXPECT_EQ(box->GetCurrentTrack(), -1);
+  EXPECT_FALSE(box->IsMeantToPlay());
+}
+
+TEST_F(JukeBoxAudioTest, StopWithoutAFadeTimeDestroysTheSourceAtOnce) {
+  Fill({Long});
+  ASSERT_TRUE(box->PlayTrack(0));
+  const SoundSourceHandle music = box->GetCurrentSource();
+  box->Stop();
+  EXPECT_FALSE(music);
+  EXPECT_FALSE(box->GetFadingSource());
+  EXPECT_EQ(engine->GetSourceCount(), 1u) << "only the engine's default source";
+}
+
+TEST_F(JukeBoxAudioTest, SetVolumeRampNeedsAPlayingTrackAndTreatsANegativeTimeAsZero) {
+  Fill({Long});
+  box->SetVolumeRamp(0.5f, 1.0f);
+  ASSERT_TRUE(box->PlayTrack(0));
+  box->Update(Dt);
+  EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f) << "nothing stored without a track";
+  box->SetVolumeRamp(0.25f, -2.0f);
+  box->Update(Dt);
+  EXPECT_FLOAT_EQ(box->GetMusicVolume(), 0.25f);
+  box->SetVolumeRamp(0.75f, 1.0f);
+  box->Update(Dt);
+  EXPECT_NEAR(box->GetMusicVolume(), 0.25f + 0.5f * Dt, 1e-5f);
+}
+
+// The engine destroys every source and buffer at each level change.
+TEST_F(JukeBoxAudioTest, AJukeBoxHeldAcrossTheEngineResetDropsItsHandles) {
+  Fill({Long, ShortOgg});
+  box->SetFadeTime(0.5f);
+  ASSERT_TRUE(box->PlayTrack(0));
+  ASSERT_TRUE(box->PlayTrack(1));
+  ASSERT_TRUE(box->GetFadingSource());
+  engine->DestroyAllSourcesAndBuffers();
+  box->Update(Dt);
+  EXPECT_EQ(box->GetCurrentSource().GetId(), 0);
+  EXPECT_EQ(box->GetFadingSource().GetId(), 0);
+  EXPECT_FALSE(box->IsPlaying());
+  EXPECT_EQ(box->GetMusicVolume(), 0.0f);
+  EXPECT_FALSE(box->PlayTrack(0)) << "its buffers are gone";
+  box->Stop();
+  box->Update(Dt);
+  EXPECT_EQ(engine->GetSourceCount(), 0u);
+}
+
+TEST_F(JukeBoxAudioTest, AJukeBoxSavedPlayingPlaysAfterLoadAndOneSavedStoppedStaysStopped) {
+  Fill({Long, ShortOgg});
+  for (const bool playing : {true, false}) {
+    SCOPED_TRACE(playing);
+    if (playing) {
+      ASSERT_TRUE(box->PlayTrack(1));
+    } else {
+      box->Stop();
+    }
+    Core::MemoryFile file;
+    file.WriteObject(box.Get());
+    Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    const Core::SmartPtr<Core::Object> object(reader.ReadObject());
+    auto* loaded = dynamic_cast<JukeBox*>(object.Get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->IsPlaying(), playing);
+    EXPECT_EQ(loaded->GetCurrentTrack(), playing ? 1 : -1);
+    loaded->Stop();
+  }
+}
+
+}  // namespace
