@@ -1,6 +1,7 @@
 #include "MyGame_StandInGame.h"
 
 #include "Engine_Main.h"
+#include "MyGame_DemoForm.h"
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_Resources.h"
 #include "Vantrel_Level.h"
@@ -21,6 +22,8 @@ StandInGame::StandInGame(const Settings& settings) : Vantrel::Game(ENGINE_NEW My
   SetTitle(Title);
   SetIcon(GetDirectory() + Resources::GameIcon);
 }
+
+void StandInGame::OnInitialize() { AddDemoForm(GetHUD()); }
 
 void StandInGame::Update() {
   GetRenderer()->ClearDepthBuffer(1.0f);

@@ -36,6 +36,8 @@ class StandInGame : public Vantrel::Game {
   // stand-in's levels have no viewport, so every pass starts by clearing the
   // depth buffer, which nothing before the HUD's drawing touches.
   void Update() override;
+  // Shows the GUI demo form over the first level (a level change clears it).
+  void OnInitialize() override;
 };
 
 }  // namespace MyGame

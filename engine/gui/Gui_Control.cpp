@@ -209,13 +209,12 @@ void Control::UpdateVisibleRectangles() {
 
 void Control::UpdateDepth() { depth = GetDepthCounter(); }
 
+// Recursive, as Update is over the same tree: no scratch list to allocate
+// every frame.
 void Control::ResetDepths() {
-  std::vector<Control*> stack{this};
-  while (!stack.empty()) {
-    Control* control = stack.back();
-    stack.pop_back();
-    control->depth = 0.0f;
-    for (const auto& child : control->children) stack.push_back(child.Get());
+  depth = 0.0f;
+  for (const auto& child : children) {
+    if (child) child->ResetDepths();
   }
 }
 
@@ -546,9 +545,7 @@ void Control::LoadChecked(Core::File& file, const Control* listedBy) {
   if (!Contains(children, lastSelectedChild)) lastSelectedChild = nullptr;
 }
 
-// Whether a counted link (children, pending removals, tab order, the child to
-// bring to front) leads back to this control.
-bool Control::ReachesItself() const {
+bool Control::LeadsTo(const Control* target) const {
   std::vector<const Control*> stack{this};
   std::unordered_set<const Control*> seen;
   while (!stack.empty()) {
@@ -556,7 +553,7 @@ bool Control::ReachesItself() const {
     stack.pop_back();
     auto visit = [&](const Control* next) {
       if (!next) return false;
-      if (next == this) return true;
+      if (next == target) return true;
       if (seen.insert(next).second) stack.push_back(next);
       return false;
     };

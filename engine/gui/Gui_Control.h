@@ -175,6 +175,10 @@ class Control : public Core::Object {
   Control* FindControl(const Core::String& childName) const;
   int GetControlsCount() const { return static_cast<int>(children.size()); }
   bool IsAncestorOf(const Control* control) const;
+  // Whether a counted link of this control's tree (children, pending
+  // removals, tab order, the child to bring to front) leads to target; for
+  // a widget's own counted links read from a record.
+  bool LeadsTo(const Control* target) const;
   // Asks the HUD to dispose of the control at its next update.
   void Destroy();
 
@@ -221,6 +225,12 @@ class Control : public Core::Object {
   void ResetDepths();
 
  protected:
+  // Width and height without a resize event, for a widget's constructor that
+  // builds its parts for the size itself.
+  void SetSizeQuietly(float newWidth, float newHeight) {
+    width = newWidth;
+    height = newHeight;
+  }
   // A reference held while code that may drop the last outside one runs
   // (handlers, disposal). None while the control is not yet held at all (a
   // widget's constructor raising Resize): taking and dropping one then would
@@ -250,7 +260,7 @@ class Control : public Core::Object {
   void MoveFocusAfterStateChange();
   void UpdateChildToFront();
   void LoadChecked(Core::File& file, const Control* listedBy);
-  bool ReachesItself() const;
+  bool ReachesItself() const { return LeadsTo(this); }
 
   // Event lists: the nine one-argument events keep their slots here (the four
   // mouse slots stay empty), the four mouse events in mouseHandlers.

@@ -8,6 +8,7 @@
 #include "Gui_Cursor.h"
 #include "Gui_Graphics.h"
 #include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
 #include "Input_KeyTable.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
@@ -96,7 +97,7 @@ void Control::UpdateChildToFront() {
 
 void Control::StepFirstUpdate() {
   FocusFirstTabStop();
-  // The radio group among the children is resolved by the radio buttons.
+  RadioButton::CheckFirstOfGroup(*this);
   firstUpdate = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Core_File.h"
 #include "Gui_Cursor.h"
+#include "Gui_Form.h"
 #include "Gui_Graphics.h"
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
@@ -109,6 +110,7 @@ void HUD::AddForm(const Core::SmartPtr<Control>& form) {
   if (!form) return;
   forms.push_back(form);
   registeredControls.push_back(form.Get());
+  if (auto* added = dynamic_cast<Form*>(form.Get())) added->OnAddedToHUD();
   form->Activate();
 }
 
@@ -144,7 +146,8 @@ void HUD::DestroyControl(Control* control) {
 }
 
 void HUD::FlashModalForm() {
-  // Only a form blinks; the form class starts its blink here.
+  // Only a form blinks; a plain control made modal has nothing to show.
+  if (auto* form = dynamic_cast<Form*>(modalForm)) form->StartBlinking();
 }
 
 void HUD::SetModalForm(Control* control) { formToFront = activeForm = modalForm = control; }
