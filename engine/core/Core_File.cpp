@@ -75,7 +75,12 @@ Object* File::ReadObject() {
     return nullptr;
   }
   ++readDepth;
+  // A nested record can take a reference to the object being read and drop
+  // it again (a control tree that closes a cycle lets its children go), which
+  // would free the object in the middle of its own Load.
+  object->AddReference();
   object->Load(*this);
+  object->DropTemporaryReference();
   --readDepth;
   return object;
 }

@@ -39,6 +39,10 @@ class Object : public Base {
   // Drops one reference and deletes the object when it was the last.
   void Release();
   std::int32_t GetReferenceCount() const { return refCount; }
+  // Gives back a reference taken only to keep the object alive for a while
+  // (the stream reader holds each object while it loads): the object stays
+  // as its owners left it, and is never deleted here.
+  void DropTemporaryReference() { --refCount; }
 
  protected:
   // For VovoToLua overrides: the script name of the class's metatable.

@@ -337,6 +337,7 @@ void JukeBox::Load(Core::File& file) {
   if (file.HasFailed()) return;
   SetMusic(paths);
   if (!file.ReadCount(count, 1)) return;
+  std::vector<Core::SmartPtr<Playlist>> saved;
   for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
     Core::SmartPtr<Playlist> playlist;
     Core::ReadSmartPtr(file, playlist);
@@ -345,7 +346,15 @@ void JukeBox::Load(Core::File& file) {
     // a playlist may stay its owner, or a damaged file could leave it naming
     // a jukebox that is gone.
     if (playlist->GetOwner() != this) playlist->ForgetOwner();
-    playlists.push_back(playlist);
+    saved.push_back(playlist);
+  }
+  // The saved list already holds the "Default" this jukebox was first filled
+  // with. Keeping SetMusic's fresh one beside it would add another "Default"
+  // at every load, and a saved game would grow each time it was loaded and
+  // saved again.
+  if (!saved.empty()) {
+    playlists = std::move(saved);
+    currentPlaylist = nullptr;
   }
   Core::SmartPtr<Playlist> current;
   Core::ReadSmartPtr(file, current);

@@ -121,11 +121,11 @@ TEST_F(SilentJukeBoxTest, TheRecordsKeepEachPlaylistOnceAndTracksOnlyWhereTheirS
   auto* loaded = dynamic_cast<JukeBox*>(object.Get());
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(loaded->GetSounds().size(), 2u);
-  // SetMusic makes a fresh "Default" first; the saved ones follow it.
-  ASSERT_EQ(loaded->GetPlaylistCount(), 3);
+  // The saved playlists replace the fresh "Default" SetMusic makes: the
+  // saved list holds its own, so a load adds no second one.
+  ASSERT_EQ(loaded->GetPlaylistCount(), 2);
   EXPECT_EQ(loaded->GetPlaylist(0)->GetName(), "Default");
-  EXPECT_EQ(loaded->GetPlaylist(1)->GetName(), "Default");
-  Playlist* loadedSecond = loaded->GetPlaylist(2);
+  Playlist* loadedSecond = loaded->GetPlaylist(1);
   EXPECT_EQ(loadedSecond->GetName(), "Second");
   EXPECT_EQ(loadedSecond->GetOwner(), loaded);
   // Each playlist is one object, read once: the current one is the listed one.
@@ -140,6 +140,11 @@ TEST_F(SilentJukeBoxTest, TheRecordsKeepEachPlaylistOnceAndTracksOnlyWhereTheirS
   EXPECT_EQ(loaded->GetFadeTime(), 1.5f);
   EXPECT_EQ(loaded->GetCurrentTrack(), -1);
   EXPECT_FALSE(loaded->IsMeantToPlay());
+  // Saved and loaded once more, it still holds two playlists: a load adds none.
+  const Core::SmartPtr<Core::Object> again = Read(Saved(*loaded));
+  auto* reloaded = dynamic_cast<JukeBox*>(again.Get());
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->GetPlaylistCount(), 2);
 }
 
 // Saved sound names are taken only below the resources folder beside the
@@ -215,12 +220,12 @@ TEST_F(SilentJukeBoxTest, APlaylistListedByAnotherJukeBoxForgetsItsOwner) {
   EXPECT_FALSE(failed);
   auto* loaded = dynamic_cast<JukeBox*>(object.Get());
   ASSERT_NE(loaded, nullptr);
-  ASSERT_EQ(loaded->GetPlaylistCount(), 2);
-  EXPECT_EQ(loaded->GetPlaylist(1)->GetName(), "Stray");
-  EXPECT_EQ(loaded->GetPlaylist(1)->GetOwner(), nullptr);
+  ASSERT_EQ(loaded->GetPlaylistCount(), 1);
+  EXPECT_EQ(loaded->GetPlaylist(0)->GetName(), "Stray");
+  EXPECT_EQ(loaded->GetPlaylist(0)->GetOwner(), nullptr);
   // Saving it again writes no owner.
   Core::MemoryFile file;
-  loaded->GetPlaylist(1)->Save(file);
+  loaded->GetPlaylist(0)->Save(file);
   EXPECT_EQ(file.GetBuffer().bytes, (Testing::ByteImage() << "Stray").Null().U32(0).bytes);
 }
 
