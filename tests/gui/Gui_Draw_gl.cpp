@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine_FontCache.h"
+#include "GuiDisplayTest.h"
 #include "Gui_Cursor.h"
 #include "Gui_Graphics.h"
 #include "Gui_GuiImage.h"
@@ -20,29 +21,15 @@
 namespace {
 
 namespace Names = GUI::SkinNames;
-using Rgb = std::array<int, 3>;
+using Rgb = GuiDisplayTest::Rgb;
 
-// The GUI as the game draws it: the OpenGL renderer on a visible 800 x 600
-// window, the render queue's screen-object pass, the generated skins, font
-// and cursor. The test display cannot read a front buffer back, so the frame
-// is read from the back buffer before it would be presented.
-class GuiDrawing : public ::testing::Test {
+// The GUI foundation on a real display: skins, text and the cursor through
+// the render queue's screen-object pass.
+class GuiDrawing : public GuiDisplayTest {
  protected:
-  static constexpr int Width = 800;
-  static constexpr int Height = 600;
-
   void SetUp() override {
-    ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
-    window = std::make_unique<PAL::Window>(Width, Height);
-    window->SetVisible(true);
-    while (!PAL::PumpMessages()) {
-    }
-    Renderer::DisplaySettings settings(Width, Height);
-    settings.window = window.get();
-    renderer = Renderer::OGLRenderer::Create(settings);
-    queue = std::make_unique<Engine::RenderQueue>();
-    queue->SetRenderer(renderer.Get());
-    Engine::FontCache::SetInstance(&fonts);
+    GuiDisplayTest::SetUp();
+    if (HasFatalFailure()) return;
     graphics = std::make_unique<GUI::Graphics>();
     GUI::Graphics::SetInstance(graphics.get());
   }
@@ -50,11 +37,7 @@ class GuiDrawing : public ::testing::Test {
   void TearDown() override {
     GUI::Graphics::SetInstance(nullptr);
     graphics.reset();
-    Engine::FontCache::SetInstance(nullptr);
-    fonts.Clear();
-    queue.reset();
-    renderer = nullptr;
-    window.reset();
+    GuiDisplayTest::TearDown();
   }
 
   Core::SmartPtr<GUI::GuiImage> Button(float x, float y, float width, float height) {
@@ -68,36 +51,12 @@ class GuiDrawing : public ::testing::Test {
   // back as RGB rows, bottom row first.
   void Finish() {
     queue->DrawScreenObjects();
-    pixels.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    ReadFrame();
   }
   void ClearTo(const Math::Color& colour) { renderer->ClearBuffers(colour, 1.0f, 0); }
 
-  Rgb At(int x, int y) const {
-    const std::size_t at = static_cast<std::size_t>(y) * Width * 3 + static_cast<std::size_t>(x) * 3;
-    return Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
-  }
-  static ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(actual[static_cast<std::size_t>(c)] - expected[static_cast<std::size_t>(c)]) > tolerance) {
-        return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                                             << "), expected (" << expected[0] << ", " << expected[1] << ", "
-                                             << expected[2] << ")";
-      }
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  std::unique_ptr<PAL::Window> window;
-  Core::SmartPtr<Renderer::OGLRenderer> renderer;
-  std::unique_ptr<Engine::RenderQueue> queue;
-  Engine::FontCache fonts;
   std::unique_ptr<GUI::Graphics> graphics;
-  std::vector<std::uint8_t> pixels;
   const GUI::NRectangle screen{0, 0, Width, Height};
-  const Math::Color background{0.0f, 0.5f, 0.0f, 1.0f};
   const Rgb backgroundRgb{0, 128, 0};
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine_FontCache.h"
+#include "GuiDisplayTest.h"
 #include "Gui_Button.h"
 #include "Gui_Form.h"
 #include "Gui_HUD.h"
@@ -20,28 +21,16 @@
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using Rgb = GuiDisplayTest::Rgb;
 
 // Two forms with a button and radio buttons, run and drawn by a HUD as the
 // game runs it, on the OpenGL renderer of a visible 800 x 600 window. The
 // frame is read from the back buffer before it would be presented.
-class WidgetDrawing : public ::testing::Test {
+class WidgetDrawing : public GuiDisplayTest {
  protected:
-  static constexpr int Width = 800;
-  static constexpr int Height = 600;
-
   void SetUp() override {
-    ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
-    window = std::make_unique<PAL::Window>(Width, Height);
-    window->SetVisible(true);
-    while (!PAL::PumpMessages()) {
-    }
-    Renderer::DisplaySettings settings(Width, Height);
-    settings.window = window.get();
-    renderer = Renderer::OGLRenderer::Create(settings);
-    queue = std::make_unique<Engine::RenderQueue>();
-    queue->SetRenderer(renderer.Get());
-    Engine::FontCache::SetInstance(&fonts);
+    GuiDisplayTest::SetUp();
+    if (HasFatalFailure()) return;
     mouse = Input::Mouse::CreateLocal();
     mouse->SetWindow(window->GetHandle());
     hud = std::make_unique<GUI::HUD>();
@@ -50,11 +39,7 @@ class WidgetDrawing : public ::testing::Test {
   void TearDown() override {
     hud.reset();
     mouse = nullptr;
-    Engine::FontCache::SetInstance(nullptr);
-    fonts.Clear();
-    queue.reset();
-    renderer = nullptr;
-    window.reset();
+    GuiDisplayTest::TearDown();
   }
 
   // Frames with the pointer held at (x, y) (client pixels, y up) until the
@@ -68,37 +53,13 @@ class WidgetDrawing : public ::testing::Test {
       hud->Update(1.0f / 60.0f);
       hud->Render();
     }
-    pixels.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    ReadFrame();
   }
 
-  Rgb At(int x, int y) const {
-    const std::size_t at = static_cast<std::size_t>(y) * Width * 3 + static_cast<std::size_t>(x) * 3;
-    return Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
-  }
-
-  std::unique_ptr<PAL::Window> window;
-  Core::SmartPtr<Renderer::OGLRenderer> renderer;
-  std::unique_ptr<Engine::RenderQueue> queue;
-  Engine::FontCache fonts;
   Core::SmartPtr<Input::Mouse> mouse;
   std::unique_ptr<GUI::HUD> hud;
-  std::vector<std::uint8_t> pixels;
-  const Math::Color background{0.0f, 0.5f, 0.0f, 1.0f};
 };
 
-::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance) {
-  for (std::size_t c = 0; c < 3; ++c) {
-    if (std::abs(actual[c] - expected[c]) > tolerance) {
-      return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                                           << "), expected (" << expected[0] << ", " << expected[1] << ", "
-                                           << expected[2] << ")";
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // The pixel a tint gives over the caption skin, whose light grey is a touch
 // bluer (0.84, 0.84, 0.86): the texel's grey is read from the green channel.
