@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Core_File.h"
 #include "Physics_Settings.h"
 
@@ -193,110 +189,122 @@ void ConstraintSolver::PackRows() {
   for (std::uint32_t row = 0; row < rowCount; ++row) {
     const JacobianRow& j = jacobian[row];
     const JacobianRow& b = inverseMassRows[row];
-    SweepRow& packed = sweepRows[row];
-    packed = SweepRow{{{j.linear1.x, j.angular1, j.linear2.y, 0.0f}, {j.linear1.y, j.linear2.x, j.angular2, 0.0f}},
-                      {{b.linear1.x, b.angular1, b.linear2.y, 0.0f}, {b.linear1.y, b.linear2.x, b.angular2, 0.0f}},
-                      rightHandSide[row],
-                      softness[row],
-                      lower[row],
-                      upper[row],
-                      info[row].linkedRow,
-                      info[row].coefficient};
+    sweepRows[row] = SweepRow{{j.linear1.x, j.linear1.y, j.angular1, j.linear2.x, j.linear2.y, j.angular2},
+                              {b.linear1.x, b.linear1.y, b.angular1, b.linear2.x, b.linear2.y, b.angular2},
+                              rightHandSide[row],
+                              softness[row],
+                              lower[row],
+                              upper[row],
+                              info[row].linkedRow,
+                              info[row].coefficient};
   }
 }
 
-void ConstraintSolver::Sweep() {
-  std::uint32_t begin = 0;
-  for (std::uint32_t run = 0; run < runCount; ++run) {
-    const RowRun& rows = runs[run];
-#if defined(__SSE2__)
-    if (rows.disjoint) {
-      SweepInRegisters(begin, rows.end, rows.first, rows.second);
-    } else {
-      SweepInMemory(begin, rows.end);
-    }
-#else
-    SweepInMemory(begin, rows.end);
-#endif
-    begin = rows.end;
-  }
-}
-
-#if defined(__SSE2__)
-namespace {
-
-template <int lane>
-float Lane(__m128 values) {
-  return _mm_cvtss_f32(_mm_shuffle_ps(values, values, _MM_SHUFFLE(lane, lane, lane, lane)));
-}
-
-}  // namespace
-
-// Every value below is the one the row-by-row sweep in SweepInMemory
-// computes, by the same operation on the same operands in the same order:
-// the vectors only carry independent lanes through one instruction, and the
-// sum of the six products is still taken one term at a time, first body x, y,
-// angular, then the second body's. The rows of a run form a chain, each
-// reading what the one before wrote; a value stored to memory and loaded back
-// would lengthen every link of it.
+// Gauss-Seidel is a chain: each row reads the accumulators the row before it
+// wrote, so a row costs the latency of its own arithmetic. Every value below
+// is the one the row-by-row sweep in SweepInMemory computes, by the same
+// operation on the same operands in the same order; what changes is only
+// where the values wait between rows. The two accumulators of a run stay in
+// registers from its first row to its last, and an accumulator the next run
+// shares stays there too, since a value stored and loaded back lengthens
+// every link of the chain. For the same reason a friction row takes its
+// normal row's multiplier, written by the row just before it, from a
+// register.
 //
 // The clamp keeps its branches. Selecting the outcome with masks instead
-// puts the comparisons and the selection on that chain, and measured slower
+// puts the comparisons and the selection on the chain, and measured slower
 // for stacks and for jointed, sliding piles alike: the branches are well
 // predicted, so the usual unclamped outcome does not wait for them.
-void ConstraintSolver::SweepInRegisters(std::uint32_t begin, std::uint32_t end, float* first, float* second) {
-  // Loaded and shuffled in registers: a run often has only a few rows.
-  const __m128 first01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(first));
-  const __m128 second01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(second));
-  const __m128 first2 = _mm_load_ss(first + 2);
-  const __m128 second2 = _mm_load_ss(second + 2);
-  // (first x, first angular, second y, 0) and (first y, second x, second angular, 0).
-  __m128 low = _mm_shuffle_ps(_mm_unpacklo_ps(first01, first2), second01, _MM_SHUFFLE(2, 1, 1, 0));
-  __m128 high = _mm_shuffle_ps(_mm_shuffle_ps(first01, second01, _MM_SHUFFLE(0, 0, 1, 1)), second2,
-                               _MM_SHUFFLE(1, 0, 2, 0));
+void ConstraintSolver::Sweep() {
+  const SweepRow* const rows = sweepRows.data();
   float* const multipliers = lambda.data();
-  for (std::uint32_t row = begin; row < end; ++row) {
-    const SweepRow& r = sweepRows[row];
-    const __m128 products0 = _mm_mul_ps(_mm_load_ps(r.jacobian[0]), low);
-    const __m128 products1 = _mm_mul_ps(_mm_load_ps(r.jacobian[1]), high);
-    const float applied = _mm_cvtss_f32(products0) + _mm_cvtss_f32(products1) + Lane<1>(products0) +
-                          Lane<1>(products1) + Lane<2>(products0) + Lane<2>(products1);
-    const float multiplier = multipliers[row];
-    float delta = r.rightHandSide - multiplier * r.softness - applied;
-    float lowerBound = r.lower;
-    float upperBound = r.upper;
-    if (r.linkedRow >= 0) {
-      // Friction: bounded by the coefficient times the normal row's current multiplier.
-      upperBound = multipliers[static_cast<std::uint32_t>(r.linkedRow)] * r.coefficient;
-      lowerBound = -upperBound;
-      upper[row] = upperBound;
-      lower[row] = lowerBound;
+  float* const lowerBounds = lower.data();
+  float* const upperBounds = upper.data();
+  // The accumulators held, and where they live; null when none is held.
+  float* firstHome = nullptr;
+  float* secondHome = nullptr;
+  float f0 = 0.0f, f1 = 0.0f, f2 = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
+  const auto store = [&]() {
+    if (firstHome) {
+      firstHome[0] = f0;
+      firstHome[1] = f1;
+      firstHome[2] = f2;
     }
-    const float next = multiplier + delta;
-    if (next < lowerBound) {
-      delta = lowerBound - multiplier;
-      multipliers[row] = lowerBound;
-    } else if (next > upperBound) {
-      delta = upperBound - multiplier;
-      multipliers[row] = upperBound;
-    } else {
-      multipliers[row] = next;
+    if (secondHome) {
+      secondHome[0] = s0;
+      secondHome[1] = s1;
+      secondHome[2] = s2;
     }
-    const __m128 deltaV = _mm_set1_ps(delta);
-    low = _mm_add_ps(low, _mm_mul_ps(deltaV, _mm_load_ps(r.inverseMass[0])));
-    high = _mm_add_ps(high, _mm_mul_ps(deltaV, _mm_load_ps(r.inverseMass[1])));
+  };
+  // The multiplier of the row before the current one.
+  float previous = 0.0f;
+  std::uint32_t row = 0;
+  for (std::uint32_t run = 0; run < runCount; ++run) {
+    const RowRun& span = runs[run];
+    if (!span.disjoint) {
+      store();
+      firstHome = secondHome = nullptr;
+      SweepInMemory(row, span.end);
+      row = span.end;
+      previous = multipliers[row - 1];
+      continue;
+    }
+    // Take over what is held where the new run shares it. Anything else is
+    // loaded, after what is held has been stored, so that it is current even
+    // where it overlaps something held.
+    float* const first = span.first;
+    float* const second = span.second;
+    const bool firstWasFirst = first == firstHome;
+    const bool firstWasSecond = first == secondHome;
+    const bool secondWasFirst = second == firstHome;
+    const bool secondWasSecond = second == secondHome;
+    if (!(firstWasFirst || firstWasSecond) || !(secondWasFirst || secondWasSecond)) store();
+    const float n0 = firstWasFirst ? f0 : firstWasSecond ? s0 : first[0];
+    const float n1 = firstWasFirst ? f1 : firstWasSecond ? s1 : first[1];
+    const float n2 = firstWasFirst ? f2 : firstWasSecond ? s2 : first[2];
+    const float m0 = secondWasSecond ? s0 : secondWasFirst ? f0 : second[0];
+    const float m1 = secondWasSecond ? s1 : secondWasFirst ? f1 : second[1];
+    const float m2 = secondWasSecond ? s2 : secondWasFirst ? f2 : second[2];
+    firstHome = first;
+    secondHome = second;
+    f0 = n0, f1 = n1, f2 = n2, s0 = m0, s1 = m1, s2 = m2;
+    for (; row < span.end; ++row) {
+      const SweepRow& r = rows[row];
+      const float applied = r.jacobian[0] * f0 + r.jacobian[1] * f1 + r.jacobian[2] * f2 + r.jacobian[3] * s0 +
+                            r.jacobian[4] * s1 + r.jacobian[5] * s2;
+      const float multiplier = multipliers[row];
+      float delta = r.rightHandSide - multiplier * r.softness - applied;
+      float lowerBound = r.lower;
+      float upperBound = r.upper;
+      if (r.linkedRow >= 0) {
+        // Friction: bounded by the coefficient times the normal row's current multiplier.
+        const auto linked = static_cast<std::uint32_t>(r.linkedRow);
+        upperBound = (linked + 1 == row ? previous : multipliers[linked]) * r.coefficient;
+        lowerBound = -upperBound;
+        upperBounds[row] = upperBound;
+        lowerBounds[row] = lowerBound;
+      }
+      const float next = multiplier + delta;
+      if (next < lowerBound) {
+        delta = lowerBound - multiplier;
+        previous = lowerBound;
+      } else if (next > upperBound) {
+        delta = upperBound - multiplier;
+        previous = upperBound;
+      } else {
+        previous = next;
+      }
+      multipliers[row] = previous;
+      f0 += delta * r.inverseMass[0];
+      f1 += delta * r.inverseMass[1];
+      f2 += delta * r.inverseMass[2];
+      s0 += delta * r.inverseMass[3];
+      s1 += delta * r.inverseMass[4];
+      s2 += delta * r.inverseMass[5];
+    }
   }
-  alignas(16) float lanes[2][4];
-  _mm_store_ps(lanes[0], low);
-  _mm_store_ps(lanes[1], high);
-  first[0] = lanes[0][0];
-  first[1] = lanes[1][0];
-  first[2] = lanes[0][1];
-  second[0] = lanes[1][1];
-  second[1] = lanes[0][2];
-  second[2] = lanes[1][2];
+  store();
 }
-#endif
 
 // Row by row through memory: right whatever the two accumulators share.
 void ConstraintSolver::SweepInMemory(std::uint32_t begin, std::uint32_t end) {

@@ -68,17 +68,14 @@ class ConstraintSolver {
   void ScaleRows();
   void PackRows();
   void Sweep();
-  void SweepInRegisters(std::uint32_t begin, std::uint32_t end, float* first, float* second);
   void SweepInMemory(std::uint32_t begin, std::uint32_t end);
 
-  // A row as the sweep reads it, scaled, in one record. Both bodies'
-  // accumulators travel through the sweep in two vectors, lanes (first x,
-  // first angular, second y) and (first y, second x, second angular), so that
-  // the row's first two products, which its sum adds first, come out in lane
-  // 0 of each; the fourth lanes stay zero.
-  struct alignas(16) SweepRow {
-    float jacobian[2][4];
-    float inverseMass[2][4];
+  // A row as the sweep reads it, scaled, in one record: the six Jacobian
+  // entries and the six of M^-1 J^T in the order the row's sum takes them,
+  // first body x, y, angular, then the second body's.
+  struct SweepRow {
+    float jacobian[6];
+    float inverseMass[6];
     float rightHandSide;
     float softness;
     float lower;
@@ -86,8 +83,7 @@ class ConstraintSolver {
     std::int32_t linkedRow;
     float coefficient;
   };
-  // Consecutive rows between the same two accumulators; the sweep keeps
-  // those in registers from the run's first row to its last.
+  // Consecutive rows between the same two accumulators.
   struct RowRun {
     std::uint32_t end;
     float* first;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "Physics_ConstraintSolver.h"
@@ -224,4 +229,170 @@ TEST_F(ConstraintSolverTest, MultipliersCarryOverOnlyWithWarmStartAndOnlyWhileTh
     EXPECT_FLOAT_EQ(solver.GetMultiplier(0), c.start) << c.warmStart << " " << c.firstRows << "->" << c.secondRows;
     EXPECT_FLOAT_EQ(Acceleration()[1], c.start * 0.5f);
   }
+}
+
+namespace {
+
+// A plain projected Gauss-Seidel over rows prepared as the solver prepares
+// them for a position pass without warm start or relaxation: each row reads
+// and writes its two accumulators in memory.
+struct PlainRow {
+  JacobianRow jacobian;
+  JacobianRow inverseMass;
+  float rightHandSide = 0.0f;
+  float softness = 0.0f;
+  float lower = 0.0f;
+  float upper = 0.0f;
+  std::int32_t linkedRow = -1;
+  float coefficient = 0.0f;
+  float* first = nullptr;
+  float* second = nullptr;
+};
+
+void AddScaled(float* accumulator, const Vector2D& linear, float angular, float scale) {
+  accumulator[0] += scale * linear.x;
+  accumulator[1] += scale * linear.y;
+  accumulator[2] += scale * angular;
+}
+
+void PlainSweep(std::vector<PlainRow>& rows, std::vector<float>& multipliers) {
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    PlainRow& r = rows[row];
+    float delta = r.rightHandSide - multipliers[row] * r.softness - r.jacobian.Apply(r.first, r.second);
+    if (r.linkedRow >= 0) {
+      r.upper = multipliers[static_cast<std::size_t>(r.linkedRow)] * r.coefficient;
+      r.lower = -r.upper;
+    }
+    const float next = multipliers[row] + delta;
+    if (next < r.lower) {
+      delta = r.lower - multipliers[row];
+      multipliers[row] = r.lower;
+    } else if (next > r.upper) {
+      delta = r.upper - multipliers[row];
+      multipliers[row] = r.upper;
+    } else {
+      multipliers[row] = next;
+    }
+    AddScaled(r.first, r.inverseMass.linear1, r.inverseMass.angular1, delta);
+    AddScaled(r.second, r.inverseMass.linear2, r.inverseMass.angular2, delta);
+  }
+}
+
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+// The sweep keeps a run's accumulators in registers and hands one that the
+// next run shares on without storing it. Whatever the order of the pairs, it
+// must compute what a plain row-by-row sweep computes, bit for bit.
+TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
+  constexpr int None = -1;
+  struct Row {
+    int first;
+    int second;
+    int linkedBack;  // friction on the row this many rows back; 0 for a normal row
+  };
+  // Bodies 0 to 3 move, body 4 has no mass, None is a side without a body.
+  const Row table[] = {
+      {0, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 1, 1},  // one pair, four rows
+      {1, 2, 0}, {1, 2, 1},                        // the second side becomes the first
+      {2, 1, 0}, {2, 1, 1},                        // the pair swapped
+      {2, 3, 1},                                   // friction on the row before, of another pair
+      {2, 3, 0}, {2, 3, 1},                        //
+      {3, 3, 0}, {3, 3, 1},                        // a body paired with itself
+      {3, 0, 1},                                   // friction on a row of the body paired with itself
+      {3, 0, 0}, {4, 0, 0}, {4, 0, 1},             // a body without mass
+      {0, None, 0}, {0, None, 1},                  //
+      {None, None, 0}, {None, None, 1},            // no body on either side
+      {None, 1, 0}, {None, 1, 1},                  //
+      {1, 0, 0}, {1, 0, 1}, {0, 2, 0}, {0, 2, 1},  //
+      {2, 0, 0}, {2, 0, 5},                        // friction on a row further back
+      {3, 4, 0}, {3, 4, 1},
+  };
+  std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f), MakeBody(2.0f, 5.0f), MakeBody(0.5f, 1.5f),
+                                                MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f)};
+  const auto rowCount = static_cast<std::uint32_t>(std::size(table));
+  const std::uint32_t iterations = 40;
+  solver.SetPositionPass(true);
+  solver.SetIterations(iterations);
+  solver.Resize(rowCount, static_cast<std::uint32_t>(bodies.size()));
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    bodies[k]->SetConstraintAcceleration(solver.GetAccumulator(static_cast<std::uint32_t>(k)));
+  }
+
+  std::uint32_t state = 12345;
+  const auto random = [&state](float low, float high) {
+    state = state * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  // The last one stands in for a side without a body.
+  std::vector<std::array<float, 3>> plainAccumulators(bodies.size() + 1, std::array<float, 3>{});
+  std::vector<PlainRow> plain(rowCount);
+  const float inverseStep = Settings::SimulationInverseStep;
+  const auto side = [&](int body, const Vector2D& linear, float angular, Vector2D& linearOut, float& angularOut) {
+    if (body == None) return plainAccumulators.back().data();
+    const MassProperties& mass = bodies[static_cast<std::size_t>(body)]->GetMassPropertiesRef();
+    linearOut = linear * mass.GetInverseMass();
+    angularOut = angular * mass.GetInverseInertia();
+    return plainAccumulators[static_cast<std::size_t>(body)].data();
+  };
+  for (std::uint32_t row = 0; row < rowCount; ++row) {
+    const Row& t = table[row];
+    const bool friction = t.linkedBack > 0;
+    const auto linked = static_cast<std::int32_t>(row) - t.linkedBack;
+    JacobianRow j;
+    j.linear1 = Vector2D(random(-1.0f, 1.0f), random(-1.0f, 1.0f));
+    j.angular1 = random(-20.0f, 20.0f);
+    j.linear2 = Vector2D(random(-1.0f, 1.0f), random(-1.0f, 1.0f));
+    j.angular2 = random(-20.0f, 20.0f);
+    const float bias = random(-0.2f, 0.3f);
+    const ConstraintRows rows = solver.GetRows(row);
+    rows.jacobian[0] = j;
+    rows.bias[0] = bias;
+    rows.lower[0] = friction ? -Infinity : 0.0f;
+    rows.upper[0] = Infinity;
+    rows.info[0].body1 = t.first == None ? nullptr : bodies[static_cast<std::size_t>(t.first)];
+    rows.info[0].body2 = t.second == None ? nullptr : bodies[static_cast<std::size_t>(t.second)];
+    if (friction) Link(row, linked, 0.4f);
+
+    PlainRow& p = plain[row];
+    p.first = side(t.first, j.linear1, j.angular1, p.inverseMass.linear1, p.inverseMass.angular1);
+    p.second = side(t.second, j.linear2, j.angular2, p.inverseMass.linear2, p.inverseMass.angular2);
+    const float softness = 0.0f * inverseStep;
+    const float denominator = j.Dot(p.inverseMass) + softness;
+    const float d = denominator == 0.0f ? 0.0f : 1.0f / denominator;
+    p.jacobian = j;
+    p.jacobian.linear1 *= d;
+    p.jacobian.angular1 *= d;
+    p.jacobian.linear2 *= d;
+    p.jacobian.angular2 *= d;
+    p.rightHandSide = inverseStep * bias * d;
+    p.softness = softness * d;
+    p.lower = rows.lower[0];
+    p.upper = Infinity;
+    p.linkedRow = friction ? linked : -1;
+    p.coefficient = friction ? 0.4f : 0.0f;
+  }
+  solver.Solve();
+
+  std::vector<float> multipliers(rowCount, 0.0f);
+  for (std::uint32_t iteration = 0; iteration < iterations; ++iteration) PlainSweep(plain, multipliers);
+  int clamped = 0;
+  for (std::uint32_t row = 0; row < rowCount; ++row) {
+    EXPECT_EQ(Bits(solver.GetMultiplier(row)), Bits(multipliers[row])) << "row " << row;
+    clamped += multipliers[row] == plain[row].lower || multipliers[row] == plain[row].upper;
+  }
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(Bits(solver.GetAccumulator(static_cast<std::uint32_t>(k))[axis]), Bits(plainAccumulators[k][axis]))
+          << "body " << k << " axis " << axis;
+    }
+  }
+  // Both outcomes of the clamp took part.
+  EXPECT_GT(clamped, 0);
+  EXPECT_LT(clamped, static_cast<int>(rowCount));
 }
