@@ -4,6 +4,7 @@
 #include <cmath>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 namespace OS {
@@ -24,6 +25,20 @@ double RealMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
+
+// Sleeps for `ts` with the thread's timer slack at its least. With the
+// default slack (50 us) the kernel may end a sleep that much late to batch
+// wake-ups, and a zero-length sleep lasts about that long: the frame limiter
+// sleeps to a deadline and then polls with zero-length sleeps, and both must
+// end on time.
+void SleepOnTime(timespec ts) {
+  const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+  // 0 brings back the thread's default.
+  prctl(PR_SET_TIMERSLACK, slack > 0 ? static_cast<unsigned long>(slack) : 0UL, 0, 0, 0);
 }
 
 void AdvanceOnIdle(double factor) {
@@ -56,7 +71,7 @@ void SetManualClockIdleStep(double ms) { manualIdleStep.store(ms); }
 
 void SleepMs(int ms) {
   if (ms <= 0) {
-    YieldThread();
+    SleepZero();
     return;
   }
   timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
@@ -67,14 +82,22 @@ void SleepMs(int ms) {
 
 void SleepFractionalMs(double ms) {
   if (!(ms > 0.0)) {
-    YieldThread();
+    SleepZero();
     return;
   }
   const double seconds = std::floor(ms / 1000.0);
-  timespec ts{static_cast<time_t>(seconds), static_cast<long>((ms - seconds * 1000.0) * 1.0e6)};
-  while (nanosleep(&ts, &ts) != 0) {
-  }
+  SleepOnTime(timespec{static_cast<time_t>(seconds), static_cast<long>((ms - seconds * 1000.0) * 1.0e6)});
   AdvanceOnIdle(ms);
+}
+
+// A zero-length sleep gives the processor to whatever is waiting for it and
+// takes it back at once. sched_yield does not: the scheduler then puts the
+// caller behind every runnable thread on its processor, niced ones included,
+// for up to a whole time slice (3 ms measured under a parallel build), while
+// a sleeper that wakes takes its processor back from them.
+void SleepZero() {
+  SleepOnTime(timespec{0, 0});
+  AdvanceOnIdle(1.0);
 }
 
 void YieldThread() {

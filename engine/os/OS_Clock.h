@@ -21,10 +21,16 @@ void SetManualClock(double ms);
 // loop that idles until time has passed also terminates on the manual clock.
 void SetManualClockIdleStep(double ms);
 
-void SleepMs(int ms);   // 0 yields the processor once
-// The same with a fraction of a millisecond; the manual clock moves by the
-// idle step times `ms`, as for SleepMs.
+// 0 (or less) is SleepZero.
+void SleepMs(int ms);
+// The same with a fraction of a millisecond, ending as close to its time as
+// the kernel can make it; the manual clock moves by the idle step times
+// `ms`, as for SleepMs.
 void SleepFractionalMs(double ms);
+// A zero-length sleep: the processor goes to whatever waits for it and comes
+// back as soon as the scheduler allows; the manual clock moves by one idle step.
+void SleepZero();
+// sched_yield: the caller waits behind every runnable thread on its processor.
 void YieldThread();
 
 }  // namespace OS
