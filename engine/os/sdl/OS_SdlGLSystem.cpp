@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "OS_Error.h"
 #include "sdl/OS_SdlGL.h"
 #include "sdl/OS_SdlWindowSystem.h"
@@ -12,6 +16,20 @@ namespace {
 int ReadAttribute(SDL_GLattr attribute) {
   int value = 0;
   return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
+}
+
+// A software OpenGL (Mesa's llvmpipe, as under Xvfb) allocates and frees some
+// tens of kilobytes through malloc for every draw. glibc gives the top of its
+// heap back to the kernel whenever more than 128 KB lies free there, and
+// serves blocks from 128 KB up with a fresh mapping each, so every frame grew
+// and shrank the heap and faulted fresh pages in: the demo took a whole core
+// instead of a third of one, and missed frames. Freed memory stays in the
+// process instead; what the game holds at its peak is small.
+void KeepFreedHeapMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
 }
 
 SDL_GLContext TryCreateContext(SDL_Window* window, int samples) {
@@ -29,6 +47,7 @@ GLContextHandle SdlGLSystem::CreateContext(WindowHandle window, int samples) {
     SetLastError(SdlErrorCode, "no such window");
     return nullptr;
   }
+  KeepFreedHeapMemory();
   SDL_GLContext context = TryCreateContext(sdlWindow, samples);
   if (!context && samples > 0) context = TryCreateContext(sdlWindow, 0);
   if (!context) SetLastError(SdlErrorCode, SDL_GetError());
