@@ -153,7 +153,9 @@ TEST_F(SoundObjectAudioTest, UpdatePlacesTheSourceByItsMode) {
       camera = Core::SmartPtr<Vantrel::Camera>(ENGINE_NEW Vantrel::Camera());
       camera->SetPosition(30.0f, 40.0f);
       ASSERT_TRUE(camera->IsActiveListener());
-      if (c.listener == Listener::InLayer) ASSERT_TRUE(cameraLayer->AddGameObject(camera.Get()));
+      if (c.listener == Listener::InLayer) {
+        ASSERT_TRUE(cameraLayer->AddGameObject(camera.Get()));
+      }
     }
     const SoundHandle sound = MakeSound(Long, c.mode, true);
     sound->SetPosition(12.0f, -4.0f);
