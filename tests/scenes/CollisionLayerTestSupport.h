@@ -34,6 +34,22 @@ inline FrameSpec SolidCornerBoxFrame(float side) {
   return box;
 }
 
+// A square of side 2 * half about the local origin, wound clockwise: a
+// segment's normal is its direction turned left, the side it is hit from, so
+// these sides face outwards and boxes of this frame stand on floors and on
+// each other (BoxFrame's face inwards). User ids as in BoxFrame. The game's
+// sprites keep their shapes about their own origin like this, which is also
+// the point every sweep turns them about.
+inline FrameSpec SolidBoxFrame(float half) {
+  FrameSpec box;
+  box.bounds = Collision2D::QelRect(half, -half, half, -half);
+  box.segments = {{{half, -half}, {-half, -half}, 1},
+                  {{half, half}, {half, -half}, 2},
+                  {{-half, half}, {half, half}, 3},
+                  {{-half, -half}, {-half, half}, 4}};
+  return box;
+}
+
 // A new dynamic object showing frame 0 of `actor`, in collision type `type`,
 // colliding with depth 0; the caller hands it to a layer.
 inline Collision2D::DynamicObject* NewBox(const Collision2D::CollisionActor& actor, std::uint8_t type = 1) {
