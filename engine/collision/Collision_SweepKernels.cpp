@@ -606,8 +606,8 @@ class SegmentSweep {
   }
 
   SweptContact OwnEnd(const Probe& probe, const Point2D& local) const {
-    return AlongPath(OnePoint(probe.distance / probe.length, probe.crossing, nT, OwnEndPenetration(local, probe.crossing)),
-                     probe.length);
+    const float penetration = OwnEndPenetration(local, probe.crossing);
+    return AlongPath(OnePoint(probe.distance / probe.length, probe.crossing, nT, penetration), probe.length);
   }
 
   SweptContact StillEnd(const Probe& probe, const Point2D& end) const {
