@@ -116,6 +116,14 @@ CollisionResultStore::CollidedSpriteData CollisionResultStore::GetCollidedSprite
   return data;
 }
 
+void CollisionResultStore::SetCollidedSpriteOwner(std::int32_t index, bool geometry, Vantrel::GameObject* owner) {
+  if (geometry) {
+    if (RecordAt(geometryResults, index, currentGeometryResultsNumber)) geometryResults[Index(index)].owner = owner;
+  } else if (RecordAt(spriteResults, index, currentSpriteResultsNumber)) {
+    spriteResults[Index(index)].owner = owner;
+  }
+}
+
 const CIR_C* CollisionResultStore::GetCollidedCircleData(std::int32_t index) const {
   return RecordAt(circleResults, index, currentCircleResultsNumber);
 }

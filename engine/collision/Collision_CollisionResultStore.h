@@ -78,6 +78,10 @@ class CollisionResultStore {
     std::int32_t GetId() const { return geometry ? geometry->id : rectangle ? rectangle->id : 0; }
   };
   CollidedSpriteData GetCollidedSpriteData(std::int32_t index, bool geometry) const;
+  // Points a current bounding-rectangle (geometry) result at the other
+  // party's game object again, as a saved game is read back; nothing for an
+  // index outside the count.
+  void SetCollidedSpriteOwner(std::int32_t index, bool geometry, Vantrel::GameObject* owner);
   const CIR_C* GetCollidedCircleData(std::int32_t index) const;
   const LNS_C* GetCollidedLineSegmentData(std::int32_t index) const;
   const TMAP_C* GetCollidedTileMapData(std::int32_t index) const;

@@ -7,6 +7,8 @@
 #include "Collision_Layer.h"
 #include "Core_File.h"
 #include "Math_Matrix4x4.h"
+#include "Vantrel_Circle.h"
+#include "Vantrel_Line.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_Report.h"
 #include "Vantrel_RunningEngines.h"
@@ -237,6 +239,75 @@ void Layer::ReadInformation_StaticCollision(const Core::String& path) {
   if (!collision) return;
   const StaticCollisionReadResult result = ReadStaticCollisionFile(path, *collision, collisionLayerIndex);
   if (!result.failure.empty()) Report(result.failure.c_str());
+}
+
+// --- Static-collision display ------------------------------------------------------
+
+void Layer::SetVisibleCollisionData(bool visible) {
+  collisionDataVisible = visible ? 1 : 0;
+  if (visible) {
+    if (const Collision2D::CollisionLayer* shapes = GetLayerCollision()) ShowStaticShapes(*shapes);
+    return;
+  }
+  // Null entries stand for emptied slots.
+  for (const auto& circle : circleDisplay) {
+    if (circle) circle->Destroy();
+  }
+  for (const auto& line : segmentDisplay) {
+    if (line) line->Destroy();
+  }
+  circleDisplay.clear();
+  segmentDisplay.clear();
+}
+
+// Slot 0 is never used, so slot i is entry i - 1 and the lists' lengths say
+// where the shapes not yet shown begin.
+void Layer::ShowStaticShapes(const Collision2D::CollisionLayer& shapes) {
+  for (auto slot = static_cast<std::int32_t>(circleDisplay.size()) + 1; slot < shapes.GetCirclesNumber(); ++slot) {
+    const Collision2D::StaticCollisionCircle* shape = shapes.GetStaticCircle(slot);
+    if (!shape || !shape->GetCircle()) {
+      circleDisplay.emplace_back();
+      continue;
+    }
+    const Math::Circle2D& geometry = *shape->GetCircle();
+    circleDisplay.emplace_back(ENGINE_NEW Circle(geometry.radius));
+    ShowDisplayObject(*circleDisplay.back(), geometry.center);
+  }
+  for (auto slot = static_cast<std::int32_t>(segmentDisplay.size()) + 1; slot < shapes.GetLineSegmentsNumber();
+       ++slot) {
+    const Collision2D::StaticCollisionLineSegment* shape = shapes.GetStaticLineSegment(slot);
+    if (!shape || !shape->GetLineSegment()) {
+      segmentDisplay.emplace_back();
+      continue;
+    }
+    const Math::LineSegment2D& geometry = *shape->GetLineSegment();
+    segmentDisplay.emplace_back(ENGINE_NEW Line(geometry.pointA, geometry.pointB));
+    ShowDisplayObject(*segmentDisplay.back(), Math::Point2D());
+  }
+}
+
+void Layer::ShowDisplayObject(GameObject& display, const Math::Point2D& position) {
+  display.SetPosition(position);
+  display.SetVisible(true);
+  display.SetModulationColor(collisionDataColor);
+  AddGameObject(&display);
+}
+
+void Layer::SetCollisionDataColor(const Math::Color& color) {
+  collisionDataColor = color;
+  for (const auto& circle : circleDisplay) {
+    if (circle) circle->SetModulationColor(color);
+  }
+  for (const auto& line : segmentDisplay) {
+    if (line) line->SetModulationColor(color);
+  }
+}
+
+void Layer::SetLayerPartitionColor(const Math::Color& color) {
+  layerPartitionColor = color;
+  for (const auto& line : partitionDisplay) {
+    if (line) line->SetModulationColor(color);
+  }
 }
 
 // --- Record ------------------------------------------------------------------------

@@ -19,6 +19,8 @@ class CollisionLayer;
 namespace Vantrel {
 
 class QelPlayer;
+class Line;
+class Circle;
 
 // One plane of a level: a scene group under which its objects' nodes hang,
 // its objects indexed by id (the update order) and by name (lookups), and one
@@ -127,11 +129,20 @@ class Layer : public Core::Object {
   // missing or malformed stops at its first fault with one report line.
   void ReadInformation_StaticCollision(const Core::String& path);
 
-  void SetVisibleCollisionData(bool visible) { collisionDataVisible = visible ? 1 : 0; }
+  // The static-collision display: one circle or line object of this layer
+  // per static shape, in the collision data colour. On again adds objects
+  // only for the shapes added since; off destroys them all. Entry i - 1 of a
+  // display list shows slot i of its kind; an emptied slot keeps a null
+  // entry, so later shapes stay aligned with their slots.
+  void SetVisibleCollisionData(bool visible);
   bool GetVisibleCollisionData() const { return collisionDataVisible != 0; }
-  void SetCollisionDataColor(const Math::Color& color) { collisionDataColor = color; }
+  // Recolours the display objects too.
+  void SetCollisionDataColor(const Math::Color& color);
   const Math::Color& GetCollisionDataColor() const { return collisionDataColor; }
-  void SetLayerPartitionColor(const Math::Color& color) { layerPartitionColor = color; }
+  void SetLayerPartitionColor(const Math::Color& color);
+  const Math::Color& GetLayerPartitionColor() const { return layerPartitionColor; }
+  const std::vector<Core::SmartPtr<Line>>& GetSegmentDisplay() const { return segmentDisplay; }
+  const std::vector<Core::SmartPtr<Circle>>& GetCircleDisplay() const { return circleDisplay; }
 
  private:
   using ObjectHandle = Core::SmartPtr<GameObject>;
@@ -143,6 +154,8 @@ class Layer : public Core::Object {
   // True when the object was in the list.
   static bool EraseFromList(ObjectList& list, const GameObject* object);
   bool ReadObjectList(Core::File& file, ObjectList& out);
+  void ShowStaticShapes(const Collision2D::CollisionLayer& shapes);
+  void ShowDisplayObject(GameObject& display, const Math::Point2D& position);
 
   Core::SmartPtr<Engine::TransformationGroup> group;
   ObjectList pendingAdditions;
@@ -157,6 +170,13 @@ class Layer : public Core::Object {
   std::uint32_t index = 0;
   std::uint8_t unloaded = 0;
   std::uint8_t collisionLayerIndex = 0;
+  // Counted, although the object maps hold them too: a display object
+  // destroyed by someone else leaves the maps, and the list must not be
+  // left naming freed objects.
+  std::vector<Core::SmartPtr<Line>> segmentDisplay;
+  std::vector<Core::SmartPtr<Circle>> circleDisplay;
+  // Recoloured with the partition colour; nothing draws the partition yet.
+  std::vector<Core::SmartPtr<Line>> partitionDisplay;
   std::uint8_t collisionDataVisible = 0;
   std::uint8_t layerPartitionVisible = 0;
   Math::Color collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};

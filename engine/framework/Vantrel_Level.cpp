@@ -6,6 +6,7 @@
 #include "Sound_Engine.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
+#include "Vantrel_Sprite.h"
 
 namespace Vantrel {
 
@@ -176,6 +177,15 @@ void Level::ReleaseManagedObjects() {
   managedObjectNames.clear();
 }
 
+template <typename Action>
+void Level::ForEachSprite(Action action) const {
+  Layer::GameObjectList objects;
+  GetGameObjects(objects);
+  for (GameObject* object : objects) {
+    if (auto* sprite = dynamic_cast<Sprite*>(object)) action(*sprite);
+  }
+}
+
 // The layers and the viewports (each written whole at its first reference),
 // then the level's own fields; the jukebox is a reference (written whole at
 // its first one) and the
@@ -191,6 +201,7 @@ void Level::Save(Core::File& file) {
   file.WriteValue(unloaded);
   file.WriteValue(clearBackBuffer);
   file << (script ? scriptName : Core::String());
+  ForEachSprite([&file](Sprite& sprite) { sprite.SaveCollidedSpriteIds(file); });
 }
 
 void Level::Load(Core::File& file) {
@@ -220,6 +231,9 @@ void Level::Load(Core::File& file) {
   file.ReadValue(unloaded);
   file.ReadValue(clearBackBuffer);
   file >> scriptName;
+  // The collision results came back with the collision engine; only the
+  // objects they met are named here, by id, now that every layer is read.
+  ForEachSprite([this, &file](Sprite& sprite) { sprite.LoadCollidedSpriteIds(file, this); });
 }
 
 }  // namespace Vantrel

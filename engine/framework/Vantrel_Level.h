@@ -105,6 +105,9 @@ class Level : public Core::Object {
 
  private:
   void ReleaseManagedObjects();
+  // Every attached sprite, as GetGameObjects orders them.
+  template <typename Action>
+  void ForEachSprite(Action action) const;
 
   LuaScript* script = nullptr;
   std::vector<Core::SmartPtr<Layer>> layers;

@@ -6,6 +6,7 @@
 #include "Internal_TextureOGL.h"
 #include "Math_ViewFrustum.h"
 #include "PAL_FileSystem.h"
+#include "Vantrel_Viewport.h"
 
 namespace Vantrel {
 namespace {
@@ -108,6 +109,12 @@ bool ParticleSystemBase::IsInCameraView(const Engine::Camera* camera, int width,
   Math::Frustum box;
   engineParticleSystem->GetWorldBoundingVolume(box);
   return view.Classify(box) != 2;
+}
+
+bool ParticleSystemBase::IsInViewport(const Viewport* viewport) {
+  const Camera* camera = viewport ? viewport->GetCamera() : nullptr;
+  if (!camera || camera->IsRemoved()) return false;
+  return IsInCameraView(camera->GetEngineCamera(), viewport->GetWidth(), viewport->GetHeight());
 }
 
 void ParticleSystemBase::WriteBaseRecord(Core::File& file) {

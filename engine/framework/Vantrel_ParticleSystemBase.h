@@ -13,6 +13,8 @@ class Camera;
 
 namespace Vantrel {
 
+class Viewport;
+
 // A game object that owns an engine particle node under its scene node: the
 // texture, the fixed pool of draw records, the blend factors, the HUD flag
 // and whether the particles move with the object (local coordinates) or stay
@@ -48,6 +50,10 @@ class ParticleSystemBase : public GameObject {
   // Whether the node's world box is at least partly inside what `camera`
   // shows in a viewport of width x height pixels; false without a camera.
   bool IsInCameraView(const Engine::Camera* camera, int width, int height);
+  // The same through the viewport's camera at the viewport's size; false
+  // without a viewport, or when its camera is missing or has left the world
+  // (the viewport draws nothing through it then).
+  bool IsInViewport(const Viewport* viewport);
 
   std::uint32_t GetMaxParticles() const { return maxParticles; }
   float GetBoundsSize() const { return boundsSize; }

@@ -3,6 +3,7 @@
 #include "Core_File.h"
 #include "Math_Vector3.h"
 #include "Sound_Engine.h"
+#include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_RunningEngines.h"
@@ -26,9 +27,13 @@ Core::String ConfinedSoundName(const Core::String& saved) {
   return name;
 }
 
-// The depth of the active listener camera's layer. Cameras do not exist yet,
-// so there is never an active listener and the plane is the one at depth 0.
-float ListenerDepth() { return 0.0f; }
+// The depth the level puts the listener at: its camera's layer's z-order;
+// 0 without a listener camera or for one in no layer.
+float ListenerDepth() {
+  const Camera* camera = Camera::GetActiveListener();
+  const Layer* layer = camera ? camera->GetLayer() : nullptr;
+  return layer ? layer->GetZOrder() : 0.0f;
+}
 
 }  // namespace
 

@@ -210,7 +210,11 @@ Math::Matrix4x4 Sprite::GetFrameTextureTransform() const {
   // Cells are addressed by the low byte of their column and row.
   const auto column = static_cast<float>(static_cast<std::uint8_t>(frame->column));
   const auto row = static_cast<float>(static_cast<std::uint8_t>(frame->row));
-  return Math::Matrix4x4::Translation(u * column, v * row, 0.0f) * Math::Matrix4x4::Scaling(u, v, 1.0f);
+  // Rows count down from the top of the sheet, texture coordinates up from
+  // its bottom: row r spans [1 - v (r + 1), 1 - v r], and a height that is
+  // not a multiple of the rows loses its remainder at the bottom.
+  return Math::Matrix4x4::Translation(u * column, 1.0f - v * (row + 1.0f), 0.0f) *
+         Math::Matrix4x4::Scaling(u, v, 1.0f);
 }
 
 }  // namespace Engine

@@ -23,6 +23,9 @@ constexpr const char* Short = "test_mono16.wav";
 constexpr const char* Blip = "test_blip.wav";
 constexpr const char* ShortOgg = "test_mono.ogg";
 constexpr const char* Long = "test_long.ogg";
+// Two 5 s streamed Oggs: music tracks for the jukebox's 2 s cross-fade.
+constexpr const char* MusicA = "test_music_a.ogg";
+constexpr const char* MusicB = "test_music_b.ogg";
 
 // Where the game looks for a sound's file: beside the executable.
 inline Core::String SoundPath(const char* fileName) {

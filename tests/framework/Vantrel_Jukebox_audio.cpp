@@ -66,45 +66,79 @@ class JukeBoxAudioTest : public SoundObjectFixture {
   int steps = 0;
 };
 
-// Two 1.5 s tracks (two streams of one file) with a fade of 0.5 s: the next
-// track starts at gain 0 when 0.5 s remain, ramps to the music volume over
-// 0.5 s, and the old one fades to 0 as it ends.
+// The next track starts at gain 0 when the fade time remains and rises by
+// music volume / fade time per second until it reaches the music volume one
+// fade time later; the old one falls by its gain / remaining time, reaching 0
+// as it ends. Gains are checked at every step: the game's 2 s fade on two
+// 5 s tracks, and a short fade on two streams of one file.
 TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
-  Fill({Long, Long});
-  Playlist* two = box->AddPlaylist("Two");
-  two->AddTrack(SoundPath(Long), box->GetSounds()[0]);
-  two->AddTrack(SoundPath(Long), box->GetSounds()[1]);
-  ASSERT_TRUE(box->SelectPlaylist("Two"));
-  box->SetFadeTime(0.5f);
-  Restart();
-  ASSERT_TRUE(box->PlayTrack(0));
-  const SoundSourceHandle first = box->GetCurrentSource();
-  const float duration = static_cast<float>(first.GetBuffer().GetDuration());
-  float gameTime = 0.0f;
-  ASSERT_TRUE(StepUntil([&] {
-    gameTime += Dt;
-    return box->GetCurrentTrack() == 1;
-  }));
-  EXPECT_GE(gameTime, duration - 0.5f - 0.001f);
-  EXPECT_LE(gameTime, duration - 0.5f + Dt + 0.001f);
-  EXPECT_EQ(box->GetFadingSource(), first);
-  // Per step: the new track rises by music volume / fade time, the old one
-  // falls by its gain / remaining time, until each reaches its end.
-  const float rise = 1.0f / 0.5f * Dt;
-  EXPECT_NEAR(box->GetMusicVolume(), rise, 1e-4f);
-  float previousFading = first.GetGain();
-  for (int i = 0; i < 35; ++i) {
-    const float before = box->GetMusicVolume();
-    Step();
-    EXPECT_NEAR(box->GetMusicVolume(), std::min(1.0f, before + rise), 1e-4f) << i;
-    if (box->GetFadingSource()) {
-      EXPECT_LT(box->GetFadingSource().GetGain(), previousFading) << i;
-      previousFading = box->GetFadingSource().GetGain();
+  struct Case {
+    const char* first;
+    const char* second;
+    float fade;
+  };
+  for (const Case& c : {Case{MusicA, MusicB, 2.0f}, Case{Long, Long, 0.5f}}) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second << ", fade " << c.fade);
+    box = Core::SmartPtr<JukeBox>(ENGINE_NEW JukeBox());
+    Fill({c.first, c.second});
+    // Two sounds even for one file: SetMusic makes a buffer per path.
+    Playlist* two = box->AddPlaylist("Two");
+    two->AddTrack(SoundPath(c.first), box->GetSounds()[0]);
+    two->AddTrack(SoundPath(c.second), box->GetSounds()[1]);
+    ASSERT_TRUE(box->SelectPlaylist("Two"));
+    box->SetFadeTime(c.fade);
+    Restart();
+    ASSERT_TRUE(box->PlayTrack(0));
+    const SoundSourceHandle first = box->GetCurrentSource();
+    const float duration = static_cast<float>(first.GetBuffer().GetDuration());
+    ASSERT_GT(duration, c.fade);
+    // PlayTrack fades the first track in as well.
+    const float rise = 1.0f / c.fade * Dt;
+    float gameTime = 0.0f;
+    float expectedFirst = 0.0f;
+    ASSERT_TRUE(StepUntil([&] {
+      gameTime += Dt;
+      if (box->GetCurrentTrack() == 1) return true;
+      expectedFirst = std::min(1.0f, expectedFirst + rise);
+      EXPECT_NEAR(box->GetMusicVolume(), expectedFirst, 1e-4f) << gameTime;
+      return false;
+    }));
+    EXPECT_FLOAT_EQ(expectedFirst, 1.0f) << "the first track reached full volume before its fade";
+    EXPECT_GE(gameTime, duration - c.fade - 0.001f);
+    EXPECT_LE(gameTime, duration - c.fade + Dt + 0.001f);
+    EXPECT_EQ(box->GetFadingSource(), first);
+    EXPECT_NE(box->GetCurrentSource(), first);
+
+    // The starting step has already moved both gains once.
+    const float remaining = duration - gameTime;
+    const float fall = 1.0f / remaining * Dt;
+    float expectedNew = rise;
+    float expectedOld = 1.0f - fall;
+    int stepsToFull = 0;
+    float fadingGoneAt = -1.0f;
+    const int steps = static_cast<int>(std::max(c.fade, remaining) / Dt) + 3;
+    for (int i = 0; i < steps; ++i) {
+      SCOPED_TRACE(testing::Message() << "step " << i);
+      EXPECT_NEAR(box->GetMusicVolume(), expectedNew, 1e-4f);
+      if (box->GetMusicVolume() < 1.0f) ++stepsToFull;
+      if (box->GetFadingSource()) {
+        EXPECT_NEAR(box->GetFadingSource().GetGain(), expectedOld, 1e-4f);
+      } else if (fadingGoneAt < 0.0f) {
+        fadingGoneAt = gameTime;
+        EXPECT_LE(expectedOld, 1e-4f) << "destroyed only once silent";
+      }
+      Step();
+      gameTime += Dt;
+      expectedNew = std::min(1.0f, expectedNew + rise);
+      expectedOld -= fall;
     }
+    EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
+    EXPECT_NEAR(static_cast<float>(stepsToFull) * Dt, c.fade, Dt + 1e-4f) << "full volume one fade time later";
+    EXPECT_NEAR(fadingGoneAt, duration, Dt + 1e-3f) << "the old track is silent and gone at its end";
+    EXPECT_FALSE(box->GetFadingSource());
+    EXPECT_FALSE(first);
+    box = Core::SmartPtr<JukeBox>();
   }
-  EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
-  EXPECT_FALSE(box->GetFadingSource()) << "silent at its end and destroyed";
-  EXPECT_FALSE(first);
 }
 
 TEST_F(JukeBoxAudioTest, WithoutAFadeTheNextTrackStartsAtFullVolumeInTheSameFrame) {

@@ -12,8 +12,10 @@
 #include "Core_File.h"
 #include "FrameworkTestWorld.h"
 #include "Math_Vector3.h"
+#include "Vantrel_Circle.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_Line.h"
 
 using namespace Vantrel;
 using FrameworkTest::LoggingObject;
@@ -314,6 +316,139 @@ TEST_F(LayerTest, AnObjectOutlivingItsLayerNamesNoLayer) {
   EXPECT_EQ(pending->GetLayer(), nullptr);
   pending->Destroy();
   EXPECT_TRUE(pending->IsDestroyPending());
+}
+
+// --- Static-collision display -------------------------------------------------------
+
+class CollisionDisplayTest : public LayerTest {
+ protected:
+  void AddSegment(float x) { layer->AddCollisionData(Math::Point2D(x, 0), Math::Point2D(x, 10), 0, 0); }
+  void AddCircle(float x) { layer->AddCollisionData(Math::Point2D(x, 1), 2.0f + x, 0, 0); }
+  // Entry i - 1 must show slot i: the same geometry, or null for an emptied slot.
+  void ExpectAlignedWithSlots() {
+    const Collision2D::CollisionLayer* shapes = layer->GetLayerCollision();
+    const auto& lines = layer->GetSegmentDisplay();
+    ASSERT_EQ(static_cast<int>(lines.size()), shapes->GetLineSegmentsNumber() - 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "segment slot " << i + 1);
+      const auto* shape = shapes->GetStaticLineSegment(static_cast<int>(i) + 1);
+      ASSERT_EQ(lines[i] == nullptr, shape == nullptr);
+      if (!shape) continue;
+      EXPECT_EQ(lines[i]->GetStartPoint(), shape->GetLineSegment()->pointA);
+      EXPECT_EQ(lines[i]->GetEndPoint(), shape->GetLineSegment()->pointB);
+    }
+    const auto& circles = layer->GetCircleDisplay();
+    ASSERT_EQ(static_cast<int>(circles.size()), shapes->GetCirclesNumber() - 1);
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "circle slot " << i + 1);
+      const auto* shape = shapes->GetStaticCircle(static_cast<int>(i) + 1);
+      ASSERT_EQ(circles[i] == nullptr, shape == nullptr);
+      if (!shape) continue;
+      EXPECT_EQ(circles[i]->GetPosition(), shape->GetCircle()->center);
+      EXPECT_EQ(circles[i]->GetRadius(), shape->GetCircle()->radius);
+    }
+  }
+  std::vector<GameObject*> DisplayObjects() const {
+    std::vector<GameObject*> all;
+    for (const auto& line : layer->GetSegmentDisplay()) all.push_back(line.Get());
+    for (const auto& circle : layer->GetCircleDisplay()) all.push_back(circle.Get());
+    return all;
+  }
+};
+
+TEST_F(CollisionDisplayTest, ShowsEveryStaticShapeInTheDisplayColourFromTheNextUpdate) {
+  const Math::Color red(1.0f, 0.0f, 0.0f, 0.5f);
+  layer->SetCollisionDataColor(red);
+  AddSegment(0.0f);
+  AddSegment(5.0f);
+  AddCircle(3.0f);
+  layer->SetVisibleCollisionData(true);
+  EXPECT_TRUE(layer->GetVisibleCollisionData());
+  ExpectAlignedWithSlots();
+  EXPECT_EQ(layer->GetGameObjectsCount(), 0) << "attached at the next update";
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 3);
+  for (GameObject* display : DisplayObjects()) {
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetLayer(), layer.Get());
+    EXPECT_TRUE(display->GetVisible());
+    EXPECT_EQ(display->GetModulationColor(), red);
+  }
+  // The colour reaches the drawn primitive through the object's update.
+  EXPECT_EQ(layer->GetSegmentDisplay()[1]->GetEngineLines()->GetColor(), red);
+  EXPECT_EQ(layer->GetCircleDisplay()[0]->GetEngineCircle()->GetColor(), red);
+}
+
+TEST_F(CollisionDisplayTest, SwitchedOnAgainAddsOnlyTheShapesAddedSince) {
+  AddSegment(0.0f);
+  AddCircle(1.0f);
+  layer->SetVisibleCollisionData(true);
+  layer->SetVisibleCollisionData(true);
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 2) << "no duplicates";
+  AddSegment(7.0f);
+  layer->SetVisibleCollisionData(true);
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 3);
+  ExpectAlignedWithSlots();
+}
+
+// A removed shape leaves its slot empty; the display keeps a null entry
+// there, so the shapes after it are still shown by their own entries, and
+// switching off passes over the gap.
+TEST_F(CollisionDisplayTest, AnEmptiedSlotKeepsLaterShapesAlignedAndOffPassesOverIt) {
+  for (float x : {0.0f, 1.0f, 2.0f}) {
+    AddSegment(x);
+    AddCircle(x);
+  }
+  Collision2D::CollisionLayer* shapes = layer->GetLayerCollision();
+  shapes->RemoveStaticLineSegment(2);
+  shapes->RemoveStaticCircle(1);
+  layer->SetVisibleCollisionData(true);
+  ExpectAlignedWithSlots();
+  AddSegment(9.0f);
+  AddCircle(9.0f);
+  layer->SetVisibleCollisionData(true);
+  ExpectAlignedWithSlots();
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 6);
+
+  const std::vector<GameObject*> shown = DisplayObjects();
+  layer->SetVisibleCollisionData(false);
+  EXPECT_FALSE(layer->GetVisibleCollisionData());
+  EXPECT_TRUE(layer->GetSegmentDisplay().empty());
+  EXPECT_TRUE(layer->GetCircleDisplay().empty());
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 0);
+  // Off and on again shows every shape once more.
+  layer->SetVisibleCollisionData(true);
+  ExpectAlignedWithSlots();
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 6);
+}
+
+TEST_F(CollisionDisplayTest, ADisplayObjectDestroyedElsewhereIsStillSafeToSwitchOff) {
+  AddSegment(0.0f);
+  layer->SetVisibleCollisionData(true);
+  layer->Update(0.0f);
+  layer->GetSegmentDisplay()[0]->Destroy();
+  layer->Update(0.0f);
+  EXPECT_EQ(layer->GetGameObjectsCount(), 0);
+  EXPECT_TRUE(layer->GetSegmentDisplay()[0]->IsDestroyed());
+  layer->SetVisibleCollisionData(false);
+  EXPECT_TRUE(layer->GetSegmentDisplay().empty());
+}
+
+TEST_F(CollisionDisplayTest, TheDisplayColourRecoloursShownObjects) {
+  AddSegment(0.0f);
+  AddCircle(0.0f);
+  layer->SetVisibleCollisionData(true);
+  const Math::Color green(0.0f, 1.0f, 0.0f, 1.0f);
+  layer->SetCollisionDataColor(green);
+  for (GameObject* display : DisplayObjects()) EXPECT_EQ(display->GetModulationColor(), green);
+  layer->SetLayerPartitionColor(Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(layer->GetLayerPartitionColor(), Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(layer->GetCollisionDataColor(), green) << "the partition colour is its own";
 }
 
 // --- Record ---------------------------------------------------------------------

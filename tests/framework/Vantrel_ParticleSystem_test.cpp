@@ -17,6 +17,7 @@
 #include "PAL_FileSystem.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Viewport.h"
 
 namespace {
 
@@ -436,6 +437,40 @@ TEST(ParticleSystem, IsInCameraViewTestsTheBoundsAgainstTheView) {
   EXPECT_TRUE(system->IsInCameraView(camera.Get(), 800, 600));
   system->SetPosition(Math::Point2D(5000.0f, 0.0f));
   EXPECT_FALSE(system->IsInCameraView(camera.Get(), 800, 600));
+}
+
+// The viewport's camera 500 units in front of the plane, at the viewport's
+// size: a narrow viewport sees less of the plane's width.
+TEST(ParticleSystem, IsInViewportAsksTheViewportsCameraAtTheViewportsSize) {
+  enum class Eye { None, InWorld, Removed };
+  struct Case {
+    bool viewport;
+    Eye eye;
+    int width;
+    float x;
+    bool expected;
+  };
+  const Case cases[] = {
+      {false, Eye::None, 800, 0.0f, false},     {true, Eye::None, 800, 0.0f, false},
+      {true, Eye::InWorld, 800, 0.0f, true},    {true, Eye::InWorld, 800, 380.0f, true},
+      {true, Eye::InWorld, 300, 380.0f, false}, {true, Eye::InWorld, 800, 5000.0f, false},
+      {true, Eye::Removed, 800, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "viewport " << c.viewport << ", eye " << static_cast<int>(c.eye) << ", width "
+                                    << c.width << ", x " << c.x);
+    const Core::SmartPtr<Vantrel::Viewport> viewport(ENGINE_NEW Vantrel::Viewport(0, 0, c.width, 600));
+    if (c.eye != Eye::None) {
+      const Core::SmartPtr<Vantrel::Camera> camera(ENGINE_NEW Vantrel::Camera(45.0f));
+      camera->GetSceneNode()->SetLocalTransform(Math::Matrix4x4::Translation(0.0f, 0.0f, 500.0f));
+      camera->GetSceneNode()->Update(0.0f);
+      if (c.eye == Eye::Removed) camera->RemoveFromWorld();
+      viewport->SetCamera(camera.Get());
+    }
+    auto system = MakeSystem(4);
+    system->SetPosition(Math::Point2D(c.x, 0.0f));
+    EXPECT_EQ(system->IsInViewport(c.viewport ? viewport.Get() : nullptr), c.expected);
+  }
 }
 
 // ---- records

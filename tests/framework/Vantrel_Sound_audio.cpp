@@ -9,6 +9,7 @@
 #include "Math_Vector3.h"
 #include "SoundObjectTest.h"
 #include "Sound_Source.h"
+#include "Vantrel_Camera.h"
 #include "Vantrel_Layer.h"
 
 using namespace SoundObjectTest;
@@ -120,22 +121,42 @@ TEST_F(SoundObjectAudioTest, SettingsReachTheSourceAndOutOfRangeValuesChangeNoth
 }
 
 // Mode 0 stays at the listener; mode 1 takes the listener's depth plane,
-// which is 0 while no camera is the active listener; mode 2 its own layer's.
+// the z-order of the active listener camera's layer (0 without such a
+// camera, or for one in no layer); mode 2 its own layer's.
 TEST_F(SoundObjectAudioTest, UpdatePlacesTheSourceByItsMode) {
+  enum class Listener { None, InLayer, NoLayer };
   Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer(7.0f));
+  Core::SmartPtr<Vantrel::Layer> cameraLayer(ENGINE_NEW Vantrel::Layer(-3.0f));
   struct Case {
     int mode;
     bool inLayer;
+    Listener listener;
     Math::Vector3 expected;
     ALint relative;
   };
-  const Case cases[] = {{0, false, {0.0f, 0.0f, 0.0f}, AL_TRUE},
-                        {1, false, {12.0f, -4.0f, 0.0f}, AL_FALSE},
-                        {1, true, {12.0f, -4.0f, 0.0f}, AL_FALSE},
-                        {2, true, {12.0f, -4.0f, 7.0f}, AL_FALSE},
-                        {2, false, {12.0f, -4.0f, 0.0f}, AL_FALSE}};
+  const Case cases[] = {{0, false, Listener::None, {0.0f, 0.0f, 0.0f}, AL_TRUE},
+                        {0, false, Listener::InLayer, {0.0f, 0.0f, 0.0f}, AL_TRUE},
+                        {1, false, Listener::None, {12.0f, -4.0f, 0.0f}, AL_FALSE},
+                        {1, true, Listener::None, {12.0f, -4.0f, 0.0f}, AL_FALSE},
+                        {1, false, Listener::InLayer, {12.0f, -4.0f, -3.0f}, AL_FALSE},
+                        {1, true, Listener::InLayer, {12.0f, -4.0f, -3.0f}, AL_FALSE},
+                        {1, true, Listener::NoLayer, {12.0f, -4.0f, 0.0f}, AL_FALSE},
+                        {2, true, Listener::None, {12.0f, -4.0f, 7.0f}, AL_FALSE},
+                        {2, true, Listener::InLayer, {12.0f, -4.0f, 7.0f}, AL_FALSE},
+                        {2, false, Listener::None, {12.0f, -4.0f, 0.0f}, AL_FALSE}};
+  ASSERT_EQ(Vantrel::Camera::GetActiveListener(), nullptr);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.inLayer ? " in a layer" : ""));
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.inLayer ? " in a layer" : "") << ", listener "
+                                    << static_cast<int>(c.listener));
+    Core::SmartPtr<Vantrel::Camera> camera;
+    if (c.listener != Listener::None) {
+      camera = Core::SmartPtr<Vantrel::Camera>(ENGINE_NEW Vantrel::Camera());
+      camera->SetPosition(30.0f, 40.0f);
+      ASSERT_TRUE(camera->IsActiveListener());
+      if (c.listener == Listener::InLayer) {
+        ASSERT_TRUE(cameraLayer->AddGameObject(camera.Get()));
+      }
+    }
     const SoundHandle sound = MakeSound(Long, c.mode, true);
     sound->SetPosition(12.0f, -4.0f);
     if (c.inLayer) {
@@ -152,6 +173,12 @@ TEST_F(SoundObjectAudioTest, UpdatePlacesTheSourceByItsMode) {
     EXPECT_FLOAT_EQ(p.z, c.expected.z);
     sound->Stop();
     if (c.inLayer) sound->Destroy();
+    if (camera) {
+      camera->Destroy();
+      cameraLayer->Update(Dt);
+      camera->RemoveFromWorld();
+    }
+    ASSERT_EQ(Vantrel::Camera::GetActiveListener(), nullptr) << "the next case starts without a listener";
   }
   layer->Update(Dt);
 }

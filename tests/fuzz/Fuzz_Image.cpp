@@ -22,10 +22,10 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back({"png_5x3", OS::EncodePng(Fuzz::Pattern(5, 3))});
   seeds.push_back({"png_1x1", OS::EncodePng(Fuzz::Pattern(1, 1))});
   // The generated game art, when the resources sit beside the fuzzer.
-  for (const char* name : {"Demo/DemoBall.png", "Demo/DemoSpark.png"}) {
+  for (const char* name : {"DemoBall.png", "FrameGrid.png"}) {
     Bytes file;
-    if (OS::ReadRegularFile(OS::ExecutableFolder() + "/Resources/" + name, file)) {
-      seeds.push_back({std::string("resource_") + (name + 5), file});
+    if (OS::ReadRegularFile(OS::ExecutableFolder() + "/Resources/Animations/" + name, file)) {
+      seeds.push_back({std::string("resource_") + name, file});
     }
   }
   seeds.push_back({"bmp_24", TestImages::Bmp(3, 2, 24, Fuzz::RowsOf(12, 2))});

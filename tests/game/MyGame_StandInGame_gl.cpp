@@ -26,7 +26,7 @@ std::uint8_t ToByte(float component) { return static_cast<std::uint8_t>(std::lro
 
 // The stand-in runs as the main routine runs it, on a real window under
 // Xvfb with the real clock: 120 locked frames, each one clearing the whole
-// window to the level's colour before it is presented.
+// window to the level's grey and drawing the ball before it is presented.
 TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
   Core::SmartPtr<Engine::Application> application = MyGame::CreateApplication("");
   auto* game = dynamic_cast<MyGame::StandInGame*>(application.Get());
@@ -48,6 +48,10 @@ TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
       EXPECT_EQ(ReadBackBuffer(0, 0), expected) << frame;
       EXPECT_EQ(ReadBackBuffer(799, 599), expected) << frame;
       EXPECT_EQ(ReadBackBuffer(400, 300), expected) << frame;
+      // The middle of the orange ball, whichever frame it shows.
+      const Math::Point2D ball = MyGame::StandInLevel::SpritePosition();
+      const Pixel orange = ReadBackBuffer(400 + static_cast<int>(ball.x), 300 + static_cast<int>(ball.y));
+      EXPECT_TRUE(orange[0] > 150 && orange[0] > orange[1] && orange[1] > orange[2]) << frame;
     }
     game->EndFrame();
     if (frame > 0) {

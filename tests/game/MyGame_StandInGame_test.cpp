@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Engine_Main.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
@@ -9,6 +11,10 @@
 #include "OS_Headless.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
+#include "Engine_BitmapFont.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_Text.h"
+#include "Vantrel_Viewport.h"
 
 namespace {
 
@@ -59,9 +65,10 @@ TEST_F(StandInGameTest, OpensTheGameWindowLockedAtSixtyFramesAndClosingItQuits) 
   EXPECT_FALSE(harness->StepFrame());
 }
 
-// Every index of the game's level table builds an empty level under its
-// name, cleared dark, until the level builders exist.
-TEST_F(StandInGameTest, RunsEmptyLevelsClearedDark) {
+// Every index of the game's level table builds the stand-in level under its
+// name until the level builders exist: "camera0" and one whole-window
+// viewport cleared grey, an animated sprite and a title text.
+TEST_F(StandInGameTest, EveryLevelIsTheStandInSceneUnderItsName) {
   Vantrel::Game* game = harness->StartApplication(&MyGame::CreateApplication);
   EXPECT_EQ(game->GetLevelsCount(), 18u);
   harness->Boot();
@@ -69,11 +76,34 @@ TEST_F(StandInGameTest, RunsEmptyLevelsClearedDark) {
   Vantrel::Level* level = game->GetCurrentLevel();
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->GetName(), "Menu");
-  EXPECT_TRUE(level->GetClearBackBuffer());
-  const Math::Color clear = level->GetClearColor();
-  EXPECT_LT(clear.r + clear.g + clear.b, 0.5f);
-  EXPECT_EQ(clear.a, 1.0f);
-  EXPECT_EQ(game->GetSceneGraph()->GetChildCount(), 0);
+  const Math::Color grey(64.0f / 255.0f, 64.0f / 255.0f, 64.0f / 255.0f, 1.0f);
+  EXPECT_EQ(level->GetClearColor(), grey);
+  ASSERT_EQ(level->GetLayersCount(), 1u);
+  EXPECT_EQ(game->GetSceneGraph()->GetChildCount(), 1);
+
+  auto* camera = level->FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->GetFOV(), 45.0f);
+  EXPECT_EQ(camera->GetPosition(), Math::Point2D(0.0f, 0.0f));
+  ASSERT_EQ(level->GetViewportsCount(), 1u);
+  const Vantrel::Viewport* viewport = level->GetViewport(0);
+  EXPECT_EQ(std::make_tuple(viewport->GetX(), viewport->GetY(), viewport->GetWidth(), viewport->GetHeight()),
+            std::make_tuple(0, 0, 800, 600));
+  EXPECT_EQ(viewport->GetClearColor(), grey);
+  EXPECT_EQ(viewport->GetCamera(), camera);
+
+  // Ten frames of 1/60 s have passed the first ball frame of 0.12 s.
+  auto* ball = level->FindObjectByName<Vantrel::Sprite>(MyGame::StandInLevel::SpriteName);
+  ASSERT_NE(ball, nullptr);
+  EXPECT_TRUE(ball->IsPlaying());
+  EXPECT_EQ(std::make_tuple(ball->GetFrameWidth(0), ball->GetFrameHeight(0), ball->GetFramesCount(0)),
+            std::make_tuple(64, 64, 4));
+  EXPECT_EQ(ball->GetCurrentFrameIndex(), 1);
+  auto* title = level->FindObjectByName<Vantrel::Text>(MyGame::StandInLevel::TextName);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetText(), "Z.E.P.T.");
+  EXPECT_EQ(Core::GetFileName(title->GetEngineText()->GetFont()->GetName()), "DefaultFont");
+
   // Levels are found by name too, and each is built anew.
   game->GoToLevel(Core::String("Level_6"));
   EXPECT_TRUE(game->IsLevelChangePending());
@@ -81,6 +111,7 @@ TEST_F(StandInGameTest, RunsEmptyLevelsClearedDark) {
   ASSERT_NE(game->GetCurrentLevel(), nullptr);
   EXPECT_EQ(game->GetCurrentLevelIndex(), 14);
   EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Level_6");
+  EXPECT_NE(game->GetCurrentLevel()->FindObjectByName<Vantrel::Sprite>(MyGame::StandInLevel::SpriteName), nullptr);
   EXPECT_TRUE(harness->GetReports().empty());
 }
 

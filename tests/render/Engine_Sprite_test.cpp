@@ -206,12 +206,17 @@ class SpriteDrawing : public SceneTest {
 };
 
 TEST_F(SpriteDrawing, ACellOfTheSheetIsAddressedByTheLowBytesOfItsColumnAndRow) {
-  // Column 2 + 256 and row 1 - 256 share their low bytes with (2, 1).
+  // Column 2 + 256 and row 1 - 256 share their low bytes with (2, 1). Rows
+  // count down from the sheet's top, texture coordinates up from its bottom:
+  // row 1 of two is the lower half.
   for (const auto& cell : {std::pair<int, int>{2, 1}, std::pair<int, int>{258, -255}}) {
     const Matrix4x4 transform = OnCell(cell.first, cell.second)->GetFrameTextureTransform();
-    EXPECT_EQ(transform, Matrix4x4::Translation(0.5f, 0.5f, 0.0f) * Matrix4x4::Scaling(0.25f, 0.5f, 1.0f))
+    EXPECT_EQ(transform, Matrix4x4::Translation(0.5f, 0.0f, 0.0f) * Matrix4x4::Scaling(0.25f, 0.5f, 1.0f))
         << cell.first << ", " << cell.second;
   }
+  EXPECT_EQ(OnCell(1, 0)->GetFrameTextureTransform(),
+            Matrix4x4::Translation(0.25f, 0.5f, 0.0f) * Matrix4x4::Scaling(0.25f, 0.5f, 1.0f))
+      << "row 0 is the upper half";
 }
 
 TEST_F(SpriteDrawing, TheItemIsTheFrameSizedQuadAtTheParentInColourWithTheOpacityAsAlpha) {

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "AssetGen_AnimationGenerator.h"
 #include "AssetGen_Context.h"
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_GuiGenerator.h"
@@ -25,6 +26,7 @@ constexpr GeneratorEntry Generators[] = {
     {"GUI skins, overlays and cursors", &AssetGen::GenerateGuiResources},
     {"the sound test files", &AssetGen::GenerateTestSounds},
     {"particle textures", &AssetGen::GenerateParticleTextures},
+    {"sprite sheets", &AssetGen::GenerateAnimationSheets},
 };
 
 }  // namespace

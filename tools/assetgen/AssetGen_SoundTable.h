@@ -102,6 +102,12 @@ constexpr TestSound TestSounds[] = {
     // At least 256 KB of PCM: streamed by CreateBuffer.
     {"test_long.ogg", SoundContainer::Ogg, WavLayout::Plain16, 2, 44100, 16, 0, ToneBytes(1.5, 44100, 4), {440, 660}, 0,
      0},
+    // Two music tracks long enough for the jukebox's 2 s cross-fade to run
+    // its whole course inside a track; streamed as well.
+    {"test_music_a.ogg", SoundContainer::Ogg, WavLayout::Plain16, 2, 22050, 16, 0, ToneBytes(5.0, 22050, 4), {330, 495},
+     0, 0},
+    {"test_music_b.ogg", SoundContainer::Ogg, WavLayout::Plain16, 2, 22050, 16, 0, ToneBytes(5.0, 22050, 4), {392, 588},
+     0, 0},
 };
 
 }  // namespace AssetGen
