@@ -42,6 +42,17 @@ Collision2D::CollisionActor& BoxActor() {
   return *actor;
 }
 
+// The box's bottom side alone: what lands on a floor flat touches it at its
+// two ends and nowhere else.
+Collision2D::CollisionActor& PlankActor() {
+  static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
+    CollisionTest::FrameSpec plank = CollisionTest::SolidBoxFrame(HalfBox);
+    plank.segments.resize(1);
+    return CollisionTest::MakeActor(plank);
+  }();
+  return *actor;
+}
+
 struct BoxSpec {
   const char* name;
   float x;
@@ -49,6 +60,7 @@ struct BoxSpec {
   bool body = true;
   std::uint8_t collisionType = 1;
   bool gravity = true;
+  bool plank = false;
 };
 
 // One layer on an 800 x 600 area with the file's floor, and the boxes.
@@ -79,7 +91,8 @@ class Scene {
     auto* box = ENGINE_NEW GameObject();
     box->SetName(spec.name);
     box->SetPosition(spec.x, spec.y);
-    Collision2D::DynamicObject* shape = CollisionTest::NewBox(BoxActor(), spec.collisionType);
+    const Collision2D::CollisionActor& actor = spec.plank ? PlankActor() : BoxActor();
+    Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor, spec.collisionType);
     shape->SetCollisionThickness(GameThickness);
     box->AddCollision(shape, layer.GetCollisionLayerIndex());
     if (spec.body) {
@@ -254,6 +267,36 @@ TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorRestsOnItAfterThreeSeconds) {
     EXPECT_TRUE(left && right);
     EXPECT_GE(ContactsBetween(*box, Physics().GetStaticBody()), floor->numberOfIntersectedPoints);
     EXPECT_EQ(static_cast<int>(Physics().GetContacts().size()), ContactsBetween(*box, Physics().GetStaticBody()));
+  }
+  EXPECT_GE(framesWithContacts, 15);
+}
+
+// A resting object whose floor result holds exactly two intersection points
+// (a box's result also names the corners its sides share) asks the rule
+// exactly twice in every frame of contact, each call making its own contact.
+TEST_F(ContactSceneTest, APlankRestingOnTheFloorAsksTheRuleTwiceInEveryFrameOfContact) {
+  RuleGame& game = Start({{"plank", 0.0f, -200.0f, true, 1, true, true}});
+  GameObject* plank = Find("plank");
+  Seconds(2.5f);
+  int framesWithContacts = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    game.calls.clear();
+    harness->StepFrame();
+    ASSERT_NEAR(plank->GetPositionY() - HalfBox, FloorY, 2.0f);
+    if (game.calls.empty()) continue;
+    ++framesWithContacts;
+    const Collision2D::LNS_C* floor = plank->GetCollisionResults().GetCollidedLineSegmentData(0);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->numberOfIntersectedPoints, 2);
+    ASSERT_EQ(game.calls.size(), 2u);
+    for (const ContactCall& call : game.calls) {
+      EXPECT_EQ(call.a, plank);
+      EXPECT_EQ(call.b, nullptr);
+      EXPECT_EQ(call.restitution, 0.3f);
+      EXPECT_EQ(call.friction, 0.5f);
+    }
+    EXPECT_EQ(ContactsBetween(*plank, Physics().GetStaticBody()), 2);
   }
   EXPECT_GE(framesWithContacts, 15);
 }
