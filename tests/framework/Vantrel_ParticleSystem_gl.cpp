@@ -1,0 +1,206 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "DrawablesTestLevel.h"
+#include "GameHarness.h"
+#include "MyGame_AnimationSheets.h"
+#include "MyGame_ParticleTextures.h"
+#include "OS_Backend.h"
+#include "PAL_Window.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Viewport.h"
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+constexpr int Width = 800;
+constexpr int Height = 600;
+// At this distance a 45-degree camera shows the plane one unit to a pixel:
+// 300 / tan(22.5 degrees).
+constexpr float PlaneDistance = 724.26407f;
+constexpr Rgb Grey{64, 64, 64};
+// Units per frame, to the right.
+constexpr float Step = 5.0f;
+constexpr float StartX = -250.0f;
+constexpr float Lifetime = 0.5f;
+
+// A level as the builders make one: "camera0" at the origin in a layer of
+// its own, the content one plane away, one 800 x 600 viewport on grey. On the
+// content plane a sprite carries a world-coordinate blur trail of the
+// pusher's blur texture, warmed up before the first frame.
+class ParticleTrailDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
+    harness = std::make_unique<Harness::GameHarness>();
+    std::vector<Harness::TestLevelFactory::Entry> levels;
+    levels.push_back({"Trail", [this](std::uint32_t) { return BuildLevel(); }});
+    harness->Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                  Harness::GameHarness::DefaultSettings(), 0);
+    harness->Boot();
+    ASSERT_NE(mover, nullptr);
+  }
+  void TearDown() override {
+    mover = nullptr;
+    trail = nullptr;
+    harness.reset();
+  }
+
+  Vantrel::Level* BuildLevel() {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    level->SetName("Trail");
+    level->SetClearBackBuffer(true);
+    level->SetClearColor(Math::Color(Grey[0] / 255.0f, Grey[1] / 255.0f, Grey[2] / 255.0f, 1.0f));
+    auto* cameraLayer = ENGINE_NEW Vantrel::Layer(0.0f);
+    level->AddLayer(cameraLayer);
+    auto* plane = ENGINE_NEW Vantrel::Layer(-PlaneDistance);
+    level->AddLayer(plane);
+    auto* viewport = ENGINE_NEW Vantrel::Viewport(0, 0, Width, Height);
+    viewport->SetClearColor(level->GetClearColor());
+    viewport->SetCamera(FrameworkTest::AddCamera0(*cameraLayer));
+    level->AddViewport(viewport);
+
+    mover = MakeMover();
+    mover->SetPosition(StartX, 0.0f);
+    plane->AddGameObject(mover);
+
+    const Core::String texture = Vantrel::Game::GetDirectory() + MyGame::ParticleTextureFolder + "jump_blur7.png";
+    trail = Vantrel::ParticleSystem::ParticleSystemFromTexture(texture, 64, 256.0f, Math::Vector2D());
+    trail->SetUseLocalCoordinates(false);
+    trail->SetEmissionRate(120.0f, 120.0f);
+    trail->SetParticleLifeTime(Lifetime, Lifetime);
+    trail->SetParticleSpeed(0.0f, 0.0f);
+    trail->SetParticleStartingScale(Math::Vector2D(0.5f, 0.5f), Math::Vector2D(0.5f, 0.5f));
+    trail->SetParticleEndingScale(Math::Vector2D(0.5f, 0.5f), Math::Vector2D(0.5f, 0.5f));
+    // Cyan, to tell the trail from the grey and from the mover.
+    trail->SetParticleStartingColor(Math::Color(0, 1, 1, 0.9f), Math::Color(0, 1, 1, 0.9f));
+    trail->SetParticleEndingColor(Math::Color(0, 1, 1, 0.2f), Math::Color(0, 1, 1, 0.2f));
+    trail->SetPosition(StartX, 0.0f);
+    // Just behind the sprite, as the game's blurs are.
+    trail->SetZOrder(-1.0f);
+    mover->Mount(trail);
+    plane->AddGameObject(trail);
+    trail->WarmUp(1.0f);
+    return level;
+  }
+
+  // A 64 x 64 sprite of one opaque colour: a cell of the frame-grid sheet.
+  static Vantrel::Sprite* MakeMover() {
+    using MyGame::FrameGridSheet;
+    const Core::String sheet = Vantrel::Game::GetDirectory() + MyGame::AnimationFolder + FrameGridSheet::FileName;
+    const Vantrel::Sprite::AnimationList animations{Core::SmartPtr<Vantrel::SpriteAnimation>(
+        ENGINE_NEW Vantrel::SpriteAnimation(sheet, FrameGridSheet::Columns, FrameGridSheet::Rows, {1.0f}))};
+    return ENGINE_NEW Vantrel::Sprite(animations);
+  }
+
+  // Frames with the mover stepping right before each.
+  void MoveFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+      mover->SetPosition(mover->GetPositionX() + Step, 0.0f);
+      ASSERT_TRUE(harness->StepFrame());
+    }
+  }
+
+  // One more pass of the main loop, reading the frame from the back buffer
+  // before it is presented (the test display cannot read a front buffer).
+  void DrawAndRead() {
+    Vantrel::Game& game = harness->GetGame();
+    ASSERT_TRUE(PAL::PumpMessages());
+    game.BeginFrame();
+    game.Update();
+    pixels.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    const bool locked = game.IsFrameRateLocked();
+    game.LockFrameRate(false);
+    game.EndFrame();
+    game.LockFrameRate(locked);
+    harness->AdvanceTime(Harness::GameHarness::FrameMs);
+  }
+
+  // The pixel showing plane point (x, y): the plane's origin is the window's centre.
+  Rgb At(float x, float y) const {
+    const int px = Width / 2 + static_cast<int>(x);
+    const int py = Height / 2 + static_cast<int>(y);
+    const std::size_t at = (static_cast<std::size_t>(py) * Width + static_cast<std::size_t>(px)) * 3;
+    return Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
+  }
+  static ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (std::abs(actual[c] - expected[c]) > tolerance) {
+        return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
+                                             << "), expected (" << expected[0] << ", " << expected[1] << ", "
+                                             << expected[2] << ")";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // The sprite's front edge, which no particle reaches, gives its colour; the
+  // middle and the back, where the newest particles lie beneath, show the same.
+  void ExpectSpriteOverItsTrail(float x) const {
+    const Rgb sprite = At(x + 24.0f, 0.0f);
+    EXPECT_FALSE(Near(sprite, Grey, 20)) << "the sprite is drawn";
+    EXPECT_LT(Cyan(x + 24.0f, 0.0f), 0) << "in a colour apart from the trail's";
+    EXPECT_TRUE(Near(At(x, 0.0f), sprite));
+    EXPECT_TRUE(Near(At(x - 24.0f, 0.0f), sprite));
+  }
+  // How much cyan the trail adds over the grey.
+  int Cyan(float x, float y) const {
+    const Rgb p = At(x, y);
+    return (p[1] + p[2]) / 2 - p[0];
+  }
+
+  std::unique_ptr<Harness::GameHarness> harness;
+  Vantrel::GameObject* mover = nullptr;
+  Vantrel::ParticleSystem* trail = nullptr;
+  std::vector<std::uint8_t> pixels;
+};
+
+// The system stays where it emitted (world coordinates) while the sprite
+// carries it on: its particles lie behind the sprite, fading with age, and
+// nothing shows ahead of it. The warm-up's cloud stands at the start until it
+// has lived its lifetime.
+// The system stays where it emitted (world coordinates) while the sprite
+// carries it on: its particles lie behind the sprite, fading with age, and
+// nothing shows ahead of it. The warm-up's cloud stands at the start until it
+// has lived its lifetime.
+TEST_F(ParticleTrailDisplayTest, AWarmedUpBlurTrailStaysBehindTheMovingSpriteAndFades) {
+  MoveFrames(12);
+  DrawAndRead();
+  float x = mover->GetPositionX();
+  ExpectSpriteOverItsTrail(x);
+  // The warm-up's particles all stand where the sprite started; the few the
+  // moving system made there since have drifted on, and their soft rims
+  // alone would not reach this far back.
+  EXPECT_GT(Cyan(StartX - 6.0f, 0.0f), 100) << "the warmed-up cloud where the sprite started";
+  EXPECT_TRUE(Near(At(x + 60.0f, 0.0f), Grey));
+
+  MoveFrames(60);
+  DrawAndRead();
+  x = mover->GetPositionX();
+  ExpectSpriteOverItsTrail(x);
+  // The newest particles are the strongest; older ones have faded.
+  const int near = Cyan(x - 45.0f, 0.0f);
+  const int far = Cyan(x - 120.0f, 0.0f);
+  EXPECT_GT(near, 100);
+  EXPECT_GT(far, 40);
+  EXPECT_GT(near, far);
+  EXPECT_TRUE(Near(At(x + 60.0f, 0.0f), Grey)) << "nothing ahead of the sprite";
+  EXPECT_TRUE(Near(At(x - Step * 60.0f * Lifetime - 40.0f, 0.0f), Grey)) << "nothing older than a lifetime";
+  EXPECT_TRUE(Near(At(StartX - 6.0f, 0.0f), Grey)) << "the warm-up cloud has died";
+  EXPECT_TRUE(Near(At(x - 80.0f, 60.0f), Grey)) << "the trail is as wide as its particles";
+}
+
+}  // namespace
