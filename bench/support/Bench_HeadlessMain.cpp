@@ -1,5 +1,5 @@
-// The main of the benchmarks that run engine objects on the headless back
-// end: no window, no device, and the engine's core set up for the whole run.
+// The main of the benchmarks that run engine objects without a window or a
+// device: the headless back end, and the engine's core set up for the whole run.
 
 #include <benchmark/benchmark.h>
 
