@@ -120,12 +120,3 @@ BENCHMARK(ImagesWithChangingClip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Texts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  Core::CoreScope core;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

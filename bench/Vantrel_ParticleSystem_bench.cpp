@@ -85,13 +85,3 @@ void WarmUpTenSeconds(benchmark::State& state) {
 BENCHMARK(WarmUpTenSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  OS::SelectBackend(OS::BackendKind::Headless);
-  Core::CoreScope core;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -3,9 +3,12 @@
 // the physics update, the collision update and the contact generation (timed
 // apart around the game's own engines), how many contacts a frame carries,
 // how many heap allocations a settled frame makes, and whole frames per
-// second of the running game.
+// second of the running game. The boxes are made as the game makes its
+// physical sprites: shapes about the object's origin, wound to face
+// outwards, collision thickness 4, centre of mass at the origin.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +30,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float Dt = 1.0f / 60.0f;
-constexpr int SettleFrames = 300;
+// Ten seconds of the running game before anything is measured.
+constexpr int SettleFrames = 600;
+// The floor runs from -HalfWidth to HalfWidth, a wall standing at each end;
+// rows of up to PerRow boxes keep even 200 boxes to six rows. Boxes sink
+// into the floor under much taller stacks: a contact is only made in a frame
+// in which a box moves into what it touches, so in the frames between, the
+// correction pushes the bottom row down under the weight above it, and
+// beyond its collision thickness a box falls through.
+constexpr float HalfWidth = 800.0f;
+constexpr int PerRow = 34;
 
-// A square of side 40 wound clockwise (solid on the outside), turning about its centre.
+// What the game's object recipe gives every collision object it makes.
+constexpr float GameThickness = 4.0f;
+
+// A square of side 40 about its origin, wound clockwise so it faces outwards.
 Collision2D::CollisionActor& BoxActor() {
   static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
-    return CollisionTest::MakeActor(CollisionTest::SolidCornerBoxFrame(40.0f));
+    return CollisionTest::MakeActor(CollisionTest::SolidBoxFrame(20.0f));
   }();
   return *actor;
 }
@@ -41,12 +56,14 @@ std::filesystem::path FloorFile() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zept pile bench";
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "level0_layer0.txt";
-  std::ofstream(file) << "w 1 -400,-300,400,-300,0,7";
+  // The floor, and a wall at each end facing inwards that keeps the rows
+  // from being pushed off it.
+  std::ofstream(file) << "w 3 -800,-300,800,-300,0,7 -800,300,-800,-300,0,8 800,-300,800,300,0,9";
   return file;
 }
 
-// Rows of up to 15 boxes 44 apart, every other row shifted by half a box,
-// dropped from just above each other.
+// Rows of boxes 44 apart, every other row shifted by half a box, dropped
+// from just above each other.
 Vantrel::Level* BuildPile(int count, const std::filesystem::path& floor) {
   Vantrel::Game* game = Vantrel::Game::GetInstance();
   game->GetPhysicsEngine()->SetScale(15.0f);
@@ -54,19 +71,19 @@ Vantrel::Level* BuildPile(int count, const std::filesystem::path& floor) {
   auto* level = ENGINE_NEW Vantrel::Level();
   auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
   level->AddLayer(layer);
-  layer->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+  layer->SetCollisionProperties({-HalfWidth, -300.0f}, static_cast<std::int32_t>(2.0f * HalfWidth), 600, 100);
   const std::string path = floor.string();
   layer->ReadInformation_StaticCollision((path.substr(0, path.rfind('/')) + "\\" + floor.filename().string()).c_str());
-  constexpr int PerRow = 15;
   for (int i = 0; i < count; ++i) {
     const int row = i / PerRow;
     const int column = i % PerRow;
     auto* box = ENGINE_NEW Vantrel::GameObject();
-    box->SetPosition(-308.0f + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f),
+    box->SetPosition(-740.0f + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f),
                      -279.0f + 41.0f * static_cast<float>(row));
-    box->AddCollision(CollisionTest::NewBox(BoxActor()), layer->GetCollisionLayerIndex());
-    box->SetCenter({20.0f, 20.0f});
-    Physics2D::MassProperties mass(1.0f, 3200.0f / 12.0f, {20.0f, 20.0f});
+    Collision2D::DynamicObject* shape = CollisionTest::NewBox(BoxActor());
+    shape->SetCollisionThickness(GameThickness);
+    box->AddCollision(shape, layer->GetCollisionLayerIndex());
+    Physics2D::MassProperties mass(1.0f, 3200.0f / 12.0f, {0.0f, 0.0f});
     box->AddPhysicalProperties(&mass, 0);
     box->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
     layer->AddGameObject(box);
@@ -92,6 +109,17 @@ struct Pile {
     int above = 0;
     for (const Vantrel::GameObject* box : boxes) above += box->GetPositionY() > -300.0f ? 1 : 0;
     return above;
+  }
+  // The fastest box, in world units per second: how far the pile is from rest.
+  float FastestBox() {
+    Vantrel::Layer::GameObjectList boxes;
+    Game().GetCurrentLevel()->GetGameObjects(boxes);
+    float fastest = 0.0f;
+    for (const Vantrel::GameObject* box : boxes) {
+      Math::Vector2D velocity;
+      if (box->GetVelocity(&velocity)) fastest = std::max(fastest, velocity.Length());
+    }
+    return fastest * Game().GetPhysicsEngine()->GetScale();
   }
 
   Harness::GameHarness harness;
@@ -143,6 +171,7 @@ void PileEngineFrame(benchmark::State& state) {
   state.counters["contacts_per_frame"] = contacts / frames;
   state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
   state.counters["boxes_above_floor"] = pile.BoxesAboveFloor();
+  state.counters["fastest_box"] = pile.FastestBox();
 }
 
 // Whole frames of the running game through the harness.

@@ -104,13 +104,3 @@ void SpritesAndTextsFrame(benchmark::State& state) {
 BENCHMARK(SpritesAndTextsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  OS::SelectBackend(OS::BackendKind::Headless);
-  Core::CoreScope core;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -156,9 +156,16 @@ struct CircleShapes {
 
 // --- Geometry records ---------------------------------------------------------------
 
+// Whether `contact` happens together with the contact already recorded at
+// `bestFraction` (above 1 while none is). The record keeps the first
+// contact's fraction.
+bool SameTime(const SweptContact& contact, float bestFraction) {
+  return bestFraction <= 1.0f && std::fabs(contact.fraction - bestFraction) <= contact.tie;
+}
+
 // Writes one mover's contacts into its geometry record, in the vector named
-// after the still shape's kind. Contacts at the best fraction each get an
-// inner record; an earlier contact drops what the record held in this
+// after the still shape's kind. Contacts at the best fraction (within their
+// tie window) each get an inner record; an earlier contact drops what the record held in this
 // sub-step. Every test starts with both current inner records unwritten, so a
 // tie with another test's contact takes the next record rather than skipping one.
 class GeometrySink final : public ContactSink {
@@ -172,8 +179,9 @@ class GeometrySink final : public ContactSink {
   }
 
   void Give(const SweptContact& contact) override {
-    if (contact.fraction > bestFraction) return;
-    if (contact.fraction < bestFraction) {
+    const bool tied = SameTime(contact, bestFraction);
+    if (!tied && contact.fraction > bestFraction) return;
+    if (!tied) {
       bestFraction = contact.fraction;
       // The object stops at the earlier contact, so the later ones never
       // happened: dropped with their user-id marks, which the store's
@@ -341,7 +349,7 @@ void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, D
 // --- Static shapes -----------------------------------------------------------------
 
 // Writes into one static-shape record: up to four points at the earliest
-// fraction, each with the user id of the own shape that made it (in the first
+// fraction (within their tie window), each with the user id of the own shape that made it (in the first
 // slot of a two-point contact only). With four points recorded, a further
 // contact at the same fraction overwrites the last slots.
 class StaticSink final : public ContactSink {
@@ -354,9 +362,10 @@ class StaticSink final : public ContactSink {
   }
 
   void Give(const SweptContact& contact) override {
-    if (contact.fraction > bestFraction) return;
+    const bool tied = SameTime(contact, bestFraction);
+    if (!tied && contact.fraction > bestFraction) return;
     std::int32_t& count = record.numberOfIntersectedPoints;
-    if (contact.fraction < bestFraction) {
+    if (!tied) {
       bestFraction = contact.fraction;
       // The later contacts never happened: their user-id marks go with
       // them, or the store's queries would still name their shapes.

@@ -53,6 +53,12 @@ SweptContact OnePoint(float fraction, const Point2D& point, const Vector2D& norm
   return contact;
 }
 
+// A contact at the fraction `distance` / `path` of a path of length `path`.
+SweptContact AlongPath(SweptContact contact, float path) {
+  if (path > 0.0f) contact.tie = Math::GeometryTolerance / path;
+  return contact;
+}
+
 SweptContact TwoPoints(float fraction, const Point2D& first, const Point2D& second, const Vector2D& normal,
                        float penetration) {
   SweptContact contact = OnePoint(fraction, first, normal, penetration);
@@ -218,7 +224,7 @@ void SweepCircleAgainstCircle(SweepPhase& phase, const MovingCircle& moving, con
   if (gap >= 0.0f) {
     if (!moves || gap > len) return;
     const Point2D deepCentre = (moving.contactPose ? *moving.contactPose : phase.endPose) * moving.local->center;
-    Report(phase, CircleTouchesCircle(gap / len, h, s, k, still, deepCentre, r));
+    Report(phase, AlongPath(CircleTouchesCircle(gap / len, h, s, k, still, deepCentre, r), len));
     return;
   }
   if (!AcceptOverlap(phase, reach - distance, false)) return;
@@ -280,7 +286,8 @@ void EndPointEntersCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D&
   const Point2D e = CarryFromSubStepEnd(phase, end);
   const Vector2D normal = Unit(Between(still.center, p));
   if (taken.distance <= taken.length) {
-    Report(phase, OnePoint(taken.distance / taken.length, p, normal, Between(e, p).Dot(normal)));
+    Report(phase,
+           AlongPath(OnePoint(taken.distance / taken.length, p, normal, Between(e, p).Dot(normal)), taken.length));
     return;
   }
   if (taken.distance == NoCrossing) return;
@@ -300,7 +307,7 @@ void FootEntersCircle(SweepPhase& phase, const Vector2D& nrm, const Point2D& h, 
   const Vector2D normal = Unit(Between(still.center, p));
   const float penetration = Between(CarryFromSubStepEnd(phase, h), p).Dot(normal);
   if (len >= crossed) {
-    Report(phase, OnePoint((len - crossed) / len, p, normal, penetration));
+    Report(phase, AlongPath(OnePoint((len - crossed) / len, p, normal, penetration), len));
     return;
   }
   const float depth = std::max(Between(h, p).Dot(normal), 0.0f);
@@ -383,14 +390,16 @@ bool LeadEntersSegment(SweepPhase& phase, const CircleVsSegment& pair, float len
     const float travelled = pair.lead.DistanceTo(crossing);
     if (travelled <= len) {
       const Point2D deepest = CentreAtEndOfStep(phase, pair) + pair.nrm * -pair.moving.local->radius;
-      Report(phase, OnePoint(travelled / len, crossing, pair.nrm, Between(crossing, deepest).Dot(-pair.nrm)));
+      const float penetration = Between(crossing, deepest).Dot(-pair.nrm);
+      Report(phase, AlongPath(OnePoint(travelled / len, crossing, pair.nrm, penetration), len));
     }
     return false;
   }
   if (code == C::Overlapping) {
     const float travelled = std::min(pair.lead.DistanceTo(pair.still.pointA), pair.lead.DistanceTo(pair.still.pointB));
     if (travelled <= len) {
-      Report(phase, OnePoint(travelled / len, pair.lead, Unit(Between(pair.lead, pair.moving.start.center)), 0.0f));
+      const Vector2D normal = Unit(Between(pair.lead, pair.moving.start.center));
+      Report(phase, AlongPath(OnePoint(travelled / len, pair.lead, normal, 0.0f), len));
     }
     return false;
   }
@@ -433,7 +442,7 @@ void StillEndEntersCircle(SweepPhase& phase, const CircleVsSegment& pair) {
     const Point2D touching = c1 + Between(c1, pair.moving.endCenter) * f;
     const Vector2D normal = Unit(Between(x, touching));
     const Point2D deepest = CentreAtEndOfStep(phase, pair) + normal * -pair.moving.local->radius;
-    Report(phase, OnePoint(f, x, normal, Between(deepest, x).Dot(normal)));
+    Report(phase, AlongPath(OnePoint(f, x, normal, Between(deepest, x).Dot(normal)), taken.length));
     return;
   }
   const Vector2D back = -taken.path;
@@ -597,11 +606,13 @@ class SegmentSweep {
   }
 
   SweptContact OwnEnd(const Probe& probe, const Point2D& local) const {
-    return OnePoint(probe.distance / probe.length, probe.crossing, nT, OwnEndPenetration(local, probe.crossing));
+    const float penetration = OwnEndPenetration(local, probe.crossing);
+    return AlongPath(OnePoint(probe.distance / probe.length, probe.crossing, nT, penetration), probe.length);
   }
 
   SweptContact StillEnd(const Probe& probe, const Point2D& end) const {
-    return OnePoint(probe.distance / probe.length, end, -nS, StillEndPenetration(probe.crossing, end));
+    return AlongPath(OnePoint(probe.distance / probe.length, end, -nS, StillEndPenetration(probe.crossing, end)),
+                     probe.length);
   }
 
   static bool Simultaneous(const Probe& first, const Probe& second) {
@@ -632,7 +643,7 @@ class SegmentSweep {
     if (stillA.flagged && stillB.flagged) {
       if (Simultaneous(stillA, stillB)) {
         const float penetration = Between(A, CarryFromSubStepStart(phase, stillA.crossing)).Dot(-nT);
-        return Give(TwoPoints(stillA.distance / stillA.length, A, B, nT, penetration));
+        return Give(AlongPath(TwoPoints(stillA.distance / stillA.length, A, B, nT, penetration), stillA.length));
       }
       return Give(stillA.distance < stillB.distance ? StillEnd(stillA, A) : StillEnd(stillB, B));
     }
@@ -643,7 +654,9 @@ class SegmentSweep {
   // Two ends meeting at once: the first contact's fraction and penetration,
   // both points with T's normal.
   SweptContact Flat(const SweptContact& first, const Point2D& second) const {
-    return TwoPoints(first.fraction, first.point[0], second, nT, first.penetration);
+    SweptContact both = TwoPoints(first.fraction, first.point[0], second, nT, first.penetration);
+    both.tie = first.tie;
+    return both;
   }
 
   void Give(const SweptContact& contact) { phase.sink.Give(contact); }

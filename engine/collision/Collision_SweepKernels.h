@@ -23,6 +23,14 @@ struct SweptContact {
   std::array<Math::Point2D, 2> point;
   std::array<Math::Vector2D, 2> normal;
   float penetration = 0.0f;
+  // How far, in fractions of the sub-step, another contact may lie from this
+  // one and still be simultaneous with it: the geometry tolerance along the
+  // path this contact was measured on. The fraction is a distance over a
+  // path length, and two shapes arriving together (the two corners of a box
+  // landing flat, one corner seen from both of its sides) get distances that
+  // differ in their last bits; compared exactly, the hair-earlier one would
+  // wipe out the others. 0 where the fraction is exact (0 and 1).
+  float tie = 0.0f;
 };
 
 // Decides whether and where a kernel's contact is written, and keeps the

@@ -5,7 +5,12 @@
 // record after every step and, after it, every object's sub-step lists,
 // sub-step rectangle and sub-step position (which the shortcuts must leave as
 // the full sweeps would). The expected hashes were taken on the engine before
-// its swept tests were sped up and are never changed.
+// its swept tests were sped up. They change only with a mend of what the
+// sweeps report, and then only after the scene gave the new value with the
+// shortcuts switched off as well: contacts that arrive together within the
+// geometry tolerance now share a record instead of the one rounding put a
+// hair earlier wiping out the others, which changed "geometry, a few
+// sub-steps".
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -171,7 +176,7 @@ TEST(CollisionNearMisses, FortyStepsHashAsBeforeTheSweepsWereSpedUp) {
   CollisionTest::MaximumInterpolationGuard guard;
   const NearMissCase cases[] = {
       {"geometry, creeping", 1, 0.4f, 0xd92a48538d4e679full},
-      {"geometry, a few sub-steps", 1, 6.0f, 0x31df3da4c7744574ull},
+      {"geometry, a few sub-steps", 1, 6.0f, 0x3b88881aaddd5308ull},
       {"geometry, the most sub-steps", 1, 25.0f, 0xa7a0e3f633dc5131ull},
       {"rectangles, creeping", 0, 0.4f, 0xc8e9be9d77bad84aull},
       {"rectangles, a few sub-steps", 0, 6.0f, 0x921ae7152ab763aeull},

@@ -3,12 +3,14 @@
 // sweeps against static shapes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
+#include "CollisionLayerTestSupport.h"
 #include "DynamicObjectTestSupport.h"
 
 using namespace Collision2D;
@@ -410,6 +412,29 @@ TEST_F(BothMovingTest, SegmentsLandingFlatAreMirroredWithBothPoints) {
 // a creeps 1 unit in its one sub-step; b runs 10 units at a in 10 and meets
 // a's circle halfway through sub-step 4: both records carry their object's
 // pose at t = 0.35.
+// The same for a box settling flat on a box at rest: the mover's record
+// names both its lower corners.
+TEST_F(SweptPairTest, ABoxSettlingFlatOnABoxKeepsBothCorners) {
+  const FrameSpec box = CollisionTest::SolidBoxFrame(20);
+  Shape(box, box);
+  Step({3.3f, 40.07f}, {3.3f, 39.96f}, {0, 0}, {0, 0});
+  a.DispatchPairTest(b, 0);
+
+  ASSERT_EQ(a.GetCollisionResults()->GetCurrentGeometryResultsNumber(), 1);
+  const DGEO_C& mine = RecordA();
+  bool left = false;
+  bool right = false;
+  for (std::int32_t k = 0; k < mine.GetCurrentLineSegmentsNumber(); ++k) {
+    const LNS_C& hit = mine.GetLineSegments()[static_cast<std::size_t>(k)];
+    for (int j = 0; j < hit.numberOfIntersectedPoints; ++j) {
+      const Point2D& point = hit.contactPoint[static_cast<std::size_t>(j)];
+      left = left || std::fabs(point.x - (3.3f - 20)) < 1e-3f;
+      right = right || std::fabs(point.x - 20) < 1e-3f;
+    }
+  }
+  EXPECT_TRUE(left && right);
+}
+
 TEST_F(SweptPairTest, OnlyTheOthersHitSetsBothPoses) {
   Shape(Shapes({}, {{{0, 0}, 1, 1}}), Shapes({}, {{{0, 0}, 1, 2}}));
   Step({0, 0}, {1, 0}, {5.9f, 0}, {-4.1f, 0});
@@ -572,6 +597,50 @@ TEST_F(StaticSweepTest, EarlierContactDropsTheUserIdsOfTheLaterOnes) {
   EXPECT_EQ(record.myLineSegmentUserId[0], ShapeContact::UnsetUserId);
   EXPECT_TRUE(Store().IsMyCircleCollidedWith(7, 90));
   EXPECT_FALSE(Store().IsMyLineSegmentCollidedWith(5, 90));
+}
+
+// A box falling flat onto a floor: its two lower corners arrive together, one
+// of them seen from both sides that meet there. Their fractions come out of
+// different distances and paths and differ in the last bits; the record must
+// still name both corners rather than only the one rounding put a hair
+// earlier. The box sits about its origin, slow as a box settling on a floor
+// or fast as one landing, barely turned or not at all.
+TEST(StaticSweepTies, ABoxLandingFlatKeepsBothCornersWhateverTheRounding) {
+  CollisionTest::MaximumInterpolationGuard maximum;
+  const auto box = MakeActor(CollisionTest::SolidBoxFrame(20));
+  StaticCollisionLineSegment floor;
+  floor.SetLineSegment(new Math::LineSegment2D({-400, -300}, {400, -300}));
+  floor.SetUserId(7);
+  const struct {
+    float x;
+    float fromY;
+    float toY;
+    float degrees;
+  } cases[] = {
+      {0.0f, -279.88721f, -280.14322f, 0.00001f}, {-19.8f, -279.97f, -280.04f, 0.0f},
+      {3.3f, -279.9f, -280.3f, 0.0f},             {-150.7f, -279.99f, -280.03f, 0.0f},
+      {211.1f, -279.5f, -281.5f, 0.0f},           {77.7f, -279.96f, -280.02f, 0.00002f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    DynamicObject object;
+    object.AddCollisionData(box.get(), 0, 0);
+    object.SetCollisionType(1);
+    object.SetCollisionThickness(4);
+    PlaceForStep(object, {c.x, c.fromY}, c.degrees, {c.x, c.toY}, c.degrees);
+    object.SweepVsStaticLineSegment(floor, 0);
+    ASSERT_EQ(object.GetCollisionResults()->GetCurrentLineSegmentResultsNumber(), 1);
+    const LNS_C& record = object.GetCollisionResults()->GetLineSegmentResults()[0];
+    bool left = false;
+    bool right = false;
+    for (int k = 0; k < record.numberOfIntersectedPoints; ++k) {
+      const Point2D& point = record.contactPoint[static_cast<std::size_t>(k)];
+      EXPECT_NEAR(point.y, -300.0f, Tolerance);
+      left = left || std::fabs(point.x - (c.x - 20)) < 1e-3f;
+      right = right || std::fabs(point.x - (c.x + 20)) < 1e-3f;
+    }
+    EXPECT_TRUE(left && right) << record.numberOfIntersectedPoints << " points";
+  }
 }
 
 TEST_F(StaticSweepTest, FifthContactAtOneFractionOverwritesTheFourthSlot) {

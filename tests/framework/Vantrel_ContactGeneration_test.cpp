@@ -2,6 +2,7 @@
 // a static-collision file, boxes with bodies and gravity fall on it and on
 // each other, the game's contact rule turns their collision results into
 // contacts, and the objects answer what they touched.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,11 +27,28 @@ using Vantrel::Layer;
 
 constexpr float FloorY = -300.0f;
 constexpr std::uint32_t FloorUserId = 7;
+constexpr float HalfBox = 20.0f;
+// What the game's object recipe gives every collision object it makes.
+constexpr float GameThickness = 4.0f;
+// 9.8 at the game's physics scale of 15, in world units per second squared.
+constexpr float Gravity = 9.8f * 15.0f;
 
-// A square of side 40 drawn from (0, 0), turning about its centre (20, 20).
+// A square of side 40 about its centre, the object's origin, as the game's
+// sprites keep their shapes.
 Collision2D::CollisionActor& BoxActor() {
   static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
-    return CollisionTest::MakeActor(CollisionTest::SolidCornerBoxFrame(40.0f));
+    return CollisionTest::MakeActor(CollisionTest::SolidBoxFrame(HalfBox));
+  }();
+  return *actor;
+}
+
+// The box's bottom side alone: what lands on a floor flat touches it at its
+// two ends and nowhere else.
+Collision2D::CollisionActor& PlankActor() {
+  static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
+    CollisionTest::FrameSpec plank = CollisionTest::SolidBoxFrame(HalfBox);
+    plank.segments.resize(1);
+    return CollisionTest::MakeActor(plank);
   }();
   return *actor;
 }
@@ -42,6 +60,7 @@ struct BoxSpec {
   bool body = true;
   std::uint8_t collisionType = 1;
   bool gravity = true;
+  bool plank = false;
 };
 
 // One layer on an 800 x 600 area with the file's floor, and the boxes.
@@ -72,11 +91,12 @@ class Scene {
     auto* box = ENGINE_NEW GameObject();
     box->SetName(spec.name);
     box->SetPosition(spec.x, spec.y);
-    box->AddCollision(CollisionTest::NewBox(BoxActor(), spec.collisionType), layer.GetCollisionLayerIndex());
-    // The collision object takes the centre from the object's setter only.
-    box->SetCenter({20.0f, 20.0f});
+    const Collision2D::CollisionActor& actor = spec.plank ? PlankActor() : BoxActor();
+    Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor, spec.collisionType);
+    shape->SetCollisionThickness(GameThickness);
+    box->AddCollision(shape, layer.GetCollisionLayerIndex());
     if (spec.body) {
-      Physics2D::MassProperties mass(1.0f, 1.0f * (40.0f * 40.0f + 40.0f * 40.0f) / 12.0f, {20.0f, 20.0f});
+      Physics2D::MassProperties mass(1.0f, 1.0f * (40.0f * 40.0f + 40.0f * 40.0f) / 12.0f, {0.0f, 0.0f});
       box->AddPhysicalProperties(&mass, 0);
       if (spec.gravity) box->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
     }
@@ -181,12 +201,14 @@ TEST_F(ContactSceneTest, EveryFrameTheBodysPoseReachesTheCollisionObjectAndTheNo
   // ended where integration put the body.
   game.afterCollision = [&] {
     EXPECT_EQ(collision->GetPosition(), BodyOf(*box)->GetPosition() - center);
+    EXPECT_EQ(collision->GetOrientation(), BodyOf(*box)->GetOrientation());
     ++checked;
   };
   for (int frame = 0; frame < 120; ++frame) {
     harness->StepFrame();
     const Math::Point2D body = BodyOf(*box)->GetPosition();
     ASSERT_EQ(collision->GetOldPosition(), body - center) << "frame " << frame;
+    ASSERT_EQ(collision->GetOldOrientation(), BodyOf(*box)->GetOrientation()) << "frame " << frame;
     ASSERT_EQ(box->GetPosition(), body);
     const Math::Vector3 node = box->GetSceneNode()->GetLocalTransform() * Math::Vector3(center.x, center.y, 0.0f);
     ASSERT_NEAR(node.x, body.x, 1e-3f);
@@ -195,19 +217,88 @@ TEST_F(ContactSceneTest, EveryFrameTheBodysPoseReachesTheCollisionObjectAndTheNo
   EXPECT_EQ(checked, 120);
 }
 
-TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorStaysOnIt) {
+// Three seconds after the drop the box rests flat on the floor. Resting, it
+// still hops in place: a contact is made only in a frame in which the box
+// moved into the floor, and the contact's restitution answers every approach,
+// so a frame of contact, which sends the box up at 0.3 of its approach speed,
+// alternates with a free frame in which gravity brings it back. That keeps
+// its world velocity within one frame of gravity (here between +0.57 and
+// -1.88 units per second) and its own velocity, the world's over the physics
+// scale, far below 1. Every frame of contact asks the rule once for each
+// intersection point of the floor result, both lower corners among them.
+TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorRestsOnItAfterThreeSeconds) {
   RuleGame& game = Start({{"box1", 0.0f, -200.0f}});
   GameObject* box = Find("box1");
   Seconds(2.5f);
+  int framesWithContacts = 0;
   for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
     game.calls.clear();
     harness->StepFrame();
-    ASSERT_NEAR(box->GetPositionY() - 20.0f, FloorY, 2.0f) << "frame " << frame;
+    ASSERT_NEAR(box->GetPositionY() - HalfBox, FloorY, 2.0f);
+    EXPECT_NEAR(box->GetRotationAngle(), 0.0f, 0.01f);
+    Math::Vector2D velocity;
+    ASSERT_TRUE(box->GetVelocity(&velocity));
+    EXPECT_LT(std::fabs(velocity.y), 1.0f);
+    EXPECT_LE(std::fabs(VelocityY(*box)), Gravity / 60.0f);
+    const Vantrel::CollisionResults results = box->GetCollisionResults();
+    if (game.calls.empty()) {
+      EXPECT_EQ(results.GetNumberOfCollidedLineSegments(), 0);
+      continue;
+    }
+    ++framesWithContacts;
+    ASSERT_EQ(results.GetNumberOfCollidedLineSegments(), 1);
+    EXPECT_TRUE(results.IsCollidedWithLineSegment(FloorUserId));
+    const Collision2D::LNS_C* floor = results.GetCollidedLineSegmentData(0);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(game.calls.size(), static_cast<std::size_t>(floor->numberOfIntersectedPoints));
     for (const ContactCall& call : game.calls) {
       EXPECT_EQ(call.a, box);
       EXPECT_EQ(call.b, nullptr);
+      EXPECT_EQ(call.restitution, 0.3f);
+      EXPECT_EQ(call.friction, 0.5f);
     }
+    bool left = false;
+    bool right = false;
+    for (std::size_t k = 0; k < game.calls.size(); ++k) {
+      left = left || std::fabs(floor->contactPoint[k].x - (box->GetPositionX() - HalfBox)) < 0.1f;
+      right = right || std::fabs(floor->contactPoint[k].x - (box->GetPositionX() + HalfBox)) < 0.1f;
+    }
+    EXPECT_TRUE(left && right);
+    EXPECT_GE(ContactsBetween(*box, Physics().GetStaticBody()), floor->numberOfIntersectedPoints);
+    EXPECT_EQ(static_cast<int>(Physics().GetContacts().size()), ContactsBetween(*box, Physics().GetStaticBody()));
   }
+  EXPECT_GE(framesWithContacts, 15);
+}
+
+// A resting object whose floor result holds exactly two intersection points
+// (a box's result also names the corners its sides share) asks the rule
+// exactly twice in every frame of contact, each call making its own contact.
+TEST_F(ContactSceneTest, APlankRestingOnTheFloorAsksTheRuleTwiceInEveryFrameOfContact) {
+  RuleGame& game = Start({{"plank", 0.0f, -200.0f, true, 1, true, true}});
+  GameObject* plank = Find("plank");
+  Seconds(2.5f);
+  int framesWithContacts = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    game.calls.clear();
+    harness->StepFrame();
+    ASSERT_NEAR(plank->GetPositionY() - HalfBox, FloorY, 2.0f);
+    if (game.calls.empty()) continue;
+    ++framesWithContacts;
+    const Collision2D::LNS_C* floor = plank->GetCollisionResults().GetCollidedLineSegmentData(0);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->numberOfIntersectedPoints, 2);
+    ASSERT_EQ(game.calls.size(), 2u);
+    for (const ContactCall& call : game.calls) {
+      EXPECT_EQ(call.a, plank);
+      EXPECT_EQ(call.b, nullptr);
+      EXPECT_EQ(call.restitution, 0.3f);
+      EXPECT_EQ(call.friction, 0.5f);
+    }
+    EXPECT_EQ(ContactsBetween(*plank, Physics().GetStaticBody()), 2);
+  }
+  EXPECT_GE(framesWithContacts, 15);
 }
 
 TEST_F(ContactSceneTest, TheFloorOfTheFileStopsTheBoxWithOneContactPerIntersectionPoint) {
@@ -237,7 +328,7 @@ TEST_F(ContactSceneTest, TheFloorOfTheFileStopsTheBoxWithOneContactPerIntersecti
     EXPECT_EQ(contact->GetTag(), 0);
   }
   // The correction leaves the box on the floor, and the contacts turn it back.
-  EXPECT_NEAR(box->GetPositionY() - 20.0f, FloorY, 0.5f);
+  EXPECT_NEAR(box->GetPositionY() - HalfBox, FloorY, 0.5f);
   harness->StepFrame();
   EXPECT_GT(VelocityY(*box), 0.0f);
 }
@@ -314,7 +405,7 @@ TEST_F(ContactSceneTest, ShapesAndBodiesWithoutAnOwnerCountAsTheWorld) {
   // A collision object nobody owns, in A's way.
   Layer* layer = running.GetCurrentLevel()->GetLayer(0);
   auto* shelf = CollisionTest::NewBox(BoxActor());
-  shelf->SetCenter({20.0f, 20.0f});
+  shelf->SetCollisionThickness(GameThickness);
   ASSERT_NE(running.GetCollisionEngine()->AddObject(shelf, layer->GetCollisionLayerIndex(), {0.0f, -150.0f}), 0u);
   shelf->ResetOldPose();
   GameObject* a = Find("A");

@@ -1,12 +1,8 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
+#include "BackBufferPixels.h"
 #include "DrawablesTestLevel.h"
 #include "GameHarness.h"
 #include "MyGame_AnimationSheets.h"
@@ -22,7 +18,7 @@
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using Rgb = Testing::BackBufferPixels::Rgb;
 
 constexpr int Width = 800;
 constexpr int Height = 600;
@@ -119,10 +115,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
     ASSERT_TRUE(PAL::PumpMessages());
     game.BeginFrame();
     game.Update();
-    pixels.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    frame.Read(Width, Height);
     const bool locked = game.IsFrameRateLocked();
     game.LockFrameRate(false);
     game.EndFrame();
@@ -131,21 +124,9 @@ class ParticleTrailDisplayTest : public ::testing::Test {
   }
 
   // The pixel showing plane point (x, y): the plane's origin is the window's centre.
-  Rgb At(float x, float y) const {
-    const int px = Width / 2 + static_cast<int>(x);
-    const int py = Height / 2 + static_cast<int>(y);
-    const std::size_t at = (static_cast<std::size_t>(py) * Width + static_cast<std::size_t>(px)) * 3;
-    return Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
-  }
+  Rgb At(float x, float y) const { return frame.At(Width / 2 + static_cast<int>(x), Height / 2 + static_cast<int>(y)); }
   static ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      if (std::abs(actual[c] - expected[c]) > tolerance) {
-        return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                                             << "), expected (" << expected[0] << ", " << expected[1] << ", "
-                                             << expected[2] << ")";
-      }
-    }
-    return ::testing::AssertionSuccess();
+    return Testing::BackBufferPixels::Near(actual, expected, tolerance);
   }
   // The sprite's front edge, which no particle reaches, gives its colour; the
   // middle and the back, where the newest particles lie beneath, show the same.
@@ -165,7 +146,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
   std::unique_ptr<Harness::GameHarness> harness;
   Vantrel::GameObject* mover = nullptr;
   Vantrel::ParticleSystem* trail = nullptr;
-  std::vector<std::uint8_t> pixels;
+  Testing::BackBufferPixels frame;
 };
 
 // The system stays where it emitted (world coordinates) while the sprite

@@ -13,6 +13,7 @@
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Viewport.h"
 
 namespace FrameworkTest {
 namespace {
@@ -584,6 +585,63 @@ TEST_F(CollidedIdsTest, TheLevelRecordEndsWithEverySpritesIds) {
   ASSERT_GE(bytes.size(), tail.size());
   // The script name (empty without a script), then first's id list, then second's.
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size())));
+}
+
+TEST_F(CollidedIdsTest, ALoadedLevelReadsTheIdsBackIntoTheResults) {
+  StartOverlapping();
+  Core::MemoryFile file;
+  file.WriteObject(&Level());
+  Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+  const SmartPtr<Core::Object> object(reader.ReadObject());
+  auto* loaded = dynamic_cast<Vantrel::Level*>(object.Get());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(reader.HasFailed());
+  EXPECT_EQ(reader.GetRemaining(), 0);
+  // The loaded sprites carry the same collision ids; the results (the
+  // running engine's, here) now name the loaded sprites.
+  auto* loadedFirst = loaded->FindObjectByName<Sprite>("first");
+  auto* loadedSecond = loaded->FindObjectByName<Sprite>("second");
+  ASSERT_NE(loadedFirst, nullptr);
+  ASSERT_NE(loadedSecond, nullptr);
+  const Collision2D::CollisionResultStore& store = *first->GetCollisionObject()->GetCollisionResults();
+  const bool geometry = store.GetNumberOfCollidedSprites(true) == 1;
+  const auto data = store.GetCollidedSpriteData(0, geometry);
+  EXPECT_EQ(geometry ? data.geometry->owner : data.rectangle->owner, loadedSecond);
+  Core::MemoryFile again;
+  again.WriteObject(loaded);
+  EXPECT_EQ(again.GetBuffer().bytes, file.GetBuffer().bytes);
+  // The originals own their collision objects again before the copy goes.
+  first->GetCollisionObject()->SetOwner(first);
+  second->GetCollisionObject()->SetOwner(second);
+}
+
+TEST_F(SpriteTest, ASpriteIsInAViewportUnlessItsBoxLiesWhollyOutsideTheCamerasView) {
+  Sprite* sprite = nullptr;
+  Vantrel::Viewport* viewport = nullptr;
+  Start([&](Vantrel::Level& level, Vantrel::Layer& layer) {
+    Vantrel::Camera* camera = AddCamera0(layer);
+    camera->SetZOrder(500.0f);
+    viewport = ENGINE_NEW Vantrel::Viewport(0, 0, 800, 600);
+    viewport->SetCamera(camera);
+    level.AddViewport(viewport);
+    sprite = ENGINE_NEW Sprite({GridAnimation({0.1f})});
+    layer.AddGameObject(sprite);
+  });
+  struct Case {
+    float x, y;
+    bool inside;
+  };
+  // At 500 units a 45-degree camera sees about 207 units either side of
+  // its axis vertically and 276 horizontally; the sprite is 64 units wide.
+  const Case cases[] = {{0, 0, true}, {300, 0, true}, {0, 230, true}, {400, 0, false}, {0, -400, false}};
+  for (const Case& c : cases) {
+    sprite->SetPosition(c.x, c.y);
+    harness->StepFrame();
+    EXPECT_EQ(sprite->IsInViewport(viewport), c.inside) << c.x << "," << c.y;
+  }
+  EXPECT_FALSE(sprite->IsInViewport(nullptr));
+  viewport->SetCamera(nullptr);
+  EXPECT_FALSE(sprite->IsInViewport(viewport));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "PhysicsSeeds.h"
 #include "RenderSeeds.h"
 #include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Sprite.h"
 
 using Fuzz::Bytes;
 
@@ -139,6 +140,20 @@ Fuzz::Seeds MakeSeeds() {
     particles->SetParticleSpeed(5.0f, 20.0f);
     particles->WarmUp(0.5f);
     seeds.push_back(Fuzz::Selected("particles", OneObject, Fuzz::ObjectRecord(particles.Get())));
+  }
+  {
+    // A game sprite of two animations, flipped and paused on a later frame.
+    const Core::SmartPtr<Vantrel::SpriteAnimation> walk(
+        ENGINE_NEW Vantrel::SpriteAnimation("missing_sheet.png", 4, 2, {0.1f, 0.1f, 0.25f}));
+    walk->SetName("walk");
+    const Core::SmartPtr<Vantrel::SpriteAnimation> idle(
+        ENGINE_NEW Vantrel::SpriteAnimation("missing_sheet.png", 1, 1, {1.0f}));
+    const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite({walk, idle}));
+    sprite->SetFlipHorizontal(true);
+    sprite->SetCurrentFrameIndex(2, false);
+    sprite->Pause();
+    sprite->SetCollisionActorIndex(3);
+    seeds.push_back(Fuzz::Selected("game_sprite", OneObject, Fuzz::ObjectRecord(sprite.Get())));
   }
   seeds.push_back(Fuzz::Selected("string", OneString, StringRecord("Physics2D::RigidBody")));
   seeds.push_back(Fuzz::Selected("empty_string", OneString, StringRecord("")));

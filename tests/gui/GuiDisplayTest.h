@@ -1,14 +1,10 @@
 #pragma once
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
+#include "BackBufferPixels.h"
 #include "Engine_FontCache.h"
 #include "Internal_OGLRenderer.h"
 #include "Internal_RenderQueue.h"
@@ -22,7 +18,7 @@
 // before it would be presented.
 class GuiDisplayTest : public ::testing::Test {
  public:
-  using Rgb = std::array<int, 3>;
+  using Rgb = Testing::BackBufferPixels::Rgb;
 
  protected:
   static constexpr int Width = 800;
@@ -50,34 +46,16 @@ class GuiDisplayTest : public ::testing::Test {
     window.reset();
   }
 
-  // The back buffer as RGB rows, bottom row first.
-  void ReadFrame() {
-    pixels.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  }
-
-  Rgb At(int x, int y) const {
-    const std::size_t at = static_cast<std::size_t>(y) * Width * 3 + static_cast<std::size_t>(x) * 3;
-    return Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
-  }
-
+  void ReadFrame() { frame.Read(Width, Height); }
+  Rgb At(int x, int y) const { return frame.At(x, y); }
   static ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      if (std::abs(actual[c] - expected[c]) > tolerance) {
-        return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                                             << "), expected (" << expected[0] << ", " << expected[1] << ", "
-                                             << expected[2] << ")";
-      }
-    }
-    return ::testing::AssertionSuccess();
+    return Testing::BackBufferPixels::Near(actual, expected, tolerance);
   }
 
   std::unique_ptr<PAL::Window> window;
   Core::SmartPtr<Renderer::OGLRenderer> renderer;
   std::unique_ptr<Engine::RenderQueue> queue;
   Engine::FontCache fonts;
-  std::vector<std::uint8_t> pixels;
+  Testing::BackBufferPixels frame;
   const Math::Color background{0.0f, 0.5f, 0.0f, 1.0f};
 };

@@ -21,16 +21,19 @@ inline FrameSpec BoxFrame(float half) {
   return box;
 }
 
-// A square of side `side` drawn from (0, 0), wound clockwise: a segment is
-// solid on the left of its direction, so these sides face outwards and boxes
-// of this frame stand on floors and on each other (BoxFrame's face inwards).
-inline FrameSpec SolidCornerBoxFrame(float side) {
+// A square of side 2 * half about the local origin, wound clockwise: a
+// segment's normal is its direction turned left, the side it is hit from, so
+// these sides face outwards and boxes of this frame stand on floors and on
+// each other (BoxFrame's face inwards). User ids as in BoxFrame. The game's
+// sprites keep their shapes about their own origin like this, which is also
+// the point every sweep turns them about.
+inline FrameSpec SolidBoxFrame(float half) {
   FrameSpec box;
-  box.bounds = Collision2D::QelRect(side, 0.0f, side, 0.0f);
-  box.segments = {{{side, 0.0f}, {0.0f, 0.0f}, 1},
-                  {{side, side}, {side, 0.0f}, 2},
-                  {{0.0f, side}, {side, side}, 3},
-                  {{0.0f, 0.0f}, {0.0f, side}, 4}};
+  box.bounds = Collision2D::QelRect(half, -half, half, -half);
+  box.segments = {{{half, -half}, {-half, -half}, 1},
+                  {{half, half}, {half, -half}, 2},
+                  {{-half, half}, {half, half}, 3},
+                  {{-half, -half}, {-half, half}, 4}};
   return box;
 }
 

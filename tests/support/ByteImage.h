@@ -60,8 +60,10 @@ class ByteImage {
     return *this;
   }
   ByteImage& Raw(const void* first, std::size_t count) {
+    // Byte by byte: GCC 12 warns falsely (-Wstringop-overflow, -Warray-bounds)
+    // on a vector insert or resize of a few bytes once inlined.
     const auto* raw = static_cast<const std::uint8_t*>(first);
-    bytes.insert(bytes.end(), raw, raw + count);
+    for (std::size_t i = 0; i < count; ++i) bytes.push_back(raw[i]);
     return *this;
   }
 
