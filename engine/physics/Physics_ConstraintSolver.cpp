@@ -1,17 +1,31 @@
 #include "Physics_ConstraintSolver.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Core_File.h"
 #include "Physics_Settings.h"
 
 namespace Physics2D {
+namespace {
+
+// Fills `values` with `rows` copies of `value`. A count that creeps up a few
+// rows at a time as a pile settles would otherwise allocate on every new
+// maximum; half as much room again makes that rare.
+template <typename T>
+void Refill(std::vector<T>& values, std::uint32_t rows, const T& value) {
+  if (rows > values.capacity()) values.reserve(static_cast<std::size_t>(rows) + rows / 2);
+  values.assign(rows, value);
+}
+
+}  // namespace
 
 void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
   rowCount = rows;
   if (rows > jacobian.size()) GrowRows(rows);
   bodyCount = bodies;
-  if (bodies > accumulators.size()) accumulators.assign(bodies, Accumulator{});
+  if (bodies > accumulators.size()) Refill(accumulators, bodies, Accumulator{});
   for (std::uint32_t row = 0; row < rows; ++row) {
     jacobian[row] = JacobianRow();
     inverseMassRows[row] = JacobianRow();
@@ -24,17 +38,18 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
 }
 
 void ConstraintSolver::GrowRows(std::uint32_t rows) {
-  // Fresh storage: the multipliers of earlier solves are gone with it.
-  jacobian.assign(rows, JacobianRow());
-  inverseMassRows.assign(rows, JacobianRow());
-  info.assign(rows, ConstraintRowInfo());
+  // Fresh storage, as far as the solves can tell: the multipliers of earlier
+  // solves are gone with it, whether or not the memory is new.
+  Refill(jacobian, rows, JacobianRow());
+  Refill(inverseMassRows, rows, JacobianRow());
+  Refill(info, rows, ConstraintRowInfo());
   for (std::vector<float>* values : {&bias, &softness, &diagonal, &rightHandSide, &lower, &upper, &lambda}) {
-    values->assign(rows, 0.0f);
+    Refill(*values, rows, 0.0f);
   }
-  accumulator1.assign(rows, nullptr);
-  accumulator2.assign(rows, nullptr);
-  sweepRows.assign(rows, SweepRow{});
-  runs.assign(rows, RowRun{});
+  Refill(accumulator1, rows, static_cast<float*>(nullptr));
+  Refill(accumulator2, rows, static_cast<float*>(nullptr));
+  Refill(sweepRows, rows, SweepRow{});
+  Refill(runs, rows, RowRun{});
 }
 
 void ConstraintSolver::ReleaseBodies() {

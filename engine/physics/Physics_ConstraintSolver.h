@@ -18,7 +18,8 @@ namespace Physics2D {
 // body k: the constraint acceleration (x, y, angular, radians per s^2).
 //
 // Storage only grows: rows and accumulators are reused from pass to pass, and
-// a pass allocates only when it needs more than every earlier one.
+// a pass allocates only when it needs more than every earlier one, and then
+// half as much again.
 class ConstraintSolver {
  public:
   using Accumulator = std::array<float, 3>;
