@@ -13,12 +13,6 @@
 namespace GUI {
 namespace {
 
-// While a saved GUI is read, constructors leave everything to Load.
-bool HudLoading() {
-  const HUD* hud = HUD::GetInstance();
-  return hud && hud->IsLoading();
-}
-
 const Math::Color DisabledTextColor(172.0f / 255.0f, 168.0f / 255.0f, 153.0f / 255.0f, 1.0f);
 
 }  // namespace
@@ -26,7 +20,7 @@ const Math::Color DisabledTextColor(172.0f / 255.0f, 168.0f / 255.0f, 153.0f / 2
 CORE_REGISTER_CLASS(Button, "GUI::Button")
 
 Button::Button() {
-  if (HudLoading()) return;
+  if (HUD::IsInstanceLoading()) return;
   SetFont(SkinNames::DefaultFont);
   // No image yet, so naming the skin re-skins nothing.
   SetSkin(SkinNames::DefaultButtonSkin);
@@ -51,39 +45,10 @@ void Button::LoadArrow() {
 
 int Button::VovoToLua(lua_State* L) { return PushToLua(L, "Button"); }
 
-// --- properties ---------------------------------------------------------------
-
-void Button::SetPosition(const Math::Point2D& point) {
-  Control::SetPosition(point);
-  if (image) image->SetPosition(GetAbsolutePosition());
-}
-
-void Button::SetVisible(bool value) {
-  Control::SetVisible(value);
-  if (image) image->SetVisible(value);
-}
-
-void Button::SetModulationColor(const Math::Color& color) {
-  Control::SetModulationColor(color);
-  if (image) image->SetColor(color);
-}
-
-// --- events: all but DoubleClick and ReservedMouseEvent wait for an enabled button
+// --- events that change the image's record, only while enabled ------------
 
 void Button::OnClick() {
   if (GetEnabled()) Control::OnClick();
-}
-
-void Button::OnReservedEvent() {
-  if (GetEnabled()) Control::OnReservedEvent();
-}
-
-void Button::OnMouseClick() {
-  if (GetEnabled()) Control::OnMouseClick();
-}
-
-void Button::OnMouseDoubleClick() {
-  if (GetEnabled()) Control::OnMouseDoubleClick();
 }
 
 void Button::OnMouseEnter() {
@@ -92,18 +57,10 @@ void Button::OnMouseEnter() {
   Control::OnMouseEnter();
 }
 
-void Button::OnMouseHover() {
-  if (GetEnabled()) Control::OnMouseHover();
-}
-
 void Button::OnMouseLeave() {
   if (!GetEnabled()) return;
   SetState(RestingState());
   Control::OnMouseLeave();
-}
-
-void Button::OnMouseMove(MouseEventArgs* args) {
-  if (GetEnabled()) Control::OnMouseMove(args);
 }
 
 void Button::OnMouseUp(MouseEventArgs* args) {
@@ -118,30 +75,7 @@ void Button::OnMouseDown(MouseEventArgs* args) {
   Control::OnMouseDown(args);
 }
 
-void Button::OnResize() {
-  if (image) {
-    image->SetWidth(GetWidth());
-    image->SetHeight(GetHeight());
-  }
-  Control::OnResize();
-}
-
-void Button::ApplySkin() {
-  if (!image) return;
-  image = image->CloneWithSkin(GetSkinPath(GetSkin()));
-  image->SetPosition(GetAbsolutePosition());
-}
-
-void Button::UpdatePosition() {
-  if (image) image->SetPosition(GetAbsolutePosition());
-  for (int i = 0; i < GetControlsCount(); ++i) GetControl(i)->UpdatePosition();
-}
-
 void Button::OnEnabledChanged() { SetState(GetEnabled() ? ButtonState::Normal : ButtonState::Disabled); }
-
-void Button::OnOpacityChanged() {
-  if (image) image->SetOpacity(GetOpacity());
-}
 
 void Button::Focus() {
   if (!GetEnabled()) return;

@@ -4,8 +4,7 @@
 
 #include "Core_Object.h"
 #include "Engine_TextRenderContext.h"
-#include "Gui_Control.h"
-#include "Gui_GuiImage.h"
+#include "Gui_ImageControl.h"
 #include "Renderer_ITexture.h"
 
 namespace GUI {
@@ -17,7 +16,7 @@ enum class ButtonState : std::int32_t { Normal = 0, Pressed = 1, Hover = 2, Disa
 // While the button or an ancestor is disabled its click and mouse events do
 // nothing. A focus proxy (only a loaded record can make one) also draws a
 // drop-down arrow in its middle.
-class Button : public Control {
+class Button : public ImageControl {
   CORE_DECLARE_CLASS(Button)
 
  public:
@@ -36,27 +35,14 @@ class Button : public Control {
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
-  void SetPosition(const Math::Point2D& point) override;
-  using Control::SetPosition;
-  void SetVisible(bool value) override;
-  void SetModulationColor(const Math::Color& color) override;
 
   void OnClick() override;
-  void OnReservedEvent() override;
-  void OnMouseClick() override;
-  void OnMouseDoubleClick() override;
   void OnMouseEnter() override;
-  void OnMouseHover() override;
   void OnMouseLeave() override;
-  void OnMouseMove(MouseEventArgs* args) override;
   void OnMouseUp(MouseEventArgs* args) override;
   void OnMouseDown(MouseEventArgs* args) override;
-  void OnResize() override;
-  void ApplySkin() override;
   void Draw(float dt) override;
-  void UpdatePosition() override;
   void OnEnabledChanged() override;
-  void OnOpacityChanged() override;
   void Focus() override;
   void Unfocus() override;
 
@@ -78,8 +64,6 @@ class Button : public Control {
   void ApplyState();
   // ApplyState, then the image lays its slices out again.
   void RefreshImage();
-  // None only for a button built while the HUD loads and never loaded.
-  GuiImage* GetImage() const { return image.Get(); }
   const Core::SmartPtr<Engine::TextRenderContext>& GetArrowContext() const { return arrowContext; }
   const Core::SmartPtr<Renderer::ITexture>& GetArrowTexture() const { return arrowTexture; }
 
@@ -97,7 +81,6 @@ class Button : public Control {
   std::int32_t disabledSliceRecord = DefaultDisabledRecord;
   std::int32_t focusedSliceRecord = DefaultFocusedRecord;
   std::int32_t state = static_cast<std::int32_t>(ButtonState::Normal);
-  Core::SmartPtr<GuiImage> image;
   Core::SmartPtr<Engine::TextRenderContext> arrowContext;
   Core::SmartPtr<Renderer::ITexture> arrowTexture;
   Core::SmartPtr<Renderer::ITexture> arrowDisabledTexture;

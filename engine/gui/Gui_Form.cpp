@@ -13,11 +13,6 @@
 namespace GUI {
 namespace {
 
-bool HudLoading() {
-  const HUD* hud = HUD::GetInstance();
-  return hud && hud->IsLoading();
-}
-
 Core::SmartPtr<GuiImage> MakeFrameImage(float width, float height, std::int32_t record) {
   Core::SmartPtr<GuiImage> image(
       ENGINE_NEW GuiImage(GetSkinPath(SkinNames::DefaultFormSkin), Math::Point2D(width, height)));
@@ -38,7 +33,7 @@ const Math::Color InactiveFormTint(129.0f / 255.0f, 169.0f / 255.0f, 232.0f / 25
 CORE_REGISTER_CLASS(Form, "GUI::Form")
 
 Form::Form() {
-  if (HudLoading()) return;
+  if (HUD::IsInstanceLoading()) return;
   captionHeight = DefaultCaptionHeight;
   bottomBorderHeight = leftBorderWidth = rightBorderWidth = DefaultBorder;
   modal = false;

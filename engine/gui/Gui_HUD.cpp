@@ -85,6 +85,8 @@ HUD::~HUD() {
 
 HUD* HUD::GetInstance() { return instance; }
 
+bool HUD::IsInstanceLoading() { return instance && instance->IsLoading(); }
+
 int HUD::VovoToLua(lua_State* L) {
   auto* slot = static_cast<HUD**>(lua_newuserdata(L, sizeof(HUD*)));
   *slot = this;

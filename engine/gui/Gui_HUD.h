@@ -79,6 +79,8 @@ class HUD {
   bool IsCursorVisible() const { return drawCursor; }
   bool IsSystemCursorShown() const { return systemCursorShown; }
   bool IsLoading() const { return loading; }
+  // While the HUD reads a saved GUI, control constructors leave everything to Load.
+  static bool IsInstanceLoading();
 
   const std::vector<Core::SmartPtr<Control>>& GetForms() const { return forms; }
   const std::vector<Control*>& GetRegisteredControls() const { return registeredControls; }

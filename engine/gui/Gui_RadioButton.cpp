@@ -6,19 +6,11 @@
 #include "Gui_SkinNames.h"
 
 namespace GUI {
-namespace {
-
-bool HudLoading() {
-  const HUD* hud = HUD::GetInstance();
-  return hud && hud->IsLoading();
-}
-
-}  // namespace
 
 CORE_REGISTER_CLASS(RadioButton, "GUI::RadioButton")
 
 RadioButton::RadioButton() {
-  if (HudLoading()) return;
+  if (HUD::IsInstanceLoading()) return;
   // Set directly, without a resize: control and image agree from the start.
   SetSizeQuietly(Size, Size);
   image = ENGINE_NEW GuiImage(GetSkinPath(SkinNames::DefaultRadioButtonSkin), Math::Point2D(Size, Size));
@@ -87,41 +79,12 @@ void RadioButton::CheckFirstOfGroup(Control& parent) {
   }
 }
 
-// --- properties ---------------------------------------------------------------
-
-void RadioButton::SetPosition(const Math::Point2D& point) {
-  Control::SetPosition(point);
-  if (image) image->SetPosition(GetAbsolutePosition());
-}
-
-void RadioButton::SetVisible(bool value) {
-  Control::SetVisible(value);
-  if (image) image->SetVisible(value);
-}
-
-void RadioButton::SetModulationColor(const Math::Color& color) {
-  Control::SetModulationColor(color);
-  if (image) image->SetColor(color);
-}
-
-// --- events: all but DoubleClick and ReservedMouseEvent wait for an enabled button
+// --- events that change the image's record, only while enabled ------------
 
 void RadioButton::OnClick() {
   if (!GetEnabled()) return;
   SetChecked(true);
   Control::OnClick();
-}
-
-void RadioButton::OnReservedEvent() {
-  if (GetEnabled()) Control::OnReservedEvent();
-}
-
-void RadioButton::OnMouseClick() {
-  if (GetEnabled()) Control::OnMouseClick();
-}
-
-void RadioButton::OnMouseDoubleClick() {
-  if (GetEnabled()) Control::OnMouseDoubleClick();
 }
 
 void RadioButton::OnMouseEnter() {
@@ -130,18 +93,10 @@ void RadioButton::OnMouseEnter() {
   Control::OnMouseEnter();
 }
 
-void RadioButton::OnMouseHover() {
-  if (GetEnabled()) Control::OnMouseHover();
-}
-
 void RadioButton::OnMouseLeave() {
   if (!GetEnabled()) return;
   ShowRecord(GetFocused() ? SkinNames::RadioFocused : SkinNames::RadioNormal);
   Control::OnMouseLeave();
-}
-
-void RadioButton::OnMouseMove(MouseEventArgs* args) {
-  if (GetEnabled()) Control::OnMouseMove(args);
 }
 
 void RadioButton::OnMouseUp(MouseEventArgs* args) {
@@ -156,37 +111,14 @@ void RadioButton::OnMouseDown(MouseEventArgs* args) {
   Control::OnMouseDown(args);
 }
 
-void RadioButton::OnResize() {
-  if (image) {
-    image->SetWidth(GetWidth());
-    image->SetHeight(GetHeight());
-  }
-  Control::OnResize();
-}
-
-void RadioButton::ApplySkin() {
-  if (!image) return;
-  image = image->CloneWithSkin(GetSkinPath(GetSkin()));
-  image->SetPosition(GetAbsolutePosition());
-}
-
 void RadioButton::Draw(float) {
   if (!GetVisible() || !image) return;
   image->SetDepth(GetDepth());
   image->Draw(GetClipRectangle());
 }
 
-void RadioButton::UpdatePosition() {
-  if (image) image->SetPosition(GetAbsolutePosition());
-  for (int i = 0; i < GetControlsCount(); ++i) GetControl(i)->UpdatePosition();
-}
-
 void RadioButton::OnEnabledChanged() {
   ShowRecord(GetEnabled() ? SkinNames::RadioNormal : SkinNames::RadioDisabled);
-}
-
-void RadioButton::OnOpacityChanged() {
-  if (image) image->SetOpacity(GetOpacity());
 }
 
 void RadioButton::Focus() {

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "Core_Object.h"
-#include "Gui_Control.h"
-#include "Gui_GuiImage.h"
+#include "Gui_ImageControl.h"
 
 namespace GUI {
 
@@ -15,7 +14,7 @@ namespace GUI {
 // the look (focused, normal, disabled, hover, pressed) and, five records on,
 // the checked state; there is no state value, each transition picks the
 // record at once. It draws no text.
-class RadioButton : public Control {
+class RadioButton : public ImageControl {
   CORE_DECLARE_CLASS(RadioButton)
 
  public:
@@ -28,27 +27,14 @@ class RadioButton : public Control {
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
-  void SetPosition(const Math::Point2D& point) override;
-  using Control::SetPosition;
-  void SetVisible(bool value) override;
-  void SetModulationColor(const Math::Color& color) override;
 
   void OnClick() override;
-  void OnReservedEvent() override;
-  void OnMouseClick() override;
-  void OnMouseDoubleClick() override;
   void OnMouseEnter() override;
-  void OnMouseHover() override;
   void OnMouseLeave() override;
-  void OnMouseMove(MouseEventArgs* args) override;
   void OnMouseUp(MouseEventArgs* args) override;
   void OnMouseDown(MouseEventArgs* args) override;
-  void OnResize() override;
-  void ApplySkin() override;
   void Draw(float dt) override;
-  void UpdatePosition() override;
   void OnEnabledChanged() override;
-  void OnOpacityChanged() override;
   void Focus() override;
   void Unfocus() override;
   // Raises CheckedChanged: every handler in list order, with this button.
@@ -64,8 +50,6 @@ class RadioButton : public Control {
   template <typename T>
   void AddCheckedChangedHandler(T* object, void (T::*method)(Control*));
   int GetCheckedChangedHandlerCount() const { return static_cast<int>(checkedChangedHandlers.size()); }
-  // None only for a radio button built while the HUD loads and never loaded.
-  GuiImage* GetImage() const { return image.Get(); }
 
   // The group step of a parent's first update: when none of its radio
   // buttons is checked, the first enabled one is.
@@ -77,7 +61,6 @@ class RadioButton : public Control {
   std::int32_t RestingLook() const;
 
   std::vector<std::unique_ptr<ControlHandler>> checkedChangedHandlers;
-  Core::SmartPtr<GuiImage> image;
   bool checked = false;
 };
 
