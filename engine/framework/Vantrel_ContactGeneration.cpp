@@ -1,6 +1,7 @@
 #include "Vantrel_ContactGeneration.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Collision_CollisionResultStore.h"
 #include "Physics_Contact.h"
@@ -34,6 +35,9 @@ Math::Point2D PositionAtContact(const GameObject& b, const GameObject& a) {
   return position;
 }
 
+// A and what it met: B is null, body 2 is 0 and P2 is (0, 0) for static
+// geometry and for an object without an owner. The flag tells the physics
+// engine a pair (1) from static geometry (0).
 struct PairSide {
   GameObject* a;
   GameObject* b;
@@ -41,6 +45,7 @@ struct PairSide {
   int bodyB;
   Math::Point2D p1;
   Math::Point2D p2;
+  std::uint8_t flag;
 };
 
 // A rule may take A's collision object (and with it the results being read)
@@ -62,34 +67,10 @@ bool AddPairPoints(Game& game, Physics2D::PhysicsEngine& engine, const PairSide&
     const bool accepted = game.OnContact(pair.a, pair.b, &restitution, &friction);
     const bool gone = ResultsGone(*pair.a, id);
     if (accepted) {
-      const Core::SmartPtr<Physics2D::Contact> contact(
-          ENGINE_NEW Physics2D::Contact(point, normal, pair.p1, pair.p2, penetration, restitution, friction, 1));
-      engine.AddContact(pair.bodyA, oneWayCollision ? 0 : pair.bodyB, contact.Get());
-    }
-    if (gone) return false;
-  }
-  return true;
-}
-
-bool AddStaticPoints(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, int bodyA,
-                     const Collision2D::ShapeContact& hit, Collision2D::CollisionId id) {
-  const int points = std::clamp(hit.numberOfIntersectedPoints, 0, Collision2D::ShapeContact::MaximumPoints);
-  const Math::Point2D p1 = BodyPosition(a, hit.contactPosition);
-  for (int j = 0; j < points; ++j) {
-    float restitution = 0.3f;
-    float friction = 0.5f;
-    oneWayCollision = 0;
-    const auto k = static_cast<std::size_t>(j);
-    const Math::Point2D point = hit.contactPoint[k];
-    const Math::Vector2D normal = hit.normal[k];
-    const float penetration = hit.penetrationDistance;
-    const bool accepted = game.OnContact(&a, nullptr, &restitution, &friction);
-    const bool gone = ResultsGone(a, id);
-    if (accepted) {
       // The engine keeps its own reference; one it refuses goes here.
       const Core::SmartPtr<Physics2D::Contact> contact(ENGINE_NEW Physics2D::Contact(
-          point, normal, p1, Math::Point2D(0.0f, 0.0f), penetration, restitution, friction, 0));
-      engine.AddContact(bodyA, 0, contact.Get());
+          point, normal, pair.p1, pair.p2, penetration, restitution, friction, pair.flag));
+      engine.AddContact(pair.bodyA, oneWayCollision ? 0 : pair.bodyB, contact.Get());
     }
     if (gone) return false;
   }
@@ -106,7 +87,7 @@ bool AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObjec
     // Without an owner the other object stands still, as static geometry does.
     const PairSide pair{&a, b, a.GetPhysicsId(), b ? b->GetPhysicsId() : 0,
                         BodyPosition(a, result->contactPosition),
-                        b ? PositionAtContact(*b, a) : Math::Point2D(0.0f, 0.0f)};
+                        b ? PositionAtContact(*b, a) : Math::Point2D(0.0f, 0.0f), 1};
     const std::int32_t segments = std::min<std::int32_t>(result->GetCurrentLineSegmentsNumber(),
                                                          static_cast<std::int32_t>(result->GetLineSegments().size()));
     for (std::int32_t k = 0; k < segments; ++k) {
@@ -122,15 +103,19 @@ bool AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObjec
 }
 
 void AddStaticContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const CollisionResults& results) {
-  const int bodyA = a.GetPhysicsId();
   const Collision2D::CollisionId id = a.GetCollisionId();
+  const auto addPoints = [&](const Collision2D::ShapeContact& hit) {
+    const PairSide pair{&a, nullptr, a.GetPhysicsId(), 0, BodyPosition(a, hit.contactPosition),
+                        Math::Point2D(0.0f, 0.0f), 0};
+    return AddPairPoints(game, engine, pair, hit, id);
+  };
   for (std::int32_t i = 0; i < results.GetNumberOfCollidedLineSegments(); ++i) {
     const Collision2D::LNS_C* hit = results.GetCollidedLineSegmentData(i);
-    if (hit && !AddStaticPoints(game, engine, a, bodyA, *hit, id)) return;
+    if (hit && !addPoints(*hit)) return;
   }
   for (std::int32_t i = 0; i < results.GetNumberOfCollidedCircles(); ++i) {
     const Collision2D::CIR_C* hit = results.GetCollidedCircleData(i);
-    if (hit && !AddStaticPoints(game, engine, a, bodyA, *hit, id)) return;
+    if (hit && !addPoints(*hit)) return;
   }
 }
 
