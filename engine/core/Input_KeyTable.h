@@ -59,6 +59,8 @@ constexpr int Right = 34;
 constexpr int Down = 35;
 constexpr int Digit0 = 43;
 constexpr int LetterA = 53;
+// The code of a capital letter's key.
+constexpr int Letter(char capital) { return LetterA + (capital - 'A'); }
 constexpr int Numpad0 = 83;
 constexpr int Multiply = 93;
 constexpr int Add = 94;
@@ -73,7 +75,7 @@ constexpr int Semicolon = 155;
 
 static_assert(KeyCodeCount == 196, "engine key codes run from 0 to 195");
 static_assert(KeyTable[KeyCode::Tab] == 0x09 && KeyTable[KeyCode::Escape] == 0x1B && KeyTable[KeyCode::Space] == 0x20);
-static_assert(KeyTable[KeyCode::LetterA] == 'A' && KeyTable[KeyCode::LetterA + 25] == 'Z');
+static_assert(KeyTable[KeyCode::LetterA] == 'A' && KeyTable[KeyCode::Letter('Z')] == 'Z');
 static_assert(KeyTable[KeyCode::F1] == 0x70 && KeyTable[KeyCode::LeftShift] == 0xA0 && KeyTable[KeyCode::Semicolon] == 0xBA);
 
 }  // namespace Input

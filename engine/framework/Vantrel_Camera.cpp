@@ -1,6 +1,7 @@
 #include "Vantrel_Camera.h"
 
 #include "Core_File.h"
+#include "Input_KeyTable.h"
 #include "Input_Keyboard.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Quaternion.h"
@@ -17,20 +18,7 @@ constexpr float FarDistance = 10000.0f;
 // Units and degrees per call of the free-fly control.
 constexpr float FreeFlyStep = 4.0f;
 
-// Engine key codes.
-constexpr int KeyLeft = 32;
-constexpr int KeyUp = 33;
-constexpr int KeyRight = 34;
-constexpr int KeyDown = 35;
-constexpr int KeyA = 53;
-constexpr int KeyC = 55;
-constexpr int KeyQ = 69;
-constexpr int KeyR = 70;
-constexpr int KeyS = 71;
-constexpr int KeyV = 74;
-constexpr int KeyW = 75;
-constexpr int KeyX = 76;
-constexpr int KeyZ = 78;
+namespace Key = Input::KeyCode;
 
 Math::Quaternion LookingDownZ() {
   Math::Quaternion q;
@@ -143,8 +131,9 @@ void Camera::UpdateFromKeyboard() {
     int key;
     const Math::Vector3& along;
     float amount;
-  } moves[] = {{KeyUp, forward, FreeFlyStep}, {KeyDown, forward, -FreeFlyStep}, {KeyQ, up, FreeFlyStep},
-               {KeyA, up, -FreeFlyStep},      {KeyX, right, FreeFlyStep},     {KeyZ, right, -FreeFlyStep}};
+  } moves[] = {{Key::Up, forward, FreeFlyStep},           {Key::Down, forward, -FreeFlyStep},
+               {Key::Letter('Q'), up, FreeFlyStep},      {Key::Letter('A'), up, -FreeFlyStep},
+               {Key::Letter('X'), right, FreeFlyStep},   {Key::Letter('Z'), right, -FreeFlyStep}};
   for (const auto& move : moves) {
     if (pressed(move.key)) freeFlyPosition += move.along * move.amount;
   }
@@ -153,12 +142,13 @@ void Camera::UpdateFromKeyboard() {
     int key;
     const Math::Vector3& axis;
     float degrees;
-  } turns[] = {{KeyW, right, -FreeFlyStep}, {KeyS, right, FreeFlyStep}, {KeyRight, up, FreeFlyStep},
-               {KeyLeft, up, -FreeFlyStep}, {KeyV, forward, FreeFlyStep}, {KeyC, forward, -FreeFlyStep}};
+  } turns[] = {{Key::Letter('W'), right, -FreeFlyStep},  {Key::Letter('S'), right, FreeFlyStep},
+               {Key::Right, up, FreeFlyStep},            {Key::Left, up, -FreeFlyStep},
+               {Key::Letter('V'), forward, FreeFlyStep}, {Key::Letter('C'), forward, -FreeFlyStep}};
   for (const auto& turn : turns) {
     if (pressed(turn.key)) Turn(turn.axis, turn.degrees);
   }
-  if (pressed(KeyR)) ResetFreeFlyPose();
+  if (pressed(Key::Letter('R'))) ResetFreeFlyPose();
 
   GetSceneNode()->SetLocalTransform(
       Math::Matrix4x4::Translation(freeFlyPosition.x, freeFlyPosition.y, freeFlyPosition.z) * r);
