@@ -50,6 +50,8 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(accumulator2, rows, static_cast<float*>(nullptr));
   Refill(sweepRows, rows, SweepRow{});
   Refill(runs, rows, RowRun{});
+  Refill(steps, rows, SweepStep{});
+  Refill(runPlanned, rows, static_cast<unsigned char>(0));
 }
 
 void ConstraintSolver::ReleaseBodies() {
@@ -85,6 +87,7 @@ void ConstraintSolver::Solve() {
   StartMultipliers();
   ScaleRows();
   PackRows();
+  PlanSteps();
   for (std::uint32_t pass = 0; pass < iterations; ++pass) Sweep();
 }
 
@@ -112,7 +115,7 @@ void ConstraintSolver::CacheAccumulators() {
     if (runCount > 0 && runs[runCount - 1].first == first && runs[runCount - 1].second == second) {
       runs[runCount - 1].end = row + 1;
     } else {
-      runs[runCount++] = RowRun{row + 1, first, second, Disjoint(first, second)};
+      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false};
     }
   }
 }
@@ -215,31 +218,77 @@ void ConstraintSolver::PackRows() {
   }
 }
 
-// Gauss-Seidel is a chain: each row reads the accumulators the row before it
-// wrote, so a row costs the latency of its own arithmetic. Every value below
-// is the one the row-by-row sweep in SweepInMemory computes, by the same
-// operation on the same operands in the same order; what changes is only
-// where the values wait between rows. The two accumulators of a run stay in
-// registers from its first row to its last, and an accumulator the next run
-// shares stays there too, since a value stored and loaded back lengthens
-// every link of the chain. For the same reason a friction row takes its
-// normal row's multiplier, written by the row just before it, from a
-// register.
-//
-// The clamp keeps its branches. Selecting the outcome with masks instead
-// puts the comparisons and the selection on the chain, and measured slower
-// for stacks and for jointed, sliding piles alike: the branches are well
-// predicted, so the usual unclamped outcome does not wait for them.
-void ConstraintSolver::Sweep() {
-  const SweepRow* const rows = sweepRows.data();
-  float* const multipliers = lambda.data();
-  float* const lowerBounds = lower.data();
-  float* const upperBounds = upper.data();
-  // The accumulators held, and where they live; null when none is held.
+namespace {
+
+// How far past a run the plan looks for one to sweep beside it. It bounds the
+// planning, and the runs that can go together are usually close: a body's
+// contacts follow one another.
+constexpr std::uint32_t PartnerReach = 24;
+
+}  // namespace
+
+// Rows of runs that share no accumulator do not read what the other writes,
+// so the order between them changes no value. The sweep uses that to run two
+// chains at once: each run is swept beside the first later run that shares
+// nothing with it nor with any run it overtakes. A pinned run is never
+// overtaken and never paired, so every friction row still reads its normal
+// row's multiplier after the same writes as in the row order.
+void ConstraintSolver::PlanSteps() {
+  for (std::uint32_t run = 0; run < runCount; ++run) {
+    RowRun& span = runs[run];
+    span.pinned = !span.disjoint;
+    for (std::uint32_t row = span.begin; row < span.end && !span.pinned; ++row) {
+      const std::int32_t linked = info[row].linkedRow;
+      span.pinned = linked >= 0 && (static_cast<std::uint32_t>(linked) < span.begin ||
+                                    static_cast<std::uint32_t>(linked) >= span.end);
+    }
+    runPlanned[run] = 0;
+  }
+  const auto share = [](const RowRun& a, const RowRun& b) {
+    return !Disjoint(a.first, b.first) || !Disjoint(a.first, b.second) || !Disjoint(a.second, b.first) ||
+           !Disjoint(a.second, b.second);
+  };
+  const RowRun* overtaken[PartnerReach];
+  stepCount = 0;
+  std::uint32_t run = 0;
+  for (;;) {
+    while (run < runCount && runPlanned[run]) ++run;
+    if (run == runCount) break;
+    runPlanned[run] = 1;
+    std::uint32_t partner = NoPartner;
+    std::uint32_t overtakenCount = 0;
+    for (std::uint32_t later = run + 1; !runs[run].pinned && later < runCount && later <= run + PartnerReach; ++later) {
+      if (runPlanned[later]) continue;
+      const RowRun& candidate = runs[later];
+      if (candidate.pinned) break;
+      bool free = !share(runs[run], candidate);
+      for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(*overtaken[k], candidate);
+      if (free) {
+        partner = later;
+        runPlanned[partner] = 1;
+        break;
+      }
+      overtaken[overtakenCount++] = &candidate;
+    }
+    steps[stepCount++] = SweepStep{run, partner};
+  }
+}
+
+namespace {
+
+// Two accumulators held in registers while a run's rows go by, and where
+// they live; null where none is held.
+struct Lane {
   float* firstHome = nullptr;
   float* secondHome = nullptr;
   float f0 = 0.0f, f1 = 0.0f, f2 = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
-  const auto store = [&]() {
+  // The multiplier of the lane's row before the current one.
+  float previous = 0.0f;
+
+  bool Holds(const float* first, const float* second) const {
+    return (first == firstHome || first == secondHome) && (second == firstHome || second == secondHome);
+  }
+  void Store() const {
     if (firstHome) {
       firstHome[0] = f0;
       firstHome[1] = f1;
@@ -250,30 +299,15 @@ void ConstraintSolver::Sweep() {
       secondHome[1] = s1;
       secondHome[2] = s2;
     }
-  };
-  // The multiplier of the row before the current one.
-  float previous = 0.0f;
-  std::uint32_t row = 0;
-  for (std::uint32_t run = 0; run < runCount; ++run) {
-    const RowRun& span = runs[run];
-    if (!span.disjoint) {
-      store();
-      firstHome = secondHome = nullptr;
-      SweepInMemory(row, span.end);
-      row = span.end;
-      previous = multipliers[row - 1];
-      continue;
-    }
-    // Take over what is held where the new run shares it. Anything else is
-    // loaded, after what is held has been stored, so that it is current even
-    // where it overlaps something held.
-    float* const first = span.first;
-    float* const second = span.second;
+  }
+  void Release() { firstHome = secondHome = nullptr; }
+  // Takes over what is held where the new pair shares it and loads the rest,
+  // which the caller has made current in memory.
+  void Hold(float* first, float* second) {
     const bool firstWasFirst = first == firstHome;
     const bool firstWasSecond = first == secondHome;
     const bool secondWasFirst = second == firstHome;
     const bool secondWasSecond = second == secondHome;
-    if (!(firstWasFirst || firstWasSecond) || !(secondWasFirst || secondWasSecond)) store();
     const float n0 = firstWasFirst ? f0 : firstWasSecond ? s0 : first[0];
     const float n1 = firstWasFirst ? f1 : firstWasSecond ? s1 : first[1];
     const float n2 = firstWasFirst ? f2 : firstWasSecond ? s2 : first[2];
@@ -283,42 +317,108 @@ void ConstraintSolver::Sweep() {
     firstHome = first;
     secondHome = second;
     f0 = n0, f1 = n1, f2 = n2, s0 = m0, s1 = m1, s2 = m2;
-    for (; row < span.end; ++row) {
-      const SweepRow& r = rows[row];
-      const float applied = r.jacobian[0] * f0 + r.jacobian[1] * f1 + r.jacobian[2] * f2 + r.jacobian[3] * s0 +
-                            r.jacobian[4] * s1 + r.jacobian[5] * s2;
-      const float multiplier = multipliers[row];
-      float delta = r.rightHandSide - multiplier * r.softness - applied;
-      float lowerBound = r.lower;
-      float upperBound = r.upper;
-      if (r.linkedRow >= 0) {
-        // Friction: bounded by the coefficient times the normal row's current multiplier.
-        const auto linked = static_cast<std::uint32_t>(r.linkedRow);
-        upperBound = (linked + 1 == row ? previous : multipliers[linked]) * r.coefficient;
-        lowerBound = -upperBound;
-        upperBounds[row] = upperBound;
-        lowerBounds[row] = lowerBound;
-      }
-      const float next = multiplier + delta;
-      if (next < lowerBound) {
-        delta = lowerBound - multiplier;
-        previous = lowerBound;
-      } else if (next > upperBound) {
-        delta = upperBound - multiplier;
-        previous = upperBound;
-      } else {
-        previous = next;
-      }
-      multipliers[row] = previous;
-      f0 += delta * r.inverseMass[0];
-      f1 += delta * r.inverseMass[1];
-      f2 += delta * r.inverseMass[2];
-      s0 += delta * r.inverseMass[3];
-      s1 += delta * r.inverseMass[4];
-      s2 += delta * r.inverseMass[5];
-    }
   }
-  store();
+};
+
+}  // namespace
+
+// Gauss-Seidel is a chain: each row reads the accumulators the row before it
+// wrote, so a row costs the latency of its own arithmetic. Every value below
+// is the one the row-by-row sweep in SweepInMemory computes, by the same
+// operation on the same operands in the same order; what changes is only
+// where the values wait between rows, and which of two independent rows goes
+// first. The two accumulators of a run stay in registers from its first row
+// to its last, and an accumulator the lane's next run shares stays there
+// too, since a value stored and loaded back lengthens every link of the
+// chain. For the same reason a friction row takes its normal row's
+// multiplier, written by the row just before it, from a register. Two runs
+// that share nothing (see PlanSteps) are swept a row of each in turn, so
+// that one chain's latency hides the other's.
+//
+// The clamp keeps its branches. Selecting the outcome with masks instead
+// puts the comparisons and the selection on the chain, and measured slower
+// for stacks and for jointed, sliding piles alike: the branches are well
+// predicted, so the usual unclamped outcome does not wait for them.
+void ConstraintSolver::Sweep() {
+  const SweepRow* const rows = sweepRows.data();
+  float* const multipliers = lambda.data();
+  float* const lowerBounds = lower.data();
+  float* const upperBounds = upper.data();
+  const auto sweep = [&](Lane& lane, std::uint32_t row) {
+    const SweepRow& r = rows[row];
+    const float applied = r.jacobian[0] * lane.f0 + r.jacobian[1] * lane.f1 + r.jacobian[2] * lane.f2 +
+                          r.jacobian[3] * lane.s0 + r.jacobian[4] * lane.s1 + r.jacobian[5] * lane.s2;
+    const float multiplier = multipliers[row];
+    float delta = r.rightHandSide - multiplier * r.softness - applied;
+    float lowerBound = r.lower;
+    float upperBound = r.upper;
+    if (r.linkedRow >= 0) {
+      // Friction: bounded by the coefficient times the normal row's current multiplier.
+      const auto linked = static_cast<std::uint32_t>(r.linkedRow);
+      upperBound = (linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
+      lowerBound = -upperBound;
+      upperBounds[row] = upperBound;
+      lowerBounds[row] = lowerBound;
+    }
+    const float next = multiplier + delta;
+    if (next < lowerBound) {
+      delta = lowerBound - multiplier;
+      lane.previous = lowerBound;
+    } else if (next > upperBound) {
+      delta = upperBound - multiplier;
+      lane.previous = upperBound;
+    } else {
+      lane.previous = next;
+    }
+    multipliers[row] = lane.previous;
+    lane.f0 += delta * r.inverseMass[0];
+    lane.f1 += delta * r.inverseMass[1];
+    lane.f2 += delta * r.inverseMass[2];
+    lane.s0 += delta * r.inverseMass[3];
+    lane.s1 += delta * r.inverseMass[4];
+    lane.s2 += delta * r.inverseMass[5];
+  };
+  // Outside the two lanes every accumulator is current in memory, and the
+  // lanes hold no float in common.
+  Lane one;
+  Lane two;
+  for (std::uint32_t step = 0; step < stepCount; ++step) {
+    const RowRun& span = runs[steps[step].run];
+    if (!span.disjoint) {
+      one.Store();
+      two.Store();
+      one.Release();
+      two.Release();
+      SweepInMemory(span.begin, span.end);
+      continue;
+    }
+    // Everything is stored before anything is loaded, so that a load is
+    // current even where it overlaps something held.
+    if (!one.Holds(span.first, span.second)) one.Store();
+    // A pinned run's first row may be bounded by the row before it.
+    one.previous = span.begin > 0 ? multipliers[span.begin - 1] : 0.0f;
+    std::uint32_t row = span.begin;
+    if (steps[step].partner == NoPartner) {
+      two.Store();
+      two.Release();
+      one.Hold(span.first, span.second);
+      for (; row < span.end; ++row) sweep(one, row);
+      continue;
+    }
+    const RowRun& beside = runs[steps[step].partner];
+    if (!two.Holds(beside.first, beside.second)) two.Store();
+    one.Hold(span.first, span.second);
+    two.Hold(beside.first, beside.second);
+    std::uint32_t besideRow = beside.begin;
+    for (; row < span.end && besideRow < beside.end; ++row, ++besideRow) {
+      sweep(one, row);
+      sweep(two, besideRow);
+    }
+    for (; row < span.end; ++row) sweep(one, row);
+    for (; besideRow < beside.end; ++besideRow) sweep(two, besideRow);
+  }
+  one.Store();
+  two.Store();
 }
 
 // Row by row through memory: right whatever the two accumulators share.

@@ -68,6 +68,7 @@ class ConstraintSolver {
   void StartMultipliers();
   void ScaleRows();
   void PackRows();
+  void PlanSteps();
   void Sweep();
   void SweepInMemory(std::uint32_t begin, std::uint32_t end);
 
@@ -86,6 +87,7 @@ class ConstraintSolver {
   };
   // Consecutive rows between the same two accumulators.
   struct RowRun {
+    std::uint32_t begin;
     std::uint32_t end;
     float* first;
     float* second;
@@ -93,7 +95,18 @@ class ConstraintSolver {
     // itself, two immovable sides, or accumulators handed out by hand that
     // overlap) each row reads and writes memory as it goes.
     bool disjoint;
+    // Swept in its place in the row order, never beside another run: it
+    // reads memory row by row, or a friction row of it is bounded by a
+    // normal row outside it.
+    bool pinned;
   };
+  // What the sweep does next: one run, or two that share nothing, their rows
+  // taken in turns.
+  struct SweepStep {
+    std::uint32_t run;
+    std::uint32_t partner;  // NoPartner when the run is swept alone
+  };
+  static constexpr std::uint32_t NoPartner = ~std::uint32_t{0};
 
   std::uint32_t iterations = DefaultIterations;
   bool warmStart = false;
@@ -119,6 +132,9 @@ class ConstraintSolver {
   std::vector<SweepRow> sweepRows;
   std::vector<RowRun> runs;
   std::uint32_t runCount = 0;
+  std::vector<SweepStep> steps;
+  std::uint32_t stepCount = 0;
+  std::vector<unsigned char> runPlanned;
   // Stands in for a body the engine gave no accumulator (only a caller driving
   // the solver by hand does that): the body counts as immovable, so this
   // stays zero.

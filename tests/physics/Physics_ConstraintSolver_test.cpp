@@ -68,6 +68,19 @@ class ConstraintSolverTest : public PhysicsTest::Fixture {
 
   const float* Acceleration() const { return body->GetConstraintAcceleration(); }
 
+  // Bodies 0 to 3 and 5 to 7 move, body 4 has no mass, None is a side
+  // without a body.
+  static constexpr int None = -1;
+  struct TableRow {
+    int first;
+    int second;
+    int linkedBack;  // friction on the row this many rows back; 0 for a normal row
+  };
+  // Solves the rows of the table as a position pass with random Jacobians
+  // and biases, and compares every multiplier and accumulator, bit for bit,
+  // with what a plain row-by-row sweep computes.
+  void ExpectPlainSweep(const std::vector<TableRow>& table);
+
   ConstraintSolver solver;
   Core::SmartPtr<RigidBody> body = MakeBody(2.0f, 4.0f);
   Core::SmartPtr<RigidBody> other = MakeBody(0.0f, 0.0f);
@@ -287,17 +300,11 @@ std::uint32_t Bits(float value) {
 }  // namespace
 
 // The sweep keeps a run's accumulators in registers and hands one that the
-// next run shares on without storing it. Whatever the order of the pairs, it
-// must compute what a plain row-by-row sweep computes, bit for bit.
+// next run shares on without storing it, and sweeps runs that share nothing
+// side by side. Whatever the order of the pairs, it must compute what a plain
+// row-by-row sweep computes, bit for bit.
 TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
-  constexpr int None = -1;
-  struct Row {
-    int first;
-    int second;
-    int linkedBack;  // friction on the row this many rows back; 0 for a normal row
-  };
-  // Bodies 0 to 3 move, body 4 has no mass, None is a side without a body.
-  const Row table[] = {
+  ExpectPlainSweep({
       {0, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 1, 1},  // one pair, four rows
       {1, 2, 0}, {1, 2, 1},                        // the second side becomes the first
       {2, 1, 0}, {2, 1, 1},                        // the pair swapped
@@ -312,10 +319,36 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
       {1, 0, 0}, {1, 0, 1}, {0, 2, 0}, {0, 2, 1},  //
       {2, 0, 0}, {2, 0, 5},                        // friction on a row further back
       {3, 4, 0}, {3, 4, 1},
-  };
-  std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f), MakeBody(2.0f, 5.0f), MakeBody(0.5f, 1.5f),
-                                                MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f)};
-  const auto rowCount = static_cast<std::uint32_t>(std::size(table));
+  });
+}
+
+// Columns of bodies on a massless one, as a pile on the floor makes them:
+// the chains of two columns share no body and go side by side.
+TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
+  ExpectPlainSweep({
+      {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // two columns on the massless body
+      {1, 4, 0}, {1, 4, 1},                        // share it: one after the other
+      {5, 0, 0}, {5, 0, 1}, {5, 0, 0},             // then each column's chain beside the
+      {6, 1, 0}, {6, 1, 1},                        // other's, of unequal lengths either way
+      {7, 5, 0}, {7, 5, 1}, {7, 5, 0}, {7, 5, 1}, {7, 5, 0},
+      {2, 6, 0}, {2, 6, 1},                        //
+      {3, 7, 2},                                   // friction on a normal row of another run
+      {3, 2, 0}, {3, 2, 1}, {6, 4, 0}, {6, 4, 1},  //
+      {1, 1, 0}, {1, 1, 1},                        // a body paired with itself
+      {5, 7, 0}, {5, 7, 1}, {0, 6, 0}, {0, 6, 1},  //
+      {2, None, 0}, {2, None, 1},                  // two runs with a side without a body
+      {None, 3, 0}, {None, 3, 1},                  // share its stand-in
+      {7, 1, 0}, {7, 1, 1}, {5, 4, 0}, {6, 3, 0}, {6, 3, 1}, {5, 4, 1},
+      {0, 2, 0}, {0, 2, 1}, {0, 2, 0}, {0, 2, 1}, {0, 2, 0}, {0, 2, 1}, {0, 2, 0},
+      {1, 3, 0}, {1, 3, 1},
+  });
+}
+
+void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table) {
+  std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
+                                                MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f),  MakeBody(1.5f, 3.0f),
+                                                MakeBody(0.8f, 1.2f),  MakeBody(2.5f, 0.5f)};
+  const auto rowCount = static_cast<std::uint32_t>(table.size());
   const std::uint32_t iterations = 40;
   solver.SetPositionPass(true);
   solver.SetIterations(iterations);
@@ -341,7 +374,7 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
     return plainAccumulators[static_cast<std::size_t>(body)].data();
   };
   for (std::uint32_t row = 0; row < rowCount; ++row) {
-    const Row& t = table[row];
+    const TableRow& t = table[row];
     const bool friction = t.linkedBack > 0;
     const auto linked = static_cast<std::int32_t>(row) - t.linkedBack;
     JacobianRow j;
