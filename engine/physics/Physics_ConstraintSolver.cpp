@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Core_File.h"
@@ -26,6 +27,10 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
   if (rows > jacobian.size()) GrowRows(rows);
   bodyCount = bodies;
   if (bodies > accumulators.size()) Refill(accumulators, bodies, Accumulator{});
+  if (bodies + 1 > savedAccumulators.size()) {
+    Refill(savedAccumulators, bodies + 1, Accumulator{});
+    Refill(accumulatorMoves, bodies + 1, static_cast<unsigned char>(0));
+  }
   for (std::uint32_t row = 0; row < rows; ++row) {
     jacobian[row] = JacobianRow();
     inverseMassRows[row] = JacobianRow();
@@ -43,7 +48,8 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(jacobian, rows, JacobianRow());
   Refill(inverseMassRows, rows, JacobianRow());
   Refill(info, rows, ConstraintRowInfo());
-  for (std::vector<float>* values : {&bias, &softness, &diagonal, &rightHandSide, &lower, &upper, &lambda}) {
+  for (std::vector<float>* values : {&bias, &softness, &diagonal, &rightHandSide, &lower, &upper, &lambda, &savedLambda,
+                                     &savedLower, &savedUpper}) {
     Refill(*values, rows, 0.0f);
   }
   Refill(accumulator1, rows, static_cast<float*>(nullptr));
@@ -87,8 +93,18 @@ void ConstraintSolver::Solve() {
   StartMultipliers();
   ScaleRows();
   PackRows();
-  PlanSteps();
+  const bool trustingStill = PlanSteps(true);
+  if (trustingStill) SaveSweepState();
+  stillMoved = false;
   for (std::uint32_t pass = 0; pass < iterations; ++pass) Sweep();
+  if (trustingStill && (stillMoved || StillAccumulatorsMoved())) {
+    // Only a row whose change is not finite moves a still accumulator; the
+    // rows that read it beside that row may then have read it too early.
+    // The sweeps start again with a plan that trusts nothing.
+    RestoreSweepState();
+    PlanSteps(false);
+    for (std::uint32_t pass = 0; pass < iterations; ++pass) Sweep();
+  }
 }
 
 namespace {
@@ -115,7 +131,7 @@ void ConstraintSolver::CacheAccumulators() {
     if (runCount > 0 && runs[runCount - 1].first == first && runs[runCount - 1].second == second) {
       runs[runCount - 1].end = row + 1;
     } else {
-      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false};
+      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false, false, false};
     }
   }
 }
@@ -220,6 +236,20 @@ void ConstraintSolver::PackRows() {
 
 namespace {
 
+constexpr std::uint32_t Unstored = ~std::uint32_t{0};
+
+// Which of the solver's accumulators `p` is: 0 to count - 1 in storage, count
+// for the immovable stand-in, Unstored for one handed out by hand.
+std::uint32_t SlotOf(const float* p, const ConstraintSolver::Accumulator* storage, std::uint32_t count,
+                     const float* immovable) {
+  if (p == immovable) return count;
+  constexpr std::uintptr_t size = sizeof(ConstraintSolver::Accumulator);
+  const auto address = reinterpret_cast<std::uintptr_t>(p);
+  const auto base = reinterpret_cast<std::uintptr_t>(storage);
+  if (address < base || address - base >= count * size || (address - base) % size != 0) return Unstored;
+  return static_cast<std::uint32_t>((address - base) / size);
+}
+
 // How far past a run the plan looks for one to sweep beside it. It bounds the
 // planning, and the runs that can go together are usually close: a body's
 // contacts follow one another.
@@ -233,20 +263,60 @@ constexpr std::uint32_t PartnerReach = 24;
 // nothing with it nor with any run it overtakes. A pinned run is never
 // overtaken and never paired, so every friction row still reads its normal
 // row's multiplier after the same writes as in the row order.
-void ConstraintSolver::PlanSteps() {
+//
+// An accumulator that every row leaves alone, since its side of each row has
+// no inverse mass, is still, and with `trustStill` runs may share it. Adding
+// delta times zero gives back what was there as long as delta is finite, and
+// anything else leaves the accumulator changed for good: a NaN stays a NaN
+// and a negative zero once made positive stays positive. So if it ends the
+// solve as it began, every row read the same value whatever the order, and
+// Solve checks that. Returns whether the plan trusts a still accumulator.
+bool ConstraintSolver::PlanSteps(bool trustStill) {
+  const Accumulator* const storage = accumulators.data();
+  const auto slot = [&](const float* accumulator) {
+    return SlotOf(accumulator, storage, bodyCount, immovable.data());
+  };
+  // One handed out by hand would not be restored if the check failed.
+  for (std::uint32_t run = 0; trustStill && run < runCount; ++run) {
+    trustStill = slot(runs[run].first) != Unstored && slot(runs[run].second) != Unstored;
+  }
+  if (trustStill) {
+    for (std::uint32_t body = 0; body <= bodyCount; ++body) accumulatorMoves[body] = 0;
+  }
   for (std::uint32_t run = 0; run < runCount; ++run) {
     RowRun& span = runs[run];
-    span.pinned = !span.disjoint;
-    for (std::uint32_t row = span.begin; row < span.end && !span.pinned; ++row) {
-      const std::int32_t linked = info[row].linkedRow;
-      span.pinned = linked >= 0 && (static_cast<std::uint32_t>(linked) < span.begin ||
-                                    static_cast<std::uint32_t>(linked) >= span.end);
+    bool pinned = !span.disjoint;
+    bool firstMoves = false;
+    bool secondMoves = false;
+    for (std::uint32_t row = span.begin; row < span.end; ++row) {
+      const SweepRow& r = sweepRows[row];
+      const std::int32_t linked = r.linkedRow;
+      pinned = pinned || (linked >= 0 && (static_cast<std::uint32_t>(linked) < span.begin ||
+                                          static_cast<std::uint32_t>(linked) >= span.end));
+      firstMoves = firstMoves || r.inverseMass[0] != 0.0f || r.inverseMass[1] != 0.0f || r.inverseMass[2] != 0.0f;
+      secondMoves = secondMoves || r.inverseMass[3] != 0.0f || r.inverseMass[4] != 0.0f || r.inverseMass[5] != 0.0f;
+    }
+    span.pinned = pinned;
+    if (trustStill) {
+      accumulatorMoves[slot(span.first)] |= firstMoves;
+      accumulatorMoves[slot(span.second)] |= secondMoves;
     }
     runPlanned[run] = 0;
   }
-  const auto share = [](const RowRun& a, const RowRun& b) {
-    return !Disjoint(a.first, b.first) || !Disjoint(a.first, b.second) || !Disjoint(a.second, b.first) ||
-           !Disjoint(a.second, b.second);
+  bool anyStill = false;
+  for (std::uint32_t run = 0; run < runCount; ++run) {
+    RowRun& span = runs[run];
+    span.firstStill = trustStill && !accumulatorMoves[slot(span.first)];
+    span.secondStill = trustStill && !accumulatorMoves[slot(span.second)];
+    anyStill = anyStill || span.firstStill || span.secondStill;
+  }
+  const auto meet = [](const float* a, bool aStill, const float* b, bool bStill) {
+    return !Disjoint(a, b) && !(aStill && bStill && a == b);
+  };
+  const auto share = [&meet](const RowRun& a, const RowRun& b) {
+    return meet(a.first, a.firstStill, b.first, b.firstStill) || meet(a.first, a.firstStill, b.second, b.secondStill) ||
+           meet(a.second, a.secondStill, b.first, b.firstStill) ||
+           meet(a.second, a.secondStill, b.second, b.secondStill);
   };
   const RowRun* overtaken[PartnerReach];
   stepCount = 0;
@@ -272,9 +342,42 @@ void ConstraintSolver::PlanSteps() {
     }
     steps[stepCount++] = SweepStep{run, partner};
   }
+  return anyStill;
+}
+
+void ConstraintSolver::SaveSweepState() {
+  std::memcpy(savedLambda.data(), lambda.data(), rowCount * sizeof(float));
+  std::memcpy(savedLower.data(), lower.data(), rowCount * sizeof(float));
+  std::memcpy(savedUpper.data(), upper.data(), rowCount * sizeof(float));
+  for (std::uint32_t body = 0; body < bodyCount; ++body) savedAccumulators[body] = accumulators[body];
+  savedAccumulators[bodyCount] = immovable;
+}
+
+void ConstraintSolver::RestoreSweepState() {
+  std::memcpy(lambda.data(), savedLambda.data(), rowCount * sizeof(float));
+  std::memcpy(lower.data(), savedLower.data(), rowCount * sizeof(float));
+  std::memcpy(upper.data(), savedUpper.data(), rowCount * sizeof(float));
+  for (std::uint32_t body = 0; body < bodyCount; ++body) accumulators[body] = savedAccumulators[body];
+  immovable = savedAccumulators[bodyCount];
+}
+
+// Bit for bit: a zero that changed sign counts.
+bool ConstraintSolver::StillAccumulatorsMoved() const {
+  for (std::uint32_t slot = 0; slot <= bodyCount; ++slot) {
+    if (accumulatorMoves[slot]) continue;
+    const Accumulator& now = slot < bodyCount ? accumulators[slot] : immovable;
+    if (std::memcmp(now.data(), savedAccumulators[slot].data(), sizeof(Accumulator)) != 0) return true;
+  }
+  return false;
 }
 
 namespace {
+
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // Two accumulators held in registers while a run's rows go by, and where
 // they live; null where none is held.
@@ -284,26 +387,32 @@ struct Lane {
   float f0 = 0.0f, f1 = 0.0f, f2 = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
   // The multiplier of the lane's row before the current one.
   float previous = 0.0f;
+  // A still accumulator is never stored: the other lane may hold it too. It
+  // is compared instead, and a difference noted.
+  bool firstStill = false;
+  bool secondStill = false;
+  bool stillMoved = false;
 
   bool Holds(const float* first, const float* second) const {
     return (first == firstHome || first == secondHome) && (second == firstHome || second == secondHome);
   }
-  void Store() const {
-    if (firstHome) {
-      firstHome[0] = f0;
-      firstHome[1] = f1;
-      firstHome[2] = f2;
-    }
-    if (secondHome) {
-      secondHome[0] = s0;
-      secondHome[1] = s1;
-      secondHome[2] = s2;
+  void Store() {
+    if (firstHome) Store(firstHome, firstStill, f0, f1, f2);
+    if (secondHome) Store(secondHome, secondStill, s0, s1, s2);
+  }
+  void Store(float* home, bool still, float x, float y, float z) {
+    if (still) {
+      stillMoved = stillMoved || Bits(home[0]) != Bits(x) || Bits(home[1]) != Bits(y) || Bits(home[2]) != Bits(z);
+    } else {
+      home[0] = x;
+      home[1] = y;
+      home[2] = z;
     }
   }
   void Release() { firstHome = secondHome = nullptr; }
   // Takes over what is held where the new pair shares it and loads the rest,
   // which the caller has made current in memory.
-  void Hold(float* first, float* second) {
+  void Hold(float* first, float* second, bool firstIsStill, bool secondIsStill) {
     const bool firstWasFirst = first == firstHome;
     const bool firstWasSecond = first == secondHome;
     const bool secondWasFirst = second == firstHome;
@@ -316,6 +425,8 @@ struct Lane {
     const float m2 = secondWasSecond ? s2 : secondWasFirst ? f2 : second[2];
     firstHome = first;
     secondHome = second;
+    firstStill = firstIsStill;
+    secondStill = secondIsStill;
     f0 = n0, f1 = n1, f2 = n2, s0 = m0, s1 = m1, s2 = m2;
   }
 };
@@ -344,7 +455,10 @@ void ConstraintSolver::Sweep() {
   float* const multipliers = lambda.data();
   float* const lowerBounds = lower.data();
   float* const upperBounds = upper.data();
-  const auto sweep = [&](Lane& lane, std::uint32_t row) {
+  // With `previousHeld` a friction row on the row just before it takes that
+  // row's multiplier from the lane; with two lanes the registers are better
+  // spent on the accumulators, and it is read back from memory.
+  const auto sweep = [&](Lane& lane, std::uint32_t row, bool previousHeld) {
     const SweepRow& r = rows[row];
     const float applied = r.jacobian[0] * lane.f0 + r.jacobian[1] * lane.f1 + r.jacobian[2] * lane.f2 +
                           r.jacobian[3] * lane.s0 + r.jacobian[4] * lane.s1 + r.jacobian[5] * lane.s2;
@@ -355,22 +469,22 @@ void ConstraintSolver::Sweep() {
     if (r.linkedRow >= 0) {
       // Friction: bounded by the coefficient times the normal row's current multiplier.
       const auto linked = static_cast<std::uint32_t>(r.linkedRow);
-      upperBound = (linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
+      upperBound = (previousHeld && linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
       lowerBound = -upperBound;
       upperBounds[row] = upperBound;
       lowerBounds[row] = lowerBound;
     }
     const float next = multiplier + delta;
+    float result = next;
     if (next < lowerBound) {
       delta = lowerBound - multiplier;
-      lane.previous = lowerBound;
+      result = lowerBound;
     } else if (next > upperBound) {
       delta = upperBound - multiplier;
-      lane.previous = upperBound;
-    } else {
-      lane.previous = next;
+      result = upperBound;
     }
-    multipliers[row] = lane.previous;
+    multipliers[row] = result;
+    if (previousHeld) lane.previous = result;
     lane.f0 += delta * r.inverseMass[0];
     lane.f1 += delta * r.inverseMass[1];
     lane.f2 += delta * r.inverseMass[2];
@@ -379,7 +493,7 @@ void ConstraintSolver::Sweep() {
     lane.s2 += delta * r.inverseMass[5];
   };
   // Outside the two lanes every accumulator is current in memory, and the
-  // lanes hold no float in common.
+  // lanes hold no float in common but still accumulators.
   Lane one;
   Lane two;
   for (std::uint32_t step = 0; step < stepCount; ++step) {
@@ -401,24 +515,25 @@ void ConstraintSolver::Sweep() {
     if (steps[step].partner == NoPartner) {
       two.Store();
       two.Release();
-      one.Hold(span.first, span.second);
-      for (; row < span.end; ++row) sweep(one, row);
+      one.Hold(span.first, span.second, span.firstStill, span.secondStill);
+      for (; row < span.end; ++row) sweep(one, row, true);
       continue;
     }
     const RowRun& beside = runs[steps[step].partner];
     if (!two.Holds(beside.first, beside.second)) two.Store();
-    one.Hold(span.first, span.second);
-    two.Hold(beside.first, beside.second);
+    one.Hold(span.first, span.second, span.firstStill, span.secondStill);
+    two.Hold(beside.first, beside.second, beside.firstStill, beside.secondStill);
     std::uint32_t besideRow = beside.begin;
     for (; row < span.end && besideRow < beside.end; ++row, ++besideRow) {
-      sweep(one, row);
-      sweep(two, besideRow);
+      sweep(one, row, false);
+      sweep(two, besideRow, false);
     }
-    for (; row < span.end; ++row) sweep(one, row);
-    for (; besideRow < beside.end; ++besideRow) sweep(two, besideRow);
+    for (; row < span.end; ++row) sweep(one, row, false);
+    for (; besideRow < beside.end; ++besideRow) sweep(two, besideRow, false);
   }
   one.Store();
   two.Store();
+  stillMoved = stillMoved || one.stillMoved || two.stillMoved;
 }
 
 // Row by row through memory: right whatever the two accumulators share.

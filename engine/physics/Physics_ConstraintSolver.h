@@ -68,7 +68,10 @@ class ConstraintSolver {
   void StartMultipliers();
   void ScaleRows();
   void PackRows();
-  void PlanSteps();
+  bool PlanSteps(bool trustStill);
+  void SaveSweepState();
+  void RestoreSweepState();
+  bool StillAccumulatorsMoved() const;
   void Sweep();
   void SweepInMemory(std::uint32_t begin, std::uint32_t end);
 
@@ -99,6 +102,9 @@ class ConstraintSolver {
     // reads memory row by row, or a friction row of it is bounded by a
     // normal row outside it.
     bool pinned;
+    // The accumulator is still: no row moves it (see PlanSteps).
+    bool firstStill;
+    bool secondStill;
   };
   // What the sweep does next: one run, or two that share nothing, their rows
   // taken in turns.
@@ -135,6 +141,17 @@ class ConstraintSolver {
   std::vector<SweepStep> steps;
   std::uint32_t stepCount = 0;
   std::vector<unsigned char> runPlanned;
+  // By accumulator, the immovable stand-in last: whether a row of the solve
+  // would move it.
+  std::vector<unsigned char> accumulatorMoves;
+  // What the sweeps start from, kept while the plan trusts the still
+  // accumulators to stay still.
+  std::vector<float> savedLambda;
+  std::vector<float> savedLower;
+  std::vector<float> savedUpper;
+  std::vector<Accumulator> savedAccumulators;
+  // A sweep found a still accumulator moved.
+  bool stillMoved = false;
   // Stands in for a body the engine gave no accumulator (only a caller driving
   // the solver by hand does that): the body counts as immovable, so this
   // stays zero.

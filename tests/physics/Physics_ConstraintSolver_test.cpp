@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -75,10 +77,12 @@ class ConstraintSolverTest : public PhysicsTest::Fixture {
     int first;
     int second;
     int linkedBack;  // friction on the row this many rows back; 0 for a normal row
+    bool notANumber = false;  // the row's bias
   };
   // Solves the rows of the table as a position pass with random Jacobians
   // and biases, and compares every multiplier and accumulator, bit for bit,
-  // with what a plain row-by-row sweep computes.
+  // with what a plain row-by-row sweep computes. Where that is not a number,
+  // the solver's must not be one either, whatever its bits.
   void ExpectPlainSweep(const std::vector<TableRow>& table);
 
   ConstraintSolver solver;
@@ -297,6 +301,10 @@ std::uint32_t Bits(float value) {
   return bits;
 }
 
+// The bits, but one for every NaN: which NaN an operation passes on is the
+// compiler's choice of operand order.
+std::uint32_t BitsOrNaN(float value) { return std::isnan(value) ? 0x7fc00000u : Bits(value); }
+
 }  // namespace
 
 // The sweep keeps a run's accumulators in registers and hands one that the
@@ -344,6 +352,18 @@ TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
   });
 }
 
+// Runs that share only a massless body are swept side by side on the
+// strength of its accumulator staying as it is. A row that is not a number
+// changes it after all, and a row of the other run that read it before must
+// be solved again.
+TEST_F(ConstraintSolverTest, RowThatIsNotANumberBesideARunOnTheSameMasslessBodyMatchesAPlainSweep) {
+  ExpectPlainSweep({
+      {0, 4, 0}, {0, 4, 1}, {0, 4, 0, true}, {0, 4, 1},  //
+      {1, 4, 0}, {1, 4, 1}, {1, 4, 0}, {1, 4, 1},        //
+      {2, 3, 0}, {2, 3, 1}, {2, 3, 0}, {2, 3, 1},
+  });
+}
+
 void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table) {
   std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
                                                 MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f),  MakeBody(1.5f, 3.0f),
@@ -382,7 +402,8 @@ void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table) 
     j.angular1 = random(-20.0f, 20.0f);
     j.linear2 = Vector2D(random(-1.0f, 1.0f), random(-1.0f, 1.0f));
     j.angular2 = random(-20.0f, 20.0f);
-    const float bias = random(-0.2f, 0.3f);
+    const float drawn = random(-0.2f, 0.3f);
+    const float bias = t.notANumber ? std::numeric_limits<float>::quiet_NaN() : drawn;
     const ConstraintRows rows = solver.GetRows(row);
     rows.jacobian[0] = j;
     rows.bias[0] = bias;
@@ -416,12 +437,13 @@ void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table) 
   for (std::uint32_t iteration = 0; iteration < iterations; ++iteration) PlainSweep(plain, multipliers);
   int clamped = 0;
   for (std::uint32_t row = 0; row < rowCount; ++row) {
-    EXPECT_EQ(Bits(solver.GetMultiplier(row)), Bits(multipliers[row])) << "row " << row;
+    EXPECT_EQ(BitsOrNaN(solver.GetMultiplier(row)), BitsOrNaN(multipliers[row])) << "row " << row;
     clamped += multipliers[row] == plain[row].lower || multipliers[row] == plain[row].upper;
   }
   for (std::size_t k = 0; k < bodies.size(); ++k) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      EXPECT_EQ(Bits(solver.GetAccumulator(static_cast<std::uint32_t>(k))[axis]), Bits(plainAccumulators[k][axis]))
+      EXPECT_EQ(BitsOrNaN(solver.GetAccumulator(static_cast<std::uint32_t>(k))[axis]),
+                BitsOrNaN(plainAccumulators[k][axis]))
           << "body " << k << " axis " << axis;
     }
   }
