@@ -57,7 +57,8 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(sweepRows, rows, SweepRow{});
   Refill(runs, rows, RowRun{});
   Refill(steps, rows, SweepStep{});
-  Refill(runPlanned, rows, static_cast<unsigned char>(0));
+  Refill(twoSweepSteps, 2 * rows, SweepStep{});
+  Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
 }
 
 void ConstraintSolver::ReleaseBodies() {
@@ -93,18 +94,30 @@ void ConstraintSolver::Solve() {
   StartMultipliers();
   ScaleRows();
   PackRows();
-  const bool trustingStill = PlanSteps(true);
+  const bool trustingStill = MarkRuns(true);
+  PlanSweeps();
   if (trustingStill) SaveSweepState();
   stillMoved = false;
-  for (std::uint32_t pass = 0; pass < iterations; ++pass) Sweep();
+  SweepAll();
   if (trustingStill && (stillMoved || StillAccumulatorsMoved())) {
     // Only a row whose change is not finite moves a still accumulator; the
     // rows that read it beside that row may then have read it too early.
     // The sweeps start again with a plan that trusts nothing.
     RestoreSweepState();
-    PlanSteps(false);
-    for (std::uint32_t pass = 0; pass < iterations; ++pass) Sweep();
+    MarkRuns(false);
+    PlanSweeps();
+    SweepAll();
   }
+}
+
+void ConstraintSolver::PlanSweeps() {
+  twoSweepStepCount = iterations >= 2 ? PairRuns(2, twoSweepSteps.data()) : 0;
+  stepCount = iterations % 2 != 0 ? PairRuns(1, steps.data()) : 0;
+}
+
+void ConstraintSolver::SweepAll() {
+  for (std::uint32_t pass = 0; pass + 2 <= iterations; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
+  if (iterations % 2 != 0) Sweep(steps.data(), stepCount);
 }
 
 namespace {
@@ -250,19 +263,18 @@ std::uint32_t SlotOf(const float* p, const ConstraintSolver::Accumulator* storag
   return static_cast<std::uint32_t>((address - base) / size);
 }
 
-// How far past a run the plan looks for one to sweep beside it. It bounds the
-// planning, and the runs that can go together are usually close: a body's
-// contacts follow one another.
+// How far past the first run not yet planned a free lane looks for one to
+// take. It bounds the planning, and the runs that can go together are
+// usually close: a body's contacts follow one another.
 constexpr std::uint32_t PartnerReach = 24;
 
 }  // namespace
 
 // Rows of runs that share no accumulator do not read what the other writes,
 // so the order between them changes no value. The sweep uses that to run two
-// chains at once: each run is swept beside the first later run that shares
-// nothing with it nor with any run it overtakes. A pinned run is never
-// overtaken and never paired, so every friction row still reads its normal
-// row's multiplier after the same writes as in the row order.
+// chains at once (see PairRuns). A pinned run is never overtaken and never
+// paired, so every friction row still reads its normal row's multiplier
+// after the same writes as in the row order.
 //
 // An accumulator that every row leaves alone, since its side of each row has
 // no inverse mass, is still, and with `trustStill` runs may share it. Adding
@@ -270,8 +282,8 @@ constexpr std::uint32_t PartnerReach = 24;
 // anything else leaves the accumulator changed for good: a NaN stays a NaN
 // and a negative zero once made positive stays positive. So if it ends the
 // solve as it began, every row read the same value whatever the order, and
-// Solve checks that. Returns whether the plan trusts a still accumulator.
-bool ConstraintSolver::PlanSteps(bool trustStill) {
+// Solve checks that. Returns whether the runs trust a still accumulator.
+bool ConstraintSolver::MarkRuns(bool trustStill) {
   const Accumulator* const storage = accumulators.data();
   const auto slot = [&](const float* accumulator) {
     return SlotOf(accumulator, storage, bodyCount, immovable.data());
@@ -301,7 +313,6 @@ bool ConstraintSolver::PlanSteps(bool trustStill) {
       accumulatorMoves[slot(span.first)] |= firstMoves;
       accumulatorMoves[slot(span.second)] |= secondMoves;
     }
-    runPlanned[run] = 0;
   }
   bool anyStill = false;
   for (std::uint32_t run = 0; run < runCount; ++run) {
@@ -310,39 +321,82 @@ bool ConstraintSolver::PlanSteps(bool trustStill) {
     span.secondStill = trustStill && !accumulatorMoves[slot(span.second)];
     anyStill = anyStill || span.firstStill || span.secondStill;
   }
+  return anyStill;
+}
+
+// Plans `sweeps` consecutive sweeps, the runs of each in row order, for two
+// lanes. A lane that is free takes the first run not yet planned that shares
+// nothing with the run in the other lane nor with any run it overtakes; a
+// step lasts until a lane's run ends, the two taking a row each in turn.
+// Across the seam the next sweep's first runs go beside this one's last
+// wherever the chain allows, as a column is swept again from the bottom
+// while its top is still being swept. Two passes over the same run share
+// their rows and never overtake each other. Returns the number of steps.
+std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, SweepStep* plan) {
   const auto meet = [](const float* a, bool aStill, const float* b, bool bStill) {
     return !Disjoint(a, b) && !(aStill && bStill && a == b);
   };
-  const auto share = [&meet](const RowRun& a, const RowRun& b) {
-    return meet(a.first, a.firstStill, b.first, b.firstStill) || meet(a.first, a.firstStill, b.second, b.secondStill) ||
+  const auto share = [this, &meet](std::uint32_t first, std::uint32_t second) {
+    const RowRun& a = runs[first];
+    const RowRun& b = runs[second];
+    return first == second || meet(a.first, a.firstStill, b.first, b.firstStill) ||
+           meet(a.first, a.firstStill, b.second, b.secondStill) ||
            meet(a.second, a.secondStill, b.first, b.firstStill) ||
            meet(a.second, a.secondStill, b.second, b.secondStill);
   };
-  const RowRun* overtaken[PartnerReach];
-  stepCount = 0;
-  std::uint32_t run = 0;
-  for (;;) {
-    while (run < runCount && runPlanned[run]) ++run;
-    if (run == runCount) break;
-    runPlanned[run] = 1;
-    std::uint32_t partner = NoPartner;
+  // Entries of the sequence: sweep s, run r is s * runCount + r.
+  const std::uint32_t sequence = sweeps * runCount;
+  for (std::uint32_t entry = 0; entry < sequence; ++entry) runPlanned[entry] = 0;
+  std::uint32_t firstOpen = 0;
+  // By lane: the run it sweeps (NoRun when it is free) and its rows to go.
+  std::uint32_t laneRun[2] = {NoRun, NoRun};
+  std::uint32_t laneRow[2] = {0, 0};
+  std::uint32_t laneEnd[2] = {0, 0};
+  std::uint32_t overtaken[PartnerReach];
+  const auto take = [&](int lane) {
+    const int other = 1 - lane;
+    // A pinned run goes alone.
+    if (laneRun[other] != NoRun && runs[laneRun[other]].pinned) return;
     std::uint32_t overtakenCount = 0;
-    for (std::uint32_t later = run + 1; !runs[run].pinned && later < runCount && later <= run + PartnerReach; ++later) {
-      if (runPlanned[later]) continue;
-      const RowRun& candidate = runs[later];
-      if (candidate.pinned) break;
-      bool free = !share(runs[run], candidate);
-      for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(*overtaken[k], candidate);
+    for (std::uint32_t entry = firstOpen; entry < sequence && entry < firstOpen + PartnerReach; ++entry) {
+      if (runPlanned[entry]) continue;
+      const std::uint32_t run = entry % runCount;
+      if (runs[run].pinned && (entry != firstOpen || laneRun[other] != NoRun)) return;
+      bool free = laneRun[other] == NoRun || !share(run, laneRun[other]);
+      for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(overtaken[k], run);
       if (free) {
-        partner = later;
-        runPlanned[partner] = 1;
-        break;
+        runPlanned[entry] = 1;
+        laneRun[lane] = run;
+        laneRow[lane] = runs[run].begin;
+        laneEnd[lane] = runs[run].end;
+        return;
       }
-      overtaken[overtakenCount++] = &candidate;
+      overtaken[overtakenCount++] = run;
     }
-    steps[stepCount++] = SweepStep{run, partner};
+  };
+  std::uint32_t count = 0;
+  for (;;) {
+    while (firstOpen < sequence && runPlanned[firstOpen]) ++firstOpen;
+    if (laneRun[0] == NoRun) take(0);
+    if (laneRun[1] == NoRun) take(1);
+    if (laneRun[0] == NoRun && laneRun[1] == NoRun) break;
+    // A free lane stays free until the other's run ends: nothing else
+    // changes what it may take.
+    std::uint32_t rows = ~std::uint32_t{0};
+    for (int lane = 0; lane < 2; ++lane) {
+      if (laneRun[lane] != NoRun && laneEnd[lane] - laneRow[lane] < rows) rows = laneEnd[lane] - laneRow[lane];
+    }
+    SweepStep& step = plan[count++];
+    for (int lane = 0; lane < 2; ++lane) {
+      step.run[lane] = laneRun[lane];
+      step.begin[lane] = step.end[lane] = 0;
+      if (laneRun[lane] == NoRun) continue;
+      step.begin[lane] = laneRow[lane];
+      step.end[lane] = laneRow[lane] += rows;
+      if (laneRow[lane] == laneEnd[lane]) laneRun[lane] = NoRun;
+    }
   }
-  return anyStill;
+  return count;
 }
 
 void ConstraintSolver::SaveSweepState() {
@@ -443,14 +497,14 @@ struct Lane {
 // too, since a value stored and loaded back lengthens every link of the
 // chain. For the same reason a friction row takes its normal row's
 // multiplier, written by the row just before it, from a register. Two runs
-// that share nothing (see PlanSteps) are swept a row of each in turn, so
+// that share nothing (see PairRuns) are swept a row of each in turn, so
 // that one chain's latency hides the other's.
 //
 // The clamp keeps its branches. Selecting the outcome with masks instead
 // puts the comparisons and the selection on the chain, and measured slower
 // for stacks and for jointed, sliding piles alike: the branches are well
 // predicted, so the usual unclamped outcome does not wait for them.
-void ConstraintSolver::Sweep() {
+void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   const SweepRow* const rows = sweepRows.data();
   float* const multipliers = lambda.data();
   float* const lowerBounds = lower.data();
@@ -496,40 +550,49 @@ void ConstraintSolver::Sweep() {
   // lanes hold no float in common but still accumulators.
   Lane one;
   Lane two;
-  for (std::uint32_t step = 0; step < stepCount; ++step) {
-    const RowRun& span = runs[steps[step].run];
-    if (!span.disjoint) {
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    const SweepStep& step = plan[index];
+    const bool oneSweeps = step.begin[0] < step.end[0];
+    const bool twoSweeps = step.begin[1] < step.end[1];
+    if (oneSweeps && !runs[step.run[0]].disjoint) {
+      // Pinned, so alone.
       one.Store();
       two.Store();
       one.Release();
       two.Release();
-      SweepInMemory(span.begin, span.end);
+      SweepInMemory(step.begin[0], step.end[0]);
       continue;
     }
     // Everything is stored before anything is loaded, so that a load is
-    // current even where it overlaps something held.
-    if (!one.Holds(span.first, span.second)) one.Store();
-    // A pinned run's first row may be bounded by the row before it.
-    one.previous = span.begin > 0 ? multipliers[span.begin - 1] : 0.0f;
-    std::uint32_t row = span.begin;
-    if (steps[step].partner == NoPartner) {
-      two.Store();
-      two.Release();
-      one.Hold(span.first, span.second, span.firstStill, span.secondStill);
-      for (; row < span.end; ++row) sweep(one, row, true);
+    // current even where it overlaps something held. A lane left free lets
+    // go of what it holds, which the other may go on to need.
+    const RowRun& oneRun = runs[oneSweeps ? step.run[0] : 0];
+    const RowRun& twoRun = runs[twoSweeps ? step.run[1] : 0];
+    if (!oneSweeps || !one.Holds(oneRun.first, oneRun.second)) one.Store();
+    if (!twoSweeps || !two.Holds(twoRun.first, twoRun.second)) two.Store();
+    if (!oneSweeps) one.Release();
+    if (!twoSweeps) two.Release();
+    if (oneSweeps) one.Hold(oneRun.first, oneRun.second, oneRun.firstStill, oneRun.secondStill);
+    if (twoSweeps) two.Hold(twoRun.first, twoRun.second, twoRun.firstStill, twoRun.secondStill);
+    std::uint32_t row = step.begin[0];
+    std::uint32_t besideRow = step.begin[1];
+    if (oneSweeps && twoSweeps) {
+      for (; row < step.end[0]; ++row, ++besideRow) {
+        sweep(one, row, false);
+        sweep(two, besideRow, false);
+      }
       continue;
     }
-    const RowRun& beside = runs[steps[step].partner];
-    if (!two.Holds(beside.first, beside.second)) two.Store();
-    one.Hold(span.first, span.second, span.firstStill, span.secondStill);
-    two.Hold(beside.first, beside.second, beside.firstStill, beside.secondStill);
-    std::uint32_t besideRow = beside.begin;
-    for (; row < span.end && besideRow < beside.end; ++row, ++besideRow) {
-      sweep(one, row, false);
-      sweep(two, besideRow, false);
+    // A pinned run's first row may be bounded by the row before it. Each
+    // lane has a loop of its own: picking one at run time would keep both
+    // in memory.
+    if (oneSweeps) {
+      one.previous = row > 0 ? multipliers[row - 1] : 0.0f;
+      for (; row < step.end[0]; ++row) sweep(one, row, true);
+    } else {
+      two.previous = besideRow > 0 ? multipliers[besideRow - 1] : 0.0f;
+      for (; besideRow < step.end[1]; ++besideRow) sweep(two, besideRow, true);
     }
-    for (; row < span.end; ++row) sweep(one, row, false);
-    for (; besideRow < beside.end; ++besideRow) sweep(two, besideRow, false);
   }
   one.Store();
   two.Store();

@@ -68,11 +68,15 @@ class ConstraintSolver {
   void StartMultipliers();
   void ScaleRows();
   void PackRows();
-  bool PlanSteps(bool trustStill);
+  struct SweepStep;
+  bool MarkRuns(bool trustStill);
+  std::uint32_t PairRuns(std::uint32_t sweeps, SweepStep* plan);
+  void PlanSweeps();
   void SaveSweepState();
   void RestoreSweepState();
   bool StillAccumulatorsMoved() const;
-  void Sweep();
+  void SweepAll();
+  void Sweep(const SweepStep* plan, std::uint32_t planSteps);
   void SweepInMemory(std::uint32_t begin, std::uint32_t end);
 
   // A row as the sweep reads it, scaled, in one record: the six Jacobian
@@ -102,17 +106,18 @@ class ConstraintSolver {
     // reads memory row by row, or a friction row of it is bounded by a
     // normal row outside it.
     bool pinned;
-    // The accumulator is still: no row moves it (see PlanSteps).
+    // The accumulator is still: no row moves it (see MarkRuns).
     bool firstStill;
     bool secondStill;
   };
-  // What the sweep does next: one run, or two that share nothing, their rows
-  // taken in turns.
+  // What the sweep does next: rows [begin, end) of a run in each of two
+  // lanes, a row of each in turn; begin == end leaves a lane free.
   struct SweepStep {
-    std::uint32_t run;
-    std::uint32_t partner;  // NoPartner when the run is swept alone
+    std::uint32_t run[2];
+    std::uint32_t begin[2];
+    std::uint32_t end[2];
   };
-  static constexpr std::uint32_t NoPartner = ~std::uint32_t{0};
+  static constexpr std::uint32_t NoRun = ~std::uint32_t{0};
 
   std::uint32_t iterations = DefaultIterations;
   bool warmStart = false;
@@ -138,8 +143,11 @@ class ConstraintSolver {
   std::vector<SweepRow> sweepRows;
   std::vector<RowRun> runs;
   std::uint32_t runCount = 0;
+  // The plans of one sweep and of two in a row.
   std::vector<SweepStep> steps;
   std::uint32_t stepCount = 0;
+  std::vector<SweepStep> twoSweepSteps;
+  std::uint32_t twoSweepStepCount = 0;
   std::vector<unsigned char> runPlanned;
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.

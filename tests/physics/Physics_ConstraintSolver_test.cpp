@@ -83,7 +83,7 @@ class ConstraintSolverTest : public PhysicsTest::Fixture {
   // and biases, and compares every multiplier and accumulator, bit for bit,
   // with what a plain row-by-row sweep computes. Where that is not a number,
   // the solver's must not be one either, whatever its bits.
-  void ExpectPlainSweep(const std::vector<TableRow>& table);
+  void ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations = 40);
 
   ConstraintSolver solver;
   Core::SmartPtr<RigidBody> body = MakeBody(2.0f, 4.0f);
@@ -331,9 +331,11 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
 }
 
 // Columns of bodies on a massless one, as a pile on the floor makes them:
-// the chains of two columns share no body and go side by side.
+// the chains of two columns share no body and go side by side, and a column
+// is swept again from the bottom while its top is still being swept. An odd
+// number of sweeps ends with one planned alone.
 TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
-  ExpectPlainSweep({
+  const std::vector<TableRow> columns = {
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // two columns on the massless body
       {1, 4, 0}, {1, 4, 1},                        // share it: one after the other
       {5, 0, 0}, {5, 0, 1}, {5, 0, 0},             // then each column's chain beside the
@@ -346,10 +348,27 @@ TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
       {5, 7, 0}, {5, 7, 1}, {0, 6, 0}, {0, 6, 1},  //
       {2, None, 0}, {2, None, 1},                  // two runs with a side without a body
       {None, 3, 0}, {None, 3, 1},                  // share its stand-in
+      {4, None, 0}, {4, None, 1},                  // nothing moves: only the rows tie the sweeps
       {7, 1, 0}, {7, 1, 1}, {5, 4, 0}, {6, 3, 0}, {6, 3, 1}, {5, 4, 1},
       {0, 2, 0}, {0, 2, 1}, {0, 2, 0}, {0, 2, 1}, {0, 2, 0}, {0, 2, 1}, {0, 2, 0},
       {1, 3, 0}, {1, 3, 1},
-  });
+  };
+  // One column: its contacts with the floor and between its bodies, then
+  // more of each, as contacts kept from earlier frames follow.
+  const std::vector<TableRow> column = {
+      {0, 4, 0}, {0, 4, 1}, {5, 0, 0}, {5, 0, 1}, {6, 5, 0}, {6, 5, 1}, {7, 6, 0}, {7, 6, 1},
+      {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  //
+      {5, 0, 0}, {5, 0, 1}, {5, 0, 0}, {5, 0, 1}, {5, 0, 0}, {5, 0, 1},  //
+      {6, 5, 0}, {6, 5, 1}, {6, 5, 0}, {6, 5, 1}, {6, 5, 0}, {6, 5, 1},  //
+      {7, 6, 0}, {7, 6, 1}, {7, 6, 0}, {7, 6, 1}, {7, 6, 0}, {7, 6, 1},
+  };
+  for (const std::vector<TableRow>* table : {&columns, &column}) {
+    for (const std::uint32_t iterations : {40u, 41u}) {
+      SCOPED_TRACE(testing::Message() << (table == &column ? "one column" : "columns") << ", " << iterations
+                                      << " sweeps");
+      ExpectPlainSweep(*table, iterations);
+    }
+  }
 }
 
 // Runs that share only a massless body are swept side by side on the
@@ -364,12 +383,11 @@ TEST_F(ConstraintSolverTest, RowThatIsNotANumberBesideARunOnTheSameMasslessBodyM
   });
 }
 
-void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table) {
+void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations) {
   std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
                                                 MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f),  MakeBody(1.5f, 3.0f),
                                                 MakeBody(0.8f, 1.2f),  MakeBody(2.5f, 0.5f)};
   const auto rowCount = static_cast<std::uint32_t>(table.size());
-  const std::uint32_t iterations = 40;
   solver.SetPositionPass(true);
   solver.SetIterations(iterations);
   solver.Resize(rowCount, static_cast<std::uint32_t>(bodies.size()));
