@@ -13,12 +13,16 @@ namespace {
 
 RenderingApplication* instance = nullptr;
 
-// A sleep may end this much late (timer slack, a busy scheduler): the limiter
-// sleeps until this long before the frame's end and idles through the rest,
-// so a locked frame neither ends early nor runs late.
+// A sleep may end late: mostly by some tens of microseconds, now and then,
+// when the scheduler is busy, by up to a millisecond, and the longer the sleep
+// the likelier. The limiter sleeps until this long before the frame's end...
 constexpr double SleepMarginMs = 1.0;
+// ...then once more, briefly, until this long before it, and idles through the
+// rest, so that a locked frame neither ends early nor runs late, and the
+// polling, a few microseconds of system time a call, stays short.
+constexpr double ShortSleepMarginMs = 0.25;
 // A shorter sleep is not worth the call; the limiter idles instead.
-constexpr double ShortestSleepMs = 0.25;
+constexpr double ShortestSleepMs = 0.1;
 // Even an absurdly low locked rate re-reads the clock this often.
 constexpr double LongestSleepMs = 1000.0;
 
@@ -81,7 +85,8 @@ void RenderingApplication::WaitForFrameEnd() {
   for (;;) {
     const double remainingMs = minFrameTimeMs - frameTimer.GetElapsedMs();
     if (!(remainingMs > 0.0)) return;
-    const double sleepMs = remainingMs - SleepMarginMs;
+    double sleepMs = remainingMs - SleepMarginMs;
+    if (sleepMs < ShortestSleepMs) sleepMs = remainingMs - ShortSleepMarginMs;
     if (sleepMs >= ShortestSleepMs) {
       OS::SleepFractionalMs(std::min(sleepMs, LongestSleepMs));
     } else {

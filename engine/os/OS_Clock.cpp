@@ -31,14 +31,18 @@ double RealMs() {
 // default slack (50 us) the kernel may end a sleep that much late to batch
 // wake-ups, and a zero-length sleep lasts about that long: the frame limiter
 // sleeps to a deadline and then polls with zero-length sleeps, and both must
-// end on time.
+// end on time. The slack is the thread's own and stays set: a thread that
+// sleeps this way wants its other timed waits on time as well, and setting it
+// around every sleep tripled the system calls of the limiter's polling, each
+// of which costs a frame a few microseconds.
 void SleepOnTime(timespec ts) {
-  const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  thread_local bool slackAtLeast = false;
+  if (!slackAtLeast) {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    slackAtLeast = true;
+  }
   while (nanosleep(&ts, &ts) != 0) {
   }
-  // 0 brings back the thread's default.
-  prctl(PR_SET_TIMERSLACK, slack > 0 ? static_cast<unsigned long>(slack) : 0UL, 0, 0, 0);
 }
 
 void AdvanceOnIdle(double factor) {

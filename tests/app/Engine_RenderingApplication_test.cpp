@@ -91,20 +91,22 @@ TEST_F(RenderingApplicationTest, NoLockedFrameIsShorterThanTheRateAllows) {
 }
 
 // The limiter sleeps through the bulk of a short frame and idles only through
-// about its last millisecond. On the manual clock a sleep moves time by its
-// length when the idle step is a millisecond.
+// about its last quarter of a millisecond. On the manual clock a sleep moves
+// time by its length, and an idle by the idle step.
 TEST_F(RenderingApplicationTest, ALockedLimiterSleepsAndIdlesOnlyAtTheEnd) {
   CountingApplication application(GameSettings);
-  OS::SetManualClockIdleStep(1.0);
+  constexpr double IdleMs = 0.1;
+  OS::SetManualClockIdleStep(IdleMs);
   application.SetDesiredFrameRate(60.0);
   application.LockFrameRate(true);
-  for (const double workMs : {0.0, 2.0, 9.5}) {
+  for (const double workMs : {0.0, 2.0, 9.5, 1000.0 / 60.0 - 1.05, 1000.0 / 60.0 - 0.5}) {
     SCOPED_TRACE(workMs);
     application.idles = 0;
     EXPECT_GE(RunFrame(application, workMs), 1000.0 / 60.0);
-    // One idle, or two when rounding leaves a sliver of the frame.
+    // A quarter of a millisecond in idle steps, or one more when rounding
+    // leaves a sliver of the frame.
     EXPECT_GT(application.idles, 0);
-    EXPECT_LE(application.idles, 2);
+    EXPECT_LE(application.idles, 4);
   }
 }
 
