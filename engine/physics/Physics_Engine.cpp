@@ -287,10 +287,11 @@ void PhysicsEngine::BuildConstraintList(bool positionPass) {
   // Only what touches a contact is corrected: the contacts, then every joint
   // linked to their bodies directly or through other joints.
   islandBodies.clear();
+  listedBodies.Clear(bodies.size() + 1);
   for (const auto& contact : contacts) {
     if (!contact->IsActive()) continue;
     for (RigidBody* body : {contact->GetBody1(), contact->GetBody2()}) {
-      if (!Contains(islandBodies, body)) islandBodies.push_back(body);
+      if (listedBodies.Insert(body)) islandBodies.push_back(body);
     }
     constraints.emplace_back(contact.Get());
   }
@@ -307,7 +308,7 @@ void PhysicsEngine::AddConnectedJoints() {
       if (member != joint->GetBody1() && member != joint->GetBody2()) continue;
       if (!IsConstraint(joint)) constraints.emplace_back(joint);
       RigidBody* const other = member == joint->GetBody1() ? joint->GetBody2() : joint->GetBody1();
-      if (!Contains(islandBodies, other)) {
+      if (listedBodies.Insert(other)) {
         islandBodies.push_back(other);
         islandGrew = true;
       }
@@ -318,13 +319,55 @@ void PhysicsEngine::AddConnectedJoints() {
   }
 }
 
+void PhysicsEngine::BodySet::Clear(std::size_t bodies) {
+  // At most half full, so that a search ends soon.
+  std::size_t size = 16;
+  while (size < 2 * bodies) size *= 2;
+  slots.assign(size, nullptr);
+  count = 0;
+  holdsNull = false;
+}
+
+bool PhysicsEngine::BodySet::Insert(const RigidBody* body) {
+  if (!body) {
+    const bool inserted = !holdsNull;
+    holdsNull = true;
+    return inserted;
+  }
+  const std::size_t mask = slots.size() - 1;
+  // Bodies lie at least 16 bytes apart; the product's upper half mixes every
+  // bit of the address.
+  const std::uint64_t address = reinterpret_cast<std::uintptr_t>(body) >> 4;
+  std::size_t slot = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  while (slots[slot]) {
+    if (slots[slot] == body) return false;
+    slot = (slot + 1) & mask;
+  }
+  slots[slot] = body;
+  // Joints may tie in bodies the engine does not hold.
+  if (++count * 2 > slots.size()) Grow();
+  return true;
+}
+
+void PhysicsEngine::BodySet::Grow() {
+  std::vector<const RigidBody*> held;
+  for (const RigidBody* body : slots) {
+    if (body) held.push_back(body);
+  }
+  const bool null = holdsNull;
+  Clear(slots.size());
+  holdsNull = null;
+  for (const RigidBody* body : held) Insert(body);
+}
+
 bool PhysicsEngine::IsConstraint(const Joint* joint) const { return Contains(constraints, joint); }
 
 int PhysicsEngine::CollectSolveBodies() {
   solveBodies.clear();
+  listedBodies.Clear(bodies.size() + 1);
   for (const auto& constraint : constraints) {
     for (RigidBody* body : {constraint->GetBody1(), constraint->GetBody2()}) {
-      if (!Contains(solveBodies, body)) solveBodies.emplace_back(body);
+      if (listedBodies.Insert(body)) solveBodies.emplace_back(body);
     }
   }
   return static_cast<int>(solveBodies.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -169,6 +170,24 @@ class PhysicsEngine : public Core::Object {
   void LoadJoints(Core::File& file);
   void LoadSettings(Core::File& file);
 
+  // The bodies a list being built already holds. The lists follow the
+  // constraints, and searching the list for each body of each of them grew
+  // with the square of a pile.
+  class BodySet {
+   public:
+    // Empties the set for up to `bodies` bodies.
+    void Clear(std::size_t bodies);
+    // Whether `body` was not in the set yet; it is now.
+    bool Insert(const RigidBody* body);
+
+   private:
+    void Grow();
+
+    std::vector<const RigidBody*> slots;  // open addressing, null when free
+    std::size_t count = 0;
+    bool holdsNull = false;
+  };
+
   ContactListUpdate contactListUpdate = nullptr;
   void* contactListUpdateData = nullptr;
   Core::SmartPtr<RigidBody> staticBody;
@@ -180,6 +199,7 @@ class PhysicsEngine : public Core::Object {
   ContactList previousContacts;
   JointList constraints;
   BodyPointers islandBodies;
+  BodySet listedBodies;
   ContactList keptContacts;
   ConstraintSolver solver;
   std::uint32_t maximumKeptContacts = DefaultMaximumKeptContacts;
