@@ -110,14 +110,61 @@ void ConstraintSolver::Solve() {
   }
 }
 
+namespace {
+
+// What a plan costs, in the time of a row swept alone: a step loads and
+// stores the lanes' accumulators, and a row of each lane in turn takes longer
+// than one row, though far less than two.
+constexpr double StepCost = 2.0;
+constexpr double PairedRowsCost = 1.5;
+// Planning two sweeps as one pays only by pairing rows that one sweep's plan
+// leaves alone; where it would save less than this share, one sweep's plan is
+// kept, as it reads memory in one place at a time and measured faster for
+// a settled pile even where the two cost the same.
+constexpr double TwoSweepsLeastGain = 1.0 / 32.0;
+
+}  // namespace
+
+double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows) {
+  double cost = 0.0;
+  std::uint32_t alone = 0;
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    const std::uint32_t one = plan[index].end[0] - plan[index].begin[0];
+    const std::uint32_t two = plan[index].end[1] - plan[index].begin[1];
+    if (one > 0 && two > 0) {
+      cost += StepCost + PairedRowsCost * one;
+    } else {
+      cost += StepCost + one + two;
+      alone += one + two;
+    }
+  }
+  if (aloneRows) *aloneRows = alone;
+  return cost;
+}
+
+// Two sweeps planned as one let a column be swept again from the bottom while
+// its top is still being swept, which one sweep's plan leaves to a single
+// lane; for a pile of short runs that pair up anyway it only costs. Either
+// plan computes the same values, so the choice is made on cost alone.
 void ConstraintSolver::PlanSweeps() {
-  twoSweepStepCount = iterations >= 2 ? PairRuns(2, twoSweepSteps.data()) : 0;
-  stepCount = iterations % 2 != 0 ? PairRuns(1, steps.data()) : 0;
+  stepCount = PairRuns(1, steps.data());
+  twoSweepStepCount = 0;
+  if (iterations < 2) return;
+  std::uint32_t aloneRows = 0;
+  const double twoAlone = 2.0 * PlanCost(steps.data(), stepCount, &aloneRows);
+  const double leastGain = TwoSweepsLeastGain * twoAlone;
+  // At best every row left alone goes beside another.
+  if (2.0 * aloneRows * (1.0 - PairedRowsCost / 2.0) < leastGain) return;
+  const std::uint32_t count = PairRuns(2, twoSweepSteps.data());
+  if (twoAlone - PlanCost(twoSweepSteps.data(), count, nullptr) >= leastGain) twoSweepStepCount = count;
 }
 
 void ConstraintSolver::SweepAll() {
-  for (std::uint32_t pass = 0; pass + 2 <= iterations; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
-  if (iterations % 2 != 0) Sweep(steps.data(), stepCount);
+  std::uint32_t pass = 0;
+  if (twoSweepStepCount > 0) {
+    for (; pass + 2 <= iterations; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
+  }
+  for (; pass < iterations; ++pass) Sweep(steps.data(), stepCount);
 }
 
 namespace {

@@ -53,6 +53,9 @@ class ConstraintSolver {
   ConstraintRowInfo& GetRowInfo(std::uint32_t row) { return info[row]; }
   float GetMultiplier(std::uint32_t row) const { return lambda[row]; }
   float* GetAccumulator(std::uint32_t body) { return accumulators[body].data(); }
+  // Whether the last solve swept its rows two sweeps at a time (a plan of
+  // its own, chosen where it is cheaper; the values are the same either way).
+  bool SweptTwoAtATime() const { return twoSweepStepCount > 0; }
 
   // int32 iterations, u8 warm start, f32 relaxation.
   void SaveSettings(Core::File& file) const;
@@ -72,6 +75,7 @@ class ConstraintSolver {
   bool MarkRuns(bool trustStill);
   std::uint32_t PairRuns(std::uint32_t sweeps, SweepStep* plan);
   void PlanSweeps();
+  static double PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows);
   void SaveSweepState();
   void RestoreSweepState();
   bool StillAccumulatorsMoved() const;
@@ -143,7 +147,8 @@ class ConstraintSolver {
   std::vector<SweepRow> sweepRows;
   std::vector<RowRun> runs;
   std::uint32_t runCount = 0;
-  // The plans of one sweep and of two in a row.
+  // The plans of one sweep and of two in a row; the second is empty where
+  // one sweep's plan serves every sweep.
   std::vector<SweepStep> steps;
   std::uint32_t stepCount = 0;
   std::vector<SweepStep> twoSweepSteps;

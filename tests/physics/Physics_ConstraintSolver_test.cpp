@@ -331,9 +331,10 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
 }
 
 // Columns of bodies on a massless one, as a pile on the floor makes them:
-// the chains of two columns share no body and go side by side, and a column
-// is swept again from the bottom while its top is still being swept. An odd
-// number of sweeps ends with one planned alone.
+// the chains of two columns share no body and go side by side. A single
+// column pairs up only across sweeps: it is swept again from the bottom while
+// its top is still being swept, two sweeps planned as one, and an odd number
+// of sweeps ends with one planned alone.
 TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
   const std::vector<TableRow> columns = {
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // two columns on the massless body
@@ -367,6 +368,8 @@ TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
       SCOPED_TRACE(testing::Message() << (table == &column ? "one column" : "columns") << ", " << iterations
                                       << " sweeps");
       ExpectPlainSweep(*table, iterations);
+      // Between them the tables take both plans.
+      EXPECT_EQ(solver.SweptTwoAtATime(), table == &column);
     }
   }
 }
