@@ -4,6 +4,7 @@
 #include <cmath>
 #include <lua.hpp>
 
+#include "Math_Angles.h"
 #include "Math_Circle2D.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
@@ -39,7 +40,7 @@ float ClampedAcos(float cosine) {
 float AngleBetweenDegrees(const Vector2D& d1, const Vector2D& d2) {
   const Vector2D u1 = Normalized(d1);
   const Vector2D u2 = Normalized(d2);
-  return ClampedAcos(u1.Dot(u2) / (u1.Length() * u2.Length())) * 57.29578f;
+  return ClampedAcos(u1.Dot(u2) / (u1.Length() * u2.Length())) * RadiansToDegrees;
 }
 
 }  // namespace Detail

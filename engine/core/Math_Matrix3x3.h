@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Math_Angles.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
 
@@ -38,7 +39,7 @@ class Matrix3x3 {
   static Matrix3x3 Rotation(float degrees) {
     float c;
     float s;
-    CosSin(degrees * 0.017453292f, c, s);
+    CosSin(degrees * DegreesToRadians, c, s);
     return Matrix3x3(c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f);
   }
 

@@ -6,6 +6,7 @@
 #include "Collision_Engine.h"
 #include "Collision_MainCollisionObject.h"
 #include "Core_File.h"
+#include "Math_Angles.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector3.h"
 #include "Physics_Engine.h"
@@ -21,8 +22,8 @@ CORE_REGISTER_CLASS(GameObject, "Vantrel::GameObject")
 
 namespace {
 
-constexpr float DegreesPerRadian = 57.29578f;
-constexpr float RadiansPerDegree = 0.017453292f;
+using Math::DegreesToRadians;
+using Math::RadiansToDegrees;
 
 // A reference of the record read as T; anything else fails the stream.
 template <typename T>
@@ -208,16 +209,16 @@ void GameObject::SetOldRotationAngle(float degrees) {
   UpdateTransform();
 }
 
-void GameObject::SetDirection(const Math::Vector2D& d) { SetRotationAngle(std::atan2(d.y, d.x) * DegreesPerRadian); }
+void GameObject::SetDirection(const Math::Vector2D& d) { SetRotationAngle(std::atan2(d.y, d.x) * RadiansToDegrees); }
 
 void GameObject::SetDirectionX(float x) {
-  const float a = rotationAngle * RadiansPerDegree;
-  SetRotationAngle(std::atan2(std::sin(a), x) * DegreesPerRadian);
+  const float a = rotationAngle * DegreesToRadians;
+  SetRotationAngle(std::atan2(std::sin(a), x) * RadiansToDegrees);
 }
 
 void GameObject::SetDirectionY(float y) {
-  const float a = rotationAngle * RadiansPerDegree;
-  SetRotationAngle(std::atan2(y, std::cos(a)) * DegreesPerRadian);
+  const float a = rotationAngle * DegreesToRadians;
+  SetRotationAngle(std::atan2(y, std::cos(a)) * RadiansToDegrees);
 }
 
 void GameObject::SetCenter(const Math::Point2D& c) {

@@ -7,11 +7,12 @@
 
 #include "Core_File.h"
 #include "Core_Random.h"
+#include "Math_Angles.h"
 
 namespace Vantrel {
 namespace {
 
-constexpr float DegreesToRadians = 0.017453292f;
+using Math::DegreesToRadians;
 constexpr float FullTurn = 6.2831855f;
 
 // Unit vector at `radians`, in single precision as the particles are.

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "Core_File.h"
+#include "Math_Angles.h"
 
 namespace Vantrel {
 namespace {
 
-constexpr float DegreesToRadians = 0.017453292f;
-constexpr float RadiansToDegrees = 57.29578f;
+using Math::DegreesToRadians;
+using Math::RadiansToDegrees;
 constexpr float WarmUpStep = 0.01f;
 constexpr int ParticleFileBytes = 89;
 // Gravity, previous position, four colours, four scales, the emitter's null

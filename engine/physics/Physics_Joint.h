@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Core_Object.h"
+#include "Math_Angles.h"
 #include "Math_Matrix3x3.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
@@ -85,7 +86,7 @@ class Joint : public Core::Object {
   // B's orientation minus A's, in degrees.
   float RelativeAngle() const { return body2->GetOrientation() - body1->GetOrientation(); }
 
-  static constexpr float DegreesToRadians = 0.017453292f;
+  static constexpr float DegreesToRadians = Math::DegreesToRadians;
 
   std::int32_t type;
   std::int32_t baseRowCount;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core_File.h"
+#include "Math_Angles.h"
 #include "Physics_ODESolverEuler.h"
 #include "Physics_ODESolverHeun.h"
 #include "Physics_ODESolverRungeKuttaN4.h"
@@ -14,8 +15,8 @@ CORE_REGISTER_CLASS(RigidBody, "Physics2D::RigidBody")
 
 namespace {
 
-constexpr float DegreesToRadians = 0.017453292f;
-constexpr float RadiansToDegrees = 57.29578f;
+using Math::DegreesToRadians;
+using Math::RadiansToDegrees;
 
 template <typename Solver>
 void MakeIntegrators(RigidBody* body, Core::SmartPtr<ODESolver>& velocity, Core::SmartPtr<ODESolver>& pose,
