@@ -1,7 +1,9 @@
 #include "sdl/OS_SdlVideo.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,9 +24,23 @@ bool WasAskedFor(const char* driver) {
   return requested && std::strstr(requested, driver) != nullptr;
 }
 
+// Mesa's software renderer (llvmpipe: under Xvfb, or where no GPU driver is
+// installed) starts a drawing thread per processor and wakes every one for
+// each frame. The game's picture keeps about four busy; with eight processors
+// the rest only cost wake-ups, a quarter of a core at 60 frames a second
+// against a fifth with four. Read once, when the renderer starts, and by no
+// other driver; a count the user set stands.
+constexpr long SoftwareRendererThreads = 4;
+
+void LimitSoftwareRendererThreads() {
+  if (sysconf(_SC_NPROCESSORS_ONLN) <= SoftwareRendererThreads) return;
+  setenv("LP_NUM_THREADS", std::to_string(SoftwareRendererThreads).c_str(), 0);
+}
+
 class VideoSubsystem {
  public:
   VideoSubsystem() {
+    LimitSoftwareRendererThreads();
     // Closing a window is the engine's to answer (its handler may cancel), so
     // SDL must not turn the last close into a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
