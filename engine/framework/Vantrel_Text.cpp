@@ -3,7 +3,7 @@
 #include "Core_File.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -57,7 +57,7 @@ void Text::Load(Core::File& file) {
   file.ReadValue(hud);
   if (file.HasFailed()) return;
   if (!text.empty()) SetText(text);
-  engineText->SetFont(FontAt(Game::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName));
+  engineText->SetFont(FontAt(RunningGame::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName));
   SetVisible(GetVisible());
   SetHUDObject(hud != 0);
 }

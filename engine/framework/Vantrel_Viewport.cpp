@@ -4,7 +4,7 @@
 
 #include "Core_File.h"
 #include "Engine_SceneGraph.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -42,7 +42,7 @@ void Viewport::SetBackground(const Core::String& path) {
 
 void Viewport::Render(float) {
   if (!camera || camera->IsRemoved()) return;
-  Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
   if (!scene) return;
   scene->RenderView(Core::SmartPtr<Engine::Camera>(camera->GetEngineCamera()), engineViewport);
@@ -53,9 +53,7 @@ void Viewport::Save(Core::File& file) {
   file.WriteObject(camera.Get());
   for (const std::int32_t v : {GetX(), GetY(), GetWidth(), GetHeight()}) file.WriteValue(v);
   file << GetClearColor();
-  const Game* game = Game::GetInstance();
-  const Level* level = game ? game->GetCurrentLevel() : nullptr;
-  file << (level ? level->GetName() : Core::String());
+  file << GetCurrentLevelName();
   file << Core::GetFileName(background);
 }
 
@@ -74,7 +72,8 @@ void Viewport::Load(Core::File& file) {
   Set(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
   SetClearColor(color);
   if (backgroundName.empty()) return;
-  SetBackground(Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + backgroundName);
+  SetBackground(RunningGame::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" +
+                backgroundName);
 }
 
 }  // namespace Vantrel
