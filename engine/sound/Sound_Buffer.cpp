@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "OS_InputFile.h"
-#include "Sound_ALState.h"
+#include "Sound_Backend.h"
 #include "Sound_OggDecoder.h"
 
 struct SoundBuffer::OggStream {
@@ -76,14 +76,6 @@ std::uint32_t U32(const std::uint8_t* p) {
 
 bool SkipBytes(OS::InputFile& file, std::uint64_t count) {
   return file.Seek(static_cast<std::int64_t>(count), OS::SeekOrigin::Current);
-}
-
-// The AL value of a format name: the implementation's own answer while a
-// context is current, the header's otherwise (a silent engine still learns
-// which files it could play).
-ALenum LookUpFormat(const char* name, ALenum headerValue) {
-  if (!SoundAL::IsContextCurrent()) return headerValue;
-  return alGetEnumValue(name);
 }
 
 }  // namespace
@@ -307,7 +299,7 @@ int SoundBuffer::ChooseFormat() {
       // 24- and 32-bit PCM has no format here; played as 16-bit it would be noise.
       continue;
     }
-    alFormat = LookUpFormat(name, value);
+    alFormat = GetCurrentSoundBackend().LookUpFormat(name, value);
     return alFormat != 0 ? SoundCode::Ok : SoundCode::Unsupported;
   }
   return SoundCode::Unsupported;
