@@ -136,6 +136,8 @@ class SoundEngine : public Core::Base {
   void UndoInit();
 
   bool CreateDefaultSource();
+  // The back end's operation on the source, under the engine mutex.
+  bool RunLocked(SoundSourceHandle source, bool (SoundBackend::*operation)(SoundSource&));
   void DestroySourceLocked(SourceList::iterator where);
   // Callers hold the engine mutex, or the update thread is gone.
   void DestroyEverySource();

@@ -91,26 +91,16 @@ void SoundEngine::DestroyAllSourcesAndBuffers() {
   if (sources.empty()) ReleaseAllBuffers();
 }
 
-bool SoundEngine::Play(SoundSourceHandle handle) {
+bool SoundEngine::RunLocked(SoundSourceHandle handle, bool (SoundBackend::*operation)(SoundSource&)) {
   SoundSource* source = Resolve(handle);
   if (!source) return false;
   const PAL::MutexLock locked(engineMutex);
-  return locked && backend->Play(*source);
+  return locked && (backend->*operation)(*source);
 }
 
-bool SoundEngine::Stop(SoundSourceHandle handle) {
-  SoundSource* source = Resolve(handle);
-  if (!source) return false;
-  const PAL::MutexLock locked(engineMutex);
-  return locked && backend->Stop(*source);
-}
-
-bool SoundEngine::Rewind(SoundSourceHandle handle) {
-  SoundSource* source = Resolve(handle);
-  if (!source) return false;
-  const PAL::MutexLock locked(engineMutex);
-  return locked && backend->Rewind(*source);
-}
+bool SoundEngine::Play(SoundSourceHandle handle) { return RunLocked(handle, &SoundBackend::Play); }
+bool SoundEngine::Stop(SoundSourceHandle handle) { return RunLocked(handle, &SoundBackend::Stop); }
+bool SoundEngine::Rewind(SoundSourceHandle handle) { return RunLocked(handle, &SoundBackend::Rewind); }
 
 bool SoundEngine::Pause(SoundSourceHandle handle) {
   SoundSource* source = Resolve(handle);
