@@ -1,35 +1,21 @@
 #include "OS_InputFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 #include "OS_Error.h"
-#include "OS_Path.h"
+#include "OS_FileSystem.h"
 
 namespace OS {
 
 std::unique_ptr<InputFile> InputFile::Open(const std::string& enginePath) {
-  // Not blocking: opening a pipe for reading would wait for a writer.
-  const int descriptor = open(NativePath(enginePath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    SetLastError(errno);
-    return nullptr;
-  }
+  std::FILE* stream = OpenRegularFile(enginePath, "rb");
+  if (!stream) return nullptr;
   struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
-    return nullptr;
-  }
-  // A regular file never makes a read wait; from here on reads are plain ones.
-  const int flags = fcntl(descriptor, F_GETFL);
-  if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* stream = fdopen(descriptor, "rb");
-  if (!stream) {
+  if (fstat(fileno(stream), &info) != 0) {
     SetLastError(errno);
-    close(descriptor);
+    std::fclose(stream);
     return nullptr;
   }
   return std::unique_ptr<InputFile>(new InputFile(stream, static_cast<std::int64_t>(info.st_size)));

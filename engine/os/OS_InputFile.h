@@ -15,9 +15,10 @@ enum class SeekOrigin { Start, Current, End };
 // that take a file whole use ReadRegularFile.
 class InputFile {
  public:
-  // The engine path passes through NativePath. Only a regular file opens, and
-  // at once: a missing or unreadable file, a folder, a device, a pipe (never
-  // waited on for a writer) or a socket gives null.
+  // Opened as OpenRegularFile opens it: the engine path passes through
+  // NativePath, and only a regular file opens, at once; a missing or
+  // unreadable file, a folder, a device, a pipe (never waited on for a
+  // writer) or a socket gives null.
   static std::unique_ptr<InputFile> Open(const std::string& enginePath);
 
   ~InputFile();

@@ -177,6 +177,7 @@ TEST_F(StaticCollisionFileTest, FilesAreFoundThroughEnginePaths) {
 
 TEST_F(StaticCollisionFileTest, OnlyRegularFilesAreRead) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zept static collision crafted";
+  const OpenDeadline deadline(60);
   for (const CraftedFile& file : CraftNonRegularFiles(folder, "level3_layer1.txt")) {
     const StaticCollisionReadResult read = ReadStaticCollisionFile(file.enginePath.c_str(), engine, layerNumber);
     EXPECT_NE(read.failure.find("cannot be opened"), std::string::npos) << file.what;

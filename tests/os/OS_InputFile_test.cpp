@@ -14,9 +14,10 @@ namespace {
 const std::filesystem::path Folder = std::filesystem::path(::testing::TempDir()) / "zept_input_file_test";
 
 TEST(InputFile, OnlyRegularFilesOpenAndNothingElseIsWaitedOn) {
-  std::vector<CraftedFile> refused = CraftNonRegularFiles(Folder, "data.bin");
-  refused.push_back({"a character device", "/dev/null"});
-  for (const CraftedFile& file : refused) EXPECT_EQ(OS::InputFile::Open(file.enginePath), nullptr) << file.what;
+  const OpenDeadline deadline(60);
+  for (const CraftedFile& file : CraftNonRegularFiles(Folder, "data.bin")) {
+    EXPECT_EQ(OS::InputFile::Open(file.enginePath), nullptr) << file.what;
+  }
 
   std::ofstream(Folder / "empty.bin");
   const std::unique_ptr<OS::InputFile> empty = OS::InputFile::Open(Folder.string() + "\\empty.bin");

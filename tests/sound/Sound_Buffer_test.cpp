@@ -182,6 +182,7 @@ TEST_F(SoundBufferTest, DataBeforeFormatGetsItsDurationOnceBothAreKnown) {
 // the game wait for ever where a sound file was expected.
 TEST_F(SoundBufferTest, OnlyRegularFilesOpen) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept_sound_crafted";
+  const OpenDeadline deadline(60);
   for (const char* name : {"music.wav", "music.ogg"}) {
     for (const CraftedFile& file : CraftNonRegularFiles(folder, name)) {
       SoundBuffer buffer;
