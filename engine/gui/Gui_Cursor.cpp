@@ -4,7 +4,7 @@
 
 #include "Core_File.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -19,7 +19,7 @@ CORE_REGISTER_CLASS(CursorManager, "GUI::CursorManager")
 Cursor::Cursor(const Core::String& path) : imagePath(path) { LoadImage(); }
 
 void Cursor::LoadImage() {
-  texture = imagePath.empty() ? nullptr : Renderer::TextureOGL::Create(imagePath, true).Get();
+  texture = imagePath.empty() ? nullptr : Renderer::TextureManager::CreateTexture(imagePath, true).Get();
   renderContext = ENGINE_NEW Engine::TextRenderContext();
 }
 

@@ -2,7 +2,7 @@
 
 #include "Core_File.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -78,7 +78,7 @@ void GuiImage::ReadSliceFile() {
 }
 
 void GuiImage::LoadTexture() {
-  texture = Renderer::TextureOGL::Create(name + ".png", false);
+  texture = Renderer::TextureManager::CreateTexture(name + ".png", false);
   textureWidth = texture ? static_cast<float>(texture->GetWidth()) : 0.0f;
   textureHeight = texture ? static_cast<float>(texture->GetHeight()) : 0.0f;
 }
@@ -248,7 +248,7 @@ void GuiImage::Load(Core::File& file) {
   }
   file >> lastClip;
   // The texture size stays as stored: the slices were laid out against it.
-  texture = Renderer::TextureOGL::Create(name + ".png", false);
+  texture = Renderer::TextureManager::CreateTexture(name + ".png", false);
   CreateContexts();
   dirty = true;
 }
