@@ -173,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // object's white image: a texture registry, as the renderer keeps one, and
   // both images held for the whole run load each once instead of each time.
   static const Core::SmartPtr<Renderer::ITexture> images[] = {
-      (Renderer::TextureManager::Create(), Renderer::TextureManager::CreateTexture(GUI::GetCursorPath("Arrow.png"), true)),
+      (Renderer::TextureManager::Create(),
+       Renderer::TextureManager::CreateTexture(GUI::GetCursorPath("Arrow.png"), true)),
       Renderer::TextureManager::CreateTexture(GUI::GetSkinFilePath("White.png"), true)};
   Fuzz::ResetPhysicsSettings();
   Core::MemoryFile file = Fuzz::Reader(data + 1, size - 1);
