@@ -10,13 +10,20 @@
 # (<GL/gl.h>, <SDL2/SDL.h>, <stb/stb_image.h>) or one below the target's own
 # include root ("sdl/OS_SdlWindowSystem.h" below engine/os).
 set(ZEPT_FORBIDDEN_ROOT ${CMAKE_BINARY_DIR}/forbidden-headers)
+# Written only when the content changes: the compiler reads the stand-ins of
+# the system's headers in most of our sources (see POSIX below), and a new
+# time on them would rebuild those sources at every configure.
+function(zept_write_header path)
+  string(CONCAT content ${ARGN})
+  file(CONFIGURE OUTPUT ${path} CONTENT "${content}" @ONLY)
+endfunction()
 function(zept_write_stand_in kind name owner)
   # Named as they are included: <system>, 'ours'.
   set(shown "<${name}>")
   if(kind MATCHES "^(os_backends|render_opengl)$")
     set(shown "'${name}'")
   endif()
-  file(WRITE ${ZEPT_FORBIDDEN_ROOT}/${kind}/${name} "#error \"${shown} is seen only by ${owner}\"\n")
+  zept_write_header(${ZEPT_FORBIDDEN_ROOT}/${kind}/${name} "#error \"${shown} is seen only by ${owner}\"\n")
 endfunction()
 
 # zept_forbid_library(kind owner <folder>[=<prefix>] ...): every header of
@@ -90,8 +97,9 @@ target_include_directories(zept_render_opengl_headers INTERFACE ${CMAKE_SOURCE_D
 # header through while one of the library headers that do so is being read:
 # a stand-in of that header, below, opens the window around the real one.
 # The C library's own plumbing (sys/types.h, sys/select.h, sys/cdefs.h and
-# the like), which every translation unit reaches through <cstdlib>, is not
-# refused: nothing can be called through it alone.
+# the like) is not refused: every translation unit has it already through
+# <cstdlib>, which reaches it by a path no stand-in can step into, so a
+# refusal of its names would refuse nothing.
 set(ZEPT_POSIX_HEADERS
   aio.h cpio.h dirent.h dlfcn.h fcntl.h fmtmsg.h fnmatch.h ftw.h glob.h grp.h iconv.h ifaddrs.h
   langinfo.h libgen.h monetary.h mqueue.h netdb.h nl_types.h poll.h pthread.h pwd.h regex.h sched.h
@@ -104,7 +112,7 @@ set(ZEPT_POSIX_INCLUDERS bits/gthr-default.h bits/sigstksz.h bits/atomic_wait.h)
 
 set(posix_owner "engine/os: call the OS layer instead")
 function(zept_posix_stand_in name)
-  file(WRITE ${ZEPT_FORBIDDEN_ROOT}/posix/${name}
+  zept_write_header(${ZEPT_FORBIDDEN_ROOT}/posix/${name}
        "#ifdef ZEPT_SYSTEM_INCLUDES_POSIX\n"
        "#include_next <${name}>\n"
        "#else\n"
@@ -125,7 +133,7 @@ foreach(name ${posix_names})
 endforeach()
 foreach(name ${ZEPT_POSIX_INCLUDERS})
   # push/pop: the windows nest.
-  file(WRITE ${ZEPT_FORBIDDEN_ROOT}/posix/${name}
+  zept_write_header(${ZEPT_FORBIDDEN_ROOT}/posix/${name}
        "#pragma push_macro(\"ZEPT_SYSTEM_INCLUDES_POSIX\")\n"
        "#define ZEPT_SYSTEM_INCLUDES_POSIX 1\n"
        "#include_next <${name}>\n"
