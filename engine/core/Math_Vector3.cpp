@@ -31,4 +31,9 @@ int Vector3::ClassifyToPlane(const Plane& plane) const {
   return Classification3D::OnOrIntersecting;
 }
 
+bool Vector3::IsBehindPlane(const Plane& plane) const {
+  const Vector3 offset = *this - plane.point;
+  return Dot(offset, plane.normal) < 0.0f && !(offset.Length() < OnPlaneDistance);
+}
+
 }  // namespace Math

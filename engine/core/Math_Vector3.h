@@ -30,6 +30,9 @@ class Vector3 {
   // 0 on the plane (within 0.05 of its stored point) or exactly in it,
   // 8 in front of it (the normal's side), 9 behind it.
   int ClassifyToPlane(const Plane& plane) const;
+  // Whether ClassifyToPlane would answer "behind"; the distance to the
+  // stored point, a square root, is only taken for a point on the back side.
+  bool IsBehindPlane(const Plane& plane) const;
 
   float x = 0.0f;
   float y = 0.0f;

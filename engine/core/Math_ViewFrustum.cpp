@@ -79,4 +79,18 @@ int ViewFrustum::Classify(const Frustum& box) const {
   return answer;
 }
 
+bool ViewFrustum::IsOutside(const Frustum& box) const {
+  for (const Plane& plane : planes) {
+    bool allBehind = true;
+    for (const Vector3& corner : box.corners) {
+      if (!corner.IsBehindPlane(plane)) {
+        allBehind = false;
+        break;
+      }
+    }
+    if (allBehind) return true;
+  }
+  return false;
+}
+
 }  // namespace Math

@@ -24,6 +24,9 @@ class ViewFrustum {
   void Transform(const Matrix4x4& transform);
   // 3 inside, 2 wholly outside (all eight corners behind one plane), 0 crossing.
   int Classify(const Frustum& box) const;
+  // Classify(box) == 2, answered at the first plane with every corner behind
+  // it; a plane is left at its first corner that is not.
+  bool IsOutside(const Frustum& box) const;
 
   Matrix4x4 projection;
   Plane planes[PlaneCount];

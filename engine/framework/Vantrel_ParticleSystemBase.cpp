@@ -108,7 +108,7 @@ bool ParticleSystemBase::IsInCameraView(const Engine::Camera* camera, int width,
   camera->ComputeFrustum(view, width, height);
   Math::Frustum box;
   engineParticleSystem->GetWorldBoundingVolume(box);
-  return view.Classify(box) != 2;
+  return !view.IsOutside(box);
 }
 
 bool ParticleSystemBase::IsInViewport(const Viewport* viewport) {

@@ -21,8 +21,6 @@ namespace {
 
 // Display objects lie just above the sprite they explain.
 constexpr float DisplayDepth = 0.1f;
-// Math::ViewFrustum::Classify's answer for a box wholly outside.
-constexpr int OutsideFrustum = 2;
 
 bool InRange(std::int32_t index, std::size_t count) { return static_cast<std::uint32_t>(index) < count; }
 
@@ -222,7 +220,7 @@ bool Sprite::IsInViewport(const Viewport* viewport) const {
   camera->ComputeFrustum(view, viewport->GetWidth(), viewport->GetHeight());
   Math::Frustum box;
   engineSprite->GetWorldBoundingVolume(box);
-  return view.Classify(box) != OutsideFrustum;
+  return !view.IsOutside(box);
 }
 
 // --- Debug display -------------------------------------------------------------------

@@ -34,7 +34,7 @@ SceneGraph* SceneGraph::Clone() const { return ENGINE_NEW SceneGraph(*this); }
 SceneGraph* SceneGraph::GetCurrent() { return current; }
 
 bool SceneGraph::IsOutsideCurrentView(const Math::Frustum& box) {
-  return current && current->viewFrustum.Classify(box) == Math::Classification3D::Outside;
+  return current && current->viewFrustum.IsOutside(box);
 }
 
 void SceneGraph::Update(float dt) {

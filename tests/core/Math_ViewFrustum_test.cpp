@@ -94,9 +94,19 @@ TEST_F(ViewFrustumTest, ClassifyAnswersInsideOutsideOrCrossing) {
       {{0, 0, -0.98f}, 0.01f, 3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(view.Classify(Cube(c.centre, c.half)), c.expected)
+    const Frustum box = Cube(c.centre, c.half);
+    EXPECT_EQ(view.Classify(box), c.expected)
         << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " half " << c.half;
+    // The culling question stops early but must give the same answer.
+    EXPECT_EQ(view.IsOutside(box), c.expected == 2) << c.centre.x << ", " << c.centre.y << ", " << c.centre.z;
   }
+}
+
+TEST_F(ViewFrustumTest, IsOutsideCountsNaNCornersAsNotBehind) {
+  Frustum box = Cube(Vector3(0, 0, 50), 1);
+  ASSERT_TRUE(view.IsOutside(box));
+  box.corners[3] = Vector3(std::nanf(""), 0, 50);
+  EXPECT_EQ(view.IsOutside(box), view.Classify(box) == 2);
 }
 
 TEST_F(ViewFrustumTest, TransformCarriesPlanesAndCornersButNotTheProjection) {
@@ -115,7 +125,10 @@ TEST_F(ViewFrustumTest, TransformCarriesPlanesAndCornersButNotTheProjection) {
       {{0, 0, -89}, 0.5f, 3},
       {{0, 0, -95}, 1, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(view.Classify(Cube(c.centre, c.half)), c.expected) << c.centre.z;
+  for (const Case& c : cases) {
+    EXPECT_EQ(view.Classify(Cube(c.centre, c.half)), c.expected) << c.centre.z;
+    EXPECT_EQ(view.IsOutside(Cube(c.centre, c.half)), c.expected == 2) << c.centre.z;
+  }
 }
 
 TEST(ViewFrustumTransform, RotationTurnsTheWideAxis) {
