@@ -42,16 +42,21 @@ constexpr CornerSigns Corners[Frustum::CornerCount] = {
 
 Frustum Frustum::Merge(const Frustum* list, int count, float margin) {
   if (count <= 0) return Frustum();
-  margin = std::max(margin, 0.0f);
   Vector3 low = list[0].corners[0];
   Vector3 high = low;
-  for (int i = 0; i < count; ++i) {
-    for (const Vector3& corner : list[i].corners) {
-      low = Vector3(std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z));
-      high = Vector3(std::max(high.x, corner.x), std::max(high.y, corner.y), std::max(high.z, corner.z));
-    }
-  }
+  for (int i = 0; i < count; ++i) Widen(list[i], low, high);
+  return FromBounds(low, high, margin);
+}
 
+void Frustum::Widen(const Frustum& box, Vector3& low, Vector3& high) {
+  for (const Vector3& corner : box.corners) {
+    low = Vector3(std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z));
+    high = Vector3(std::max(high.x, corner.x), std::max(high.y, corner.y), std::max(high.z, corner.z));
+  }
+}
+
+Frustum Frustum::FromBounds(const Vector3& low, const Vector3& high, float margin) {
+  margin = std::max(margin, 0.0f);
   Frustum result;
   result.origin = Vector3((low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, (low.z + high.z) / 2.0f);
   const Vector3 grownLow(low.x - margin, low.y - margin, low.z - margin);

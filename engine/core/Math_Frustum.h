@@ -30,6 +30,12 @@ class Frustum {
   // allocates nothing.
   static Frustum Merge(const Frustum& a, const Frustum& b, float margin);
 
+  // The steps of Merge, for a box grown one record at a time. Widen takes
+  // the corners in order, each axis keeping the first of equal values as
+  // std::min and std::max do; FromBounds builds the box from the result.
+  static void Widen(const Frustum& box, Vector3& low, Vector3& high);
+  static Frustum FromBounds(const Vector3& low, const Vector3& high, float margin);
+
   // The engine creates the scratch list at start-up and destroys it at
   // shutdown; both are safe to call twice.
   static void CreateMergeScratch();

@@ -1,5 +1,7 @@
 #include "Engine_BoundingVolume.h"
 
+#include <cstring>
+
 #include "Core_Random.h"
 
 namespace Engine {
@@ -27,7 +29,7 @@ const std::uint32_t BoundingVolume::BoxIndices[BoxIndexCount] = {
 BoundingVolume::BoundingVolume() { BuildMesh(RandomBoundsColor()); }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : worldBox(other.worldBox), localBox(other.localBox), mesh(other.mesh ? other.mesh->Clone() : nullptr) {}
+    : worldBox(other.GetWorldBox()), localBox(other.localBox), mesh(other.mesh ? other.mesh->Clone() : nullptr) {}
 
 Math::Frustum BoundingVolume::MakeBox(const Math::Vector3& low, const Math::Vector3& high) {
   Math::Frustum box;
@@ -57,23 +59,60 @@ void BoundingVolume::BuildMesh(const Math::Color& color) {
   const Math::Vector3 half(DefaultHalfSize, DefaultHalfSize, DefaultHalfSize);
   const Math::Frustum cube = MakeBox(half * -1.0f, half);
   for (int i = 0; i < Math::Frustum::CornerCount; ++i) localBox.corners[i] = cube.corners[i];
+  merging = cornersCarried = false;
   worldBox = localBox;
 }
 
 void BoundingVolume::SetLocalBox(const Math::Frustum& box) {
   localBox = box;
+  merging = cornersCarried = false;
   worldBox = box;
   UpdateMesh();
 }
 
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
+  // The box of a merge still pending keeps its origin and planes, as a
+  // merged box always did.
+  if (merging) BuildMergedBox();
+  if (cornersCarried && std::memcmp(carriedBy.m, matrix.m, sizeof matrix.m) == 0) return;
   for (int i = 0; i < Math::Frustum::CornerCount; ++i) worldBox.corners[i] = matrix * localBox.corners[i];
+  cornersCarried = true;
+  carriedBy = matrix;
 }
 
-void BoundingVolume::Merge(const BoundingVolume& other) { worldBox = Math::Frustum::Merge(worldBox, other.worldBox, 0.0f); }
+void BoundingVolume::Merge(const BoundingVolume& other) {
+  const Math::Frustum& box = other.GetWorldBox();
+  cornersCarried = false;
+  if (merging) {
+    ContinueFromMergedBounds();
+  } else {
+    mergedLow = mergedHigh = worldBox.corners[0];
+    Math::Frustum::Widen(worldBox, mergedLow, mergedHigh);
+  }
+  Math::Frustum::Widen(box, mergedLow, mergedHigh);
+  merging = true;
+}
+
+// Widening the corners the pending bounds would build, without building
+// them: those corners hold each maximum plus zero (a -0 becomes +0) and each
+// minimum, and the first corner, all maxima, seeds the widening, so an axis
+// whose minimum is not below its maximum keeps the maximum there.
+void BoundingVolume::ContinueFromMergedBounds() {
+  Math::Vector3& low = mergedLow;
+  Math::Vector3& high = mergedHigh;
+  high = Math::Vector3(high.x + 0.0f, high.y + 0.0f, high.z + 0.0f);
+  low = Math::Vector3(low.x < high.x ? low.x : high.x, low.y < high.y ? low.y : high.y,
+                      low.z < high.z ? low.z : high.z);
+}
 
 void BoundingVolume::UpdateMesh() {
-  for (int i = 0; i < Math::Frustum::CornerCount; ++i) mesh->SetVertex(i, worldBox.corners[i]);
+  const Math::Frustum& box = GetWorldBox();
+  for (int i = 0; i < Math::Frustum::CornerCount; ++i) mesh->SetVertex(i, box.corners[i]);
+}
+
+void BoundingVolume::BuildMergedBox() const {
+  worldBox = Math::Frustum::FromBounds(mergedLow, mergedHigh, 0.0f);
+  merging = false;
 }
 
 }  // namespace Engine

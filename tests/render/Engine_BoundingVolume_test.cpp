@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "Core_Random.h"
 
@@ -74,6 +77,54 @@ TEST(BoundingVolume, ACopyDrawsItsOwnMesh) {
   EXPECT_NE(copy.GetMesh().Get(), volume.GetMesh().Get());
   EXPECT_EQ(copy.GetMesh()->GetVertices(), volume.GetMesh()->GetVertices());
   EXPECT_EQ(copy.GetMesh()->GetColors(), volume.GetMesh()->GetColors());
+}
+
+bool SameBits(const Math::Frustum& a, const Math::Frustum& b) {
+  return std::memcmp(&a, &b, sizeof(Math::Frustum)) == 0;
+}
+
+// Children widen their parent's box and the box is built once when read: it
+// must be the box, bit for bit, that merging the children one at a time
+// built. Flat axes at -0 and +0 and a NaN corner are where a shortcut would
+// show; the corner order matters for which of two equal values stays.
+TEST(BoundingVolume, MergedChildrenBuildTheBoxOneMergeAtATimeBuilds) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Matrix4x4 own;
+    std::vector<Math::Frustum> children;
+  };
+  const auto box = [](Vector3 low, Vector3 high) { return BoundingVolume::MakeBox(low, high); };
+  const Case cases[] = {
+      {"three apart", Matrix4x4::Translation(1, 2, 3),
+       {box({-9, 0, 0}, {-8, 1, 1}), box({2, 2, 2}, {30, 3, 3}), box({0, -40, 0}, {1, 0, 0.5f})}},
+      {"turned parent", Matrix4x4::RotationZ(30), {box({0, 0, 0}, {1, 1, 1}), box({-1, -1, -1}, {0, 0, 0})}},
+      {"flat at signed zeros", Matrix4x4::Scaling(0, 0, 0),
+       {box({-0.0f, -0.0f, -0.0f}, {-0.0f, -0.0f, -0.0f}), box({0, 0, 0}, {0, 0, 0}),
+        box({-0.0f, 0, -0.0f}, {-0.0f, 0, -0.0f})}},
+      {"a NaN corner", Matrix4x4(), {box({0, 0, 0}, {nan, 1, 1}), box({-1, nan, -1}, {2, 2, 2})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoundingVolume parent;
+    parent.Transform(c.own);
+    Math::Frustum expected = parent.GetWorldBox();
+    for (const Math::Frustum& childBox : c.children) {
+      BoundingVolume child;
+      child.SetLocalBox(childBox);
+      parent.Merge(child);
+      expected = Math::Frustum::Merge(expected, childBox, 0.0f);
+    }
+    EXPECT_TRUE(SameBits(parent.GetWorldBox(), expected));
+    // A new frame starts again from the transformed local box.
+    parent.Transform(c.own);
+    BoundingVolume fresh;
+    fresh.Transform(c.own);
+    for (int i = 0; i < Math::Frustum::CornerCount; ++i) {
+      EXPECT_EQ(std::memcmp(&parent.GetWorldBox().corners[i], &fresh.GetWorldBox().corners[i], sizeof(Vector3)), 0)
+          << i;
+    }
+  }
 }
 
 }  // namespace
