@@ -250,23 +250,16 @@ void PhysicsEngine::KeepPreviousContacts() {
   // moving body; the newest old contacts come first in the list, so they
   // are the ones kept when a limit is reached.
   keptContacts.clear();
+  previousByBody.Index(previousContacts, staticBody.Get());
   const std::size_t newCount = contacts.size();
   std::uint32_t total = 0;
   for (std::size_t index = 0; index < newCount && total < maximumKeptContacts; ++index) {
     const Contact& current = *contacts[index];
     const RigidBody* const first = current.GetBody1() == staticBody ? nullptr : current.GetBody1();
     const RigidBody* const second = current.GetBody2() == staticBody ? nullptr : current.GetBody2();
-    std::uint32_t kept = 0;
-    for (auto& previous : previousContacts) {
-      if (kept >= maximumKeptPerContact) break;
-      if (!previous) continue;
-      if ((!first || previous->GetBody1() != first) && (!second || previous->GetBody2() != second)) continue;
-      previous->Initialize();
-      keptContacts.push_back(previous);
-      previous = nullptr;
-      ++kept;
-      ++total;
-    }
+    const std::size_t before = keptContacts.size();
+    total += previousByBody.Take(previousContacts, first, second, maximumKeptPerContact, keptContacts);
+    for (std::size_t kept = before; kept < keptContacts.size(); ++kept) keptContacts[kept]->Initialize();
   }
   contacts.insert(contacts.end(), keptContacts.begin(), keptContacts.end());
   keptContacts.clear();
@@ -335,10 +328,7 @@ bool PhysicsEngine::BodySet::Insert(const RigidBody* body) {
     return inserted;
   }
   const std::size_t mask = slots.size() - 1;
-  // Bodies lie at least 16 bytes apart; the product's upper half mixes every
-  // bit of the address.
-  const std::uint64_t address = reinterpret_cast<std::uintptr_t>(body) >> 4;
-  std::size_t slot = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  std::size_t slot = BodySlot(body, mask);
   while (slots[slot]) {
     if (slots[slot] == body) return false;
     slot = (slot + 1) & mask;

@@ -10,6 +10,7 @@
 #include "Math_Vector2D.h"
 #include "Physics_ConstraintSolver.h"
 #include "Physics_Contact.h"
+#include "Physics_ContactsByBody.h"
 #include "Physics_FreeIdPool.h"
 #include "Physics_Joint.h"
 #include "Physics_MassProperties.h"
@@ -197,6 +198,7 @@ class PhysicsEngine : public Core::Object {
   JointList joints;
   ContactList contacts;
   ContactList previousContacts;
+  ContactsByBody previousByBody;
   JointList constraints;
   BodyPointers islandBodies;
   BodySet listedBodies;

@@ -331,6 +331,63 @@ TEST_F(EngineTest, KeptContactsAreLimitedPerNewContactAndInAll) {
   }
 }
 
+// Old contacts are found by body, not by reading the whole list for each new
+// contact; which are kept and their order must be the list-order rule's: for
+// each new contact in turn, the old ones not yet kept that share its first
+// moving body as first or its second as second, up to 25 each and until 500
+// are kept in all.
+TEST_F(EngineTest, KeptContactsFollowTheListOrderRuleInAMixedPile) {
+  struct Pair {
+    int first, second;
+  };
+  std::uint32_t state = 12345;
+  const auto draw = [&state](int bodies) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(bodies + 1));  // 0: the world
+  };
+  for (const int bodies : {3, 40}) {
+    engine.Reset();
+    for (int k = 0; k < bodies; ++k) AddBody(Point2D());
+    std::vector<Pair> oldPairs(bodies == 3 ? 120 : 700);
+    std::vector<Pair> newPairs(bodies == 3 ? 8 : 300);
+    // The world against itself is no contact.
+    const auto pairUp = [&] {
+      const int first = draw(bodies);
+      const int second = draw(bodies);
+      return Pair{first, first == 0 && second == 0 ? 1 : second};
+    };
+    for (Pair& pair : oldPairs) pair = pairUp();
+    for (Pair& pair : newPairs) pair = pairUp();
+    const std::vector<Pair>* adding = &oldPairs;
+    OnContacts([&] {
+      for (const Pair& pair : *adding) engine.AddContact(pair.first, pair.second, NewContact());
+    });
+    engine.PostCollisionUpdate(FrameTime);
+    const std::vector<Core::SmartPtr<Contact>> old = engine.GetContacts();
+    // The rule, on body ids (a world side matches nothing).
+    std::vector<int> expected;
+    std::vector<bool> taken(oldPairs.size(), false);
+    for (std::size_t n = 0; n < newPairs.size() && expected.size() < 500; ++n) {
+      std::size_t kept = 0;
+      for (std::size_t o = 0; o < oldPairs.size() && kept < 25; ++o) {
+        const bool first = newPairs[n].first != 0 && oldPairs[o].first == newPairs[n].first;
+        const bool second = newPairs[n].second != 0 && oldPairs[o].second == newPairs[n].second;
+        if (taken[o] || !(first || second)) continue;
+        taken[o] = true;
+        expected.push_back(static_cast<int>(o));
+        ++kept;
+      }
+    }
+    adding = &newPairs;
+    engine.PostCollisionUpdate(FrameTime);
+    const auto& contacts = engine.GetContacts();
+    ASSERT_EQ(contacts.size(), newPairs.size() + expected.size()) << bodies;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(contacts[newPairs.size() + k], old[static_cast<std::size_t>(expected[k])]) << bodies << " " << k;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- stepping
 
 TEST_F(EngineTest, NailPendulumKeepsItsLengthAndSurvivesItsBody) {
