@@ -6,6 +6,19 @@
 #include "Core_File.h"
 
 namespace Collision2D {
+namespace {
+
+template <typename Record>
+void ClearUserIds(PoolVector<Record>& pool, std::int32_t used, std::int32_t allocated) {
+  const std::size_t written = static_cast<std::size_t>(std::max(used, 0)) + 1;
+  const std::size_t count = std::min(written, AllocatedRecords(pool, allocated));
+  for (std::size_t i = 0; i < count; ++i) {
+    pool[i].myCircleUserId[0] = ShapeContact::UnsetUserId;
+    pool[i].myLineSegmentUserId[0] = ShapeContact::UnsetUserId;
+  }
+}
+
+}  // namespace
 
 DGEO_C::DGEO_C() : lineSegments(InitialRecords), circles(InitialRecords) {}
 
@@ -16,16 +29,11 @@ void DGEO_C::NextLineSegment() {
 void DGEO_C::NextCircle() { AdvancePool(circles, currentCirclesNumber, buffer_Circles, deltaBuffer); }
 
 void DGEO_C::Reset() {
-  for (std::size_t i = 0; i < AllocatedRecords(circles, buffer_Circles); ++i) {
-    CIR_C& circle = circles[i];
-    circle.myCircleUserId[0] = ShapeContact::UnsetUserId;
-    circle.myLineSegmentUserId[0] = ShapeContact::UnsetUserId;
-  }
-  for (std::size_t i = 0; i < AllocatedRecords(lineSegments, buffer_LineSegments); ++i) {
-    LNS_C& segment = lineSegments[i];
-    segment.myCircleUserId[0] = ShapeContact::UnsetUserId;
-    segment.myLineSegmentUserId[0] = ShapeContact::UnsetUserId;
-  }
+  // Writers fill only the record at the used count, so since the last reset
+  // only the records up to it, that one included, can hold a set entry:
+  // every other one is still as the last reset or its making left it.
+  ClearUserIds(circles, currentCirclesNumber, buffer_Circles);
+  ClearUserIds(lineSegments, currentLineSegmentsNumber, buffer_LineSegments);
   currentCirclesNumber = 0;
   currentLineSegmentsNumber = 0;
 }

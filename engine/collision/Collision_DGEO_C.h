@@ -35,8 +35,9 @@ class DGEO_C final : public COLLISION_C {
   void NextCircle();
 
   // Empties both pools for a new step: the used counts become 0 and entry 0
-  // of both user-id arrays of every allocated record becomes unset (the
-  // geometry tests write only entry 0 here, and the queries read it).
+  // of both user-id arrays of every allocated record is unset (the geometry
+  // tests write only entry 0 here, and the queries read it). Only the records
+  // written since the last reset are cleared: the others still are.
   void Reset();
 
   std::int32_t GetCurrentLineSegmentsNumber() const { return currentLineSegmentsNumber; }

@@ -166,6 +166,26 @@ TEST(DGEO_C, ResetUnmarksEntryZeroAndEmptiesBothPools) {
   EXPECT_EQ(record.GetCircles()[0].myCircleUserId[0], Unset);
 }
 
+// A reset clears only what can have been written since the last one; over
+// steps of different sizes, with the record at the used count written but
+// not counted, no record of either pool may keep a mark.
+TEST(DGEO_C, ResetsLeaveNoMarkInAnyRecord) {
+  DGEO_C record;
+  for (const int written : {7, 1, 0, 12, 2}) {
+    for (int i = 0; i <= written; ++i) {
+      record.CurrentLineSegment().myCircleUserId[0] = static_cast<std::uint32_t>(i);
+      record.CurrentCircle().myLineSegmentUserId[0] = static_cast<std::uint32_t>(i);
+      if (i < written) {
+        record.NextLineSegment();
+        record.NextCircle();
+      }
+    }
+    record.Reset();
+    for (const LNS_C& segment : record.GetLineSegments()) EXPECT_EQ(segment.myCircleUserId[0], Unset) << written;
+    for (const CIR_C& circle : record.GetCircles()) EXPECT_EQ(circle.myLineSegmentUserId[0], Unset) << written;
+  }
+}
+
 DGEO_C SampleGeometryHit() {
   DGEO_C record;
   record.id = 9537;
