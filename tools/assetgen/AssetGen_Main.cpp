@@ -5,8 +5,9 @@
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
-#include "AssetGen_SoundGenerator.h"
 #include "AssetGen_ParticleGenerator.h"
+#include "AssetGen_SoundGenerator.h"
+#include "AssetGen_TileMapGenerator.h"
 #include "Core_Core.h"
 #include "Engine_Main.h"
 
@@ -27,6 +28,7 @@ constexpr GeneratorEntry Generators[] = {
     {"the sound test files", &AssetGen::GenerateTestSounds},
     {"particle textures", &AssetGen::GenerateParticleTextures},
     {"sprite sheets", &AssetGen::GenerateAnimationSheets},
+    {"the tile-map fixtures", &AssetGen::GenerateTileMapFixtures},
 };
 
 }  // namespace
