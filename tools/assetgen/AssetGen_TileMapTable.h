@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 // The tile-map information files the generator writes for the tile map's
@@ -46,11 +47,14 @@ constexpr FixtureCell FixtureCellLines[] = {
     {2, 1, 0}, {1, 2, 1}, {7, 5, 0}, {9, 7, 1}, {0, 0, 0}, {7, 5, 1},
 };
 
-// The fixture's text with `lineEnd` after every line. Labels are as wide as
-// the reader skips (3, 3, 5 and 12 characters in the header; 5, 11, 13 and
-// 4 in a tile; 12 before the used cells), and their last character is a
+// An information text of `columns` x `rows` cells of side `dimension` with
+// the tiles and cell lines given, `lineEnd` after every line. Labels are as
+// wide as the reader skips (3, 3, 5 and 12 characters in the header; 5, 11,
+// 13 and 4 in a tile; 12 before the used cells), their last character a
 // blank where a value follows on the same line.
-inline std::string TileMapFixtureText(const char* lineEnd) {
+template <typename Tiles, typename Cells>
+std::string TileMapText(int columns, int rows, int dimension, const Tiles& tiles, const Cells& cells,
+                        const char* lineEnd) {
   const auto number = [](float value) {
     std::string text = std::to_string(value);
     text.erase(text.find_last_not_of('0') + 1);
@@ -59,12 +63,12 @@ inline std::string TileMapFixtureText(const char* lineEnd) {
   };
   std::string text;
   const auto line = [&text, lineEnd](const std::string& content) { text += content + lineEnd; };
-  line("C: " + std::to_string(FixtureColumns));
-  line("R: " + std::to_string(FixtureRows));
-  line("Dim: " + std::to_string(FixtureDimension));
-  line("TilesNumber: " + std::to_string(sizeof FixtureTiles / sizeof FixtureTiles[0]));
+  line("C: " + std::to_string(columns));
+  line("R: " + std::to_string(rows));
+  line("Dim: " + std::to_string(dimension));
+  line("TilesNumber: " + std::to_string(std::size(tiles)));
   int index = 0;
-  for (const FixtureTile& tile : FixtureTiles) {
+  for (const FixtureTile& tile : tiles) {
     line("");
     line("Tile " + std::to_string(index++));
     line("Cnt: " + std::to_string(tile.frames));
@@ -82,11 +86,15 @@ inline std::string TileMapFixtureText(const char* lineEnd) {
     line(ids);
   }
   line("");
-  line("UsedCells:  " + std::to_string(sizeof FixtureCellLines / sizeof FixtureCellLines[0]));
-  for (const FixtureCell& cell : FixtureCellLines) {
+  line("UsedCells:  " + std::to_string(std::size(cells)));
+  for (const FixtureCell& cell : cells) {
     line("(" + std::to_string(cell.column) + "," + std::to_string(cell.row) + "," + std::to_string(cell.tile) + ")");
   }
   return text;
+}
+
+inline std::string TileMapFixtureText(const char* lineEnd) {
+  return TileMapText(FixtureColumns, FixtureRows, FixtureDimension, FixtureTiles, FixtureCellLines, lineEnd);
 }
 
 }  // namespace AssetGen
