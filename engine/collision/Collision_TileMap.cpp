@@ -45,10 +45,16 @@ TileMap::TileMap() : MainCollisionObject(TileMapKind), id(TakeId()) {}
 TileMap::TileMap(Unnumbered) : MainCollisionObject(TileMapKind) {}
 
 TileMap::TileMap(const TileMap& source) : TileMap() {
+  TakeSettings(source);
   owner = source.owner;
+  center = source.center;
+  tiles.resize(source.tiles.size());
+  cells.resize(source.cells.size());
+}
+
+void TileMap::TakeSettings(const TileMap& source) {
   localRectangle = source.localRectangle;
   position = source.position;
-  center = source.center;
   zCollision = source.zCollision;
   dimension = source.dimension;
   width = source.width;
@@ -56,8 +62,6 @@ TileMap::TileMap(const TileMap& source) : TileMap() {
   numberOfRows = source.numberOfRows;
   numberOfColumns = source.numberOfColumns;
   tileCount = source.tileCount;
-  tiles.resize(source.tiles.size());
-  cells.resize(source.cells.size());
 }
 
 std::unique_ptr<TileMap> TileMap::Read(Core::File& file) {
@@ -225,23 +229,13 @@ bool TileMap::Load(Core::File& file) {
     cell.tile = cell.tileIndex == Cell::NoTile ? nullptr : &loaded.tiles[static_cast<std::size_t>(cell.tileIndex)];
   }
   // What the record does not carry is a fresh map's; the slot stays this one's.
-  const std::int32_t slot = index;
-  owner = nullptr;
+  TakeSettings(loaded);
   tiles = std::move(loaded.tiles);
   cells = std::move(loaded.cells);
-  worldRectangle = QelRect();
   id = loaded.id;
-  localRectangle = loaded.localRectangle;
-  position = loaded.position;
+  owner = nullptr;
   center = Math::Point2D();
-  zCollision = loaded.zCollision;
-  dimension = loaded.dimension;
-  width = loaded.width;
-  height = loaded.height;
-  numberOfRows = loaded.numberOfRows;
-  numberOfColumns = loaded.numberOfColumns;
-  tileCount = loaded.tileCount;
-  index = slot;
+  worldRectangle = QelRect();
   idCounter = counter;
   return true;
 }

@@ -192,6 +192,9 @@ class TileMap final : public Core::Base, public MainCollisionObject {
   struct Unnumbered {};
   explicit TileMap(Unnumbered);
 
+  // The record's settings and sizes of `source`: rectangle, position, Z,
+  // Dimension, Width, Height, rows, columns and tile count.
+  void TakeSettings(const TileMap& source);
   // Step 3 of the reader: the sizes, default tiles and free cells.
   void Build(std::int32_t columns, std::int32_t rows, std::int32_t cellSize, std::int32_t tiles);
   // The cells exist (rows x columns of them, none of the counts 0).
