@@ -101,23 +101,26 @@ void ExerciseText(const std::uint8_t* data, std::size_t size) {
   CheckRecordRoundTrip(map);
 }
 
-void ExerciseRecord(const std::uint8_t* data, std::size_t size) {
+// Reads `record` from the bytes with its own Load; true when it was accepted.
+template <typename T>
+bool Loaded(T& record, const std::uint8_t* data, std::size_t size) {
   Core::MemoryFile file = Fuzz::Reader(data, size);
-  TileMap map;
-  const bool loaded = map.Load(file);
+  const bool loaded = record.Load(file);
   Check(loaded != file.HasFailed(), "the load's answer and the stream disagree");
-  if (!loaded) return;
+  return loaded;
+}
+
+void ExerciseRecord(const std::uint8_t* data, std::size_t size) {
+  TileMap map;
+  if (!Loaded(map, data, size)) return;
   CheckMap(map);
   CheckRecordRoundTrip(map);
   ExerciseTests(map);
 }
 
 void ExerciseLayer(const std::uint8_t* data, std::size_t size) {
-  Core::MemoryFile file = Fuzz::Reader(data, size);
   CollisionLayer layer;
-  const bool loaded = layer.Load(file);
-  Check(loaded != file.HasFailed(), "the load's answer and the stream disagree");
-  if (!loaded) return;
+  if (!Loaded(layer, data, size)) return;
   CheckLayer(layer);
   Fuzz::CheckRoundTrip(layer, [](CollisionLayer& again, Core::MemoryFile& in) { return again.Load(in); });
   DynamicObject* box = CollisionTest::NewBox(BoxActor(), 0);
