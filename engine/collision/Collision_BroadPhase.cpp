@@ -134,19 +134,18 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLi
 // The order of the passes matters: every object is refreshed and every tile
 // map updated before any object is paired, every pair is tested before the
 // statics and tile maps, and poses are committed last so that the next step
-// sweeps from this step's end.
+// sweeps from this step's end. Statics and tile maps write to pools of their
+// own, so all objects meet the statics before any meets a tile map.
 void CollisionLayer::Update(float dt) {
   RefreshObjects();
   tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
   EnterDynamicObjects();
   CollectCandidates();
   TestPairs();
-  const bool anyTileMap = tileMaps.GetNext() > 1;
-  dynamicObjects.ForEach([this, anyTileMap](std::int32_t, DynamicObject& object) {
-    if (!object.GetCollisionFrame()) return;
-    TestStatics(object);
-    if (anyTileMap) TestTileMaps(object);
+  dynamicObjects.ForEach([this](std::int32_t, DynamicObject& object) {
+    if (object.GetCollisionFrame()) TestStatics(object);
   });
+  if (tileMaps.GetNext() > 1) TestTileMaps();
   CommitPoses();
 }
 
@@ -226,14 +225,17 @@ void CollisionLayer::TestStatics(DynamicObject& object) {
   }
 }
 
-// Moved or not, and in either collision type: a tile map tests every object
-// that collides with its depth and whose swept rectangle reaches it.
-void CollisionLayer::TestTileMaps(DynamicObject& object) {
-  const QelRect& swept = object.GetSweptBoundingRectangle();
-  tileMaps.ForEach([&](std::int32_t, TileMap& map) {
-    if (!object.GetCanCollid(map.GetZCollision())) return;
-    if (!RectanglesOverlap(map.GetCurrentBoundingRectangle(), swept)) return;
-    map.TestObject(object, layerNumber);
+// Moved or not, and in either collision type: a tile map tests every live
+// object that collides with its depth and whose swept rectangle reaches it.
+void CollisionLayer::TestTileMaps() {
+  dynamicObjects.ForEach([this](std::int32_t, DynamicObject& object) {
+    if (!object.GetCollisionFrame()) return;
+    const QelRect& swept = object.GetSweptBoundingRectangle();
+    tileMaps.ForEach([&](std::int32_t, TileMap& map) {
+      if (!object.GetCanCollid(map.GetZCollision())) return;
+      if (!RectanglesOverlap(map.GetCurrentBoundingRectangle(), swept)) return;
+      map.TestObject(object, layerNumber);
+    });
   });
 }
 

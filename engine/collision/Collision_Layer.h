@@ -164,7 +164,7 @@ class CollisionLayer final : public Core::Base {
   void PairCell(const IdList& cell);
   void TestPairs();
   void TestStatics(DynamicObject& object);
-  void TestTileMaps(DynamicObject& object);
+  void TestTileMaps();
   void ClearTestedMarks();
   void CommitPoses();
 

@@ -596,4 +596,27 @@ TEST(TileMapRecord, ABadRecordFailsAndChangesNothing) {
   EXPECT_TRUE(CollisionTest::LoadBytes(target, good));
 }
 
+// Only a record can make one: a used cell without a tile is kept, and its
+// entries and ids report Tile::NoId.
+TEST(TileMapRecord, AUsedCellWithoutATileReportsNoId) {
+  const std::unique_ptr<TileMap> small = MapOf("C: 2\nR: 1\nDim: 32\nTilesNumber: 0\n\nUsedCells:  0\n");
+  Bytes bytes = CollisionTest::SaveBytes(*small);
+  bytes[static_cast<std::size_t>(TileMap::HeadFileBytes + 4)] = 1;  // cell (0, 0) used, tile index -1
+  TileMap map;
+  ASSERT_TRUE(CollisionTest::LoadBytes(map, bytes));
+  ASSERT_TRUE(map.GetCellUsed(0, 0));
+  EXPECT_EQ(map.GetCell(0, 0)->GetId(), Tile::NoId);
+  EXPECT_EQ(map.GetCell(0, 0)->GetImage(), 0);
+  const std::unique_ptr<CollisionActor> box = CollisionTest::MakeActor(CollisionTest::TileMapBoxFrame());
+  std::unique_ptr<DynamicObject> object(CollisionTest::NewBox(*box));
+  CollisionTest::PlaceForStep(*object, {16, 16}, 0, {17, 16}, 0);
+  ASSERT_TRUE(map.TestObject(*object, 0));
+  const TMAP_C& result = *object->GetCollisionResults()->GetCollidedTileMapData(0);
+  ASSERT_GT(result.GetCurrentStaticIdsNumber(), 0);
+  EXPECT_EQ(result.GetStaticEntries()[0].id, Tile::NoId);
+  std::vector<std::uint8_t> ids;
+  map.GetCollidedCellsIDWithBoundingRectangle(*object, 3, ids);
+  EXPECT_EQ(ids, std::vector<std::uint8_t>{Tile::NoId});
+}
+
 }  // namespace
