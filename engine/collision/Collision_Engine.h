@@ -92,8 +92,9 @@ class CollisionEngine final : public Core::Base {
   void SetObjectOrientation(CollisionId id, float degrees);
   void SetObjectOldOrientation(CollisionId id, float degrees);
   // Stores the depth (a dynamic object through its own setter, 255 becoming
-  // 254; the others as given) and returns the id made again with the object's new depth; the
-  // caller keeps that one. 0 when the id names nothing.
+  // 254; the others as given) and returns the id made again with the
+  // object's new depth; the caller keeps that one. 0 when the id names
+  // nothing.
   CollisionId SetObjectZCollision(CollisionId id, std::uint8_t z);
   // The depth the id carries, which is not re-read from the object.
   static std::uint8_t GetObjectZCollision(CollisionId id) { return DecodeCollisionId(id).z; }

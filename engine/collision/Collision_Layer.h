@@ -122,9 +122,10 @@ class CollisionLayer final : public Core::Base {
   // slot array and emptied-slot list; every object of the kind its array
   // holds, a dynamic object knowing its slot, its candidate count within its
   // capacity and every result pool holding the record at its used count; a
-  // tile map knowing its slot and keeping its own rules; the grid's cells all there, each list within its capacity and naming slots
-  // below its kind's next slot. False at the first broken rule, described in
-  // `reason` when given.
+  // tile map knowing its slot and keeping its own rules; the grid's cells all
+  // there, each list within its capacity and naming slots below its kind's
+  // next slot. False at the first broken rule, described in `reason` when
+  // given.
   bool Validate(std::string* reason = nullptr) const;
 
   // The layer record: four emptied-slot lists; each kind's capacity, next

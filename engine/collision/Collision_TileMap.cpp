@@ -1,5 +1,5 @@
 // The tile map itself: ids, pose, cells, the step's update and the record.
-// The tests against dynamic objects are in Collision_TileMapTests.cpp, the
+// The tests against dynamic objects are in Collision_TileMapCollision.cpp, the
 // information file's reader in Collision_TileMapInformation.cpp.
 #include "Collision_TileMap.h"
 
