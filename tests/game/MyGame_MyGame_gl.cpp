@@ -1,0 +1,127 @@
+// The game on a real display under Xvfb, driven by real X input: the pointer
+// moved and F12 pressed through the X server, as a player's devices would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine_Main.h"
+#include "MyGame_MyGame.h"
+#include "OS_Backend.h"
+#include "OS_WindowSystem.h"
+#include "PAL_Window.h"
+
+// Last: Xlib's macros (None, Bool, Status) would rename the engine's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// The game keeps its progress in the documents folder: the test gives it a
+// home of its own, so a player's progress is never touched.
+class GameOnADisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved.push_back({name, value != nullptr, value ? value : ""});
+    }
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    application = CreateGameApplication("");
+    game = dynamic_cast<MyGame*>(application.Get());
+    ASSERT_NE(game, nullptr);
+  }
+  void TearDown() override {
+    if (game) game->Shutdown();
+    game = nullptr;
+    application = nullptr;
+    if (display) XCloseDisplay(display);
+    for (const Saved& entry : saved) {
+      if (entry.set) {
+        setenv(entry.name, entry.value.c_str(), 1);
+      } else {
+        unsetenv(entry.name);
+      }
+    }
+    std::filesystem::remove_all(home);
+  }
+
+  // One pass of the main loop, as the engine's main routine runs it.
+  void Pass() {
+    ASSERT_TRUE(PAL::PumpMessages());
+    application->BeginFrame();
+    application->Update();
+    application->EndFrame();
+  }
+  void Passes(int count) {
+    for (int i = 0; i < count; ++i) Pass();
+  }
+  void PressF12() {
+    const KeyCode key = XKeysymToKeycode(display, XK_F12);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XFlush(display);
+    Passes(3);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    Passes(3);
+  }
+  void ExpectClient(int width, int height) {
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(OS::GetWindowSystem().GetClientSize(game->GetWindow().GetHandle(), w, h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+  }
+
+  struct Saved {
+    const char* name;
+    bool set;
+    std::string value;
+  };
+  std::vector<Saved> saved;
+  const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "zept display home";
+  Display* display = nullptr;
+  Core::SmartPtr<Engine::Application> application;
+  MyGame* game = nullptr;
+};
+
+// The test screen (1024 x 768) offers no 800 x 600 mode: the game's picture
+// is scaled into it, and the mouse still reads in the game's 800 x 600.
+TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackToTheWindow) {
+  Pass();
+  EXPECT_TRUE(game->IsFullScreen());
+  ExpectClient(800, 600);
+
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screenWidth / 2, screenHeight / 2);
+  XFlush(display);
+  int x = -1;
+  int y = -1;
+  for (int i = 0; i < 60; ++i) {
+    Pass();
+    game->GetMouse()->GetPosition(&x, &y);
+    if (i > 3 && game->GetMouse()->IsInWindow() && std::abs(x - 400) <= 1 && std::abs(y - 299) <= 1) break;
+  }
+  EXPECT_NEAR(x, 400, 1);
+  EXPECT_NEAR(y, 299, 1);
+  EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Opening");
+
+  PressF12();
+  EXPECT_FALSE(game->IsFullScreen());
+  ExpectClient(800, 600);
+  EXPECT_TRUE(OS::GetWindowSystem().GetState(game->GetWindow().GetHandle()).bordered);
+  PressF12();
+  EXPECT_TRUE(game->IsFullScreen());
+}
+
+}  // namespace
