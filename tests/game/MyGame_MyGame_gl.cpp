@@ -74,6 +74,36 @@ class GameOnADisplay : public ::testing::Test {
     XFlush(display);
     Passes(3);
   }
+  // The game's window as the X server has it: position and size on the screen.
+  struct Geometry {
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+  };
+  Geometry ScreenGeometry() {
+    XSync(display, False);
+    Geometry geometry;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return geometry;
+    for (unsigned i = 0; i < count; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name && std::string(name) == "Z.E.P.T.") {
+        Window child = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(display, children[i], &root, &geometry.x, &geometry.y, &geometry.width, &geometry.height, &border,
+                     &depth);
+        XTranslateCoordinates(display, children[i], root, 0, 0, &geometry.x, &geometry.y, &child);
+      }
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return geometry;
+  }
   void ExpectClient(int width, int height) {
     int w = 0;
     int h = 0;
@@ -97,13 +127,25 @@ class GameOnADisplay : public ::testing::Test {
 // The test screen (1024 x 768) offers no 800 x 600 mode: the game's picture
 // is scaled into it, and the mouse still reads in the game's 800 x 600.
 TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackToTheWindow) {
+  const Geometry windowed = ScreenGeometry();
   Pass();
   EXPECT_TRUE(game->IsFullScreen());
   ExpectClient(800, 600);
-
+  // The window covers the screen, whether or not a window manager runs.
+  Passes(2);
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screenWidth / 2, screenHeight / 2);
+  const Geometry full = ScreenGeometry();
+  EXPECT_EQ(full.x, 0);
+  EXPECT_EQ(full.y, 0);
+  EXPECT_EQ(full.width, static_cast<unsigned>(screenWidth));
+  EXPECT_EQ(full.height, static_cast<unsigned>(screenHeight));
+
+  // A move as the pointing device makes it, away and then to the centre.
+  XTestFakeMotionEvent(display, -1, 10, 10, CurrentTime);
+  XFlush(display);
+  Passes(3);
+  XTestFakeMotionEvent(display, -1, screenWidth / 2, screenHeight / 2, CurrentTime);
   XFlush(display);
   int x = -1;
   int y = -1;
@@ -120,6 +162,11 @@ TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackTo
   EXPECT_FALSE(game->IsFullScreen());
   ExpectClient(800, 600);
   EXPECT_TRUE(OS::GetWindowSystem().GetState(game->GetWindow().GetHandle()).bordered);
+  const Geometry back = ScreenGeometry();
+  EXPECT_EQ(back.width, 800u);
+  EXPECT_EQ(back.height, 600u);
+  EXPECT_EQ(back.x, windowed.x);
+  EXPECT_EQ(back.y, windowed.y);
   PressF12();
   EXPECT_TRUE(game->IsFullScreen());
 }
