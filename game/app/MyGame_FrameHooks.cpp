@@ -49,16 +49,10 @@ void MyGame::OnInitialize() {
   paused = 0;
   BuildProgressPaths();
   levelCount = PlayLevelCount;
-  for (int k = 0; k < PlayLevelCount; ++k) {
-    photos[k] = 0;
-    completedLevels[k] = 0;
-  }
+  ClearProgress();
   ReadProgress();
   ToggleFullScreen();
-  allLevelsCompleted = 0;
-  endingShown = 0;
-  allPhotosCollected = 0;
-  altEndingShown = 0;
+  ClearEndingFlags();
   muted = 0;
   timeTrialLevel = 0;
   juggleCounter = 0;

@@ -89,17 +89,25 @@ void MyGame::FinishLevel(int nextLevel) {
   allPhotosCollected = AllSet(photos, Elements(levelCount)) ? 1 : 0;
 }
 
-void MyGame::ResetProgress() {
+void MyGame::ClearProgress() {
   for (int k = 0; k < Elements(levelCount); ++k) {
     photos[k] = 0;
     completedLevels[k] = 0;
   }
-  WritePhotos();
-  WriteCompletedLevels();
+}
+
+void MyGame::ClearEndingFlags() {
   allLevelsCompleted = 0;
   endingShown = 0;
   allPhotosCollected = 0;
   altEndingShown = 0;
+}
+
+void MyGame::ResetProgress() {
+  ClearProgress();
+  WritePhotos();
+  WriteCompletedLevels();
+  ClearEndingFlags();
 }
 
 void MyGame::RestartLevelBehindLoadScreen() {

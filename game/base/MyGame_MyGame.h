@@ -94,6 +94,9 @@ class MyGame : public Vantrel::Game {
   // Folder and both paths from the documents folder; empty paths (and one
   // report line) when there is none.
   void BuildProgressPaths();
+  void ClearProgress();
+  // Both endings can be reached again.
+  void ClearEndingFlags();
   // The keys of every level, in the frame hook's order.
   void HandleEscape(const Core::String& levelName);
   void TogglePauseMenu();

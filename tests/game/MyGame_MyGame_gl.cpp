@@ -12,6 +12,7 @@
 #include "OS_Backend.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
+#include "ScopedEnvironment.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename the engine's names.
 #include <X11/Xlib.h>
@@ -26,14 +27,10 @@ class GameOnADisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved.push_back({name, value != nullptr, value ? value : ""});
-    }
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    environment.Set("HOME", home.string());
+    environment.Unset("XDG_CONFIG_HOME");
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     application = CreateGameApplication("");
@@ -45,13 +42,6 @@ class GameOnADisplay : public ::testing::Test {
     game = nullptr;
     application = nullptr;
     if (display) XCloseDisplay(display);
-    for (const Saved& entry : saved) {
-      if (entry.set) {
-        setenv(entry.name, entry.value.c_str(), 1);
-      } else {
-        unsetenv(entry.name);
-      }
-    }
     std::filesystem::remove_all(home);
   }
 
@@ -112,12 +102,7 @@ class GameOnADisplay : public ::testing::Test {
     EXPECT_EQ(h, height);
   }
 
-  struct Saved {
-    const char* name;
-    bool set;
-    std::string value;
-  };
-  std::vector<Saved> saved;
+  ScopedEnvironment environment;
   const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "zept display home";
   Display* display = nullptr;
   Core::SmartPtr<Engine::Application> application;

@@ -10,6 +10,7 @@
 #include "HeadlessTest.h"
 #include "OS_FileSystem.h"
 #include "OS_Headless.h"
+#include "ScopedEnvironment.h"
 
 namespace {
 
@@ -105,32 +106,14 @@ TEST(DocumentsDirectory, UserDirsEntries) {
 class DocumentsLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved.push_back({name, value != nullptr, value ? value : ""});
-    }
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / ".config");
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    environment.Set("HOME", home.string());
+    environment.Unset("XDG_CONFIG_HOME");
   }
-  void TearDown() override {
-    for (const Saved& entry : saved) {
-      if (entry.set) {
-        setenv(entry.name, entry.value.c_str(), 1);
-      } else {
-        unsetenv(entry.name);
-      }
-    }
-    std::filesystem::remove_all(home);
-  }
+  void TearDown() override { std::filesystem::remove_all(home); }
 
-  struct Saved {
-    const char* name;
-    bool set;
-    std::string value;
-  };
-  std::vector<Saved> saved;
+  ScopedEnvironment environment;
   const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "zept home";
 };
 
@@ -143,14 +126,14 @@ TEST_F(DocumentsLookupTest, UserDirsThenHome) {
   const std::filesystem::path config = home / "elsewhere";
   std::filesystem::create_directories(config);
   std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n";
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  environment.Set("XDG_CONFIG_HOME", config.string());
   EXPECT_EQ(OS::FindUserDocumentsDirectory(), "/srv/docs");
-  setenv("XDG_CONFIG_HOME", "elsewhere", 1);
+  environment.Set("XDG_CONFIG_HOME", "elsewhere");
   EXPECT_EQ(OS::FindUserDocumentsDirectory(), home.string() + "/Papers");
 
   // Without HOME the password file's home stands in.
-  unsetenv("HOME");
-  unsetenv("XDG_CONFIG_HOME");
+  environment.Unset("HOME");
+  environment.Unset("XDG_CONFIG_HOME");
   const std::string found = OS::FindUserDocumentsDirectory();
   EXPECT_FALSE(found.empty());
   EXPECT_NE(found.find('/'), std::string::npos);
