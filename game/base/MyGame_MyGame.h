@@ -12,9 +12,9 @@
 // The game's application: what the framework runs, and what every game class
 // asks of the game. Game objects reach it through GetInstance and read its
 // flags directly each frame; the level scripts call its services. Its
-// start-up, frame and contact hooks and its factory belong with the
-// application (they name the level, object and factory classes above this
-// folder); the rest lives here.
+// start-up and frame hooks and its factory belong with the application
+// (they name the level, object and factory classes above this folder); the
+// rest lives here.
 //
 // Progress is ten flags per kind, element k for the play level "Level_<k+1>",
 // kept in two files of ten little-endian int32 in "ZEPT_Saves" of the user's
