@@ -153,7 +153,7 @@ Vantrel::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
     return BuildLevel(index);
   } catch (...) {
     // Whatever the build made has been released on the way out.
-    ResetLevelObjects();
+    ForgetLevelObjects();
     throw;
   }
 }
@@ -214,6 +214,10 @@ void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
 
 void MyLevelFactory::ResetLevelObjects() {
   for (Collision2D::CollisionActor*& entry : collisionActors) entry = nullptr;
+  ForgetLevelObjects();
+}
+
+void MyLevelFactory::ForgetLevelObjects() {
   for (Vantrel::Camera*& entry : levelCameras) entry = nullptr;
   for (Vantrel::Level*& entry : levels) entry = nullptr;
   viewport = nullptr;

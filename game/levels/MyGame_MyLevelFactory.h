@@ -78,4 +78,6 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   static const ContentBuilder levelContent[LevelCount][LayerCount];
 
   Vantrel::Level* BuildLevel(std::uint32_t index);
+  // Every per-level pointer back to null; the actors stay.
+  void ForgetLevelObjects();
 };

@@ -377,6 +377,8 @@ TEST_F(LevelTableTest, ABuildThatThrowsReleasesWhatItMadeAndForgetsIt) {
   EXPECT_EQ(factory->layer1, nullptr);
   EXPECT_EQ(factory->layer2, nullptr);
   EXPECT_EQ(factory->viewport, nullptr);
+  // The actors the build made stay listed, as the game holds them.
+  EXPECT_NE(factory->collisionActors[0], nullptr);
   // The running level is untouched.
   EXPECT_EQ(LevelName(), "Opening");
   harness->StepFrames(3);
