@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_SceneGraph.h"
 #include "Vantrel_Game.h"
 
@@ -74,6 +75,13 @@ void Viewport::Load(Core::File& file) {
   Set(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
   SetClearColor(color);
   if (backgroundName.empty()) return;
+  // Both names come from the record: one that would lead out of its folder
+  // is not opened, and the background is a missing image.
+  if (!Core::IsStoredFileName(levelName) || !Core::IsStoredFileName(backgroundName)) {
+    background = backgroundName;
+    engineViewport->SetBackgroundTexture(Core::String());
+    return;
+  }
   SetBackground(Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + backgroundName);
 }
 

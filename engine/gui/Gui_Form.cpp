@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Gui_Graphics.h"
 #include "Gui_HUD.h"
@@ -440,7 +441,9 @@ void Form::Load(Core::File& file) {
   file.ReadBool(dragging);
   file.ReadValue(dragOffset.x);
   file.ReadValue(dragOffset.y);
-  pictureTexture = PictureFor(picturePath);
+  // Kept for the next save, but opened only inside the game's resources:
+  // anything else shows no picture.
+  pictureTexture = PictureFor(Core::ConfineToResources(picturePath));
   pictureContext = ENGINE_NEW Engine::TextRenderContext();
   // Handler lists are not saved.
   if (closeButton) closeButton->AddHandler(Event::Click, this, &Form::Close);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_FontCache.h"
 #include "Engine_GlyphMetrics.h"
 #include "Input_Mouse.h"
@@ -87,6 +88,12 @@ Core::String GetSkinPath(const Core::String& name) { return GetSkinPath(Executab
 Core::String GetOverlayPath(const Core::String& name) { return GetOverlayPath(ExecutableDirectory(), name); }
 Core::String GetSkinFilePath(const Core::String& name) { return GetSkinFilePath(ExecutableDirectory(), name); }
 Core::String GetCursorPath(const Core::String& name) { return GetCursorPath(ExecutableDirectory(), name); }
+
+Core::SmartPtr<Engine::BitmapFont> GetNamedFont(const Core::String& name) {
+  Engine::FontCache* cache = Engine::FontCache::GetInstance();
+  if (!cache || !Core::IsStoredFileName(name)) return Core::SmartPtr<Engine::BitmapFont>();
+  return cache->GetFont(GetFontPath(name));
+}
 
 std::int32_t GetScreenWidth() {
   const Core::SmartPtr<Renderer::IRenderer> renderer = Renderer::IRenderer::GetInstance();
@@ -300,8 +307,8 @@ void Graphics::Load(Core::File& file) {
   file.ReadBool(alternateEffect);
   Core::String name;
   file >> name;
-  Engine::FontCache* cache = Engine::FontCache::GetInstance();
-  font = name.empty() || !cache ? nullptr : cache->GetFont(GetFontPath(name)).Get();
+  // The cache holds the font: the plain pointer stays good.
+  font = name.empty() ? nullptr : GetNamedFont(name).Get();
 }
 
 }  // namespace GUI

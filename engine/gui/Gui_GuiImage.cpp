@@ -1,6 +1,7 @@
 #include "Gui_GuiImage.h"
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Gui_Graphics.h"
 #include "Internal_TextureOGL.h"
 
@@ -248,7 +249,9 @@ void GuiImage::Load(Core::File& file) {
   }
   file >> lastClip;
   // The texture size stays as stored: the slices were laid out against it.
-  texture = Renderer::TextureOGL::Create(name + ".png", false);
+  // The name is kept for the next save, but its image is opened only inside
+  // the game's resources: anything else is a missing image.
+  texture = Renderer::TextureOGL::Create(Core::ConfineToResources(name + ".png"), false);
   CreateContexts();
   dirty = true;
 }

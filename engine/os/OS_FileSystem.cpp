@@ -52,6 +52,36 @@ bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& b
   return read;
 }
 
+std::FILE* OpenRegularFile(const std::string& enginePath, const char* mode) {
+  const char access = mode ? mode[0] : '\0';
+  if (access != 'r' && access != 'w') {
+    SetLastError(EINVAL);
+    return nullptr;
+  }
+  const int how = access == 'r' ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  // Not blocking: opening a pipe would wait for its other end.
+  const int descriptor = open(NativePath(enginePath).c_str(), how | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    SetLastError(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    SetLastError(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    close(descriptor);
+    return nullptr;
+  }
+  // A regular file never blocks; the stream gets the ordinary descriptor.
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(descriptor, mode);
+  if (!stream) {
+    SetLastError(errno);
+    close(descriptor);
+  }
+  return stream;
+}
+
 bool ListDirectory(const std::string& enginePath, std::vector<std::string>& names) {
   DIR* folder = opendir(NativePath(enginePath).c_str());
   if (!folder) {

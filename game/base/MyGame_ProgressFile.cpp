@@ -33,6 +33,9 @@ bool Write(const Core::String& path, const std::int32_t* values, int count) {
     for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
   }
   const Core::String temporary = path + ".tmp";
+  // Whatever an earlier run left under the temporary name goes first: a
+  // link there must not lead the write to another file.
+  OS::RemoveFile(temporary.ToStdString());
   Core::DiskFile file;
   if (!file.Open(temporary, 1)) return false;
   file.Write(bytes.data(), static_cast<int>(bytes.size()));

@@ -12,9 +12,10 @@ namespace ProgressFile {
 // its other bytes), bytes past `count` values are ignored.
 void Read(const Core::String& path, std::int32_t* values, int count);
 
-// Writes the values whole to "<path>.tmp" and puts that file in the place of
-// the old one. False, with the old file untouched and no ".tmp" left, when the
-// folder cannot be written or the disk takes less than the whole file.
+// Writes the values whole to a new "<path>.tmp" and puts that file in the
+// place of the old one. False, with the old file untouched and no ".tmp"
+// file left, when the folder cannot be written or the disk takes less than
+// the whole file.
 bool Write(const Core::String& path, const std::int32_t* values, int count);
 
 }  // namespace ProgressFile

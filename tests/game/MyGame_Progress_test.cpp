@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <array>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -196,39 +201,32 @@ TEST_F(ProgressTest, AReReadKeepsWhatAShortFileDoesNotSupply) {
 
 // ---- writes that cannot happen ----
 
-// A disk that takes nothing (the temporary file leads to /dev/full): the old
-// file stays whole and no temporary file is left.
-TEST_F(ProgressTest, AFullDiskLeavesTheOldFileWhole) {
-  fs::create_directories(SaveFolder());
+// The temporary name taken by something that is not a file: nothing can be
+// written, the old file stays whole and the game goes on with what it knows.
+TEST_F(ProgressTest, AWriteThatCannotHappenLeavesTheOldFileWhole) {
+  fs::create_directories(SaveFolder() / "spl.txt.tmp");
   const Bytes old = Image({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
   WriteBytes(LevelsFile(), old);
   Boot();
-  fs::create_symlink("/dev/full", SaveFolder() / "spl.txt.tmp");
   Complete(3, 4);
   EXPECT_EQ(ReadBytes(LevelsFile()), old);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(SaveFolder() / "spl.txt.tmp")));
-  // The game goes on with what it knows.
+  EXPECT_TRUE(fs::is_directory(SaveFolder() / "spl.txt.tmp"));
   EXPECT_EQ(game->completedLevels[2], 1);
   harness->StepFrame();
   EXPECT_EQ(LevelName(), "Level_4");
 }
 
-TEST_F(ProgressTest, AReadOnlyFolderLeavesTheOldFileWhole) {
+// A link left under the temporary name is removed, not written through.
+TEST_F(ProgressTest, ALinkUnderTheTemporaryNameIsNotFollowed) {
   fs::create_directories(SaveFolder());
-  const Bytes old = Image({1, 0, 0, 0, 0, 0, 0, 0, 0, 1});
-  WriteBytes(LevelsFile(), old);
-  fs::permissions(SaveFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool stillWritable = std::ofstream(SaveFolder() / "probe").good();
-  fs::remove(SaveFolder() / "probe");
-  if (stillWritable) {
-    fs::permissions(SaveFolder(), fs::perms::owner_all);
-    GTEST_SKIP() << "this user writes into read-only folders";
-  }
+  const fs::path elsewhere = documents / "elsewhere.txt";
+  WriteBytes(elsewhere, Bytes{9, 9, 9});
+  fs::create_symlink(elsewhere, SaveFolder() / "spl.txt.tmp");
   Boot();
   Complete(2, 3);
-  fs::permissions(SaveFolder(), fs::perms::owner_all);
-  EXPECT_EQ(ReadBytes(LevelsFile()), old);
-  EXPECT_FALSE(fs::exists(SaveFolder() / "spl.txt.tmp"));
+  EXPECT_EQ(ReadBytes(elsewhere), (Bytes{9, 9, 9}));
+  EXPECT_EQ(ReadBytes(LevelsFile()), Image({0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(SaveFolder() / "spl.txt.tmp")));
 }
 
 // A documents folder on a file system nobody writes to, root included: no
@@ -276,6 +274,61 @@ TEST(ProgressFile, WritesTenLittleEndianValuesAndReadsThemBack) {
   EXPECT_FALSE(ProgressFile::Write(Core::String(folder.string()) + "\\missing\\spi.txt", values, 10));
   EXPECT_FALSE(fs::exists(folder / "missing"));
   fs::remove_all(folder);
+}
+
+// The writes that fail after the file was opened, each in a process of its
+// own: the test changes what the process may write.
+class ProgressFileFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    WriteBytes(folder / "spl.txt", old);
+  }
+  void TearDown() override {
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(folder);
+  }
+
+  // 0 when the write failed, left the old file whole and left no ".tmp".
+  int WriteAndCheck() const {
+    const std::int32_t values[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const bool written = ProgressFile::Write(Core::String(folder.string()) + "\\spl.txt", values, 10);
+    if (written) return 1;
+    if (ReadBytes(folder / "spl.txt") != old) return 2;
+    if (fs::exists(fs::symlink_status(folder / "spl.txt.tmp"))) return 3;
+    return 0;
+  }
+
+  const fs::path folder = fs::path(::testing::TempDir()) / "zept progress failure";
+  const Bytes old = Image({1, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+};
+
+// The disk takes 20 of the 40 bytes: the process may not write a file larger.
+TEST_F(ProgressFileFailure, AFullDiskLeavesTheOldFileWhole) {
+  const auto child = [this] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{20, 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::_Exit(WriteAndCheck());
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+// A folder the user may not write to; a privileged test run gives up its
+// privileges first, as root writes anywhere.
+TEST_F(ProgressFileFailure, AReadOnlyFolderLeavesTheOldFileWhole) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const auto child = [this] {
+    constexpr uid_t Nobody = 65534;
+    if (geteuid() == 0 && (setresgid(Nobody, Nobody, Nobody) != 0 || setresuid(Nobody, Nobody, Nobody) != 0)) {
+      std::_Exit(4);
+    }
+    std::_Exit(WriteAndCheck());
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "OS_IconFile.h"
 #include "sdl/OS_SdlFullScreen.h"
 #include "sdl/OS_SdlGL.h"
+#include "sdl/OS_SdlInputSystem.h"
 #include "sdl/OS_SdlVideo.h"
 
 namespace OS {
@@ -172,10 +173,13 @@ void SdlWindowSystem::RequestClose(WindowHandle window) {
   SDL_PushEvent(&event);
 }
 
+void SdlWindowSystem::BeginEventPump() { GetSdlInputSystem().BeginEventPump(); }
+
 bool SdlWindowSystem::DispatchNextEvent() {
   if (!IsSdlVideoRunning()) return false;
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
+  GetSdlInputSystem().NoteEvent(event);
   // SDL's own quit comes only from the terminal's interrupt and termination
   // signals here: the engine then ends as if asked to.
   if (event.type == SDL_QUIT) PostQuit();
