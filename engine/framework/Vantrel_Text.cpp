@@ -4,7 +4,7 @@
 #include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -61,7 +61,7 @@ void Text::Load(Core::File& file) {
   // A name that would lead out of the fonts folder is not opened: the text
   // gets a font whose files are missing.
   engineText->SetFont(Core::IsStoredFileName(fontName)
-                          ? FontAt(Game::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName)
+                          ? FontAt(RunningGame::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName)
                           : Engine::BitmapFont::Unopened(fontName));
   SetVisible(GetVisible());
   SetHUDObject(hud != 0);

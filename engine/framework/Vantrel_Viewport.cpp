@@ -5,7 +5,7 @@
 #include "Core_File.h"
 #include "Core_StoredPath.h"
 #include "Engine_SceneGraph.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -43,7 +43,7 @@ void Viewport::SetBackground(const Core::String& path) {
 
 void Viewport::Render(float) {
   if (!camera || camera->IsRemoved()) return;
-  Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
   if (!scene) return;
   scene->RenderView(Core::SmartPtr<Engine::Camera>(camera->GetEngineCamera()), engineViewport);
@@ -54,9 +54,7 @@ void Viewport::Save(Core::File& file) {
   file.WriteObject(camera.Get());
   for (const std::int32_t v : {GetX(), GetY(), GetWidth(), GetHeight()}) file.WriteValue(v);
   file << GetClearColor();
-  const Game* game = Game::GetInstance();
-  const Level* level = game ? game->GetCurrentLevel() : nullptr;
-  file << (level ? level->GetName() : Core::String());
+  file << GetCurrentLevelName();
   file << Core::GetFileName(background);
 }
 
@@ -82,7 +80,8 @@ void Viewport::Load(Core::File& file) {
     engineViewport->SetBackgroundTexture(Core::String());
     return;
   }
-  SetBackground(Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + backgroundName);
+  SetBackground(RunningGame::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" +
+                backgroundName);
 }
 
 }  // namespace Vantrel

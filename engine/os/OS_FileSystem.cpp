@@ -7,12 +7,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "OS_Error.h"
+#include "OS_InputFile.h"
 #include "OS_Path.h"
 
 namespace OS {
@@ -26,30 +28,12 @@ FileAttributes GetFileAttributes(const std::string& enginePath) {
 
 bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  // Not blocking: opening a pipe for reading would wait for a writer.
-  const int descriptor = open(NativePath(enginePath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    SetLastError(errno);
-    return false;
-  }
-  struct stat info {};
-  bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < INT_MAX;
-  if (read) {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (read && done < bytes.size()) {
-      const ssize_t n = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        read = false;
-      } else {
-        done += static_cast<std::size_t>(n);
-      }
-    }
-  }
-  close(descriptor);
-  if (!read) bytes.clear();
-  return read;
+  const std::unique_ptr<InputFile> file = InputFile::Open(enginePath);
+  if (!file || file->GetSize() >= INT_MAX) return false;
+  bytes.resize(static_cast<std::size_t>(file->GetSize()));
+  if (file->Read(bytes.data(), bytes.size()) == bytes.size()) return true;
+  bytes.clear();
+  return false;
 }
 
 std::FILE* OpenRegularFile(const std::string& enginePath, const char* mode) {

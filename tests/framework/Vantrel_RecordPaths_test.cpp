@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 
 #include "ByteImage.h"
 #include "Core_File.h"
+#include "CraftedFiles.h"
 #include "Engine_BitmapFont.h"
 #include "FrameworkTestGame.h"
 #include "Gui_Control.h"
@@ -224,15 +222,6 @@ TEST_F(RecordPathTest, NamesFromARecordOpenNothingOutsideTheGamesFolders) {
   }
 }
 
-// Stops a test that would otherwise wait for ever on a pipe.
-class Deadline {
- public:
-  explicit Deadline(unsigned seconds) { alarm(seconds); }
-  ~Deadline() { alarm(0); }
-  Deadline(const Deadline&) = delete;
-  Deadline& operator=(const Deadline&) = delete;
-};
-
 // What the game opens by a path it builds: glyph files, slice files, raw
 // surfaces and the binary files of every record. Only a regular file is read;
 // a pipe (which blocked the open for ever), a folder (whose size read as the
@@ -270,18 +259,9 @@ TEST(FileKinds, OnlyRegularFilesAreOpened) {
       {"slice file", ".gui", [&](const std::string& base) { return sliceRecords(base) != 0; }},
       {"raw surface", ".raw", [&](const std::string& base) { return surfaceWidth(base + ".raw") != checkerboard; }},
   };
-  struct Kind {
-    const char* what;
-    std::function<void(const std::filesystem::path&)> make;
-  };
-  const Kind kinds[] = {
-      {"pipe", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-      {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
-      {"device", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-  };
-  const Deadline deadline(60);
+  const OpenDeadline deadline(60);
   for (const Reader& reader : readers) {
-    for (const Kind& kind : kinds) {
+    for (const CraftedKind& kind : CraftedKinds) {
       SCOPED_TRACE(std::string(reader.what) + " on a " + kind.what);
       const std::filesystem::path base = folder / kind.what;
       std::filesystem::remove_all(base.string() + reader.extension);

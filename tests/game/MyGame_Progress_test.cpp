@@ -276,12 +276,14 @@ TEST(ProgressFile, WritesTenLittleEndianValuesAndReadsThemBack) {
   fs::remove_all(folder);
 }
 
-// The writes that fail after the file was opened, each in a process of its
-// own: the test changes what the process may write.
+// Writes that fail, each tried in a forked process, which changes what that
+// process may write; the test process then finds the old file whole and no
+// ".tmp" left. The folder lies where any user may pass through.
 class ProgressFileFailure : public ::testing::Test {
  protected:
   void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked at the statement, so the child writes where this process looks.
+    GTEST_FLAG_SET(death_test_style, "fast");
     fs::remove_all(folder);
     fs::create_directories(folder);
     WriteBytes(folder / "spl.txt", old);
@@ -291,17 +293,17 @@ class ProgressFileFailure : public ::testing::Test {
     fs::remove_all(folder);
   }
 
-  // 0 when the write failed, left the old file whole and left no ".tmp".
-  int WriteAndCheck() const {
+  // Exits 0 when the write reported its failure.
+  [[noreturn]] void TryToWrite() const {
     const std::int32_t values[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    const bool written = ProgressFile::Write(Core::String(folder.string()) + "\\spl.txt", values, 10);
-    if (written) return 1;
-    if (ReadBytes(folder / "spl.txt") != old) return 2;
-    if (fs::exists(fs::symlink_status(folder / "spl.txt.tmp"))) return 3;
-    return 0;
+    std::_Exit(ProgressFile::Write(Core::String(folder.string()) + "\\spl.txt", values, 10) ? 1 : 0);
+  }
+  void ExpectTheOldFileWhole() const {
+    EXPECT_EQ(ReadBytes(folder / "spl.txt"), old);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "spl.txt.tmp")));
   }
 
-  const fs::path folder = fs::path(::testing::TempDir()) / "zept progress failure";
+  const fs::path folder = fs::temp_directory_path() / ("zept progress failure " + std::to_string(getpid()));
   const Bytes old = Image({1, 0, 0, 0, 0, 0, 0, 0, 0, 1});
 };
 
@@ -311,12 +313,13 @@ TEST_F(ProgressFileFailure, AFullDiskLeavesTheOldFileWhole) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{20, 20};
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::_Exit(WriteAndCheck());
+    TryToWrite();
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+  ExpectTheOldFileWhole();
 }
 
-// A folder the user may not write to; a privileged test run gives up its
+// A folder the user may not write to; a privileged run gives up its
 // privileges first, as root writes anywhere.
 TEST_F(ProgressFileFailure, AReadOnlyFolderLeavesTheOldFileWhole) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -324,11 +327,12 @@ TEST_F(ProgressFileFailure, AReadOnlyFolderLeavesTheOldFileWhole) {
   const auto child = [this] {
     constexpr uid_t Nobody = 65534;
     if (geteuid() == 0 && (setresgid(Nobody, Nobody, Nobody) != 0 || setresuid(Nobody, Nobody, Nobody) != 0)) {
-      std::_Exit(4);
+      std::_Exit(2);
     }
-    std::_Exit(WriteAndCheck());
+    TryToWrite();
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+  ExpectTheOldFileWhole();
 }
 
 }  // namespace
