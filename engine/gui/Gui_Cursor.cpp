@@ -5,7 +5,7 @@
 #include "Core_File.h"
 #include "Core_StoredPath.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -20,7 +20,7 @@ CORE_REGISTER_CLASS(CursorManager, "GUI::CursorManager")
 Cursor::Cursor(const Core::String& path) : imagePath(path) { LoadImage(imagePath); }
 
 void Cursor::LoadImage(const Core::String& openedPath) {
-  texture = imagePath.empty() ? nullptr : Renderer::TextureOGL::Create(openedPath, true).Get();
+  texture = imagePath.empty() ? nullptr : Renderer::TextureManager::CreateTexture(openedPath, true).Get();
   renderContext = ENGINE_NEW Engine::TextRenderContext();
 }
 

@@ -9,7 +9,7 @@
 #include "Gui_HUD.h"
 #include "Gui_SkinNames.h"
 #include "Input_Mouse.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -23,7 +23,7 @@ Core::SmartPtr<GuiImage> MakeFrameImage(float width, float height, std::int32_t 
 
 Core::SmartPtr<Renderer::ITexture> PictureFor(const Core::String& path) {
   if (path.empty()) return nullptr;
-  return Renderer::TextureOGL::Create(path, true);
+  return Renderer::TextureManager::CreateTexture(path, true);
 }
 
 const Math::Color FormTint(2.0f / 255.0f, 106.0f / 255.0f, 254.0f / 255.0f, 1.0f);

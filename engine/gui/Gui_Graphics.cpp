@@ -9,10 +9,10 @@
 #include "Engine_GlyphMetrics.h"
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
-#include "Internal_TextureOGL.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_IRenderer.h"
 #include "Renderer_StockEffects.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -124,7 +124,7 @@ Graphics::Graphics()
     : firstImageEffect(ENGINE_NEW ImageEffect()),
       secondImageEffect(ENGINE_NEW ImageEffect()),
       textEffect(Renderer::CreateTextEffect()),
-      whiteTexture(Renderer::TextureOGL::Create(GetSkinFilePath("White.png"), true)),
+      whiteTexture(Renderer::TextureManager::CreateTexture(GetSkinFilePath("White.png"), true)),
       clipRectangle(0.0f, 0.0f, static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())) {
   secondImageEffect->filterMode = ImageEffect::FilterLinear;
   secondImageEffect->UpdateStates();

@@ -3,7 +3,7 @@
 #include "Core_File.h"
 #include "Core_StoredPath.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -79,7 +79,7 @@ void GuiImage::ReadSliceFile() {
 }
 
 void GuiImage::LoadTexture() {
-  texture = Renderer::TextureOGL::Create(name + ".png", false);
+  texture = Renderer::TextureManager::CreateTexture(name + ".png", false);
   textureWidth = texture ? static_cast<float>(texture->GetWidth()) : 0.0f;
   textureHeight = texture ? static_cast<float>(texture->GetHeight()) : 0.0f;
 }
@@ -251,7 +251,7 @@ void GuiImage::Load(Core::File& file) {
   // The texture size stays as stored: the slices were laid out against it.
   // The name is kept for the next save, but its image is opened only inside
   // the game's resources: anything else is a missing image.
-  texture = Renderer::TextureOGL::Create(Core::ConfineToResources(name + ".png"), false);
+  texture = Renderer::TextureManager::CreateTexture(Core::ConfineToResources(name + ".png"), false);
   CreateContexts();
   dirty = true;
 }

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "headless/OS_HeadlessInputSystem.h"
-#include "headless/OS_HeadlessWindowSystem.h"
+#include "OS_HeadlessInputSystem.h"
+#include "OS_HeadlessWindowSystem.h"
 
 namespace OS::Headless {
 namespace {

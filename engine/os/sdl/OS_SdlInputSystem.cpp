@@ -1,13 +1,13 @@
-#include "sdl/OS_SdlInputSystem.h"
+#include "OS_SdlInputSystem.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <iterator>
 
-#include "sdl/OS_SdlFullScreen.h"
-#include "sdl/OS_SdlKeyMap.h"
-#include "sdl/OS_SdlVideo.h"
+#include "OS_SdlFullScreen.h"
+#include "OS_SdlKeyMap.h"
+#include "OS_SdlVideo.h"
 
 namespace OS {
 namespace {

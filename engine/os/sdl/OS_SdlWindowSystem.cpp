@@ -1,4 +1,4 @@
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_SdlWindowSystem.h"
 
 #include <SDL.h>
 
@@ -6,10 +6,10 @@
 #include "OS_Events.h"
 #include "OS_GL.h"
 #include "OS_IconFile.h"
-#include "sdl/OS_SdlFullScreen.h"
-#include "sdl/OS_SdlGL.h"
-#include "sdl/OS_SdlInputSystem.h"
-#include "sdl/OS_SdlVideo.h"
+#include "OS_SdlFullScreen.h"
+#include "OS_SdlGL.h"
+#include "OS_SdlInputSystem.h"
+#include "OS_SdlVideo.h"
 
 namespace OS {
 namespace {
