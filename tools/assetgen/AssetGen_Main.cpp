@@ -36,9 +36,7 @@ constexpr GeneratorEntry Generators[] = {
 // The engine's libraries are linked whole, so their classes register
 // themselves, and that brings in the main routine with its reference to the
 // game's application factory. The generator runs no game: it answers none.
-namespace MyGame {
-Core::SmartPtr<Engine::Application> CreateApplication(const char*) { return Core::SmartPtr<Engine::Application>(); }
-}  // namespace MyGame
+Core::SmartPtr<Engine::Application> CreateGameApplication(const char*) { return Core::SmartPtr<Engine::Application>(); }
 
 // assetgen <bin folder> <TrueType folder>: writes the game's generated
 // resources into "<bin folder>\Resources\".
