@@ -4,7 +4,16 @@
 #include <filesystem>
 #include <string>
 
+// gcc says it builds with AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZEPT_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEPT_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZEPT_TEST_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -57,7 +66,7 @@ int main(int argc, char** argv) {
     Core::CoreScope core;
     result = RUN_ALL_TESTS();
   }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZEPT_TEST_ADDRESS_SANITIZER)
   // Leaks are looked for now, not at exit: the exit handlers close the display
   // and Mesa unloads its driver, whose globals still point at what it keeps.
   // Checked after that, those blocks would read as leaked.
