@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Engine_SpriteAnimation.h"
-#include "Internal_OGLRenderer.h"
 #include "OS_Clock.h"
 #include "PAL_ThreadManager.h"
 #include "Renderer_DisplaySettings.h"
+#include "Renderer_IRenderer.h"
 
 namespace Engine {
 namespace {
@@ -53,7 +53,7 @@ RenderingApplication::RenderingApplication(const Settings& settings) : window(se
   display.fullScreen = settings.fullScreen != 0;
   display.vsync = settings.vsync != 0;
   display.window = &window;
-  renderer = Renderer::OGLRenderer::Create(display).Get();
+  renderer = Renderer::IRenderer::Create(display);
 }
 
 // The members then go in reverse order: renderer, keyboard, mouse, the emptied

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "OS_Path.h"
+#include "OS_FileSystem.h"
 
 namespace Core {
 
@@ -213,7 +213,7 @@ bool DiskFile::Open(const String& path, int mode) {
   streamBad = false;
   ClearFailure();
   const char* how = mode == 0 ? "rb" : mode == 1 ? "wb" : nullptr;
-  if (how) stream = std::fopen(OS::NativePath(path.c_str()).c_str(), how);
+  if (how) stream = OS::OpenRegularFile(path.c_str(), how);
   readSize = 0;
   if (stream && mode == 0 && std::fseek(stream, 0, SEEK_END) == 0) {
     const long end = std::ftell(stream);

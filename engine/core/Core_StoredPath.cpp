@@ -18,4 +18,6 @@ bool IsStoredResourcePath(const String& path) {
   return resolved.compare(0, resources.size(), resources) == 0 && resolved[resources.size()] == '/';
 }
 
+String ConfineToResources(const String& path) { return IsStoredResourcePath(path) ? path : String(); }
+
 }  // namespace Core

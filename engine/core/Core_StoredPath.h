@@ -16,4 +16,8 @@ bool IsStoredFileName(const String& name);
 // Resources folder once every link and ".." is resolved.
 bool IsStoredResourcePath(const String& path);
 
+// The path when a record may open it, else the empty name, which the texture
+// cache takes for a missing file without a look at the file system.
+String ConfineToResources(const String& path);
+
 }  // namespace Core

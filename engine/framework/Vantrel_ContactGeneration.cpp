@@ -7,8 +7,8 @@
 #include "Physics_Contact.h"
 #include "Physics_Engine.h"
 #include "Vantrel_CollisionResults.h"
-#include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -53,7 +53,7 @@ struct PairSide {
 bool ResultsGone(const GameObject& a, Collision2D::CollisionId id) { return a.GetCollisionId() != id; }
 
 // False once A's results are gone.
-bool AddPairPoints(Game& game, Physics2D::PhysicsEngine& engine, const PairSide& pair,
+bool AddPairPoints(RunningGame& game, Physics2D::PhysicsEngine& engine, const PairSide& pair,
                    const Collision2D::ShapeContact& hit, Collision2D::CollisionId id) {
   const int points = std::clamp(hit.numberOfIntersectedPoints, 0, Collision2D::ShapeContact::MaximumPoints);
   for (int j = 0; j < points; ++j) {
@@ -77,7 +77,8 @@ bool AddPairPoints(Game& game, Physics2D::PhysicsEngine& engine, const PairSide&
   return true;
 }
 
-bool AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const CollisionResults& results) {
+bool AddGeometryContacts(RunningGame& game, Physics2D::PhysicsEngine& engine, GameObject& a,
+                         const CollisionResults& results) {
   const Collision2D::CollisionId id = a.GetCollisionId();
   const std::int32_t count = results.GetNumberOfCollidedSprites(true);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -102,7 +103,8 @@ bool AddGeometryContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObjec
   return true;
 }
 
-void AddStaticContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const CollisionResults& results) {
+void AddStaticContacts(RunningGame& game, Physics2D::PhysicsEngine& engine, GameObject& a,
+                       const CollisionResults& results) {
   const Collision2D::CollisionId id = a.GetCollisionId();
   const auto addPoints = [&](const Collision2D::ShapeContact& hit) {
     const PairSide pair{&a, nullptr, a.GetPhysicsId(), 0, BodyPosition(a, hit.contactPosition),
@@ -122,7 +124,7 @@ void AddStaticContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject&
 }  // namespace
 
 void GenerateContacts(Physics2D::PhysicsEngine* engine, void* data) {
-  auto* game = static_cast<Game*>(data);
+  RunningGame* game = RunningGameFromCallbackData(data);
   if (!engine || !game) return;
   // The rule may add or remove bodies; the table is walked by index so a
   // growing table is never read through a stale iterator.

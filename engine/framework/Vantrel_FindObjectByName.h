@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core_String.h"
-#include "Vantrel_Game.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -13,7 +13,7 @@ namespace Vantrel {
 // game, without a current level, or without a match.
 template <typename T>
 T* FindObjectByName(const Core::String& name) {
-  const Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   const Level* level = game ? game->GetCurrentLevel() : nullptr;
   return level ? level->FindObjectByName<T>(name) : nullptr;
 }

@@ -64,6 +64,10 @@ Game::~Game() {
 
 Game* Game::GetInstance() { return instance; }
 
+RunningGame* GetRunningGame() { return instance; }
+
+RunningGame* RunningGameFromCallbackData(void* data) { return static_cast<Game*>(data); }
+
 int Game::VovoToLua(lua_State* L) { return PushToLua(L, "Game"); }
 
 void Game::Update() {

@@ -20,13 +20,11 @@
 #include "Vantrel_QelNet.h"
 #include "Vantrel_QelPlayer.h"
 #include "Vantrel_ReplayFrame.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
 class GameObject;
-
-// Set only while a contact rule runs: the rule asks for a one-way contact.
-extern std::uint8_t oneWayCollision;
 
 // The application class of every game on the engine and the driver of its
 // frame. It owns the HUD and the engines (collision, physics, sound, network,
@@ -37,10 +35,8 @@ extern std::uint8_t oneWayCollision;
 // rendering. Level changes, saves, loads and replay starts are requests: they
 // are recorded when asked for and carried out at the start of the next frame.
 // One game exists at a time; its constructor makes it the global instance.
-class Game : public Engine::RenderingApplication {
+class Game : public Engine::RenderingApplication, public RunningGame {
  public:
-  using CollisionAssetList = std::list<Collision2D::CollisionActor*>;
-
   // File request codes, pending until the next frame start.
   enum FileRequest : std::int32_t { NoFileRequest = 0, SaveRequest = 1, LoadRequest = 2, WriteReplayRequest = 3,
                                     StartReplayRequest = 4 };
@@ -71,7 +67,7 @@ class Game : public Engine::RenderingApplication {
   virtual void OnUpdate(float) {}
   // The contact rule for two game objects; the default asks for restitution
   // 0.3 and friction 0.5 and accepts the contact.
-  virtual bool OnContact(GameObject* a, GameObject* b, float* restitution, float* friction);
+  bool OnContact(GameObject* a, GameObject* b, float* restitution, float* friction) override;
   virtual void OnPostCollision(float) {}
   virtual bool OnPlayerJoinRequest(QelPlayer*) { return true; }
   virtual void OnJoinResult(int) {}
@@ -116,22 +112,21 @@ class Game : public Engine::RenderingApplication {
   bool IsPlayingBack() const { return playingBack != 0; }
   const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
 
-  // The executable's folder without a trailing separator; every resource
-  // path is this folder followed by a path beginning "\Resources\".
-  static Core::String GetDirectory();
+  // The executable's folder (RunningGame::GetDirectory).
+  using RunningGame::GetDirectory;
   static Core::String GetExecutableName();
   // The name without a final ".exe" (lower case only).
   static Core::String GetExecutableNameNoExtension();
   static Core::String RemoveExeExtension(const Core::String& fileName);
 
-  Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
-  Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.Get(); }
-  SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
-  QelNet* GetNetworkEngine() const { return network.Get(); }
-  Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
+  Collision2D::CollisionEngine* GetCollisionEngine() const override { return collisionEngine.get(); }
+  Physics2D::PhysicsEngine* GetPhysicsEngine() const override { return physicsEngine.Get(); }
+  SoundEngine* GetSoundEngine() const override { return soundEngine.get(); }
+  QelNet* GetNetworkEngine() const override { return network.Get(); }
+  Engine::SceneGraph* GetSceneGraph() const override { return sceneGraph.Get(); }
   // From construction until Shutdown.
   GUI::HUD& GetHUD() const { return *hud; }
-  Level* GetCurrentLevel() const { return currentLevel.Get(); }
+  Level* GetCurrentLevel() const override { return currentLevel.Get(); }
   std::int32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
   std::int32_t GetStartingLevelIndex() const { return startingLevelIndex; }
   std::uint32_t GetLevelsCount() const;
@@ -153,7 +148,7 @@ class Game : public Engine::RenderingApplication {
 
   // The game owns the actor from then on; null is ignored.
   void AddCollisionAssets(Collision2D::CollisionActor* actor);
-  CollisionAssetList GetCollisionAssets() const { return collisionAssets; }
+  CollisionAssetList GetCollisionAssets() const override { return collisionAssets; }
   // Deletes every actor of the list (each takes its animations and frames).
   void ClearCollisionAssets();
 

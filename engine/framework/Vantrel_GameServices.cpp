@@ -21,7 +21,7 @@ constexpr float MaximumMasterVolume = 10.0f;
 
 }  // namespace
 
-Core::String Game::GetDirectory() { return Core::String(PAL::GetExecutableDirectory()); }
+Core::String RunningGame::GetDirectory() { return Core::String(PAL::GetExecutableDirectory()); }
 
 Core::String Game::GetExecutableName() { return Core::String(PAL::GetExecutableName()); }
 

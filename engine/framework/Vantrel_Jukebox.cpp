@@ -5,8 +5,8 @@
 #include "Core_File.h"
 #include "Core_Random.h"
 #include "Sound_Engine.h"
-#include "Vantrel_Game.h"
 #include "Vantrel_RunningEngines.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -328,7 +328,7 @@ void JukeBox::Load(Core::File& file) {
   std::int32_t count = 0;
   if (!file.ReadCount(count, 4)) return;
   std::vector<Core::String> paths;
-  const Core::String directory = Game::GetDirectory();
+  const Core::String directory = RunningGame::GetDirectory();
   for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
     Core::String name;
     file >> name;
@@ -384,6 +384,52 @@ void JukeBox::Load(Core::File& file) {
   playing = savedPlaying;
   // A jukebox saved stopped stays stopped.
   if (savedPlaying) PlayTrack(trackIndex);
+}
+
+// --- A playlist's record -------------------------------------------------------------
+// It names its jukebox and keeps only the tracks of that jukebox's sounds, so
+// it is read and written here, beside the jukebox; the playlist itself knows
+// no more of its owner than the name of its class.
+
+void Playlist::Save(Core::File& file) {
+  file << name;
+  file.WriteObject(owner);
+  file.WriteValue(static_cast<std::uint32_t>(tracks.size()));
+  for (const PlaylistTrack& track : tracks) {
+    file << track.fileName;
+    file.WriteValue(track.repeatCount);
+  }
+}
+
+void Playlist::Load(Core::File& file) {
+  file >> name;
+  Core::Object* object = file.ReadObject();
+  owner = dynamic_cast<JukeBox*>(object);
+  if (object && !owner) file.RejectObject(object);
+  std::int32_t count = 0;
+  // A track is at least a string length and a repeat count.
+  if (!file.ReadCount(count, 8)) return;
+  tracks.clear();
+  for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
+    PlaylistTrack track;
+    file >> track.fileName;
+    file.ReadValue(track.repeatCount);
+    if (file.HasFailed()) break;
+    if (owner) {
+      // A track of a file the jukebox could not load has nothing to play.
+      track.buffer = owner->FindSound(track.fileName);
+      if (!track.buffer) continue;
+      if (track.repeatCount < 0) track.repeatCount = 0;
+    }
+    tracks.push_back(track);
+  }
+}
+
+void Playlist::CheckRecordLinks(const Core::File& record) {
+  if (!owner) return;
+  bool listed = false;
+  for (std::int32_t i = 0; i < owner->GetPlaylistCount() && !listed; ++i) listed = owner->GetPlaylist(i) == this;
+  if (!listed || !record.Keeps(owner)) owner = nullptr;
 }
 
 }  // namespace Vantrel

@@ -1,11 +1,14 @@
 #include "Vantrel_Level.h"
 
+#include <algorithm>
+
+#include "Collision_DynamicObject.h"
 #include "Core_File.h"
 #include "Engine_SceneGraph.h"
 #include "Math_Vector3.h"
 #include "Sound_Engine.h"
 #include "Vantrel_Camera.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sprite.h"
 
 namespace Vantrel {
@@ -15,7 +18,7 @@ CORE_REGISTER_CLASS(Level, "Vantrel::Level")
 namespace {
 
 Engine::SceneGraph* GameSceneGraph() {
-  Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   return game ? game->GetSceneGraph() : nullptr;
 }
 
@@ -24,7 +27,7 @@ Engine::SceneGraph* GameSceneGraph() {
 // listener stays where it was.
 void PlaceSoundListener() {
   const Camera* camera = Camera::GetActiveListener();
-  Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   SoundEngine* sound = game ? game->GetSoundEngine() : nullptr;
   if (!camera || !sound) return;
   const Layer* layer = camera->GetLayer();
@@ -32,7 +35,30 @@ void PlaceSoundListener() {
       Math::Vector3(camera->GetPositionX(), camera->GetPositionY(), layer ? layer->GetZOrder() : 0.0f));
 }
 
+// The attached object of that id in `layer`, when it is a sprite.
+Sprite* SpriteInLayer(const Layer& layer, std::uint32_t id) {
+  Layer::GameObjectList objects;
+  layer.GetGameObjects(objects);
+  const auto found = std::lower_bound(objects.begin(), objects.end(), id,
+                                      [](const GameObject* object, std::uint32_t value) { return object->GetID() < value; });
+  if (found == objects.end() || (*found)->GetID() != id) return nullptr;
+  return dynamic_cast<Sprite*>(*found);
+}
+
+Sprite* SpriteInLevel(const Level& level, std::uint32_t id) {
+  for (std::uint32_t i = 0; i < level.GetLayersCount(); ++i) {
+    if (Sprite* found = SpriteInLayer(*level.GetLayer(i), id)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+Core::String GetCurrentLevelName() {
+  const RunningGame* game = GetRunningGame();
+  const Level* level = game ? game->GetCurrentLevel() : nullptr;
+  return level ? level->GetName() : Core::String();
+}
 
 Level::~Level() { Unload(); }
 
@@ -234,6 +260,45 @@ void Level::Load(Core::File& file) {
   // The collision results came back with the collision engine; only the
   // objects they met are named here, by id, now that every layer is read.
   ForEachSprite([this, &file](Sprite& sprite) { sprite.LoadCollidedSpriteIds(file, this); });
+}
+
+// --- The sprites' collided objects ---------------------------------------------------
+// A sprite's part of the level's record, written and read after every layer:
+// the level's layers are where the ids it names are looked up.
+
+void Sprite::SaveCollidedSpriteIds(Core::File& file) const {
+  const CollisionResults results = GetCollisionResults();
+  for (const bool geometry : {false, true}) {
+    const std::int32_t count = results.GetNumberOfCollidedSprites(geometry);
+    for (std::int32_t i = 0; i < count; ++i) {
+      // Found again through the collision engine: a result's own pointer may
+      // name an object that has been freed since the step.
+      const GameObject* other = results.GetCollidedSprite(i, geometry);
+      file.WriteValue(other ? other->GetID() : GoneObjectId);
+    }
+  }
+}
+
+void Sprite::LoadCollidedSpriteIds(Core::File& file, const Level* level) {
+  Collision2D::DynamicObject* collisionObject = GetCollisionObject();
+  if (!collisionObject) return;
+  Collision2D::CollisionResultStore& store = *collisionObject->GetCollisionResults();
+  for (const bool geometry : {false, true}) {
+    const std::int32_t count = store.GetNumberOfCollidedSprites(geometry);
+    for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
+      std::uint32_t id = GoneObjectId;
+      file.ReadValue(id);
+      Sprite* other = nullptr;
+      if (id != GoneObjectId && !file.HasFailed()) {
+        if (!geometry) {
+          other = level ? SpriteInLevel(*level, id) : nullptr;
+        } else if (const Layer* own = GetLayer()) {
+          other = SpriteInLayer(*own, id);
+        }
+      }
+      store.SetCollidedSpriteOwner(i, geometry, other);
+    }
+  }
 }
 
 }  // namespace Vantrel

@@ -3,9 +3,9 @@
 #include "Core_File.h"
 #include "Core_StoredPath.h"
 #include "Engine_Camera.h"
-#include "Internal_TextureOGL.h"
 #include "Math_ViewFrustum.h"
 #include "PAL_FileSystem.h"
+#include "Renderer_TextureManager.h"
 #include "Vantrel_Viewport.h"
 
 namespace Vantrel {
@@ -36,7 +36,7 @@ void ReadDrawRecord(Core::File& file, Engine::Particle& p) {
 }
 
 Core::SmartPtr<Engine::ParticleSystem> MakeNode(const Core::String& texturePath, std::uint32_t count) {
-  const Core::SmartPtr<Renderer::ITexture> texture = Renderer::TextureOGL::Create(texturePath, true);
+  const Core::SmartPtr<Renderer::ITexture> texture = Renderer::TextureManager::CreateTexture(texturePath, true);
   return Core::SmartPtr<Engine::ParticleSystem>(
       ENGINE_NEW Engine::ParticleSystem(texture, static_cast<std::int32_t>(count)));
 }

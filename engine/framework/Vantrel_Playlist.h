@@ -30,7 +30,8 @@ class Playlist : public Core::Object {
   Playlist(const Core::String& name, JukeBox* owner) : name(name), owner(owner) {}
 
   // Name, owner reference, u32 track count, then per track its full path and
-  // i32 repeat count.
+  // i32 repeat count. The record is the jukebox's business and lives with it
+  // (Vantrel_Jukebox.cpp).
   void Save(Core::File& file) override;
   // Keeps only the tracks whose file is one of the owner's sounds (bound to
   // that sound's buffer), unplayed; a negative repeat count reads as 0. An

@@ -1,6 +1,6 @@
 #include "Vantrel_RunningEngines.h"
 
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -13,22 +13,22 @@ SoundEngine* standaloneSound = nullptr;
 // A running game's engines win; once the game has let them go (at its
 // shutdown) there are none, and objects released later touch nothing.
 Collision2D::CollisionEngine* GetRunningCollisionEngine() {
-  if (Game* game = Game::GetInstance()) return game->GetCollisionEngine();
+  if (RunningGame* game = GetRunningGame()) return game->GetCollisionEngine();
   return standaloneCollision;
 }
 
 Physics2D::PhysicsEngine* GetRunningPhysicsEngine() {
-  if (Game* game = Game::GetInstance()) return game->GetPhysicsEngine();
+  if (RunningGame* game = GetRunningGame()) return game->GetPhysicsEngine();
   return standalonePhysics;
 }
 
 SoundEngine* GetRunningSoundEngine() {
-  if (Game* game = Game::GetInstance()) return game->GetSoundEngine();
+  if (RunningGame* game = GetRunningGame()) return game->GetSoundEngine();
   return standaloneSound;
 }
 
 QelNet* GetRunningNetwork() {
-  Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   return game ? game->GetNetworkEngine() : nullptr;
 }
 

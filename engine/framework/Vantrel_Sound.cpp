@@ -4,9 +4,9 @@
 #include "Math_Vector3.h"
 #include "Sound_Engine.h"
 #include "Vantrel_Camera.h"
-#include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_RunningEngines.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -239,7 +239,7 @@ void Sound::Load(Core::File& file) {
     mode = savedMode;
     source = SoundSourceHandle();
   } else {
-    LoadSoundFile(Game::GetDirectory() + SoundFolder + name, savedMode, savedIntensity, savedLooping != 0,
+    LoadSoundFile(RunningGame::GetDirectory() + SoundFolder + name, savedMode, savedIntensity, savedLooping != 0,
                   savedSplit, savedForceStatic != 0);
   }
   if (savedVolume >= 0.0f) volume = savedVolume;

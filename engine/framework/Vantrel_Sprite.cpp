@@ -9,9 +9,8 @@
 #include "Math_Frustum.h"
 #include "Math_ViewFrustum.h"
 #include "Vantrel_Camera.h"
-#include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
-#include "Vantrel_Level.h"
+#include "Vantrel_RunningGame.h"
 #include "Vantrel_Viewport.h"
 
 namespace Vantrel {
@@ -29,28 +28,11 @@ bool InRange(std::int32_t index, std::size_t count) { return static_cast<std::ui
 
 // The actor at `index` of the running game's collision-asset list.
 const Collision2D::CollisionActor* CollisionAsset(std::int32_t index) {
-  const Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   if (!game || index < 0) return nullptr;
-  const Game::CollisionAssetList assets = game->GetCollisionAssets();
+  const RunningGame::CollisionAssetList assets = game->GetCollisionAssets();
   if (static_cast<std::size_t>(index) >= assets.size()) return nullptr;
   return *std::next(assets.begin(), index);
-}
-
-// The attached object of that id in `layer`, when it is a sprite.
-Sprite* SpriteInLayer(const Layer& layer, std::uint32_t id) {
-  Layer::GameObjectList objects;
-  layer.GetGameObjects(objects);
-  const auto found = std::lower_bound(objects.begin(), objects.end(), id,
-                                      [](const GameObject* object, std::uint32_t value) { return object->GetID() < value; });
-  if (found == objects.end() || (*found)->GetID() != id) return nullptr;
-  return dynamic_cast<Sprite*>(*found);
-}
-
-Sprite* SpriteInLevel(const Level& level, std::uint32_t id) {
-  for (std::uint32_t i = 0; i < level.GetLayersCount(); ++i) {
-    if (Sprite* found = SpriteInLayer(*level.GetLayer(i), id)) return found;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -417,7 +399,7 @@ void Sprite::Load(Core::File& file) {
   if (!file.ReadCount(count, 1)) return;
   // Saved sheets are named by file alone: they are found in the animations folder.
   if (auto* application = Engine::RenderingApplication::GetInstance()) {
-    application->SetTexturePathBase(Game::GetDirectory() + "\\Resources\\Animations");
+    application->SetTexturePathBase(RunningGame::GetDirectory() + "\\Resources\\Animations");
   }
   Engine::Sprite::AnimationList animations;
   for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
@@ -477,43 +459,6 @@ void Sprite::Load(Core::File& file) {
   file >> collisionDataColor;
   ReadDisplayObjects(file, displayCircles);
   ReadDisplayObjects(file, segmentLines);
-}
-
-// --- Collided objects ----------------------------------------------------------------
-
-void Sprite::SaveCollidedSpriteIds(Core::File& file) const {
-  const CollisionResults results = GetCollisionResults();
-  for (const bool geometry : {false, true}) {
-    const std::int32_t count = results.GetNumberOfCollidedSprites(geometry);
-    for (std::int32_t i = 0; i < count; ++i) {
-      // Found again through the collision engine: a result's own pointer may
-      // name an object that has been freed since the step.
-      const GameObject* other = results.GetCollidedSprite(i, geometry);
-      file.WriteValue(other ? other->GetID() : GoneObjectId);
-    }
-  }
-}
-
-void Sprite::LoadCollidedSpriteIds(Core::File& file, const Level* level) {
-  Collision2D::DynamicObject* collisionObject = GetCollisionObject();
-  if (!collisionObject) return;
-  Collision2D::CollisionResultStore& store = *collisionObject->GetCollisionResults();
-  for (const bool geometry : {false, true}) {
-    const std::int32_t count = store.GetNumberOfCollidedSprites(geometry);
-    for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
-      std::uint32_t id = GoneObjectId;
-      file.ReadValue(id);
-      Sprite* other = nullptr;
-      if (id != GoneObjectId && !file.HasFailed()) {
-        if (!geometry) {
-          other = level ? SpriteInLevel(*level, id) : nullptr;
-        } else if (const Layer* own = GetLayer()) {
-          other = SpriteInLayer(*own, id);
-        }
-      }
-      store.SetCollidedSpriteOwner(i, geometry, other);
-    }
-  }
 }
 
 }  // namespace Vantrel

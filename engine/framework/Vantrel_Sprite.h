@@ -142,7 +142,8 @@ class Sprite : public GameObject {
   // One u32 per bounding-rectangle result of the last collision step, then
   // one per geometry result: the other object's id, or GoneObjectId when it
   // has left the world. No count: the results restored with the collision
-  // engine give it back.
+  // engine give it back. Both are part of the level's record and live with it
+  // (Vantrel_Level.cpp).
   static constexpr std::uint32_t GoneObjectId = 0xFFFFFFFFu;
   void SaveCollidedSpriteIds(Core::File& file) const;
   // Points each result at the sprite of the id read: bounding-rectangle

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace Vantrel {
 
@@ -11,7 +11,7 @@ SpriteAnimation::SpriteAnimation(const Core::String& texturePath, std::int32_t c
   // A grid of no columns or rows would divide by zero: it is one cell wide or high.
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
-  const Core::SmartPtr<Renderer::ITexture> texture = Renderer::TextureOGL::Create(texturePath, true);
+  const Core::SmartPtr<Renderer::ITexture> texture = Renderer::TextureManager::CreateTexture(texturePath, true);
   if (texture) {
     frameWidth = texture->GetWidth() / columns;
     frameHeight = texture->GetHeight() / rows;

@@ -2,17 +2,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "Collision_Engine.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
-#include "OS_Path.h"
+#include "OS_FileSystem.h"
 
 namespace Vantrel {
 
@@ -266,16 +266,14 @@ StaticCollisionReadResult ReadStaticCollisionText(std::string_view text, const s
 StaticCollisionReadResult ReadStaticCollisionFile(const Core::String& path, Collision2D::CollisionEngine& engine,
                                                   std::uint8_t layer) {
   const std::string name = path.ToStdString();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(OS::NativePath(name).c_str(), "r"), &std::fclose);
-  if (!file) {
+  // A folder, a device or a pipe of that name is refused at once, never waited on.
+  std::vector<std::uint8_t> bytes;
+  if (!OS::ReadRegularFile(name, bytes)) {
     StaticCollisionReadResult result;
     result.failure = "Static-collision file \"" + name + "\" cannot be opened; nothing added";
     return result;
   }
-  std::string text;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, count);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return ReadStaticCollisionText(text, name, engine, layer);
 }
 

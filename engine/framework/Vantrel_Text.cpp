@@ -1,9 +1,10 @@
 #include "Vantrel_Text.h"
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -57,7 +58,11 @@ void Text::Load(Core::File& file) {
   file.ReadValue(hud);
   if (file.HasFailed()) return;
   if (!text.empty()) SetText(text);
-  engineText->SetFont(FontAt(Game::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName));
+  // A name that would lead out of the fonts folder is not opened: the text
+  // gets a font whose files are missing.
+  engineText->SetFont(Core::IsStoredFileName(fontName)
+                          ? FontAt(RunningGame::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName)
+                          : Engine::BitmapFont::Unopened(fontName));
   SetVisible(GetVisible());
   SetHUDObject(hud != 0);
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_SceneGraph.h"
-#include "Vantrel_Game.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -42,7 +43,7 @@ void Viewport::SetBackground(const Core::String& path) {
 
 void Viewport::Render(float) {
   if (!camera || camera->IsRemoved()) return;
-  Game* game = Game::GetInstance();
+  const RunningGame* game = GetRunningGame();
   Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
   if (!scene) return;
   scene->RenderView(Core::SmartPtr<Engine::Camera>(camera->GetEngineCamera()), engineViewport);
@@ -53,9 +54,7 @@ void Viewport::Save(Core::File& file) {
   file.WriteObject(camera.Get());
   for (const std::int32_t v : {GetX(), GetY(), GetWidth(), GetHeight()}) file.WriteValue(v);
   file << GetClearColor();
-  const Game* game = Game::GetInstance();
-  const Level* level = game ? game->GetCurrentLevel() : nullptr;
-  file << (level ? level->GetName() : Core::String());
+  file << GetCurrentLevelName();
   file << Core::GetFileName(background);
 }
 
@@ -74,7 +73,15 @@ void Viewport::Load(Core::File& file) {
   Set(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
   SetClearColor(color);
   if (backgroundName.empty()) return;
-  SetBackground(Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + backgroundName);
+  // Both names come from the record: one that would lead out of its folder
+  // is not opened, and the background is a missing image.
+  if (!Core::IsStoredFileName(levelName) || !Core::IsStoredFileName(backgroundName)) {
+    background = backgroundName;
+    engineViewport->SetBackgroundTexture(Core::String());
+    return;
+  }
+  SetBackground(RunningGame::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" +
+                backgroundName);
 }
 
 }  // namespace Vantrel

@@ -8,7 +8,7 @@
 #include "Gui_HUD.h"
 #include "Gui_SkinNames.h"
 #include "Input_Mouse.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -38,8 +38,8 @@ Button::~Button() {
 }
 
 void Button::LoadArrow() {
-  arrowTexture = Renderer::TextureOGL::Create(GetOverlayPath(SkinNames::ComboDown), true);
-  arrowDisabledTexture = Renderer::TextureOGL::Create(GetOverlayPath(SkinNames::ComboDownDisabled), true);
+  arrowTexture = Renderer::TextureManager::CreateTexture(GetOverlayPath(SkinNames::ComboDown), true);
+  arrowDisabledTexture = Renderer::TextureManager::CreateTexture(GetOverlayPath(SkinNames::ComboDownDisabled), true);
   arrowContext = ENGINE_NEW Engine::TextRenderContext();
 }
 

@@ -5,7 +5,6 @@
 
 #include "Core_File.h"
 #include "Engine_BitmapFont.h"
-#include "Engine_FontCache.h"
 #include "Engine_StringRenderContext.h"
 #include "Gui_Cursor.h"
 #include "Gui_Graphics.h"
@@ -36,11 +35,6 @@ Core::SmartPtr<Cursor> MakeArrowCursor() {
   Core::SmartPtr<Cursor> arrow(ENGINE_NEW Cursor(GetCursorPath("Arrow.png")));
   arrow->SetHotSpot(Math::Point2D(0.0f, 32.0f));
   return arrow;
-}
-
-Core::SmartPtr<Engine::BitmapFont> FontFor(const Core::String& name) {
-  Engine::FontCache* cache = Engine::FontCache::GetInstance();
-  return cache ? cache->GetFont(GetFontPath(name)) : Core::SmartPtr<Engine::BitmapFont>();
 }
 
 template <typename List>
@@ -102,7 +96,7 @@ void Control::SetSkin(const Core::String& value) {
 void Control::SetFont(const Core::String& value) {
   if (value == fontName) return;
   fontName = value;
-  font = FontFor(fontName);
+  font = GetNamedFont(fontName);
   OnFontChanged();
 }
 
@@ -482,7 +476,7 @@ void Control::Load(Core::File& file) {
     parent = nullptr;
   }
   // The font is not stored: it comes from its name, as SetFont fetches it.
-  font = fontName.empty() ? Core::SmartPtr<Engine::BitmapFont>() : FontFor(fontName);
+  font = fontName.empty() ? Core::SmartPtr<Engine::BitmapFont>() : GetNamedFont(fontName);
 }
 
 void Control::LoadChecked(Core::File& file, const Control* listedBy) {

@@ -148,6 +148,9 @@ void Control::StepPress() {
     return;
   }
   pressed = true;
+  // It holds the mouse from its press on: its release must reach it even when
+  // its handlers put another control under the pointer.
+  if (HUD* hud = HUD::GetInstance()) hud->SetPressedControl(this);
   MouseEventArgs args;
   args.button = button;
   args.x = mouseCursorPosition.x;

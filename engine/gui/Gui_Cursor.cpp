@@ -3,8 +3,9 @@
 #include <limits>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -16,10 +17,10 @@ CursorManager* managerInstance = nullptr;
 CORE_REGISTER_CLASS(Cursor, "GUI::Cursor")
 CORE_REGISTER_CLASS(CursorManager, "GUI::CursorManager")
 
-Cursor::Cursor(const Core::String& path) : imagePath(path) { LoadImage(); }
+Cursor::Cursor(const Core::String& path) : imagePath(path) { LoadImage(imagePath); }
 
-void Cursor::LoadImage() {
-  texture = imagePath.empty() ? nullptr : Renderer::TextureOGL::Create(imagePath, true).Get();
+void Cursor::LoadImage(const Core::String& openedPath) {
+  texture = imagePath.empty() ? nullptr : Renderer::TextureManager::CreateTexture(openedPath, true).Get();
   renderContext = ENGINE_NEW Engine::TextRenderContext();
 }
 
@@ -40,7 +41,9 @@ void Cursor::Save(Core::File& file) {
 
 void Cursor::Load(Core::File& file) {
   file >> hotSpot >> imagePath;
-  LoadImage();
+  // The record's path is kept for the next save, but opened only inside the
+  // game's resources: anything else is a missing image.
+  LoadImage(Core::ConfineToResources(imagePath));
 }
 
 CursorManager::CursorManager() { managerInstance = this; }

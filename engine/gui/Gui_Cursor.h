@@ -37,7 +37,9 @@ class Cursor : public Core::Object {
   void Load(Core::File& file) override;
 
  private:
-  void LoadImage();
+  // The image of imagePath, read from openedPath: a record's path may be
+  // refused, and the empty name reads as a missing file.
+  void LoadImage(const Core::String& openedPath);
 
   Math::Point2D hotSpot;
   Core::String imagePath;

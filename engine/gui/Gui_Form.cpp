@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Gui_Graphics.h"
 #include "Gui_HUD.h"
 #include "Gui_SkinNames.h"
 #include "Input_Mouse.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -22,7 +23,7 @@ Core::SmartPtr<GuiImage> MakeFrameImage(float width, float height, std::int32_t 
 
 Core::SmartPtr<Renderer::ITexture> PictureFor(const Core::String& path) {
   if (path.empty()) return nullptr;
-  return Renderer::TextureOGL::Create(path, true);
+  return Renderer::TextureManager::CreateTexture(path, true);
 }
 
 const Math::Color FormTint(2.0f / 255.0f, 106.0f / 255.0f, 254.0f / 255.0f, 1.0f);
@@ -440,7 +441,9 @@ void Form::Load(Core::File& file) {
   file.ReadBool(dragging);
   file.ReadValue(dragOffset.x);
   file.ReadValue(dragOffset.y);
-  pictureTexture = PictureFor(picturePath);
+  // Kept for the next save, but opened only inside the game's resources:
+  // anything else shows no picture.
+  pictureTexture = PictureFor(Core::ConfineToResources(picturePath));
   pictureContext = ENGINE_NEW Engine::TextRenderContext();
   // Handler lists are not saved.
   if (closeButton) closeButton->AddHandler(Event::Click, this, &Form::Close);

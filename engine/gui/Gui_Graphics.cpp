@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Engine_FontCache.h"
 #include "Engine_GlyphMetrics.h"
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
-#include "Internal_TextureOGL.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_IRenderer.h"
 #include "Renderer_StockEffects.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -88,6 +89,12 @@ Core::String GetOverlayPath(const Core::String& name) { return GetOverlayPath(Ex
 Core::String GetSkinFilePath(const Core::String& name) { return GetSkinFilePath(ExecutableDirectory(), name); }
 Core::String GetCursorPath(const Core::String& name) { return GetCursorPath(ExecutableDirectory(), name); }
 
+Core::SmartPtr<Engine::BitmapFont> GetNamedFont(const Core::String& name) {
+  Engine::FontCache* cache = Engine::FontCache::GetInstance();
+  if (!cache || !Core::IsStoredFileName(name)) return Core::SmartPtr<Engine::BitmapFont>();
+  return cache->GetFont(GetFontPath(name));
+}
+
 std::int32_t GetScreenWidth() {
   const Core::SmartPtr<Renderer::IRenderer> renderer = Renderer::IRenderer::GetInstance();
   return renderer ? renderer->GetDisplaySettings().width : 0;
@@ -117,7 +124,7 @@ Graphics::Graphics()
     : firstImageEffect(ENGINE_NEW ImageEffect()),
       secondImageEffect(ENGINE_NEW ImageEffect()),
       textEffect(Renderer::CreateTextEffect()),
-      whiteTexture(Renderer::TextureOGL::Create(GetSkinFilePath("White.png"), true)),
+      whiteTexture(Renderer::TextureManager::CreateTexture(GetSkinFilePath("White.png"), true)),
       clipRectangle(0.0f, 0.0f, static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())) {
   secondImageEffect->filterMode = ImageEffect::FilterLinear;
   secondImageEffect->UpdateStates();
@@ -300,8 +307,8 @@ void Graphics::Load(Core::File& file) {
   file.ReadBool(alternateEffect);
   Core::String name;
   file >> name;
-  Engine::FontCache* cache = Engine::FontCache::GetInstance();
-  font = name.empty() || !cache ? nullptr : cache->GetFont(GetFontPath(name)).Get();
+  // The cache holds the font: the plain pointer stays good.
+  font = name.empty() ? nullptr : GetNamedFont(name).Get();
 }
 
 }  // namespace GUI

@@ -36,6 +36,10 @@ Core::String GetFormsDirectory();
 Core::String GetCursorsDirectory();
 // A font is a folder holding "<name>.png" and "<name>.fbf": the folder + "\" + name.
 Core::String GetFontPath(const Core::String& name);
+// The application's cached font of that name, none without an application.
+// The name may come from a record: one that would lead out of the fonts
+// folder is not opened and gives none.
+Core::SmartPtr<Engine::BitmapFont> GetNamedFont(const Core::String& name);
 // A skin is a folder holding "<name>.gui" and "<name>.png": the folder + "\" + name.
 Core::String GetSkinPath(const Core::String& name);
 Core::String GetOverlayPath(const Core::String& name);

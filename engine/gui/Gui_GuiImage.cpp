@@ -1,8 +1,9 @@
 #include "Gui_GuiImage.h"
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
@@ -78,7 +79,7 @@ void GuiImage::ReadSliceFile() {
 }
 
 void GuiImage::LoadTexture() {
-  texture = Renderer::TextureOGL::Create(name + ".png", false);
+  texture = Renderer::TextureManager::CreateTexture(name + ".png", false);
   textureWidth = texture ? static_cast<float>(texture->GetWidth()) : 0.0f;
   textureHeight = texture ? static_cast<float>(texture->GetHeight()) : 0.0f;
 }
@@ -248,7 +249,9 @@ void GuiImage::Load(Core::File& file) {
   }
   file >> lastClip;
   // The texture size stays as stored: the slices were laid out against it.
-  texture = Renderer::TextureOGL::Create(name + ".png", false);
+  // The name is kept for the next save, but its image is opened only inside
+  // the game's resources: anything else is a missing image.
+  texture = Renderer::TextureManager::CreateTexture(Core::ConfineToResources(name + ".png"), false);
   CreateContexts();
   dirty = true;
 }

@@ -161,6 +161,10 @@ void HUD::Update(float dt) {
   ApplyPendingFormRemovals();
   SetDepthCounter(0.0f);
   BringFormToFront();
+  // The controls see the control under the pointer where it is now, found in
+  // the layout the last frame left: a press in the frame the pointer arrives
+  // goes to the control it arrived on, not to the one it left.
+  hoverControl = FindControlUnderMouse();
   UpdateForms(dt);
   if (cursorManager) cursorManager->Update(dt);
   hoverControl = FindControlUnderMouse();

@@ -70,6 +70,7 @@ class HUD {
   Control* GetFocusedControl() const { return focusedControl; }
   void SetFocusedControl(Control* control) { focusedControl = control; }
   Control* GetPressedControl() const { return pressedControl; }
+  void SetPressedControl(Control* control) { pressedControl = control; }
   Control* GetHoverControl() const { return hoverControl; }
   Control* GetFormToFront() const { return formToFront; }
   void SetFormToFront(Control* control) { formToFront = control; }

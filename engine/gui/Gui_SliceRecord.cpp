@@ -18,8 +18,11 @@ std::vector<SliceRecord> ReadSliceFile(Core::File& file) {
   std::int32_t count = 0;
   file.ReadValue(count);
   const std::int64_t remaining = file.GetRemaining();
-  // Records that start inside the file, the last one possibly cut short.
-  const std::int64_t present = (remaining + SliceRecord::RecordBytes - 1) / SliceRecord::RecordBytes;
+  // Records that start inside the file, the last one possibly cut short;
+  // rounded up without a sum, which a stream reporting near the largest count
+  // would overflow.
+  const std::int64_t present =
+      remaining / SliceRecord::RecordBytes + (remaining % SliceRecord::RecordBytes != 0 ? 1 : 0);
   const std::int64_t kept = count < 0 ? 0 : (count < present ? count : present);
   std::vector<SliceRecord> records(static_cast<std::size_t>(kept));
   for (SliceRecord& record : records) record.Load(file);

@@ -3,16 +3,16 @@
 #include "OS_Audio.h"
 #include "OS_Headless.h"
 
-#include "headless/OS_HeadlessDisplaySystem.h"
-#include "headless/OS_HeadlessGLSystem.h"
-#include "headless/OS_HeadlessInputSystem.h"
-#include "headless/OS_HeadlessMessageBox.h"
-#include "headless/OS_HeadlessWindowSystem.h"
-#include "sdl/OS_SdlDisplaySystem.h"
-#include "sdl/OS_SdlGLSystem.h"
-#include "sdl/OS_SdlInputSystem.h"
-#include "sdl/OS_SdlMessageBox.h"
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_HeadlessDisplaySystem.h"
+#include "OS_HeadlessGLSystem.h"
+#include "OS_HeadlessInputSystem.h"
+#include "OS_HeadlessMessageBox.h"
+#include "OS_HeadlessWindowSystem.h"
+#include "OS_SdlDisplaySystem.h"
+#include "OS_SdlGLSystem.h"
+#include "OS_SdlInputSystem.h"
+#include "OS_SdlMessageBox.h"
+#include "OS_SdlWindowSystem.h"
 
 namespace OS {
 namespace {

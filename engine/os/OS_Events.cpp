@@ -14,6 +14,7 @@ std::atomic<bool> quitPosted{false};
 
 bool PumpEvents() {
   WindowSystem& windows = GetWindowSystem();
+  windows.BeginEventPump();
   for (;;) {
     // Checked before every event: a close handler that posts the quit ends
     // this same pump, as the message loop it stands in for would.

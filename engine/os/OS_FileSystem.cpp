@@ -5,10 +5,12 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "OS_Error.h"
+#include "OS_InputFile.h"
 #include "OS_Path.h"
 
 namespace OS {
@@ -22,30 +24,42 @@ FileAttributes GetFileAttributes(const std::string& enginePath) {
 
 bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  // Not blocking: opening a pipe for reading would wait for a writer.
-  const int descriptor = open(NativePath(enginePath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const std::unique_ptr<InputFile> file = InputFile::Open(enginePath);
+  if (!file || file->GetSize() >= INT_MAX) return false;
+  bytes.resize(static_cast<std::size_t>(file->GetSize()));
+  if (file->Read(bytes.data(), bytes.size()) == bytes.size()) return true;
+  bytes.clear();
+  return false;
+}
+
+std::FILE* OpenRegularFile(const std::string& enginePath, const char* mode) {
+  const char access = mode ? mode[0] : '\0';
+  if (access != 'r' && access != 'w') {
+    SetLastError(EINVAL);
+    return nullptr;
+  }
+  const int how = access == 'r' ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  // Not blocking: opening a pipe would wait for its other end.
+  const int descriptor = open(NativePath(enginePath).c_str(), how | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     SetLastError(errno);
-    return false;
+    return nullptr;
   }
   struct stat info {};
-  bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < INT_MAX;
-  if (read) {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (read && done < bytes.size()) {
-      const ssize_t n = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        read = false;
-      } else {
-        done += static_cast<std::size_t>(n);
-      }
-    }
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    SetLastError(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    close(descriptor);
+    return nullptr;
   }
-  close(descriptor);
-  if (!read) bytes.clear();
-  return read;
+  // A regular file never blocks; the stream gets the ordinary descriptor.
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(descriptor, mode);
+  if (!stream) {
+    SetLastError(errno);
+    close(descriptor);
+  }
+  return stream;
 }
 
 bool ListDirectory(const std::string& enginePath, std::vector<std::string>& names) {

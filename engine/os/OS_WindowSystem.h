@@ -70,6 +70,8 @@ class WindowSystem {
 
   // Queues the request the window's close button makes.
   virtual void RequestClose(WindowHandle window) = 0;
+  // Called once before each pump's first DispatchNextEvent.
+  virtual void BeginEventPump() {}
   // Takes one waiting event and hands it to its window's handler; false when
   // none was waiting.
   virtual bool DispatchNextEvent() = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Core_File.h"
-#include "Internal_TextureOGL.h"
 #include "PAL_FileSystem.h"
+#include "Renderer_TextureManager.h"
 
 namespace Engine {
 namespace {
@@ -49,7 +49,7 @@ Core::String BitmapFont::GetDefaultFontName() {
 }
 
 BitmapFont::BitmapFont(const Core::String& fontName) : name(fontName.empty() ? GetDefaultFontName() : fontName) {
-  texture = Renderer::TextureOGL::Create(name + ".png", true);
+  texture = Renderer::TextureManager::CreateTexture(name + ".png", true);
   Core::DiskFile file;
   if (file.Open(name + ".fbf", 0) && !ReadGlyphFile(file)) {
     glyphs = {};
@@ -61,7 +61,7 @@ BitmapFont::BitmapFont(const Core::String& fontName) : name(fontName.empty() ? G
 // The cache's name for no file at all gives its checkerboard without a look
 // at the file system.
 BitmapFont::BitmapFont(const Core::String& fontName, NothingOpened)
-    : name(fontName), texture(Renderer::TextureOGL::Create(Core::String(), true)) {
+    : name(fontName), texture(Renderer::TextureManager::CreateTexture(Core::String(), true)) {
   ComputeTexCoords();
 }
 

@@ -2,7 +2,7 @@
 
 #include "Core_File.h"
 #include "Core_StoredPath.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace Engine {
 namespace {
@@ -70,7 +70,8 @@ void SpriteAnimation::Load(Core::File& file) {
   // out of the texture folder is missing too, and the cache's name for no
   // file gives the placeholder without a look at the file system.
   if (!sheet.empty() && !file.HasFailed()) {
-    texture = Renderer::TextureOGL::Create(Core::IsStoredFileName(sheet) ? SheetPath(sheet) : Core::String(), true);
+    const Core::String path = Core::IsStoredFileName(sheet) ? SheetPath(sheet) : Core::String();
+    texture = Renderer::TextureManager::CreateTexture(path, true);
   }
   file.ReadValue(loopStartingFrame);
   file.ReadValue(loopEndingFrame);

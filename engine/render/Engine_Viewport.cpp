@@ -2,7 +2,7 @@
 
 #include "Engine_TextRenderContext.h"
 #include "Internal_RenderQueue.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace Engine {
 
@@ -15,7 +15,7 @@ Viewport::Viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int3
 }
 
 void Viewport::SetBackgroundTexture(const Core::String& fileName) {
-  backgroundTexture = Renderer::TextureOGL::Create(fileName, false);
+  backgroundTexture = Renderer::TextureManager::CreateTexture(fileName, false);
 }
 
 void Viewport::Apply(Renderer::IRenderer* renderer) {

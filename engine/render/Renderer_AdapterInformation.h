@@ -6,7 +6,7 @@
 #include "Core_Object.h"
 #include "OS_WindowSystem.h"
 #include "Renderer_DisplayModes.h"
-#include "Renderer_OpenGLExtensions.h"
+#include "Renderer_ExtensionList.h"
 
 namespace Renderer {
 

@@ -5,7 +5,7 @@
 
 #include "Core_File.h"
 #include "PAL_FileSystem.h"
-#include "Renderer_OpenGLExtensions.h"
+#include "Renderer_DebugReports.h"
 
 namespace Renderer {
 namespace {

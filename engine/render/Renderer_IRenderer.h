@@ -54,6 +54,10 @@ enum PrimitiveType : std::int32_t {
 // the operations is the interface's slot order.
 class IRenderer : public Core::Object {
  public:
+  // The engine's renderer (the OpenGL one) drawing into settings.window; it
+  // becomes the renderer GetInstance answers. The caller's reference keeps it
+  // alive.
+  static Core::SmartPtr<IRenderer> Create(const DisplaySettings& settings);
   // The renderer, or null before one exists. The accessor holds no reference of
   // its own: whoever created the renderer keeps it alive.
   static Core::SmartPtr<IRenderer> GetInstance();

@@ -15,17 +15,17 @@ void TextureManager::Destroy() {
   instance = nullptr;
 }
 
-TextureOGL* TextureManager::Find(const Core::String& path) {
+ITexture* TextureManager::Find(const Core::String& path) {
   if (!instance) return nullptr;
   const auto found = instance->textures.find(path);
   return found == instance->textures.end() ? nullptr : found->second;
 }
 
-void TextureManager::Add(const Core::String& path, TextureOGL* texture) {
+void TextureManager::Add(const Core::String& path, ITexture* texture) {
   if (instance) instance->textures[path] = texture;
 }
 
-void TextureManager::Remove(const Core::String& path, const TextureOGL* texture) {
+void TextureManager::Remove(const Core::String& path, const ITexture* texture) {
   if (!instance) return;
   const auto found = instance->textures.find(path);
   if (found != instance->textures.end() && found->second == texture) instance->textures.erase(found);

@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "Core_Object.h"
 #include "Core_String.h"
+#include "Renderer_ITexture.h"
 
 namespace Renderer {
-
-class TextureOGL;
 
 // The registry of loaded textures by file path (compared byte by byte). It
 // holds no references: a texture leaves it when it dies. The renderer makes it
@@ -14,18 +14,24 @@ class TextureOGL;
 // made while it does not exist are not shared.
 class TextureManager {
  public:
+  // The texture of an image file, shared per path while anybody holds it; the
+  // renderer's own texture class makes it and enters it here. It never fails:
+  // an image that cannot be read becomes the checkerboard. Without a display
+  // the image is still decoded, so the texture's size is right.
+  static Core::SmartPtr<ITexture> CreateTexture(const Core::String& path, bool mipmaps);
+
   static void Create();
   static void Destroy();
   static bool Exists() { return instance != nullptr; }
 
   // Null when the path has no texture or there is no registry.
-  static TextureOGL* Find(const Core::String& path);
-  static void Add(const Core::String& path, TextureOGL* texture);
+  static ITexture* Find(const Core::String& path);
+  static void Add(const Core::String& path, ITexture* texture);
   // Drops the entry when it is this texture's.
-  static void Remove(const Core::String& path, const TextureOGL* texture);
+  static void Remove(const Core::String& path, const ITexture* texture);
 
  private:
-  std::map<Core::String, TextureOGL*> textures;
+  std::map<Core::String, ITexture*> textures;
   static TextureManager* instance;
 };
 

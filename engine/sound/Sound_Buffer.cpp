@@ -2,15 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alext.h>
-#include <sys/types.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "OS_Path.h"
-#include "Sound_ALState.h"
+#include "OS_InputFile.h"
+#include "Sound_Backend.h"
 #include "Sound_OggDecoder.h"
 
 struct SoundBuffer::OggStream {
@@ -74,16 +74,8 @@ std::uint32_t U32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-bool SkipBytes(std::FILE* file, std::uint64_t count) {
-  return fseeko(file, static_cast<off_t>(count), SEEK_CUR) == 0;
-}
-
-// The AL value of a format name: the implementation's own answer while a
-// context is current, the header's otherwise (a silent engine still learns
-// which files it could play).
-ALenum LookUpFormat(const char* name, ALenum headerValue) {
-  if (!SoundAL::IsContextCurrent()) return headerValue;
-  return alGetEnumValue(name);
+bool SkipBytes(OS::InputFile& file, std::uint64_t count) {
+  return file.Seek(static_cast<std::int64_t>(count), OS::SeekOrigin::Current);
 }
 
 }  // namespace
@@ -112,13 +104,13 @@ std::uint64_t SoundBuffer::GetPosition() const {
     return frames > 0 ? static_cast<std::uint64_t>(frames) * format.blockAlignment : 0;
   }
   if (!format.file) return 0;
-  const off_t at = ftello(format.file);
-  return at > static_cast<off_t>(format.dataOffset) ? static_cast<std::uint64_t>(at - format.dataOffset) : 0;
+  const std::int64_t at = format.file->Tell();
+  return at > static_cast<std::int64_t>(format.dataOffset) ? static_cast<std::uint64_t>(at - format.dataOffset) : 0;
 }
 
 void SoundBuffer::ResetFormat() {
   delete[] format.data;
-  if (format.file) std::fclose(format.file);
+  delete format.file;
   format = SoundFormat{};
 }
 
@@ -131,10 +123,8 @@ void SoundBuffer::CloseOgg() {
 
 void SoundBuffer::Close() {
   CloseOgg();
-  if (format.file) {
-    std::fclose(format.file);
-    format.file = nullptr;
-  }
+  delete format.file;
+  format.file = nullptr;
 }
 
 void SoundBuffer::FreeData() {
@@ -175,16 +165,16 @@ int SoundBuffer::Open(const Core::String& name) {
 int SoundBuffer::OpenOgg(const Core::String& name) {
   const VorbisFunctions& vorbis = GetVorbisFunctions();
   if (!vorbis.loaded) return SoundCode::NoDecoder;
-  std::FILE* file = std::fopen(OS::NativePath(name.ToStdString()).c_str(), "rb");
+  std::unique_ptr<OS::InputFile> file = OS::InputFile::Open(name.ToStdString());
   if (!file) return SoundCode::CannotOpen;
   ogg = ENGINE_NEW OggStream();
-  if (vorbis.openCallbacks(file, &ogg->file, nullptr, 0, vorbis.callbacks) != 0) {
+  if (vorbis.openCallbacks(file.get(), &ogg->file, nullptr, 0, vorbis.callbacks) != 0) {
     // A refused stream leaves its data source to the caller.
-    std::fclose(file);
     delete ogg;
     ogg = nullptr;
     return SoundCode::Unsupported;
   }
+  file.release();
   ogg->info = vorbis.info(&ogg->file, -1);
   if (!ogg->info) {
     CloseOgg();
@@ -213,10 +203,10 @@ int SoundBuffer::OpenOgg(const Core::String& name) {
 }
 
 int SoundBuffer::OpenWav(const Core::String& name) {
-  format.file = std::fopen(OS::NativePath(name.ToStdString()).c_str(), "rb");
+  format.file = OS::InputFile::Open(name.ToStdString()).release();
   if (!format.file) return SoundCode::CannotOpen;
   std::uint8_t riff[12];
-  if (std::fread(riff, 1, 12, format.file) != 12 || !SameLetters(reinterpret_cast<const char*>(riff), "RIFF", 4) ||
+  if (format.file->Read(riff, 12) != 12 || !SameLetters(reinterpret_cast<const char*>(riff), "RIFF", 4) ||
       !SameLetters(reinterpret_cast<const char*>(riff) + 8, "WAVE", 4)) {
     ResetFormat();
     return SoundCode::Unsupported;
@@ -232,7 +222,7 @@ int SoundBuffer::OpenWav(const Core::String& name) {
   format.duration = format.averageBytesPerSecond != 0
                         ? static_cast<double>(format.dataSize) / static_cast<double>(format.averageBytesPerSecond)
                         : 0.0;
-  fseeko(format.file, static_cast<off_t>(format.dataOffset), SEEK_SET);
+  format.file->Seek(format.dataOffset, OS::SeekOrigin::Start);
   const int chosen = ChooseFormat();
   if (chosen != SoundCode::Ok) {
     ResetFormat();
@@ -244,7 +234,7 @@ int SoundBuffer::OpenWav(const Core::String& name) {
 
 int SoundBuffer::ReadWavChunks(bool& formatFound, bool& dataFound) {
   std::uint8_t header[8];
-  while (std::fread(header, 1, 8, format.file) == 8) {
+  while (format.file->Read(header, 8) == 8) {
     const char* id = reinterpret_cast<const char*>(header);
     const std::uint32_t size = U32(header + 4);
     if (SameLetters(id, "fmt ", 4) && size <= 44) {
@@ -253,13 +243,13 @@ int SoundBuffer::ReadWavChunks(bool& formatFound, bool& dataFound) {
       formatFound = true;
     } else if (SameLetters(id, "data", 4)) {
       format.dataSize = size;
-      format.dataOffset = static_cast<std::uint32_t>(ftello(format.file));
-      if (!SkipBytes(format.file, size)) return SoundCode::Unsupported;
+      format.dataOffset = static_cast<std::uint32_t>(format.file->Tell());
+      if (!SkipBytes(*format.file, size)) return SoundCode::Unsupported;
       dataFound = true;
-    } else if (!SkipBytes(format.file, size)) {
+    } else if (!SkipBytes(*format.file, size)) {
       return SoundCode::Unsupported;
     }
-    if ((size & 1u) != 0 && !SkipBytes(format.file, 1)) return SoundCode::Unsupported;
+    if ((size & 1u) != 0 && !SkipBytes(*format.file, 1)) return SoundCode::Unsupported;
   }
   return SoundCode::Ok;
 }
@@ -268,7 +258,7 @@ int SoundBuffer::ReadWavChunks(bool& formatFound, bool& dataFound) {
 // when the chunk holds them all and none that later divides or rounds is 0.
 int SoundBuffer::ReadFormatChunk(std::uint32_t size) {
   std::uint8_t chunk[44] = {};
-  if (size < 16 || std::fread(chunk, 1, size, format.file) != size) return SoundCode::Unsupported;
+  if (size < 16 || format.file->Read(chunk, size) != size) return SoundCode::Unsupported;
   const std::uint16_t tag = U16(chunk);
   if (tag != 1 && tag != 0xFFFE) return SoundCode::Ok;
   if (tag == 0xFFFE && size < 40) return SoundCode::Unsupported;
@@ -309,7 +299,7 @@ int SoundBuffer::ChooseFormat() {
       // 24- and 32-bit PCM has no format here; played as 16-bit it would be noise.
       continue;
     }
-    alFormat = LookUpFormat(name, value);
+    alFormat = GetCurrentSoundBackend().LookUpFormat(name, value);
     return alFormat != 0 ? SoundCode::Ok : SoundCode::Unsupported;
   }
   return SoundCode::Unsupported;
@@ -324,20 +314,18 @@ int SoundBuffer::LoadWhole(const Core::String& name) {
 int SoundBuffer::LoadWholeWav() {
   // The data chunk may claim more than the file holds: nothing is allocated
   // beyond the bytes that are really there.
-  const off_t start = ftello(format.file);
-  fseeko(format.file, 0, SEEK_END);
-  const off_t end = ftello(format.file);
-  fseeko(format.file, start, SEEK_SET);
+  const std::int64_t start = format.file->Tell();
+  const std::int64_t end = format.file->GetSize();
   if (start < 0 || end < start || static_cast<std::uint64_t>(end - start) < format.dataSize) {
     ResetFormat();
     return SoundCode::Unsupported;
   }
   format.data = ENGINE_NEW std::uint8_t[format.dataSize];
-  if (std::fread(format.data, 1, format.dataSize, format.file) != format.dataSize) {
+  if (format.file->Read(format.data, format.dataSize) != format.dataSize) {
     ResetFormat();
     return SoundCode::Unsupported;
   }
-  std::fclose(format.file);
+  delete format.file;
   format.file = nullptr;
   return SoundCode::Ok;
 }
@@ -387,9 +375,9 @@ int SoundBuffer::ReadChunk(int& bytes) {
   if (kind != Wav) return SoundCode::Unsupported;
   // A read never passes the end of the data chunk.
   const std::int64_t end = static_cast<std::int64_t>(format.dataOffset) + format.dataSize;
-  const std::int64_t left = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(ftello(format.file)));
+  const std::int64_t left = std::max<std::int64_t>(0, end - format.file->Tell());
   const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(chunkSize, left));
-  bytes = static_cast<int>(std::fread(format.data, 1, wanted, format.file));
+  bytes = static_cast<int>(format.file->Read(format.data, wanted));
   return SoundCode::Ok;
 }
 
@@ -400,7 +388,6 @@ int SoundBuffer::Seek(int offset) {
     if (!vorbis.loaded) return SoundCode::NoDecoder;
     return vorbis.rawSeek(&ogg->file, offset) == 0 ? SoundCode::Ok : SoundCode::Unsupported;
   }
-  std::clearerr(format.file);
-  const off_t at = static_cast<off_t>(format.dataOffset) + offset;
-  return fseeko(format.file, at, SEEK_SET) == 0 ? SoundCode::Ok : SoundCode::Unsupported;
+  const std::int64_t at = static_cast<std::int64_t>(format.dataOffset) + offset;
+  return format.file->Seek(at, OS::SeekOrigin::Start) ? SoundCode::Ok : SoundCode::Unsupported;
 }

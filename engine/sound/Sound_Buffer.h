@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "Core_Base.h"
 #include "Core_String.h"
+
+namespace OS {
+class InputFile;
+}
 
 // The sound data of one file, and the OpenAL buffers made from it. Its
 // decoders read RIFF WAVE (plain and extensible PCM headers) and Ogg Vorbis.
@@ -36,7 +39,7 @@ struct SoundFormat {
   std::uint8_t* data = nullptr;  // whole PCM of a static sound before upload, or a stream's chunk memory
   std::uint32_t dataSize = 0;    // bytes of PCM (Ogg: total frames x block alignment)
   double duration = 0.0;         // seconds
-  std::FILE* file = nullptr;     // open while a WAV is read or streamed
+  OS::InputFile* file = nullptr;  // owned; open while a WAV is read or streamed
   std::uint32_t dataOffset = 0;  // file position of a WAV's first PCM byte
 };
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "Core_Allocator.h"
@@ -12,6 +13,7 @@
 #include "PAL_ThreadManager.h"
 #include "Sound_Handles.h"
 
+class SoundBackend;
 class SoundBuffer;
 class SoundSource;
 
@@ -19,10 +21,17 @@ class SoundSource;
 // and the update thread that feeds streams, switches intro+loop sounds to
 // their loop and notices when sounds end. One engine per game.
 //
+// Its jobs live in files of their own: the device and lifetime
+// (Sound_Engine.cpp), the sources (Sound_EngineSources.cpp), the listener
+// (Sound_EngineListener.cpp), the buffer factory and cache
+// (Sound_BufferFactory.cpp) and the update thread (Sound_UpdateThread.cpp).
+// Each goes through the back end the engine holds (Sound_Backend.h).
+//
 // Without a device (the headless back end, a machine without sound, a failed
-// or missing Init) the engine is silent: every call is accepted and answers
-// false, null or 0 without calling OpenAL, and the buffer factory still reads
-// each file's header, so buffers keep their file name, format and duration.
+// or missing Init) that back end is the null one and the engine is silent:
+// every call is accepted and answers false, null or 0 without calling OpenAL,
+// and the buffer factory still reads each file's header, so buffers keep
+// their file name, format and duration.
 //
 // Locks: the update thread holds the engine mutex for a whole pass over the
 // source list; CreateSource, DestroySource, DestroyAllSourcesAndBuffers, Play,
@@ -118,25 +127,22 @@ class SoundEngine : public Core::Base {
 
   static void UpdateThread(PAL::Thread* thread);
   void Pass();
-  void PassStatic(SoundSource& source);
-  void PassIntroLoop(SoundSource& source);
-  void PassStreamed(SoundSource& source);
+  void StopThread();
 
+  // The back-end choice.
   bool OpenDevice(int deviceIndex);
   void CloseDevice();
-  bool CreateDefaultSource();
-  bool ApplyDistanceModel(int index);
-  void StopThread();
   void DestroySyncObjects();
   void UndoInit();
-  bool HasContext() const { return context != nullptr; }
 
-  bool StopLocked(SoundSource& source);
+  bool CreateDefaultSource();
+  // The back end's operation on the source, under the engine mutex.
+  bool RunLocked(SoundSourceHandle source, bool (SoundBackend::*operation)(SoundSource&));
   void DestroySourceLocked(SourceList::iterator where);
-  void DestroyAllLocked();
+  // Callers hold the engine mutex, or the update thread is gone.
+  void DestroyEverySource();
   void ReleaseAllBuffers();
   SoundBufferHandle Adopt(SoundBuffer* buffer);
-  SoundBuffer* OpenHeaderOnly(const Core::String& fileName);
 
   bool initialized = false;
   PAL::ThreadManager threads;
@@ -147,8 +153,10 @@ class SoundEngine : public Core::Base {
   bool threadLeft = false;  // under the stop mutex
   std::vector<Core::String, Core::Allocator<Core::String>> deviceNames;
   int defaultDeviceIndex = 0;
-  void* device = nullptr;   // ALCdevice
-  void* context = nullptr;  // ALCcontext
+  // The open device's back end, while Init holds one.
+  std::unique_ptr<SoundBackend> device;
+  // What every job calls: the open device, else the null back end.
+  SoundBackend* backend;
   Core::String vendor;
   Core::String version;
   Core::String renderer;

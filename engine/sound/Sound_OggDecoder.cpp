@@ -1,10 +1,10 @@
 #include "Sound_OggDecoder.h"
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "OS_InputFile.h"
 
 namespace {
 
@@ -59,15 +59,28 @@ std::uint32_t DecodeOgg(OggVorbis_File* stream, std::uint8_t* dest, std::uint32_
   return got;
 }
 
+namespace {
+
+OS::InputFile& AsFile(void* file) { return *static_cast<OS::InputFile*>(file); }
+
+}  // namespace
+
+// Whole items, as fread counts them.
 std::size_t OggRead(void* destination, std::size_t size, std::size_t count, void* file) {
-  return std::fread(destination, size, count, static_cast<std::FILE*>(file));
+  return size == 0 ? 0 : AsFile(file).Read(destination, size * count) / size;
 }
 
 // The full 64-bit offset: Ogg files past 2 GB seek where they should.
 int OggSeek(void* file, ogg_int64_t offset, int origin) {
-  return fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), origin);
+  const OS::SeekOrigin from = origin == SEEK_SET   ? OS::SeekOrigin::Start
+                              : origin == SEEK_CUR ? OS::SeekOrigin::Current
+                                                   : OS::SeekOrigin::End;
+  return AsFile(file).Seek(offset, from) ? 0 : -1;
 }
 
-int OggClose(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
+int OggClose(void* file) {
+  delete static_cast<OS::InputFile*>(file);
+  return 0;
+}
 
-long OggTell(void* file) { return static_cast<long>(ftello(static_cast<std::FILE*>(file))); }
+long OggTell(void* file) { return static_cast<long>(AsFile(file).Tell()); }

@@ -36,7 +36,8 @@ void UnloadVorbisFunctions();
 // error. Six channels come out in OpenAL's 5.1 order.
 std::uint32_t DecodeOgg(OggVorbis_File* stream, std::uint8_t* dest, std::uint32_t length, int channels);
 
-// The data source of a stream: a C runtime file.
+// The data source of a stream: a file of the OS layer (OS::InputFile), which
+// the stream owns and OggClose deletes.
 std::size_t OggRead(void* destination, std::size_t size, std::size_t count, void* file);
 int OggSeek(void* file, ogg_int64_t offset, int origin);
 int OggClose(void* file);

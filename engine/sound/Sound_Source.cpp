@@ -1,24 +1,20 @@
 #include "Sound_Source.h"
 
-#include <AL/al.h>
-
 #include <atomic>
 #include <vector>
 
 #include "Core_Allocator.h"
+#include "Sound_AL.h"
 #include "Sound_Buffer.h"
+
+using SoundAL::ClearError;
+using SoundAL::NoError;
 
 namespace {
 
 // Source ids, 1, 2, 3 ... for the whole process, never reused: a handle that
 // outlives its source can never find another one under its id.
 std::atomic<std::int32_t> nextSourceId{1};
-
-// The operations clear the AL error state before the call whose outcome they
-// report, and read it right after.
-void ClearError() { alGetError(); }
-
-bool NoError() { return alGetError() == AL_NO_ERROR; }
 
 }  // namespace
 
@@ -129,9 +125,7 @@ bool SoundSource::Rewind() {
         buffer->ReadChunk(bytes);
         if (bytes <= 0) continue;
         const ALuint name = buffer->GetBufferNames()[i];
-        alBufferData(name, buffer->GetALFormat(), buffer->GetFormat().data,
-                     static_cast<ALsizei>(buffer->WholeFrames(static_cast<std::uint32_t>(bytes))),
-                     static_cast<ALsizei>(buffer->GetFormat().sampleRate));
+        SoundAL::Upload(*buffer, name, static_cast<std::uint32_t>(bytes));
         alSourceQueueBuffers(alSource, 1, &name);
       }
     }

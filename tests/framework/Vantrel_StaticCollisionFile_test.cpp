@@ -7,6 +7,7 @@
 
 #include "Collision_Engine.h"
 #include "Collision_Layer.h"
+#include "CraftedFiles.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Vantrel_StaticCollisionFile.h"
@@ -172,6 +173,17 @@ TEST_F(StaticCollisionFileTest, FilesAreFoundThroughEnginePaths) {
   EXPECT_NE(missing.failure.find("cannot be opened"), std::string::npos);
   EXPECT_EQ(Segments(), 1);
   fs::remove_all(folder.parent_path());
+}
+
+TEST_F(StaticCollisionFileTest, OnlyRegularFilesAreRead) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zept static collision crafted";
+  const OpenDeadline deadline(60);
+  for (const CraftedFile& file : CraftNonRegularFiles(folder, "level3_layer1.txt")) {
+    const StaticCollisionReadResult read = ReadStaticCollisionFile(file.enginePath.c_str(), engine, layerNumber);
+    EXPECT_NE(read.failure.find("cannot be opened"), std::string::npos) << file.what;
+    EXPECT_EQ(Segments(), 0) << file.what;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

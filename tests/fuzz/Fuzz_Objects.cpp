@@ -15,7 +15,6 @@
 #include "GuiSeeds.h"
 #include "Gui_Cursor.h"
 #include "Gui_Graphics.h"
-#include "Internal_TextureOGL.h"
 #include "Renderer_TextureManager.h"
 #include "PhysicsSeeds.h"
 #include "RenderSeeds.h"
@@ -174,8 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // object's white image: a texture registry, as the renderer keeps one, and
   // both images held for the whole run load each once instead of each time.
   static const Core::SmartPtr<Renderer::ITexture> images[] = {
-      (Renderer::TextureManager::Create(), Renderer::TextureOGL::Create(GUI::GetCursorPath("Arrow.png"), true)),
-      Renderer::TextureOGL::Create(GUI::GetSkinFilePath("White.png"), true)};
+      (Renderer::TextureManager::Create(),
+       Renderer::TextureManager::CreateTexture(GUI::GetCursorPath("Arrow.png"), true)),
+      Renderer::TextureManager::CreateTexture(GUI::GetSkinFilePath("White.png"), true)};
   Fuzz::ResetPhysicsSettings();
   Core::MemoryFile file = Fuzz::Reader(data + 1, size - 1);
   switch (data[0] % ModeCount) {

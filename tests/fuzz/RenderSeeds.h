@@ -13,7 +13,7 @@
 #include "Engine_Text.h"
 #include "Engine_TransformationGroup.h"
 #include "FuzzSupport.h"
-#include "Internal_TextureOGL.h"
+#include "Renderer_TextureManager.h"
 
 namespace Fuzz {
 
@@ -24,7 +24,8 @@ class SceneTree {
     const std::vector<AnimationFrame> frames = {{0, 0, 0.1f}, {1, 0, 0.1f}, {2, 1, 0.25f}};
     // The sheet's file is missing; the cache gives the checkerboard and the
     // record carries the name.
-    walk = ENGINE_NEW SpriteAnimation(Renderer::TextureOGL::Create("missing_sheet.png", true), 32, 48, frames);
+    walk = ENGINE_NEW SpriteAnimation(Renderer::TextureManager::CreateTexture("missing_sheet.png", true), 32, 48,
+                                      frames);
     walk->SetName("walk");
     walk->SetLoopStartingFrame(1);
     walk->SetLoopEndingFrame(2);

@@ -6,11 +6,11 @@
 
 #include "BackBufferPixels.h"
 #include "Engine_FontCache.h"
-#include "Internal_OGLRenderer.h"
 #include "Internal_RenderQueue.h"
 #include "Math_Color.h"
 #include "OS_Backend.h"
 #include "PAL_Window.h"
+#include "Renderer_IRenderer.h"
 
 // The GUI drawn as the game draws it: the OpenGL renderer on a visible
 // 800 x 600 window, a render queue and the generated fonts. The test display
@@ -32,7 +32,7 @@ class GuiDisplayTest : public ::testing::Test {
     }
     Renderer::DisplaySettings settings(Width, Height);
     settings.window = window.get();
-    renderer = Renderer::OGLRenderer::Create(settings);
+    renderer = Renderer::IRenderer::Create(settings);
     queue = std::make_unique<Engine::RenderQueue>();
     queue->SetRenderer(renderer.Get());
     Engine::FontCache::SetInstance(&fonts);
@@ -53,7 +53,7 @@ class GuiDisplayTest : public ::testing::Test {
   }
 
   std::unique_ptr<PAL::Window> window;
-  Core::SmartPtr<Renderer::OGLRenderer> renderer;
+  Core::SmartPtr<Renderer::IRenderer> renderer;
   std::unique_ptr<Engine::RenderQueue> queue;
   Engine::FontCache fonts;
   Testing::BackBufferPixels frame;

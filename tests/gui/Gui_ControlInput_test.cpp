@@ -79,10 +79,13 @@ const EventCase EventCases[] = {
      {{120, 120, Right, 1, {"A.MouseDown:2"}}, {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:2"}}}},
     {"press, drag out and release: no click, the control beneath entered next frame",
      {{120, 120, Left, 1, {"A.MouseDown:0"}},
-      {320, 120, Left, 1, {}},
       {320, 120, Left, 1, {"A.MouseLeave"}},
+      {320, 120, Left, 1, {}},
       {320, 120, 0, 1, {"A.MouseUp:0"}},
       {320, 120, 0, 1, {"B.MouseEnter"}}}},
+    {"moving onto a control and pressing in one frame presses it",
+     {{320, 120, Left, 1, {"A.MouseLeave", "B.MouseEnter", "B.MouseDown:0"}},
+      {320, 120, 0, 1, {"B.Click", "B.MouseClick", "B.MouseUp:0"}}}},
 };
 
 TEST_F(ControlEventTest, MouseEventsComeInOrder) {
@@ -138,6 +141,23 @@ TEST_F(ControlEventTest, MouseMoveNamesTheLeftHeldElseAButtonGoneDown) {
     }
     EXPECT_EQ(seen, move.expected ? Events{move.expected} : Events{}) << (move.expected ? move.expected : "none");
   }
+}
+
+// A handler of the press that moves the control from under the pointer: the
+// release still finds it, and it is pressed no more.
+TEST_F(ControlEventTest, APressedControlMovedAwayByItsHandlerStillGetsItsRelease) {
+  struct Mover {
+    void OnDown(GUI::Control* control, GUI::MouseEventArgs*) { control->SetPosition(Math::Point2D(500, 400)); }
+  } mover;
+  a->AddHandler(GUI::Event::MouseDown, &mover, &Mover::OnDown);
+  Hold(Left);
+  Step();
+  EXPECT_EQ(log.Clicks(), Events{"A.MouseDown:0"});
+  log.Clear();
+  Hold(0);
+  Step();
+  EXPECT_EQ(log.Clicks(), (Events{"A.MouseLeave", "A.MouseUp:0"}));
+  EXPECT_FALSE(a->IsPressed());
 }
 
 TEST_F(ControlEventTest, EnterOnTheFocusedControlClicksOnly) {

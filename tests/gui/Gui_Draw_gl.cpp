@@ -12,7 +12,6 @@
 #include "Gui_Graphics.h"
 #include "Gui_GuiImage.h"
 #include "Gui_SkinNames.h"
-#include "Internal_OGLRenderer.h"
 #include "Internal_RenderQueue.h"
 #include "OS_Backend.h"
 #include "PAL_Window.h"

@@ -249,6 +249,24 @@ TEST_F(GuiImageTest, SliceFilesWithoutUsableRecordsDrawNothing) {
   EXPECT_EQ(image->GetRecords()[1].innerTop, 0.0f);
 }
 
+// A stream that reports the largest size there is, as a folder opened as a
+// slice file once did: the count still bounds the records, and rounding the
+// size up to whole records must not overflow.
+TEST(SliceFile, AStreamReportingTheLargestSizeKeepsToItsCount) {
+  class EndlessFile : public Core::MemoryFile {
+   public:
+    using MemoryFile::MemoryFile;
+    std::int64_t GetRemaining() override { return std::numeric_limits<std::int64_t>::max(); }
+  };
+  const std::vector<std::uint8_t> bytes =
+      Testing::ByteImage().I32(2).F32s({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}).bytes;
+  EndlessFile file(bytes.data(), static_cast<int>(bytes.size()));
+  const std::vector<SliceRecord> records = GUI::ReadSliceFile(file);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].x, 9.0f);
+  EXPECT_EQ(records[1].innerTop, 16.0f);
+}
+
 TEST_F(GuiImageTest, CloneWithSkinKeepsTheLooksButNotThePosition) {
   const Core::String standard = StandardSkin();
   const Core::String single = WriteSkin("single", {Record(0, 0, 16, 16, 4, 12, 4, 12)});

@@ -102,6 +102,7 @@ TEST_F(HudTest, ADestroyedTopLevelControlLeavesInTwoUpdates) {
   form->AddControl(child);
   hud->AddForm(form);
   MoveMouse(115, 115);
+  Step();
   HoldButton(0, true);
   Steps(2);
   ASSERT_EQ(hud->GetHoverControl(), child.Get());

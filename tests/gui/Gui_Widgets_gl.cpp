@@ -13,7 +13,6 @@
 #include "Gui_HUD.h"
 #include "Gui_RadioButton.h"
 #include "Input_Mouse.h"
-#include "Internal_OGLRenderer.h"
 #include "Internal_RenderQueue.h"
 #include "OS_Backend.h"
 #include "PAL_Window.h"

@@ -476,13 +476,14 @@ TEST_F(WidgetTest, ADisabledButtonShowsRecordFourAndRaisesNothingGated) {
   // Not gated: a double click still reaches the handlers.
   button->OnDoubleClick();
   EXPECT_EQ(log.Count("DoubleClick"), 1);
-  // Re-enabled under the mouse: Normal until the next enter.
+  // Re-enabled under the mouse: Normal until the enter its next update raises.
   MoveMouse(48, 118);
   Frames(2);
   button->SetEnabled(true);
-  Frame();
   EXPECT_EQ(button->GetState(), GUI::ButtonState::Normal);
-  EXPECT_EQ(button->GetImage()->GetSliceRecord(), 0);
+  Frame();
+  EXPECT_EQ(button->GetState(), GUI::ButtonState::Hover);
+  EXPECT_EQ(button->GetImage()->GetSliceRecord(), 2);
   // A disabled parent disables it too.
   form->SetEnabled(false);
   EXPECT_EQ(button->GetState(), GUI::ButtonState::Disabled);

@@ -14,6 +14,7 @@
 #include "OS_Path.h"
 #include "OS_WindowSystem.h"
 #include "Renderer_CullingState.h"
+#include "Renderer_DebugReports.h"
 #include "Renderer_DepthBufferState.h"
 #include "Renderer_StockEffects.h"
 #include "Renderer_Surface.h"

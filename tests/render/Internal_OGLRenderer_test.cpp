@@ -10,6 +10,7 @@
 #include "Renderer_AdapterLock.h"
 #include "Renderer_Surface.h"
 #include "Renderer_SurfaceBlit.h"
+#include "Renderer_TextureManager.h"
 
 namespace {
 
@@ -22,6 +23,20 @@ TEST_F(OGLRendererWithoutOpenGL, IsTheInstanceUntilItGoes) {
   EXPECT_FALSE(Renderer::OGLRenderer::IsGLExtensionSupported("GL_ARB_multitexture"));
   renderer = nullptr;
   EXPECT_EQ(Renderer::IRenderer::GetInstance().Get(), nullptr);
+}
+
+// The folders above the renderer make it through the interface alone.
+TEST_F(HeadlessTest, TheInterfacesFactoryMakesTheOpenGLRendererWithItsTextureRegistry) {
+  PAL::Window window(800, 600);
+  Renderer::DisplaySettings settings(800, 600);
+  settings.window = &window;
+  Core::SmartPtr<Renderer::IRenderer> made = Renderer::IRenderer::Create(settings);
+  EXPECT_NE(dynamic_cast<Renderer::OGLRenderer*>(made.Get()), nullptr);
+  EXPECT_EQ(Renderer::IRenderer::GetInstance().Get(), made.Get());
+  EXPECT_TRUE(Renderer::TextureManager::Exists());
+  made = nullptr;
+  EXPECT_EQ(Renderer::IRenderer::GetInstance().Get(), nullptr);
+  EXPECT_FALSE(Renderer::TextureManager::Exists());
 }
 
 TEST_F(OGLRendererWithoutOpenGL, ProjectAndUnprojectRoundTrip) {

@@ -6,6 +6,7 @@
 
 #include "HeadlessRendererTest.h"
 #include "RenderTestFiles.h"
+#include "Renderer_TextureManager.h"
 
 namespace {
 
@@ -63,6 +64,18 @@ TEST_F(TexturesWithoutOpenGL, OnePathOneTextureWhileHeld) {
   EXPECT_EQ(TextureOGL::Create(path, false).Get(), first.Get());
   EXPECT_TRUE(TextureOGL::Create(path, false)->HasMipmaps());
   EXPECT_NE(TextureOGL::Create(Core::String(path + "x"), false).Get(), first.Get());
+}
+
+// The factory the folders above the renderer use hands out the same shared
+// texture, decoded for its size.
+TEST_F(TexturesWithoutOpenGL, TheFrontsFactoryHandsOutTheSharedDecodedTexture) {
+  const Core::String path(WriteFilledPng("front.png", 24, 12, Pixel{1, 2, 3, 255}));
+  const auto fromFront = Renderer::TextureManager::CreateTexture(path, false);
+  EXPECT_EQ(fromFront->GetWidth(), 24);
+  EXPECT_EQ(fromFront->GetHeight(), 12);
+  EXPECT_FALSE(fromFront->HasMipmaps());
+  EXPECT_EQ(TextureOGL::Create(path, true).Get(), fromFront.Get());
+  EXPECT_EQ(Renderer::TextureManager::CreateTexture(path, true).Get(), fromFront.Get());
 }
 
 TEST_F(TexturesWithoutOpenGL, ALetGoTextureIsLoadedAgain) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CraftedFiles.h"
 #include "HeadlessTest.h"
 #include "SoundTestSupport.h"
 #include "Sound_Engine.h"
@@ -175,6 +176,23 @@ TEST_F(SoundBufferTest, DataBeforeFormatGetsItsDurationOnceBothAreKnown) {
   SoundBuffer buffer;
   ASSERT_EQ(buffer.Open(PathOf("test_data_first.wav")), SoundCode::Ok);
   EXPECT_DOUBLE_EQ(buffer.GetDuration(), 0.1);
+}
+
+// Opened at once and refused, never waited on: a pipe without a writer made
+// the game wait for ever where a sound file was expected.
+TEST_F(SoundBufferTest, OnlyRegularFilesOpen) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept_sound_crafted";
+  const OpenDeadline deadline(60);
+  for (const char* name : {"music.wav", "music.ogg"}) {
+    for (const CraftedFile& file : CraftNonRegularFiles(folder, name)) {
+      SoundBuffer buffer;
+      EXPECT_EQ(buffer.Open(Core::String(file.enginePath)), SoundCode::CannotOpen) << name << ", " << file.what;
+      EXPECT_FALSE(buffer.IsOpen());
+      EXPECT_FALSE(engine.CreateBuffer(Core::String(file.enginePath), SoundEngine::StaticLimit))
+          << name << ", " << file.what;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SoundBufferWithoutEngine, OggNeedsTheDecoderTable) {

@@ -297,6 +297,27 @@ TEST_F(SoundEngineAudioTest, HandlesAnswerNullOnceTheirRecordsAreGone) {
   EXPECT_TRUE(engine->Play(fresh));
 }
 
+// Shutdown gives the engine back its silence: nothing it is asked afterwards
+// may reach the closed device.
+TEST_F(SoundEngineAudioTest, AfterShutdownTheEngineIsSilentAgain) {
+  const SoundSourceHandle before = SourceFor("test_mono16.wav", false);
+  ASSERT_TRUE(before);
+  engine->Shutdown();
+  EXPECT_FALSE(before) << "its sources went with the device";
+  const SoundBufferHandle buffer = engine->CreateStaticBuffer(PathOf("test_mono16.wav"), 0.0f);
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer.Get()->GetBufferCount(), 0) << "the header only";
+  EXPECT_GT(buffer.GetDuration(), 0.0);
+  ASSERT_TRUE(engine->CreateStreamBuffer(PathOf("test_long.ogg"), 0.5f, 2));
+  EXPECT_FALSE(engine->CreateSource(buffer, true, false));
+  EXPECT_FALSE(engine->SetListenerGain(0.5f));
+  EXPECT_FALSE(engine->SetListenerPosition(Math::Vector3(1.0f, 0.0f, 0.0f)));
+  EXPECT_FALSE(engine->SetDistanceModel(1));
+  engine->UpdateSources();
+  engine->DestroyAllSourcesAndBuffers();
+  EXPECT_EQ(engine->GetBufferCount(), 0u);
+}
+
 TEST_F(SoundEngineAudioTest, SourcePropertiesReachOpenAL) {
   const SoundSourceHandle source = SourceFor("test_mono16.wav", false);
   ASSERT_TRUE(source.SetGain(0.5f));

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "headless/OS_HeadlessInputSystem.h"
-#include "headless/OS_HeadlessWindowSystem.h"
+#include "OS_HeadlessInputSystem.h"
+#include "OS_HeadlessWindowSystem.h"
 
 namespace OS::Headless {
 namespace {

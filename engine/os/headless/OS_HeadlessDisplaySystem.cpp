@@ -1,6 +1,6 @@
-#include "headless/OS_HeadlessDisplaySystem.h"
+#include "OS_HeadlessDisplaySystem.h"
 
-#include "headless/OS_HeadlessWindowSystem.h"
+#include "OS_HeadlessWindowSystem.h"
 
 namespace OS {
 

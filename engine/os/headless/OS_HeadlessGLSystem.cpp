@@ -1,4 +1,4 @@
-#include "headless/OS_HeadlessGLSystem.h"
+#include "OS_HeadlessGLSystem.h"
 
 #include "OS_Error.h"
 

@@ -1,4 +1,4 @@
-#include "headless/OS_HeadlessInputSystem.h"
+#include "OS_HeadlessInputSystem.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "headless/OS_HeadlessMessageBox.h"
+#include "OS_HeadlessMessageBox.h"
 
 namespace OS {
 

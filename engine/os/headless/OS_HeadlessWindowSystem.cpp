@@ -1,4 +1,4 @@
-#include "headless/OS_HeadlessWindowSystem.h"
+#include "OS_HeadlessWindowSystem.h"
 
 namespace OS {
 

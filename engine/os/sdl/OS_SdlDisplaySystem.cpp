@@ -1,10 +1,10 @@
-#include "sdl/OS_SdlDisplaySystem.h"
+#include "OS_SdlDisplaySystem.h"
 
 #include <SDL2/SDL.h>
 
 #include "OS_Error.h"
-#include "sdl/OS_SdlFullScreen.h"
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_SdlFullScreen.h"
+#include "OS_SdlWindowSystem.h"
 
 namespace OS {
 namespace {

@@ -1,11 +1,11 @@
-#include "sdl/OS_SdlFullScreen.h"
+#include "OS_SdlFullScreen.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
 #include "OS_Display.h"
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_SdlWindowSystem.h"
 
 namespace OS {
 namespace {

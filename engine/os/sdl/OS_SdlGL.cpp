@@ -1,4 +1,4 @@
-#include "sdl/OS_SdlGL.h"
+#include "OS_SdlGL.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "sdl/OS_SdlGLSystem.h"
+#include "OS_SdlGLSystem.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #endif
 
 #include "OS_Error.h"
-#include "sdl/OS_SdlGL.h"
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_SdlGL.h"
+#include "OS_SdlWindowSystem.h"
 
 namespace OS {
 namespace {

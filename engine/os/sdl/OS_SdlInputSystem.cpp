@@ -1,13 +1,13 @@
-#include "sdl/OS_SdlInputSystem.h"
+#include "OS_SdlInputSystem.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <iterator>
 
-#include "sdl/OS_SdlFullScreen.h"
-#include "sdl/OS_SdlKeyMap.h"
-#include "sdl/OS_SdlVideo.h"
+#include "OS_SdlFullScreen.h"
+#include "OS_SdlKeyMap.h"
+#include "OS_SdlVideo.h"
 
 namespace OS {
 namespace {
@@ -40,6 +40,9 @@ void AddKeys(std::uint8_t (&state)[VirtualKeyCount]) {
   for (const ScancodeKey& key : ScancodeKeys) {
     if (key.scancode < count && scancodes[key.scancode]) state[key.virtualKey] |= KeyDownBit;
   }
+}
+
+void AddSideNeutralKeys(std::uint8_t (&state)[VirtualKeyCount]) {
   for (const SideKeys& key : SidedKeys) {
     if ((state[key.left] | state[key.right]) & KeyDownBit) state[key.neutral] |= KeyDownBit;
   }
@@ -59,6 +62,20 @@ void AddToggles(std::uint8_t (&state)[VirtualKeyCount]) {
   }
 }
 
+// The virtual key of a key or button event; -1 for one the engine does not read.
+int VirtualKeyOf(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    for (const ScancodeKey& key : ScancodeKeys) {
+      if (key.scancode == event.key.keysym.scancode) return key.virtualKey;
+    }
+  } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+    for (const ButtonKey& button : ButtonKeys) {
+      if (button.mask == static_cast<Uint32>(SDL_BUTTON(event.button.button))) return button.virtualKey;
+    }
+  }
+  return -1;
+}
+
 std::uint8_t ReadKey(SdlInputSystem& input, int virtualKey) {
   if (virtualKey < 0 || virtualKey >= VirtualKeyCount) return 0;
   std::uint8_t state[VirtualKeyCount];
@@ -68,10 +85,28 @@ std::uint8_t ReadKey(SdlInputSystem& input, int virtualKey) {
 
 }  // namespace
 
+void SdlInputSystem::BeginEventPump() { wentDown.fill(false); }
+
+void SdlInputSystem::NoteEvent(const SDL_Event& event) {
+  const int virtualKey = VirtualKeyOf(event);
+  if (virtualKey >= 0) wentDown[static_cast<std::size_t>(virtualKey)] = true;
+  if (event.type != SDL_MOUSEMOTION) return;
+  SDL_Window* window = SDL_GetWindowFromID(event.motion.windowID);
+  if (!window) return;
+  SDL_GetWindowPosition(window, &motionPointer.x, &motionPointer.y);
+  motionPointer.x += event.motion.x;
+  motionPointer.y += event.motion.y;
+  motionIsNewer = true;
+}
+
 void SdlInputSystem::ReadKeyboardState(std::uint8_t (&state)[VirtualKeyCount]) {
   std::fill(std::begin(state), std::end(state), std::uint8_t{0});
   AddKeys(state);
   AddButtons(state);
+  for (int key = 0; key < VirtualKeyCount; ++key) {
+    if (wentDown[static_cast<std::size_t>(key)]) state[key] |= KeyDownBit;
+  }
+  AddSideNeutralKeys(state);
   AddToggles(state);
 }
 
@@ -83,7 +118,14 @@ void SdlInputSystem::GetCursorPosition(int& x, int& y) {
   x = 0;
   y = 0;
   if (!IsSdlVideoRunning()) return;
-  SDL_GetGlobalMouseState(&x, &y);
+  Point desktop;
+  SDL_GetGlobalMouseState(&desktop.x, &desktop.y);
+  // A changed desktop answer is fresh: a raw event or our own warp renewed it.
+  if (desktop != desktopPointer) motionIsNewer = false;
+  desktopPointer = desktop;
+  const Point& pointer = motionIsNewer ? motionPointer : desktopPointer;
+  x = pointer.x;
+  y = pointer.y;
   ScreenToLogical(x, y);
 }
 

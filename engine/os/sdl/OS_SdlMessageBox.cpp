@@ -1,4 +1,4 @@
-#include "sdl/OS_SdlMessageBox.h"
+#include "OS_SdlMessageBox.h"
 
 #include <SDL.h>
 

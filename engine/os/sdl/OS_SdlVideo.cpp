@@ -1,4 +1,4 @@
-#include "sdl/OS_SdlVideo.h"
+#include "OS_SdlVideo.h"
 
 #include <SDL.h>
 #include <unistd.h>

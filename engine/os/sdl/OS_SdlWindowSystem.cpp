@@ -1,4 +1,4 @@
-#include "sdl/OS_SdlWindowSystem.h"
+#include "OS_SdlWindowSystem.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,10 @@
 #include "OS_Events.h"
 #include "OS_GL.h"
 #include "OS_IconFile.h"
-#include "sdl/OS_SdlFullScreen.h"
-#include "sdl/OS_SdlGL.h"
-#include "sdl/OS_SdlVideo.h"
+#include "OS_SdlFullScreen.h"
+#include "OS_SdlGL.h"
+#include "OS_SdlInputSystem.h"
+#include "OS_SdlVideo.h"
 
 namespace OS {
 namespace {
@@ -172,10 +173,13 @@ void SdlWindowSystem::RequestClose(WindowHandle window) {
   SDL_PushEvent(&event);
 }
 
+void SdlWindowSystem::BeginEventPump() { GetSdlInputSystem().BeginEventPump(); }
+
 bool SdlWindowSystem::DispatchNextEvent() {
   if (!IsSdlVideoRunning()) return false;
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
+  GetSdlInputSystem().NoteEvent(event);
   // SDL's own quit comes only from the terminal's interrupt and termination
   // signals here: the engine then ends as if asked to.
   if (event.type == SDL_QUIT) PostQuit();

@@ -36,6 +36,7 @@ class SdlWindowSystem : public WindowSystem {
   bool DetachGLContext(WindowHandle window) override;
 
   void RequestClose(WindowHandle window) override;
+  void BeginEventPump() override;
   bool DispatchNextEvent() override;
 
   // The SDL window behind a handle, for the rest of the SDL back end.

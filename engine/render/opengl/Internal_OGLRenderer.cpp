@@ -14,6 +14,7 @@
 #include "OS_GL.h"
 #include "PAL_FileSystem.h"
 #include "PAL_Window.h"
+#include "Renderer_DebugReports.h"
 #include "Renderer_DirectionalLight.h"
 #include "Renderer_DrawSurfaceCommand.h"
 #include "Renderer_PointLight.h"
@@ -172,6 +173,11 @@ void MoveRasterTo(GLint x, GLint y) {
 }
 
 }  // namespace
+
+// The front's renderer factory: the engine's one renderer.
+Core::SmartPtr<IRenderer> IRenderer::Create(const DisplaySettings& settings) {
+  return OGLRenderer::Create(settings);
+}
 
 Core::SmartPtr<OGLRenderer> OGLRenderer::Create(const DisplaySettings& settings) {
   Core::SmartPtr<OGLRenderer> renderer(ENGINE_NEW OGLRenderer(settings));

@@ -65,8 +65,13 @@ Core::SmartPtr<Surface> MakeLevel(const OS::Bitmap& source, std::int32_t width, 
 
 }  // namespace
 
+// The front's texture factory: the engine's one texture class.
+Core::SmartPtr<ITexture> TextureManager::CreateTexture(const Core::String& path, bool mipmaps) {
+  return TextureOGL::Create(path, mipmaps);
+}
+
 Core::SmartPtr<ITexture> TextureOGL::Create(const Core::String& path, bool mipmaps) {
-  if (TextureOGL* loaded = TextureManager::Find(path)) return Core::SmartPtr<ITexture>(loaded);
+  if (ITexture* loaded = TextureManager::Find(path)) return Core::SmartPtr<ITexture>(loaded);
   TextureOGL* texture = ENGINE_NEW TextureOGL(path, mipmaps);
   TextureManager::Add(path, texture);
   return Core::SmartPtr<ITexture>(texture);

@@ -2,18 +2,12 @@
 
 #include "Internal_GLExtensionFunctions.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "OS_GL.h"
 
 namespace Renderer {
 namespace {
 
-constexpr std::size_t MaxExtensionNameLength = 255;
-
 ExtensionFunctions functions;
-bool debugReports = false;
 
 template <typename Function>
 void Fetch(Function& slot, const char* name) {
@@ -49,25 +43,5 @@ void LoadExtensionFunctions() {
   Fetch(f.glRenderbufferStorage, "glRenderbufferStorage");
   Fetch(f.glBlitFramebuffer, "glBlitFramebuffer");
 }
-
-void FillExtensionList(const char* names, ExtensionList& list) {
-  if (!names) return;
-  const char* cursor = names;
-  while (*cursor) {
-    const char* end = std::strchr(cursor, ' ');
-    const std::size_t length = end ? static_cast<std::size_t>(end - cursor) : std::strlen(cursor);
-    list.emplace_back(cursor, std::min(length, MaxExtensionNameLength));
-    cursor += length;
-    if (*cursor == ' ') ++cursor;
-  }
-}
-
-bool ContainsExtension(const ExtensionList& list, const char* name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-void SetDebugReports(bool on) { debugReports = on; }
-
-bool AreDebugReportsOn() { return debugReports; }
 
 }  // namespace Renderer

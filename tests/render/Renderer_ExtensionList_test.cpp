@@ -1,4 +1,4 @@
-#include "Renderer_OpenGLExtensions.h"
+#include "Renderer_ExtensionList.h"
 
 #include <gtest/gtest.h>
 
