@@ -1,3 +1,5 @@
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,15 +22,19 @@ namespace {
 constexpr float Dt = 1.0f / 60.0f;
 
 // The jukebox on OpenAL Soft's null driver, stepped about 60 times a second
-// while the real sources play. Each step runs the real time since the last
-// one, as a game's frame measures its own: a step that comes late (a busy
-// machine, a sanitizer) is that much longer, so that game time and playback
-// stay together however slow the machine.
+// while the real sources play. Each step runs the time the mixer has mixed
+// since the last one, so that game time is the playback's own clock. The
+// wall clock is not: the null driver mixes a period at a time, and when it
+// has fallen behind (a busy machine, a sanitizer) it mixes the periods it
+// owes at once, so that a track started just then ends early by the wall
+// clock.
 class JukeBoxAudioTest : public SoundObjectFixture {
  protected:
   void SetUp() override {
     SoundObjectFixture::SetUp();
     StartEngine(true);
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_TRUE(alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) << "the mixer's clock is the test's";
     box = Core::SmartPtr<JukeBox>(ENGINE_NEW JukeBox());
     Restart();
   }
@@ -43,15 +49,25 @@ class JukeBoxAudioTest : public SoundObjectFixture {
     box->SetMusic(paths);
   }
 
-  // Answers the step's dt.
+  // Answers the step's dt: a step in which the mixer mixed nothing runs 0.
   float Step() {
     ++steps;
     std::this_thread::sleep_until(start + std::chrono::duration<double>(steps * static_cast<double>(Dt)));
-    const auto now = std::chrono::steady_clock::now();
-    lastDt = std::chrono::duration<float>(now - lastStep).count();
-    lastStep = now;
+    const double now = MixedSeconds();
+    lastDt = static_cast<float>(now - lastMixed);
+    lastMixed = now;
     box->Update(lastDt);
     return lastDt;
+  }
+
+  // The time of the samples the device has mixed so far.
+  static double MixedSeconds() {
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    const auto clock =
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    ALCint64SOFT nanoseconds = 0;
+    if (clock) clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
   }
 
   // Steps until `done` (true) or `limit` steps have passed (false).
@@ -65,13 +81,13 @@ class JukeBoxAudioTest : public SoundObjectFixture {
 
   void Restart() {
     start = std::chrono::steady_clock::now();
-    lastStep = start;
+    lastMixed = MixedSeconds();
     steps = 0;
   }
 
   Core::SmartPtr<JukeBox> box;
   std::chrono::steady_clock::time_point start;
-  std::chrono::steady_clock::time_point lastStep;
+  double lastMixed = 0.0;
   float lastDt = 0.0f;
   int steps = 0;
 };
@@ -126,6 +142,7 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
     const float remaining = duration - gameTime;
     const float fall = 1.0f / remaining;
     const float endTime = gameTime + std::max(c.fade, remaining) + 3.0f * Dt;
+    const float startingDt = lastDt;
     float stepDt = lastDt;
     float expectedNew = rise * stepDt;
     float expectedOld = 1.0f - fall * stepDt;
@@ -133,7 +150,7 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
     float fullStepDt = -1.0f;
     float fadingGoneAt = -1.0f;
     float goneStepDt = 0.0f;
-    for (int i = 0; gameTime < endTime; ++i) {
+    for (int i = 0; gameTime < endTime && i < 1000; ++i) {
       SCOPED_TRACE(testing::Message() << "step " << i << " of " << stepDt << " s");
       EXPECT_NEAR(box->GetMusicVolume(), expectedNew, 1e-4f);
       if (box->GetMusicVolume() < 1.0f) {
@@ -158,7 +175,11 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
     // that reaches it spans the fade time's end.
     EXPECT_LT(timeToFull, c.fade + 1e-4f) << "full volume one fade time later";
     EXPECT_GE(timeToFull + fullStepDt, c.fade - 1e-4f) << "full volume one fade time later";
-    EXPECT_NEAR(fadingGoneAt, duration, goneStepDt + 1e-3f) << "the old track is silent and gone at its end";
+    // The old track's fade, planned to end with the track, has run the
+    // starting step once more: it ends up to that step early, and the source
+    // goes in the step in which it ends.
+    EXPECT_GE(fadingGoneAt, duration - startingDt - 1e-3f) << "the old track is silent and gone at its end";
+    EXPECT_LE(fadingGoneAt, duration + goneStepDt + 1e-3f) << "the old track is silent and gone at its end";
     EXPECT_FALSE(box->GetFadingSource());
     EXPECT_FALSE(first);
     box = Core::SmartPtr<JukeBox>();
