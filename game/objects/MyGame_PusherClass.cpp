@@ -6,12 +6,12 @@
 #include "Math_Vector2D.h"
 #include "MyGame_ArmClass.h"
 #include "MyGame_ChainPlatformClass.h"
+#include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleTextures.h"
 #include "MyGame_SoundFXClass.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
-#include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -29,10 +29,7 @@ constexpr int WalkLeftKey = Key::Letter('A');
 constexpr int WalkRightKey = Key::Letter('D');
 constexpr int JumpKey = Key::Letter('W');
 
-template <typename T>
-T* Find(const char* name) {
-  return Vantrel::FindObjectByName<T>(Core::String(name));
-}
+using GameObjects::Find;
 
 // Truncation toward zero of a drive sum worked out in doubles.
 std::int32_t Truncate(double value) { return static_cast<std::int32_t>(value); }

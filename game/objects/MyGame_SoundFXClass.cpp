@@ -1,8 +1,8 @@
 #include "MyGame_SoundFXClass.h"
 
+#include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
-#include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_RunningGame.h"
@@ -11,6 +11,7 @@
 CORE_REGISTER_CLASS(SoundFXClass, "SoundFXClass")
 
 using GameAssets::SoundGroup;
+using GameObjects::Find;
 
 SoundFXClass::SoundFXClass(const SoundFXClass& source) : Vantrel::Sound(source) {}
 
@@ -33,9 +34,9 @@ void SoundFXClass::OnUpdate(float) {
 void SoundFXClass::UpdateVolume() {
   const MyGame* game = MyGame::GetInstance();
   if (!game) return;
-  auto* music = Vantrel::FindObjectByName<SoundFXClass>("lvlFX");
-  const auto* pusher = Vantrel::FindObjectByName<PusherClass>("pusher");
-  const auto* fade = Vantrel::FindObjectByName<Vantrel::Sprite>("fadeBlack");
+  auto* music = Find<SoundFXClass>("lvlFX");
+  const auto* pusher = Find<PusherClass>("pusher");
+  const auto* fade = Find<Vantrel::Sprite>("fadeBlack");
   const bool screenClear = fade && fade->GetOpacity() <= 0.0f;
   const bool pusherDying = pusher && (pusher->IsDying() || pusher->GetPositionY() < FallenY);
   if (game->muted) {
@@ -58,10 +59,10 @@ void SoundFXClass::UpdateVolume() {
 }
 
 void SoundFXClass::UpdateDeathOverlays() {
-  const auto* pusher = Vantrel::FindObjectByName<PusherClass>("pusher");
+  const auto* pusher = Find<PusherClass>("pusher");
   if (!pusher) return;
-  auto* electricEdge = Vantrel::FindObjectByName<Vantrel::Sprite>("electricEdge");
-  auto* crushedEdge = Vantrel::FindObjectByName<Vantrel::Sprite>("crushedEdge");
+  auto* electricEdge = Find<Vantrel::Sprite>("electricEdge");
+  auto* crushedEdge = Find<Vantrel::Sprite>("crushedEdge");
   const std::int32_t animation = pusher->GetCurrentAnimationIndex();
   if (animation == PusherClass::ElectrocutedAnimation && electricEdge) {
     electricEdge->SetVisible(true);
