@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CollisionLayerTestSupport.h"
 #include "Core_File.h"
 #include "Input_KeyTable.h"
 #include "Math_Vector2D.h"
@@ -219,6 +221,30 @@ INSTANTIATE_TEST_SUITE_P(Table, PusherTransitionTest, ::testing::ValuesIn(Transi
                            return name;
                          });
 
+// The machine starts on the ground whatever: a pusher that begins in the
+// air stands for its first updates and falls once the ground has been
+// missing for 0.05 s, then lands dead.
+TEST_F(PusherTest, APusherStartingInTheAirFirstStandsThenFallsAndLands) {
+  PusherScene::Options high;
+  high.pusherY = PusherScene::StandingY + 100.0f;
+  Play(high);
+  EXPECT_EQ(State(), OnTheGround);
+  int update = 0;
+  while (State() == OnTheGround && update < 10) {
+    harness->StepFrame();
+    ++update;
+  }
+  EXPECT_EQ(update, 3);
+  EXPECT_EQ(P().inAir, 1);
+  while (State() == InTheAir && update < 200) {
+    harness->StepFrame();
+    ++update;
+  }
+  EXPECT_EQ(State(), OnTheGround);
+  EXPECT_NEAR(P().GetPositionY(), PusherScene::StandingY, 5.0f);
+  EXPECT_EQ(Velocity().y, 0.0f);
+}
+
 // The jump: one W press takes off at once with (1750 - 100) / 60 = 27.5
 // physics units a second, rises about 60.2 units and lands dead.
 TEST_F(PusherTest, AJumpPeaksAboutSixtyUnitsUpAndLandsDead) {
@@ -264,6 +290,48 @@ TEST_F(PusherTest, WInTheAirDoesNotJumpAgain) {
   EXPECT_EQ(P().jumpCount, 1);
   EXPECT_EQ(P().driveY, 0);
   EXPECT_EQ(P().jumpRequested, 0);
+}
+
+// The pusher's own id-3 segment against a shape of id 1 counts as ground,
+// with no floor in reach: held above the floor, the pusher is carried up
+// each frame so that segment (8 above its origin, x from -8 to 10) meets
+// the underside (id 1) of a crate.
+TEST_F(PusherTest, ItsOwnSegmentOfId3OnAnId1ShapeKeepsItOnTheGround) {
+  static const std::unique_ptr<Collision2D::CollisionActor> crateActor =
+      CollisionTest::MakeActor(CollisionTest::SolidBoxFrame(20.0f));
+  const float x = 100.0f;
+  const float y = PusherScene::StandingY + 40.0f;
+  Boot([&](MyLevelFactory& factory, std::uint32_t index, int layer) {
+    LoadScreenEverywhere(factory, index, layer);
+    PusherScene::AddContent(factory, index, layer);
+    if (index != PusherScene::LevelIndex || layer != 1) return;
+    auto* crate = AddSprite(*factory.layer1, "crate", true);
+    crate->SetPosition(x, y + 8.0f + 20.0f + 0.5f);
+    crate->AddCollision(CollisionTest::NewBox(*crateActor), factory.layer1->GetCollisionLayerIndex());
+  });
+  GoTo(PusherScene::LevelName);
+  Frames(3);
+  int touching = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    P().SetOldPosition(Math::Point2D(x, y));
+    P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
+    harness->StepFrame();
+    const Vantrel::CollisionResults results = P().GetCollisionResults();
+    touching += results.IsMyLineSegmentCollidedWith(3, 1) ? 1 : 0;
+    ASSERT_FALSE(results.IsCollidedWithLineSegment(0)) << frame;
+    ASSERT_FALSE(results.IsCollidedWithSpriteLineSegment(0)) << frame;
+    ASSERT_EQ(State(), OnTheGround) << frame;
+  }
+  // Resting against it, the contact comes every other frame or so.
+  EXPECT_GE(touching, 4);
+  // Without the crate the same hold loses the ground.
+  Vantrel::FindObjectByName<Vantrel::Sprite>("crate")->Destroy();
+  for (int frame = 0; frame < 5; ++frame) {
+    P().SetOldPosition(Math::Point2D(x, y));
+    P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
+    harness->StepFrame();
+  }
+  EXPECT_EQ(State(), InTheAir);
 }
 
 // ---- paused ----

@@ -81,7 +81,7 @@ void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const O
     AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "head", 0.0f, StandingY + 20.0f);
     AddNamed(*factory.layer1, ENGINE_NEW ArmClass(), "arm", 0.0f, StandingY);
   }
-  AddPusher(factory, 0.0f, StandingY);
+  AddPusher(factory, 0.0f, options.pusherY);
   for (int i = 0; i < options.extraSprites; ++i) {
     const float x = -600.0f + 1200.0f * static_cast<float>(i) / static_cast<float>(options.extraSprites);
     AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "doodad", x, 300.0f);

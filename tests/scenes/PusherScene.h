@@ -41,6 +41,8 @@ struct Options {
   int extraSprites = 0;
   // The "head" and the "arm".
   bool companions = true;
+  // Where the pusher starts.
+  float pusherY = StandingY;
 };
 
 // The content of one layer of level `index`: nothing outside LevelIndex.
