@@ -1,16 +1,13 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "Input_KeyTable.h"
 #include "MyGameTestSupport.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_SoundFXClass.h"
 #include "OS_Headless.h"
 #include "PusherScene.h"
+#include "RealTimeWait.h"
 #include "Sound_Engine.h"
 #include "Sound_Source.h"
 #include "Vantrel_FindObjectByName.h"
@@ -20,16 +17,7 @@ namespace {
 
 namespace Key = Input::KeyCode;
 
-// Waits in real time, as the mixer runs; the bound only stops a test that
-// would otherwise wait for ever.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using Testing::WaitUntil;
 
 ALint SampleOffset(const Vantrel::Sound& sound) {
   ALint value = 0;
@@ -94,8 +82,12 @@ TEST_F(PusherSoundTest, WalkingPlaysTheRunSoundWithoutRestartingItAndAJumpPlaysI
   ASSERT_TRUE(game->muted);
   EXPECT_EQ(run->GetVolume(), 0.0f);
   EXPECT_EQ(jump->GetVolume(), 0.0f);
-  if (run->IsPlaying()) EXPECT_EQ(Gain(*run), 0.0f);
-  if (jump->IsPlaying()) EXPECT_EQ(Gain(*jump), 0.0f);
+  // A source that has ended meanwhile is gone; one still playing is silent.
+  for (const SoundFXClass* sound : {run, jump}) {
+    if (sound->GetSource()) {
+      EXPECT_EQ(Gain(*sound), 0.0f);
+    }
+  }
   EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports().front();
 }
 
