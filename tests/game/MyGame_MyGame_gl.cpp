@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine_Main.h"
+#include "Input_KeyTable.h"
 #include "MyGame_MyGame.h"
 #include "OS_Backend.h"
 #include "OS_WindowSystem.h"
@@ -55,14 +56,26 @@ class GameOnADisplay : public ::testing::Test {
   void Passes(int count) {
     for (int i = 0; i < count; ++i) Pass();
   }
+  // Passes until the game sees what the X server was told, within a bound: a
+  // loaded machine delivers the events some passes later.
+  template <typename Condition>
+  void PassUntil(Condition condition) {
+    for (int i = 0; i < 120 && !condition(); ++i) Pass();
+  }
+  // Down until the game has seen it down, then up until it has seen it up, so
+  // the press lands in a frame of its own.
   void PressF12() {
     const KeyCode key = XKeysymToKeycode(display, XK_F12);
+    Input::Keyboard& keyboard = *game->GetKeyboard();
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XFlush(display);
-    Passes(3);
+    Pass();
+    PassUntil([&] { return keyboard.IsDown(Input::KeyCode::F12); });
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    Passes(3);
+    Pass();
+    PassUntil([&] { return keyboard.IsUp(Input::KeyCode::F12); });
+    Passes(2);
   }
   // The game's window as the X server has it: position and size on the screen.
   struct Geometry {
@@ -117,9 +130,10 @@ TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackTo
   EXPECT_TRUE(game->IsFullScreen());
   ExpectClient(800, 600);
   // The window covers the screen, whether or not a window manager runs.
-  Passes(2);
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  Pass();
+  PassUntil([&] { return ScreenGeometry().width == static_cast<unsigned>(screenWidth); });
   const Geometry full = ScreenGeometry();
   EXPECT_EQ(full.x, 0);
   EXPECT_EQ(full.y, 0);
@@ -134,11 +148,11 @@ TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackTo
   XFlush(display);
   int x = -1;
   int y = -1;
-  for (int i = 0; i < 60; ++i) {
-    Pass();
+  Passes(3);
+  PassUntil([&] {
     game->GetMouse()->GetPosition(&x, &y);
-    if (i > 3 && game->GetMouse()->IsInWindow() && std::abs(x - 400) <= 1 && std::abs(y - 299) <= 1) break;
-  }
+    return game->GetMouse()->IsInWindow() && std::abs(x - 400) <= 1 && std::abs(y - 299) <= 1;
+  });
   EXPECT_NEAR(x, 400, 1);
   EXPECT_NEAR(y, 299, 1);
   EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Opening");
