@@ -76,8 +76,6 @@ PusherClass::PusherClass(const PusherClass& source) : Vantrel::Sprite(source) {
   }
 }
 
-PusherClass::~PusherClass() { platformSM = nullptr; }
-
 PusherClass* PusherClass::PusherClassFromAnimations(const AnimationList& animations) {
   return ENGINE_NEW PusherClass(animations);
 }

@@ -72,7 +72,8 @@ class PusherClass : public Vantrel::Sprite {
   // pusher; the other fields start as a new pusher's until OnStart.
   PusherClass(const PusherClass& source);
   PusherClass& operator=(const PusherClass&) = delete;
-  ~PusherClass() override;
+  // The machine goes first, then the sprite.
+  ~PusherClass() override = default;
 
   static PusherClass* PusherClassFromAnimations(const AnimationList& animations);
   static PusherClass* PusherClassCopy(const PusherClass& source);
