@@ -16,6 +16,7 @@
 #include "MyGame_ParticleTextures.h"
 #include "PusherScene.h"
 #include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_StateMachine.h"
 #include "Vantrel_StaticCollisionFile.h"
@@ -357,23 +358,28 @@ TEST_F(PusherTest, PausedItHoldsStillAndResumesFromRest) {
 
 // ---- records and clones ----
 
+// Saved with its layer, as a saved level holds it: the head and arm are
+// mounts, which a record read alone would release with the record.
 TEST_F(PusherTest, APusherSavedInTheAirReloadsToTheSameBytesAndResumesThere) {
   Play();
   Tap(W);
   ASSERT_EQ(State(), InTheAir);
   Core::MemoryFile first;
-  P().Save(first);
-  const Core::SmartPtr<PusherClass> loaded(ENGINE_NEW PusherClass());
+  first.WriteObject(P().GetLayer());
   Core::MemoryFile reader(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
-  loaded->Load(reader);
+  const Core::SmartPtr<Vantrel::Layer> layer(dynamic_cast<Vantrel::Layer*>(reader.ReadObject()));
   ASSERT_FALSE(reader.HasFailed());
+  ASSERT_NE(layer, nullptr);
   EXPECT_EQ(reader.GetRemaining(), 0);
   Core::MemoryFile second;
-  loaded->Save(second);
+  second.WriteObject(layer.Get());
   EXPECT_EQ(second.GetBuffer().bytes, first.GetBuffer().bytes);
+  PusherClass* loaded = layer->FindObjectByName<PusherClass>(P().GetName());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetMountsCount(), P().GetMountsCount());
 
   Vantrel::StateMachine<PusherClass>& machine = *loaded->GetPlatformSM();
-  EXPECT_EQ(machine.GetOwner(), loaded.Get());
+  EXPECT_EQ(machine.GetOwner(), loaded);
   EXPECT_EQ(machine.currentState, InTheAir);
   EXPECT_EQ(machine.firstUpdate, 0);
   // It goes on in the air: no fresh start on the ground.
