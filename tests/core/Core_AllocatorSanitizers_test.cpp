@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Core_Allocator.h"
@@ -84,7 +85,12 @@ __attribute__((noinline)) int ReadAfterRelease(const volatile int* value) { retu
 TEST_F(SanitizedObjectsDeathTest, ALeakedEngineObjectIsReported) {
   EXPECT_DEATH(
       {
-        LeakAProbe();
+        // Leaked on a thread that has ended, so no register or stack slot of
+        // a live thread can still hold the pointer whatever the compiler kept.
+        std::thread([] {
+          LeakAProbe();
+          ScrubStack();
+        }).join();
         ScrubStack();
         __lsan_do_leak_check();
       },
