@@ -4,23 +4,15 @@
 #include <filesystem>
 #include <string>
 
-// gcc says it builds with AddressSanitizer by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEPT_TEST_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEPT_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#if defined(ZEPT_TEST_ADDRESS_SANITIZER)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "Core_Core.h"
+#include "Core_SanitizerBuild.h"
 #include "OS_Backend.h"
 #include "OS_MessageBox.h"
 #include "OS_Path.h"
+
+#if defined(ZEPT_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -66,7 +58,7 @@ int main(int argc, char** argv) {
     Core::CoreScope core;
     result = RUN_ALL_TESTS();
   }
-#if defined(ZEPT_TEST_ADDRESS_SANITIZER)
+#if defined(ZEPT_ADDRESS_SANITIZER)
   // Leaks are looked for now, not at exit: the exit handlers close the display
   // and Mesa unloads its driver, whose globals still point at what it keeps.
   // Checked after that, those blocks would read as leaked.
