@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "GLRendererTest.h"
@@ -107,6 +108,53 @@ TEST_F(OGLRendererDrawing, DrawsWithoutAVertexArrayOrWithAnEmptyRangeDrawNothing
   renderer->SetPrimitiveType(Renderer::PrimitiveTriangleFan);
   renderer->DrawIndexedRange(0, 3);
   EXPECT_TRUE(Near(ReadBack(400, 300), Red));
+}
+
+// Textures are bound only when something is drawn, and only where the
+// context does not hold them already. Whatever binds or deletes a texture in
+// between, outside the renderer's own setter, must not leave a draw showing
+// another texture than the one set, nor a draw after an unset one textured.
+TEST_F(OGLRendererDrawing, EachDrawShowsTheTextureSetForItWhateverHappenedBetween) {
+  const auto filled = [this](const char* name, const Pixel& colour) {
+    return Renderer::TextureOGL::Create(Core::String(WriteFilledPng(name, 4, 4, colour)), false);
+  };
+  const auto red = filled("red.png", Red);
+  Core::SmartPtr<Renderer::ITexture> kept;
+  struct Between {
+    const char* what;
+    std::function<void()> happen;
+  };
+  const Between cases[] = {
+      {"nothing", [] {}},
+      {"another texture loaded", [&] { kept = filled("green.png", Green); }},
+      {"another texture loaded and released", [&] { filled("blue.png", Blue); }},
+      {"the renderer's texture unset, then a texture loaded", [&] {
+         renderer->SetTexture(0, nullptr);
+         kept = filled("white.png", White);
+       }},
+  };
+  for (const Between& between : cases) {
+    renderer->ClearBuffers(ClearGrey, 1.0f, 0);
+    DrawSprite(red, MakeQuad(100, 100, 200, 200));
+    between.happen();
+    DrawSprite(red, MakeQuad(300, 100, 400, 200));
+    EXPECT_TRUE(Near(ReadBack(150, 150), Red)) << between.what;
+    EXPECT_TRUE(Near(ReadBack(350, 150), Red)) << between.what;
+  }
+
+  // Unset, a draw with texturing on shows the pass's white, however the
+  // texture it followed was bound.
+  renderer->ClearBuffers(ClearGrey, 1.0f, 0);
+  DrawSprite(red, MakeQuad(100, 100, 200, 200));
+  DrawSprite(nullptr, MakeQuad(300, 100, 400, 200));
+  EXPECT_TRUE(Near(ReadBack(350, 150), White));
+  // And a texture deleted while bound leaves nothing bound that a later
+  // texture under a reused name could be mistaken for.
+  DrawSprite(filled("doomed.png", Green), MakeQuad(500, 100, 600, 200));
+  renderer->SetTexture(0, nullptr);
+  DrawSprite(filled("reborn.png", Red), MakeQuad(500, 300, 600, 400));
+  EXPECT_TRUE(Near(ReadBack(550, 150), Green));
+  EXPECT_TRUE(Near(ReadBack(550, 350), Red));
 }
 
 // The records start at the engine's values while OpenGL keeps its own until a

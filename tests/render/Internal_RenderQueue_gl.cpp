@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "Engine_TextRenderContext.h"
 #include "Engine_Viewport.h"
@@ -224,6 +226,80 @@ TEST_F(RenderQueueDrawing, EveryPassLeavesMatricesViewportAndScissorAsItFoundThe
   EXPECT_TRUE(ReadView() == before) << "after the screen-object pass";
   queue.DrawScreenObjects();
   EXPECT_TRUE(ReadView() == before) << "after a screen-object pass with nothing to draw";
+}
+
+// The renderer skips states the context holds and binds textures only when
+// something is drawn. A frame of every kind of pass, with runs of one texture,
+// textures taking turns, untextured lines between textured items, blending,
+// a confined and scissored view and the screen objects, must come out pixel
+// for pixel as it does with every setter sending at once; and again in a
+// second frame, which starts from what the first left bound and set.
+TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingOnAndOff) {
+  const auto red = Solid("red.png", Red);
+  const auto blue = Solid("blue.png", Blue);
+  const auto veil = Renderer::TextureOGL::Create(
+      Core::String(WriteFilledPng("veil.png", 4, 4, Pixel{255, 255, 255, 128})), false);
+  std::vector<Pixel> halves;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) halves.push_back(x < 32 ? Green : Blue);
+  }
+  const std::string backgroundFile = WritePng("halves.png", 64, 64, halves);
+  const float line[] = {120.0f, 120.0f, 0.0f, 680.0f, 480.0f, 0.0f};
+  const auto readWholeFrame = [] {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+
+  const auto drawFrame = [&] {
+    renderer->ClearBuffers(GreyColour, 1.0f, 0);
+    Viewport left(0, 0, 400, 600);
+    left.SetClearColor(Math::Color(0.1f, 0.1f, 0.1f, 1.0f));
+    Viewport right(400, 100, 400, 400);
+    right.SetBackgroundTexture(Core::String(backgroundFile));
+    queue.SetViewportCount(2);
+    std::vector<RenderItem> items;
+    for (int i = 0; i < 6; ++i) {
+      const auto& texture = i < 3 ? red : (i % 2 ? blue : red);
+      items.push_back(Sprite(texture, 60.0f + 60.0f * i, 300.0f, 50.0f, 0.01f * i));
+    }
+    items.push_back(Sprite(veil, 200.0f, 300.0f, 300.0f, 0.5f));
+    RenderItem lines;
+    lines.primitiveType = Renderer::PrimitiveLines;
+    lines.vertexArray = line;
+    lines.primitiveCount = 2;
+    lines.color = Math::Color(1.0f, 1.0f, 0.0f, 1.0f);
+    items.push_back(lines);
+    items.push_back(Sprite(blue, 150.0f, 150.0f, 40.0f, 0.6f));
+    RenderItem hud = Sprite(veil, 0.0f, -200.0f, 100.0f, 0.0f);
+    hud.hud = 1;
+    items.push_back(hud);
+    RenderView(left, 0, items);
+    for (RenderItem& item : items) item.worldMatrix = Math::Matrix4x4::Translation(400.0f, 50.0f, 0.0f) * item.worldMatrix;
+    RenderView(right, 1, items);
+    Core::SmartPtr<Engine::TextRenderContext> picture(ENGINE_NEW Engine::TextRenderContext());
+    picture->effect = Renderer::CreateScreenTextEffect();
+    picture->texture = red;
+    picture->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    picture->corners = {{{10.0f, 10.0f, 0.0f}, {90.0f, 10.0f, 0.0f}, {90.0f, 50.0f, 0.0f}, {10.0f, 50.0f, 0.0f}}};
+    picture->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    queue.AddScreenObject(picture);
+    queue.DrawScreenObjects();
+    return readWholeFrame();
+  };
+
+  Renderer::OGLRenderer::SetStateTracking(false);
+  const std::vector<std::uint8_t> reference = drawFrame();
+  Renderer::OGLRenderer::SetStateTracking(true);
+  const std::vector<std::uint8_t> first = drawFrame();
+  const std::vector<std::uint8_t> second = drawFrame();
+  ASSERT_TRUE(Near(ReadBack(60, 300), Pixel{255, 128, 128, 255}, 3)) << "a sprite under the veil";
+  std::size_t firstDifferent = 0;
+  while (firstDifferent < reference.size() && reference[firstDifferent] == first[firstDifferent]) ++firstDifferent;
+  EXPECT_EQ(firstDifferent, reference.size()) << "first frame, pixel " << firstDifferent / 4;
+  EXPECT_TRUE(second == reference) << "second frame";
 }
 
 }  // namespace

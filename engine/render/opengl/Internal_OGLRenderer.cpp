@@ -11,6 +11,7 @@
 #include "Internal_ClippedBlit.h"
 #include "Internal_GLExtensionFunctions.h"
 #include "Internal_GLTables.h"
+#include "Internal_TextureBindings.h"
 #include "OS_GL.h"
 #include "PAL_FileSystem.h"
 #include "PAL_Window.h"
@@ -30,6 +31,7 @@ constexpr std::int32_t VertexBufferCount = 16;
 
 OGLRenderer* current = nullptr;
 OGLRenderer::ExtensionFilter extensionFilter = nullptr;
+bool stateTracking = true;
 
 void Enable(GLenum capability, bool on) {
   if (on) {
@@ -188,6 +190,13 @@ Core::SmartPtr<OGLRenderer> OGLRenderer::Create(const DisplaySettings& settings)
 
 void OGLRenderer::SetExtensionFilter(ExtensionFilter filter) { extensionFilter = filter; }
 
+void OGLRenderer::SetStateTracking(bool on) {
+  stateTracking = on;
+  TextureBindings::SetTracking(on);
+}
+
+bool OGLRenderer::IsStateTracking() { return stateTracking; }
+
 bool OGLRenderer::IsGLExtensionSupported(const char* name) {
   return current && ContainsExtension(current->glExtensions, name);
 }
@@ -301,6 +310,7 @@ void OGLRenderer::InitialiseFixedFunction() {
   glLoadIdentity();
   const ExtensionFunctions& f = GetExtensionFunctions();
   if (multitextureSupported) f.glActiveTextureARB(GL_TEXTURE0_ARB);
+  TextureBindings::NoteActiveUnit(0);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -321,12 +331,12 @@ void OGLRenderer::SetMaterialState(const Material& state) {
 
 void OGLRenderer::SetNormalizeNormalsState(const NormalizeNormalsState& state) {
   normalizeNormals = state;
-  if (HasContext()) Enable(GL_NORMALIZE, state.enabled);
+  if (HasContext() && sentNormalizeNormals.Differs(state)) Enable(GL_NORMALIZE, state.enabled);
 }
 
 void OGLRenderer::SetLightingState(const LightingState& state) {
   lighting = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentLighting.Differs(state)) return;
   Enable(GL_LIGHTING, state.enabled);
   glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.localViewer ? 1.0f : 0.0f);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ToFloat4(state.ambient).v);
@@ -348,13 +358,16 @@ void OGLRenderer::SelectUnitIfPresent(std::int32_t unit) {
     return;
   }
   activeTextureUnit = unit;
-  if (HasContext()) GetExtensionFunctions().glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+  if (!HasContext()) return;
+  GetExtensionFunctions().glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+  TextureBindings::NoteActiveUnit(unit);
 }
 
 // Sent only with a texture on the active unit: filtering depends on its mipmaps.
 void OGLRenderer::ApplyTexturingState(const TexturingState& state) {
   const ITexture* texture = textures[activeTextureUnit].Get();
   if (!texture) return;
+  TextureBindings::Apply();
   const GLenum target = state.oneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
   Enable(target, state.enabled);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLTables::MagnificationFilter(state.filter));
@@ -388,7 +401,7 @@ void OGLRenderer::SetPointState(const PointState& state) {
 
 void OGLRenderer::SetDitheringState(const DitheringState& state) {
   dithering = state;
-  if (HasContext()) Enable(GL_DITHER, state.enabled);
+  if (HasContext() && sentDithering.Differs(state)) Enable(GL_DITHER, state.enabled);
 }
 
 void OGLRenderer::SetTriangleOffsetState(const TriangleOffsetState& state) {
@@ -400,7 +413,7 @@ void OGLRenderer::SetTriangleOffsetState(const TriangleOffsetState& state) {
 
 void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
   stencilBuffer = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentStencilBuffer.Differs(state)) return;
   Enable(GL_STENCIL_TEST, state.enabled);
   glStencilMask(state.writeMask);
   glStencilFunc(GLTables::CompareFunction(state.compareFunction), state.reference, state.mask);
@@ -410,7 +423,7 @@ void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
 
 void OGLRenderer::SetDepthBufferState(const DepthBufferState& state) {
   depthBuffer = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentDepthBuffer.Differs(state)) return;
   Enable(GL_DEPTH_TEST, state.enabled);
   glDepthMask(state.writeEnabled ? GL_TRUE : GL_FALSE);
   glDepthFunc(GLTables::CompareFunction(state.compareFunction));
@@ -418,17 +431,17 @@ void OGLRenderer::SetDepthBufferState(const DepthBufferState& state) {
 
 void OGLRenderer::SetShadingState(const ShadingState& state) {
   shading = state;
-  if (HasContext()) glShadeModel(GLTables::ShadeModel(state.shadeModel));
+  if (HasContext() && sentShading.Differs(state)) glShadeModel(GLTables::ShadeModel(state.shadeModel));
 }
 
 void OGLRenderer::SetFillingState(const FillingState& state) {
   filling = state;
-  if (HasContext()) glPolygonMode(GL_FRONT_AND_BACK, GLTables::PolygonMode(state.fillMode));
+  if (HasContext() && sentFilling.Differs(state)) glPolygonMode(GL_FRONT_AND_BACK, GLTables::PolygonMode(state.fillMode));
 }
 
 void OGLRenderer::SetFogState(const FogState& state) {
   fog = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentFog.Differs(state)) return;
   Enable(GL_FOG, state.enabled);
   glFogi(GL_FOG_MODE, static_cast<GLint>(GLTables::FogMode(state.fogMode)));
   glFogfv(GL_FOG_COLOR, ToFloat4(state.colour).v);
@@ -439,35 +452,35 @@ void OGLRenderer::SetFogState(const FogState& state) {
 
 void OGLRenderer::SetCullingState(const CullingState& state) {
   culling = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentCulling.Differs(state)) return;
   Enable(GL_CULL_FACE, state.enabled);
   glCullFace(GLTables::CullFace(state.face));
 }
 
 void OGLRenderer::SetAlphaTestingState(const AlphaTestingState& state) {
   alphaTesting = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentAlphaTesting.Differs(state)) return;
   Enable(GL_ALPHA_TEST, state.enabled);
   glAlphaFunc(GLTables::CompareFunction(state.compareFunction), state.reference);
 }
 
 void OGLRenderer::SetAlphaBlendingState(const AlphaBlendingState& state) {
   alphaBlending = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentAlphaBlending.Differs(state)) return;
   Enable(GL_BLEND, state.enabled);
   glBlendFunc(GLTables::BlendFactor(state.sourceFactor), GLTables::BlendFactor(state.destinationFactor));
 }
 
 void OGLRenderer::SetScissorState(const ScissorState& state) {
   scissor = state;
-  if (!HasContext()) return;
+  if (!HasContext() || !sentScissor.Differs(state)) return;
   Enable(GL_SCISSOR_TEST, state.enabled);
   glScissor(state.x, state.y, state.width, state.height);
 }
 
 void OGLRenderer::SetColorMaskState(const ColorMaskState& state) {
   colorMask = state;
-  if (HasContext()) glColorMask(state.red, state.green, state.blue, state.alpha);
+  if (HasContext() && sentColorMask.Differs(state)) glColorMask(state.red, state.green, state.blue, state.alpha);
 }
 
 // ---------------------------------------------------------------- textures, lights, colour
@@ -477,12 +490,13 @@ void OGLRenderer::SetTexture(std::int32_t unit, const Core::SmartPtr<ITexture>& 
   SelectUnitIfPresent(unit);
   textures[unit] = texture;
   if (!HasContext()) return;
+  // Bound at the next draw, where it differs from what the context holds.
   if (!texture) {
-    glBindTexture(GL_TEXTURE_1D, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    TextureBindings::Want(activeTextureUnit, true, 0);
+    TextureBindings::Want(activeTextureUnit, false, 0);
     return;
   }
-  glBindTexture(texture->GetType() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D, texture->GetHandle());
+  TextureBindings::Want(activeTextureUnit, texture->GetType() != 1, texture->GetHandle());
 }
 
 Core::SmartPtr<ITexture> OGLRenderer::GetTexture(std::int32_t unit) const {
@@ -600,6 +614,7 @@ void OGLRenderer::DrawElements(std::int32_t first, std::int32_t count) {
   drawLast = first + count - 1;
   const GLenum mode = GLTables::Primitive(primitiveType);
   if (HasContext() && mode != GLTables::NoPrimitive) {
+    TextureBindings::Apply();
     if (!indexArray) {
       glDrawArrays(mode, first, count);
     } else if (indices16) {
@@ -615,6 +630,7 @@ void OGLRenderer::DrawArrayPrimitives(std::int32_t type, std::int32_t firstVerte
   const GLenum mode = GLTables::Primitive(type);
   const std::int32_t count = GLTables::VertexCount(type, primitiveCount);
   if (!HasContext() || mode == GLTables::NoPrimitive || count <= 0) return;
+  TextureBindings::Apply();
   glDrawArrays(mode, firstVertex, count);
 }
 
@@ -624,6 +640,7 @@ void OGLRenderer::DrawBufferedPrimitives(std::int32_t type, std::int32_t firstIn
   const GLenum mode = GLTables::Primitive(type);
   const std::int32_t count = GLTables::VertexCount(type, primitiveCount);
   if (!HasContext() || !indexBuffer || mode == GLTables::NoPrimitive || count <= 0) return;
+  TextureBindings::Apply();
   const bool wide = indexBuffer->Uses32BitIndices();
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(indexBuffer->GetIndexData());
   const std::uintptr_t offset = static_cast<std::uintptr_t>(firstIndex) * (wide ? 4u : 2u);
@@ -648,7 +665,9 @@ void OGLRenderer::DrawSurface(const SurfaceBlit& blit) {
 }
 
 void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2) {
-  if (HasContext()) glRectf(x1, y1, x2, y2);
+  if (!HasContext()) return;
+  TextureBindings::Apply();
+  glRectf(x1, y1, x2, y2);
 }
 
 void OGLRenderer::SetLineStippleEnabled(bool enabled) {
@@ -834,6 +853,8 @@ void OGLRenderer::BlitSurface(const SurfaceBlit& blit) {
   const std::optional<ClippedBlit> clipped =
       ClipSurfaceBlit(blit, surface.GetWidth(), surface.GetHeight(), viewport.width, viewport.height);
   if (!clipped) return;
+  // Textured too, where texturing is on.
+  TextureBindings::Apply();
   const PixelTransferState transfer;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, surface.GetWidth());

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Core_File.h"
@@ -43,6 +44,24 @@ namespace Renderer {
 // first set. On a back end without OpenGL it keeps its records and draws
 // nothing.
 class OGLRenderer : public IRenderer {
+  // A kind of state as last sent to the context, so that a setter handed the
+  // same again sends nothing: a queue that saves, applies and restores the
+  // same states around every item would otherwise send each twice an item.
+  // Empty until first sent, since OpenGL's defaults stand until then.
+  template <typename Kind>
+  class SentState {
+   public:
+    // Notes `state` as sent; false where it was the last sent already.
+    bool Differs(const Kind& state) {
+      if (sent && *sent == state && IsStateTracking()) return false;
+      sent = state;
+      return true;
+    }
+
+   private:
+    std::optional<Kind> sent;
+  };
+
  public:
   // Given the names the driver lists, whether the renderer may see one. Tests
   // hide extensions with it to take the paths of older drivers.
@@ -51,6 +70,13 @@ class OGLRenderer : public IRenderer {
   // Makes the renderer GetInstance answers; that pointer holds no reference.
   static Core::SmartPtr<OGLRenderer> Create(const DisplaySettings& settings);
   ~OGLRenderer() override;
+
+  // On (the default), a state the context already holds and a texture it
+  // already has bound are not sent again, and textures are bound when
+  // something is drawn; off, every setter sends at once. Tests draw their
+  // reference pictures with it off.
+  static void SetStateTracking(bool on);
+  static bool IsStateTracking();
 
   // Applies to renderers created afterwards; null shows every extension.
   static void SetExtensionFilter(ExtensionFilter filter);
@@ -244,6 +270,20 @@ class OGLRenderer : public IRenderer {
   std::array<Core::SmartPtr<Light>, 8> lights;
   std::vector<Core::SmartPtr<RasterCommand>> rasterCommands;
   Math::Vector4 textureGenPlane;
+
+  SentState<ColorMaskState> sentColorMask;
+  SentState<ScissorState> sentScissor;
+  SentState<AlphaBlendingState> sentAlphaBlending;
+  SentState<AlphaTestingState> sentAlphaTesting;
+  SentState<CullingState> sentCulling;
+  SentState<FogState> sentFog;
+  SentState<FillingState> sentFilling;
+  SentState<ShadingState> sentShading;
+  SentState<DepthBufferState> sentDepthBuffer;
+  SentState<StencilBufferState> sentStencilBuffer;
+  SentState<DitheringState> sentDithering;
+  SentState<LightingState> sentLighting;
+  SentState<NormalizeNormalsState> sentNormalizeNormals;
 
   ColorMaskState colorMask;
   ScissorState scissor;

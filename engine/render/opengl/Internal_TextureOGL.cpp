@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Internal_OGLRenderer.h"
+#include "Internal_TextureBindings.h"
 #include "OS_GL.h"
 #include "OS_Image.h"
 #include "Renderer_MipChain.h"
@@ -136,7 +137,7 @@ bool TextureOGL::LoadImageLevels() {
 void TextureOGL::UploadLevels(const std::vector<Core::SmartPtr<Surface>>& levels) {
   const TightUnpacking unpacking;
   glGenTextures(1, &handle);
-  glBindTexture(GL_TEXTURE_2D, handle);
+  TextureBindings::BindNow(false, handle);
   for (std::size_t level = 0; level < levels.size(); ++level) {
     const Surface& surface = *levels[level];
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, surface.GetWidth(), surface.GetHeight(), 0,
@@ -155,7 +156,7 @@ void TextureOGL::UploadSurface(const Surface& surface) {
   if (!OS::HasCurrentGLContext()) return;
   const TightUnpacking unpacking;
   glGenTextures(1, &handle);
-  glBindTexture(GL_TEXTURE_2D, handle);
+  TextureBindings::BindNow(false, handle);
   const std::uint8_t* pixels = surface.GetPixels().data();
   if (mipmapsRequested) {
     gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -177,7 +178,10 @@ void TextureOGL::UploadSurface(const Surface& surface) {
 
 // A context that has gone took its names with it: nothing to delete then.
 void TextureOGL::DeleteName() {
-  if (handle != 0 && OS::HasCurrentGLContext()) glDeleteTextures(1, &handle);
+  if (handle != 0 && OS::HasCurrentGLContext()) {
+    glDeleteTextures(1, &handle);
+    TextureBindings::Deleted(handle);
+  }
   handle = 0;
 }
 

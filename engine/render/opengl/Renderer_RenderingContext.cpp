@@ -1,5 +1,6 @@
 #include "Renderer_RenderingContext.h"
 
+#include "Internal_TextureBindings.h"
 #include "PAL_Win32Call.h"
 #include "PAL_Window.h"
 
@@ -14,6 +15,7 @@ RenderingContext::RenderingContext(PAL::Window* window) : window(window) {
 
 RenderingContext::~RenderingContext() {
   OS::DeleteGLContext(context);
+  TextureBindings::Forget();
   LoadExtensionFunctions();
 }
 
@@ -24,6 +26,8 @@ bool RenderingContext::MakeCurrent(PAL::Window* newWindow) {
   const bool current = OS::MakeGLContextCurrent(window->GetHandle(), context);
   PAL::CheckWin32Call(!current);
   if (!current) return false;
+  // What another context held bound says nothing about this one.
+  TextureBindings::Forget();
   LoadExtensionFunctions();
   extensions.gl.clear();
   extensions.wgl.clear();
