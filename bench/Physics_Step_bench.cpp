@@ -69,7 +69,11 @@ void PhysicsStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(heap), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(PhysicsStep)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+// Every run steps the same frames of one scene: the stacks settle and lean
+// as they go, so a count of frames chosen by the time they take would make
+// both the frame time and the contacts depend on how fast the build (and
+// the machine at that moment) is.
+BENCHMARK(PhysicsStep)->Arg(10)->Arg(50)->Arg(200)->Iterations(FramesPerScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
