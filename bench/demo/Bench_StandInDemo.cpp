@@ -1,9 +1,14 @@
 // The stand-in game (its scene with the GUI demo form over it) as a program
 // of its own, run by the engine's main routine as the game is: what
 // bench/frame-pacing and bench/gl-calls measure the renderer's frames with.
+// With ZEPT_STATE_TRACKING=0 in the environment the renderer sends every
+// state and binds every texture as it is set, for a comparison in one build.
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Engine_Main.h"
+#include "Internal_OGLRenderer.h"
 #include "StandInGame.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +17,7 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  const char* tracking = std::getenv("ZEPT_STATE_TRACKING");
+  if (tracking && std::strcmp(tracking, "0") == 0) Renderer::OGLRenderer::SetStateTracking(false);
   return Engine::RunMainRoutine(commandLine.c_str(), &Scenes::CreateStandInApplication);
 }
