@@ -67,7 +67,9 @@ Vantrel::Sprite::AnimationList Animations(std::initializer_list<int> frameCounts
 }
 
 // Rectangle tests against everything at depth 0, as the menus' sprites have.
-void AddSprite(MyLevelFactory& factory, Vantrel::Layer& layer, Vantrel::Sprite* sprite, const SpriteRow& row) {
+// An object tested on idle meets the others in every step, moved or not.
+void AddSprite(MyLevelFactory& factory, Vantrel::Layer& layer, Vantrel::Sprite* sprite, const SpriteRow& row,
+               bool updateOnIdle = false) {
   sprite->SetName(Core::String(row.name));
   sprite->SetLoop(true);
   sprite->SetPlaying(true);
@@ -76,6 +78,7 @@ void AddSprite(MyLevelFactory& factory, Vantrel::Layer& layer, Vantrel::Sprite* 
   shape->SetCollisionType(0);
   shape->SetCanCollid(0, 1);
   shape->SetCollisionThickness(CollisionThickness);
+  shape->SetUpdateOnIdle(updateOnIdle);
   sprite->SetCollisionActorIndex(row.actor);
   sprite->SetPosition(row.x, row.y);
   sprite->AddCollision(shape, layer.GetCollisionLayerIndex());
@@ -107,7 +110,9 @@ void AddHud(MyLevelFactory& factory, const Options& options) {
   }
   if (!options.omit.count("mouseCursor")) {
     const SpriteRow cursor{"mouseCursor", CursorActor, {CursorFrames}, CursorStartX, 0.0f, true, 1.0f};
-    AddSprite(factory, hud, MouseMenuClass::MouseMenuClassFromAnimations(Animations(cursor.animations)), cursor);
+    // A pointer standing still over a button keeps it hovered.
+    AddSprite(factory, hud, MouseMenuClass::MouseMenuClassFromAnimations(Animations(cursor.animations)), cursor,
+              true);
   }
 }
 
