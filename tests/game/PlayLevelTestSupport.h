@@ -33,7 +33,7 @@ class PlayLevelTestBase : public MyGameTestBase {
   }
   static FixtureFactory::Content Level1Content(Level1Scene::Options options) {
     return [options](MyLevelFactory& factory, std::uint32_t index, int layer) {
-      if (index == Level1Scene::LevelIndex) {
+      if (index == options.levelIndex) {
         Level1Scene::AddContent(factory, index, layer, options);
       } else {
         LoadScreenEverywhere(factory, index, layer);
@@ -56,7 +56,11 @@ class PlayLevelTestBase : public MyGameTestBase {
   static PusherClass* Pusher() { return Vantrel::FindObjectByName<PusherClass>("pusher"); }
   void Frames(int count) { harness->StepFrames(count); }
   // "exit" stands on the pusher from the next collision step on.
-  static void PutExitOnPusher() { Sprite("exit").SetPosition(Pusher()->GetPosition()); }
+  static void PutExitOnPusher() {
+    const PusherClass* pusher = Pusher();
+    ASSERT_NE(pusher, nullptr);
+    Sprite("exit").SetPosition(pusher->GetPosition());
+  }
   // The frame after the pusher first touches the exit: the completion's first.
   void ReachExit() {
     PutExitOnPusher();

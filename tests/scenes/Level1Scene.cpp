@@ -8,6 +8,8 @@
 #include "Core_String.h"
 #include "MyGame_AnimationSheets.h"
 #include "MyGame_MouseMenuClass.h"
+#include "Physics_GravityForce.h"
+#include "Physics_MassProperties.h"
 #include "PusherScene.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -52,6 +54,7 @@ const SpriteRow Layer1Sprites[] = {
 };
 
 constexpr int CursorActor = 9;
+constexpr int BoxActor = 79;
 constexpr float CollisionThickness = 4.0f;
 
 Vantrel::Sprite::AnimationList Animations(std::initializer_list<int> frameCounts) {
@@ -116,10 +119,21 @@ void AddHud(MyLevelFactory& factory, const Options& options) {
   }
 }
 
+void AddBox(MyLevelFactory& factory) {
+  const SpriteRow row{"box1", BoxActor, {1}, BoxX, BoxY, true, 1.0f};
+  auto* box = ENGINE_NEW Vantrel::Sprite(Animations(row.animations));
+  AddSprite(factory, *factory.layer1, box, row);
+  Physics2D::MassProperties mass(1.0f, 1.0f, Math::Point2D(0.0f, 0.0f));
+  box->AddPhysicalProperties(&mass, 0);
+  const Core::SmartPtr<Physics2D::GravityForce> gravity(
+      ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), BoxGravity));
+  box->AddForce(gravity.Get());
+}
+
 }  // namespace
 
 void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const Options& options) {
-  if (index != LevelIndex) return;
+  if (index != options.levelIndex) return;
   if (layer == 0) {
     AddHud(factory, options);
     return;
@@ -128,9 +142,12 @@ void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const O
   if (options.pusher) {
     PusherScene::Options pusher;
     pusher.extraSprites = options.extraSprites;
-    PusherScene::AddContent(factory, index, layer, pusher);
+    // The pusher scene fills only its own level's index: this one's level
+    // stands in for it.
+    PusherScene::AddContent(factory, PusherScene::LevelIndex, layer, pusher);
   }
   AddSprites(factory, *factory.layer1, Layer1Sprites, std::size(Layer1Sprites), options);
+  if (options.box) AddBox(factory);
 }
 
 }  // namespace Level1Scene

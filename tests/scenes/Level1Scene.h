@@ -27,16 +27,25 @@ constexpr float ExitX = 500.0f;
 constexpr float ExitY = -200.0f;
 constexpr float CursorStartX = 0.0f;
 
+// Where the box starts, and the gravity its builder gives it.
+constexpr float BoxX = -200.0f;
+constexpr float BoxY = 250.0f;
+constexpr float BoxGravity = 25.8f;
+
 struct Options {
+  // The level that gets the objects: another play level can take them too.
+  std::uint32_t levelIndex = LevelIndex;
   // The pusher with its floor; without it the level has no "pusher".
   bool pusher = true;
+  // "box1" in "layer1": a body under gravity, falling freely.
+  bool box = false;
   // Plain sprites added to "layer1", for the benchmark's crowd.
   int extraSprites = 0;
   // Names of the objects above that the level goes without.
   std::set<std::string> omit;
 };
 
-// The content of one layer of level `index`: nothing outside LevelIndex.
+// The content of one layer of level `index`: nothing outside the options' level.
 void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const Options& options = {});
 
 }  // namespace Level1Scene
