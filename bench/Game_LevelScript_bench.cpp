@@ -1,0 +1,103 @@
+// A frame of "Level_1" among 300 objects, with the pusher standing at rest
+// and the level's script running: its title typed, the game running or the
+// pause menu open. The same level built as a plain level, without a script,
+// is the baseline. Reports the frame's time, the game classes' name lookups
+// and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "Bench_HeapCounter.h"
+#include "Core_Core.h"
+#include "GameHarness.h"
+#include "Input_KeyTable.h"
+#include "Level1Scene.h"
+#include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
+#include "OS_Backend.h"
+#include "OS_Headless.h"
+#include "OS_MessageBox.h"
+#include "Vantrel_Level.h"
+
+namespace {
+
+constexpr int LevelObjects = 300;
+// What the scene, the level's sounds and the pusher's dust make besides the
+// crowd, with the level's script.
+constexpr int SceneObjects = 23;
+
+class ScriptFactory : public MyLevelFactory {
+ public:
+  explicit ScriptFactory(bool script) : script(script) {}
+
+ protected:
+  void BuildContent(std::uint32_t index, int layer) override {
+    MyLevelFactory::BuildContent(index, layer);
+    Level1Scene::Options options;
+    options.extraSprites = LevelObjects - SceneObjects;
+    Level1Scene::AddContent(*this, index, layer, options);
+  }
+  Vantrel::Level* CreateLevelObject(std::uint32_t index) override {
+    if (!script && index == Level1Scene::LevelIndex) return ENGINE_NEW Vantrel::Level();
+    return MyLevelFactory::CreateLevelObject(index);
+  }
+
+ private:
+  bool script;
+};
+
+// range(0): 1 runs Level1Class, 0 a plain level. range(1): 1 with the pause
+// menu open.
+void LevelScriptFrame(benchmark::State& state) {
+  const bool script = state.range(0) != 0;
+  const bool paused = state.range(1) != 0;
+  Harness::GameHarness harness;
+  const std::filesystem::path documents = std::filesystem::temp_directory_path() / "zept level script bench";
+  std::filesystem::create_directories(documents);
+  OS::Headless::SetDocumentsDirectory(documents.string());
+  MyGame& game = harness.Start<MyGame>(ENGINE_NEW ScriptFactory(script));
+  harness.StepFrames(4);
+  game.GoToLevel(Core::String(Level1Scene::LevelName));
+  harness.StepFrames(2);
+  // Past the fade and the whole title, with the cursor over the buttons' row.
+  harness.StepFrames(600);
+  harness.MoveMouse(596, 455);
+  if (paused) {
+    harness.PressKey(Input::KeyCode::Escape);
+    harness.StepFrame();
+    harness.ReleaseKey(Input::KeyCode::Escape);
+  }
+  harness.StepFrames(60);
+  Vantrel::Layer::GameObjectList objects;
+  game.GetCurrentLevel()->GetGameObjects(objects);
+
+  const std::uint64_t lookupsBefore = GameObjects::lookupCount;
+  const long long heapBefore = Bench::HeapAllocations();
+  for (auto _ : state) harness.StepFrame();
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["lookups_per_frame"] = static_cast<double>(GameObjects::lookupCount - lookupsBefore) / frames;
+  state.counters["heap_allocs_per_frame"] = static_cast<double>(Bench::HeapAllocations() - heapBefore) / frames;
+  state.counters["level_objects"] = static_cast<double>(objects.size());
+  harness.Shutdown();
+  std::filesystem::remove_all(documents);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OS::SelectBackend(OS::BackendKind::Headless);
+  OS::SetMessageBoxReporter(&OS::ReportToStandardError);
+  Core::CoreScope core;
+  benchmark::RegisterBenchmark("LevelScriptFrame", LevelScriptFrame)
+      ->ArgNames({"script", "paused"})
+      ->Args({0, 0})
+      ->Args({1, 0})
+      ->Args({0, 1})
+      ->Args({1, 1})
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
