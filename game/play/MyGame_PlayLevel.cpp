@@ -311,6 +311,9 @@ void PlayLevel::UpdateLevelComplete(float) {
   if (!completion.musicOnlyWhileNonNegative || musicVolume >= 0.0f) {
     musicVolume -= completion.musicStep;
     if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
+    if (completion.alsoElectric) {
+      if (Vantrel::Sound* hum = Find<Vantrel::Sound>("electric2FX")) hum->SetVolume(musicVolume);
+    }
   }
   if (fade) fade->SetOpacity(fade->GetOpacity() + completion.fadeStep);
   if (flicker && completion.flickerStep != 0.0f) flicker->SetOpacity(flicker->GetOpacity() - completion.flickerStep);

@@ -20,7 +20,7 @@ const PlayLevelRow level1Row = {
     {UpdateStep::StartSequence, UpdateStep::Machine, UpdateStep::Sounds, UpdateStep::TitleOrPause,
      UpdateStep::PauseMenuFade},
     BoxStart::None,
-    {CompletionEnter::ZeroFadeAndMark, 0.03f, true, 0.03f, 0.03f, true, false, false},
+    {CompletionEnter::ZeroFadeAndMark, 0.03f, true, 0.03f, 0.03f, true, false, false, false},
 };
 
 }  // namespace PlayLevels

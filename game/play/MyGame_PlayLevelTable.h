@@ -59,6 +59,8 @@ struct CompletionRow {
   // "lvlFX"; while the volume is at or above 0 only, or always.
   float musicStep;
   bool musicOnlyWhileNonNegative;
+  // The same volume also goes to the hum "electric2FX".
+  bool alsoElectric;
   // Besides "fadeBlack" at or above 1.
   bool waitForFlicker;
   bool waitForMusic;

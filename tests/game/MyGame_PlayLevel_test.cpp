@@ -35,7 +35,7 @@ constexpr PlayLevelRow ReducedRow = {
     {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
      UpdateStep::BoxFreeze, UpdateStep::Sounds},
     BoxStart::Upright,
-    {CompletionEnter::Mark, 0.03f, false, 0.0f, 0.01f, true, false, true},
+    {CompletionEnter::Mark, 0.03f, false, 0.0f, 0.01f, true, false, false, true},
 };
 constexpr std::uint32_t ReducedIndex = 3;
 
@@ -124,11 +124,34 @@ TEST_F(ReducedLevelTest, TheCompletionWaitsForTheMusicAfterTheScreenIsBlack) {
   EXPECT_EQ(LevelName(), "Level_4");
 }
 
+// Where the row says so, the hum fades with the music.
+TEST_F(ReducedLevelTest, TheElectricHumFadesWithTheMusicWhereTheRowSaysSo) {
+  static constexpr PlayLevelRow Electric = [] {
+    PlayLevelRow row = ReducedRow;
+    row.completion.alsoElectric = true;
+    return row;
+  }();
+  for (const PlayLevelRow* row : {&ReducedRow, &Electric}) {
+    SCOPED_TRACE(row->completion.alsoElectric ? "electric" : "plain");
+    Enter(*row);
+    Frames(60);
+    Vantrel::Sound* hum = Sound("electric2FX");
+    ASSERT_NE(hum, nullptr);
+    const float before = hum->GetVolume();
+    ReachExit();
+    Frames(5);
+    EXPECT_EQ(Sound("lvlFX")->GetVolume(), Level().musicVolume);
+    EXPECT_EQ(hum->GetVolume(), row->completion.alsoElectric ? Level().musicVolume : before);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
 // A missing door light counts as transparent where a row waits for it.
 TEST_F(ReducedLevelTest, AMissingDoorLightDoesNotHoldTheCompletionBack) {
   static constexpr PlayLevelRow WaitsForTheLight = [] {
     PlayLevelRow row = ReducedRow;
-    row.completion = {CompletionEnter::Mark, 0.05f, false, 0.05f, 0.01f, true, true, false};
+    row.completion = {CompletionEnter::Mark, 0.05f, false, 0.05f, 0.01f, true, false, true, false};
     return row;
   }();
   Level1Scene::Options options;
