@@ -28,12 +28,14 @@ bool IsPaused() {
   return game && game->paused;
 }
 
-// The last occurrence of `character`, moved by `offset`; -1 when the title
-// has none.
+// The last occurrence of `character`, moved by `offset` and kept inside the
+// title; -1 (nothing typed) when the title has none.
 std::int32_t TitleEnd(const Core::String& title, char character, std::int32_t offset) {
   const Core::String::size_type at = title.rfind(character);
   if (at == Core::String::npos) return -1;
-  return static_cast<std::int32_t>(at) + offset;
+  const std::int32_t last = static_cast<std::int32_t>(title.size()) - 1;
+  const std::int32_t end = static_cast<std::int32_t>(at) + offset;
+  return end < -1 ? -1 : (end > last ? last : end);
 }
 
 }  // namespace

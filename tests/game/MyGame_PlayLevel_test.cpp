@@ -256,6 +256,7 @@ TEST(PlayLevelRows, TheTitleEndsWhereItsRowSays) {
       {"TUTORIAL LEVEL 2 : SOMETHING CONTROLS THE PISTON...,", ',', -1, 50},
       {"A. B. C", '.', 0, 4},
       {"NO END", '!', 0, -1},
+      {"PAST THE END.", '.', 5, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
