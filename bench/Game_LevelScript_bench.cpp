@@ -1,11 +1,12 @@
 // A frame of "Level_1" among 300 objects, with the pusher standing at rest
 // and the level's script running: its title typed, the game running or the
-// pause menu open. The same level built as a plain level, without a script,
-// is the baseline. Reports the frame's time, the game classes' name lookups
-// and heap allocations per frame.
+// pause menu open; and the script's Update alone. The same level built as a
+// plain level, without a script, is the baseline. Reports the time, the game
+// classes' name lookups and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "Bench_HeapCounter.h"
 #include "Core_Core.h"
@@ -46,20 +47,13 @@ class ScriptFactory : public MyLevelFactory {
   bool script;
 };
 
-// range(0): 1 runs Level1Class, 0 a plain level. range(1): 1 with the pause
-// menu open.
-void LevelScriptFrame(benchmark::State& state) {
-  const bool script = state.range(0) != 0;
-  const bool paused = state.range(1) != 0;
-  Harness::GameHarness harness;
-  const std::filesystem::path documents = std::filesystem::temp_directory_path() / "zept level script bench";
-  std::filesystem::create_directories(documents);
-  OS::Headless::SetDocumentsDirectory(documents.string());
+// "Level_1" past its fade and its whole title, the pointer over the pause
+// menu's "restart", the menu open or not.
+MyGame& Warm(Harness::GameHarness& harness, bool script, bool paused) {
   MyGame& game = harness.Start<MyGame>(ENGINE_NEW ScriptFactory(script));
   harness.StepFrames(4);
   game.GoToLevel(Core::String(Level1Scene::LevelName));
   harness.StepFrames(2);
-  // Past the fade and the whole title, with the cursor over the buttons' row.
   harness.StepFrames(600);
   harness.MoveMouse(596, 455);
   if (paused) {
@@ -68,12 +62,26 @@ void LevelScriptFrame(benchmark::State& state) {
     harness.ReleaseKey(Input::KeyCode::Escape);
   }
   harness.StepFrames(60);
+  return game;
+}
+
+// range(0): 1 runs Level1Class, 0 a plain level. range(1): 1 with the pause
+// menu open. `step` is one pass of the timed loop.
+template <typename Step>
+void Measure(benchmark::State& state, Step step) {
+  const bool script = state.range(0) != 0;
+  const bool paused = state.range(1) != 0;
+  Harness::GameHarness harness;
+  const std::filesystem::path documents = std::filesystem::temp_directory_path() / "zept level script bench";
+  std::filesystem::create_directories(documents);
+  OS::Headless::SetDocumentsDirectory(documents.string());
+  MyGame& game = Warm(harness, script, paused);
   Vantrel::Layer::GameObjectList objects;
   game.GetCurrentLevel()->GetGameObjects(objects);
 
   const std::uint64_t lookupsBefore = GameObjects::lookupCount;
   const long long heapBefore = Bench::HeapAllocations();
-  for (auto _ : state) harness.StepFrame();
+  for (auto _ : state) step(harness, game);
   const auto frames = static_cast<double>(state.iterations());
   state.counters["lookups_per_frame"] = static_cast<double>(GameObjects::lookupCount - lookupsBefore) / frames;
   state.counters["heap_allocs_per_frame"] = static_cast<double>(Bench::HeapAllocations() - heapBefore) / frames;
@@ -82,19 +90,32 @@ void LevelScriptFrame(benchmark::State& state) {
   std::filesystem::remove_all(documents);
 }
 
+// A whole frame of the game.
+void LevelScriptFrame(benchmark::State& state) {
+  Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.StepFrame(); });
+}
+
+// The level's own Update alone, as the frame calls it.
+void LevelScriptUpdate(benchmark::State& state) {
+  Measure(state, [](Harness::GameHarness&, MyGame& game) { game.GetCurrentLevel()->Update(1.0f / 60.0f); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  benchmark::RegisterBenchmark("LevelScriptFrame", LevelScriptFrame)
-      ->ArgNames({"script", "paused"})
-      ->Args({0, 0})
-      ->Args({1, 0})
-      ->Args({0, 1})
-      ->Args({1, 1})
-      ->Unit(benchmark::kMicrosecond);
+  for (const auto& [name, run] : {std::pair{"LevelScriptFrame", &LevelScriptFrame},
+                                   std::pair{"LevelScriptUpdate", &LevelScriptUpdate}}) {
+    benchmark::RegisterBenchmark(name, run)
+        ->ArgNames({"script", "paused"})
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({0, 1})
+        ->Args({1, 1})
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
