@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "Bench_HeapCounter.h"
+#include "Bench_GameCounters.h"
 #include "Core_Core.h"
 #include "GameHarness.h"
 #include "Input_KeyTable.h"
 #include "Level1Scene.h"
-#include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "OS_Backend.h"
 #include "OS_Headless.h"
@@ -76,16 +75,9 @@ void Measure(benchmark::State& state, Step step) {
   std::filesystem::create_directories(documents);
   OS::Headless::SetDocumentsDirectory(documents.string());
   MyGame& game = Warm(harness, script, paused);
-  Vantrel::Layer::GameObjectList objects;
-  game.GetCurrentLevel()->GetGameObjects(objects);
-
-  const std::uint64_t lookupsBefore = GameObjects::lookupCount;
-  const long long heapBefore = Bench::HeapAllocations();
+  const Bench::GameFrameCounters counters(game);
   for (auto _ : state) step(harness, game);
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["lookups_per_frame"] = static_cast<double>(GameObjects::lookupCount - lookupsBefore) / frames;
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(Bench::HeapAllocations() - heapBefore) / frames;
-  state.counters["level_objects"] = static_cast<double>(objects.size());
+  counters.Report(state);
   harness.Shutdown();
   std::filesystem::remove_all(documents);
 }

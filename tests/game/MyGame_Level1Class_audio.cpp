@@ -7,15 +7,10 @@
 #include "PlayLevelTestSupport.h"
 #include "Sound_Engine.h"
 #include "Sound_Source.h"
+#include "SoundSourceTestSupport.h"
 
 namespace MyGameTest {
 namespace {
-
-ALfloat Gain(const Vantrel::Sound& sound) {
-  ALfloat gain = -1.0f;
-  alGetSourcef(sound.GetSource().Get()->GetALSource(), AL_GAIN, &gain);
-  return gain;
-}
 
 // Level_1's music on OpenAL Soft's null driver: the source's gain is what
 // the level gives it while the fade runs, then the sound objects' own.
