@@ -7,11 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "Bench_HeapCounter.h"
+#include "Bench_GameCounters.h"
 #include "Core_Core.h"
 #include "GameHarness.h"
 #include "Input_KeyTable.h"
-#include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_SoundFXClass.h"
 #include "OS_Backend.h"
@@ -67,16 +66,9 @@ void PusherFrame(benchmark::State& state) {
   // lookup run each frame.
   harness.PressKey(Input::KeyCode::Letter('D'));
   harness.StepFrames(60);
-  Vantrel::Layer::GameObjectList objects;
-  game.GetCurrentLevel()->GetGameObjects(objects);
-
-  const std::uint64_t lookupsBefore = GameObjects::lookupCount;
-  const long long heapBefore = Bench::HeapAllocations();
+  const Bench::GameFrameCounters counters(game);
   for (auto _ : state) harness.StepFrame();
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["lookups_per_frame"] = static_cast<double>(GameObjects::lookupCount - lookupsBefore) / frames;
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(Bench::HeapAllocations() - heapBefore) / frames;
-  state.counters["level_objects"] = static_cast<double>(objects.size());
+  counters.Report(state);
   harness.Shutdown();
   std::filesystem::remove_all(documents);
 }

@@ -163,7 +163,7 @@ Vantrel::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
 // out with no reference taken.
 Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
   const LevelRow& row = levelTable[index];
-  Core::SmartPtr<Vantrel::Level> level(row.createLevel());
+  Core::SmartPtr<Vantrel::Level> level(CreateLevelObject(index));
   levels[index] = level;
   level->SetName(row.name);
   level->SetClearBackBuffer(row.clearBackBuffer);
@@ -205,6 +205,8 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
   built->DropTemporaryReference();
   return built;
 }
+
+Vantrel::Level* MyLevelFactory::CreateLevelObject(std::uint32_t index) { return levelTable[index].createLevel(); }
 
 void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
   if (const ContentBuilder build = levelContent[index][layer]) build(*this);

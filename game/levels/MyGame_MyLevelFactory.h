@@ -72,6 +72,9 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   // One layer's content: the table's objects, then the static-collision file.
   // Tests put their own objects in here.
   virtual void BuildContent(std::uint32_t index, int layer);
+  // The level object of its class, before anything else of the level.
+  // Tests put their own level classes in here.
+  virtual Vantrel::Level* CreateLevelObject(std::uint32_t index);
 
  private:
   // The content table, by level index and layer number (HUD, "layer1", "layer2").

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Vantrel_Level.h"
+#include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_3".
-class Level3Class : public Vantrel::Level {
+// The test chamber of level "Level_3". Its script's row is not written
+// yet: a plain level with its "levelSM".
+class Level3Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level3Class)
 
  public:
-  Level3Class() = default;
+  Level3Class() : PlayLevel(LevelSM::Kind::Level3, nullptr) {}
 };

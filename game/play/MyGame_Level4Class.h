@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Vantrel_Level.h"
+#include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_4".
-class Level4Class : public Vantrel::Level {
+// The test chamber of level "Level_4". Its script's row is not written
+// yet: a plain level with its "levelSM".
+class Level4Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level4Class)
 
  public:
-  Level4Class() = default;
+  Level4Class() : PlayLevel(LevelSM::Kind::Level4, nullptr) {}
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Vantrel_Level.h"
+#include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_7".
-class Level7Class : public Vantrel::Level {
+// The test chamber of level "Level_7". Its script's row is not written
+// yet: a plain level with its "levelSM".
+class Level7Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level7Class)
 
  public:
-  Level7Class() = default;
+  Level7Class() : PlayLevel(LevelSM::Kind::Level7, nullptr) {}
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Vantrel_Level.h"
+#include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_8".
-class Level8Class : public Vantrel::Level {
+// The test chamber of level "Level_8". Its script's row is not written
+// yet: a plain level with its "levelSM".
+class Level8Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level8Class)
 
  public:
-  Level8Class() = default;
+  Level8Class() : PlayLevel(LevelSM::Kind::Level8, nullptr) {}
 };

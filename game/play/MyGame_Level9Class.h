@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Vantrel_Level.h"
+#include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_9".
-class Level9Class : public Vantrel::Level {
+// The test chamber of level "Level_9". Its script's row is not written
+// yet: a plain level with its "levelSM".
+class Level9Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level9Class)
 
  public:
-  Level9Class() = default;
+  Level9Class() : PlayLevel(LevelSM::Kind::Level9, nullptr) {}
 };

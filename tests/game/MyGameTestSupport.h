@@ -18,6 +18,7 @@
 #include "MyGame_MyLevelFactory.h"
 #include "OS_Headless.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_Sprite.h"
 
 namespace MyGameTest {
@@ -30,12 +31,27 @@ class FixtureFactory : public MyLevelFactory {
 
   explicit FixtureFactory(Content content = nullptr) : content(std::move(content)) {}
 
+  // Where it answers an object, that object is the level in place of one of
+  // the game's level classes.
+  using LevelObject = std::function<Vantrel::Level*(std::uint32_t index)>;
+
+  // Levels of the framework's plain class, for tests of objects that a
+  // level's own script would disturb.
+  static Vantrel::Level* PlainLevel(std::uint32_t) { return ENGINE_NEW Vantrel::Level(); }
+
   Content content;
+  LevelObject levelObject;
 
  protected:
   void BuildContent(std::uint32_t index, int layer) override {
     MyLevelFactory::BuildContent(index, layer);
     if (content) content(*this, index, layer);
+  }
+  Vantrel::Level* CreateLevelObject(std::uint32_t index) override {
+    if (levelObject) {
+      if (Vantrel::Level* level = levelObject(index)) return level;
+    }
+    return MyLevelFactory::CreateLevelObject(index);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Core_Object.h"
 #include "MyGame_ArmClass.h"
+#include "MyGame_MouseMenuClass.h"
 #include "Vantrel_Level.h"
 
 namespace {
@@ -22,6 +23,9 @@ TEST(GameClassRegistrations, LevelClassesAndTheArmAreMadeByName) {
   }
   const Core::SmartPtr<Core::Object> arm(Core::CreateObjectByName("ArmClass"));
   EXPECT_NE(dynamic_cast<ArmClass*>(arm.Get()), nullptr);
+  const Core::SmartPtr<Core::Object> cursor(Core::CreateObjectByName("MouseMenuClass"));
+  ASSERT_NE(dynamic_cast<MouseMenuClass*>(cursor.Get()), nullptr);
+  EXPECT_STREQ(cursor->GetClassName(), "MouseMenuClass");
   EXPECT_EQ(Core::CreateObjectByName("menu"), nullptr);
   EXPECT_EQ(Core::CreateObjectByName("armclass"), nullptr);
   // The framework's plain level stays the plain level.

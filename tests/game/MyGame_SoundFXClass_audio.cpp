@@ -10,6 +10,7 @@
 #include "RealTimeWait.h"
 #include "Sound_Engine.h"
 #include "Sound_Source.h"
+#include "SoundSourceTestSupport.h"
 #include "Vantrel_FindObjectByName.h"
 
 namespace MyGameTest {
@@ -23,12 +24,6 @@ ALint SampleOffset(const Vantrel::Sound& sound) {
   ALint value = 0;
   alGetSourcei(sound.GetSource().Get()->GetALSource(), AL_SAMPLE_OFFSET, &value);
   return value;
-}
-
-ALfloat Gain(const Vantrel::Sound& sound) {
-  ALfloat gain = -1.0f;
-  alGetSourcef(sound.GetSource().Get()->GetALSource(), AL_GAIN, &gain);
-  return gain;
 }
 
 // The pusher's sounds on OpenAL Soft's null driver: real sources mixed in

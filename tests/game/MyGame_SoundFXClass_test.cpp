@@ -97,9 +97,11 @@ const CreatorCase CreatorCases[] = {
 
 class SoundFXTest : public MyGameTestBase {
  protected:
-  // "Level_2" has no black fade: the table's volumes hold there.
+  // "Level_2" has no black fade: the table's volumes hold there. The levels
+  // are plain, so no level script makes sounds of its own.
   void PlainLevel() {
     Boot();
+    factory->levelObject = &FixtureFactory::PlainLevel;
     GoTo("Level_2");
   }
   // The pusher's level, its fade clear.
@@ -109,6 +111,7 @@ class SoundFXTest : public MyGameTestBase {
       PusherScene::AddContent(factory, index, layer);
       if (more) more(factory, index, layer);
     });
+    factory->levelObject = &FixtureFactory::PlainLevel;
     GoTo(PusherScene::LevelName);
   }
   SoundFXClass* Sound(const char* name) const { return Vantrel::FindObjectByName<SoundFXClass>(name); }

@@ -1,0 +1,152 @@
+#include "MyGame_PauseMenu.h"
+
+#include "Input_KeyTable.h"
+#include "Input_Keyboard.h"
+#include "Input_Mouse.h"
+#include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
+#include "Vantrel_Sprite.h"
+
+using GameObjects::Find;
+
+namespace {
+
+namespace Key = Input::KeyCode;
+
+struct Button {
+  const char* name;
+  std::int32_t number;
+  float x;
+  float y;
+};
+
+// In the mouse handler's order.
+constexpr Button Buttons[PauseMenu::ButtonCount] = {
+    {"restart", 4, 196.0f, 155.0f},
+    {"creditsToggle", 1, -176.0f, 150.0f},
+    {"returnToMain", 2, -43.0f, 155.0f},
+    {"levelSelect", 3, 78.0f, 155.0f},
+};
+constexpr std::int32_t PlainLook = 0;
+constexpr std::int32_t HighlightedLook = 1;
+constexpr float FadeStep = 0.05f;
+
+void SetOpacity(Vantrel::Sprite* sprite, float opacity) {
+  if (sprite) sprite->SetOpacity(opacity);
+}
+
+void AddOpacity(Vantrel::Sprite* sprite, float step) {
+  if (sprite) sprite->SetOpacity(sprite->GetOpacity() + step);
+}
+
+bool IsTriggered(int key) {
+  Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
+  return keyboard && keyboard->IsTriggered(key);
+}
+
+bool IsClickTriggered() {
+  Input::Mouse* mouse = Input::Mouse::GetInstance();
+  return mouse && mouse->IsTriggered(0);
+}
+
+}  // namespace
+
+void PauseMenu::SetUp() {
+  selection = 1;
+  keysEnabled = false;
+  keyboardSelecting = false;
+  Vantrel::Sprite* menu = Find<Vantrel::Sprite>("menu");
+  if (!menu) return;
+  menu->SetVisible(false);
+  menu->SetLoop(false);
+  menu->SetCurrentFrameIndex(0, false);
+  menu->Pause();
+  menu->SetOpacity(0.0f);
+  for (const Button& button : Buttons) {
+    Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
+    if (!sprite) continue;
+    sprite->SetVisible(false);
+    sprite->SetOpacity(0.0f);
+    sprite->SetPosition(button.x, button.y);
+  }
+  if (MyGame* game = MyGame::GetInstance()) game->paused = 0;
+}
+
+void PauseMenu::UpdateLook() {
+  Vantrel::Sprite* menu = Find<Vantrel::Sprite>("menu");
+  if (!menu) return;
+  if (menu->GetVisible()) {
+    FadeIn();
+    return;
+  }
+  menu->SetOpacity(0.0f);
+  for (const Button& button : Buttons) SetOpacity(Find<Vantrel::Sprite>(button.name), 0.0f);
+  if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(true);
+}
+
+void PauseMenu::FadeIn() {
+  AddOpacity(Find<Vantrel::Sprite>("menu"), FadeStep);
+  for (const Button& button : Buttons) AddOpacity(Find<Vantrel::Sprite>(button.name), FadeStep);
+  if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(false);
+}
+
+void PauseMenu::UpdateKeys() {
+  if (IsTriggered(Key::Left)) {
+    keyboardSelecting = true;
+    selection = selection == 1 ? ButtonCount : selection - 1;
+  } else if (IsTriggered(Key::Right)) {
+    keyboardSelecting = true;
+    selection = selection == ButtonCount ? 1 : selection + 1;
+  } else if (IsTriggered(Key::Return) && keysEnabled) {
+    Act(selection);
+  }
+}
+
+void PauseMenu::UpdateMouse() {
+  const Vantrel::Sprite* cursor = Find<Vantrel::Sprite>("mouseCursor");
+  if (!cursor) return;
+  MyGame* game = MyGame::GetInstance();
+  bool anyHighlighted = false;
+  for (const Button& button : Buttons) {
+    Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
+    if (!sprite) continue;
+    const Core::String name(button.name);
+    const bool hovered = cursor->GetCollisionResults().IsCollidedWithSprite(name, false);
+    const bool keySelected = selection == button.number && sprite->GetVisible() && keyboardSelecting;
+    if (hovered || keySelected) {
+      if (hovered) keyboardSelecting = false;
+      selection = button.number;
+      sprite->SetCurrentAnimationIndex(HighlightedLook, false);
+      if (IsClickTriggered() && game && game->IsMouseCursorOverClicked(name)) Act(button.number);
+    } else {
+      sprite->SetCurrentAnimationIndex(PlainLook, false);
+    }
+    if (sprite->GetCurrentAnimationIndex() == HighlightedLook) anyHighlighted = true;
+  }
+  keysEnabled = anyHighlighted;
+}
+
+void PauseMenu::Act(std::int32_t button) {
+  MyGame* game = MyGame::GetInstance();
+  if (!game) return;
+  switch (button) {
+    case 1:
+      if (Vantrel::Sprite* menu = Find<Vantrel::Sprite>("menu")) {
+        menu->SetCurrentFrameIndex(menu->GetCurrentFrameIndex() == 0 ? 1 : 0, false);
+      }
+      break;
+    case 2:
+      game->paused = 0;
+      game->GoToLevel(Core::String("Menu"));
+      break;
+    case 3:
+      game->paused = 0;
+      game->GoToLevel(Core::String("LevelSelect"));
+      break;
+    case 4:
+      game->RestartLevelBehindLoadScreen();
+      break;
+    default:
+      break;
+  }
+}

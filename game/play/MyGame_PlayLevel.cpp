@@ -1,0 +1,338 @@
+#include "MyGame_PlayLevel.h"
+
+#include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_PusherClass.h"
+#include "MyGame_SoundFXClass.h"
+#include "Physics_GravityForce.h"
+#include "Vantrel_Sound.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
+
+using GameObjects::Find;
+using PlayLevels::UpdateStep;
+
+namespace {
+
+// The gravity the level builders give "box1", given back after a pause.
+constexpr float BoxGravity = 25.8f;
+
+void SetVisible(Vantrel::GameObject* object, bool visible) {
+  if (object) object->SetVisible(visible);
+}
+
+MyGame* Game() { return MyGame::GetInstance(); }
+
+bool IsPaused() {
+  const MyGame* game = Game();
+  return game && game->paused;
+}
+
+// The last occurrence of `character`, moved by `offset` and kept inside the
+// title; -1 (nothing typed) when the title has none.
+std::int32_t TitleEnd(const Core::String& title, char character, std::int32_t offset) {
+  const Core::String::size_type at = title.rfind(character);
+  if (at == Core::String::npos) return -1;
+  const std::int32_t last = static_cast<std::int32_t>(title.size()) - 1;
+  const std::int32_t end = static_cast<std::int32_t>(at) + offset;
+  return end < -1 ? -1 : (end > last ? last : end);
+}
+
+}  // namespace
+
+PlayLevel::PlayLevel(LevelSM::Kind machine, const PlayLevels::PlayLevelRow* row)
+    : row(row), levelSM(LevelSM::CreateLevelSM(this, machine)) {
+  ResetMembers();
+}
+
+void PlayLevel::Save(Core::File& file) {
+  Vantrel::Level::Save(file);
+  levelSM->Save(file);
+}
+
+void PlayLevel::Load(Core::File& file) {
+  Vantrel::Level::Load(file);
+  levelSM->Load(file);
+}
+
+void PlayLevel::ResetMembers() {
+  typeIndex = 0;
+  typeDelay = -1;
+  titleText = row ? Core::String(row->title) : Core::String();
+  typedText.clear();
+  firstFrame = true;
+  titleHold = 0;
+  titleEnd = row ? TitleEnd(titleText, row->titleEndCharacter, row->titleEndOffset) : -1;
+  musicVolume = 0.0f;
+  pauseMenu = PauseMenu();
+  fadingIn = true;
+  savedVelocity = Math::Vector2D(0.0f, 0.0f);
+  savedAngularVelocity = 0.0f;
+  savedVelocityDirection = Math::Vector2D(0.0f, 0.0f);
+  savedPosition = Math::Point2D(0.0f, 0.0f);
+  boxHasGravity = true;
+}
+
+void PlayLevel::OnStart() {
+  if (!row) return;
+  ResetMembers();
+  pauseMenu.SetUp();
+  StartObjects();
+  if (row->boxStart == PlayLevels::BoxStart::Upright) {
+    if (Vantrel::Sprite* box = Find<Vantrel::Sprite>("box1")) {
+      box->SetRotationAngle(0.0f);
+      box->SetAngularVelocity(0.0f);
+    }
+  }
+  CreateSounds();
+  if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) {
+    if (row->musicFromStart) music->Play(false);
+    music->SetLooping(true);
+  }
+  musicVolume = 0.0f;
+}
+
+void PlayLevel::StartObjects() { SetVisible(Find<Vantrel::Sprite>("levelTextSquare"), true); }
+
+void PlayLevel::CreateSounds() {
+  SoundFXClass maker;
+  for (const PlayLevels::SoundStep step : row->startSounds) {
+    switch (step) {
+      case PlayLevels::SoundStep::None:
+        return;
+      case PlayLevels::SoundStep::LevelSounds:
+        maker.CreateLevelSounds(row->musicKind);
+        break;
+      case PlayLevels::SoundStep::BoxSounds:
+        maker.CreateBoxSounds();
+        break;
+      case PlayLevels::SoundStep::ElectricSounds:
+        maker.CreateElectricSounds();
+        break;
+    }
+  }
+}
+
+void PlayLevel::Update(float dt) {
+  if (!row) return;
+  for (const UpdateStep step : row->update) {
+    if (step == UpdateStep::None) return;
+    RunStep(step, dt);
+  }
+}
+
+void PlayLevel::RunStep(UpdateStep step, float dt) {
+  switch (step) {
+    case UpdateStep::None:
+      break;
+    case UpdateStep::StartSequence:
+      RunStartSequence();
+      break;
+    case UpdateStep::FadeIn:
+      FadeIn();
+      break;
+    case UpdateStep::Machine:
+      // Paused or not: the completion goes on behind the menu.
+      levelSM->Update(dt);
+      break;
+    case UpdateStep::Sounds:
+      UpdateSounds();
+      break;
+    case UpdateStep::TitleOrPause:
+      UpdateTitleOrPause();
+      break;
+    case UpdateStep::PauseMenuFade:
+      pauseMenu.UpdateLook();
+      break;
+    case UpdateStep::BoxFreeze:
+      UpdateBoxFreeze();
+      break;
+  }
+}
+
+// The music rises only while "fadeBlack" is above 0; once it is clear the
+// sound objects hold their own volumes. Typing is armed in every frame of the
+// fade, so it starts TitleWait frames after the fade's last frame.
+void PlayLevel::FadeIn() {
+  Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX");
+  if (music && !row->musicFromStart) music->Play(false);
+  if (!fadingIn) return;
+  Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack");
+  if (fade && fade->GetOpacity() > 0.0f) {
+    RaiseMusic();
+    fade->SetOpacity(fade->GetOpacity() - PlayLevels::FadeInStep);
+  } else {
+    SetVisible(fade, false);
+    fadingIn = false;
+  }
+  if (Vantrel::Sprite* sign = Find<Vantrel::Sprite>("level1Text")) {
+    sign->SetVisible(true);
+    sign->SetLoop(false);
+  }
+  typeDelay = PlayLevels::TitleWait;
+  SetVisible(Find<Vantrel::Sprite>("levelTextSquare"), true);
+}
+
+void PlayLevel::RaiseMusic() {
+  if (musicVolume >= PlayLevels::MusicTop) return;
+  musicVolume += PlayLevels::MusicRiseStep;
+  if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
+}
+
+void PlayLevel::UpdateTitleOrPause() {
+  Vantrel::Sprite* cursor = Find<Vantrel::Sprite>("levelTextSquare");
+  if (!IsPaused()) {
+    TypeTitle();
+    if (cursor) cursor->SetPlaying(true);
+    return;
+  }
+  if (cursor) cursor->Pause();
+  pauseMenu.UpdateKeys();
+  pauseMenu.UpdateMouse();
+}
+
+void PlayLevel::TypeTitle() {
+  Vantrel::Text* text = Find<Vantrel::Text>("gameLevel_txt");
+  if (!text) return;
+  Vantrel::Sprite* cursor = Find<Vantrel::Sprite>("levelTextSquare");
+  if (typeDelay > 0) {
+    --typeDelay;
+    return;
+  }
+  if (typeDelay == -1 || typeIndex > titleEnd) {
+    typeDelay = -1;
+    if (titleHold > 0) {
+      --titleHold;
+    } else {
+      SetVisible(cursor, false);
+    }
+    return;
+  }
+  typedText += titleText[static_cast<Core::String::size_type>(typeIndex)];
+  text->SetText(typedText);
+  ++typeIndex;
+  typeDelay = PlayLevels::TypeGap;
+  titleHold = PlayLevels::TitleHold;
+  if (cursor) cursor->SetPositionX(cursor->GetPositionX() + row->cursorStep);
+}
+
+void PlayLevel::UpdateTypingSound() {
+  Vantrel::Sound* typing = Find<Vantrel::Sound>("typeFX");
+  if (!typing) return;
+  if (typeIndex == 1) {
+    typing->Play(false);
+  } else if (typeIndex >= titleEnd) {
+    typing->Pause();
+  } else if (typeIndex >= 1) {
+    if (IsPaused()) {
+      typing->Pause();
+    } else {
+      typing->Play(false);
+    }
+  }
+}
+
+// The physics engine runs on while the game is paused, so the level pins
+// the box where the last unpaused frame left it and afterwards gives back
+// its motion and the builder's gravity; other forces it carried are gone.
+void PlayLevel::UpdateBoxFreeze() {
+  Vantrel::Sprite* box = Find<Vantrel::Sprite>("box1");
+  if (!box) return;
+  if (IsPaused()) {
+    box->RemoveAllForces();
+    box->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    box->SetAngularVelocity(0.0f);
+    boxHasGravity = false;
+    box->SetPosition(savedPosition);
+    return;
+  }
+  if (!boxHasGravity) {
+    const Core::SmartPtr<Physics2D::GravityForce> gravity(
+        ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), BoxGravity));
+    box->AddForce(gravity.Get());
+    boxHasGravity = true;
+    box->SetVelocityDirection(savedVelocityDirection);
+    box->SetAngularVelocity(savedAngularVelocity);
+    box->SetVelocity(savedVelocity);
+  }
+  box->GetVelocity(&savedVelocity);
+  box->GetVelocityDirection(&savedVelocityDirection);
+  box->GetAngularVelocity(&savedAngularVelocity);
+  savedPosition = box->GetPosition();
+}
+
+// --- "levelSM" -------------------------------------------------------------------
+
+Vantrel::StateCallback<PlayLevel> PlayLevel::LevelSMAction(LevelSM::Hook hook) {
+  switch (hook) {
+    case LevelSM::Hook::OnEnterLevelComplete:
+      return &PlayLevel::OnEnterLevelComplete;
+    case LevelSM::Hook::UpdateLevelComplete:
+      return &PlayLevel::UpdateLevelComplete;
+    default:
+      return nullptr;
+  }
+}
+
+Vantrel::StateCondition<PlayLevel> PlayLevel::LevelSMCondition(LevelSM::Hook hook) {
+  return hook == LevelSM::Hook::IsPusherAtExit ? &PlayLevel::IsPusherAtExit : nullptr;
+}
+
+bool PlayLevel::IsPusherAtExit(float) {
+  const PusherClass* pusher = Find<PusherClass>("pusher");
+  if (!pusher) return false;
+  return pusher->GetCollisionResults().IsCollidedWithSprite(Core::String("exit"), false) && !pusher->IsDying();
+}
+
+void PlayLevel::OnEnterLevelComplete(float) {
+  if (!row) return;
+  if (row->completion.onEnter == PlayLevels::CompletionEnter::ZeroFadeAndMark) {
+    if (Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack")) fade->SetOpacity(0.0f);
+  }
+  MyGame* game = Game();
+  if (game && row->number >= 1 && row->number <= MyGame::PlayLevelCount) game->completedLevels[row->number - 1] = 1;
+}
+
+// Locks the player again every frame (the frame hook clears the locks at
+// each frame's start) while the screen and the music fade out. The music
+// steps from the stored volume the start fade left, not from the 0.7 the
+// sound objects held during play; a sound keeps its last volume once the
+// stored one goes negative.
+void PlayLevel::UpdateLevelComplete(float) {
+  if (!row) return;
+  const PlayLevels::CompletionRow& completion = row->completion;
+  MyGame* game = Game();
+  if (game) {
+    game->inputLocked = 1;
+    game->fireLocked = 1;
+  }
+  Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack");
+  Vantrel::Sprite* flicker = Find<Vantrel::Sprite>("doorLightFlicker");
+  SetVisible(fade, true);
+  if (completion.showFlicker) SetVisible(flicker, true);
+  if (!completion.musicOnlyWhileNonNegative || musicVolume >= 0.0f) {
+    musicVolume -= completion.musicStep;
+    if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
+    if (completion.alsoElectric) {
+      if (Vantrel::Sound* hum = Find<Vantrel::Sound>("electric2FX")) hum->SetVolume(musicVolume);
+    }
+  }
+  if (fade) fade->SetOpacity(fade->GetOpacity() + completion.fadeStep);
+  if (flicker && completion.flickerStep != 0.0f) flicker->SetOpacity(flicker->GetOpacity() - completion.flickerStep);
+  if (!IsCompletionOver()) return;
+  SetVisible(Find<Vantrel::Sprite>("loadScreen"), true);
+  if (game) game->FinishLevel(row->nextLevel);
+}
+
+// A missing "fadeBlack" counts as opaque, a missing "doorLightFlicker" as
+// transparent: neither can hold the level back.
+bool PlayLevel::IsCompletionOver() const {
+  const PlayLevels::CompletionRow& completion = row->completion;
+  const Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack");
+  if (fade && fade->GetOpacity() < 1.0f) return false;
+  if (completion.waitForFlicker) {
+    const Vantrel::Sprite* flicker = Find<Vantrel::Sprite>("doorLightFlicker");
+    if (flicker && flicker->GetOpacity() > 0.0f) return false;
+  }
+  return !completion.waitForMusic || musicVolume <= 0.0f;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_File.h"
+#include "Core_String.h"
+#include "Math_Point2D.h"
+#include "Math_Vector2D.h"
+#include "MyGame_LevelSM_StateMachine.h"
+#include "MyGame_PauseMenu.h"
+#include "MyGame_PlayLevelTable.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_StateMachine.h"
+
+// A test chamber's script, run from its row of the play-level table: the
+// fade from black, the typed title with its cursor block, the level music,
+// "levelSM" up to the exit and the completion fade, the pause menu and the
+// freeze of "box1" while paused. A level class derived from it gives its row
+// and fills the hooks where its level does something of its own.
+//
+// Counts are frames at the locked 60 a second; dt goes only to the machine.
+// Every object is looked up by name when it is used; a missing object skips
+// only its own action. Fades step opacities without clamping and end by
+// comparing with 0 or 1.
+//
+// A level without a row (its script not written yet) is a plain level that
+// still carries its machine and saves it.
+class PlayLevel : public Vantrel::Level {
+ public:
+  PlayLevel(LevelSM::Kind machine, const PlayLevels::PlayLevelRow* row);
+  ~PlayLevel() override = default;
+
+  // The level's record, then the machine's; the members here are not stored.
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
+
+  void OnStart() override;
+  void OnEnd() override {}
+  void Update(float dt) override;
+
+  // --- "levelSM" ---------------------------------------------------------------
+  static Vantrel::StateCallback<PlayLevel> LevelSMAction(LevelSM::Hook hook);
+  static Vantrel::StateCondition<PlayLevel> LevelSMCondition(LevelSM::Hook hook);
+  // The "pusher" touched "exit" in the last collision step (bounding
+  // rectangles) and shows no death animation. False without a pusher.
+  bool IsPusherAtExit(float dt);
+  void OnEnterLevelComplete(float dt);
+  void UpdateLevelComplete(float dt);
+  Vantrel::StateMachine<PlayLevel>* GetLevelSM() const { return levelSM.Get(); }
+  const PlayLevels::PlayLevelRow* GetRow() const { return row; }
+
+  // --- Steps ---------------------------------------------------------------------
+  void FadeIn();
+  void TypeTitle();
+  // "typeFX" plays while characters are being typed and the game runs.
+  void UpdateTypingSound();
+  void UpdateBoxFreeze();
+
+  std::int32_t typeIndex = 0;
+  // Frames until the next typewriter step; -1: typing is over or not armed.
+  std::int32_t typeDelay = -1;
+  Core::String titleText;
+  Core::String typedText;
+  bool firstFrame = true;
+  std::int32_t titleHold = 0;
+  // Index of the last character typed; -1 types nothing.
+  std::int32_t titleEnd = -1;
+  // The volume last given to "lvlFX" by the fades.
+  float musicVolume = 0.0f;
+  PauseMenu pauseMenu;
+  bool fadingIn = true;
+  // "box1" at the end of the last unpaused frame.
+  Math::Vector2D savedVelocity{0.0f, 0.0f};
+  float savedAngularVelocity = 0.0f;
+  Math::Vector2D savedVelocityDirection{0.0f, 0.0f};
+  Math::Point2D savedPosition{0.0f, 0.0f};
+  // False from a paused frame, which took the box's forces away, until the
+  // first unpaused one gives its gravity back.
+  bool boxHasGravity = true;
+
+ protected:
+  // Hooks. OnStart's objects after the pause menu's set-up: by default the
+  // cursor block is shown.
+  virtual void StartObjects();
+  // One step of the music's rise while the screen is not clear, up to 0.7.
+  void RaiseMusic();
+  // The StartSequence step; nothing by default.
+  virtual void RunStartSequence() {}
+  // The Sounds step; the typing sound by default.
+  virtual void UpdateSounds() { UpdateTypingSound(); }
+
+ private:
+  // Every member's OnStart value.
+  void ResetMembers();
+  void CreateSounds();
+  void RunStep(PlayLevels::UpdateStep step, float dt);
+  void UpdateTitleOrPause();
+  bool IsCompletionOver() const;
+
+  const PlayLevels::PlayLevelRow* row;
+  Core::SmartPtr<Vantrel::StateMachine<PlayLevel>> levelSM;
+};

@@ -1,0 +1,225 @@
+#include "MyGame_PauseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "Input_KeyTable.h"
+#include "PlayLevelTestSupport.h"
+
+namespace MyGameTest {
+namespace {
+
+namespace Key = Input::KeyCode;
+
+constexpr const char* PanelAndButtons[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
+
+// Where OnStart puts the buttons.
+struct Place {
+  const char* name;
+  float x;
+  float y;
+};
+constexpr Place Buttons[] = {
+    {"restart", 196.0f, 155.0f},
+    {"returnToMain", -43.0f, 155.0f},
+    {"levelSelect", 78.0f, 155.0f},
+    {"creditsToggle", -176.0f, 150.0f},
+};
+
+class PauseMenuTest : public PlayLevelTestBase {
+ protected:
+  // "Level_1" after a restart (no black screen), with the menu open.
+  void OpenMenu() {
+    EnterLevel1(false);
+    Frames(2);
+    Tap(Key::Escape);
+    ASSERT_EQ(game->paused, 1);
+  }
+  PauseMenu& Menu() const { return Level().pauseMenu; }
+  static std::int32_t Look(const char* name) { return Sprite(name).GetCurrentAnimationIndex(); }
+  // The pointer straight below the button, then over it: the cursor sweeps
+  // its way in a collision step, and from below it crosses no other button.
+  // The cursor is there after the next frame, and the button knows it a
+  // frame later.
+  void Hover(const char* name) {
+    const Vantrel::Sprite& button = Sprite(name);
+    PointAt(button.GetPositionX(), BelowButtons);
+    Frames(3);
+    PointAt(button.GetPositionX(), button.GetPositionY());
+    Frames(2);
+  }
+  static constexpr float BelowButtons = -250.0f;
+};
+
+TEST_F(PauseMenuTest, StartsClosedWithItsButtonsPlacedAndTheGameRunning) {
+  EnterLevel1(false);
+  game->paused = 1;
+  Tap(Key::Letter('R'));
+  harness->StepFrame();
+  EXPECT_EQ(game->paused, 0);
+  for (const char* name : PanelAndButtons) {
+    EXPECT_FALSE(Sprite(name).GetVisible()) << name;
+    EXPECT_EQ(Sprite(name).GetOpacity(), 0.0f) << name;
+  }
+  for (const Place& place : Buttons) {
+    EXPECT_EQ(Sprite(place.name).GetPositionX(), place.x) << place.name;
+    EXPECT_EQ(Sprite(place.name).GetPositionY(), place.y) << place.name;
+  }
+  EXPECT_TRUE(Sprite("escToPause").GetVisible());
+  EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 0);
+  EXPECT_FALSE(Sprite("menu").GetLoop());
+}
+
+// The black screen of the entry sequence refuses Escape.
+TEST_F(PauseMenuTest, EscapeIsIgnoredWhileTheScreenIsBlack) {
+  EnterLevel1(true);
+  Frames(2);
+  ASSERT_TRUE(Sprite("fadeBlack").GetVisible());
+  Tap(Key::Escape);
+  EXPECT_EQ(game->paused, 0);
+  EXPECT_FALSE(Sprite("menu").GetVisible());
+}
+
+// 0.05 a frame from 0, unclamped: opaque in the 20th frame it shows, and
+// on beyond 1 while it stays open.
+TEST_F(PauseMenuTest, TheMenuFadesInOverTwentyFrames) {
+  EnterLevel1(false);
+  Frames(2);
+  harness->PressKey(Key::Escape);
+  harness->StepFrame();
+  harness->ReleaseKey(Key::Escape);
+  int frame = 1;
+  while (Sprite("menu").GetOpacity() < 1.0f && frame < 100) {
+    harness->StepFrame();
+    ++frame;
+  }
+  EXPECT_EQ(frame, 20);
+  for (const char* name : PanelAndButtons) EXPECT_GE(Sprite(name).GetOpacity(), 1.0f) << name;
+  EXPECT_FALSE(Sprite("escToPause").GetVisible());
+  harness->StepFrame();
+  EXPECT_GT(Sprite("menu").GetOpacity(), 1.0f);
+  // Closed, it is transparent again at once and the hint is back.
+  Tap(Key::Escape);
+  EXPECT_EQ(Sprite("menu").GetOpacity(), 0.0f);
+  EXPECT_TRUE(Sprite("escToPause").GetVisible());
+}
+
+TEST_F(PauseMenuTest, ArrowKeysWrapAndEnterWaitsForAHighlight) {
+  OpenMenu();
+  // Nothing is highlighted yet: Enter does nothing.
+  Tap(Key::Return);
+  EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 0);
+  EXPECT_EQ(game->paused, 1);
+  EXPECT_FALSE(game->IsLevelChangePending());
+
+  Tap(Key::Left);
+  EXPECT_EQ(Menu().selection, 4);
+  EXPECT_TRUE(Menu().keyboardSelecting);
+  EXPECT_EQ(Look("restart"), 1);
+  EXPECT_TRUE(Menu().keysEnabled);
+  Tap(Key::Right);
+  EXPECT_EQ(Menu().selection, 1);
+  EXPECT_EQ(Look("restart"), 0);
+  EXPECT_EQ(Look("creditsToggle"), 1);
+  // Enter acts on the highlighted "creditsToggle": the panel's second page.
+  Tap(Key::Return);
+  EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 1);
+  // Selection and looks stay while the menu is closed and reopened; the
+  // page starts over.
+  Tap(Key::Escape);
+  Tap(Key::Escape);
+  EXPECT_EQ(Menu().selection, 1);
+  EXPECT_EQ(Look("creditsToggle"), 1);
+  EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 0);
+}
+
+TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
+  OpenMenu();
+  Tap(Key::Left);
+  ASSERT_EQ(Menu().selection, 4);
+  Hover("levelSelect");
+  EXPECT_EQ(Look("levelSelect"), 1);
+  EXPECT_EQ(Menu().selection, 3);
+  EXPECT_FALSE(Menu().keyboardSelecting);
+  // "restart", handled first, stays lit by the keys in the frame the hover
+  // takes over, and goes dark in the next.
+  EXPECT_EQ(Look("restart"), 1);
+  harness->StepFrame();
+  EXPECT_EQ(Look("restart"), 0);
+  // Its sweep away still meets the button in the step it leaves.
+  PointAt(Sprite("levelSelect").GetPositionX(), BelowButtons);
+  Frames(2);
+  EXPECT_EQ(Look("levelSelect"), 1);
+  EXPECT_TRUE(Menu().keysEnabled);
+  harness->StepFrame();
+  EXPECT_EQ(Look("levelSelect"), 0);
+  EXPECT_FALSE(Menu().keysEnabled);
+  Tap(Key::Return);
+  EXPECT_FALSE(game->IsLevelChangePending());
+}
+
+// The pointer at (596, 455) is the cursor over "restart" at (196, 155).
+TEST_F(PauseMenuTest, ClickingRestartRestartsTheLevelUnpaused) {
+  OpenMenu();
+  harness->MoveMouse(596, 50);
+  Frames(3);
+  harness->MoveMouse(596, 455);
+  harness->StepFrame();
+  EXPECT_EQ(Look("restart"), 0);
+  harness->StepFrame();
+  EXPECT_EQ(Look("restart"), 1);
+  EXPECT_EQ(Menu().selection, 4);
+  Frames(20);
+  Click();
+  EXPECT_TRUE(Sprite("loadScreen").GetVisible());
+  EXPECT_TRUE(game->IsLevelChangePending());
+  harness->StepFrame();
+  EXPECT_EQ(LevelName(), "Level_1");
+  EXPECT_TRUE(Level().typedText.empty());
+  EXPECT_EQ(game->paused, 0);
+  EXPECT_FALSE(Sprite("menu").GetVisible());
+}
+
+TEST_F(PauseMenuTest, CreditsToggleTwiceGivesTheFirstPage) {
+  OpenMenu();
+  Hover("creditsToggle");
+  Click();
+  EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 1);
+  harness->StepFrame();
+  Click();
+  EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 0);
+  EXPECT_EQ(game->paused, 1);
+}
+
+TEST_F(PauseMenuTest, ReturnToMainAndLevelSelectLeaveUnpaused) {
+  struct Case {
+    const char* button;
+    const char* level;
+  };
+  for (const Case& c : {Case{"returnToMain", "Menu"}, Case{"levelSelect", "LevelSelect"}}) {
+    SCOPED_TRACE(c.button);
+    OpenMenu();
+    Hover(c.button);
+    Click();
+    EXPECT_EQ(game->paused, 0);
+    EXPECT_TRUE(game->IsLevelChangePending());
+    harness->StepFrame();
+    EXPECT_EQ(LevelName(), c.level);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// Enter on a key-selected button acts as a click does.
+TEST_F(PauseMenuTest, EnterOnReturnToMainGoesToTheMenu) {
+  OpenMenu();
+  Tap(Key::Right);
+  ASSERT_EQ(Menu().selection, 2);
+  harness->PressKey(Key::Return);
+  harness->StepFrame();
+  EXPECT_EQ(game->paused, 0);
+  harness->StepFrame();
+  EXPECT_EQ(LevelName(), "Menu");
+}
+
+}  // namespace
+}  // namespace MyGameTest
