@@ -76,8 +76,10 @@ class LevelMachineryTest : public MyGameTestBase {
 
   // The game in `level` with the test's objects (and, unless the options
   // say otherwise, the pusher standing on its floor); the next pass runs a
-  // whole frame.
-  void Play(const char* level, Content content, PusherScene::Options options = {}) {
+  // whole frame. `beforeEntering` sees the running game before the level
+  // is built.
+  void Play(const char* level, Content content, PusherScene::Options options = {},
+            const std::function<void(MyGame&)>& beforeEntering = nullptr) {
     options.levelIndex = LevelIndexOf(level);
     const std::uint32_t index = options.levelIndex;
     Boot([index, options, content](MyLevelFactory& factory, std::uint32_t built, int layer) {
@@ -85,6 +87,7 @@ class LevelMachineryTest : public MyGameTestBase {
       PusherScene::AddContent(factory, built, layer, options);
       if (built == index && content) content(factory, layer);
     });
+    if (beforeEntering) beforeEntering(*game);
     GoTo(level);
     ASSERT_EQ(LevelName(), level);
   }
