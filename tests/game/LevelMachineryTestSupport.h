@@ -70,6 +70,15 @@ inline Math::Vector2D VelocityOf(const Vantrel::GameObject& object) {
   return v;
 }
 
+// Puts `object` at (x, y) for the next collision step, with no sweep from
+// where it was.
+inline void Place(Vantrel::GameObject& object, float x, float y) {
+  object.SetOldPosition(Math::Point2D(x, y));
+  // A step to the same place: the collision grid takes the object where it
+  // now stands.
+  object.SetPosition(Math::Point2D(x, y));
+}
+
 class LevelMachineryTest : public MyGameTestBase {
  protected:
   using Content = std::function<void(MyLevelFactory& factory, int layer)>;
@@ -93,14 +102,6 @@ class LevelMachineryTest : public MyGameTestBase {
   }
 
   void Frames(int count) { harness->StepFrames(count); }
-  // Puts `object` at (x, y) for the next collision step, with no sweep
-  // from where it was.
-  static void Place(Vantrel::GameObject& object, float x, float y) {
-    object.SetOldPosition(Math::Point2D(x, y));
-    // A step to the same place: the collision grid takes the object where
-    // it now stands.
-    object.SetPosition(Math::Point2D(x, y));
-  }
 };
 
 }  // namespace MyGameTest

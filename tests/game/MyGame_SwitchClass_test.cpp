@@ -10,23 +10,12 @@
 #include "Core_File.h"
 #include "LevelMachineryTestSupport.h"
 #include "MyGame_PillarClass.h"
+#include "SwitchSceneTestSupport.h"
 
 namespace MyGameTest {
 namespace {
 
-constexpr float PlateY = -200.0f;
-constexpr float PlateHalfWidth = 40.0f;
-constexpr float PlateHalfHeight = 8.0f;
-constexpr float BoxHalf = 20.0f;
-// The box's bottom 2 units into the plate: a geometry contact.
-constexpr float BoxOnPlateY = PlateY + PlateHalfHeight + BoxHalf - 2.0f;
-constexpr float BoxAwayY = 200.0f;
-
-struct PillarSpec {
-  const char* name;
-  float x;
-  float y;
-};
+using SwitchScene::PillarSpec;
 
 // A level with its switch "switch", the box "box1" off the plate, and its
 // pillars with bodies; no pusher.
@@ -36,23 +25,7 @@ class SwitchTest : public LevelMachineryTest {
     PusherScene::Options options;
     options.pusher = false;
     Play(
-        level,
-        [pillars](MyLevelFactory& factory, int layer) {
-          if (layer == 0) return;
-          if (layer != 1) return;
-          AddEffect(*factory.layer1, "sparks");
-          AddEffect(*factory.layer1, "pillarSmoke1");
-          AddEffect(*factory.layer1, "pillarSmoke2");
-          auto* plate = SwitchClass::SwitchClassFromAnimations({PusherScene::PusherAnimations()[0]});
-          PusherScene::AddBlock(factory, *factory.layer1, plate, "switch", 0.0f, PlateY, PlateHalfWidth,
-                                PlateHalfHeight, 0.0f, plate->GetFramesCount(0));
-          PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), "box1", 0.0f, BoxAwayY,
-                                BoxHalf, BoxHalf);
-          for (const PillarSpec& spec : pillars) {
-            AddBody(*factory.layer1, ENGINE_NEW PillarClass(), spec.name, spec.x, spec.y);
-          }
-        },
-        options);
+        level, [pillars](MyLevelFactory& factory, int layer) { SwitchScene::Add(factory, layer, pillars); }, options);
     // The machine's first update has entered "UP".
     Frames(2);
   }
@@ -63,7 +36,7 @@ class SwitchTest : public LevelMachineryTest {
 
   // The box on the plate (or off it) for the next collision step, which the
   // switch reads in the frame after.
-  void Touch(bool on) { Place(*Find<Vantrel::Sprite>("box1"), 0.0f, on ? BoxOnPlateY : BoxAwayY); }
+  void Touch(bool on) { SwitchScene::Touch(on); }
   // Frames whose updates see the plate held, or free.
   void Press(int updates) {
     Touch(true);
