@@ -24,7 +24,7 @@ constexpr float AwayX = -300.0f;
 // named "pusher" away from the photo.
 class CollectTest : public LevelMachineryTest {
  protected:
-  void PlayWith(const char* level, std::int32_t storedElement = 0, int photoIndex = 2) {
+  void PlayWith(const char* level) {
     PusherScene::Options options;
     options.pusher = false;
     Play(
@@ -40,7 +40,7 @@ class CollectTest : public LevelMachineryTest {
           PusherScene::AddBlock(factory, *factory.layer1, photo, "photo", PhotoX, PhotoY, Half, Half, 0.0f,
                                 photo->GetFramesCount(0));
         },
-        options, [storedElement, photoIndex](MyGame& game) { game.photos[photoIndex] = storedElement; });
+        options);
   }
 
   CollectClass* Photo() const { return Find<CollectClass>("photo"); }
@@ -120,7 +120,7 @@ TEST_F(CollectTest, TheTakenPhotoSpinsFadesAndGoesWithItsCaption) {
 }
 
 // Only 1 on file marks the photo taken; any other value leaves it in place.
-TEST_F(CollectTest, OnlyAStoredOneStartsThePhotoTaken) {
+TEST_F(CollectTest, OnlyAOneOnFileStartsThePhotoTaken) {
   struct Case {
     std::int32_t stored;
     bool visible;
@@ -130,7 +130,12 @@ TEST_F(CollectTest, OnlyAStoredOneStartsThePhotoTaken) {
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
     OS::Headless::SetDocumentsDirectory(documents.string());
-    PlayWith("Level_3", c.stored);
+    std::filesystem::create_directories(SaveFolder());
+    std::vector<char> bytes(40, 0);
+    for (int b = 0; b < 4; ++b) bytes[8 + b] = static_cast<char>(static_cast<std::uint32_t>(c.stored) >> (8 * b));
+    std::ofstream(PhotosFile(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    PlayWith("Level_3");
+    ASSERT_EQ(game->photos[2], c.stored);
     EXPECT_EQ(Photo()->GetVisible(), c.visible);
     EXPECT_EQ(Photo()->collected, c.visible ? 0 : 1);
     if (c.visible) continue;
