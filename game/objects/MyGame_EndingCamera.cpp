@@ -1,6 +1,7 @@
 #include "MyGame_EndingCamera.h"
 
 #include "MyGame_FindObject.h"
+#include "MyGame_OwnedMachine.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
 
@@ -9,12 +10,8 @@ using GameObjects::Find;
 EndingCamera::EndingCamera(const Design& design, float fieldOfView)
     : Vantrel::Camera(fieldOfView), design(&design), machine(BuildCameraSM(this)) {}
 
-EndingCamera::EndingCamera(const EndingCamera& source) : Vantrel::Camera(source), design(source.design) {
-  if (source.machine) {
-    machine = static_cast<Vantrel::StateMachine<EndingCamera>*>(source.machine->CloneState());
-    machine->SetOwner(this);
-  }
-}
+EndingCamera::EndingCamera(const EndingCamera& source)
+    : Vantrel::Camera(source), design(source.design), machine(GameObjects::CloneMachine(source.machine.Get(), this)) {}
 
 void EndingCamera::Save(Core::File& file) {
   Vantrel::Camera::Save(file);

@@ -1,6 +1,7 @@
 #include "MyGame_PillarClass.h"
 
 #include "MyGame_FindObject.h"
+#include "MyGame_OwnedMachine.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleSystem.h"
@@ -49,12 +50,8 @@ PillarClass::PillarClass() : machine(BuildPillarSM(this)) {}
 PillarClass::PillarClass(const AnimationList& animations)
     : Vantrel::Sprite(animations), machine(BuildPillarSM(this)) {}
 
-PillarClass::PillarClass(const PillarClass& source) : Vantrel::Sprite(source) {
-  if (source.machine) {
-    machine = static_cast<Vantrel::StateMachine<PillarClass>*>(source.machine->CloneState());
-    machine->SetOwner(this);
-  }
-}
+PillarClass::PillarClass(const PillarClass& source)
+    : Vantrel::Sprite(source), machine(GameObjects::CloneMachine(source.machine.Get(), this)) {}
 
 PillarClass* PillarClass::PillarClassFromAnimations(const AnimationList& animations) {
   return ENGINE_NEW PillarClass(animations);

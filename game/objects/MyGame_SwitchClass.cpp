@@ -1,6 +1,7 @@
 #include "MyGame_SwitchClass.h"
 
 #include "MyGame_FindObject.h"
+#include "MyGame_OwnedMachine.h"
 
 CORE_REGISTER_CLASS(SwitchClass, "SwitchClass")
 
@@ -19,12 +20,8 @@ SwitchClass::SwitchClass() : machine(BuildSwitchSM(this)) {}
 SwitchClass::SwitchClass(const AnimationList& animations)
     : Vantrel::Sprite(animations), machine(BuildSwitchSM(this)) {}
 
-SwitchClass::SwitchClass(const SwitchClass& source) : Vantrel::Sprite(source) {
-  if (source.machine) {
-    machine = static_cast<Vantrel::StateMachine<SwitchClass>*>(source.machine->CloneState());
-    machine->SetOwner(this);
-  }
-}
+SwitchClass::SwitchClass(const SwitchClass& source)
+    : Vantrel::Sprite(source), machine(GameObjects::CloneMachine(source.machine.Get(), this)) {}
 
 SwitchClass* SwitchClass::SwitchClassFromAnimations(const AnimationList& animations) {
   return ENGINE_NEW SwitchClass(animations);
