@@ -37,12 +37,6 @@ class SwitchTest : public LevelMachineryTest {
   // The box on the plate (or off it) for the next collision step, which the
   // switch reads in the frame after.
   void Touch(bool on) { SwitchScene::Touch(on); }
-  // Frames whose updates see the plate held, or free.
-  void Press(int updates) {
-    Touch(true);
-    Frames(1);
-    Frames(updates - 1);
-  }
   void HoldThenRelease(int held) {
     Touch(true);
     Frames(held);
