@@ -11,6 +11,13 @@ CORE_REGISTER_CLASS(HingeClass, "HingeClass")
 
 using GameObjects::Find;
 
+namespace {
+
+// By soundIndex, 1 to 4.
+constexpr const char* CreakNames[] = {"hinge1FX", "hinge2FX", "hinge3FX", "hinge4FX"};
+
+}  // namespace
+
 HingeClass* HingeClass::HingeClassFromAnimations(const AnimationList& animations) {
   return ENGINE_NEW HingeClass(animations);
 }
@@ -63,7 +70,7 @@ void HingeClass::Move() {
     SetVelocity(savedVelocity);
   }
   soundIndex = Vantrel::RandomInt(1, 4);
-  Vantrel::Sound* sound = Find<Vantrel::Sound>(("hinge" + Core::ToString(soundIndex) + "FX").c_str());
+  Vantrel::Sound* sound = Find<Vantrel::Sound>(CreakNames[soundIndex - 1]);
   const bool pusherOn = GetCollisionResults().IsCollidedWithSprite(Core::String("pusher"), true);
   const float degrees = GetRotationAngle();
   if (!pusherOn) {
