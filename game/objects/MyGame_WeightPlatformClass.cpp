@@ -46,6 +46,11 @@ void WeightPlatformClass::OnStart() {
 
 void WeightPlatformClass::OnUpdate(float) { Balance(); }
 
+void WeightPlatformClass::RemoveFromWorld() {
+  partner = nullptr;
+  Vantrel::Sprite::RemoveFromWorld();
+}
+
 Vantrel::Sprite* WeightPlatformClass::Partner() const {
   return partner && !partner->IsDestroyed() ? partner.Get() : nullptr;
 }

@@ -36,6 +36,8 @@ class WeightPlatformClass : public Vantrel::Sprite {
   WeightPlatformClass* Clone() const override;
   void OnStart() override;
   void OnUpdate(float dt) override;
+  // Lets go of the partner: the two pans hold each other.
+  void RemoveFromWorld() override;
 
   void Balance();
 
@@ -43,7 +45,8 @@ class WeightPlatformClass : public Vantrel::Sprite {
   float pusherSpeed = 0.0f;
   float boxSpeed = 0.0f;
   std::int32_t halfWidth = 0;
-  // Counted, so a partner that leaves the world is seen to be gone.
+  // Counted, so a partner that leaves the world is seen to be gone; given up
+  // when this pan leaves the world, which breaks the pair's cycle.
   Core::SmartPtr<Vantrel::Sprite> partner;
   std::int32_t boxRise = 0;
   std::int32_t homeX = 0;

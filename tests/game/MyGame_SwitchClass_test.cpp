@@ -20,7 +20,7 @@ using SwitchScene::PillarSpec;
 // A level with its switch "switch", the box "box1" off the plate, and its
 // pillars with bodies; no pusher.
 class SwitchTest : public LevelMachineryTest {
- protected:
+ public:
   void PlayWith(const char* level, std::vector<PillarSpec> pillars) {
     PusherScene::Options options;
     options.pusher = false;
@@ -42,6 +42,8 @@ class SwitchTest : public LevelMachineryTest {
     Frames(held);
     Touch(false);
   }
+  MyGame& Game() const { return *game; }
+  using LevelMachineryTest::Frames;
   // Updates until the switch has let go.
   void UntilReleased() {
     Touch(false);
@@ -115,27 +117,12 @@ struct PillarCase {
   std::function<void(SwitchTest& test)> run;
 };
 
-// Accessible steps for the table's scripts.
-class PillarScript : public SwitchTest {
- public:
-  using SwitchTest::Frames;
-  using SwitchTest::HoldThenRelease;
-  using SwitchTest::Pillar;
-  using SwitchTest::SparksShown;
-  using SwitchTest::Switch;
-  using SwitchTest::Touch;
-  using SwitchTest::UntilReleased;
-  MyGame& Game() const { return *game; }
-};
-
-PillarScript& S(SwitchTest& test) { return static_cast<PillarScript&>(test); }
-
 const PillarCase PillarCases[] = {
     {"Level_2 eases up to home plus 110 with sparks while busy, and back home",
      "Level_2",
      {{"pillar", -500.0f, -300.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        s.Touch(true);
        s.Frames(1);
        EXPECT_FALSE(s.Switch().pressed);
@@ -158,7 +145,7 @@ const PillarCase PillarCases[] = {
      "Level_2",
      {{"pillar", -500.0f, -300.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        const auto rate = [] { return Find<Vantrel::ParticleSystem>("pillarSmoke2")->GetSettings().emissionRate[1]; };
        s.Touch(true);
        s.Frames(2);
@@ -175,7 +162,7 @@ const PillarCase PillarCases[] = {
      "Level_8",
      {{"pillar", -207.5f, 0.0f}, {"pillar2", 207.5f, 0.0f}, {"pillar3", 0.0f, 203.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        s.HoldThenRelease(40);
        s.UntilReleased();
        const float x1 = s.Pillar("pillar").GetPositionX();
@@ -202,7 +189,7 @@ const PillarCase PillarCases[] = {
      "Level_6",
      {{"pillar", 0.0f, 168.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        PillarClass& piston = s.Pillar("pillar");
        s.Touch(true);
        s.Frames(1);
@@ -242,7 +229,7 @@ const PillarCase PillarCases[] = {
      "Level_6",
      {{"pillar", 0.0f, 168.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        PillarClass& piston = s.Pillar("pillar");
        s.Touch(true);
        s.Frames(20);
@@ -264,7 +251,7 @@ const PillarCase PillarCases[] = {
      "Level_5",
      {{"pillar", 0.0f, -30.0f}, {"pillar2", 100.0f, -30.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        EXPECT_GT(s.Pillar("pillar").GetPositionY(), -30.0f);
        s.Frames(120);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionY(), 62.0f, 0.05f);
@@ -278,7 +265,7 @@ const PillarCase PillarCases[] = {
      "Level_10",
      {{"pillar", 303.0f, 0.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        s.HoldThenRelease(90);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionX(), 130.0f, 0.05f);
        s.UntilReleased();
@@ -289,7 +276,7 @@ const PillarCase PillarCases[] = {
      "Level_9",
      {{"pillar", 200.0f, -50.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        s.Frames(1);
        EXPECT_EQ(s.Pillar("pillar").GetPositionY(), -81.0f);
        s.Touch(true);
@@ -301,7 +288,7 @@ const PillarCase PillarCases[] = {
      "Level_8",
      {{"pillar", -207.5f, 0.0f}, {"pillar3", 0.0f, 203.0f}},
      [](SwitchTest& test) {
-       PillarScript& s = S(test);
+       SwitchTest& s = test;
        PillarClass* late = AddBody(*s.Pillar("pillar").GetLayer(), ENGINE_NEW PillarClass(), "pillar2", 207.5f, 0.0f);
        const Core::SmartPtr<PillarClass> gone(&s.Pillar("pillar"));
        gone->Destroy();
