@@ -1,6 +1,8 @@
 #include "MyGame_MyLevelFactory.h"
 
 #include "MyGame_AltEndClass.h"
+#include "MyGame_CameraAltEndLvlClass.h"
+#include "MyGame_CameraEndLvlClass.h"
 #include "MyGame_CollisionShapeLibrary.h"
 #include "MyGame_EndClass.h"
 #include "MyGame_EndCreditsClass.h"
@@ -65,6 +67,11 @@ Vantrel::Level* Make() {
   return ENGINE_NEW LevelClass();
 }
 
+template <typename CameraClass>
+Vantrel::Camera* MakeCamera(float fieldOfView) {
+  return ENGINE_NEW CameraClass(fieldOfView);
+}
+
 Vantrel::Camera* PlainCamera(float fieldOfView) { return ENGINE_NEW Vantrel::Camera(fieldOfView); }
 
 // The opening's caption rides on its pusher.
@@ -102,11 +109,11 @@ constexpr LevelRow levelTable[MyLevelFactory::LevelCount] = {
      &MountPusherText},
     {"Level_7", &Make<Level7Class>, {-1100, -798, 1641, 1392}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
     {"Level_8", &Make<Level8Class>, {-1100, -790, 1709, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    // The endings' own camera classes replace the plain one when they come.
-    {"End", &Make<EndClass>, {-638, -300, 1276, 600}, StandardGrid, &PlainCamera, -238, false, NoClear,
-     &MountCameraOnFrame},
+    {"End", &Make<EndClass>, {-638, -300, 1276, 600}, StandardGrid, &MakeCamera<CameraEndLvlClass>, -238, false,
+     NoClear, &MountCameraOnFrame},
     {"Level_9", &Make<Level9Class>, {-720, -790, 1600, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"AltEnd", &Make<AltEndClass>, {-638, -450, 1352, 900}, StandardGrid, &PlainCamera, 238, false, NoClear, nullptr},
+    {"AltEnd", &Make<AltEndClass>, {-638, -450, 1352, 900}, StandardGrid, &MakeCamera<CameraAltEndLvlClass>, 238,
+     false, NoClear, nullptr},
     {"Level_6", &Make<Level6Class>, {-1100, -790, 1652, 1317}, StandardGrid, &PlainCamera, 0, false, NoClear,
      nullptr},
     {"EndCredits", &Make<EndCreditsClass>, {-1100, -790, 1843, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear,

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "Collision_CollisionActor.h"
 #include "Collision_DynamicObject.h"
+#include "DynamicObjectTestSupport.h"
 #include "Core_String.h"
 #include "MyGame_AnimationSheets.h"
 #include "MyGame_ArmClass.h"
@@ -67,15 +69,43 @@ PusherClass* AddPusher(MyLevelFactory& factory, float x, float y) {
   return AddNamed(*factory.layer1, pusher, "pusher", x, y);
 }
 
+Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int frames) {
+  const float w = halfWidth;
+  const float h = halfHeight;
+  CollisionTest::FrameSpec frame;
+  frame.bounds = Collision2D::QelRect(h, -w, w, -h);
+  // Round with the solid on the right, as the static outlines run.
+  frame.segments = {{{-w, h}, {w, h}}, {{w, h}, {w, -h}}, {{w, -h}, {-w, -h}}, {{-w, -h}, {-w, h}}};
+  const std::vector<CollisionTest::FrameSpec> animation(static_cast<std::size_t>(frames), frame);
+  Collision2D::CollisionActor* actor = CollisionTest::MakeActor({animation}).release();
+  Vantrel::Game::GetInstance()->AddCollisionAssets(actor);
+  return actor;
+}
+
+void AttachBlock(MyLevelFactory& factory, Vantrel::GameObject& object, float halfWidth, float halfHeight, float mass,
+                 int frames) {
+  auto* shape = ENGINE_NEW Collision2D::DynamicObject();
+  shape->AddCollisionData(BlockActor(halfWidth, halfHeight, frames), 0, 0);
+  shape->SetCollisionType(1);
+  shape->SetCanCollid(0, 1);
+  shape->SetCollisionThickness(CollisionThickness);
+  // Tested at rest too: a box resting on a plate keeps touching it.
+  shape->SetUpdateOnIdle(true);
+  object.AddCollision(shape, factory.layer1->GetCollisionLayerIndex());
+  if (mass <= 0.0f) return;
+  Physics2D::MassProperties properties(mass, 0.0f, Math::Point2D(0.0f, 0.0f));
+  object.AddPhysicalProperties(&properties, 0);
+}
+
 void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const Options& options) {
-  if (index != LevelIndex) return;
+  if (index != options.levelIndex) return;
   if (layer == 0) {
     auto* fade = AddNamed(*factory.hudLayer, ENGINE_NEW Vantrel::Sprite(), "fadeBlack", 0.0f, 0.0f);
     fade->SetOpacity(0.0f);
     fade->SetVisible(false);
     return;
   }
-  if (layer != 1) return;
+  if (layer != 1 || !options.pusher) return;
   AddWalls(factory);
   if (options.companions) {
     AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "head", 0.0f, StandingY + 20.0f);

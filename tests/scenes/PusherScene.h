@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "Core_Object.h"
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_PusherClass.h"
+#include "Vantrel_Layer.h"
 #include "Vantrel_Sprite.h"
 
 // A play level with the pusher, for the tests and benchmarks of the player:
@@ -35,7 +37,25 @@ Vantrel::Sprite::AnimationList PusherAnimations();
 // geometry tests with the pusher actor, mass 1, no inertia, Euler solver.
 PusherClass* AddPusher(MyLevelFactory& factory, float x, float y);
 
+// A rectangle of four segments of user id 0 round the sprite's position,
+// `halfWidth` by `halfHeight`, the same in each of `frames` frames of one
+// animation, owned by the running game's collision assets (gone with the
+// level, as the shape library's actors are).
+Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int frames = 1);
+
+// `sprite`, named and placed at (x, y) in `layer`, with a geometry collision
+// object of BlockActor's shape, tested also while at rest; with a positive `mass` also a rigid body
+// without inertia (and no gravity force). An animated sprite needs a shape
+// for each frame of its animation 0.
+template <typename SpriteClass>
+SpriteClass* AddBlock(MyLevelFactory& factory, Vantrel::Layer& layer, SpriteClass* sprite, const char* name, float x,
+                      float y, float halfWidth, float halfHeight, float mass = 0.0f, int frames = 1);
+
 struct Options {
+  // The level that gets the content.
+  std::uint32_t levelIndex = LevelIndex;
+  // The pusher itself, and the floor and walls it stands in.
+  bool pusher = true;
   // Plain sprites added to "layer1" besides the pusher's own, for the
   // benchmark's crowd; spread along the floor's height band above the level.
   int extraSprites = 0;
@@ -45,7 +65,21 @@ struct Options {
   float pusherY = StandingY;
 };
 
-// The content of one layer of level `index`: nothing outside LevelIndex.
+// The content of one layer of level `index`: nothing outside options.levelIndex.
 void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const Options& options = {});
+
+// Where AddBlock's objects go into the collision and physics engines.
+void AttachBlock(MyLevelFactory& factory, Vantrel::GameObject& object, float halfWidth, float halfHeight, float mass,
+                 int frames);
+
+template <typename SpriteClass>
+SpriteClass* AddBlock(MyLevelFactory& factory, Vantrel::Layer& layer, SpriteClass* sprite, const char* name, float x,
+                      float y, float halfWidth, float halfHeight, float mass, int frames) {
+  sprite->SetName(name);
+  sprite->SetPosition(x, y);
+  AttachBlock(factory, *sprite, halfWidth, halfHeight, mass, frames);
+  layer.AddGameObject(sprite);
+  return sprite;
+}
 
 }  // namespace PusherScene

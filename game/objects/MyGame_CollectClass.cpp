@@ -1,0 +1,130 @@
+#include "MyGame_CollectClass.h"
+
+#include <cmath>
+
+#include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sound.h"
+#include "Vantrel_Text.h"
+
+CORE_REGISTER_CLASS(CollectClass, "CollectClass")
+
+using GameObjects::Find;
+
+namespace {
+
+// By RandomInt(0, 6): the ends 0 and 6 come half as often as the others, so
+// the last caption (0, 5, 6) shows one time in three.
+constexpr const char* Captions[] = {
+    "IMAGINE WHAT I \nCOULD DO WITH THIS...", "THIS COULD \nCOME IN HANDY...",
+    "I WONDER WHAT I \nCAN DO WITH THIS...",  "I COULD USE A \nTHING LIKE THIS...",
+    "THIS COULD \nBE USEFUL...",              "IMAGINE WHAT I \nCOULD DO WITH THIS...",
+    "IMAGINE WHAT I \nCOULD DO WITH THIS...",
+};
+
+}  // namespace
+
+CollectClass* CollectClass::CollectClassFromAnimations(const AnimationList& animations) {
+  return ENGINE_NEW CollectClass(animations);
+}
+
+CollectClass* CollectClass::Clone() const { return ENGINE_NEW CollectClass(*this); }
+
+int CollectClass::PlayLevelNumber() {
+  const MyGame* game = MyGame::GetInstance();
+  if (!game) return 0;
+  const Core::String level = Vantrel::GetCurrentLevelName();
+  const int count = game->levelCount < MyGame::PlayLevelCount ? game->levelCount : MyGame::PlayLevelCount;
+  for (int k = 1; k <= count; ++k) {
+    if (level == "Level_" + Core::ToString(k)) return k;
+  }
+  return 0;
+}
+
+void CollectClass::OnStart() {
+  baseY = GetPositionY();
+  lowY = GetPositionY() - BobDepth;
+  sinking = 1;
+  collected = 0;
+  bobStep = 0.0f;
+  captionFrames = 0;
+  captionHoldFrames = CaptionHoldFrames;
+  spinDirection = Vantrel::RandomInt(1, 2);
+  // "Intro" keeps its animation running.
+  const int k = PlayLevelNumber();
+  if (k == 0) return;
+  SetCurrentFrameIndex(k, false);
+  Pause();
+  // Only exactly 1 counts as taken; the endings count any non-zero value.
+  if (MyGame::GetInstance()->photos[k - 1] == 1) {
+    SetVisible(false);
+    collected = 1;
+  }
+}
+
+void CollectClass::OnUpdate(float) {
+  if (GetCollisionResults().IsCollidedWithSprite(Core::String("pusher"), true)) PickUp();
+  const MyGame* game = MyGame::GetInstance();
+  if (!(game && game->paused)) Animate();
+}
+
+void CollectClass::PickUp() {
+  if (collected) return;
+  collected = 1;
+  if (auto* sound = Find<Vantrel::Sound>("pickUpFX")) {
+    sound->Play(false);
+    sound->SetLooping(false);
+  }
+  if (Vantrel::GetCurrentLevelName() == "Intro") {
+    ShowCaption();
+    return;
+  }
+  const int k = PlayLevelNumber();
+  if (k == 0) return;
+  MyGame* game = MyGame::GetInstance();
+  game->photos[k - 1] = 1;
+  ShowCaption();
+  game->WritePhotos();
+}
+
+void CollectClass::ShowCaption() {
+  const int choice = Vantrel::RandomInt(0, 6);
+  auto* caption = Find<Vantrel::Text>("photos_txt");
+  if (caption) caption->SetText(Captions[choice]);
+}
+
+void CollectClass::Animate() {
+  Bob();
+  if (collected) FadeAway();
+}
+
+void CollectClass::Bob() {
+  const float y = GetPositionY();
+  if (std::fabs(lowY - y) > BobTurn && sinking) {
+    bobStep = (lowY - y) / BobDivisor;
+  } else {
+    sinking = 0;
+    bobStep = (baseY - y) / BobDivisor;
+    if (std::fabs(baseY - y) < BobTurn) sinking = 1;
+  }
+  SetPositionY(GetPositionY() + bobStep);
+}
+
+// A photo taken in an earlier run goes through this too, hidden.
+void CollectClass::FadeAway() {
+  SetOpacity(GetOpacity() - FadeStep);
+  SetRotationAngle(GetRotationAngle() + (spinDirection == 1 ? SpinDegrees : -SpinDegrees));
+  auto* caption = Find<Vantrel::Text>("photos_txt");
+  const auto* pusher = Find<Vantrel::Sprite>("pusher");
+  if (!caption || !pusher) return;
+  caption->SetPosition(pusher->GetPositionX() + CaptionDX, pusher->GetPositionY() + CaptionDY);
+  captionFrames += 1;
+  if (captionFrames <= captionHoldFrames) return;
+  caption->SetOpacity(caption->GetOpacity() - CaptionFadeStep);
+  if (caption->GetOpacity() <= 0.0f) {
+    Destroy();
+    caption->SetVisible(false);
+  }
+}

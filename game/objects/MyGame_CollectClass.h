@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Vantrel_Sprite.h"
+
+// The photo "photo" of "Intro" and the play levels. It bobs in place; the
+// pusher's touch (seen also while the game is paused) takes it: "pickUpFX"
+// plays, a caption shows in "photos_txt" beside the pusher, the photo spins
+// and fades, and in "Level_<k>" element k - 1 of the game's photos is set
+// and the photos file rewritten at once. The fading waits for the pause to
+// end. A photo whose element is 1 at level start starts taken and hidden.
+//
+// Frame k of the photo's animation is the picture of "Level_<k>".
+class CollectClass : public Vantrel::Sprite {
+  CORE_DECLARE_CLASS(CollectClass)
+
+ public:
+  static constexpr float BobDepth = 6.0f;
+  // Each frame covers 1/BobDivisor of the distance left, turning within
+  // BobTurn of either end.
+  static constexpr float BobDivisor = 50.0f;
+  static constexpr float BobTurn = 0.5f;
+  static constexpr float FadeStep = 0.05f;
+  static constexpr float SpinDegrees = 30.0f;
+  static constexpr std::int32_t CaptionHoldFrames = 180;
+  static constexpr float CaptionFadeStep = 0.01f;
+  // Where the caption sits from the pusher.
+  static constexpr float CaptionDX = -38.0f;
+  static constexpr float CaptionDY = 18.0f;
+
+  CollectClass() = default;
+  explicit CollectClass(const AnimationList& animations) : Vantrel::Sprite(animations) {}
+  // Only the sprite is copied; OnStart fills the fields.
+  CollectClass(const CollectClass& source) : Vantrel::Sprite(source) {}
+  CollectClass& operator=(const CollectClass&) = delete;
+
+  static CollectClass* CollectClassFromAnimations(const AnimationList& animations);
+
+  CollectClass* Clone() const override;
+  void OnStart() override;
+  void OnUpdate(float dt) override;
+
+  void PickUp();
+  // A random one of five captions into "photos_txt".
+  void ShowCaption();
+  void Animate();
+
+  float baseY = 0.0f;
+  float lowY = 0.0f;
+  float bobStep = 0.0f;
+  std::uint8_t sinking = 0;
+  std::uint8_t collected = 0;
+  std::int32_t spinDirection = 0;
+  std::int32_t captionFrames = 0;
+  std::int32_t captionHoldFrames = 0;
+
+ private:
+  // k for a level named "Level_<k>" with k from 1 to the game's level count
+  // (at most the length of its arrays), else 0.
+  static int PlayLevelNumber();
+  void Bob();
+  void FadeAway();
+};

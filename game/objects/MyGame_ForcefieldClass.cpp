@@ -1,0 +1,3 @@
+#include "MyGame_ForcefieldClass.h"
+
+CORE_REGISTER_CLASS(ForcefieldClass, "ForcefieldClass")
