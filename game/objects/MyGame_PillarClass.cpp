@@ -1,0 +1,3 @@
+#include "MyGame_PillarClass.h"
+
+CORE_REGISTER_CLASS(PillarClass, "PillarClass")
