@@ -94,6 +94,7 @@ void ArmClass::OnStart() {
 }
 
 void ArmClass::OnUpdate(float) {
+  detonatedThisFrame = 0;
   const MyGame* game = MyGame::GetInstance();
   if (game && (game->paused || game->inputLocked)) {
     Pause();

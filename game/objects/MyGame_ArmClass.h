@@ -75,6 +75,11 @@ class ArmClass : public Vantrel::Sprite {
   std::int32_t reloadCounter = 30;
   std::int32_t reloadFrames = 30;
   Math::Point2D armScreenPosition;
+  // Set by the shell a right click detonates and cleared as each of the
+  // arm's updates begins (the arm updates before the shells it fired): one
+  // click detonates one shell, also when a middle click in the same frame
+  // hands the front of the queue to the next stuck shell.
+  std::uint8_t detonatedThisFrame = 0;
 
  private:
   // The shell is made and queued; false (nothing made) without the template

@@ -376,7 +376,9 @@ void BulletClass::StartNumberText(const Math::Vector2D& drift) {
 // ---- stuck ----
 
 void BulletClass::UpdateStuck(ArmClass* arm, PusherClass* pusher) {
-  if (IsTriggered(Input::Mouse::RightButton) && arm && arm->IsFrontShell(this) && pusher && pusher->alive) {
+  if (IsTriggered(Input::Mouse::RightButton) && arm && arm->IsFrontShell(this) && !arm->detonatedThisFrame &&
+      pusher && pusher->alive) {
+    arm->detonatedThisFrame = 1;
     Detonate(arm, *pusher);
   }
   if (state == Stuck) ShowQueuePlace(arm);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,11 +42,14 @@ class FrameProbe : public Vantrel::GameObject {
 
 // A box whose four sides hold shells (user id 1), with the side's half length.
 inline const Collision2D::CollisionActor& HoldingBoxActor(float half) {
-  static std::vector<std::unique_ptr<Collision2D::CollisionActor>> actors;
-  CollisionTest::FrameSpec frame = CollisionTest::SolidBoxFrame(half);
-  for (CollisionTest::SegmentSpec& side : frame.segments) side.userId = 1;
-  actors.push_back(CollisionTest::MakeActor(frame));
-  return *actors.back();
+  static std::map<float, std::unique_ptr<Collision2D::CollisionActor>> actors;
+  std::unique_ptr<Collision2D::CollisionActor>& actor = actors[half];
+  if (!actor) {
+    CollisionTest::FrameSpec frame = CollisionTest::SolidBoxFrame(half);
+    for (CollisionTest::SegmentSpec& side : frame.segments) side.userId = 1;
+    actor = CollisionTest::MakeActor(frame);
+  }
+  return *actor;
 }
 
 // The helpers are public: table cases arrange the scene through them.
@@ -137,8 +141,9 @@ class ShellTest : public MyGameTestBase {
 
 // A sprite with a collision box whose sides hold shells, a rigid body of mass
 // 1 and no forces, at (x, y) in `layer`; it sees the shells' depth.
-inline Vantrel::Sprite* AddHoldingBox(Vantrel::Layer& layer, const char* name, float x, float y, float half = 20.0f) {
-  auto* box = ENGINE_NEW Vantrel::Sprite();
+template <typename SpriteClass = Vantrel::Sprite>
+SpriteClass* AddHoldingBox(Vantrel::Layer& layer, const char* name, float x, float y, float half = 20.0f) {
+  auto* box = ENGINE_NEW SpriteClass();
   box->SetName(name);
   box->SetPosition(x, y);
   auto* shape = CollisionTest::NewBox(HoldingBoxActor(half));
