@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Core_Allocator.h"
+#include "Core_File.h"
+#include "MyGame_TrackerClass.h"
 #include "Input_KeyTable.h"
 #include "MyGame_PillarClass.h"
 #include "ShellTestSupport.h"
@@ -585,6 +587,54 @@ TEST_F(ShellLifetimeTest, ADetonationThatSkipsItsQueueFrameStillLeavesTheQueue) 
 TEST_F(ShellLifetimeTest, ShellsAndCarriersDestroyedFromOutsideLeaveNothingBehind) {
   Play();
   DestroyedFromOutside();
+}
+
+// A level change with shells flying, stuck and detonating takes them all
+// with the level, the queue's arm included.
+TEST_F(ShellLifetimeTest, ARestartTakesEveryShellWithTheLevel) {
+  Play();
+  FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
+  Plant(-300.0f, 200.0f);
+  Plant(-200.0f, 200.0f);
+  harness->StepFrame();
+  Click(Mouse::RightButton);
+  game->RestartLevel();
+  Frames(3);
+  ASSERT_NE(Arm(), nullptr);
+  EXPECT_TRUE(Queue().empty());
+  EXPECT_EQ(Template()->state, Flying);
+  FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
+  EXPECT_EQ(Queue().size(), 1u);
+}
+
+// The three classes keep the sprite's record only and come back by name.
+TEST_F(ShellTest, ArmShellAndTrackerRecordsReadBackByClassName) {
+  Play();
+  const Core::SmartPtr<BulletClass> shell(BulletClass::BulletClassFromAnimations(PusherScene::ShellAnimations()));
+  shell->state = Stuck;
+  const Core::SmartPtr<TrackerClass> tracker(TrackerClass::TrackerClassFromAnimations(PusherScene::ShellAnimations()));
+  tracker->armPosition = Math::Point2D(3.0f, 4.0f);
+  const Core::SmartPtr<ArmClass> arm(ArmClass::ArmClassFromAnimations(PusherScene::ShellAnimations()));
+  arm->reloadCounter = 7;
+  Vantrel::GameObject* const objects[] = {shell.Get(), tracker.Get(), arm.Get()};
+  for (Vantrel::GameObject* object : objects) {
+    SCOPED_TRACE(object->GetClassName());
+    Core::MemoryFile first;
+    first.WriteObject(object);
+    Core::MemoryFile reader(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+    const Core::SmartPtr<Core::Object> read(reader.ReadObject());
+    ASSERT_TRUE(read);
+    EXPECT_STREQ(read->GetClassName(), object->GetClassName());
+    Core::MemoryFile second;
+    second.WriteObject(read.Get());
+    EXPECT_EQ(second.GetBuffer().bytes, first.GetBuffer().bytes);
+  }
+  // The shell's own fields are not part of it.
+  Core::MemoryFile sprite;
+  shell->Vantrel::Sprite::Save(sprite);
+  Core::MemoryFile whole;
+  shell->Save(whole);
+  EXPECT_EQ(whole.GetBuffer().bytes, sprite.GetBuffer().bytes);
 }
 
 // Run over and over, none of the three leaves an object behind: a block
