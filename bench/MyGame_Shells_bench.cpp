@@ -14,6 +14,7 @@
 #include "MyGame_ArmClass.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_ParticleEffects.h"
 #include "MyGame_MyGame.h"
 #include "OS_Backend.h"
 #include "OS_Headless.h"
@@ -72,6 +73,13 @@ class ShellScene {
       flying[i]->SetOldPosition(Math::Point2D(LaneStartX, LaneY(static_cast<int>(i))));
     }
   }
+  // Every FlightFrames rounds, outside the timing.
+  void KeepFlying(benchmark::State& state, int round) {
+    if (round % FlightFrames != 0) return;
+    state.PauseTiming();
+    RestartFlights();
+    state.ResumeTiming();
+  }
   const std::vector<BulletClass*>& Shells() const { return shells; }
 
  private:
@@ -80,7 +88,7 @@ class ShellScene {
   void Launch() {
     const auto* shellTemplate = Vantrel::FindObjectByName<BulletClass>("vovoOrb");
     auto* arm = Vantrel::FindObjectByName<ArmClass>("arm");
-    Vantrel::Layer* layer = BulletClass::PlayLayer();
+    Vantrel::Layer* layer = GameEffects::PlayLayer();
     for (int i = 0; i < StuckShells + FlyingShells; ++i) {
       const Core::SmartPtr<BulletClass> shell(shellTemplate->Clone());
       shell->fired = 1;
@@ -111,11 +119,7 @@ void ShellsFrame(benchmark::State& state) {
   const long long heapBefore = Bench::HeapAllocations();
   int frame = 0;
   for (auto _ : state) {
-    if (++frame % FlightFrames == 0) {
-      state.PauseTiming();
-      scene.RestartFlights();
-      state.ResumeTiming();
-    }
+    scene.KeepFlying(state, ++frame);
     scene.Step();
   }
   const auto frames = static_cast<double>(state.iterations());
@@ -131,11 +135,7 @@ void ShellUpdates(benchmark::State& state) {
   const std::uint64_t lookupsBefore = GameObjects::lookupCount;
   int round = 0;
   for (auto _ : state) {
-    if (++round % FlightFrames == 0) {
-      state.PauseTiming();
-      scene.RestartFlights();
-      state.ResumeTiming();
-    }
+    scene.KeepFlying(state, ++round);
     for (BulletClass* shell : shells) shell->Update(dt);
   }
   state.counters["lookups_per_10_shells"] =

@@ -5,6 +5,7 @@
 #include "Input_Mouse.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_ParticleEffects.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_SoundFXClass.h"
@@ -202,7 +203,7 @@ void ArmClass::Fire() {
 
 bool ArmClass::LaunchShell(const Math::Vector2D& direction) {
   const BulletClass* shellTemplate = Find<BulletClass>("vovoOrb");
-  Vantrel::Layer* layer = BulletClass::PlayLayer();
+  Vantrel::Layer* layer = GameEffects::PlayLayer();
   if (!shellTemplate || !layer) return false;
   // The clone starts at the arm with its trail (its copy constructor).
   const Core::SmartPtr<BulletClass> shell(shellTemplate->Clone());

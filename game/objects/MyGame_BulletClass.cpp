@@ -8,14 +8,11 @@
 #include "MyGame_ArmClass.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
-#include "MyGame_ParticleTextures.h"
+#include "MyGame_ParticleEffects.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_SoundFXClass.h"
-#include "Vantrel_Layer.h"
-#include "Vantrel_Level.h"
 #include "Vantrel_ParticleEmitter.h"
-#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
 
@@ -44,10 +41,49 @@ Vantrel::Sprite* FindCarrier(const Carrier& carrier) {
 constexpr std::int32_t StaticHoldIds[] = {0, 1};
 constexpr std::int32_t ObjectHoldIds[] = {0, 1, 2};
 
-// Blend factor codes: source alpha, one minus source alpha, one.
-constexpr int SourceAlpha = 6;
+// Destination blend factor codes: one minus source alpha, one.
 constexpr int InverseSourceAlpha = 7;
 constexpr int One = 1;
+
+const GameEffects::Recipe TrailRecipe{"shellPSCopy",
+                                      "shell_air0001.png",
+                                      30,
+                                      0.0f,
+                                      0.0f,
+                                      5.0f,
+                                      0.9f,
+                                      true,
+                                      false,
+                                      64.0f,
+                                      InverseSourceAlpha,
+                                      Math::Color(1.0f, 1.0f, 1.0f, 0.25f),
+                                      Math::Color(1.0f, 1.0f, 1.0f, 0.0f),
+                                      0.1f,
+                                      0.25f,
+                                      0.0f,
+                                      Vantrel::ParticleSystem::FaceMotion,
+                                      Math::Vector2D(1.0f, 1.0f),
+                                      Math::Vector2D(1.0f, 1.0f)};
+
+const GameEffects::Recipe BlastRecipe{"forceField",
+                                      "Particle_Texture.png",
+                                      1,
+                                      0.0f,
+                                      360.0f,
+                                      2.0f,
+                                      2.0f,
+                                      false,
+                                      true,
+                                      64.0f,
+                                      One,
+                                      Math::Color(1.0f, 1.0f, 1.0f, 1.0f),
+                                      Math::Color(0.2f, 0.2f, 0.2f, 0.2f),
+                                      0.25f,
+                                      0.25f,
+                                      16.0f,
+                                      Vantrel::ParticleSystem::SpinAtDrawnSpeed,
+                                      Math::Vector2D(0.1f, 0.1f),
+                                      Math::Vector2D(8.0f, 8.0f)};
 
 bool IsTriggered(int button) {
   Input::Mouse* mouse = Input::Mouse::GetInstance();
@@ -136,12 +172,6 @@ void BulletClass::LeaveQueue() {
   if (ArmClass* arm = Find<ArmClass>("arm")) arm->RemoveShell(this);
 }
 
-Vantrel::Layer* BulletClass::PlayLayer() {
-  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
-  const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr;
-  return level ? level->GetLayer(1) : nullptr;
-}
-
 Vantrel::ParticleSystem* BulletClass::GetTrail() {
   if (trail && trail->IsDestroyed()) trail = nullptr;
   return trail.Get();
@@ -173,88 +203,17 @@ void BulletClass::PlaceAtArm() {
   CreateTrail();
 }
 
+// The trail follows the shell while it flies; the flash stays where the
+// shell detonated and shows one particle growing from 0.1 to 8 times its
+// size in 0.25 s while it fades.
 void BulletClass::CreateTrail() {
-  Vantrel::Layer* layer = PlayLayer();
-  if (!layer) return;
-  const Core::SmartPtr<Vantrel::PointEmitter> emitter(ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f)));
-  emitter->minimumAngle = 0.0f;
-  emitter->maximumAngle = 0.0f;
-  const Core::String texture =
-      Vantrel::RunningGame::GetDirectory() + GameAssets::ParticleTextureFolder + "shell_air0001.png";
-  const Core::SmartPtr<Vantrel::ParticleSystem> system(
-      Vantrel::ParticleSystem::ParticleSystemFromTexture(texture, 30, 256.0f, Math::Vector2D(0.0f, 0.0f)));
-  system->SetEmitter(emitter.Get());
-  system->SetName(Core::String("shellPSCopy"));
-  system->SetLifeTime(5.0f);
-  system->SetZOrder(0.9f);
-  system->SetPosition(GetPosition());
-  system->SetRotationAngle(0.0f);
-  system->SetScale(1.0f, 1.0f);
-  system->SetCenter(Math::Point2D(0.0f, 0.0f));
-  system->SetVisible(true);
-
-  system->SetRecycleParticles(true);
-  system->SetEmissionRate(64.0f, 64.0f);
-  system->SetSrcBlendFactor(SourceAlpha);
-  system->SetDstBlendFactor(InverseSourceAlpha);
-  const Math::Color faint(1.0f, 1.0f, 1.0f, 0.25f);
-  const Math::Color clear(1.0f, 1.0f, 1.0f, 0.0f);
-  system->SetParticleStartingColor(faint, faint);
-  system->SetParticleEndingColor(clear, clear);
-  system->SetParticleLifeTime(0.1f, 0.25f);
-  system->SetParticleSpeed(0.0f, 0.0f);
-  system->SetParticleDirection(Vantrel::ParticleSystem::FaceMotion);
-  const Math::Vector2D unit(1.0f, 1.0f);
-  system->SetParticleStartingScale(unit, unit);
-  system->SetParticleEndingScale(unit, unit);
-  system->SetUseLocalCoordinates(false);
-  system->WarmUp(0.0f);
-  if (!layer->AddGameObject(system.Get(), false, nullptr)) return;
+  Vantrel::ParticleSystem* system = GameEffects::Spawn(TrailRecipe, GetPosition());
+  if (!system) return;
   trail = system;
-  Mount(system.Get());
+  Mount(system);
 }
 
-void BulletClass::CreateBlastEffect() {
-  Vantrel::Layer* layer = PlayLayer();
-  if (!layer) return;
-  const Core::SmartPtr<Vantrel::PointEmitter> emitter(ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f)));
-  emitter->minimumAngle = 0.0f;
-  emitter->maximumAngle = 360.0f;
-  const Core::String texture =
-      Vantrel::RunningGame::GetDirectory() + GameAssets::ParticleTextureFolder + "Particle_Texture.png";
-  const Core::SmartPtr<Vantrel::ParticleSystem> flash(
-      Vantrel::ParticleSystem::ParticleSystemFromTexture(texture, 1, 256.0f, Math::Vector2D(0.0f, 0.0f)));
-  flash->SetEmitter(emitter.Get());
-  flash->SetName(Core::String("forceField"));
-  flash->SetLifeTime(2.0f);
-  flash->SetZOrder(2.0f);
-  flash->SetPosition(GetPosition());
-  flash->SetRotationAngle(0.0f);
-  flash->SetScale(1.0f, 1.0f);
-  flash->SetCenter(Math::Point2D(0.0f, 0.0f));
-  flash->SetVisible(true);
-
-  flash->SetRecycleParticles(false);
-  flash->SetDestroyIfNotRecycling(true);
-  flash->SetEmissionRate(64.0f, 64.0f);
-  flash->SetSrcBlendFactor(SourceAlpha);
-  flash->SetDstBlendFactor(One);
-  const Math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
-  const Math::Color dim(0.2f, 0.2f, 0.2f, 0.2f);
-  flash->SetParticleStartingColor(white, white);
-  flash->SetParticleEndingColor(dim, dim);
-  flash->SetParticleLifeTime(0.25f, 0.25f);
-  flash->SetParticleRotationSpeed(16.0f, 16.0f);
-  flash->SetParticleSpeed(0.0f, 0.0f);
-  flash->SetParticleDirection(Vantrel::ParticleSystem::SpinAtDrawnSpeed);
-  const Math::Vector2D small(0.1f, 0.1f);
-  const Math::Vector2D large(8.0f, 8.0f);
-  flash->SetParticleStartingScale(small, small);
-  flash->SetParticleEndingScale(large, large);
-  flash->SetUseLocalCoordinates(false);
-  flash->WarmUp(0.0f);
-  layer->AddGameObject(flash.Get(), false, nullptr);
-}
+void BulletClass::CreateBlastEffect() { GameEffects::Spawn(BlastRecipe, GetPosition()); }
 
 void BulletClass::CountJuggle() {
   Vantrel::Text* text = Find<Vantrel::Text>("juggleText");

@@ -11,10 +11,6 @@
 class ArmClass;
 class PusherClass;
 
-namespace Vantrel {
-class Layer;
-}
-
 // The vovo shell. Every level the player fires in holds one template of it,
 // "vovoOrb"; the arm fires a clone. A shell flies 20 units a frame in a
 // straight line (whatever dt), sticks to the first suitable surface, waits
@@ -103,9 +99,6 @@ class BulletClass : public Vantrel::Sprite {
   // The flash "forceField" where the shell stands, and its trail "shellPSCopy".
   void CreateBlastEffect();
   void CreateTrail();
-
-  // Layer 1 ("layer1") of the current level; null without one.
-  static Vantrel::Layer* PlayLayer();
 
   // The trail and the object the shell rides; null once they have left the world.
   Vantrel::ParticleSystem* GetTrail();

@@ -350,13 +350,7 @@ TEST_F(ShellTest, AShellRidesTheBoxItHitsAndGoesWhenTheBoxFallsOutOfThePlayArea)
   });
   BulletClass* shell = FireAt(150.0f, PusherScene::StandingY - 12.0f);
   ASSERT_NE(shell, nullptr);
-  Math::Point2D beforeStick;
-  int frames = 0;
-  while (shell->state == Flying && frames < 20) {
-    beforeStick = shell->GetPosition();
-    harness->StepFrame();
-    ++frames;
-  }
+  const Math::Point2D beforeStick = ContactBeforeSticking(shell);
   ASSERT_EQ(shell->state, Stuck);
   EXPECT_EQ(shell->GetMountedOn(), Box());
   EXPECT_EQ(shell->GetMountSupport(), Box());
@@ -403,13 +397,7 @@ TEST_F(ShellTest, StickingChoosesTheFirstListedCarrierAndCanRunBothStepsInOneFra
     });
     BulletClass* shell = FireAt(c.boxX, PusherScene::StandingY - 12.0f);
     ASSERT_NE(shell, nullptr);
-    Math::Point2D beforeStick;
-    int frames = 0;
-    while (shell->state == Flying && frames < 30) {
-      beforeStick = shell->GetPosition();
-      harness->StepFrame();
-      ++frames;
-    }
+    const Math::Point2D beforeStick = ContactBeforeSticking(shell);
     ASSERT_EQ(shell->state, Stuck);
     EXPECT_EQ(shell->GetMountedOn(), Box());
     EXPECT_NEAR(shell->GetPositionX() - beforeStick.x, c.xChange, 0.05f);

@@ -106,6 +106,17 @@ class ShellTest : public MyGameTestBase {
     return shell->state == BulletClass::Stuck;
   }
 
+  // Steps until the shell sticks (at most `limit` frames): where it stood
+  // before the update that stuck it, on the contact the collision step found.
+  Math::Point2D ContactBeforeSticking(const BulletClass* shell, int limit = 30) {
+    Math::Point2D before = shell->GetPosition();
+    for (int frame = 0; frame < limit && shell->state == BulletClass::Flying; ++frame) {
+      before = shell->GetPosition();
+      harness->StepFrame();
+    }
+    return before;
+  }
+
   // A shell queued behind the others as the arm queues a shot, already in
   // the given state at (x, y): a stuck one waits, a flying one has no speed
   // and hangs where it is. It joins its layer at the next frame.

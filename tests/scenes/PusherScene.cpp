@@ -54,6 +54,22 @@ Vantrel::Sprite::AnimationList GridAnimations(const int (&frameCounts)[N]) {
   return animations;
 }
 
+// As the game's object recipe gives a sprite its shape and body: the library
+// actor in geometry mode at `depth`, seeing depth 0, mass 1 and no inertia.
+void GiveBody(MyLevelFactory& factory, Vantrel::Sprite& sprite, int actor, std::uint8_t depth, float x, float y) {
+  auto* shape = ENGINE_NEW Collision2D::DynamicObject();
+  shape->AddCollisionData(factory.collisionActors[actor], 0, 0);
+  shape->SetCollisionType(1);
+  shape->SetZCollision(depth);
+  shape->SetCanCollid(0, 1);
+  shape->SetCollisionThickness(CollisionThickness);
+  sprite.SetCollisionActorIndex(actor);
+  sprite.SetPosition(x, y);
+  sprite.AddCollision(shape, factory.layer1->GetCollisionLayerIndex());
+  Physics2D::MassProperties mass(1.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
+  sprite.AddPhysicalProperties(&mass, 0);
+}
+
 }  // namespace
 
 Vantrel::Sprite::AnimationList PusherAnimations() { return GridAnimations(FrameCounts); }
@@ -62,17 +78,7 @@ Vantrel::Sprite::AnimationList ShellAnimations() { return GridAnimations(ShellFr
 
 BulletClass* AddShellTemplate(MyLevelFactory& factory, float x, float y) {
   auto* shell = BulletClass::BulletClassFromAnimations(ShellAnimations());
-  auto* shape = ENGINE_NEW Collision2D::DynamicObject();
-  shape->AddCollisionData(factory.collisionActors[ShellActor], 0, 0);
-  shape->SetCollisionType(1);
-  shape->SetZCollision(ShellDepth);
-  shape->SetCanCollid(0, 1);
-  shape->SetCollisionThickness(CollisionThickness);
-  shell->SetCollisionActorIndex(ShellActor);
-  shell->SetPosition(x, y);
-  shell->AddCollision(shape, factory.layer1->GetCollisionLayerIndex());
-  Physics2D::MassProperties mass(1.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
-  shell->AddPhysicalProperties(&mass, 0);
+  GiveBody(factory, *shell, ShellActor, ShellDepth, x, y);
   return AddNamed(*factory.layer1, shell, "vovoOrb", x, y);
 }
 
@@ -80,16 +86,7 @@ PusherClass* AddPusher(MyLevelFactory& factory, float x, float y) {
   auto* pusher = PusherClass::PusherClassFromAnimations(PusherAnimations());
   pusher->SetLoop(true);
   pusher->SetPlaying(true);
-  auto* shape = ENGINE_NEW Collision2D::DynamicObject();
-  shape->AddCollisionData(factory.collisionActors[PusherActor], 0, 0);
-  shape->SetCollisionType(1);
-  shape->SetCanCollid(0, 1);
-  shape->SetCollisionThickness(CollisionThickness);
-  pusher->SetCollisionActorIndex(PusherActor);
-  pusher->SetPosition(x, y);
-  pusher->AddCollision(shape, factory.layer1->GetCollisionLayerIndex());
-  Physics2D::MassProperties mass(1.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
-  pusher->AddPhysicalProperties(&mass, 0);
+  GiveBody(factory, *pusher, PusherActor, 0, x, y);
   return AddNamed(*factory.layer1, pusher, "pusher", x, y);
 }
 
