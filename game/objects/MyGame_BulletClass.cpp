@@ -45,45 +45,24 @@ constexpr std::int32_t ObjectHoldIds[] = {0, 1, 2};
 constexpr int InverseSourceAlpha = 7;
 constexpr int One = 1;
 
-const GameEffects::Recipe TrailRecipe{"shellPSCopy",
-                                      "shell_air0001.png",
-                                      30,
-                                      0.0f,
-                                      0.0f,
-                                      5.0f,
-                                      0.9f,
-                                      true,
-                                      false,
-                                      64.0f,
-                                      InverseSourceAlpha,
-                                      Math::Color(1.0f, 1.0f, 1.0f, 0.25f),
-                                      Math::Color(1.0f, 1.0f, 1.0f, 0.0f),
-                                      0.1f,
-                                      0.25f,
-                                      0.0f,
-                                      Vantrel::ParticleSystem::FaceMotion,
-                                      Math::Vector2D(1.0f, 1.0f),
-                                      Math::Vector2D(1.0f, 1.0f)};
+// Fields in the order of GameEffects::Recipe.
+const GameEffects::Recipe TrailRecipe{
+    "shellPSCopy", "shell_air0001.png",
+    30, 0.0f, 0.0f,                                                            // particles, emitter angles
+    5.0f, 0.9f,                                                                // lifetime, z order
+    true, false, 64.0f, InverseSourceAlpha,                                    // recycled, rate, blend
+    Math::Color(1.0f, 1.0f, 1.0f, 0.25f), Math::Color(1.0f, 1.0f, 1.0f, 0.0f),  // colours
+    0.1f, 0.25f, 0.0f, Vantrel::ParticleSystem::FaceMotion,                    // particle life, spin
+    Math::Vector2D(1.0f, 1.0f), Math::Vector2D(1.0f, 1.0f)};                   // scales
 
-const GameEffects::Recipe BlastRecipe{"forceField",
-                                      "Particle_Texture.png",
-                                      1,
-                                      0.0f,
-                                      360.0f,
-                                      2.0f,
-                                      2.0f,
-                                      false,
-                                      true,
-                                      64.0f,
-                                      One,
-                                      Math::Color(1.0f, 1.0f, 1.0f, 1.0f),
-                                      Math::Color(0.2f, 0.2f, 0.2f, 0.2f),
-                                      0.25f,
-                                      0.25f,
-                                      16.0f,
-                                      Vantrel::ParticleSystem::SpinAtDrawnSpeed,
-                                      Math::Vector2D(0.1f, 0.1f),
-                                      Math::Vector2D(8.0f, 8.0f)};
+const GameEffects::Recipe BlastRecipe{
+    "forceField", "Particle_Texture.png",
+    1, 0.0f, 360.0f,                                                           // particles, emitter angles
+    2.0f, 2.0f,                                                                // lifetime, z order
+    false, true, 64.0f, One,                                                   // spent once, rate, blend
+    Math::Color(1.0f, 1.0f, 1.0f, 1.0f), Math::Color(0.2f, 0.2f, 0.2f, 0.2f),  // colours
+    0.25f, 0.25f, 16.0f, Vantrel::ParticleSystem::SpinAtDrawnSpeed,            // particle life, spin
+    Math::Vector2D(0.1f, 0.1f), Math::Vector2D(8.0f, 8.0f)};                   // scales
 
 bool IsTriggered(int button) {
   Input::Mouse* mouse = Input::Mouse::GetInstance();
@@ -101,18 +80,11 @@ void Restart(const char* soundName) {
   }
 }
 
-template <std::size_t N>
-bool AnyStaticSegment(const Vantrel::CollisionResults& results, const std::int32_t (&ids)[N]) {
+// Any of the user ids answers the query (a static or an object segment hit).
+template <std::size_t N, typename Query>
+bool AnyId(const std::int32_t (&ids)[N], Query query) {
   for (const std::int32_t id : ids) {
-    if (results.IsCollidedWithLineSegment(id)) return true;
-  }
-  return false;
-}
-
-template <std::size_t N>
-bool AnyObjectSegment(const Vantrel::CollisionResults& results, const std::int32_t (&ids)[N]) {
-  for (const std::int32_t id : ids) {
-    if (results.IsCollidedWithSpriteLineSegment(id)) return true;
+    if (query(id)) return true;
   }
   return false;
 }
@@ -133,8 +105,8 @@ Math::Vector2D SumOfObjectNormals(const Vantrel::CollisionResults& results) {
   return sum;
 }
 
-// "Level_9" and "Level_10" throw only a box that is less than 40 above the
-// shell, so their boxes cannot be blasted up onto the ledges.
+// In "Level_9" and "Level_10" a box 40 or more above the shell is out of a
+// blast's reach; elsewhere from 120.
 float BoxHeightLimitOf(const Core::String& levelName) {
   return levelName == "Level_9" || levelName == "Level_10" ? BulletClass::LowBoxHeightLimit
                                                            : BulletClass::BoxHeightLimit;
@@ -283,7 +255,7 @@ void BulletClass::UpdateShellState() {
 
 // A record missing for a reported hit leaves the shell flying this frame.
 void BulletClass::StickToStaticSurface(const Vantrel::CollisionResults& results) {
-  if (!AnyStaticSegment(results, StaticHoldIds)) return;
+  if (!AnyId(StaticHoldIds, [&](std::int32_t id) { return results.IsCollidedWithLineSegment(id); })) return;
   const Collision2D::LNS_C* first = results.GetCollidedLineSegmentData(0);
   if (!first) return;
   SetCurrentAnimationIndex(Stuck1Animation, false);
@@ -296,7 +268,7 @@ void BulletClass::StickToStaticSurface(const Vantrel::CollisionResults& results)
 }
 
 void BulletClass::StickToMovingObject(const Vantrel::CollisionResults& results) {
-  if (!AnyObjectSegment(results, ObjectHoldIds)) return;
+  if (!AnyId(ObjectHoldIds, [&](std::int32_t id) { return results.IsCollidedWithSpriteLineSegment(id); })) return;
   SetCurrentAnimationIndex(Stuck1Animation, false);
   Math::Vector2D normal = SumOfObjectNormals(results);
   normal.Normalize();

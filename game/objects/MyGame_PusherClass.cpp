@@ -316,24 +316,14 @@ void PusherClass::BeginDeath(std::int32_t) {}
 void PusherClass::UpdateWorldInteraction() {}
 
 void PusherClass::SpawnHingeEffect(float) {
-  static const GameEffects::Recipe hingeBlur{"hingeEff",
-                                             "hingePlat_blur.png",
-                                             30,
-                                             0.0f,
-                                             360.0f,
-                                             0.4f,
-                                             -0.21f,
-                                             true,
-                                             false,
-                                             25.0f,
-                                             7,
-                                             Math::Color(1.0f, 1.0f, 1.0f, 0.0f),
-                                             Math::Color(1.0f, 1.0f, 1.0f, 0.4f),
-                                             0.4f,
-                                             0.4f,
-                                             4.0f,
-                                             Vantrel::ParticleSystem::SpinAtDrawnSpeed,
-                                             Math::Vector2D(1.0f, 1.0f),
-                                             Math::Vector2D(1.0f, 1.0f)};
+  // Fields in the order of GameEffects::Recipe.
+  static const GameEffects::Recipe hingeBlur{
+      "hingeEff", "hingePlat_blur.png",
+      30, 0.0f, 360.0f,                                                          // particles, emitter angles
+      0.4f, -0.21f,                                                              // lifetime, z order
+      true, false, 25.0f, 7,                                                     // recycled, rate, blend
+      Math::Color(1.0f, 1.0f, 1.0f, 0.0f), Math::Color(1.0f, 1.0f, 1.0f, 0.4f),  // colours
+      0.4f, 0.4f, 4.0f, Vantrel::ParticleSystem::SpinAtDrawnSpeed,              // particle life, spin
+      Math::Vector2D(1.0f, 1.0f), Math::Vector2D(1.0f, 1.0f)};                   // scales
   GameEffects::Spawn(hingeBlur, Math::Point2D(-15.0f, -73.0f));
 }
