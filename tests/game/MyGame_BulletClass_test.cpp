@@ -220,6 +220,69 @@ TEST_P(BlastTest, OneFrameOfClicks) {
 INSTANTIATE_TEST_SUITE_P(Table, BlastTest, ::testing::ValuesIn(BlastCases),
                          [](const ::testing::TestParamInfo<BlastCase>& info) { return std::string(info.param.name); });
 
+// The chain platform and the hinge move only under the shell they carry,
+// however far their centre; a hinge thrown from a shell on its right side
+// shows its blur.
+struct CarrierCase {
+  const char* name;
+  const char* carrier;
+  float carrierX;
+  float carrierDy;
+  float half;
+  float aimX;
+  bool thrown;
+  bool hingeBlur;
+};
+
+const CarrierCase CarrierCases[] = {
+    {"a_platform_carrying_the_shell", "chainPlat", 250.0f, 0.0f, 120.0f, 250.0f, true, false},
+    {"a_platform_beside_a_shell_on_the_wall", "chainPlat", 250.0f, 40.0f, 20.0f, ShellWallX, false, false},
+    {"a_hinge_right_of_its_shell", "hinge", 180.0f, 0.0f, 20.0f, 180.0f, true, false},
+    {"a_hinge_left_of_its_shell", "hinge", -180.0f, 0.0f, 20.0f, -180.0f, true, true},
+};
+
+class CarrierBlastTest : public ShellTest, public ::testing::WithParamInterface<CarrierCase> {};
+
+TEST_P(CarrierBlastTest, ThrowsOnlyTheCarrierOfTheShell) {
+  const CarrierCase& c = GetParam();
+  const float lane = PusherScene::StandingY - 12.0f;
+  Play({}, [&c, lane](MyLevelFactory& factory, std::uint32_t, int layer) {
+    if (layer == 1) AddHoldingBox(*factory.layer1, c.carrier, c.carrierX, lane + c.carrierDy, c.half);
+  });
+  auto* carrier = Vantrel::FindObjectByName<Vantrel::Sprite>(c.carrier);
+  BulletClass* shell = FireAt(c.aimX, lane);
+  ASSERT_TRUE(UntilStuck(shell));
+  EXPECT_EQ(shell->GetMountedOn() == carrier, c.thrown);
+  carrier->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+  Math::Vector2D velocity;
+  std::uint8_t chainBlasted = 0;
+  bool watching = false;
+  AddProbe([&] {
+    if (!watching) return;
+    velocity = VelocityOf(*carrier);
+    chainBlasted = Pusher()->chainBlasted;
+  });
+  harness->StepFrame();
+  const Math::Vector2D away = Math::Normalized(Math::Vector2D(carrier->GetPositionX() - shell->GetPositionX(),
+                                                              carrier->GetPositionY() - shell->GetPositionY()));
+  watching = true;
+  Click(Mouse::RightButton);
+  ASSERT_EQ(shell->state, Detonating);
+  if (c.thrown) {
+    EXPECT_NEAR(velocity.x, 30.0f * away.x, 1e-3f);
+    EXPECT_NEAR(velocity.y, 30.0f * away.y, 1e-3f);
+  } else {
+    EXPECT_EQ(velocity, Math::Vector2D(0.0f, 0.0f));
+  }
+  EXPECT_EQ(chainBlasted, c.thrown && std::string(c.carrier) == "chainPlat" ? 1 : 0);
+  EXPECT_EQ(Vantrel::FindObjectByName<Vantrel::ParticleSystem>("hingeEff") != nullptr, c.hingeBlur);
+  // The shell stays where it detonated while its carrier moves on.
+  EXPECT_FALSE(shell->IsMounted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarrierBlastTest, ::testing::ValuesIn(CarrierCases),
+                         [](const ::testing::TestParamInfo<CarrierCase>& info) { return std::string(info.param.name); });
+
 // A stuck shell shows its place in the detonation order, and moves up when
 // the shells ahead of it leave.
 TEST_F(ShellTest, StuckShellsShowTheirPlaceInTheQueue) {
