@@ -87,9 +87,29 @@ TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAFrameAndSticksToTheWallT
   Frames(10);
   EXPECT_EQ(shell->GetPositionX(), atContact.x - 5.0f);
   EXPECT_EQ(Queue().size(), 1u);
+  // The recoil has run its course.
+  EXPECT_EQ(Arm()->GetCurrentAnimationIndex(), ArmClass::ArmAnimation);
   // The template neither moved nor left its place.
   EXPECT_EQ(Template()->GetPosition(), Math::Point2D(PusherScene::TemplateX, PusherScene::TemplateY));
   EXPECT_EQ(Template()->state, BulletClass::Flying);
+}
+
+// The mouse is read against the view's centre and the arm against the
+// camera: their difference points from the arm to the mouse's world point
+// wherever the camera stands.
+TEST_F(ShellTest, TheAimPointsAtTheMousesWorldPointWhereverTheCameraStands) {
+  Play();
+  auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  camera->SetPosition(100.0f, 50.0f);
+  const Math::Point2D target(250.0f, -150.0f);
+  // The pixel over the target, seen from the moved camera.
+  harness->MoveMouse(static_cast<int>(target.x - 100.0f) + 400, static_cast<int>(target.y - 50.0f) + 300);
+  Click(Mouse::LeftButton);
+  ASSERT_EQ(Queue().size(), 1u);
+  const Math::Point2D from = Queue().front()->GetPosition();
+  EXPECT_NEAR(Arm()->aimVector.x, target.x - from.x, 0.01f);
+  EXPECT_NEAR(Arm()->aimVector.y, target.y - from.y, 0.01f);
+  EXPECT_NEAR(Arm()->armScreenPosition.x, from.x - 100.0f, 0.01f);
 }
 
 // Each case sets the arm up from a fresh level, then clicks once with the
