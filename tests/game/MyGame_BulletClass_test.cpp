@@ -379,8 +379,9 @@ TEST_F(ShellTest, AShellPastThePlayAreasEdgeDissipatesSilently) {
       {0.0f, 300.0f, false},  {0.0f, 300.1f, true},   {0.0f, -350.0f, false}, {0.0f, -350.1f, true},
   };
   Play();
-  std::vector<BulletClass*> shells;
-  for (const Case& c : cases) shells.push_back(Plant(c.x, c.y, Flying));
+  // Held past their end, to see them gone.
+  std::vector<Core::SmartPtr<BulletClass>> shells;
+  for (const Case& c : cases) shells.emplace_back(Plant(c.x, c.y, Flying));
   harness->StepFrame();
   for (std::size_t i = 0; i < shells.size(); ++i) {
     SCOPED_TRACE(testing::Message() << cases[i].x << ", " << cases[i].y);
@@ -557,7 +558,8 @@ class ShellLifetimeTest : public ShellTest {
   // A shell paused in flight for 6 s, longer than its trail's 5 s: the trail
   // leaves the world, and the shell, sticking later, finds it gone.
   void PausedPastItsTrail() {
-    BulletClass* shell = FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
+    // Held past its end, to see it gone.
+    const Core::SmartPtr<BulletClass> shell(FireAt(ShellWallX, PusherScene::StandingY - 12.0f));
     ASSERT_NE(shell, nullptr);
     Frames(2);
     Vantrel::ParticleSystem* trail = shell->GetTrail();
@@ -568,12 +570,13 @@ class ShellLifetimeTest : public ShellTest {
     Frames(3);
     EXPECT_EQ(shell->GetTrail(), nullptr);
     game->paused = 0;
-    ASSERT_TRUE(UntilStuck(shell));
+    ASSERT_TRUE(UntilStuck(shell.Get()));
     EXPECT_EQ(shell->GetTrail(), nullptr);
     ExpectQueueLive();
     Click(Mouse::MiddleButton);
     Frames(60);
-    EXPECT_TRUE(shell->IsDestroyed() || Arm()->IndexOfShell(shell) < 0);
+    EXPECT_TRUE(shell->IsDestroyed());
+    EXPECT_EQ(Arm()->IndexOfShell(shell.Get()), -1);
   }
 
   // The front shell jumps from DETONATE's frame 0 past frame 4 in one step,
