@@ -573,8 +573,9 @@ class ShellLifetimeTest : public ShellTest {
     ASSERT_TRUE(UntilStuck(shell.Get()));
     EXPECT_EQ(shell->GetTrail(), nullptr);
     ExpectQueueLive();
+    // DISSIPATE reaches its frame 6 after 36 frames; the shell is gone two later.
     Click(Mouse::MiddleButton);
-    Frames(60);
+    Frames(45);
     EXPECT_TRUE(shell->IsDestroyed());
     EXPECT_EQ(Arm()->IndexOfShell(shell.Get()), -1);
   }
@@ -596,7 +597,8 @@ class ShellLifetimeTest : public ShellTest {
     harness->StepFrame();
     Click(Mouse::MiddleButton);
     EXPECT_EQ(behind->state, Dissipating);
-    Frames(60);
+    Frames(45);
+    EXPECT_TRUE(Queue().empty());
   }
 
   // Stuck shells taken out of the world from outside, by Destroy and by the
@@ -623,7 +625,7 @@ class ShellLifetimeTest : public ShellTest {
     ASSERT_EQ(Queue().size(), 1u);
     Click(Mouse::RightButton);
     EXPECT_EQ(riding->state, Detonating);
-    Frames(60);
+    Frames(45);
     EXPECT_TRUE(Queue().empty());
   }
 };
