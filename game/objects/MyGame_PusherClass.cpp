@@ -8,15 +8,11 @@
 #include "MyGame_ChainPlatformClass.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
-#include "MyGame_ParticleTextures.h"
+#include "MyGame_ParticleEffects.h"
 #include "MyGame_SoundFXClass.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
-#include "Vantrel_Layer.h"
-#include "Vantrel_Level.h"
-#include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
-#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
 
 CORE_REGISTER_CLASS(PusherClass, "PusherClass")
@@ -320,44 +316,14 @@ void PusherClass::BeginDeath(std::int32_t) {}
 void PusherClass::UpdateWorldInteraction() {}
 
 void PusherClass::SpawnHingeEffect(float) {
-  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
-  const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr;
-  Vantrel::Layer* layer = level ? level->GetLayer(1) : nullptr;
-  if (!layer) return;
-
-  const Core::SmartPtr<Vantrel::PointEmitter> emitter(ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f)));
-  emitter->minimumAngle = 0.0f;
-  emitter->maximumAngle = 360.0f;
-  const Core::String texture = Vantrel::RunningGame::GetDirectory() + GameAssets::ParticleTextureFolder +
-                               "hingePlat_blur.png";
-  const Core::SmartPtr<Vantrel::ParticleSystem> effect(
-      Vantrel::ParticleSystem::ParticleSystemFromTexture(texture, 30, 256.0f, Math::Vector2D(0.0f, 0.0f)));
-  effect->SetEmitter(emitter.Get());
-  effect->SetName(Core::String("hingeEff"));
-  effect->SetLifeTime(0.4f);
-  effect->SetZOrder(-0.21f);
-  effect->SetPosition(-15.0f, -73.0f);
-  effect->SetRotationAngle(0.0f);
-  effect->SetScale(1.0f, 1.0f);
-  effect->SetCenter(Math::Point2D(0.0f, 0.0f));
-  effect->SetVisible(true);
-
-  effect->SetRecycleParticles(true);
-  effect->SetEmissionRate(25.0f, 25.0f);
-  effect->SetSrcBlendFactor(6);
-  effect->SetDstBlendFactor(7);
-  const Math::Color clear(1.0f, 1.0f, 1.0f, 0.0f);
-  const Math::Color faint(1.0f, 1.0f, 1.0f, 0.4f);
-  effect->SetParticleStartingColor(clear, clear);
-  effect->SetParticleEndingColor(faint, faint);
-  effect->SetParticleLifeTime(0.4f, 0.4f);
-  effect->SetParticleSpeed(0.0f, 0.0f);
-  effect->SetParticleRotationSpeed(4.0f, 4.0f);
-  effect->SetParticleDirection(1);
-  const Math::Vector2D unit(1.0f, 1.0f);
-  effect->SetParticleStartingScale(unit, unit);
-  effect->SetParticleEndingScale(unit, unit);
-  effect->SetUseLocalCoordinates(false);
-  effect->WarmUp(0.0f);
-  layer->AddGameObject(effect.Get(), false, nullptr);
+  // Fields in the order of GameEffects::Recipe.
+  static const GameEffects::Recipe hingeBlur{
+      "hingeEff", "hingePlat_blur.png",
+      30, 0.0f, 360.0f,                                                          // particles, emitter angles
+      0.4f, -0.21f,                                                              // lifetime, z order
+      true, false, 25.0f, 7,                                                     // recycled, rate, blend
+      Math::Color(1.0f, 1.0f, 1.0f, 0.0f), Math::Color(1.0f, 1.0f, 1.0f, 0.4f),  // colours
+      0.4f, 0.4f, 4.0f, Vantrel::ParticleSystem::SpinAtDrawnSpeed,              // particle life, spin
+      Math::Vector2D(1.0f, 1.0f), Math::Vector2D(1.0f, 1.0f)};                   // scales
+  GameEffects::Spawn(hingeBlur, Math::Point2D(-15.0f, -73.0f));
 }

@@ -7,6 +7,7 @@
 #include "Core_Object.h"
 #include "MyGame_AltEndClass.h"
 #include "MyGame_ArmClass.h"
+#include "MyGame_BulletClass.h"
 #include "MyGame_CameraAltEndLvlClass.h"
 #include "MyGame_CameraEndLvlClass.h"
 #include "MyGame_ChainPlatformClass.h"
@@ -35,6 +36,7 @@
 #include "MyGame_PusherClass.h"
 #include "MyGame_SoundFXClass.h"
 #include "MyGame_SwitchClass.h"
+#include "MyGame_TrackerClass.h"
 #include "MyGame_WeightPlatformClass.h"
 #include "Vantrel_Level.h"
 
@@ -47,10 +49,9 @@ bool Is(const Core::Object& object) {
 
 struct Registration {
   const char* name;
-  // Null: the class is not on this branch yet. Its row is checked by name
-  // once something registers it, and gets its type test when its header
-  // comes ("BulletClass" and "TrackerClass" with the arm, "MouseMenuClass"
-  // and "MyForm0" with the menus).
+  // Null: the class is not built yet ("MyForm0" comes with the menus). Its
+  // row is checked by name once something registers it, and gets its type
+  // test when its header comes.
   bool (*isClass)(const Core::Object&);
 };
 
@@ -58,7 +59,7 @@ struct Registration {
 const Registration Registrations[] = {
     {"AltEndClass", &Is<AltEndClass>},
     {"ArmClass", &Is<ArmClass>},
-    {"BulletClass", nullptr},
+    {"BulletClass", &Is<BulletClass>},
     {"CameraAltEndLvlClass", &Is<CameraAltEndLvlClass>},
     {"CameraEndLvlClass", &Is<CameraEndLvlClass>},
     {"ChainPlatformClass", &Is<ChainPlatformClass>},
@@ -88,7 +89,7 @@ const Registration Registrations[] = {
     {"PusherClass", &Is<PusherClass>},
     {"SoundFXClass", &Is<SoundFXClass>},
     {"SwitchClass", &Is<SwitchClass>},
-    {"TrackerClass", nullptr},
+    {"TrackerClass", &Is<TrackerClass>},
     {"WeightPlatformClass", &Is<WeightPlatformClass>},
     {"Vantrel::Level", &Is<Vantrel::Level>},
 };

@@ -302,15 +302,20 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
   EXPECT_FALSE(crushed->GetVisible());
   Pusher().SetCurrentAnimationIndex(PusherClass::CrushedAnimation, true);
   harness->StepFrame();
-  // Two sound objects, two calls each: 4 x 0.006.
+  // Every sound object, the menu's two and those the arm makes at its
+  // start, raises it by 0.006 twice a frame.
+  const std::size_t sounds = SoundsIn(*game->GetCurrentLevel()->GetLayer(0)).size();
+  ASSERT_GE(sounds, 2u);
+  float raised = 0.0f;
+  for (std::size_t call = 0; call < 2 * sounds; ++call) raised += SoundFXClass::CrushedEdgeStep;
   EXPECT_TRUE(crushed->GetVisible());
-  EXPECT_NEAR(crushed->GetOpacity(), 0.024f, 1e-6f);
+  EXPECT_NEAR(crushed->GetOpacity(), raised, 1e-6f);
   EXPECT_FALSE(electric->GetVisible());
   Pusher().SetCurrentAnimationIndex(PusherClass::ElectrocutedAnimation, true);
   harness->StepFrame();
   EXPECT_TRUE(electric->GetVisible());
   EXPECT_FALSE(electric->GetLoop());
-  EXPECT_NEAR(crushed->GetOpacity(), 0.024f, 1e-6f);
+  EXPECT_NEAR(crushed->GetOpacity(), raised, 1e-6f);
 }
 
 // ---- the record ----

@@ -8,6 +8,7 @@
 #include "Core_String.h"
 #include "MyGame_AnimationSheets.h"
 #include "MyGame_ArmClass.h"
+#include "MyGame_TrackerClass.h"
 #include "Physics_MassProperties.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -20,6 +21,10 @@ namespace {
 // "IDLE", "RUN", "BACKPEDAL", "JUMPFORWARD", "JUMPBACK", "DEATH", "VOVO",
 // "ELECTROCUTED", "CRUSHED".
 constexpr int FrameCounts[] = {6, 6, 6, 1, 1, 4, 5, 4, 4};
+constexpr int ShellFrameCounts[] = {5, 4, 6, 4, 4, 4, 4, 7};
+// The head's one picture; the arm's "ARM" and its recoil "ARM_SHOT".
+constexpr int HeadFrameCounts[] = {1};
+constexpr int ArmFrameCounts[] = {1, 3};
 
 template <typename SpriteClass>
 SpriteClass* AddNamed(Vantrel::Layer& layer, SpriteClass* sprite, const char* name, float x, float y) {
@@ -29,22 +34,21 @@ SpriteClass* AddNamed(Vantrel::Layer& layer, SpriteClass* sprite, const char* na
   return sprite;
 }
 
-void AddWalls(MyLevelFactory& factory) {
+void AddWalls(MyLevelFactory& factory, float rightWallX) {
   Collision2D::CollisionEngine& engine = *Vantrel::Game::GetInstance()->GetCollisionEngine();
   const std::uint8_t layer = factory.layer1->GetCollisionLayerIndex();
   // Outlines run with the solid on their right: the floor faces up, the walls inwards.
   Vantrel::AddStaticLineSegment(engine, layer, {-WallX, FloorY}, {WallX, FloorY}, 0, FloorUserId);
   Vantrel::AddStaticLineSegment(engine, layer, {-WallX, 400.0f}, {-WallX, FloorY}, 0, WallUserId);
-  Vantrel::AddStaticLineSegment(engine, layer, {WallX, FloorY}, {WallX, 400.0f}, 0, WallUserId);
+  Vantrel::AddStaticLineSegment(engine, layer, {rightWallX, FloorY}, {rightWallX, 400.0f}, 0, WallUserId);
 }
 
-}  // namespace
-
-Vantrel::Sprite::AnimationList PusherAnimations() {
+template <std::size_t N>
+Vantrel::Sprite::AnimationList GridAnimations(const int (&frameCounts)[N]) {
   using GameAssets::FrameGridSheet;
   const Core::String sheet = Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + FrameGridSheet::FileName;
   Vantrel::Sprite::AnimationList animations;
-  for (const int frames : FrameCounts) {
+  for (const int frames : frameCounts) {
     const std::vector<float> times(static_cast<std::size_t>(frames), FrameSeconds);
     animations.emplace_back(
         ENGINE_NEW Vantrel::SpriteAnimation(sheet, FrameGridSheet::Columns, FrameGridSheet::Rows, times));
@@ -52,20 +56,39 @@ Vantrel::Sprite::AnimationList PusherAnimations() {
   return animations;
 }
 
+// As the game's object recipe gives a sprite its shape and body: the library
+// actor in geometry mode at `depth`, seeing depth 0, mass 1 and no inertia.
+void GiveBody(MyLevelFactory& factory, Vantrel::Sprite& sprite, int actor, std::uint8_t depth, float x, float y) {
+  auto* shape = ENGINE_NEW Collision2D::DynamicObject();
+  shape->AddCollisionData(factory.collisionActors[actor], 0, 0);
+  shape->SetCollisionType(1);
+  shape->SetZCollision(depth);
+  shape->SetCanCollid(0, 1);
+  shape->SetCollisionThickness(CollisionThickness);
+  sprite.SetCollisionActorIndex(actor);
+  sprite.SetPosition(x, y);
+  sprite.AddCollision(shape, factory.layer1->GetCollisionLayerIndex());
+  Physics2D::MassProperties mass(1.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
+  sprite.AddPhysicalProperties(&mass, 0);
+}
+
+}  // namespace
+
+Vantrel::Sprite::AnimationList PusherAnimations() { return GridAnimations(FrameCounts); }
+
+Vantrel::Sprite::AnimationList ShellAnimations() { return GridAnimations(ShellFrameCounts); }
+
+BulletClass* AddShellTemplate(MyLevelFactory& factory, float x, float y) {
+  auto* shell = BulletClass::BulletClassFromAnimations(ShellAnimations());
+  GiveBody(factory, *shell, ShellActor, ShellDepth, x, y);
+  return AddNamed(*factory.layer1, shell, "vovoOrb", x, y);
+}
+
 PusherClass* AddPusher(MyLevelFactory& factory, float x, float y) {
   auto* pusher = PusherClass::PusherClassFromAnimations(PusherAnimations());
   pusher->SetLoop(true);
   pusher->SetPlaying(true);
-  auto* shape = ENGINE_NEW Collision2D::DynamicObject();
-  shape->AddCollisionData(factory.collisionActors[PusherActor], 0, 0);
-  shape->SetCollisionType(1);
-  shape->SetCanCollid(0, 1);
-  shape->SetCollisionThickness(CollisionThickness);
-  pusher->SetCollisionActorIndex(PusherActor);
-  pusher->SetPosition(x, y);
-  pusher->AddCollision(shape, factory.layer1->GetCollisionLayerIndex());
-  Physics2D::MassProperties mass(1.0f, 0.0f, Math::Point2D(0.0f, 0.0f));
-  pusher->AddPhysicalProperties(&mass, 0);
+  GiveBody(factory, *pusher, PusherActor, 0, x, y);
   return AddNamed(*factory.layer1, pusher, "pusher", x, y);
 }
 
@@ -103,15 +126,23 @@ void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const O
     auto* fade = AddNamed(*factory.hudLayer, ENGINE_NEW Vantrel::Sprite(), "fadeBlack", 0.0f, 0.0f);
     fade->SetOpacity(0.0f);
     fade->SetVisible(false);
+    if (options.aimLine) AddNamed(*factory.hudLayer, ENGINE_NEW Vantrel::Sprite(), "mouseCursor", 0.0f, 0.0f);
     return;
   }
   if (layer != 1 || !options.pusher) return;
-  AddWalls(factory);
+  AddWalls(factory, options.rightWallX);
   if (options.companions) {
-    AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "head", 0.0f, StandingY + 20.0f);
-    AddNamed(*factory.layer1, ENGINE_NEW ArmClass(), "arm", 0.0f, StandingY);
+    AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(GridAnimations(HeadFrameCounts)), "head", 0.0f,
+             StandingY + 20.0f);
+    AddNamed(*factory.layer1, ArmClass::ArmClassFromAnimations(GridAnimations(ArmFrameCounts)), "arm", 0.0f,
+             StandingY);
   }
   AddPusher(factory, 0.0f, options.pusherY);
+  if (options.shellTemplate) AddShellTemplate(factory);
+  if (options.aimLine) {
+    AddNamed(*factory.layer1, ENGINE_NEW TrackerClass(), "mouseTarget", 0.0f, 0.0f);
+    AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "trackLine", 0.0f, 0.0f);
+  }
   for (int i = 0; i < options.extraSprites; ++i) {
     const float x = -600.0f + 1200.0f * static_cast<float>(i) / static_cast<float>(options.extraSprites);
     AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "doodad", x, 300.0f);

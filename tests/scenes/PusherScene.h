@@ -3,14 +3,15 @@
 #include <cstdint>
 
 #include "Core_Object.h"
+#include "MyGame_BulletClass.h"
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_PusherClass.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Sprite.h"
 
 // A play level with the pusher, for the tests and benchmarks of the player:
-// "Level_1" gets a floor of user id 0 along y = -300 and a wall of user id 1
-// at either end in "layer1", the pusher standing on the floor with the shape
+// "Level_1" (or the level the options name) gets a floor of user id 0 along
+// y = -300 and a wall of user id 1 at either end in "layer1", the pusher standing on the floor with the shape
 // library's pusher actor, its "head" and "arm", and a clear black fade in the
 // HUD layer, so the sound objects' hook takes over their volumes.
 namespace PusherScene {
@@ -33,6 +34,21 @@ constexpr float CollisionThickness = 4.0f;
 constexpr float FrameSeconds = 0.1f;
 Vantrel::Sprite::AnimationList PusherAnimations();
 
+// The shell template's eight animations with the frame counts of the
+// game's own ("SHOT", "SHELLSTUCK1", "DETONATE", "SHELLSTUCK2" to
+// "SHELLSTUCK5", "DISSIPATE"), FrameSeconds a frame.
+Vantrel::Sprite::AnimationList ShellAnimations();
+
+// The shell's actor in the shape library: a circle of radius 1 in flight.
+constexpr int ShellActor = 38;
+// Shells collide at this depth, with depth 0 only: the walls, the floor and
+// any object that looks for them. The pusher (depth 0, looking only at 0)
+// and the shells pass through each other, as the game's contact rules have it.
+constexpr std::uint8_t ShellDepth = 1;
+// Out of every shot's way and inside the play area.
+constexpr float TemplateX = -380.0f;
+constexpr float TemplateY = 280.0f;
+
 // The pusher as a level builder makes it, at (x, y) in factory.layer1:
 // geometry tests with the pusher actor, mass 1, no inertia, Euler solver.
 PusherClass* AddPusher(MyLevelFactory& factory, float x, float y);
@@ -51,6 +67,10 @@ template <typename SpriteClass>
 SpriteClass* AddBlock(MyLevelFactory& factory, Vantrel::Layer& layer, SpriteClass* sprite, const char* name, float x,
                       float y, float halfWidth, float halfHeight, float mass = 0.0f, int frames = 1);
 
+// The template shell "vovoOrb" in factory.layer1 as the level content makes
+// it: the shell's actor, mass 1, no inertia.
+BulletClass* AddShellTemplate(MyLevelFactory& factory, float x = TemplateX, float y = TemplateY);
+
 struct Options {
   // The level that gets the content.
   std::uint32_t levelIndex = LevelIndex;
@@ -63,6 +83,13 @@ struct Options {
   bool companions = true;
   // Where the pusher starts.
   float pusherY = StandingY;
+  // The right-hand wall's x.
+  float rightWallX = WallX;
+  // The shell template "vovoOrb".
+  bool shellTemplate = false;
+  // The aim line: the tracker "mouseTarget" and "trackLine" in "layer1",
+  // the cursor sprite "mouseCursor" in the HUD layer.
+  bool aimLine = false;
 };
 
 // The content of one layer of level `index`: nothing outside options.levelIndex.
