@@ -372,6 +372,8 @@ bool LuaScript::CallHook(const char* name, ArgumentPusher pushArguments, void* d
   return status == 0 && call.defined;
 }
 
+int LuaScript::GetStackHeight() const { return thread ? lua_gettop(thread) : 0; }
+
 bool LuaScript::CallHook(const char* name, float dt) { return CallHook(name, &PushNumber, &dt); }
 
 bool LuaScript::CallHook(const char* name, Core::Object* argument) { return CallHook(name, &PushObject, argument); }
