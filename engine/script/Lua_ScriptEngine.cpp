@@ -140,9 +140,10 @@ class Entry {
   Entry& operator=(const Entry&) = delete;
 };
 
-void ReportFailure(int status, lua_State* thread) {
+// Errors of a script are its own and pass silently; running out of memory
+// is the limit's doing and is said once.
+void ReportFailure(int status) {
   if (status == LUA_ERRMEM) Report("Script stopped: " + engine.entryName + " ran out of memory");
-  (void)thread;
 }
 
 // The registration of a new thread on the global state, run protected: the
@@ -324,7 +325,7 @@ int LuaScript::Start(const char* what) {
   ScriptCall call(*this);
   Entry entry(thread, *this, what);
   const int status = lua_pcall(thread, 0, 0, 0);
-  ReportFailure(status, thread);
+  ReportFailure(status);
   lua_settop(thread, top - 1);
   return status;
 }
@@ -367,7 +368,7 @@ bool LuaScript::CallHook(const char* name, ArgumentPusher pushArguments, void* d
   ScriptCall running(*this);
   Entry entry(thread, *this, name);
   const int status = lua_cpcall(thread, &CallHookProtected, &call);
-  ReportFailure(status, thread);
+  ReportFailure(status);
   lua_settop(thread, top);
   return status == 0 && call.defined;
 }
