@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Lua_ScriptEngine.h"
+#include "ScriptTestSupport.h"
 #include "Lua_Values.h"
 #include "Math_Ray2D.h"
 
@@ -59,13 +60,7 @@ class DispatchTest : public ::testing::Test {
     object.VovoToLua(L);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
   }
-  // Runs `text`; answers its error message, or "" when it ran.
-  std::string Run(const char* text) {
-    if (luaL_dostring(L, text) == 0) return "";
-    std::string message = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return message;
-  }
+  std::string Run(const char* text) { return ScriptTest::Run(L, text); }
   double Number(const char* name) {
     lua_getfield(L, LUA_GLOBALSINDEX, name);
     const double value = lua_tonumber(L, -1);

@@ -7,6 +7,7 @@
 #include "Collision_Cell.h"
 #include "Collision_Tile.h"
 #include "Lua_ScriptEngine.h"
+#include "ScriptTestSupport.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ class TileTablesTest : public ::testing::Test {
     lua_setglobal(L, "empty");
   }
   void TearDown() override { Lua::CloseState(); }
-  std::string Run(const char* text) {
-    if (luaL_dostring(L, text) == 0) return "";
-    std::string message = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return message;
-  }
+  std::string Run(const char* text) { return ScriptTest::Run(L, text); }
 
   lua_State* L = nullptr;
   Collision2D::Tile tile;
