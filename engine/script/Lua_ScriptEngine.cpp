@@ -247,17 +247,27 @@ int SetSelfProtected(lua_State* thread) {
   return 0;
 }
 
+// Undoes CreateThread: the registry's anchor and the globals' entry.
+int ReleaseThread(lua_State* G) {
+  const auto& script = *static_cast<const LuaScript*>(lua_touserdata(G, 1));
+  luaL_unref(G, LUA_REGISTRYINDEX, script.GetThreadReference());
+  lua_pushlightuserdata(G, script.GetThread());
+  lua_pushnil(G);
+  lua_rawset(G, LUA_GLOBALSINDEX);
+  return 0;
+}
+
 }  // namespace
 
 LuaScript::~LuaScript() {
   delete[] chunk;
   lua_State* G = engine.state;
   if (!G || !thread) return;
-  // Raw removals of existing keys: nothing to allocate, nothing to fail.
-  luaL_unref(G, LUA_REGISTRYINDEX, threadReference);
-  lua_pushlightuserdata(G, thread);
-  lua_pushnil(G);
-  lua_rawset(G, LUA_GLOBALSINDEX);
+  // Protected: the registry's free list may need a new key. Should even that
+  // find no memory, the thread stays anchored rather than the process ending.
+  const int top = lua_gettop(G);
+  lua_cpcall(G, &ReleaseThread, this);
+  lua_settop(G, top);
 }
 
 bool LuaScript::Initialize() {

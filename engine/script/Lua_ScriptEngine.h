@@ -30,6 +30,8 @@ class LuaScript : public Core::Object {
   bool IsStarted() const { return started == 1; }
 
   lua_State* GetThread() const { return thread; }
+  // The thread's anchor in the registry.
+  int GetThreadReference() const { return threadReference; }
   // Values on the thread's stack: constant between the engine's calls.
   int GetStackHeight() const;
   const Core::String& GetFileName() const { return fileName; }
