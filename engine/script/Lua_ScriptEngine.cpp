@@ -18,6 +18,9 @@ namespace {
 constexpr int InstructionStep = 1000;
 // Allocation that counts as one instruction of the budget.
 constexpr std::size_t BytesPerInstruction = 16;
+// Bytes of string.rep's result that count as one instruction: its copying
+// is cheaper per byte than an allocation, which it may also make.
+constexpr lua_Number BytesPerRepInstruction = 64;
 
 // The shared globals every state starts with. The loaders that take text are
 // kept, but refuse precompiled chunks: Lua 5.1 runs bytecode unverified. The
@@ -105,8 +108,14 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
   return grown;
 }
 
-void CountHook(lua_State* L, lua_Debug*) {
-  engine.instructions += InstructionStep;
+// Charges `instructions` to the entry under way; past its budget the call
+// ends with an error.
+void Charge(lua_State* L, std::int64_t instructions);
+
+void CountHook(lua_State* L, lua_Debug*) { Charge(L, InstructionStep); }
+
+void Charge(lua_State* L, std::int64_t instructions) {
+  engine.instructions += instructions;
   if (engine.instructions <= engine.limits.instructionBudget) return;
   if (!engine.reported) {
     engine.reported = true;
@@ -430,6 +439,25 @@ std::size_t GetScriptCount() { return engine.scripts.size(); }
 namespace Lua {
 namespace {
 
+// string.rep builds its result from the one interned string it has made
+// before, so after its first call it allocates nothing the budget sees, while
+// its loop runs as long as the result is long: its length is charged before
+// the library's own function (upvalue 1) runs.
+int ChargedRep(lua_State* L) {
+  std::size_t length = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Number count = luaL_optnumber(L, 2, 0);
+  if (engine.depth > 0 && count > 0) {
+    const lua_Number bytes = static_cast<lua_Number>(length > 0 ? length : 1) * count;
+    constexpr lua_Number Ceiling = 1e18;
+    Charge(L, static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction));
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 // Library openers run protected: each is a C function of the state.
 int OpenLibraries(lua_State* L) {
   const lua_CFunction openers[] = {&luaopen_base, &luaopen_table, &luaopen_string, &luaopen_math};
@@ -437,6 +465,11 @@ int OpenLibraries(lua_State* L) {
     lua_pushcfunction(L, opener);
     lua_call(L, 0, 0);
   }
+  lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  lua_getfield(L, -1, "rep");
+  lua_pushcclosure(L, &ChargedRep, 1);
+  lua_setfield(L, -2, "rep");
+  lua_pop(L, 1);
   InstallClasses(L);
   if (luaL_loadbuffer(L, Prelude, std::char_traits<char>::length(Prelude), "=prelude") != 0) lua_error(L);
   lua_call(L, 0, 0);

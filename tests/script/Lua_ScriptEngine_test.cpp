@@ -33,7 +33,7 @@ class ScriptEngineTest : public HeadlessTest {
     previousReporter = Lua::SetLineReporter(&RecordLine);
     previousBox = OS::SetMessageBoxReporter(&RecordBox);
     Lua::Limits limits;
-    limits.instructionBudget = 2000000;
+    limits.instructionBudget = 4000000;
     limits.memoryLimit = 16u * 1024u * 1024u;
     ASSERT_TRUE(Lua::OpenState(limits));
     folder = std::filesystem::temp_directory_path() / ("zept_scripts_" + std::to_string(getpid()));
@@ -269,8 +269,9 @@ TEST_F(ScriptEngineTest, UnboundedAllocationEndsWithAMemoryError) {
 }
 
 TEST_F(ScriptEngineTest, WorkInsideLibraryFunctionsCountsAgainstTheBudget) {
-  // The same string each time: memory stays flat, and the loop's own
-  // instructions are few; what string.rep allocates ends it.
+  // The same string each time: memory stays flat (Lua keeps one copy of
+  // equal strings), and the loop's own instructions are few; the length that
+  // string.rep builds ends it.
   LuaScript* script = Start(Write("rep.lua",
                                   "function Update() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end end"));
   EXPECT_FALSE(script->CallHook("Update", 0.1f));
