@@ -118,6 +118,13 @@ void* CheckAddress(lua_State* L, int index, const char* className) {
   return *slot;
 }
 
+void* NewUserdata(lua_State* L, std::size_t size, const char* className) {
+  void* block = lua_newuserdata(L, size);
+  lua_getfield(L, LUA_REGISTRYINDEX, className);
+  lua_setmetatable(L, -2);
+  return block;
+}
+
 const ScriptClass* ClassOf(lua_State* L, int index) {
   if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
   lua_getfield(L, -1, ClassField);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <type_traits>
 
 #include "Core_Object.h"
@@ -84,6 +85,27 @@ void* MemberOf(void* address) {
 template <typename T>
 T& CheckObject(lua_State* L, int index, const char* className) {
   return Self<T>(CheckAddress(L, index, className));
+}
+
+// A new userdata of `size` bytes with the metatable of `className`, left on
+// L's stack.
+void* NewUserdata(lua_State* L, std::size_t size, const char* className);
+
+// Hands a script its own copy of a value (a shape, a rectangle): a userdata
+// laid out as every value class's userdata is, the value's address first,
+// whose address names a copy inside the same userdata. The copy lives as long
+// as the script keeps it, however soon the source goes. Lua frees userdata
+// without destructors, so the value may own nothing. Answers 1.
+template <typename T>
+int PushCopy(lua_State* L, const T& value, const char* className) {
+  struct Owned {
+    T* address;
+    T copy;
+  };
+  // Lua never moves a userdata's memory: the address stays valid for its life.
+  auto* owned = new (NewUserdata(L, sizeof(Owned), className)) Owned{nullptr, value};
+  owned->address = &owned->copy;
+  return 1;
 }
 
 }  // namespace Lua

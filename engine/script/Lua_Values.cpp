@@ -1,6 +1,8 @@
 #include "Lua_Values.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <lua.hpp>
 #include <string_view>
 
@@ -14,18 +16,6 @@ float NumberField(lua_State* L, int index, const char* name) {
   const auto value = static_cast<float>(luaL_checknumber(L, -1));
   lua_pop(L, 1);
   return value;
-}
-
-// A fresh value table from the shared function `creator`. A creator that is
-// missing or fails must not leave its error where the fields go: a plain
-// table stands in.
-int NewValueTable(lua_State* L, const char* creator) {
-  lua_getfield(L, LUA_GLOBALSINDEX, creator);
-  if (lua_pcall(L, 0, 1, 0) != 0 || !lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-  }
-  return lua_gettop(L);
 }
 
 void SetNumberField(lua_State* L, int table, const char* name, float value) {
@@ -134,6 +124,15 @@ int VovoNumbers(lua_State* L, const char* creator, const char* const* fields, co
 
 }  // namespace
 
+int NewValueTable(lua_State* L, const char* creator) {
+  lua_getfield(L, LUA_GLOBALSINDEX, creator);
+  if (lua_pcall(L, 0, 1, 0) != 0 || !lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+  }
+  return lua_gettop(L);
+}
+
 int VovoPoint2D(lua_State* L, const Math::Point2D& point) {
   const float values[] = {point.x, point.y};
   return VovoNumbers(L, "CreatePoint", PointFields, values, 2);
@@ -169,6 +168,16 @@ int CopyValues(lua_State* from, lua_State* to, int skip, int count) {
     lua_settop(from, n);
   }
   return pushed;
+}
+
+std::int64_t CheckTruncated(lua_State* L, int index) {
+  const double value = luaL_checknumber(L, index);
+  if (std::isnan(value)) return 0;
+  // 2^63 itself does not fit; everything from it up is held at the top.
+  constexpr double Limit = 9223372036854775808.0;
+  if (value >= Limit) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -Limit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
 }
 
 int GetFloatProperty(lua_State* L, void* member) {

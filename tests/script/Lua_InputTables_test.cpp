@@ -11,16 +11,11 @@
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Headless.h"
+#include "ScriptTestSupport.h"
 
 namespace {
 
-std::vector<std::string> NamesOf(const char* className) {
-  std::vector<std::string> names;
-  const Lua::ScriptClass* scriptClass = Lua::FindClass(className);
-  if (!scriptClass) return names;
-  for (std::size_t i = 0; i < scriptClass->methodCount; ++i) names.push_back(scriptClass->methods[i].name);
-  return names;
-}
+using ScriptTest::NamesOf;
 
 TEST(InputTables, HoldExactlyTheirNamesInOrder) {
   EXPECT_EQ(NamesOf("KeyboardImp"),
@@ -42,26 +37,7 @@ class InputTablesTest : public HeadlessTest {
     Lua::CloseState();
     HeadlessTest::TearDown();
   }
-  // The chunk's answers joined by spaces; its error message when it fails.
-  std::string Answers(const char* text) {
-    const int top = lua_gettop(L);
-    if (luaL_loadstring(L, text) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-      std::string message = lua_tostring(L, -1);
-      lua_settop(L, top);
-      return message;
-    }
-    std::string joined;
-    for (int i = top + 1; i <= lua_gettop(L); ++i) {
-      if (i > top + 1) joined += " ";
-      lua_getglobal(L, "tostring");
-      lua_pushvalue(L, i);
-      lua_call(L, 1, 1);
-      joined += lua_tostring(L, -1);
-      lua_pop(L, 1);
-    }
-    lua_settop(L, top);
-    return joined;
-  }
+  std::string Answers(const char* text) { return ScriptTest::Answers(L, text); }
   lua_State* L = nullptr;
 };
 
@@ -75,18 +51,14 @@ TEST_F(InputTablesTest, KeyboardMethodsAnswerFromTheHeadlessKeyboard) {
   const int w = Input::KeyCode::LetterA + ('W' - 'A');
   lua_pushinteger(L, w);
   lua_setglobal(L, "W");
-  struct Case {
-    const char* chunk;
-    const char* answers;
-  };
-  const Case cases[] = {
+  const ScriptTest::Case cases[] = {
       {"return k:IsPressed(W), k:IsTriggered(W), k:IsDown(W), k:IsUp(W)", "true true true false"},
       {"return k:AnyKey(), k:GetPressed() == W, k:GetTriggered() == W", "true true true"},
       {"return k:IsPressed(-1), k:IsPressed(255), k:IsPressed(1e6)", "false false false"},
       {"return k:IsPressed()", ""},
       {"return k:GetKeyAsChar(W) > 0", "true"},
   };
-  for (const Case& c : cases) {
+  for (const ScriptTest::Case& c : cases) {
     EXPECT_EQ(Answers(c.chunk), c.answers) << c.chunk;
   }
 }
@@ -95,18 +67,14 @@ TEST_F(InputTablesTest, MouseMethodsAnswerFromTheHeadlessMouse) {
   Core::SmartPtr<Input::Mouse> mouse = Input::Mouse::CreateLocal();
   mouse->VovoToLua(L);
   lua_setglobal(L, "m");
-  struct Case {
-    const char* chunk;
-    const char* answers;
-  };
-  const Case cases[] = {
+  const ScriptTest::Case cases[] = {
       {"local p = m:GetPosition() return p.className, p.X == m:GetPositionX(), p.Y == m:GetPositionY()",
        "Point2D true true"},
       {"return m:IsPressed(99), m:IsDown(-1)", "false false"},
       {"return m:IsUp()", ""},
       {"return type(m:IsInWindow()), type(m:IsMoved()), type(m:IsCursorVisible())", "boolean boolean boolean"},
   };
-  for (const Case& c : cases) {
+  for (const ScriptTest::Case& c : cases) {
     EXPECT_EQ(Answers(c.chunk), c.answers) << c.chunk;
   }
 }
