@@ -22,10 +22,31 @@ const ScriptClass& UpvalueClass(lua_State* L) {
   return *static_cast<const ScriptClass*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
+// The userdata's slot when it carries the class's own metatable, else null.
+void** SlotOf(lua_State* L, int index, const char* className) {
+  void* block = lua_touserdata(L, index);
+  if (!block || lua_islightuserdata(L, index) || !lua_getmetatable(L, index)) return nullptr;
+  lua_getfield(L, LUA_REGISTRYINDEX, className);
+  const bool own = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return own ? static_cast<void**>(block) : nullptr;
+}
+
+// The object a method is called on, or indexed: position 1.
+void* CheckSelf(lua_State* L, const char* className) {
+  void** slot = SlotOf(L, 1, className);
+  if (!slot) {
+    luaL_error(L, "bad self (%s expected, got %s)", className, luaL_typename(L, 1));
+  } else if (!*slot) {
+    luaL_error(L, "bad self (the %s is gone)", className);
+  }
+  return *slot;
+}
+
 // A method's closure: upvalue 1 the class, 2 the wrapper.
 int CallMethod(lua_State* L) {
   const ScriptClass& scriptClass = UpvalueClass(L);
-  void* address = CheckAddress(L, 1, scriptClass.name);
+  void* address = CheckSelf(L, scriptClass.name);
   const auto wrapper = reinterpret_cast<MethodWrapper>(
       reinterpret_cast<std::uintptr_t>(lua_touserdata(L, lua_upvalueindex(2))));
   lua_remove(L, 1);
@@ -45,7 +66,7 @@ const Property* FindProperty(const ScriptClass& scriptClass, lua_State* L, int k
 // answers first; a name that is neither a property nor a method is nil.
 int Index(lua_State* L) {
   const ScriptClass& scriptClass = UpvalueClass(L);
-  void* address = CheckAddress(L, 1, scriptClass.name);
+  void* address = CheckSelf(L, scriptClass.name);
   if (const Property* property = FindProperty(scriptClass, L, 2)) {
     return property->getter(L, property->member(address));
   }
@@ -57,7 +78,7 @@ int Index(lua_State* L) {
 // __newindex: only the listed properties can be assigned.
 int NewIndex(lua_State* L) {
   const ScriptClass& scriptClass = UpvalueClass(L);
-  void* address = CheckAddress(L, 1, scriptClass.name);
+  void* address = CheckSelf(L, scriptClass.name);
   const Property* property = FindProperty(scriptClass, L, 2);
   if (!property) {
     return luaL_error(L, "%s has no property '%s'", scriptClass.name, luaL_optstring(L, 2, "?"));
@@ -112,9 +133,15 @@ void InstallClasses(lua_State* L) {
   for (const ScriptClass& scriptClass : Classes()) InstallClass(L, scriptClass);
 }
 
+// Lua's own argument errors count a method's object as its first argument;
+// the wrappers see theirs from position 1, and so do these messages.
 void* CheckAddress(lua_State* L, int index, const char* className) {
-  void** slot = static_cast<void**>(luaL_checkudata(L, index, className));
-  if (!*slot) luaL_argerror(L, index, "the object is gone");
+  void** slot = SlotOf(L, index, className);
+  if (!slot) {
+    luaL_error(L, "bad argument #%d (%s expected, got %s)", index, className, luaL_typename(L, index));
+  } else if (!*slot) {
+    luaL_error(L, "bad argument #%d (the %s is gone)", index, className);
+  }
   return *slot;
 }
 
@@ -130,14 +157,9 @@ const ScriptClass* ClassOf(lua_State* L, int index) {
   lua_getfield(L, -1, ClassField);
   const ScriptClass* scriptClass = lua_type(L, -1) == LUA_TSTRING ? FindClass(lua_tostring(L, -1)) : nullptr;
   lua_pop(L, 2);
-  if (!scriptClass) return nullptr;
   // The field alone could be forged on a table's metatable; the registry's
   // entry is the class's own.
-  lua_getmetatable(L, index);
-  lua_getfield(L, LUA_REGISTRYINDEX, scriptClass->name);
-  const bool own = lua_rawequal(L, -1, -2) != 0;
-  lua_pop(L, 2);
-  return own ? scriptClass : nullptr;
+  return scriptClass && SlotOf(L, index, scriptClass->name) ? scriptClass : nullptr;
 }
 
 }  // namespace Lua

@@ -1,4 +1,4 @@
-#include "Lua_CollisionRecords.h"
+#include "Collision_RecordTables.h"
 
 #include <cstdint>
 #include <lua.hpp>

@@ -13,6 +13,9 @@ class TMAP_C;
 struct TMAP_DATA;
 struct TMAP_DATA_BASE;
 
+// The script tables of collision results and rectangles (built by the
+// folder's script tables, which alone see Lua).
+
 // A rectangle as a new table with the numbers "top", "left", "right" and
 // "bottom", left on L's stack; its position.
 int RectangleToTable(lua_State* L, const QelRect& rectangle);
