@@ -86,6 +86,15 @@ int NewIndex(lua_State* L) {
   return property->setter(L, property->member(address));
 }
 
+// Two pushes of one object are two userdata: they are equal when they name
+// the same object.
+int Equal(lua_State* L) {
+  void** a = static_cast<void**>(lua_touserdata(L, 1));
+  void** b = static_cast<void**>(lua_touserdata(L, 2));
+  lua_pushboolean(L, a && b && *a == *b);
+  return 1;
+}
+
 void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   luaL_newmetatable(L, scriptClass.name);
   lua_pushstring(L, scriptClass.name);
@@ -93,6 +102,8 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   // Scripts cannot read or replace the metatable through getmetatable.
   lua_pushboolean(L, 0);
   lua_setfield(L, -2, "__metatable");
+  lua_pushcfunction(L, &Equal);
+  lua_setfield(L, -2, "__eq");
 
   auto* classAddress = const_cast<ScriptClass*>(&scriptClass);
   lua_createtable(L, 0, static_cast<int>(scriptClass.methodCount));
