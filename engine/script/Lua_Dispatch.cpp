@@ -1,5 +1,7 @@
 #include "Lua_Dispatch.h"
 
+#include "Core_ScriptPush.h"
+
 #include <cstdint>
 #include <cstring>
 #include <lua.hpp>
@@ -124,6 +126,14 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   lua_setfield(L, -2, "__newindex");
   lua_pop(L, 1);
 }
+
+// Every engine push goes through here: the address in a userdata of its own.
+int PushAddress(lua_State* L, void* address, const char* scriptName) {
+  *static_cast<void**>(NewUserdata(L, sizeof(void*), scriptName)) = address;
+  return 1;
+}
+
+const bool pusherInstalled = (Core::SetScriptPusher(&PushAddress), true);
 
 }  // namespace
 
