@@ -251,9 +251,16 @@ int PushObject(lua_State* thread, void* data) {
   return 1;
 }
 
-int SetSelfProtected(lua_State* thread) {
-  PushObject(thread, lua_touserdata(thread, 1));
-  lua_setfield(thread, LUA_GLOBALSINDEX, "self");
+struct GlobalValue {
+  const char* name;
+  LuaScript::ArgumentPusher push;
+  void* data;
+};
+
+int SetGlobalProtected(lua_State* thread) {
+  const auto& value = *static_cast<const GlobalValue*>(lua_touserdata(thread, 1));
+  if (value.push(thread, value.data) != 1) return 0;
+  lua_setfield(thread, LUA_GLOBALSINDEX, value.name);
   return 0;
 }
 
@@ -399,9 +406,12 @@ bool LuaScript::CallHook(const char* name, float dt) { return CallHook(name, &Pu
 
 bool LuaScript::CallHook(const char* name, Core::Object* argument) { return CallHook(name, &PushObject, argument); }
 
-void LuaScript::SetSelf(Core::Object* object) {
+void LuaScript::SetSelf(Core::Object* object) { SetGlobal("self", &PushObject, object); }
+
+void LuaScript::SetGlobal(const char* name, ArgumentPusher push, void* data) {
   const int top = lua_gettop(thread);
-  lua_cpcall(thread, &SetSelfProtected, object);
+  GlobalValue value{name, push, data};
+  lua_cpcall(thread, &SetGlobalProtected, &value);
   lua_settop(thread, top);
 }
 

@@ -49,6 +49,9 @@ class LuaScript : public Core::Object {
 
   // Stores the object as the script's global "self".
   void SetSelf(Core::Object* object);
+  // Stores the one value `push` leaves (called on the thread) as the
+  // script's own global `name`.
+  void SetGlobal(const char* name, ArgumentPusher push, void* data);
 
  private:
   friend LuaScript* CreateScript();
