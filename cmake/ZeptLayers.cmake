@@ -69,7 +69,7 @@ zept_forbid_library(sdl "engine/os: call the OS layer instead" ${sdl_folders})
 zept_forbid_library(stb "engine/os: decode through OS_Image.h" "${ZEPT_STB_FOLDER}=stb")
 zept_forbid_library(gl "engine/render/opengl: draw through Renderer::IRenderer"
                     "${ZEPT_GL_FOLDER}/GL=GL")
-zept_forbid_library(lua "the files that push objects to scripts" ${lua_folders})
+zept_forbid_library(lua "engine/script and the script tables in each folder's lua/" ${lua_folders})
 find_path(ZEPT_AL_FOLDER AL/al.h REQUIRED)
 find_path(ZEPT_VORBIS_FOLDER vorbis/vorbisfile.h REQUIRED)
 find_path(ZEPT_OGG_FOLDER ogg/ogg.h REQUIRED)

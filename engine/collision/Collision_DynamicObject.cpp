@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Collision_ScriptRectangle.h"
 #include "Core_File.h"
 #include "Math_Geometry2D.h"
 #include "Math_Matrix3x3.h"
@@ -127,12 +126,6 @@ LuaScript* DynamicObject::GetScript() { return nullptr; }
 int DynamicObject::VovoToLua(lua_State* L) {
   Math::PushGeometryToLua(L, this, "DynamicObject");
   return 1;
-}
-
-int DynamicObject::ScriptGetBoundingRectangle(lua_State* L) { return PushRectangleCopy(L, boundingRectangle); }
-
-int DynamicObject::ScriptGetCurrentBoundingRectangle(lua_State* L) {
-  return PushRectangleCopy(L, currentBoundingRectangle);
 }
 
 void DynamicObject::SetZCollision(std::uint8_t z) { zCollision = std::min(z, HighestZCollision); }

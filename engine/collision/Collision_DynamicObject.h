@@ -142,10 +142,6 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   // Copies, so a script may keep them past the next step.
   QelRect GetBoundingRectangle() const { return boundingRectangle; }
   QelRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
-  // The script methods "GetBoundingRectangle" and "GetCurrentBoundingRectangle":
-  // each pushes a "QelRect" userdata that owns its copy of the rectangle.
-  int ScriptGetBoundingRectangle(lua_State* L);
-  int ScriptGetCurrentBoundingRectangle(lua_State* L);
   const QelRect& GetOldBoundingRectangle() const { return oldBoundingRectangle; }
   const QelRect& GetSweptBoundingRectangle() const { return sweptBoundingRectangle; }
   const QelRect& GetSubStepBoundingRectangle() const { return subStepBoundingRectangle; }

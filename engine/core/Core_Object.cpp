@@ -1,6 +1,6 @@
 #include "Core_Object.h"
 
-#include <lua.hpp>
+#include "Core_ScriptPush.h"
 
 namespace Core {
 
@@ -13,11 +13,18 @@ LuaScript* Object::GetScript() { return nullptr; }
 
 int Object::VovoToLua(lua_State* L) { return PushToLua(L, "Object"); }
 
-int Object::PushToLua(lua_State* L, const char* scriptName) {
-  auto* slot = static_cast<Object**>(lua_newuserdata(L, sizeof(Object*)));
-  *slot = this;
-  lua_getfield(L, LUA_REGISTRYINDEX, scriptName);
-  return lua_setmetatable(L, -2);
+int Object::PushToLua(lua_State* L, const char* scriptName) { return PushToScript(L, this, scriptName); }
+
+namespace {
+// Constant-initialised: set by the script engine's static initialiser, read
+// from any other, in whatever order they run.
+ScriptPusher scriptPusher = nullptr;
+}  // namespace
+
+void SetScriptPusher(ScriptPusher pusher) { scriptPusher = pusher; }
+
+int PushToScript(lua_State* L, void* address, const char* scriptName) {
+  return scriptPusher ? scriptPusher(L, address, scriptName) : 0;
 }
 
 Object* Object::Clone() const { return ENGINE_NEW Object(*this); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <lua.hpp>
 
+#include "Core_ScriptPush.h"
 #include "Math_Angles.h"
 #include "Math_Circle2D.h"
 #include "Math_Point2D.h"
@@ -46,10 +46,7 @@ float AngleBetweenDegrees(const Vector2D& d1, const Vector2D& d2) {
 }  // namespace Detail
 
 int PushGeometryToLua(lua_State* L, void* address, const char* scriptName) {
-  auto* slot = static_cast<void**>(lua_newuserdata(L, sizeof(void*)));
-  *slot = address;
-  lua_getfield(L, LUA_REGISTRYINDEX, scriptName);
-  return lua_setmetatable(L, -2);
+  return Core::PushToScript(L, address, scriptName);
 }
 
 }  // namespace Math

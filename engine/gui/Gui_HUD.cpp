@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Core_File.h"
+#include "Core_ScriptPush.h"
 #include "Gui_Cursor.h"
 #include "Gui_Form.h"
 #include "Gui_Graphics.h"
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
 
-#include <lua.hpp>
 
 namespace GUI {
 namespace {
@@ -87,12 +87,7 @@ HUD* HUD::GetInstance() { return instance; }
 
 bool HUD::IsInstanceLoading() { return instance && instance->IsLoading(); }
 
-int HUD::VovoToLua(lua_State* L) {
-  auto* slot = static_cast<HUD**>(lua_newuserdata(L, sizeof(HUD*)));
-  *slot = this;
-  lua_getfield(L, LUA_REGISTRYINDEX, "HUD");
-  return lua_setmetatable(L, -2);
-}
+int HUD::VovoToLua(lua_State* L) { return Core::PushToScript(L, this, "HUD"); }
 
 Control** HUD::Tracked(int index) {
   Control** tracked[TrackedCount] = {&activeForm,   &selectedControl, &focusedControl, &pressedControl,

@@ -1,0 +1,542 @@
+#include "Lua_ScriptEngine.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <lua.hpp>
+#include <vector>
+
+#include "Lua_Dispatch.h"
+#include "OS_FileSystem.h"
+#include "PAL_MessageBox.h"
+#include "PAL_Window.h"
+
+namespace {
+
+// How many instructions run between two looks at the budget.
+constexpr int InstructionStep = 1000;
+// Allocation that counts as one instruction of the budget.
+constexpr std::size_t BytesPerInstruction = 16;
+// Bytes of string.rep's result that count as one instruction: its copying
+// is cheaper per byte than an allocation, which it may also make.
+constexpr lua_Number BytesPerRepInstruction = 64;
+
+// The shared globals every state starts with. The loaders that take text are
+// kept, but refuse precompiled chunks: Lua 5.1 runs bytecode unverified. The
+// file loaders are gone: scripts reach files only through the engine.
+constexpr const char* Prelude = R"lua(
+function CreatePoint() return { className = "Point2D", X = 0, Y = 0 } end
+function CreateVector() return { className = "Vector2D", X = 0, Y = 0 } end
+function CreateColor() return { className = "Color", R = 0, G = 0, B = 0, A = 1 } end
+function CreateSize() return { className = "Size", Width = 0, Height = 0 } end
+function CreateMatrix() return { className = "Matrix3x3" } end
+function CreateBRECT_C() return { className = "BRECT_C" } end
+function CreateCIR_C() return { className = "CIR_C" } end
+function CreateLNS_C() return { className = "LNS_C" } end
+function CreateDGEO_C() return { className = "DGEO_C" } end
+function CreateTMAP_C() return { className = "TMAP_C" } end
+function CreateTMAP_DATA_BASE() return { className = "TMAP_DATA_BASE" } end
+function CreateTMAP_DATA() return { className = "TMAP_DATA" } end
+function CreateArrayTable(t, ...)
+  for i = 1, select("#", ...) do t[i] = (select(i, ...)) end
+end
+CreateArrayTableVar = CreateArrayTable
+do
+  local loadstring0, load0, byte = loadstring, load, string.byte
+  local refused = "precompiled chunks are refused"
+  loadstring = function(text, name)
+    if type(text) == "string" and byte(text, 1) == 27 then return nil, refused end
+    return loadstring0(text, name)
+  end
+  load = function(reader, name)
+    local first = true
+    return load0(function()
+      local piece = reader()
+      if first and type(piece) == "string" and piece ~= "" then
+        first = false
+        if byte(piece, 1) == 27 then error(refused, 0) end
+      end
+      return piece
+    end, name)
+  end
+  dofile, loadfile = nil, nil
+end
+)lua";
+
+struct Engine {
+  lua_State* state = nullptr;
+  Lua::Limits limits;
+  std::size_t memoryInUse = 0;
+  std::vector<LuaScript*> scripts;
+  std::vector<char> dumpBuffer;
+  // The entry the engine is in: its budget, the script and the hook it
+  // names when it stops one.
+  std::int64_t instructions = 0;
+  int depth = 0;
+  bool reported = false;
+  std::string entryName;
+  Lua::LineReporter reporter = nullptr;
+};
+
+Engine engine;
+
+void Report(const std::string& line) {
+  if (engine.reporter) {
+    engine.reporter(line);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Every allocation of the state passes here; growth past the limit is
+// refused, which Lua raises as its memory error in the call that asked.
+void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
+  if (newSize == 0) {
+    std::free(block);
+    engine.memoryInUse -= oldSize;
+    return nullptr;
+  }
+  if (newSize > oldSize) {
+    if (engine.memoryInUse - oldSize + newSize > engine.limits.memoryLimit) return nullptr;
+    // The library's C functions (string.rep, table.concat) run no counted
+    // instructions; what they allocate is charged to the budget instead.
+    if (engine.depth > 0) engine.instructions += static_cast<std::int64_t>((newSize - oldSize) / BytesPerInstruction);
+  }
+  void* grown = std::realloc(block, newSize);
+  if (!grown) return nullptr;
+  engine.memoryInUse = engine.memoryInUse - oldSize + newSize;
+  return grown;
+}
+
+// Charges `instructions` to the entry under way; past its budget the call
+// ends with an error.
+void Charge(lua_State* L, std::int64_t instructions);
+
+void CountHook(lua_State* L, lua_Debug*) { Charge(L, InstructionStep); }
+
+void Charge(lua_State* L, std::int64_t instructions) {
+  engine.instructions += instructions;
+  if (engine.instructions <= engine.limits.instructionBudget) return;
+  if (!engine.reported) {
+    engine.reported = true;
+    Report("Script stopped: " + engine.entryName + " ran past its instruction budget");
+  }
+  // From now every instruction fails, so a script that catches the error
+  // with pcall cannot run on.
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "instruction budget exceeded");
+}
+
+int Panic(lua_State* L) {
+  Report(std::string("Script engine: unprotected error: ") + luaL_optstring(L, -1, "?"));
+  std::abort();
+}
+
+// One entry of the engine into a script: the budget starts afresh unless a
+// script is already running (a method of one script calling another's hook).
+class Entry {
+ public:
+  Entry(lua_State* thread, const LuaScript& script, const char* what) {
+    if (engine.depth++ > 0) return;
+    engine.instructions = 0;
+    engine.reported = false;
+    const Core::String& file = script.GetFileName();
+    engine.entryName = std::string(file.empty() ? "loaded_chunk" : file.c_str()) + " (" + what + ")";
+    lua_sethook(thread, &CountHook, LUA_MASKCOUNT, InstructionStep);
+  }
+  ~Entry() { --engine.depth; }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+};
+
+// Errors of a script are its own and pass silently; running out of memory
+// is the limit's doing and is said once.
+void ReportFailure(int status) {
+  if (status == LUA_ERRMEM) Report("Script stopped: " + engine.entryName + " ran out of memory");
+}
+
+// The registration of a new thread on the global state, run protected: the
+// thread gets its private globals and is anchored in the registry.
+struct NewThread {
+  LuaScript* script;
+  lua_State* thread = nullptr;
+  int reference = LUA_NOREF;
+};
+
+int CreateThread(lua_State* G) {
+  auto& request = *static_cast<NewThread*>(lua_touserdata(G, 1));
+  lua_State* thread = lua_newthread(G);
+  // The private globals: assignments land here, reads fall back through
+  // __index to the shared globals.
+  lua_newtable(G);
+  lua_newtable(G);
+  lua_pushvalue(G, LUA_GLOBALSINDEX);
+  lua_setfield(G, -2, "__index");
+  lua_setmetatable(G, -2);
+  lua_xmove(G, thread, 1);
+  lua_replace(thread, LUA_GLOBALSINDEX);
+  lua_pushlightuserdata(G, thread);
+  lua_pushlightuserdata(G, request.script);
+  lua_rawset(G, LUA_GLOBALSINDEX);
+  request.reference = luaL_ref(G, LUA_REGISTRYINDEX);
+  request.thread = thread;
+  return 0;
+}
+
+int DumpWriter(lua_State*, const void* bytes, std::size_t size, void*) {
+  const char* first = static_cast<const char*>(bytes);
+  engine.dumpBuffer.insert(engine.dumpBuffer.end(), first, first + size);
+  return 0;
+}
+
+struct ChunkReader {
+  const char* bytes;
+  std::size_t size;
+};
+
+const char* ReadWhole(lua_State*, void* data, std::size_t* size) {
+  auto& reader = *static_cast<ChunkReader*>(data);
+  *size = reader.size;
+  reader.size = 0;
+  return *size ? reader.bytes : nullptr;
+}
+
+void ShowScriptError(const std::string& text) {
+  PAL::ShowMessageBox(Core::String("Script Error"), Core::String(text), PAL::IconError, PAL::ButtonOk);
+  PAL::PostQuit();
+}
+
+// A text chunk starts with text; Lua takes a first byte of 27 as bytecode,
+// after an optional "#" line as luaL_loadfile skips it.
+bool IsPrecompiled(const std::vector<std::uint8_t>& bytes) {
+  std::size_t start = 0;
+  if (!bytes.empty() && bytes[0] == '#') {
+    while (start < bytes.size() && bytes[start] != '\n') ++start;
+    if (start < bytes.size()) ++start;
+  }
+  return start < bytes.size() && bytes[start] == 27;
+}
+
+// A hook's call, run protected on the script's thread.
+struct HookCall {
+  const char* name;
+  LuaScript::ArgumentPusher pushArguments;
+  void* data;
+  bool defined = false;
+};
+
+int CallHookProtected(lua_State* thread) {
+  auto& call = *static_cast<HookCall*>(lua_touserdata(thread, 1));
+  lua_getfield(thread, LUA_GLOBALSINDEX, call.name);
+  if (!lua_isfunction(thread, -1)) return 0;
+  call.defined = true;
+  const int arguments = call.pushArguments ? call.pushArguments(thread, call.data) : 0;
+  lua_call(thread, arguments, 0);
+  return 0;
+}
+
+int PushNumber(lua_State* thread, void* data) {
+  lua_pushnumber(thread, *static_cast<float*>(data));
+  return 1;
+}
+
+int PushObject(lua_State* thread, void* data) {
+  auto* object = static_cast<Core::Object*>(data);
+  if (!object) {
+    lua_pushnil(thread);
+    return 1;
+  }
+  object->VovoToLua(thread);
+  return 1;
+}
+
+struct GlobalValue {
+  const char* name;
+  LuaScript::ArgumentPusher push;
+  void* data;
+};
+
+int SetGlobalProtected(lua_State* thread) {
+  const auto& value = *static_cast<const GlobalValue*>(lua_touserdata(thread, 1));
+  if (value.push(thread, value.data) != 1) return 0;
+  lua_setfield(thread, LUA_GLOBALSINDEX, value.name);
+  return 0;
+}
+
+// Undoes CreateThread: the registry's anchor and the globals' entry.
+int ReleaseThread(lua_State* G) {
+  const auto& script = *static_cast<const LuaScript*>(lua_touserdata(G, 1));
+  luaL_unref(G, LUA_REGISTRYINDEX, script.GetThreadReference());
+  lua_pushlightuserdata(G, script.GetThread());
+  lua_pushnil(G);
+  lua_rawset(G, LUA_GLOBALSINDEX);
+  return 0;
+}
+
+}  // namespace
+
+LuaScript::~LuaScript() {
+  delete[] chunk;
+  lua_State* G = engine.state;
+  if (!G || !thread) return;
+  // Protected: the registry's free list may need a new key. Should even that
+  // find no memory, the thread stays anchored rather than the process ending.
+  const int top = lua_gettop(G);
+  lua_cpcall(G, &ReleaseThread, this);
+  lua_settop(G, top);
+}
+
+bool LuaScript::Initialize() {
+  NewThread request{this};
+  const int top = lua_gettop(engine.state);
+  const int status = lua_cpcall(engine.state, &CreateThread, &request);
+  lua_settop(engine.state, top);
+  if (status != 0) return false;
+  thread = request.thread;
+  threadReference = request.reference;
+  return true;
+}
+
+void LuaScript::Load(const char* path) {
+  if (!path) return;
+  engine.dumpBuffer.clear();
+  std::vector<std::uint8_t> bytes;
+  if (!OS::ReadRegularFile(path, bytes)) {
+    ShowScriptError(std::string("cannot open ") + path);
+    return;
+  }
+  if (IsPrecompiled(bytes)) {
+    ShowScriptError(std::string(path) + ": precompiled chunks are refused");
+    return;
+  }
+  const std::string chunkName = std::string("@") + path;
+  if (luaL_loadbuffer(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str()) != 0) {
+    ShowScriptError(luaL_optstring(thread, -1, "cannot compile the script"));
+    lua_pop(thread, 1);
+    return;
+  }
+  lua_dump(thread, &DumpWriter, nullptr);
+  delete[] chunk;
+  chunkSize = engine.dumpBuffer.size();
+  chunk = ENGINE_NEW std::uint8_t[chunkSize];
+  std::copy(engine.dumpBuffer.begin(), engine.dumpBuffer.end(), chunk);
+  engine.dumpBuffer.clear();
+}
+
+// Holds the script while the engine is inside it; a script destroyed by its
+// own call (its object removed from the world) goes when the call returns.
+class ScriptCall {
+ public:
+  explicit ScriptCall(LuaScript& script) : script(script) { ++script.calls; }
+  ~ScriptCall() {
+    if (--script.calls == 0 && script.destroyed) delete &script;
+  }
+  ScriptCall(const ScriptCall&) = delete;
+  ScriptCall& operator=(const ScriptCall&) = delete;
+
+ private:
+  LuaScript& script;
+};
+
+// Runs the function Load left on top. A protected call rather than a resume:
+// a chunk that yields at top level is an error here, since 5.1 could not
+// resume it through the engine's later calls.
+int LuaScript::Start(const char* what) {
+  started = 1;
+  const int top = lua_gettop(thread);
+  if (top == 0 || !lua_isfunction(thread, -1)) {
+    lua_settop(thread, 0);
+    return LUA_ERRRUN;
+  }
+  ScriptCall call(*this);
+  Entry entry(thread, *this, what);
+  const int status = lua_pcall(thread, 0, 0, 0);
+  ReportFailure(status);
+  lua_settop(thread, top - 1);
+  return status;
+}
+
+int LuaScript::Run(const char* path) {
+  if (!path) return 0;
+  fileName = Core::String(std::string(path));
+  const int top = lua_gettop(thread);
+  Load(path);
+  if (lua_gettop(thread) == top) {
+    started = 1;
+    return LUA_ERRFILE;
+  }
+  return Start("top level");
+}
+
+int LuaScript::RunLoaded(const LuaScript& source) {
+  if (!source.chunk) return LUA_ERRFILE;
+  ChunkReader reader{reinterpret_cast<const char*>(source.chunk), source.chunkSize};
+  const int top = lua_gettop(thread);
+  if (lua_load(thread, &ReadWhole, &reader, "loaded_chunk") != 0) {
+    lua_settop(thread, top);
+    started = 1;
+    return LUA_ERRSYNTAX;
+  }
+  if (&source != this) {
+    delete[] chunk;
+    chunk = ENGINE_NEW std::uint8_t[source.chunkSize];
+    std::copy(source.chunk, source.chunk + source.chunkSize, chunk);
+    chunkSize = source.chunkSize;
+  }
+  return Start("top level");
+}
+
+bool LuaScript::CallHook(const char* name, ArgumentPusher pushArguments, void* data) {
+  if (!thread || !name) return false;
+  if (!IsStarted() && std::string_view(name) != "OnClone") return false;
+  HookCall call{name, pushArguments, data};
+  const int top = lua_gettop(thread);
+  ScriptCall running(*this);
+  Entry entry(thread, *this, name);
+  const int status = lua_cpcall(thread, &CallHookProtected, &call);
+  ReportFailure(status);
+  lua_settop(thread, top);
+  return status == 0 && call.defined;
+}
+
+int LuaScript::GetStackHeight() const { return thread ? lua_gettop(thread) : 0; }
+
+bool LuaScript::CallHook(const char* name, float dt) { return CallHook(name, &PushNumber, &dt); }
+
+bool LuaScript::CallHook(const char* name, Core::Object* argument) { return CallHook(name, &PushObject, argument); }
+
+void LuaScript::SetSelf(Core::Object* object) { SetGlobal("self", &PushObject, object); }
+
+void LuaScript::SetGlobal(const char* name, ArgumentPusher push, void* data) {
+  const int top = lua_gettop(thread);
+  GlobalValue value{name, push, data};
+  lua_cpcall(thread, &SetGlobalProtected, &value);
+  lua_settop(thread, top);
+}
+
+LuaScript* CreateScript() {
+  if (!engine.state) return nullptr;
+  auto* script = ENGINE_NEW LuaScript();
+  if (!script->Initialize()) {
+    delete script;
+    return nullptr;
+  }
+  engine.scripts.push_back(script);
+  return script;
+}
+
+LuaScript* FindScriptByFile(const char* path) {
+  if (!path) return nullptr;
+  for (LuaScript* script : engine.scripts) {
+    if (script->GetFileName() == path) return script;
+  }
+  return nullptr;
+}
+
+void DestroyScript(LuaScript* script) {
+  const auto found = std::find(engine.scripts.begin(), engine.scripts.end(), script);
+  if (found == engine.scripts.end()) return;
+  engine.scripts.erase(found);
+  if (script->calls > 0) {
+    script->destroyed = true;
+    return;
+  }
+  delete script;
+}
+
+std::size_t GetScriptCount() { return engine.scripts.size(); }
+
+namespace Lua {
+namespace {
+
+// string.rep builds its result from the one interned string it has made
+// before, so after its first call it allocates nothing the budget sees, while
+// its loop runs as long as the result is long: its length is charged before
+// the library's own function (upvalue 1) runs.
+int ChargedRep(lua_State* L) {
+  std::size_t length = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Number count = luaL_optnumber(L, 2, 0);
+  if (engine.depth > 0 && count > 0) {
+    const lua_Number bytes = static_cast<lua_Number>(length > 0 ? length : 1) * count;
+    constexpr lua_Number Ceiling = 1e18;
+    Charge(L, static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction));
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// Library openers run protected: each is a C function of the state.
+int OpenLibraries(lua_State* L) {
+  const lua_CFunction openers[] = {&luaopen_base, &luaopen_table, &luaopen_string, &luaopen_math};
+  for (const lua_CFunction opener : openers) {
+    lua_pushcfunction(L, opener);
+    lua_call(L, 0, 0);
+  }
+  lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  lua_getfield(L, -1, "rep");
+  lua_pushcclosure(L, &ChargedRep, 1);
+  lua_setfield(L, -2, "rep");
+  lua_pop(L, 1);
+  InstallClasses(L);
+  if (luaL_loadbuffer(L, Prelude, std::char_traits<char>::length(Prelude), "=prelude") != 0) lua_error(L);
+  lua_call(L, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+bool OpenState(const Limits& limits) {
+  if (engine.state) return false;
+  engine.limits = limits;
+  engine.memoryInUse = 0;
+  lua_State* L = lua_newstate(&Allocate, nullptr);
+  if (!L) return false;
+  lua_atpanic(L, &Panic);
+  if (lua_cpcall(L, &OpenLibraries, nullptr) != 0) {
+    lua_close(L);
+    return false;
+  }
+  lua_settop(L, 0);
+  // Threads inherit their creator's hook: every script thread counts.
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, InstructionStep);
+  engine.state = L;
+  return true;
+}
+
+void CloseState() {
+  if (!engine.state) return;
+  while (!engine.scripts.empty()) DestroyScript(engine.scripts.back());
+  lua_close(engine.state);
+  engine.state = nullptr;
+  engine.dumpBuffer.clear();
+  engine.dumpBuffer.shrink_to_fit();
+}
+
+lua_State* GetState() { return engine.state; }
+std::size_t GetMemoryInUse() { return engine.memoryInUse; }
+
+LineReporter SetLineReporter(LineReporter reporter) {
+  const LineReporter previous = engine.reporter;
+  engine.reporter = reporter;
+  return previous;
+}
+
+std::string ScriptPath(const std::string& directory, const std::string& name) {
+  if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) return {};
+  // Both separators count: the engine's and the system's.
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("\\/", start);
+    if (end == std::string::npos) end = name.size();
+    const std::string step = name.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return {};
+    start = end + 1;
+  }
+  return directory + "\\Resources\\Scripts\\" + name;
+}
+
+}  // namespace Lua

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+
+struct lua_State;
+
+// A level's, game object's or particle emitter's script: one thread of the
+// one global state, whose globals are a private table that falls back to the
+// shared globals. The thread runs the file's compiled chunk once; the engine
+// then calls its functions by name (hooks) on the owner's events.
+class LuaScript : public Core::Object {
+ public:
+  LuaScript(const LuaScript&) = delete;
+  LuaScript& operator=(const LuaScript&) = delete;
+  ~LuaScript() override;
+
+  // Reads and compiles `path` (an engine path), keeps the chunk and runs its
+  // top-level code. Nothing for a null path.
+  int Run(const char* path);
+  // Compiles `path` onto the thread and keeps the chunk; a file that cannot be
+  // read or compiled is reported ("Script Error") and the quit is requested.
+  void Load(const char* path);
+  // Runs `source`'s kept chunk: the file is not read again.
+  int RunLoaded(const LuaScript& source);
+  bool IsStarted() const { return started == 1; }
+
+  lua_State* GetThread() const { return thread; }
+  // The thread's anchor in the registry.
+  int GetThreadReference() const { return threadReference; }
+  // Values on the thread's stack: constant between the engine's calls.
+  int GetStackHeight() const;
+  const Core::String& GetFileName() const { return fileName; }
+  std::size_t GetChunkSize() const { return chunkSize; }
+
+  // Calls the hook `name` when the script defines it: the values pushed by
+  // `pushArguments` (called on the thread; may be null) are its arguments.
+  // Hooks other than "OnClone" need a started script. Errors are swallowed;
+  // the thread's stack is as it was. True when the hook ran without error.
+  using ArgumentPusher = int (*)(lua_State* thread, void* data);
+  bool CallHook(const char* name, ArgumentPusher pushArguments = nullptr, void* data = nullptr);
+  bool CallHook(const char* name, float dt);
+  // "OnClone" and the like: the object (pushed with its VovoToLua) is the one argument.
+  bool CallHook(const char* name, Core::Object* argument);
+
+  // Stores the object as the script's global "self".
+  void SetSelf(Core::Object* object);
+  // Stores the one value `push` leaves (called on the thread) as the
+  // script's own global `name`.
+  void SetGlobal(const char* name, ArgumentPusher push, void* data);
+
+ private:
+  friend LuaScript* CreateScript();
+  friend void DestroyScript(LuaScript* script);
+  friend class ScriptCall;
+  LuaScript() = default;
+  bool Initialize();
+  int Start(const char* what);
+
+  lua_State* thread = nullptr;
+  int threadReference = -2;  // LUA_NOREF
+  std::int32_t started = 0;
+  // Calls of this script under way, and a destruction asked for during one:
+  // the thread and the object must outlive the call that destroys them.
+  int calls = 0;
+  bool destroyed = false;
+  std::uint8_t* chunk = nullptr;
+  std::size_t chunkSize = 0;
+  Core::String fileName;
+};
+
+// Script management: the script list owns every script in creation order.
+// Null when no global state is open or the state has no room left.
+LuaScript* CreateScript();
+LuaScript* FindScriptByFile(const char* path);
+void DestroyScript(LuaScript* script);
+std::size_t GetScriptCount();
+
+namespace Lua {
+
+// The bounds every entry into a script runs under: a call that executes more
+// instructions than the budget is ended with an error, and the state refuses
+// allocations beyond its memory limit (Lua's memory error in that call).
+struct Limits {
+  std::int64_t instructionBudget = 10000000;
+  std::size_t memoryLimit = 64u * 1024u * 1024u;
+};
+
+// The one global state: base, table, string and math libraries, the shared
+// prelude ("CreatePoint", "CreateVector", "CreateColor", "CreateSize", the
+// record builders and the array functions) and every registered script
+// class. False when a state is open already or cannot be made. Closing
+// destroys every script still in the list.
+bool OpenState(const Limits& limits = Limits());
+void CloseState();
+lua_State* GetState();
+std::size_t GetMemoryInUse();
+
+// Where the reports of stopped scripts go (one line each); null restores
+// standard error.
+using LineReporter = void (*)(const std::string& line);
+LineReporter SetLineReporter(LineReporter reporter);
+
+// `directory` + "\Resources\Scripts\" + `name`, or empty when the name would
+// leave that folder (an absolute name, a drive, a ".." step, an empty name).
+std::string ScriptPath(const std::string& directory, const std::string& name);
+
+}  // namespace Lua

@@ -1,0 +1,152 @@
+// Script text from outside: whatever a script file holds runs at top level
+// and in its hooks, under the instruction budget and the memory limit, with
+// a live engine object as "self" and live objects of the script classes as
+// its globals (shapes, a collision engine with a static circle and a dynamic
+// object, a tile map, a physics engine with a body). The engine must come back from every one
+// with the script's stack as it was, and leave nothing behind when the
+// script goes.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Collision_Engine.h"
+#include "Collision_StaticCollisionCircle.h"
+#include "Collision_TileMap.h"
+#include "DynamicObjectTestSupport.h"
+#include "FuzzSupport.h"
+#include "Lua_ScriptEngine.h"
+#include "Math_Circle2D.h"
+#include "Math_Line2D.h"
+#include "Math_LineSegment2D.h"
+#include "Math_Ray2D.h"
+#include "Physics_ConstantForce.h"
+#include "Physics_Engine.h"
+#include "Physics_JointNail.h"
+#include "Physics_RigidBody.h"
+
+namespace {
+
+Fuzz::Seed Text(const std::string& name, const std::string& text) {
+  return {name, Fuzz::Bytes(text.begin(), text.end())};
+}
+
+Fuzz::Seeds MakeSeeds() {
+  return {
+      Text("hooks", "function Update(dt) x = (x or 0) + dt end function OnClone(s) y = s end"),
+      Text("loop", "function Update() while true do end end"),
+      Text("grow", "local t = {} while true do t[#t + 1] = string.rep('x', 1e5) .. #t end"),
+      Text("values", "p = CreatePoint() p.X = 1 c = CreateColor() CreateArrayTable({}, 1, 2, 3, 4)"),
+      Text("self", "function Update() local s = self s.x = 1 end"),
+      Text("yield", "coroutine.yield(1) function Update() end"),
+      Text("pcall", "function Update() while true do pcall(error) end end"),
+      Text("shapes", "local c, p, o = segment:ClassifyToLineSegment(segment) o:SetPointA(ray:GetOrigin()) "
+                     "ray:ClassifyToRay(ray) line:ClassifyToCircle(circle) circle:ClassifyToCircle(circle:GetCenter(), 2)"),
+      Text("collision", "function Update() local r = object:GetCurrentBoundingRectangle() r.top = 1 "
+                        "object:SetBoundingRectangle(r) collision:SetObjectBoundingRectangle(9536, r) "
+                        "object:SetCanCollid(255, true) collision:GetStaticCircles(0)[1].circle = circle "
+                        "object:SetCollisionActor(actor, 3, 9) collision:Update(dt) end"),
+      Text("tilemap", "map:SetBoundingRectangle(1, 2, 3, 4) map:GetCollidedCellsIDWithHotSpots(object, 5) "
+                      "map:GetCell(-1, 2e9) map:ReadInformation('x')"),
+      Text("physics", "function Update(dt) physics:SetRigidBodyVelocity(1, CreateVector()) physics:Update(dt) "
+                      "body:AddForce(force) physics:AddJoint(1, 0, nail) physics:RemoveRigidBody(1) "
+                      "physics:GetRigidBodyList() body:GetMassProperties():SetMass(0) end"),
+  };
+}
+
+// The live objects one input works on, made afresh for each.
+struct World {
+  World() {
+    CollisionTest::FrameSpec frame;
+    frame.segments = {{Math::Point2D(0, 0), Math::Point2D(2, 0), 1}};
+    frame.circles = {{Math::Point2D(1, 1), 2, 2}};
+    frame.hotSpots = {Math::Point2D(3, 4)};
+    actor = CollisionTest::MakeActor(frame);
+    collision.AddLayer();
+    auto* staticCircle = new Collision2D::StaticCollisionCircle();
+    staticCircle->SetCircle(new Math::Circle2D(Math::Point2D(5, 5), 3));
+    collision.AddObject(staticCircle, 0, Math::Point2D(0, 0));
+    auto* dynamic = new Collision2D::DynamicObject();
+    dynamic->AddCollisionData(actor.get(), 0, 0);
+    object = collision.GetDynamicObject(collision.AddObject(dynamic, 0, Math::Point2D(0, 0)));
+    body = ENGINE_NEW Physics2D::RigidBody(Physics2D::MassProperties(1, 1, Math::Point2D()),
+                                           Physics2D::RigidBody::EulerSolver, nullptr, nullptr, nullptr);
+    physics->AddRigidBody(body.Get());
+  }
+
+  template <typename T>
+  static int Push(lua_State* L, void* value) {
+    return static_cast<T*>(value)->VovoToLua(L);
+  }
+
+  void Expose(LuaScript& script) {
+    script.SetGlobal("ray", &Push<Math::Ray2D>, &ray);
+    script.SetGlobal("segment", &Push<Math::LineSegment2D>, &segment);
+    script.SetGlobal("line", &Push<Math::Line2D>, &line);
+    script.SetGlobal("circle", &Push<Math::Circle2D>, &circle);
+    script.SetGlobal("actor", &Push<Collision2D::CollisionActor>, actor.get());
+    script.SetGlobal("collision", &Push<Collision2D::CollisionEngine>, &collision);
+    script.SetGlobal("object", &Push<Collision2D::DynamicObject>, object);
+    script.SetGlobal("map", &Push<Collision2D::TileMap>, &map);
+    script.SetGlobal("physics", &Push<Physics2D::PhysicsEngine>, physics.Get());
+    script.SetGlobal("body", &Push<Physics2D::RigidBody>, body.Get());
+    script.SetGlobal("force", &Push<Physics2D::ConstantForce>, force.Get());
+    script.SetGlobal("nail", &Push<Physics2D::JointNail>, nail.Get());
+  }
+
+  Math::Ray2D ray{Math::Point2D(0, 0), Math::Vector2D(1, 0)};
+  Math::LineSegment2D segment{Math::Point2D(0, 0), Math::Point2D(4, 0)};
+  Math::Line2D line{Math::Point2D(0, 1), Math::Vector2D(1, 0)};
+  Math::Circle2D circle{Math::Point2D(1, 0), 1};
+  std::unique_ptr<Collision2D::CollisionActor> actor;
+  Collision2D::CollisionEngine collision;
+  Collision2D::DynamicObject* object = nullptr;
+  Collision2D::TileMap map;
+  Core::SmartPtr<Physics2D::PhysicsEngine> physics = ENGINE_NEW Physics2D::PhysicsEngine();
+  Core::SmartPtr<Physics2D::RigidBody> body;
+  Core::SmartPtr<Physics2D::ConstantForce> force = ENGINE_NEW Physics2D::ConstantForce(Math::Vector2D(1, 0), 1);
+  Core::SmartPtr<Physics2D::JointNail> nail = ENGINE_NEW Physics2D::JointNail();
+};
+
+OS::MessageResult Silent(const OS::MessageBoxRequest&) { return OS::MessageResult::Ok; }
+void Quiet(const std::string&) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::Start(argc, argv, &MakeSeeds);
+  OS::SetMessageBoxReporter(&Silent);
+  Lua::SetLineReporter(&Quiet);
+  Lua::Limits limits;
+  limits.instructionBudget = 200000;
+  limits.memoryLimit = 8u * 1024u * 1024u;
+  if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = Fuzz::WriteScratch("fuzz.lua", data, size);
+  Core::Object owner;
+  World world;
+  LuaScript* script = CreateScript();
+  if (!script) Fuzz::Fail("no script from an open state");
+  script->SetSelf(&owner);
+  world.Expose(*script);
+  script->Run(path.c_str());
+  const int top = script->GetStackHeight();
+  for (const char* hook : {"Constructor", "OnStart", "Update", "OnEnd", "Destroy"}) {
+    script->CallHook(hook, 1.0f / 60.0f);
+    if (script->GetStackHeight() != top) Fuzz::Fail("a hook call left values on the script's stack");
+  }
+  LuaScript* clone = CreateScript();
+  if (!clone) Fuzz::Fail("no clone from an open state");
+  clone->SetSelf(&owner);
+  world.Expose(*clone);
+  clone->RunLoaded(*script);
+  clone->CallHook("OnClone", &owner);
+  DestroyScript(clone);
+  DestroyScript(script);
+  if (GetScriptCount() != 0) Fuzz::Fail("a destroyed script stayed in the list");
+  return 0;
+}

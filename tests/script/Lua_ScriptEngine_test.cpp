@@ -1,0 +1,376 @@
+#include "Lua_ScriptEngine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "HeadlessTest.h"
+#include "OS_Events.h"
+#include "OS_MessageBox.h"
+
+namespace {
+
+std::vector<std::string> reportedLines;
+std::vector<OS::MessageBoxRequest> shownBoxes;
+
+void RecordLine(const std::string& line) { reportedLines.push_back(line); }
+OS::MessageResult RecordBox(const OS::MessageBoxRequest& request) {
+  shownBoxes.push_back(request);
+  return OS::MessageResult::Ok;
+}
+
+class ScriptEngineTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    reportedLines.clear();
+    shownBoxes.clear();
+    previousReporter = Lua::SetLineReporter(&RecordLine);
+    previousBox = OS::SetMessageBoxReporter(&RecordBox);
+    Lua::Limits limits;
+    limits.instructionBudget = 4000000;
+    limits.memoryLimit = 16u * 1024u * 1024u;
+    ASSERT_TRUE(Lua::OpenState(limits));
+    folder = std::filesystem::temp_directory_path() / ("zept_scripts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    Lua::CloseState();
+    Lua::SetLineReporter(previousReporter);
+    OS::SetMessageBoxReporter(previousBox);
+    std::filesystem::remove_all(folder);
+    HeadlessTest::TearDown();
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  // A script started from a file, as an object's script is.
+  LuaScript* Start(const std::string& path, Core::Object* self = nullptr) {
+    LuaScript* script = CreateScript();
+    EXPECT_NE(script, nullptr);
+    if (self) script->SetSelf(self);
+    if (LuaScript* found = FindScriptByFile(path.c_str())) {
+      script->RunLoaded(*found);
+    } else {
+      script->Run(path.c_str());
+    }
+    return script;
+  }
+
+  // A global of the script's own environment, as text ("nil" when unset).
+  static std::string Global(LuaScript* script, const char* name) {
+    lua_State* thread = script->GetThread();
+    lua_getfield(thread, LUA_GLOBALSINDEX, name);
+    const char* text = lua_tostring(thread, -1);
+    std::string value = text ? text : (lua_isboolean(thread, -1) ? (lua_toboolean(thread, -1) ? "true" : "false") : "nil");
+    lua_pop(thread, 1);
+    return value;
+  }
+
+  std::filesystem::path folder;
+  Lua::LineReporter previousReporter = nullptr;
+  OS::MessageBoxReporter previousBox = nullptr;
+};
+
+constexpr const char* HookLog = R"lua(
+log = ""
+function Constructor() log = log .. "C" end
+function OnStart() log = log .. "S" end
+function Update(dt) log = log .. "U" .. dt end
+function OnEnd() log = log .. "E" end
+function OnClone(source) log = log .. "K" .. type(source) end
+)lua";
+
+TEST_F(ScriptEngineTest, HooksRunInTheOrderTheEngineCallsThem) {
+  Core::Object owner;
+  LuaScript* script = Start(Write("log.lua", HookLog), &owner);
+  ASSERT_TRUE(script->IsStarted());
+  EXPECT_TRUE(script->CallHook("Constructor"));
+  EXPECT_TRUE(script->CallHook("OnStart"));
+  EXPECT_TRUE(script->CallHook("Update", 0.5f));
+  EXPECT_TRUE(script->CallHook("OnEnd"));
+  EXPECT_EQ(Global(script, "log"), "CSU0.5E");
+  // "self" is the owner, as the object's own class pushes it.
+  lua_State* thread = script->GetThread();
+  lua_getfield(thread, LUA_GLOBALSINDEX, "self");
+  ASSERT_EQ(lua_type(thread, -1), LUA_TUSERDATA);
+  EXPECT_EQ(*static_cast<Core::Object**>(lua_touserdata(thread, -1)), &owner);
+  lua_pop(thread, 1);
+  EXPECT_FALSE(script->CallHook("NotDefined"));
+}
+
+TEST_F(ScriptEngineTest, ACloneRunsTheKeptChunkWithoutTheFile) {
+  const std::string path = Write("clone.lua", HookLog);
+  Core::Object source;
+  Core::Object copy;
+  LuaScript* first = Start(path, &source);
+  std::filesystem::remove(path);
+  LuaScript* second = Start(path, &copy);
+  EXPECT_TRUE(second->IsStarted());
+  EXPECT_TRUE(second->GetFileName().empty());
+  EXPECT_EQ(second->GetChunkSize(), first->GetChunkSize());
+  EXPECT_TRUE(second->CallHook("OnClone", &source));
+  EXPECT_EQ(Global(second, "log"), "Kuserdata");
+  // The third object finds the first script again, not the second.
+  EXPECT_EQ(FindScriptByFile(path.c_str()), first);
+  EXPECT_TRUE(shownBoxes.empty());
+}
+
+TEST_F(ScriptEngineTest, GlobalAssignmentsArePrivateAndReadsFallBackToTheSharedGlobals) {
+  LuaScript* a = Start(Write("a.lua", "x = 1 seen = type(math.floor)"));
+  LuaScript* b = Start(Write("b.lua", "y = x"));
+  EXPECT_EQ(Global(a, "x"), "1");
+  EXPECT_EQ(Global(a, "seen"), "function");
+  EXPECT_EQ(Global(b, "y"), "nil");
+  lua_getfield(Lua::GetState(), LUA_GLOBALSINDEX, "x");
+  EXPECT_TRUE(lua_isnil(Lua::GetState(), -1));
+  lua_pop(Lua::GetState(), 1);
+}
+
+TEST_F(ScriptEngineTest, OnlyOnCloneReachesAScriptThatNeverStarted) {
+  LuaScript* script = CreateScript();
+  lua_State* thread = script->GetThread();
+  ASSERT_EQ(luaL_loadstring(thread, "function Update() hit = true end function OnClone() cloned = true end"), 0);
+  ASSERT_EQ(lua_pcall(thread, 0, 0, 0), 0);
+  EXPECT_FALSE(script->IsStarted());
+  EXPECT_FALSE(script->CallHook("Update", 0.1f));
+  EXPECT_TRUE(script->CallHook("OnClone", static_cast<Core::Object*>(nullptr)));
+  EXPECT_EQ(Global(script, "hit"), "nil");
+  EXPECT_EQ(Global(script, "cloned"), "true");
+}
+
+TEST_F(ScriptEngineTest, ThreadStackStaysFlatOverFrames) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no Update hook", "x = 1"},
+      {"an Update that fails", "function Update(dt) error('no') end"},
+      {"an Update that returns values", "function Update(dt) return 1, 2, 3 end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LuaScript* script = Start(Write("flat.lua", c.text));
+    const int top = lua_gettop(script->GetThread());
+    for (int frame = 0; frame < 10000; ++frame) script->CallHook("Update", 1.0f / 60.0f);
+    EXPECT_EQ(lua_gettop(script->GetThread()), top);
+    DestroyScript(script);
+  }
+}
+
+// The entries of a table, counted by traversal.
+int CountEntries(lua_State* L, int index) {
+  int count = 0;
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    ++count;
+    lua_pop(L, 1);
+  }
+  return count;
+}
+
+TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
+  lua_State* G = Lua::GetState();
+  const std::string path = Write("many.lua", HookLog);
+  Core::Object source;
+  LuaScript* first = Start(path, &source);
+  // The registry's free list of references starts with the first release.
+  DestroyScript(Start(path, &source));
+  lua_gc(G, LUA_GCCOLLECT, 0);
+  const int top = lua_gettop(G);
+  const int registry = CountEntries(G, LUA_REGISTRYINDEX);
+  const int globals = CountEntries(G, LUA_GLOBALSINDEX);
+  const std::size_t memory = Lua::GetMemoryInUse();
+  for (int i = 0; i < 1000; ++i) {
+    Core::Object copy;
+    LuaScript* clone = Start(path, &copy);
+    clone->CallHook("OnClone", &source);
+    DestroyScript(clone);
+  }
+  lua_gc(G, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(lua_gettop(G), top);
+  EXPECT_EQ(CountEntries(G, LUA_REGISTRYINDEX), registry);
+  EXPECT_EQ(CountEntries(G, LUA_GLOBALSINDEX), globals);
+  // Freed threads' memory returns; the registry's array keeps its size.
+  EXPECT_LT(Lua::GetMemoryInUse(), memory + 64 * 1024);
+  EXPECT_EQ(GetScriptCount(), 1u);
+  DestroyScript(first);
+  DestroyScript(first);  // no longer in the list: ignored
+  EXPECT_EQ(GetScriptCount(), 0u);
+}
+
+TEST_F(ScriptEngineTest, AScriptDestroyedByItsOwnHookGoesWhenTheHookReturns) {
+  LuaScript* script = Start(Write("self.lua", "function Update() DestroyMe() after = collectgarbage('count') end"));
+  lua_State* G = Lua::GetState();
+  lua_pushlightuserdata(G, script);
+  lua_pushcclosure(G, [](lua_State* L) {
+    DestroyScript(static_cast<LuaScript*>(lua_touserdata(L, lua_upvalueindex(1))));
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+  }, 1);
+  lua_setfield(G, LUA_GLOBALSINDEX, "DestroyMe");
+  EXPECT_TRUE(script->CallHook("Update", 0.1f));
+  EXPECT_EQ(GetScriptCount(), 0u);
+  EXPECT_EQ(FindScriptByFile((folder / "self.lua").string().c_str()), nullptr);
+}
+
+TEST_F(ScriptEngineTest, EndlessLoopsEndWithinTheBudget) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* hook;
+  };
+  const Case cases[] = {
+      {"top level", "while true do end", nullptr},
+      {"Update", "function Update(dt) while true do end end", "Update"},
+      {"Update catching its errors", "function Update(dt) while true do pcall(function() while true do end end) end end",
+       "Update"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("loop.lua", c.text));
+    if (c.hook) {
+      EXPECT_FALSE(script->CallHook(c.hook, 0.1f));
+    }
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find("loop.lua"), std::string::npos);
+    EXPECT_NE(reportedLines[0].find(c.hook ? c.hook : "top level"), std::string::npos);
+    DestroyScript(script);
+  }
+  // The next entry has its whole budget again.
+  LuaScript* after = Start(Write("after.lua", "function Update() for i = 1, 100000 do end done = true end"));
+  EXPECT_TRUE(after->CallHook("Update", 0.1f));
+  EXPECT_EQ(Global(after, "done"), "true");
+}
+
+TEST_F(ScriptEngineTest, UnboundedAllocationEndsWithAMemoryError) {
+  // Distinct strings: Lua interns strings, so the same one stored again
+  // would take no more memory.
+  LuaScript* script = Start(Write("grow.lua",
+                                  "function Update() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end end"));
+  EXPECT_FALSE(script->CallHook("Update", 0.1f));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("grow.lua (Update) ran out of memory"), std::string::npos) << reportedLines[0];
+  lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+  EXPECT_LT(Lua::GetMemoryInUse(), 1024u * 1024u);
+  LuaScript* after = Start(Write("after.lua", "function Update() done = string.rep('y', 1000) end"));
+  EXPECT_TRUE(after->CallHook("Update", 0.1f));
+}
+
+TEST_F(ScriptEngineTest, WorkInsideLibraryFunctionsCountsAgainstTheBudget) {
+  // The same string each time: memory stays flat (Lua keeps one copy of
+  // equal strings), and the loop's own instructions are few; the length that
+  // string.rep builds ends it.
+  LuaScript* script = Start(Write("rep.lua",
+                                  "function Update() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end end"));
+  EXPECT_FALSE(script->CallHook("Update", 0.1f));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("rep.lua (Update) ran past its instruction budget"), std::string::npos);
+}
+
+TEST_F(ScriptEngineTest, AYieldAtTopLevelEndsTheChunkAndTheScriptLivesOn) {
+  LuaScript* script = Start(Write("yield.lua", "function Update() updated = true end a = 1 coroutine.yield() a = 2"));
+  EXPECT_EQ(Global(script, "a"), "1");
+  EXPECT_TRUE(script->CallHook("Update", 0.1f));
+  EXPECT_EQ(Global(script, "updated"), "true");
+}
+
+TEST_F(ScriptEngineTest, AFileThatCannotBeRunIsReportedAndQuitIsRequested) {
+  lua_State* G = Lua::GetState();
+  std::string bytecode;
+  luaL_loadstring(G, "return 1");
+  lua_dump(
+      G,
+      [](lua_State*, const void* p, std::size_t n, void* out) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+        return 0;
+      },
+      &bytecode);
+  lua_pop(G, 1);
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"syntax error", Write("bad.lua", "function ("), "bad.lua"},
+      {"missing file", (folder / "missing.lua").string(), "missing.lua"},
+      {"precompiled", Write("binary.lua", bytecode), "precompiled"},
+      {"precompiled after a # line", Write("hash.lua", "#!lua\n" + bytecode), "precompiled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shownBoxes.clear();
+    while (!OS::PumpEvents()) {
+    }
+    LuaScript* script = Start(c.path);
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].caption, "Script Error");
+    EXPECT_EQ(shownBoxes[0].icon, OS::MessageIcon::Error);
+    EXPECT_EQ(shownBoxes[0].buttons, OS::MessageButtons::Ok);
+    EXPECT_NE(shownBoxes[0].text.find(c.says), std::string::npos) << shownBoxes[0].text;
+    EXPECT_FALSE(OS::PumpEvents());
+    EXPECT_TRUE(script->IsStarted());
+    EXPECT_EQ(script->GetChunkSize(), 0u);
+    EXPECT_EQ(lua_gettop(script->GetThread()), 0);
+    DestroyScript(script);
+  }
+}
+
+TEST_F(ScriptEngineTest, ScriptsCannotLoadBytecodeOrFiles) {
+  LuaScript* script = Start(Write("probe.lua", R"lua(
+    local dumped = string.dump(function() return 1 end)
+    viaString = select(2, loadstring(dumped))
+    local given = false
+    viaReader = select(2, load(function() if given then return nil end given = true return dumped end))
+    textStillLoads = loadstring("return 7")()
+    noFiles = tostring(dofile) .. tostring(loadfile)
+  )lua"));
+  EXPECT_EQ(Global(script, "viaString"), "precompiled chunks are refused");
+  EXPECT_NE(Global(script, "viaReader").find("precompiled chunks are refused"), std::string::npos);
+  EXPECT_EQ(Global(script, "textStillLoads"), "7");
+  EXPECT_EQ(Global(script, "noFiles"), "nilnil");
+}
+
+TEST(ScriptPath, NamesStayInsideTheScriptsFolder) {
+  struct Case {
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"pusher.lua", "D\\Resources\\Scripts\\pusher.lua"},
+      {"levels\\one.lua", "D\\Resources\\Scripts\\levels\\one.lua"},
+      {"", ""},
+      {"..\\Saves\\x.lua", ""},
+      {"a/../../x.lua", ""},
+      {"\\etc\\passwd", ""},
+      {"/etc/passwd", ""},
+      {"C:\\x.lua", ""},
+      {"a\\\\b.lua", ""},
+      {"a\\.\\b.lua", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lua::ScriptPath("D", c.name), c.path) << c.name;
+  }
+}
+
+TEST(ScriptState, NoScriptWithoutAState) {
+  EXPECT_EQ(Lua::GetState(), nullptr);
+  EXPECT_EQ(CreateScript(), nullptr);
+  ASSERT_TRUE(Lua::OpenState());
+  EXPECT_FALSE(Lua::OpenState());
+  Lua::CloseState();
+}
+
+}  // namespace
