@@ -93,7 +93,7 @@ void Game::CreateCurrentLevel() {
 void Game::UpdateFrame(float dt) {
   if (fileRequest == WriteReplayRequest) RefuseReplayWrite();
   if (fileRequest == StartReplayRequest) RefuseReplayRead();
-  RefuseFileRequests();
+  ProcessFileRequests();
   fileRequest = NoFileRequest;
   ProcessLevelChange();
 
