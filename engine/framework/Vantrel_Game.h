@@ -216,7 +216,12 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool SaveGameFile(const Core::String& path);
   // False when the file is missing or damaged.
   bool LoadGameFile(const Core::String& path);
-  void ClearEnginesForLoad();
+  // The HUD reset and the running level ended and unloaded; then every
+  // engine, the input, the collision assets, the factory's objects and the
+  // id counter emptied, with `levelIndex` the current index from then on,
+  // as a level change and a load both begin.
+  void EndCurrentLevel();
+  void ClearEngines(std::int32_t levelIndex);
   void RebuildCurrentLevel();
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;

@@ -114,11 +114,30 @@ bool Game::LoadGameFile(const Core::String& path) {
     Report("Load refused, the saved game is damaged: " + path);
     return false;
   }
+  // The values a damaged file may have overwritten before its fault showed.
+  const double period = lastFramePeriod;
+  const std::int32_t width = resolutionWidth;
+  const std::int32_t height = resolutionHeight;
+  const std::int32_t index = currentLevelIndex;
+  const std::int32_t starting = startingLevelIndex;
+  const std::int32_t requested = requestedLevelIndex;
+  const std::uint8_t oneWay = oneWayCollision;
+  const std::uint8_t recordingBefore = recording;
+  const Core::String title = GetTitle();
   TearDownLevel();
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
   Load(file);
   if (file.HasFailed() || !IsLoadedGameWhole()) {
     Report("Load failed, the saved game is damaged and the level starts again: " + path);
+    lastFramePeriod = period;
+    resolutionWidth = width;
+    resolutionHeight = height;
+    currentLevelIndex = index;
+    startingLevelIndex = starting;
+    requestedLevelIndex = requested;
+    oneWayCollision = oneWay;
+    recording = recordingBefore;
+    SetTitle(title);
     RebuildCurrentLevel();
     return false;
   }
@@ -127,26 +146,33 @@ bool Game::LoadGameFile(const Core::String& path) {
 }
 
 void Game::TearDownLevel() {
-  hud->Reset();
-  if (currentLevel) {
-    currentLevel->EndObjects();
-    currentLevel->OnEnd();
-    currentLevel->Unload();
-    currentLevel = nullptr;
-  }
-  ClearEnginesForLoad();
+  EndCurrentLevel();
+  ClearEngines(currentLevelIndex);
   levelChangePending = 0;
   frameStartTime = Core::GetTimeMs();
 }
 
-void Game::ClearEnginesForLoad() {
+void Game::EndCurrentLevel() {
+  hud->Reset();
+  if (!currentLevel) return;
+  currentLevel->EndObjects();
+  currentLevel->OnEnd();
+  currentLevel->Unload();
+  currentLevel = nullptr;
+}
+
+// The index changes where the level's own objects are forgotten: the
+// factory sees the level it will build next.
+void Game::ClearEngines(std::int32_t levelIndex) {
   collisionEngine->Clear();
   physicsEngine->Reset();
   soundEngine->DestroyAllSourcesAndBuffers();
   GetKeyboard()->Reset();
   GetMouse()->Reset();
   ClearCollisionAssets();
+  currentLevelIndex = levelIndex;
   if (levelFactory) levelFactory->ResetLevelObjects();
+  if (network->IsNetworkGame()) network->ClearBaseNetObjects();
   GameObject::ResetIdCounter();
 }
 
@@ -163,9 +189,8 @@ void Game::RebuildCurrentLevel() {
   if (!physicsEngine) physicsEngine = ENGINE_NEW Physics2D::PhysicsEngine();
   physicsEngine->SetContactListUpdate(&GenerateContacts);
   physicsEngine->SetContactListUpdateData(this);
-  ClearEnginesForLoad();
+  ClearEngines(currentLevelIndex);
   levelChangePending = 0;
-  if (static_cast<std::uint32_t>(currentLevelIndex) >= GetLevelsCount()) currentLevelIndex = startingLevelIndex;
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
   frameStartTime = Core::GetTimeMs();
