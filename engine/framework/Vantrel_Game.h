@@ -114,7 +114,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
 
   // The saved-game record: collision assets and engine, the level, the
   // frame and level-switching state, HUD, title, listener, id counter and
-  // physics engine. An application that overrides them calls these first.
+  // physics engine, then the physics engine's contacts, which its own record
+  // leaves out and the next frame solves. An application that overrides
+  // them calls these first.
   // A failed Load leaves the stream failed; the caller cleans up.
   virtual void Save(Core::File& file);
   virtual void Load(Core::File& file);

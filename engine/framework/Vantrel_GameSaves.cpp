@@ -217,6 +217,7 @@ void Game::Save(Core::File& file) {
   file.WriteValue(static_cast<std::uint32_t>(physicsEngine->GetContactListUpdate() == &GenerateContacts ? 1 : 0));
   file.WriteValue(static_cast<std::uint32_t>(physicsEngine->GetContactListUpdateData() == this ? 1 : 0));
   file.WriteObject(physicsEngine.Get());
+  physicsEngine->SaveContacts(file);
 }
 
 void Game::Load(Core::File& file) {
@@ -259,6 +260,7 @@ void Game::Load(Core::File& file) {
   file.ReadValue(dataIsGame);
   Core::SmartPtr<Physics2D::PhysicsEngine> loaded;
   Core::ReadSmartPtr(file, loaded);
+  if (loaded) loaded->LoadContacts(file);
   if (file.HasFailed() || !loaded) {
     file.MarkFailed();
     return;

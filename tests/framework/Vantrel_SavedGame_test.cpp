@@ -10,11 +10,15 @@
 #include "CollisionLayerTestSupport.h"
 #include "FrameworkTestGame.h"
 #include "OS_Headless.h"
+#include "MyGame_AnimationSheets.h"
 #include "Physics_GravityForce.h"
+#include "Physics_JointHinge.h"
+#include "Physics_JointNail.h"
 #include "Physics_RigidBody.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_Sprite.h"
 
 namespace FrameworkTest {
 namespace {
@@ -34,31 +38,88 @@ void WriteAll(const fs::path& path, const Bytes& bytes) {
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
-Collision2D::CollisionActor& BoxActor() {
-  static std::unique_ptr<Collision2D::CollisionActor> actor =
-      CollisionTest::MakeActor(CollisionTest::SolidBoxFrame(20.0f));
-  return *actor;
+constexpr float HalfBox = 20.0f;
+
+Core::SmartPtr<Vantrel::SpriteAnimation> GridAnimation() {
+  return Core::SmartPtr<Vantrel::SpriteAnimation>(ENGINE_NEW Vantrel::SpriteAnimation(
+      Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + GameAssets::FrameGridSheet::FileName,
+      GameAssets::FrameGridSheet::Columns, GameAssets::FrameGridSheet::Rows, {0.1f, 0.2f, 0.1f}));
 }
 
-// A pile of boxes under gravity on one layer, in the order their ids run.
-Vantrel::Level* BuildPile(std::uint32_t index) {
+// A box sprite over collision asset 0 with a body under gravity.
+Vantrel::Sprite* AddBox(Layer& layer, const std::string& name, float x, float y) {
+  auto* box = ENGINE_NEW Vantrel::Sprite({GridAnimation()});
+  box->SetName(name.c_str());
+  box->SetPosition(x, y);
+  layer.AddGameObject(box);
+  const Collision2D::CollisionActor& actor = *Vantrel::Game::GetInstance()->GetCollisionAssets().front();
+  Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor);
+  shape->SetCollisionThickness(4.0f);
+  box->AddCollision(shape, layer.GetCollisionLayerIndex());
+  box->SetCollisionActorIndex(0);
+  Physics2D::MassProperties mass(1.0f, (4.0f * HalfBox * HalfBox + 4.0f * HalfBox * HalfBox) / 12.0f, {0.0f, 0.0f});
+  box->AddPhysicalProperties(&mass, 0);
+  box->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
+  box->SetPlaying(true);
+  return box;
+}
+
+// A floor from a static-collision file, a pile of five boxes dropping onto
+// it, a bar hinged to the world and a box nailed to the bar's end.
+Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder) {
   Log("CreateLevel " + std::to_string(index));
-  Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetScale(15.0f);
+  Vantrel::Game* game = Vantrel::Game::GetInstance();
+  game->GetPhysicsEngine()->SetScale(15.0f);
+  game->GetPhysicsEngine()->SetAccuracy(150);
+  const CollisionTest::FrameSpec box = CollisionTest::SolidBoxFrame(HalfBox);
+  game->AddCollisionAssets(CollisionTest::MakeActor({{box, box, box}}).release());
   auto* level = ENGINE_NEW LoggingLevel(index);
   auto* layer = ENGINE_NEW Layer(0.0f);
   level->AddLayer(layer);
   layer->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+  layer->ReadInformation_StaticCollision((folder.string() + "\\floor.txt").c_str());
   for (int i = 0; i < 5; ++i) {
-    auto* box = ENGINE_NEW GameObject();
-    box->SetName("box" + std::to_string(i));
-    box->SetPosition(static_cast<float>(i) * 7.0f, static_cast<float>(i) * 45.0f);
-    box->AddCollision(CollisionTest::NewBox(BoxActor(), 1), layer->GetCollisionLayerIndex());
-    Physics2D::MassProperties mass(1.0f, 266.0f, {0.0f, 0.0f});
-    box->AddPhysicalProperties(&mass, 0);
-    box->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
-    layer->AddGameObject(box);
+    AddBox(*layer, "box" + std::to_string(i), static_cast<float>(i) * 7.0f - 100.0f,
+           -270.0f + static_cast<float>(i) * 45.0f);
   }
+  Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
+  Vantrel::Sprite* bar = AddBox(*layer, "bar", 150.0f, 0.0f);
+  physics.AddJoint(0, bar->GetPhysicsId(), ENGINE_NEW Physics2D::JointHinge({130.0f, 0.0f}, 60.0f, 0.5f));
+  Vantrel::Sprite* nailed = AddBox(*layer, "nailed", 190.0f, 0.0f);
+  physics.AddJoint(bar->GetPhysicsId(), nailed->GetPhysicsId(), ENGINE_NEW Physics2D::JointNail({170.0f, 0.0f}, 0.5f));
   return level;
+}
+
+// The collision and physics engines' records after each frame that ran.
+struct EngineRecords {
+  std::vector<Bytes> collision;
+  std::vector<Bytes> physics;
+};
+
+EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
+  EngineRecords records;
+  Vantrel::Game& game = harness.GetGame();
+  for (int k = 0; k < frames; ++k) {
+    harness.StepFrame();
+    Core::MemoryFile collision;
+    game.GetCollisionEngine()->Save(collision);
+    records.collision.push_back(collision.GetBuffer().bytes);
+    Core::MemoryFile physics;
+    game.GetPhysicsEngine()->Save(physics);
+    records.physics.push_back(physics.GetBuffer().bytes);
+  }
+  return records;
+}
+
+// Empty when both runs saved the same bytes after every frame; else the
+// first frame and byte where they part.
+std::string FirstDifference(const std::vector<Bytes>& expected, const std::vector<Bytes>& actual) {
+  for (std::size_t f = 0; f < expected.size() && f < actual.size(); ++f) {
+    if (expected[f] == actual[f]) continue;
+    const auto apart = std::mismatch(expected[f].begin(), expected[f].end(), actual[f].begin(), actual[f].end());
+    return "frame " + std::to_string(f + 1) + ", byte " + std::to_string(apart.first - expected[f].begin());
+  }
+  return expected.size() == actual.size() ? std::string() : "frame count";
 }
 
 class SavedGameTest : public FrameworkTest {
@@ -67,6 +128,7 @@ class SavedGameTest : public FrameworkTest {
     FrameworkTest::SetUp();
     saves = fs::temp_directory_path() / ("zept saves " + std::to_string(::getpid()));
     data = saves.string() + " data";
+    scene = saves.string() + " scene";
     fs::remove_all(saves);
     fs::remove_all(data);
     fs::create_directories(saves);
@@ -78,11 +140,16 @@ class SavedGameTest : public FrameworkTest {
     OS::Headless::Reset();
     fs::remove_all(saves);
     fs::remove_all(data);
+    fs::remove_all(scene);
     FrameworkTest::TearDown();
   }
 
   LoggingGame& StartPile() {
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Pile", BuildPile}, {"Pile", BuildPile}};
+    fs::create_directories(scene);
+    std::ofstream(scene / "floor.txt") << "w 1 -400,-290,400,-290,0,7 c 1 300,-200,20,0,3";
+    const fs::path folder = scene;
+    const auto build = [folder](std::uint32_t index) { return BuildPile(index, folder); };
+    std::vector<Harness::TestLevelFactory::Entry> levels{{"Pile", build}, {"Pile", build}};
     LoggingGame& game = StartLogging(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
     harness->Boot();
     harness->ClearReports();
@@ -91,6 +158,7 @@ class SavedGameTest : public FrameworkTest {
 
   fs::path saves;
   fs::path data;
+  fs::path scene;
 };
 
 TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) {
@@ -139,6 +207,20 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   game.RequestSave("s2");
   harness->StepFrame();
   EXPECT_FALSE(ReadAll(saves / "s2").empty());
+}
+
+TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn) {
+  LoggingGame& game = StartPile();
+  harness->StepFrames(10);
+  game.RequestSave("s1");
+  const EngineRecords continued = RunAndRecord(*harness, 121);
+  game.RequestLoad("s1");
+  // The pass after a load measures no time and runs no frame.
+  EngineRecords loaded = RunAndRecord(*harness, 122);
+  loaded.collision.erase(loaded.collision.begin() + 1);
+  loaded.physics.erase(loaded.physics.begin() + 1);
+  EXPECT_EQ(FirstDifference(continued.collision, loaded.collision), "");
+  EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
 }
 
 TEST_F(SavedGameTest, ASaveThenALoadOfTheSameFrameOnlyLoads) {
@@ -208,6 +290,7 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
   harness->StepFrame();
   const Bytes good = ReadAll(saves / "good");
   ASSERT_GT(good.size(), 200u);
+  const std::int32_t objects = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
 
   struct Damage {
     const char* what;
@@ -235,12 +318,12 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     CallLog().clear();
     game.RequestLoad("bad");
     harness->StepFrames(2);
-    EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what;
+    EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what << ": " << ::testing::PrintToString(harness->GetReports());
     EXPECT_EQ(game.GetCurrentLevelIndex(), 1) << damage.what;
     ASSERT_NE(game.GetCurrentLevel(), nullptr) << damage.what;
     std::string reason;
     EXPECT_TRUE(game.GetPhysicsEngine()->Validate(&reason)) << damage.what << ": " << reason;
-    EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), 5) << damage.what;
+    EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), objects) << damage.what;
   }
 }
 
