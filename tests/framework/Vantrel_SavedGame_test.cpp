@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,6 +123,21 @@ std::string FirstDifference(const std::vector<Bytes>& expected, const std::vecto
   return expected.size() == actual.size() ? std::string() : "frame count";
 }
 
+// Zeroes the last frame period of a saved game, found as the f64 before the
+// harness's window size (800, 600) and the level indices (0, 0, 0) with no
+// change pending; answers the value it held.
+double MaskLastFramePeriod(Bytes& record) {
+  const std::int32_t values[] = {800, 600, 0, 0, 0};
+  Bytes after(sizeof values + 1, 0);
+  std::memcpy(after.data(), values, sizeof values);
+  const auto at = std::search(record.begin(), record.end(), after.begin(), after.end());
+  if (at - record.begin() < 8) return -1.0;
+  double period = 0.0;
+  std::memcpy(&period, &*(at - 8), sizeof period);
+  std::fill(at - 8, at, std::uint8_t{0});
+  return period;
+}
+
 class SavedGameTest : public FrameworkTest {
  protected:
   void SetUp() override {
@@ -209,16 +225,36 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   EXPECT_FALSE(ReadAll(saves / "s2").empty());
 }
 
+// The frame that saved and the frame that loaded both run on from the saved
+// state, so the game that went on and the loaded game save the same bytes at
+// the next frame and their engines stay equal, frame by frame, after it.
 TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn) {
   LoggingGame& game = StartPile();
+  // The pointer is live input, outside any save: it stays where both runs
+  // find it.
+  harness->MoveMouse(400, 300);
   harness->StepFrames(10);
   game.RequestSave("s1");
-  const EngineRecords continued = RunAndRecord(*harness, 121);
+  harness->StepFrame();
+  game.RequestSave("continued");
+  const EngineRecords continued = RunAndRecord(*harness, 120);
+
   game.RequestLoad("s1");
+  harness->StepFrame();
   // The pass after a load measures no time and runs no frame.
-  EngineRecords loaded = RunAndRecord(*harness, 122);
-  loaded.collision.erase(loaded.collision.begin() + 1);
-  loaded.physics.erase(loaded.physics.begin() + 1);
+  harness->StepFrame();
+  game.RequestSave("s2");
+  const EngineRecords loaded = RunAndRecord(*harness, 120);
+  Bytes s2 = ReadAll(saves / "s2");
+  Bytes went = ReadAll(saves / "continued");
+  ASSERT_GT(s2.size(), 1000u);
+  // The harness's clock steps by a third of 50 ms, which no double holds: the
+  // last frame period it measures at other passes parts in its last bits,
+  // though the frame's dt, a float, is the same.
+  const double s2Period = MaskLastFramePeriod(s2);
+  const double wentPeriod = MaskLastFramePeriod(went);
+  EXPECT_EQ(static_cast<float>(s2Period), static_cast<float>(wentPeriod));
+  EXPECT_TRUE(s2 == went);
   EXPECT_EQ(FirstDifference(continued.collision, loaded.collision), "");
   EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
 }
