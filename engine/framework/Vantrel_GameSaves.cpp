@@ -20,6 +20,16 @@ namespace {
 const char* const SavedGameSuffix = "_GAMESAVED";
 const char* const ReplayDataSuffix = "_REPLAYDATA";
 
+// A save is written as "." + its name + ".writing" beside its target and
+// renamed over it; a crash mid-write leaves one behind, which is no saved
+// game or replay of the player's.
+const char TemporaryPrefix = '.';
+const char* const TemporarySuffix = ".writing";
+
+bool IsSaveTemporary(const Core::String& name) {
+  return !name.empty() && name[0] == TemporaryPrefix && name.EndsWith(TemporarySuffix);
+}
+
 Core::String UpperCaseAscii(Core::String text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -86,7 +96,7 @@ bool Game::SaveGameFile(const Core::String& path) {
   }
   Core::MemoryFile record;
   Save(record);
-  const Core::String temporary = FolderOf(path) + "\\." + Core::GetFileName(path) + ".writing";
+  const Core::String temporary = FolderOf(path) + "\\" + TemporaryPrefix + Core::GetFileName(path) + TemporarySuffix;
   Core::DiskFile file;
   if (!file.Open(temporary, 1)) {
     Report("Save failed, the file cannot be created: " + path);
@@ -126,8 +136,11 @@ bool Game::LoadGameFile(const Core::String& path) {
   const Core::String title = GetTitle();
   TearDownLevel();
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+  // The reader releases an object only a plain link named and cuts the
+  // link: such a file describes a level that does not own its objects.
+  GameObject::ResetDroppedRecordLinks();
   Load(file);
-  if (file.HasFailed() || !IsLoadedGameWhole()) {
+  if (file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
     Report("Load failed, the saved game is damaged and the level starts again: " + path);
     lastFramePeriod = period;
     resolutionWidth = width;
@@ -332,7 +345,7 @@ std::vector<Core::String> Game::ListSaveFolder() const {
   std::vector<Core::String> files;
   for (const std::string& name : names) {
     const std::string path = folder.ToStdString() + "\\" + name;
-    if (!PAL::IsDirectory(path) && !PAL::IsSystemFile(path)) files.push_back(name);
+    if (!PAL::IsDirectory(path) && !PAL::IsSystemFile(path) && !IsSaveTemporary(name)) files.push_back(name);
   }
   return files;
 }

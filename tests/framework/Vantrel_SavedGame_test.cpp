@@ -8,14 +8,10 @@
 
 #include <unistd.h>
 
-#include "CollisionLayerTestSupport.h"
 #include "FrameworkTestGame.h"
 #include "OS_Headless.h"
-#include "MyGame_AnimationSheets.h"
-#include "Physics_GravityForce.h"
-#include "Physics_JointHinge.h"
-#include "Physics_JointNail.h"
 #include "Physics_RigidBody.h"
+#include "SavedGamePile.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
@@ -39,55 +35,11 @@ void WriteAll(const fs::path& path, const Bytes& bytes) {
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
-constexpr float HalfBox = 20.0f;
-
-Core::SmartPtr<Vantrel::SpriteAnimation> GridAnimation() {
-  return Core::SmartPtr<Vantrel::SpriteAnimation>(ENGINE_NEW Vantrel::SpriteAnimation(
-      Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + GameAssets::FrameGridSheet::FileName,
-      GameAssets::FrameGridSheet::Columns, GameAssets::FrameGridSheet::Rows, {0.1f, 0.2f, 0.1f}));
-}
-
-// A box sprite over collision asset 0 with a body under gravity.
-Vantrel::Sprite* AddBox(Layer& layer, const std::string& name, float x, float y) {
-  auto* box = ENGINE_NEW Vantrel::Sprite({GridAnimation()});
-  box->SetName(name.c_str());
-  box->SetPosition(x, y);
-  layer.AddGameObject(box);
-  const Collision2D::CollisionActor& actor = *Vantrel::Game::GetInstance()->GetCollisionAssets().front();
-  Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor);
-  shape->SetCollisionThickness(4.0f);
-  box->AddCollision(shape, layer.GetCollisionLayerIndex());
-  box->SetCollisionActorIndex(0);
-  Physics2D::MassProperties mass(1.0f, (4.0f * HalfBox * HalfBox + 4.0f * HalfBox * HalfBox) / 12.0f, {0.0f, 0.0f});
-  box->AddPhysicalProperties(&mass, 0);
-  box->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
-  box->SetPlaying(true);
-  return box;
-}
-
-// A floor from a static-collision file, a pile of five boxes dropping onto
-// it, a bar hinged to the world and a box nailed to the bar's end.
+// The pile of the saved-game scene in a level that logs its hooks.
 Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder) {
   Log("CreateLevel " + std::to_string(index));
-  Vantrel::Game* game = Vantrel::Game::GetInstance();
-  game->GetPhysicsEngine()->SetScale(15.0f);
-  game->GetPhysicsEngine()->SetAccuracy(150);
-  const CollisionTest::FrameSpec box = CollisionTest::SolidBoxFrame(HalfBox);
-  game->AddCollisionAssets(CollisionTest::MakeActor({{box, box, box}}).release());
   auto* level = ENGINE_NEW LoggingLevel(index);
-  auto* layer = ENGINE_NEW Layer(0.0f);
-  level->AddLayer(layer);
-  layer->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
-  layer->ReadInformation_StaticCollision((folder.string() + "\\floor.txt").c_str());
-  for (int i = 0; i < 5; ++i) {
-    AddBox(*layer, "box" + std::to_string(i), static_cast<float>(i) * 7.0f - 100.0f,
-           -270.0f + static_cast<float>(i) * 45.0f);
-  }
-  Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
-  Vantrel::Sprite* bar = AddBox(*layer, "bar", 150.0f, 0.0f);
-  physics.AddJoint(0, bar->GetPhysicsId(), ENGINE_NEW Physics2D::JointHinge({130.0f, 0.0f}, 60.0f, 0.5f));
-  Vantrel::Sprite* nailed = AddBox(*layer, "nailed", 190.0f, 0.0f);
-  physics.AddJoint(bar->GetPhysicsId(), nailed->GetPhysicsId(), ENGINE_NEW Physics2D::JointNail({170.0f, 0.0f}, 0.5f));
+  Scenes::SavedGamePile::Fill(*level, folder.string());
   return level;
 }
 
@@ -162,7 +114,7 @@ class SavedGameTest : public FrameworkTest {
 
   LoggingGame& StartPile() {
     fs::create_directories(scene);
-    std::ofstream(scene / "floor.txt") << "w 1 -400,-290,400,-290,0,7 c 1 300,-200,20,0,3";
+    Scenes::SavedGamePile::WriteFloor(scene.string());
     const fs::path folder = scene;
     const auto build = [folder](std::uint32_t index) { return BuildPile(index, folder); };
     std::vector<Harness::TestLevelFactory::Entry> levels{{"Pile", build}, {"Pile", build}};
@@ -306,7 +258,9 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
 
 TEST_F(SavedGameTest, TheSaveFolderListsSavedGamesAndReplaysByTheirSuffixes) {
   LoggingGame& game = StartPile();
-  for (const char* name : {"test", "test_gameSaved", "test_replayData", "Other_REPLAYDATA", "a_replaydata_replayData"}) {
+  // ".test.writing" is what a save cut short by a crash leaves behind.
+  for (const char* name : {"test", "test_gameSaved", "test_replayData", "Other_REPLAYDATA", "a_replaydata_replayData",
+                           ".test.writing", ".x_replayData.writing"}) {
     WriteAll(saves / name, {0});
   }
   fs::create_directories(saves / "folder");
@@ -336,9 +290,20 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
   for (std::size_t cut : {std::size_t{2}, std::size_t{40}, good.size() / 3, good.size() / 2, good.size() - 1}) {
     damages.push_back({"cut", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
   }
-  Bytes huge = good;
-  huge[3] = 0x80;
-  damages.push_back({"asset count 2^31", huge});
+  // Counts of 2^31 where the record starts, the asset count, and where the
+  // collision engine's starts, its layer count, after the assets' records.
+  std::size_t layerCount = 4;
+  for (const Collision2D::CollisionActor* actor : game.GetCollisionAssets()) {
+    Core::MemoryFile record;
+    actor->Save(record);
+    layerCount += record.GetBuffer().bytes.size();
+  }
+  for (const std::size_t count : {std::size_t{0}, layerCount}) {
+    Bytes huge = good;
+    std::fill_n(huge.begin() + static_cast<std::ptrdiff_t>(count), 4, std::uint8_t{0});
+    huge[count + 3] = 0x80;
+    damages.push_back({count == 0 ? "asset count 2^31" : "layer count 2^31", huge});
+  }
   // The level's class name, "Vantrel::Level" as the file holds it, renamed.
   for (const char* replacement : {"Vantrel::Lovel", "Vantrel::Layer"}) {
     Bytes renamed = good;
@@ -347,6 +312,17 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     ASSERT_NE(at, renamed.end());
     std::copy(replacement, replacement + name.size(), at);
     damages.push_back({replacement, renamed});
+  }
+  {
+    // An object the file reaches only as a box's mount: no layer owns it.
+    GameObject* box = Vantrel::FindObjectByName<GameObject>("box0");
+    const Core::SmartPtr<GameObject> stray(ENGINE_NEW GameObject());
+    stray->SetName("stray");
+    box->Mount(stray.Get());
+    game.RequestSave("stray");
+    harness->StepFrame();
+    box->UnMount(stray.Get());
+    damages.push_back({"dangling mount", ReadAll(saves / "stray")});
   }
   for (const Damage& damage : damages) {
     WriteAll(saves / "bad", damage.bytes);
