@@ -267,6 +267,11 @@ void Game::Load(Core::File& file) {
   std::int32_t idCounter = 0;
   file.ReadValue(idCounter);
   GameObject::SetIdCounter(static_cast<std::uint32_t>(idCounter));
+  if (currentLevel) {
+    for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
+      if (Layer* layer = currentLevel->GetLayer(l)) layer->RebuildCollisionDisplay();
+    }
+  }
   std::uint32_t callbackIsGame = 0;
   std::uint32_t dataIsGame = 0;
   file.ReadValue(callbackIsGame);

@@ -211,6 +211,33 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
   EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
 }
 
+// The display objects of the floor and the circle come back with the layer's
+// flag, once: switched off they all go, switched on again one set shows.
+TEST_F(SavedGameTest, TheStaticCollisionDisplayComesBackOnceAfterALoad) {
+  LoggingGame& game = StartPile();
+  // Objects added to a layer join it at the next frame.
+  harness->StepFrame();
+  const std::int32_t plain = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
+  game.GetCurrentLevel()->GetLayer(0)->SetVisibleCollisionData(true);
+  harness->StepFrame();
+  const std::int32_t shown = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
+  ASSERT_EQ(shown, plain + 2);
+  game.RequestSave("display");
+  harness->StepFrame();
+  game.RequestLoad("display");
+  harness->StepFrames(2);
+  Layer& layer = *game.GetCurrentLevel()->GetLayer(0);
+  EXPECT_TRUE(layer.GetVisibleCollisionData());
+  EXPECT_EQ(layer.GetGameObjectsCount(), shown);
+  EXPECT_EQ(layer.GetSegmentDisplay().size(), 1u);
+  layer.SetVisibleCollisionData(false);
+  harness->StepFrames(2);
+  EXPECT_EQ(layer.GetGameObjectsCount(), plain);
+  layer.SetVisibleCollisionData(true);
+  harness->StepFrames(2);
+  EXPECT_EQ(layer.GetGameObjectsCount(), shown);
+}
+
 TEST_F(SavedGameTest, ASaveThenALoadOfTheSameFrameOnlyLoads) {
   LoggingGame& game = StartPile();
   game.RequestSave("s");
