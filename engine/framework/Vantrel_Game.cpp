@@ -96,7 +96,7 @@ void Game::CreateCurrentLevel() {
 void Game::UpdateFrame(float dt) {
   if (fileRequest == WriteReplayRequest) RefuseReplayWrite();
   if (fileRequest == StartReplayRequest) RefuseReplayRead();
-  RefuseFileRequests();
+  ProcessFileRequests();
   fileRequest = NoFileRequest;
   ProcessLevelChange();
 
@@ -130,23 +130,8 @@ void Game::UpdateFrame(float dt) {
 // OnStart) is dropped.
 void Game::ProcessLevelChange() {
   if (!levelChangePending) return;
-  hud->Reset();
-  if (currentLevel) {
-    currentLevel->EndObjects();
-    currentLevel->OnEnd();
-    currentLevel->Unload();
-    currentLevel = nullptr;
-  }
-  collisionEngine->Clear();
-  physicsEngine->Reset();
-  soundEngine->DestroyAllSourcesAndBuffers();
-  GetKeyboard()->Reset();
-  GetMouse()->Reset();
-  ClearCollisionAssets();
-  currentLevelIndex = requestedLevelIndex;
-  if (levelFactory) levelFactory->ResetLevelObjects();
-  if (network->IsNetworkGame()) network->ClearBaseNetObjects();
-  GameObject::ResetIdCounter();
+  EndCurrentLevel();
+  ClearEngines(requestedLevelIndex);
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
   levelChangePending = 0;

@@ -112,6 +112,24 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool IsPlayingBack() const { return playingBack != 0; }
   const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
 
+  // The saved-game record: collision assets and engine, the level, the
+  // frame and level-switching state, HUD, title, listener, id counter and
+  // physics engine, then the physics engine's contacts, which its own record
+  // leaves out and the next frame solves. An application that overrides
+  // them calls these first.
+  // A failed Load leaves the stream failed; the caller cleans up.
+  virtual void Save(Core::File& file);
+  virtual void Load(Core::File& file);
+  // Ends and unloads the running level and empties the engines before a
+  // load; neither the level index changes nor is a level made.
+  void TearDownLevel();
+  // The names of the save folder's entries that are files, in listing order;
+  // the saved games among them (neither start snapshots nor replay data);
+  // the replays, named without their data suffix.
+  std::vector<Core::String> ListSaveFolder() const;
+  std::vector<Core::String> GetSavedGameNames() const;
+  std::vector<Core::String> GetReplayNames() const;
+
   // The executable's folder (RunningGame::GetDirectory).
   using RunningGame::GetDirectory;
   static Core::String GetExecutableName();
@@ -181,10 +199,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void ProcessLevelChange();
   // The session list holds the announcements of this game's network id.
   void RefreshSessionList();
-  // Frame steps 1 to 3 for the file requests this build cannot carry out.
+  // Frame steps 1 and 2 for the replay files this build cannot carry out.
   void RefuseReplayWrite();
   void RefuseReplayRead();
-  void RefuseFileRequests();
+  // Frame step 3: the pending save, load or playback start.
+  void ProcessFileRequests();
   // Appends this frame's input and dt to the recording.
   void RecordReplayFrame(float dt);
 
@@ -195,6 +214,19 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RequestLevel(std::uint32_t index);
   Core::String SaveFolderPath(const Core::String& fileName) const;
   void FreeReplayFrames();
+  // False, with one report line, when nothing was written.
+  bool SaveGameFile(const Core::String& path);
+  // False when the file is missing or damaged.
+  bool LoadGameFile(const Core::String& path);
+  // The HUD reset and the running level ended and unloaded; then every
+  // engine, the input, the collision assets, the factory's objects and the
+  // id counter emptied, with `levelIndex` the current index from then on,
+  // as a level change and a load both begin.
+  void EndCurrentLevel();
+  void ClearEngines(std::int32_t levelIndex);
+  void RebuildCurrentLevel();
+  void RelinkRigidBodies();
+  bool IsLoadedGameWhole() const;
 
   LuaScript* script = nullptr;
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;

@@ -547,19 +547,32 @@ void GameObject::ReadRecord(Core::File& file) {
   sceneNode->SetVisible(visible != 0, true);
 }
 
+namespace {
+std::uint32_t droppedRecordLinks = 0;
+}
+
+std::uint32_t GameObject::GetDroppedRecordLinks() { return droppedRecordLinks; }
+
+void GameObject::ResetDroppedRecordLinks() { droppedRecordLinks = 0; }
+
 void GameObject::CheckRecordLinks(const Core::File& record) {
   std::vector<GameObject*> kept;
   for (GameObject* mounted : mounts) {
     const bool linked = mounted != this && record.Keeps(mounted) && mounted->mountSupport == this;
     if (linked && std::find(kept.begin(), kept.end(), mounted) == kept.end()) kept.push_back(mounted);
   }
+  droppedRecordLinks += static_cast<std::uint32_t>(mounts.size() - kept.size());
   mounts = std::move(kept);
   if (mountSupport && (mountSupport == this || !record.Keeps(mountSupport) ||
                        std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
                            mountSupport->mounts.end())) {
     mountSupport = nullptr;
+    ++droppedRecordLinks;
   }
-  if (layer && (!record.Keeps(layer) || !layer->Holds(this))) layer = nullptr;
+  if (layer && (!record.Keeps(layer) || !layer->Holds(this))) {
+    layer = nullptr;
+    ++droppedRecordLinks;
+  }
 }
 
 Core::File& ReadGameObjectVector(Core::File& file, std::vector<GameObject*>& out) {

@@ -62,6 +62,11 @@ class GameObject : public Core::Object {
   // Mount links hold no reference either way and the layer link is the
   // layer's to clear: each must name an object that stays and links back.
   void CheckRecordLinks(const Core::File& record) override;
+  // How many links the checks above have cut since the last reset, in every
+  // object: a saved game whose read cut one named an object its level does
+  // not own, and is damaged.
+  static std::uint32_t GetDroppedRecordLinks();
+  static void ResetDroppedRecordLinks();
 
   // Queues the object's removal from its layer, once; outside a layer it only
   // marks the object.

@@ -92,10 +92,10 @@ void Game::RecordReplayFrame(float dt) {
 
 void Game::FreeReplayFrames() { replayFrames.clear(); }
 
-// Saved games and replay files are not written or read by this build. A
-// request that reaches the frame is turned down with one line naming it:
-// nothing is opened, the level runs on, a playback never starts, and a
-// recording keeps its frames in memory.
+// Replay files are not written or read by this build. A request that
+// reaches the frame is turned down with one line naming it: nothing is
+// opened, the level runs on, a playback never starts, and a recording keeps
+// its frames in memory.
 void Game::RefuseReplayWrite() {
   Report("Replay write refused, replay files are not supported: " + replayName);
 }
@@ -106,16 +106,6 @@ void Game::RefuseReplayRead() {
   fileRequest = NoFileRequest;
   savePath.clear();
   loadPath.clear();
-}
-
-void Game::RefuseFileRequests() {
-  if (fileRequest == SaveRequest) {
-    Report("Save refused, saved games are not supported: " + savePath);
-    savePath.clear();
-  } else if (fileRequest == LoadRequest) {
-    Report("Load refused, saved games are not supported: " + loadPath);
-    loadPath.clear();
-  }
 }
 
 }  // namespace Vantrel

@@ -275,6 +275,11 @@ void Layer::SetVisibleCollisionData(bool visible) {
   segmentDisplay.clear();
 }
 
+void Layer::RebuildCollisionDisplay() {
+  if (!collisionDataVisible) return;
+  if (const Collision2D::CollisionLayer* shapes = GetLayerCollision()) ShowStaticShapes(*shapes);
+}
+
 // Slot 0 is never used, so slot i is entry i - 1 and the lists' lengths say
 // where the shapes not yet shown begin.
 void Layer::ShowStaticShapes(const Collision2D::CollisionLayer& shapes) {
@@ -327,6 +332,18 @@ void Layer::SetLayerPartitionColor(const Math::Color& color) {
 
 // --- Record ------------------------------------------------------------------------
 
+// The static-collision display is made again from the collision layer and
+// the visibility flag after a load (RebuildCollisionDisplay), so its objects
+// stay out of the record: read back as plain objects, the layer would no
+// longer know them, and switching the display off and on would show a
+// second set beside them.
+bool Layer::IsCollisionDisplay(const GameObject* object) const {
+  const auto shows = [object](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [object](const auto& entry) { return entry.Get() == object; });
+  };
+  return shows(segmentDisplay) || shows(circleDisplay);
+}
+
 void Layer::Save(Core::File& file) {
   file << name;
   file.WriteValue(zOrder);
@@ -336,20 +353,37 @@ void Layer::Save(Core::File& file) {
   file.WriteValue(index);
   file.WriteValue(unloaded);
   file.WriteValue(collisionLayerIndex);
-  file.WriteValue(static_cast<std::uint32_t>(objectsByName.size()));
+  const auto saved = [this](const ObjectList& objects) {
+    ObjectList kept;
+    for (const auto& object : objects) {
+      if (!IsCollisionDisplay(object.Get())) kept.push_back(object);
+    }
+    return kept;
+  };
+  std::map<Core::String, ObjectList> named;
   for (const auto& [entryName, objects] : objectsByName) {
+    ObjectList kept = saved(objects);
+    if (!kept.empty() || objects.empty()) named[entryName] = std::move(kept);
+  }
+  file.WriteValue(static_cast<std::uint32_t>(named.size()));
+  for (const auto& [entryName, objects] : named) {
     file << entryName;
     file.WriteValue(static_cast<std::uint32_t>(objects.size()));
     for (const auto& object : objects) file.WriteObject(object.Get());
   }
-  file.WriteValue(static_cast<std::uint32_t>(objectsById.size()));
+  std::vector<std::pair<std::uint32_t, GameObject*>> ids;
   for (const auto& [id, object] : objectsById) {
+    if (!IsCollisionDisplay(object.Get())) ids.emplace_back(id, object.Get());
+  }
+  file.WriteValue(static_cast<std::uint32_t>(ids.size()));
+  for (const auto& [id, object] : ids) {
     file.WriteValue(id);
-    file.WriteObject(object.Get());
+    file.WriteObject(object);
   }
   for (const ObjectList* pending : {&pendingAdditions, &pendingRemovals}) {
-    file.WriteValue(static_cast<std::uint32_t>(pending->size()));
-    for (const auto& object : *pending) file.WriteObject(object.Get());
+    const ObjectList kept = saved(*pending);
+    file.WriteValue(static_cast<std::uint32_t>(kept.size()));
+    for (const auto& object : kept) file.WriteObject(object.Get());
   }
   file.WriteValue(collisionDataVisible);
   file.WriteValue(layerPartitionVisible);

@@ -149,6 +149,10 @@ class Layer : public Core::Object {
   const Math::Color& GetLayerPartitionColor() const { return layerPartitionColor; }
   const std::vector<Core::SmartPtr<Line>>& GetSegmentDisplay() const { return segmentDisplay; }
   const std::vector<Core::SmartPtr<Circle>>& GetCircleDisplay() const { return circleDisplay; }
+  // A loaded layer holds none of its display objects: with the display on,
+  // they are made again for the collision layer the game loaded with it.
+  // Called once the game's id counter is back, so that they take fresh ids.
+  void RebuildCollisionDisplay();
 
  private:
   using ObjectHandle = Core::SmartPtr<GameObject>;
@@ -162,6 +166,7 @@ class Layer : public Core::Object {
   bool ReadObjectList(Core::File& file, ObjectList& out);
   void ShowStaticShapes(const Collision2D::CollisionLayer& shapes);
   void ShowDisplayObject(GameObject& display, const Math::Point2D& position);
+  bool IsCollisionDisplay(const GameObject* object) const;
 
   Core::SmartPtr<Engine::TransformationGroup> group;
   ObjectList pendingAdditions;

@@ -371,6 +371,8 @@ void Sprite::Save(Core::File& file) {
   for (const auto& circle : displayCircles) file.WriteObject(circle.Get());
   file.WriteValue(static_cast<std::int32_t>(segmentLines.size()));
   for (const auto& line : segmentLines) file.WriteObject(line.Get());
+  file.WriteValue(engineSprite ? engineSprite->GetFrameTimer() : 0.0f);
+  file.WriteBool(IsEndOfAnimation());
 }
 
 namespace {
@@ -457,6 +459,11 @@ void Sprite::Load(Core::File& file) {
   file >> collisionDataColor;
   ReadDisplayObjects(file, displayCircles);
   ReadDisplayObjects(file, segmentLines);
+  float timer = 0.0f;
+  bool ended = false;
+  file.ReadValue(timer);
+  file.ReadBool(ended);
+  if (!file.HasFailed() && engineSprite) engineSprite->RestoreFrameClock(timer, ended);
 }
 
 }  // namespace Vantrel

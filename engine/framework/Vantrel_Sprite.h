@@ -56,7 +56,10 @@ class Sprite : public GameObject {
   int VovoToLua(lua_State* L) override;
   Sprite* Clone() const override;
   // The game-object record, then the animations, the playback state, the
-  // actor index and the collision-data display (not the rectangle's).
+  // actor index and the collision-data display (not the rectangle's); last
+  // the time spent on the current frame and the end flag, without which a
+  // loaded game's animations, and the collision frames they pick, would
+  // turn later than the saved game's.
   void Save(Core::File& file) override;
   // Animations are found again under the executable's "\Resources\Animations"
   // folder. A reference that is not an engine animation fails the stream.

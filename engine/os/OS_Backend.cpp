@@ -3,6 +3,7 @@
 #include "OS_Audio.h"
 #include "OS_FileSystem.h"
 #include "OS_Headless.h"
+#include "OS_Path.h"
 
 #include "OS_HeadlessDisplaySystem.h"
 #include "OS_HeadlessGLSystem.h"
@@ -27,6 +28,8 @@ struct Backend {
   MessageBoxSystem& (*messageBoxes)();
   bool (*audioDevice)();
   std::string (*documents)();
+  std::string (*dataHome)();
+  std::string (*executableSaves)();
 };
 
 WindowSystem& SdlWindows() { return GetSdlWindowSystem(); }
@@ -35,6 +38,7 @@ DisplaySystem& SdlDisplay() { return GetSdlDisplaySystem(); }
 GLSystem& SdlGL() { return GetSdlGLSystem(); }
 MessageBoxSystem& SdlMessageBoxes() { return GetSdlMessageBoxSystem(); }
 bool SdlAudioDevice() { return true; }
+std::string SdlExecutableSaves() { return ExecutableFolder() + "/Saves"; }
 
 WindowSystem& HeadlessWindows() { return GetHeadlessWindowSystem(); }
 InputSystem& HeadlessInput() { return GetHeadlessInputSystem(); }
@@ -44,12 +48,18 @@ MessageBoxSystem& HeadlessMessageBoxes() { return GetHeadlessMessageBoxSystem();
 bool HeadlessAudioDevice() { return Headless::IsAudioDeviceAllowed(); }
 // Never the user's own folder: a test run must not touch a player's progress.
 std::string HeadlessDocuments() { return Headless::GetDocumentsDirectory(); }
+std::string HeadlessDataHome() { return Headless::GetDataHomeDirectory(); }
+std::string HeadlessExecutableSaves() { return Headless::GetExecutableSaveFolder(); }
 
-constexpr Backend SdlBackend{BackendKind::Sdl, &SdlWindows,      &SdlInput,       &SdlDisplay,
-                             &SdlGL,           &SdlMessageBoxes, &SdlAudioDevice, &FindUserDocumentsDirectory};
+constexpr Backend SdlBackend{BackendKind::Sdl,          &SdlWindows,
+                             &SdlInput,                 &SdlDisplay,
+                             &SdlGL,                    &SdlMessageBoxes,
+                             &SdlAudioDevice,           &FindUserDocumentsDirectory,
+                             &FindUserDataHomeDirectory, &SdlExecutableSaves};
 constexpr Backend HeadlessBackend{BackendKind::Headless, &HeadlessWindows,      &HeadlessInput,
                                   &HeadlessDisplay,      &HeadlessGL,           &HeadlessMessageBoxes,
-                                  &HeadlessAudioDevice,  &HeadlessDocuments};
+                                  &HeadlessAudioDevice,  &HeadlessDocuments,    &HeadlessDataHome,
+                                  &HeadlessExecutableSaves};
 
 const Backend* selected = &SdlBackend;
 
@@ -66,5 +76,7 @@ GLSystem& GetGLSystem() { return selected->gl(); }
 MessageBoxSystem& GetMessageBoxSystem() { return selected->messageBoxes(); }
 bool AudioDeviceAvailable() { return selected->audioDevice(); }
 std::string GetDocumentsDirectory() { return selected->documents(); }
+std::string GetDataHomeDirectory() { return selected->dataHome(); }
+std::string GetExecutableSaveFolder() { return selected->executableSaves(); }
 
 }  // namespace OS

@@ -171,6 +171,34 @@ std::string FindUserDocumentsDirectory() {
   return std::string();
 }
 
+std::string FindUserDataHomeDirectory() {
+  const std::string data = EnvironmentValue("XDG_DATA_HOME");
+  if (!data.empty() && data[0] == '/') return data;
+  std::string home = EnvironmentValue("HOME");
+  if (home.empty()) home = PasswordFileHome();
+  return home.empty() ? std::string() : home + "/.local/share";
+}
+
+std::string SaveFolder() {
+  const std::string beside = GetExecutableSaveFolder();
+  struct stat status {};
+  if (!beside.empty() && stat(beside.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+      access(beside.c_str(), W_OK | X_OK) == 0) {
+    return beside;
+  }
+  const std::string data = GetDataHomeDirectory();
+  return data.empty() ? std::string() : data + "/zept/Saves";
+}
+
+bool PrepareSaveFolder() {
+  const std::string folder = SaveFolder();
+  if (folder.empty()) return false;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) SetLastError(error.value());
+  return std::filesystem::is_directory(folder, error);
+}
+
 bool CreateDirectories(const std::string& enginePath) {
   const std::string path = NativePath(enginePath);
   if (path.empty()) return false;

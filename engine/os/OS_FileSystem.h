@@ -51,6 +51,24 @@ std::string FindUserDocumentsDirectory();
 // when no entry is valid.
 std::string DocumentsDirectoryFromUserDirs(const std::string& text, const std::string& home);
 
+// The user's data folder as the selected back end knows it (a system path):
+// on the desktop $XDG_DATA_HOME when it is absolute, else ~/.local/share; on
+// the headless back end the folder a test set. Empty when there is none.
+std::string GetDataHomeDirectory();
+std::string FindUserDataHomeDirectory();
+// The folder beside the executable that saved games go to when it can take
+// them: "<executable folder>/Saves" on the desktop, a test's folder on the
+// headless back end.
+std::string GetExecutableSaveFolder();
+// The folder saved games live in (a system path). The engine names it
+// "<executable folder>\Saves", and every path below that name is carried
+// here by NativePath: to the folder beside the executable while it is a folder
+// this process may write, else to "<data home>/zept/Saves" (an installed copy
+// under a read-only prefix). Empty when there is no data home either.
+std::string SaveFolder();
+// SaveFolder made when it is missing; false when no usable folder results.
+bool PrepareSaveFolder();
+
 // Makes the folder and every missing folder above it; true when the folder
 // exists afterwards (a folder already there included).
 bool CreateDirectories(const std::string& enginePath);

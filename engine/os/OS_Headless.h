@@ -37,9 +37,18 @@ bool IsAudioDeviceAllowed();
 void SetDocumentsDirectory(const std::string& path);
 std::string GetDocumentsDirectory();
 
+// The folders saved games may go to: the one standing for the folder beside
+// the executable (until a test sets one, a fresh empty folder of its own, as
+// the documents folder) and the data home standing for $XDG_DATA_HOME (none
+// until a test sets one). An empty path stands for a folder that is missing.
+void SetExecutableSaveFolder(const std::string& path);
+std::string GetExecutableSaveFolder();
+void SetDataHomeDirectory(const std::string& path);
+std::string GetDataHomeDirectory();
+
 // Keys and toggles up, pointer at (0, 0) and shown, the default screen, no
-// queued window events, no audio device, the default documents folder (a new
-// one on next use). Windows stay.
+// queued window events, no audio device, the default documents and save
+// folders (new ones on next use), no data home. Windows stay.
 void Reset();
 
 }  // namespace OS::Headless

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "OS_FileSystem.h"
+
 namespace OS {
 namespace {
 
@@ -22,7 +24,15 @@ std::string NativePath(const char* enginePath) {
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  return path;
+  // Saved games keep the engine's own path in their requests and records;
+  // only the folder they reach moves when the one beside the executable
+  // cannot take them.
+  static const std::string engineSaves = ExecutableFolder() + "/Saves";
+  if (path.compare(0, engineSaves.size(), engineSaves) != 0) return path;
+  if (path.size() > engineSaves.size() && path[engineSaves.size()] != '/') return path;
+  const std::string folder = SaveFolder();
+  if (folder.empty()) return path;
+  return folder + path.substr(engineSaves.size());
 }
 
 std::string ResolvePath(const std::string& enginePath) {

@@ -4,7 +4,9 @@
 
 // Engine paths are built Windows-style ("<exe folder>\Resources\..."); records and
 // comparisons keep them so. Every file open, stat and listing passes through
-// NativePath, which is the only place that knows the separator is '/'.
+// NativePath, which is the only place that knows the separator is '/'; it also
+// carries paths below "<executable folder>\Saves" to the save folder that is
+// usable (SaveFolder, OS_FileSystem.h).
 namespace OS {
 
 std::string NativePath(const char* enginePath);

@@ -491,6 +491,21 @@ void PhysicsEngine::Load(Core::File& file) {
   LoadSettings(file);
 }
 
+void PhysicsEngine::SaveContacts(Core::File& file) const { WriteList(file, contacts); }
+
+void PhysicsEngine::LoadContacts(Core::File& file) {
+  ContactList loaded;
+  Core::ReadObjectVector(file, loaded);
+  if (file.HasFailed()) return;
+  for (const auto& contact : loaded) {
+    if (!contact || !IsWorldBody(contact->GetBody1()) || !IsWorldBody(contact->GetBody2())) {
+      file.MarkFailed();
+      return;
+    }
+  }
+  contacts.insert(contacts.end(), loaded.begin(), loaded.end());
+}
+
 void PhysicsEngine::LoadStaticBody(Core::File& file) {
   Core::SmartPtr<RigidBody> loaded;
   Core::ReadSmartPtr(file, loaded);

@@ -144,6 +144,14 @@ class PhysicsEngine : public Core::Object {
   // without bodies or on a body that is not the world's.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
+  // The contacts of the last post-collision update, which the next frame's
+  // velocity pass solves and its contact keeping may carry on, as a record
+  // of their own for a saved game that continues the frame sequence: written
+  // after the engine's record in the same file, so that their bodies are
+  // references to the bodies read with it. A contact not between two bodies
+  // of this world fails the stream and none is taken.
+  void SaveContacts(Core::File& file) const;
+  void LoadContacts(Core::File& file);
 
  private:
   using BodyPointers = std::vector<RigidBody*>;

@@ -86,6 +86,12 @@ class Sprite : public Node {
   void SetColor(const Math::Color& value) { color = value; }
   const Math::Color& GetColor() const { return color; }
   float GetFrameTimer() const { return frameTimer; }
+  // The time spent on the current frame and the end flag as a saved game
+  // left them, so that a loaded sprite turns its frames when it would have.
+  void RestoreFrameClock(float timer, bool ended) {
+    frameTimer = timer;
+    endOfAnimation = ended;
+  }
 
   // The sprite's box in the world, from its parent's transform computed
   // afresh; visibility and the head-up-display flag play no part.

@@ -28,7 +28,7 @@ class RequestTest : public FrameworkTest {
   }
 };
 
-TEST_F(RequestTest, ASaveIsRecordedThenRefusedAtTheNextFrameWithOneReport) {
+TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextFrameWithTheLevelRunningOn) {
   LoggingGame& game = Booted();
   const auto before = SaveFolder();
   Vantrel::Level* level = game.GetCurrentLevel();
@@ -37,11 +37,13 @@ TEST_F(RequestTest, ASaveIsRecordedThenRefusedAtTheNextFrameWithOneReport) {
   EXPECT_EQ(game.GetSavePath(), InSaves("slot1"));
 
   harness->StepFrame();
-  ASSERT_EQ(harness->GetReports().size(), 1u);
-  EXPECT_NE(harness->GetReports()[0].find(InSaves("slot1").ToStdString()), std::string::npos);
+  EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
   EXPECT_EQ(game.GetSavePath(), "");
-  EXPECT_EQ(SaveFolder(), before);
+  auto expected = before;
+  expected.push_back("slot1");
+  expected.sort();
+  EXPECT_EQ(SaveFolder(), expected);
   EXPECT_EQ(game.GetCurrentLevel(), level);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
 }
@@ -52,10 +54,14 @@ TEST_F(RequestTest, ASaveThenALoadInOneFrameLeavesOnlyTheLoad) {
   game.RequestLoad("b");
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
   EXPECT_EQ(game.GetLoadPath(), InSaves("b"));
+  const auto before = SaveFolder();
+  Vantrel::Level* level = game.GetCurrentLevel();
   harness->StepFrame();
-  ASSERT_EQ(harness->GetReports().size(), 1u);
-  EXPECT_NE(harness->GetReports()[0].find(InSaves("b").ToStdString()), std::string::npos);
+  // "b" does not exist: nothing is written, read or torn down.
+  EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_EQ(game.GetLoadPath(), "");
+  EXPECT_EQ(SaveFolder(), before);
+  EXPECT_EQ(game.GetCurrentLevel(), level);
 }
 
 TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
@@ -74,7 +80,7 @@ TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
-TEST_F(RequestTest, ARecordingKeepsItsFramesInMemoryWhenItsFileIsRefused) {
+TEST_F(RequestTest, ARecordingSavesItsStartAndKeepsItsFramesInMemoryWhenItsFileIsRefused) {
   LoggingGame& game = Booted();
   game.ReplayRecordingStart("run");
   EXPECT_TRUE(game.IsRecording());
@@ -90,9 +96,10 @@ TEST_F(RequestTest, ARecordingKeepsItsFramesInMemoryWhenItsFileIsRefused) {
   EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
   harness->StepFrames(2);
 
-  ASSERT_EQ(harness->GetReports().size(), 2u);
-  EXPECT_NE(harness->GetReports()[0].find(InSaves("run_gameSaved").ToStdString()), std::string::npos);
-  EXPECT_NE(harness->GetReports()[1].find(InSaves("run_replayData").ToStdString()), std::string::npos);
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_NE(harness->GetReports()[0].find(InSaves("run_replayData").ToStdString()), std::string::npos);
+  const auto saved = SaveFolder();
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "run_gameSaved"), saved.end());
   const auto& frames = game.GetReplayFrames();
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_FALSE(frames[0].hasKeyboard);

@@ -409,7 +409,7 @@ TEST_F(SpriteTest, ColourAndOpacityReachTheEngineSpriteAtTheNextUpdate) {
 }
 
 // The record's tail after the game-object record, for a sprite of no animations.
-TEST_F(SpriteTest, TheRecordEndsWithPlaybackActorAndDisplayFields) {
+TEST_F(SpriteTest, TheRecordEndsWithPlaybackActorDisplayFieldsAndTheFrameClock) {
   Start();
   const SmartPtr<Sprite> sprite(ENGINE_NEW Sprite(Sprite::AnimationList{}));
   sprite->SetFlipVertical(true);
@@ -436,6 +436,7 @@ TEST_F(SpriteTest, TheRecordEndsWithPlaybackActorAndDisplayFields) {
                                              .F32s({0.25f, 0.5f, 0.75f, 1.0f})
                                              .I32(0)
                                              .I32(0)
+                                             .F32(0.0f).U8(0)
                                              .bytes;
   const auto& bytes = file.GetBuffer().bytes;
   ASSERT_GE(bytes.size(), tail.size());
@@ -474,6 +475,9 @@ TEST_F(SpriteTest, ARecordRoundTripsFindsItsSheetsAgainAndBindsItsActorByIndex) 
   EXPECT_EQ(std::make_tuple(loaded->GetCurrentAnimationIndex(), loaded->GetCurrentFrameIndex(),
                             loaded->GetFlipHorizontal(), loaded->IsPlaying()),
             std::make_tuple(1, 1, true, true));
+  // Partway through its frame, as the saved sprite was.
+  EXPECT_GT(sprite->GetEngineSprite()->GetFrameTimer(), 0.0f);
+  EXPECT_EQ(loaded->GetEngineSprite()->GetFrameTimer(), sprite->GetEngineSprite()->GetFrameTimer());
   EXPECT_EQ(loaded->GetEngineSprite()->GetParent(), loaded->GetSceneNode());
   EXPECT_EQ(loaded->GetSegmentDisplayLines().size(), 4u);
   // The collision object (still the running engine's) is the loaded sprite's

@@ -16,9 +16,10 @@ namespace {
 std::atomic<bool> audioDeviceAllowed{false};
 
 // Set, cleared and read on the main thread only.
-class DocumentsFolder {
+class TestFolder {
  public:
-  ~DocumentsFolder() { RemoveTemporary(); }
+  explicit TestFolder(const char* pattern, bool madeByDefault) : pattern(pattern), madeByDefault(madeByDefault) {}
+  ~TestFolder() { RemoveTemporary(); }
   void Set(const std::string& path) {
     chosen = path;
     isSet = true;
@@ -29,6 +30,7 @@ class DocumentsFolder {
   }
   std::string Get() {
     if (isSet) return chosen;
+    if (!madeByDefault) return std::string();
     if (temporary.empty()) MakeTemporary();
     return temporary;
   }
@@ -37,8 +39,8 @@ class DocumentsFolder {
   void MakeTemporary() {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern = (error ? std::string("/tmp") : base.string()) + "/zept-documents-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
+    const std::string path = (error ? std::string("/tmp") : base.string()) + "/" + pattern + "-XXXXXX";
+    std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     if (mkdtemp(name.data())) temporary = name.data();
   }
@@ -49,13 +51,25 @@ class DocumentsFolder {
     temporary.clear();
   }
 
+  const char* pattern;
+  bool madeByDefault;
   std::string chosen;
   std::string temporary;
   bool isSet = false;
 };
 
-DocumentsFolder& Documents() {
-  static DocumentsFolder folder;
+TestFolder& Documents() {
+  static TestFolder folder("zept-documents", true);
+  return folder;
+}
+
+TestFolder& ExecutableSaves() {
+  static TestFolder folder("zept-saves", true);
+  return folder;
+}
+
+TestFolder& DataHome() {
+  static TestFolder folder("zept-data", false);
   return folder;
 }
 
@@ -95,9 +109,19 @@ void SetDocumentsDirectory(const std::string& path) { Documents().Set(path); }
 
 std::string GetDocumentsDirectory() { return Documents().Get(); }
 
+void SetExecutableSaveFolder(const std::string& path) { ExecutableSaves().Set(path); }
+
+std::string GetExecutableSaveFolder() { return ExecutableSaves().Get(); }
+
+void SetDataHomeDirectory(const std::string& path) { DataHome().Set(path); }
+
+std::string GetDataHomeDirectory() { return DataHome().Get(); }
+
 void Reset() {
   AllowAudioDevice(false);
   Documents().Reset();
+  ExecutableSaves().Reset();
+  DataHome().Reset();
   GetHeadlessInputSystem().Reset();
   GetHeadlessWindowSystem().SetUsableScreenArea(DefaultScreenArea);
   GetHeadlessWindowSystem().DropQueuedEvents();

@@ -1,0 +1,376 @@
+#include <algorithm>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_set>
+
+#include "Core_Clock.h"
+#include "OS_FileSystem.h"
+#include "PAL_FileSystem.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_ContactGeneration.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Report.h"
+
+namespace Vantrel {
+namespace {
+
+const char* const SavedGameSuffix = "_GAMESAVED";
+const char* const ReplayDataSuffix = "_REPLAYDATA";
+
+// A save is written as "." + its name + ".writing" beside its target and
+// renamed over it; a crash mid-write leaves one behind, which is no saved
+// game or replay of the player's.
+const char TemporaryPrefix = '.';
+const char* const TemporarySuffix = ".writing";
+
+bool IsSaveTemporary(const Core::String& name) {
+  return !name.empty() && name[0] == TemporaryPrefix && name.EndsWith(TemporarySuffix);
+}
+
+Core::String UpperCaseAscii(Core::String text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+
+// The folder part of an engine path, without its final separator.
+Core::String FolderOf(const Core::String& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == Core::String::npos ? Core::String() : path.substr(0, slash);
+}
+
+// The collision actors and the collision engine come first in the record and
+// stand on their own: reading them into throw-away copies proves the start
+// of a file, and with it most damaged files, before the running level goes.
+bool ReadsAsSavedGameStart(const std::vector<std::uint8_t>& bytes) {
+  Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, 4)) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    Collision2D::CollisionActor actor;
+    if (!actor.Load(file) || file.HasFailed()) return false;
+  }
+  Collision2D::CollisionEngine engine;
+  return engine.Load(file) && !file.HasFailed();
+}
+
+}  // namespace
+
+void Game::ProcessFileRequests() {
+  switch (fileRequest) {
+    case SaveRequest:
+      SaveGameFile(savePath);
+      savePath.clear();
+      break;
+    case LoadRequest:
+      LoadGameFile(loadPath);
+      loadPath.clear();
+      break;
+    case StartReplayRequest:
+      SaveGameFile(savePath);
+      // A start snapshot that is missing or damaged leaves no playback to run.
+      if (LoadGameFile(loadPath)) {
+        recording = 0;
+      } else {
+        playingBack = 0;
+      }
+      savePath.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+// The record is made in memory and written beside the target under a
+// temporary name, flushed to the disk and renamed over it: a full disk, a
+// read-only folder or a crash mid-write leaves the old file whole.
+bool Game::SaveGameFile(const Core::String& path) {
+  if (!OS::PrepareSaveFolder()) {
+    Report("Save failed, no save folder can be written: " + path);
+    return false;
+  }
+  Core::MemoryFile record;
+  Save(record);
+  const Core::String temporary = FolderOf(path) + "\\" + TemporaryPrefix + Core::GetFileName(path) + TemporarySuffix;
+  Core::DiskFile file;
+  if (!file.Open(temporary, 1)) {
+    Report("Save failed, the file cannot be created: " + path);
+    return false;
+  }
+  const Core::MemoryBuffer& bytes = record.GetBuffer();
+  if (bytes.GetSize() > 0) file.Write(bytes.GetData(), bytes.GetSize());
+  const bool written = file.Close();
+  if (!written || !OS::ReplaceFile(temporary.ToStdString(), path.ToStdString())) {
+    OS::RemoveFile(temporary.ToStdString());
+    Report("Save failed, the file could not be written whole: " + path);
+    return false;
+  }
+  return true;
+}
+
+// A file that is not there does nothing. One that is read whole and its
+// start checked before the running level is torn down; a fault found only
+// after that leaves the level of the current index rebuilt from the factory,
+// as a restart would, with nothing of the file left in any engine.
+bool Game::LoadGameFile(const Core::String& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!OS::ReadRegularFile(path.ToStdString(), bytes)) return false;
+  if (!ReadsAsSavedGameStart(bytes)) {
+    Report("Load refused, the saved game is damaged: " + path);
+    return false;
+  }
+  // The values a damaged file may have overwritten before its fault showed.
+  const double period = lastFramePeriod;
+  const std::int32_t width = resolutionWidth;
+  const std::int32_t height = resolutionHeight;
+  const std::int32_t index = currentLevelIndex;
+  const std::int32_t starting = startingLevelIndex;
+  const std::int32_t requested = requestedLevelIndex;
+  const std::uint8_t oneWay = oneWayCollision;
+  const std::uint8_t recordingBefore = recording;
+  const Core::String title = GetTitle();
+  TearDownLevel();
+  Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+  // The reader releases an object only a plain link named and cuts the
+  // link: such a file describes a level that does not own its objects.
+  GameObject::ResetDroppedRecordLinks();
+  Load(file);
+  if (file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
+    Report("Load failed, the saved game is damaged and the level starts again: " + path);
+    lastFramePeriod = period;
+    resolutionWidth = width;
+    resolutionHeight = height;
+    currentLevelIndex = index;
+    startingLevelIndex = starting;
+    requestedLevelIndex = requested;
+    oneWayCollision = oneWay;
+    recording = recordingBefore;
+    SetTitle(title);
+    RebuildCurrentLevel();
+    return false;
+  }
+  frameStartTime = Core::GetTimeMs();
+  return true;
+}
+
+void Game::TearDownLevel() {
+  EndCurrentLevel();
+  ClearEngines(currentLevelIndex);
+  levelChangePending = 0;
+  frameStartTime = Core::GetTimeMs();
+}
+
+void Game::EndCurrentLevel() {
+  hud->Reset();
+  if (!currentLevel) return;
+  currentLevel->EndObjects();
+  currentLevel->OnEnd();
+  currentLevel->Unload();
+  currentLevel = nullptr;
+}
+
+// The index changes where the level's own objects are forgotten: the
+// factory sees the level it will build next.
+void Game::ClearEngines(std::int32_t levelIndex) {
+  collisionEngine->Clear();
+  physicsEngine->Reset();
+  soundEngine->DestroyAllSourcesAndBuffers();
+  GetKeyboard()->Reset();
+  GetMouse()->Reset();
+  ClearCollisionAssets();
+  currentLevelIndex = levelIndex;
+  if (levelFactory) levelFactory->ResetLevelObjects();
+  if (network->IsNetworkGame()) network->ClearBaseNetObjects();
+  GameObject::ResetIdCounter();
+}
+
+// What a damaged file brought in goes without its level's hooks running (a
+// half-read level's objects and scripts are not in a state to end), and the
+// level of the current index starts again.
+void Game::RebuildCurrentLevel() {
+  hud->Reset();
+  if (currentLevel) {
+    currentLevel->Unload();
+    currentLevel = nullptr;
+  }
+  // A file may have brought its own physics engine in before failing.
+  if (!physicsEngine) physicsEngine = ENGINE_NEW Physics2D::PhysicsEngine();
+  physicsEngine->SetContactListUpdate(&GenerateContacts);
+  physicsEngine->SetContactListUpdateData(this);
+  ClearEngines(currentLevelIndex);
+  levelChangePending = 0;
+  CreateCurrentLevel();
+  if (currentLevel) currentLevel->OnStart();
+  frameStartTime = Core::GetTimeMs();
+}
+
+void Game::Save(Core::File& file) {
+  file.WriteValue(static_cast<std::int32_t>(collisionAssets.size()));
+  for (const Collision2D::CollisionActor* actor : collisionAssets) actor->Save(file);
+  collisionEngine->Save(file);
+  file.WriteObject(currentLevel.Get());
+  file.WriteValue(lastFramePeriod);
+  file.WriteValue(resolutionWidth);
+  file.WriteValue(resolutionHeight);
+  file.WriteValue(currentLevelIndex);
+  file.WriteValue(startingLevelIndex);
+  file.WriteValue(requestedLevelIndex);
+  file.WriteValue(levelChangePending);
+  file.WriteValue(oneWayCollision);
+  file.WriteValue(recording);
+  hud->Save(file);
+  file << GetTitle();
+  Camera::SaveActiveListener(file);
+  file.WriteValue(static_cast<std::int32_t>(GameObject::GetIdCounter()));
+  file.WriteValue(static_cast<std::uint32_t>(physicsEngine->GetContactListUpdate() == &GenerateContacts ? 1 : 0));
+  file.WriteValue(static_cast<std::uint32_t>(physicsEngine->GetContactListUpdateData() == this ? 1 : 0));
+  file.WriteObject(physicsEngine.Get());
+  physicsEngine->SaveContacts(file);
+}
+
+void Game::Load(Core::File& file) {
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, 4)) return;
+  for (std::int32_t i = 0; i < count; ++i) collisionAssets.push_back(ENGINE_NEW Collision2D::CollisionActor());
+  for (Collision2D::CollisionActor* actor : collisionAssets) {
+    if (!actor->Load(file)) {
+      file.MarkFailed();
+      return;
+    }
+  }
+  if (!collisionEngine->Load(file)) {
+    file.MarkFailed();
+    return;
+  }
+  Core::ReadSmartPtr(file, currentLevel);
+  if (file.HasFailed()) return;
+  file.ReadValue(lastFramePeriod);
+  file.ReadValue(resolutionWidth);
+  file.ReadValue(resolutionHeight);
+  file.ReadValue(currentLevelIndex);
+  file.ReadValue(startingLevelIndex);
+  file.ReadValue(requestedLevelIndex);
+  file.ReadValue(levelChangePending);
+  file.ReadValue(oneWayCollision);
+  file.ReadValue(recording);
+  hud->Load(file);
+  if (file.HasFailed()) return;
+  Core::String title = GetTitle();
+  file >> title;
+  SetTitle(title);
+  Camera::LoadActiveListener(file);
+  std::int32_t idCounter = 0;
+  file.ReadValue(idCounter);
+  GameObject::SetIdCounter(static_cast<std::uint32_t>(idCounter));
+  if (currentLevel) {
+    for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
+      if (Layer* layer = currentLevel->GetLayer(l)) layer->RebuildCollisionDisplay();
+    }
+  }
+  std::uint32_t callbackIsGame = 0;
+  std::uint32_t dataIsGame = 0;
+  file.ReadValue(callbackIsGame);
+  file.ReadValue(dataIsGame);
+  Core::SmartPtr<Physics2D::PhysicsEngine> loaded;
+  Core::ReadSmartPtr(file, loaded);
+  if (loaded) loaded->LoadContacts(file);
+  if (file.HasFailed() || !loaded) {
+    file.MarkFailed();
+    return;
+  }
+  physicsEngine = nullptr;
+  physicsEngine = loaded;
+  if (callbackIsGame == 1) physicsEngine->SetContactListUpdate(&GenerateContacts);
+  if (dataIsGame == 1) physicsEngine->SetContactListUpdateData(this);
+  RelinkRigidBodies();
+}
+
+// Bodies come back from the file without their pose callbacks and without
+// the objects they move; a body no object names keeps no data, and contact
+// generation passes it by.
+void Game::RelinkRigidBodies() {
+  const Physics2D::PhysicsEngine::BodyList& bodies = physicsEngine->GetRigidBodyList();
+  GameObject::RestoreRigidBodyCallbacks(bodies);
+  for (const auto& body : bodies) {
+    if (body) body->SetCallbackData(nullptr);
+  }
+  if (!currentLevel) return;
+  for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
+    Layer* layer = currentLevel->GetLayer(l);
+    if (!layer) continue;
+    Layer::GameObjectList objects;
+    layer->GetGameObjects(objects);
+    for (GameObject* object : objects) {
+      const std::int32_t id = object->GetPhysicsId();
+      if (id < 1 || static_cast<std::size_t>(id) > bodies.size()) continue;
+      if (Physics2D::RigidBody* body = bodies[static_cast<std::size_t>(id) - 1].Get()) body->SetCallbackData(object);
+    }
+  }
+}
+
+// Mount links are plain pointers: in a damaged file they may name an object
+// no layer took in, which nothing would then end or free.
+bool Game::IsLoadedGameWhole() const {
+  if (!currentLevel) return true;
+  const auto ownedByLayer = [this](const GameObject* object) {
+    for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
+      const Layer* layer = currentLevel->GetLayer(l);
+      if (!layer) continue;
+      Layer::GameObjectList named;
+      layer->GetGameObjectsByName(object->GetNameRef(), named);
+      if (std::find(named.begin(), named.end(), object) != named.end()) return true;
+    }
+    return false;
+  };
+  for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
+    const Layer* layer = currentLevel->GetLayer(l);
+    if (!layer) continue;
+    Layer::GameObjectList objects;
+    layer->GetGameObjects(objects);
+    for (const GameObject* object : objects) {
+      if (object->GetMountSupport() && !ownedByLayer(object->GetMountSupport())) return false;
+      for (std::int32_t m = 0; m < object->GetMountsCount(); ++m) {
+        if (!ownedByLayer(object->GetMount(m))) return false;
+      }
+    }
+  }
+  std::string reason;
+  return physicsEngine->Validate(&reason);
+}
+
+std::vector<Core::String> Game::ListSaveFolder() const {
+  const Core::String folder = GetDirectory() + "\\Saves";
+  std::list<std::string> names;
+  PAL::ListDirectory(folder.ToStdString(), names);
+  std::vector<Core::String> files;
+  for (const std::string& name : names) {
+    const std::string path = folder.ToStdString() + "\\" + name;
+    if (!PAL::IsDirectory(path) && !PAL::IsSystemFile(path) && !IsSaveTemporary(name)) files.push_back(name);
+  }
+  return files;
+}
+
+std::vector<Core::String> Game::GetSavedGameNames() const {
+  std::vector<Core::String> saves;
+  for (const Core::String& name : ListSaveFolder()) {
+    const Core::String upper = UpperCaseAscii(name);
+    if (!upper.EndsWith(SavedGameSuffix) && !upper.EndsWith(ReplayDataSuffix)) saves.push_back(name);
+  }
+  return saves;
+}
+
+std::vector<Core::String> Game::GetReplayNames() const {
+  std::vector<Core::String> replays;
+  for (const Core::String& name : ListSaveFolder()) {
+    const Core::String upper = UpperCaseAscii(name);
+    if (upper.EndsWith(ReplayDataSuffix)) replays.push_back(name.substr(0, upper.rfind(ReplayDataSuffix)));
+  }
+  return replays;
+}
+
+}  // namespace Vantrel

@@ -1,0 +1,370 @@
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "FrameworkTestGame.h"
+#include "OS_Headless.h"
+#include "Physics_RigidBody.h"
+#include "SavedGamePile.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Sprite.h"
+
+namespace FrameworkTest {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Vantrel::GameObject;
+using Vantrel::Layer;
+
+Bytes ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The pile of the saved-game scene in a level that logs its hooks.
+Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder) {
+  Log("CreateLevel " + std::to_string(index));
+  auto* level = ENGINE_NEW LoggingLevel(index);
+  Scenes::SavedGamePile::Fill(*level, folder.string());
+  return level;
+}
+
+// The collision and physics engines' records after each frame that ran.
+struct EngineRecords {
+  std::vector<Bytes> collision;
+  std::vector<Bytes> physics;
+};
+
+EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
+  EngineRecords records;
+  Vantrel::Game& game = harness.GetGame();
+  for (int k = 0; k < frames; ++k) {
+    harness.StepFrame();
+    Core::MemoryFile collision;
+    game.GetCollisionEngine()->Save(collision);
+    records.collision.push_back(collision.GetBuffer().bytes);
+    Core::MemoryFile physics;
+    game.GetPhysicsEngine()->Save(physics);
+    records.physics.push_back(physics.GetBuffer().bytes);
+  }
+  return records;
+}
+
+// Empty when both runs saved the same bytes after every frame; else the
+// first frame and byte where they part.
+std::string FirstDifference(const std::vector<Bytes>& expected, const std::vector<Bytes>& actual) {
+  for (std::size_t f = 0; f < expected.size() && f < actual.size(); ++f) {
+    if (expected[f] == actual[f]) continue;
+    const auto apart = std::mismatch(expected[f].begin(), expected[f].end(), actual[f].begin(), actual[f].end());
+    return "frame " + std::to_string(f + 1) + ", byte " + std::to_string(apart.first - expected[f].begin());
+  }
+  return expected.size() == actual.size() ? std::string() : "frame count";
+}
+
+// Zeroes the last frame period of a saved game, found as the f64 before the
+// harness's window size (800, 600) and the level indices (0, 0, 0) with no
+// change pending; answers the value it held.
+double MaskLastFramePeriod(Bytes& record) {
+  const std::int32_t values[] = {800, 600, 0, 0, 0};
+  Bytes after(sizeof values + 1, 0);
+  std::memcpy(after.data(), values, sizeof values);
+  const auto at = std::search(record.begin(), record.end(), after.begin(), after.end());
+  if (at - record.begin() < 8) return -1.0;
+  double period = 0.0;
+  std::memcpy(&period, &*(at - 8), sizeof period);
+  std::fill(at - 8, at, std::uint8_t{0});
+  return period;
+}
+
+class SavedGameTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    saves = fs::temp_directory_path() / ("zept saves " + std::to_string(::getpid()));
+    data = saves.string() + " data";
+    scene = saves.string() + " scene";
+    fs::remove_all(saves);
+    fs::remove_all(data);
+    fs::create_directories(saves);
+    OS::Headless::SetExecutableSaveFolder(saves.string());
+    OS::Headless::SetDataHomeDirectory(data.string());
+  }
+  void TearDown() override {
+    harness.reset();
+    OS::Headless::Reset();
+    fs::remove_all(saves);
+    fs::remove_all(data);
+    fs::remove_all(scene);
+    FrameworkTest::TearDown();
+  }
+
+  LoggingGame& StartPile() {
+    fs::create_directories(scene);
+    Scenes::SavedGamePile::WriteFloor(scene.string());
+    const fs::path folder = scene;
+    const auto build = [folder](std::uint32_t index) { return BuildPile(index, folder); };
+    std::vector<Harness::TestLevelFactory::Entry> levels{{"Pile", build}, {"Pile", build}};
+    LoggingGame& game = StartLogging(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
+    harness->Boot();
+    harness->ClearReports();
+    return game;
+  }
+
+  fs::path saves;
+  fs::path data;
+  fs::path scene;
+};
+
+TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) {
+  LoggingGame& game = StartPile();
+  game.SetTitle("before the save");
+  harness->StepFrames(10);
+  game.RequestSave("s1");
+  harness->StepFrame();
+  ASSERT_TRUE(fs::exists(saves / "s1"));
+  const std::uint32_t savedIds = GameObject::GetIdCounter();
+
+  harness->StepFrames(119);
+  auto* later = ENGINE_NEW GameObject();
+  game.GetCurrentLevel()->GetLayer(0)->AddGameObject(later);
+  game.SetTitle("after the save");
+  CallLog().clear();
+
+  game.RequestLoad("s1");
+  harness->StepFrame();
+  EXPECT_TRUE(harness->GetReports().empty());
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnStart 0"), 0);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0"), 0);
+  EXPECT_EQ(game.GetTitle(), "before the save");
+  EXPECT_EQ(Vantrel::FindObjectByName<GameObject>(""), nullptr);
+
+  harness->StepFrames(2);
+
+  GameObject* box = Vantrel::FindObjectByName<GameObject>("box4");
+  ASSERT_NE(box, nullptr);
+  const Physics2D::RigidBody* body = game.GetPhysicsEngine()->GetRigidBody(box->GetPhysicsId()).Get();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetCallbackData(), box);
+  const float y = box->GetPositionY();
+  box->SetVelocity({0.0f, 30.0f});
+  harness->StepFrame();
+  EXPECT_NE(box->GetPositionY(), y);
+
+  game.RequestLoad("s1");
+  harness->StepFrame();
+  auto* added = ENGINE_NEW GameObject();
+  game.GetCurrentLevel()->GetLayer(0)->AddGameObject(added);
+  EXPECT_EQ(added->GetID(), savedIds);
+
+  game.RequestLoad("s1");
+  harness->StepFrame();
+  game.RequestSave("s2");
+  harness->StepFrame();
+  EXPECT_FALSE(ReadAll(saves / "s2").empty());
+}
+
+// The frame that saved and the frame that loaded both run on from the saved
+// state, so the game that went on and the loaded game save the same bytes at
+// the next frame and their engines stay equal, frame by frame, after it.
+TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn) {
+  LoggingGame& game = StartPile();
+  // The pointer is live input, outside any save: it stays where both runs
+  // find it.
+  harness->MoveMouse(400, 300);
+  harness->StepFrames(10);
+  game.RequestSave("s1");
+  harness->StepFrame();
+  game.RequestSave("continued");
+  const EngineRecords continued = RunAndRecord(*harness, 120);
+
+  game.RequestLoad("s1");
+  harness->StepFrame();
+  // The pass after a load measures no time and runs no frame.
+  harness->StepFrame();
+  game.RequestSave("s2");
+  const EngineRecords loaded = RunAndRecord(*harness, 120);
+  Bytes s2 = ReadAll(saves / "s2");
+  Bytes went = ReadAll(saves / "continued");
+  ASSERT_GT(s2.size(), 1000u);
+  // The harness's clock steps by a third of 50 ms, which no double holds: the
+  // last frame period it measures at other passes parts in its last bits,
+  // though the frame's dt, a float, is the same.
+  const double s2Period = MaskLastFramePeriod(s2);
+  const double wentPeriod = MaskLastFramePeriod(went);
+  EXPECT_EQ(static_cast<float>(s2Period), static_cast<float>(wentPeriod));
+  EXPECT_TRUE(s2 == went);
+  EXPECT_EQ(FirstDifference(continued.collision, loaded.collision), "");
+  EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
+}
+
+// The display objects of the floor and the circle come back with the layer's
+// flag, once: switched off they all go, switched on again one set shows.
+TEST_F(SavedGameTest, TheStaticCollisionDisplayComesBackOnceAfterALoad) {
+  LoggingGame& game = StartPile();
+  // Objects added to a layer join it at the next frame.
+  harness->StepFrame();
+  const std::int32_t plain = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
+  game.GetCurrentLevel()->GetLayer(0)->SetVisibleCollisionData(true);
+  harness->StepFrame();
+  const std::int32_t shown = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
+  ASSERT_EQ(shown, plain + 2);
+  game.RequestSave("display");
+  harness->StepFrame();
+  game.RequestLoad("display");
+  harness->StepFrames(2);
+  Layer& layer = *game.GetCurrentLevel()->GetLayer(0);
+  EXPECT_TRUE(layer.GetVisibleCollisionData());
+  EXPECT_EQ(layer.GetGameObjectsCount(), shown);
+  EXPECT_EQ(layer.GetSegmentDisplay().size(), 1u);
+  layer.SetVisibleCollisionData(false);
+  harness->StepFrames(2);
+  EXPECT_EQ(layer.GetGameObjectsCount(), plain);
+  layer.SetVisibleCollisionData(true);
+  harness->StepFrames(2);
+  EXPECT_EQ(layer.GetGameObjectsCount(), shown);
+}
+
+TEST_F(SavedGameTest, ASaveThenALoadOfTheSameFrameOnlyLoads) {
+  LoggingGame& game = StartPile();
+  game.RequestSave("s");
+  harness->StepFrame();
+  const Bytes saved = ReadAll(saves / "s");
+  harness->StepFrames(5);
+  game.RequestSave("s");
+  game.RequestLoad("s");
+  harness->StepFrame();
+  EXPECT_EQ(ReadAll(saves / "s"), saved);
+}
+
+TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
+  LoggingGame& game = StartPile();
+  Vantrel::Level* level = game.GetCurrentLevel();
+  game.RequestLoad("missing");
+  harness->StepFrame();
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+  EXPECT_TRUE(harness->GetReports().empty());
+
+  // A write that cannot land (here the name is taken by a folder) leaves
+  // what was there and no temporary file.
+  fs::create_directories(saves / "taken" / "inside");
+  game.RequestSave("taken");
+  harness->StepFrame();
+  EXPECT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_TRUE(fs::exists(saves / "taken" / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
+
+  // Without the folder beside the executable saves go to the data home,
+  // made on the first save; with neither a save does nothing.
+  harness->ClearReports();
+  OS::Headless::SetExecutableSaveFolder((saves / "missing").string());
+  game.RequestSave("elsewhere");
+  harness->StepFrame();
+  EXPECT_TRUE(fs::exists(data / "zept" / "Saves" / "elsewhere"));
+  EXPECT_EQ(game.GetSavedGameNames(), std::vector<Core::String>{"elsewhere"});
+  EXPECT_TRUE(harness->GetReports().empty());
+  OS::Headless::SetDataHomeDirectory("");
+  game.RequestSave("nowhere");
+  harness->StepFrame();
+  EXPECT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+}
+
+TEST_F(SavedGameTest, TheSaveFolderListsSavedGamesAndReplaysByTheirSuffixes) {
+  LoggingGame& game = StartPile();
+  // ".test.writing" is what a save cut short by a crash leaves behind.
+  for (const char* name : {"test", "test_gameSaved", "test_replayData", "Other_REPLAYDATA", "a_replaydata_replayData",
+                           ".test.writing", ".x_replayData.writing"}) {
+    WriteAll(saves / name, {0});
+  }
+  fs::create_directories(saves / "folder");
+  EXPECT_EQ(game.GetSavedGameNames(), std::vector<Core::String>{"test"});
+  EXPECT_EQ(game.GetReplayNames(), (std::vector<Core::String>{"Other", "a_replaydata", "test"}));
+}
+
+// Each file is the round-trip save cut or altered; each load is refused with
+// one report, leaving the level of the current index running from its start
+// and both engines whole.
+TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
+  LoggingGame& game = StartPile();
+  game.GoToNextLevel();
+  // The frame after a level change starts the clock again and runs nothing.
+  harness->StepFrames(2);
+  game.RequestSave("good");
+  harness->StepFrame();
+  const Bytes good = ReadAll(saves / "good");
+  ASSERT_GT(good.size(), 200u);
+  const std::int32_t objects = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
+
+  struct Damage {
+    const char* what;
+    Bytes bytes;
+  };
+  std::vector<Damage> damages;
+  for (std::size_t cut : {std::size_t{2}, std::size_t{40}, good.size() / 3, good.size() / 2, good.size() - 1}) {
+    damages.push_back({"cut", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
+  }
+  // Counts of 2^31 where the record starts, the asset count, and where the
+  // collision engine's starts, its layer count, after the assets' records.
+  std::size_t layerCount = 4;
+  for (const Collision2D::CollisionActor* actor : game.GetCollisionAssets()) {
+    Core::MemoryFile record;
+    actor->Save(record);
+    layerCount += record.GetBuffer().bytes.size();
+  }
+  for (const std::size_t count : {std::size_t{0}, layerCount}) {
+    Bytes huge = good;
+    std::fill_n(huge.begin() + static_cast<std::ptrdiff_t>(count), 4, std::uint8_t{0});
+    huge[count + 3] = 0x80;
+    damages.push_back({count == 0 ? "asset count 2^31" : "layer count 2^31", huge});
+  }
+  // The level's class name, "Vantrel::Level" as the file holds it, renamed.
+  for (const char* replacement : {"Vantrel::Lovel", "Vantrel::Layer"}) {
+    Bytes renamed = good;
+    const std::string name = "Vantrel::Level";
+    auto at = std::search(renamed.begin(), renamed.end(), name.begin(), name.end());
+    ASSERT_NE(at, renamed.end());
+    std::copy(replacement, replacement + name.size(), at);
+    damages.push_back({replacement, renamed});
+  }
+  {
+    // An object the file reaches only as a box's mount: no layer owns it.
+    GameObject* box = Vantrel::FindObjectByName<GameObject>("box0");
+    const Core::SmartPtr<GameObject> stray(ENGINE_NEW GameObject());
+    stray->SetName("stray");
+    box->Mount(stray.Get());
+    game.RequestSave("stray");
+    harness->StepFrame();
+    box->UnMount(stray.Get());
+    damages.push_back({"dangling mount", ReadAll(saves / "stray")});
+  }
+  for (const Damage& damage : damages) {
+    WriteAll(saves / "bad", damage.bytes);
+    harness->ClearReports();
+    CallLog().clear();
+    game.RequestLoad("bad");
+    harness->StepFrames(2);
+    EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what << ": " << ::testing::PrintToString(harness->GetReports());
+    EXPECT_EQ(game.GetCurrentLevelIndex(), 1) << damage.what;
+    ASSERT_NE(game.GetCurrentLevel(), nullptr) << damage.what;
+    std::string reason;
+    EXPECT_TRUE(game.GetPhysicsEngine()->Validate(&reason)) << damage.what << ": " << reason;
+    EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), objects) << damage.what;
+  }
+}
+
+}  // namespace
+}  // namespace FrameworkTest

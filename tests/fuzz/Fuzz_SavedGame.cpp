@@ -1,0 +1,121 @@
+// Saved games from outside input: the bytes are put in the save folder of a
+// headless game running the saved-game pile and loaded through the game's
+// frame, as a player's request would load them. A file the game refuses must
+// leave the level of the current index running again with both engines
+// whole; a file it takes must run on, save again and load again from what it
+// saved.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Collision_Engine.h"
+#include "Collision_Layer.h"
+#include "FuzzSupport.h"
+#include "GameHarness.h"
+#include "OS_Headless.h"
+#include "Physics_Engine.h"
+#include "SavedGamePile.h"
+
+using Fuzz::Bytes;
+
+namespace {
+
+class PileLevelFactory : public Vantrel::LevelFactory {
+ public:
+  std::uint32_t GetLevelsCount() override { return 1; }
+  Vantrel::Level* CreateLevel(std::uint32_t) override {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    Scenes::SavedGamePile::Fill(*level, Fuzz::Scratch().string());
+    return level;
+  }
+  void ResetLevelObjects() override {}
+  bool GetLevelIndex(const Core::String&, int* index) override {
+    if (index) *index = 0;
+    return true;
+  }
+};
+
+// One game for the whole run, booted and some frames into its level.
+Harness::GameHarness& Running() {
+  static Harness::GameHarness* harness = [] {
+    Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
+    auto* made = new Harness::GameHarness();
+    made->Start<Vantrel::Game>(new PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
+    made->Boot();
+    made->StepFrames(10);
+    return made;
+  }();
+  return *harness;
+}
+
+std::filesystem::path SaveFolder() { return OS::Headless::GetExecutableSaveFolder(); }
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void CheckEngines(Vantrel::Game& game) {
+  std::string reason;
+  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after a load");
+  if (!game.GetPhysicsEngine()->Validate(&reason)) Fuzz::Fail(("physics engine broken: " + reason).c_str());
+  Collision2D::CollisionEngine& collision = *game.GetCollisionEngine();
+  for (std::int32_t k = 0; k < collision.GetLayerCount(); ++k) {
+    if (!collision.GetLayer(static_cast<std::uint8_t>(k))->Validate(&reason)) {
+      Fuzz::Fail(("collision layer broken: " + reason).c_str());
+    }
+  }
+}
+
+// The load's frame, then the pass after it, which measures no time.
+void Load(Harness::GameHarness& harness, const char* name) {
+  harness.ClearReports();
+  harness.GetGame().RequestLoad(name);
+  harness.StepFrames(2);
+}
+
+Fuzz::Seeds MakeSeeds() {
+  Harness::GameHarness& harness = Running();
+  harness.GetGame().RequestSave("seed");
+  harness.StepFrame();
+  const Bytes saved = ReadFile(SaveFolder() / "seed");
+  if (saved.empty()) Fuzz::Fail("the running game saved nothing");
+  return {{"pile", saved}, {"pile_half", Bytes(saved.begin(), saved.begin() + saved.size() / 2)}};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::Start(argc, argv, &MakeSeeds);
+  Running();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Harness::GameHarness& harness = Running();
+  Vantrel::Game& game = harness.GetGame();
+  {
+    std::ofstream out(SaveFolder() / "input", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  Load(harness, "input");
+  CheckEngines(game);
+  if (harness.GetReports().size() > 1) Fuzz::Fail("a load made more than one report");
+  if (!harness.GetReports().empty()) return 0;
+
+  // Taken: it runs, and what it saves loads again without a fault.
+  harness.StepFrames(2);
+  CheckEngines(game);
+  game.RequestSave("again");
+  harness.StepFrame();
+  Load(harness, "again");
+  if (!harness.GetReports().empty()) Fuzz::Fail("a saved game of a loaded one does not load");
+  CheckEngines(game);
+  return 0;
+}
