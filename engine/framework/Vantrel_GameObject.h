@@ -12,6 +12,7 @@
 #include "Math_Vector2D.h"
 #include "Vantrel_CollisionResults.h"
 #include "Vantrel_NetObjectID.h"
+#include "Vantrel_QelComponentManager.h"
 
 namespace Collision2D {
 class DynamicObject;
@@ -26,6 +27,7 @@ class RigidBody;
 namespace Vantrel {
 
 class Layer;
+class QelPlayer;
 
 // The base of every entity of a level. The object keeps its pose and hands
 // every change of it at once to its collision object, its rigid body, the
@@ -245,6 +247,19 @@ class GameObject : public Core::Object {
   }
   const Core::String& GetNetworkBaseName() const { return networkBaseName; }
   void SetNetworkBaseName(const Core::String& baseName) { networkBaseName = baseName; }
+  // The full state a client's copy is made from, and the shorter state sent
+  // every send tick. Kinds append their own fields after these.
+  virtual void NetworkSave(Core::File& file);
+  virtual void NetworkLoad(Core::File& file);
+  virtual void NetworkSyncSend(Core::File& file);
+  virtual void NetworkSyncReceive(Core::File& file);
+  // A new identity with `player` (null: the local player) as owner and the
+  // same object number; nothing is sent. False without an identity.
+  bool ChangeNetworkOwner(QelPlayer* player);
+  bool CreateNetworkComponent();
+  // Set by the network layer around each of the four operations only.
+  Core::File* GetNetworkFile() const { return networkFile; }
+  void SetNetworkFile(Core::File* file) { networkFile = file; }
 
  private:
   friend class Layer;
@@ -298,6 +313,8 @@ class GameObject : public Core::Object {
   float networkTargetRotation = 0.0f;
   std::uint8_t firstSync = 0;
   Core::String networkBaseName{"0"};
+  Core::File* networkFile = nullptr;
+  Core::SmartPtr<QelComponentManager> componentManager;
 };
 
 // u32 count, then that many object references. A reference to anything but

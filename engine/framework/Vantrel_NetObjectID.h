@@ -6,19 +6,22 @@
 
 namespace Vantrel {
 
-// The identity a game object carries while it is shared over the network:
-// the player who owns it and its number among that player's objects.
+// The identity that makes a game object a networked object: (owner player
+// id, object number) is unique in a session.
 class NetObjectID : public Core::Object {
  public:
   NetObjectID() = default;
-  NetObjectID(std::int32_t ownerId, std::int32_t objectId) : ownerId(ownerId), objectId(objectId) {}
+  NetObjectID(std::int32_t ownerId, std::int32_t objectId, bool createdHere = false)
+      : ownerId(ownerId), objectId(objectId), createdHere(createdHere ? 1 : 0) {}
 
   std::int32_t GetOwnerID() const { return ownerId; }
   std::int32_t GetObjectID() const { return objectId; }
+  bool IsCreatedHere() const { return createdHere != 0; }
 
  private:
   std::int32_t ownerId = 0;
   std::int32_t objectId = 0;
+  std::uint8_t createdHere = 0;
 };
 
 }  // namespace Vantrel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Vantrel_NetObjectID.h"
 #include "Vantrel_QelComponentManager.h"
 #include "Vantrel_QelNet.h"
@@ -13,7 +16,7 @@ class SessionState : public Vantrel::QelNet {
     isHost = host;
     hosting = isHosting;
     joined = hasJoined;
-    localPlayer = hasPlayer ? ENGINE_NEW Vantrel::QelPlayer(7, nullptr, nullptr) : nullptr;
+    localPlayer = hasPlayer ? ENGINE_NEW Vantrel::QelPlayer("seven", true, host, Network::SocketAddress()) : nullptr;
   }
 };
 
@@ -48,39 +51,87 @@ TEST(QelNet, TheStateQueriesFollowTheSessionFlags) {
   }
 }
 
-TEST(QelNet, WithoutSessionsEveryOperationRefusesAndEveryListStaysEmpty) {
+TEST(QelNet, WithoutASessionEveryOperationRefusesAndEveryListStaysEmpty) {
   Vantrel::QelNet net;
-  EXPECT_FALSE(net.Start(false, nullptr, "", "", 5, 3, 60, 3000, 0));
-  EXPECT_FALSE(net.Start(true, nullptr, "session", "", 5, 3, 60, 3000, 0));
+  EXPECT_FALSE(net.Start(false, nullptr, "", "", 5, 3, 60, 3000, 0)) << "the callback is required";
   EXPECT_FALSE(net.HostGame("player", 4, 1, 0.25f));
-  EXPECT_FALSE(net.JoinGame("player", "127.0.0.1", ""));
+  EXPECT_FALSE(net.JoinGame("player", Network::SocketAddress("127.0.0.1", 1), ""));
   EXPECT_FALSE(net.Shutdown());
   EXPECT_FALSE(net.AddNetObject(nullptr, 0, nullptr));
   EXPECT_FALSE(net.RemoveNetObject(nullptr));
+  EXPECT_FALSE(net.SendMessage(10, "x", 1, nullptr, true));
+  EXPECT_FALSE(net.SendTextMessage(true, "x", false));
   EXPECT_EQ(net.FindBaseNetObject("Pusher"), nullptr);
   EXPECT_EQ(net.FindPlayerByID(1), nullptr);
   EXPECT_EQ(net.GetLocalPlayer(), nullptr);
   net.Update(1.0f / 60.0f);
-  net.ListenForBroadcasts();
-  EXPECT_TRUE(net.GetBroadcasts().empty());
+  EXPECT_FALSE(net.ListenForBroadcasts());
+  EXPECT_TRUE(net.GetAnnouncements().empty());
   EXPECT_EQ(net.GetBaseNetObjectsCount(), 0u);
   EXPECT_EQ(net.GetNetObjectsCount(), 0u);
   EXPECT_FALSE(net.IsServer());
   EXPECT_FALSE(net.IsNetworkGame());
+  EXPECT_EQ(net.GetAllPlayers()->GetName(), "All_Players");
+  EXPECT_EQ(net.FindGroupByName("All_Players"), net.GetAllPlayers());
 }
 
-TEST(QelNet, RecordsKeepWhatTheyWereGiven) {
-  const Vantrel::QelBroadcast session("ZEPT", "10.0.0.2", "Lobby");
-  const Vantrel::QelBroadcast copy = session;
-  EXPECT_EQ(copy.GetNetworkID(), "ZEPT");
-  EXPECT_EQ(copy.GetAddress(), "10.0.0.2");
-  EXPECT_EQ(copy.GetSessionName(), "Lobby");
-  const Vantrel::NetObjectID id(3, 41);
-  EXPECT_EQ(id.GetOwnerID(), 3);
-  EXPECT_EQ(id.GetObjectID(), 41);
-  const Vantrel::QelPlayer player(9, nullptr, nullptr);
-  EXPECT_EQ(player.GetID(), 9);
-  EXPECT_TRUE(Vantrel::QelComponentManager().GetComponents().empty());
+TEST(QelPlayer, TheRecordIsTheNameLengthPlus22BytesAndReadsBack) {
+  Network::SocketAddress address("10.1.2.3", 0);
+  address.SetPort(0x1234);
+  address.SetHostText("kept out of the record");
+  for (const char* name : {"", "Ann"}) {
+    Vantrel::QelPlayer player(name, true, true, address);
+    player.SetID(0x01020304);
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(player.GetRecordSize()));
+    ASSERT_EQ(record.size(), std::strlen(name) + 22);
+    player.WriteRecord(record.data());
+    std::vector<std::uint8_t> expected = {4, 3, 2, 1, 1, 2, 0, 0x12, 0x34, 10, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0};
+    expected.insert(expected.end(), name, name + std::strlen(name));
+    expected.push_back(0);
+    EXPECT_EQ(record, expected) << name;
+    Vantrel::QelPlayer read;
+    read.ReadRecord(record.data());
+    EXPECT_EQ(read.GetName(), name);
+    EXPECT_EQ(read.GetID(), 0x01020304);
+    EXPECT_TRUE(read.IsHost());
+    EXPECT_FALSE(read.IsLocal()) << "never read from a record";
+    EXPECT_EQ(read.GetAddress(), address);
+    EXPECT_EQ(read.GetAddress().GetHostText(), "10.1.2.3");
+  }
+}
+
+Core::SmartPtr<Vantrel::QelPlayer> Player(std::int32_t id, const char* name = "p") {
+  Core::SmartPtr<Vantrel::QelPlayer> player(ENGINE_NEW Vantrel::QelPlayer(name, false, false, Network::SocketAddress()));
+  player->SetID(id);
+  return player;
+}
+
+std::vector<std::int32_t> Ids(const Vantrel::QelGroup& group) {
+  std::vector<std::int32_t> ids;
+  for (const auto& player : group.GetPlayers()) ids.push_back(player->GetID());
+  return ids;
+}
+
+TEST(QelGroup, MembersStayInIdOrderWithoutDuplicates) {
+  const Core::SmartPtr<Vantrel::QelGroup> group(ENGINE_NEW Vantrel::QelGroup("g", nullptr));
+  const Core::SmartPtr<Vantrel::QelGroup> next(ENGINE_NEW Vantrel::QelGroup("h", nullptr));
+  EXPECT_EQ(next->GetID(), group->GetID() + 1) << "one counter for the process";
+  for (std::int32_t id : {7, 2, 5}) EXPECT_TRUE(group->AddPlayer(Player(id, id == 5 ? "twin" : "p").Get()));
+  EXPECT_FALSE(group->AddPlayer(Player(5).Get())) << "another object with a member's id";
+  EXPECT_FALSE(group->AddPlayer(nullptr));
+  EXPECT_EQ(Ids(*group), (std::vector<std::int32_t>{2, 5, 7}));
+  EXPECT_EQ(group->GetSize(), 3);
+  EXPECT_TRUE(group->RemovePlayer(Core::String("p")));
+  EXPECT_EQ(Ids(*group), (std::vector<std::int32_t>{5, 7})) << "the first of two of that name, in id order";
+  EXPECT_TRUE(group->RemovePlayer(5));
+  EXPECT_FALSE(group->RemovePlayer(5));
+  EXPECT_EQ(Ids(*group), (std::vector<std::int32_t>{7}));
+  Network::SocketAddress address("10.0.0.9", 77);
+  Core::SmartPtr<Vantrel::QelPlayer> addressed(ENGINE_NEW Vantrel::QelPlayer("a", false, false, address));
+  addressed->SetID(9);
+  group->AddPlayer(addressed.Get());
+  address.SetHostText("other text");
+  EXPECT_EQ(group->FindPlayer(address), addressed.Get());
 }
 
 }  // namespace
