@@ -29,6 +29,9 @@ void AppendText(std::vector<std::uint8_t>& out, const Core::String& text) {
 }  // namespace
 
 QelNet::QelNet() : allPlayers(ENGINE_NEW QelGroup("All_Players", nullptr)) {
+  // The wire names "All_Players" by id 1: the game's manager makes it as the
+  // process's first group, and any later manager (a test's) names it so too.
+  allPlayers->SetID(AllPlayersGroupId);
   networkManager.StartUp();
   groups.push_back(allPlayers);
 }

@@ -51,6 +51,7 @@ class QelNet : public Core::Object {
   static constexpr std::int32_t HostDatagramId = 4;
   static constexpr std::int32_t ClientDatagramId = 5;
   static constexpr float AnnouncementTimeOut = 0.5f;
+  static constexpr std::int32_t AllPlayersGroupId = 1;
   // A flood of forged announcements cannot grow the list beyond this.
   static constexpr std::size_t MaxAnnouncements = 32;
   // Connections a host keeps beyond its player limit, for joins in progress.
