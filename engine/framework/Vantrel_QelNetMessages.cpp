@@ -26,9 +26,14 @@ bool QelNet::ClientMessageHandler(Network::NetworkEvent* event) {
 
 void QelNet::HandleEventHost(Network::NetworkEvent* event) {
   switch (event->type) {
-    case Network::SocketClosed:
-      if (event->socketId == Network::Qel_Session::ListenerId && localPlayer) RemovePlayer(localPlayer.Get());
+    case Network::SocketClosed: {
+      Network::SocketAddress live;
+      if (event->socketId == Network::Qel_Session::ListenerId && localPlayer &&
+          !session->GetPeerAddress(Network::Qel_Session::ListenerId, live)) {
+        RemovePlayer(localPlayer.Get());
+      }
       break;
+    }
     case Network::ConnectionClosed:
       if (QelPlayer* player = allPlayers->FindPlayer(event->address)) {
         if (!player->IsLocal()) RemovePlayer(player);
@@ -172,7 +177,11 @@ void QelNet::HostRelay(std::int32_t messageId, QelPlayer* sender, const std::uin
 }
 
 void QelNet::HandleEventClient(Network::NetworkEvent* event) {
-  if (event->type == Network::SocketClosed && event->socketId == ClientStreamId && localPlayer) {
+  Network::SocketAddress live;
+  // The close of an earlier socket 3 (a refused join) arrives after the next
+  // join made a new one: only the close of the socket in use ends the game.
+  if (event->type == Network::SocketClosed && event->socketId == ClientStreamId && localPlayer &&
+      !session->GetPeerAddress(ClientStreamId, live)) {
     RemovePlayer(localPlayer.Get());
   } else if (event->type == Network::DataReceived) {
     HandleClientMessage(event->messageId, event->data, event->dataLength, event->socketId, event->address);

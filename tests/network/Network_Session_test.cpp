@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "Network_QelNetworkManager.h"
@@ -223,6 +224,16 @@ class SessionPair : public ::testing::TestWithParam<Delivery> {
     EXPECT_TRUE(host->GetLocalAddress(Qel_Session::ListenerId, bound));
     return bound.GetPort();
   }
+  // Thread-per-event delivery runs handlers side by side, so they may finish
+  // in any order; the other modes keep the order of the stream.
+  std::vector<NetTest::Seen> Received() const {
+    auto received = EventLog::Get().Of(Network::DataReceived);
+    if (GetParam().maxThreads > 0) {
+      std::stable_sort(received.begin(), received.end(),
+                       [](const auto& a, const auto& b) { return a.messageId < b.messageId; });
+    }
+    return received;
+  }
   // Waits a little for something that must not come.
   void Settle() { NetTest::WaitUntil([] { return false; }, Polled(), 100); }
 
@@ -251,7 +262,7 @@ TEST_P(SessionPair, StreamFramesCrossBothWaysAndAPeerCloseIsReported) {
   ASSERT_TRUE(WaitFor(Network::DataReceived, 1));
   ASSERT_TRUE(host->Send(Qel_Session::ListenerId, 9, payload.data(), 10, clientAddress));
   ASSERT_TRUE(WaitFor(Network::DataReceived, 2));
-  const auto received = EventLog::Get().Of(Network::DataReceived);
+  const auto received = Received();
   EXPECT_EQ(received[0].messageId, 7);
   EXPECT_EQ(received[0].payload, payload);
   EXPECT_EQ(received[1].messageId, 9);
@@ -279,7 +290,7 @@ TEST_P(SessionPair, SegmentsOfARawPeerAreCutIntoFrames) {
   }
   ASSERT_TRUE(WaitFor(Network::DataReceived, 3));
   Settle();
-  const auto received = EventLog::Get().Of(Network::DataReceived);
+  const auto received = Received();
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0].messageId, 1);
   EXPECT_EQ(received[1].messageId, 2);
