@@ -13,7 +13,7 @@ namespace {
 
 void GameFrames(benchmark::State& state) {
   Harness::GameHarness harness;
-  Vantrel::Game* game = harness.StartApplication(&MyGame::CreateApplication);
+  Vantrel::Game* game = harness.StartApplication(&CreateGameApplication);
   const auto level = static_cast<double>(state.range(0));
   harness.Boot();
   game->GoToLevel(level);
@@ -25,7 +25,7 @@ void GameFrames(benchmark::State& state) {
 
 void LevelBuild(benchmark::State& state) {
   Harness::GameHarness harness;
-  Vantrel::Game* game = harness.StartApplication(&MyGame::CreateApplication);
+  Vantrel::Game* game = harness.StartApplication(&CreateGameApplication);
   const auto level = static_cast<double>(state.range(0));
   harness.Boot();
   // The pass after a change measures no time and runs no frame (see the
@@ -39,7 +39,7 @@ void LevelBuild(benchmark::State& state) {
 // One run per level of the game's factory.
 void EveryLevel(benchmark::internal::Benchmark* benchmark) {
   Harness::GameHarness harness;
-  const Vantrel::Game* game = harness.StartApplication(&MyGame::CreateApplication);
+  const Vantrel::Game* game = harness.StartApplication(&CreateGameApplication);
   const std::uint32_t count = game ? game->GetLevelsCount() : 0;
   for (std::uint32_t level = 0; level < count; ++level) benchmark->Arg(static_cast<int>(level));
 }

@@ -16,7 +16,7 @@
 #include "Engine_SceneGraph.h"
 #include "GameHarness.h"
 #include "MyGame_AnimationSheets.h"
-#include "MyGame_StandInGame.h"
+#include "StandInGame.h"
 #include "OS_Backend.h"
 #include "RecordingRenderer.h"
 #include "Vantrel_Camera.h"
@@ -31,13 +31,13 @@ constexpr int Texts = 100;
 constexpr float Frame = 1.0f / 60.0f;
 
 Vantrel::Level* BuildCrowd(std::uint32_t) {
-  using MyGame::FrameGridSheet;
+  using GameAssets::FrameGridSheet;
   auto* level = ENGINE_NEW Vantrel::Level();
   auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
   level->AddLayer(layer);
-  auto* camera = ENGINE_NEW Vantrel::Camera(MyGame::StandInLevel::FieldOfView);
+  auto* camera = ENGINE_NEW Vantrel::Camera(Scenes::StandInLevel::FieldOfView);
   camera->SetName("camera0");
-  camera->SetZOrder(MyGame::StandInLevel::PixelDepth());
+  camera->SetZOrder(Scenes::StandInLevel::PixelDepth());
   layer->AddGameObject(camera);
   auto* viewport = ENGINE_NEW Vantrel::Viewport(0, 0, 800, 600);
   viewport->SetCamera(camera);
@@ -45,7 +45,7 @@ Vantrel::Level* BuildCrowd(std::uint32_t) {
 
   const std::vector<float> times(FrameGridSheet::Columns * FrameGridSheet::Rows, 0.05f);
   const Core::SmartPtr<Vantrel::SpriteAnimation> grid(ENGINE_NEW Vantrel::SpriteAnimation(
-      Vantrel::Game::GetDirectory() + MyGame::AnimationFolder + FrameGridSheet::FileName, FrameGridSheet::Columns,
+      Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + FrameGridSheet::FileName, FrameGridSheet::Columns,
       FrameGridSheet::Rows, times));
   for (int i = 0; i < Sprites; ++i) {
     auto* sprite = ENGINE_NEW Vantrel::Sprite({grid});

@@ -4,24 +4,14 @@
 // narrow-phase tests.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "Collision_Layer.h"
+#include "Collision_Truncate.h"
 #include "Math_Geometry2D.h"
 
 namespace Collision2D {
 
 namespace {
-
-// Truncation toward zero; values beyond int32 (or NaN, as 0) are clamped
-// first, so a huge or degenerate shape never converts out of range.
-std::int32_t Truncate(float value) {
-  constexpr float limit = 2147483520.0f;  // the largest float below 2^31
-  if (std::isnan(value)) return 0;
-  if (value >= limit) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -limit) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
 
 // The angle step of the rim walk and where it stops: 361 samples, the angle
 // accumulated in single precision and compared in double.
@@ -141,17 +131,21 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLi
   }
 }
 
-// The order of the passes matters: every object is refreshed before any is
-// paired, every pair is tested before the statics, and poses are committed
-// last so that the next step sweeps from this step's end.
-void CollisionLayer::Update(float /*dt: for tile maps*/) {
+// The order of the passes matters: every object is refreshed and every tile
+// map updated before any object is paired, every pair is tested before the
+// statics and tile maps, and poses are committed last so that the next step
+// sweeps from this step's end. Statics and tile maps write to pools of their
+// own, so all objects meet the statics before any meets a tile map.
+void CollisionLayer::Update(float dt) {
   RefreshObjects();
+  tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
   EnterDynamicObjects();
   CollectCandidates();
   TestPairs();
   dynamicObjects.ForEach([this](std::int32_t, DynamicObject& object) {
     if (object.GetCollisionFrame()) TestStatics(object);
   });
+  if (tileMaps.GetNext() > 1) TestTileMaps();
   CommitPoses();
 }
 
@@ -229,6 +223,20 @@ void CollisionLayer::TestStatics(DynamicObject& object) {
       TestListedStatics(object, cell->staticLineSegments, staticLineSegments, layerNumber);
     }
   }
+}
+
+// Moved or not, and in either collision type: a tile map tests every live
+// object that collides with its depth and whose swept rectangle reaches it.
+void CollisionLayer::TestTileMaps() {
+  dynamicObjects.ForEach([this](std::int32_t, DynamicObject& object) {
+    if (!object.GetCollisionFrame()) return;
+    const QelRect& swept = object.GetSweptBoundingRectangle();
+    tileMaps.ForEach([&](std::int32_t, TileMap& map) {
+      if (!object.GetCanCollid(map.GetZCollision())) return;
+      if (!RectanglesOverlap(map.GetCurrentBoundingRectangle(), swept)) return;
+      map.TestObject(object, layerNumber);
+    });
+  });
 }
 
 void CollisionLayer::ClearTestedMarks() {

@@ -4,6 +4,7 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
+#include "Collision_TileMap.h"
 #include "Core_File.h"
 #include "Math_Geometry2D.h"
 
@@ -65,6 +66,9 @@ void CollisionEngine::RemoveObject(CollisionId id) {
     case MainCollisionObject::StaticLineSegmentKind:
       target.layer->RemoveStaticLineSegment(target.slot.slot);
       break;
+    case MainCollisionObject::TileMapKind:
+      target.layer->RemoveTileMap(target.slot.slot);
+      break;
     default:
       break;
   }
@@ -82,6 +86,7 @@ void CollisionEngine::Clear() {
   CollisionLayer::ResetLayerNumberCounter();
   StaticCollisionCircle::ResetIdCounter();
   StaticCollisionLineSegment::ResetIdCounter();
+  TileMap::ResetIdCounter();
 }
 
 void CollisionEngine::Update(float dt) {
@@ -98,6 +103,8 @@ MainCollisionObject* CollisionEngine::GetObject(CollisionId id) const {
       return target.layer->GetStaticCircle(target.slot.slot);
     case MainCollisionObject::StaticLineSegmentKind:
       return target.layer->GetStaticLineSegment(target.slot.slot);
+    case MainCollisionObject::TileMapKind:
+      return target.layer->GetTileMap(target.slot.slot);
     default:
       return nullptr;
   }
@@ -107,6 +114,12 @@ DynamicObject* CollisionEngine::GetDynamicObject(CollisionId id) const {
   const Target target = Resolve(id);
   if (!target.layer || target.slot.kind != MainCollisionObject::DynamicObjectKind) return nullptr;
   return target.layer->GetDynamicObject(target.slot.slot);
+}
+
+TileMap* CollisionEngine::GetTileMap(CollisionId id) const {
+  const Target target = Resolve(id);
+  if (!target.layer || target.slot.kind != MainCollisionObject::TileMapKind) return nullptr;
+  return target.layer->GetTileMap(target.slot.slot);
 }
 
 CollisionResultStore* CollisionEngine::GetCollisionResults(CollisionId id) const {
@@ -123,7 +136,11 @@ bool CollisionEngine::ObjectInCollision(CollisionId id) const {
 }
 
 void CollisionEngine::SetObjectPosition(CollisionId id, const Math::Point2D& p) {
-  if (DynamicObject* object = GetDynamicObject(id)) object->SetPosition(p);
+  if (DynamicObject* object = GetDynamicObject(id)) {
+    object->SetPosition(p);
+  } else if (TileMap* map = GetTileMap(id)) {
+    map->SetPosition(p);
+  }
 }
 
 void CollisionEngine::SetObjectOldPosition(CollisionId id, const Math::Point2D& p) {
@@ -139,7 +156,11 @@ void CollisionEngine::SetObjectOldOrientation(CollisionId id, float degrees) {
 }
 
 void CollisionEngine::SetObjectCenter(CollisionId id, const Math::Point2D& c) {
-  if (DynamicObject* object = GetDynamicObject(id)) object->SetCenter(c);
+  if (DynamicObject* object = GetDynamicObject(id)) {
+    object->SetCenter(c);
+  } else if (TileMap* map = GetTileMap(id)) {
+    map->SetCenter(c);
+  }
 }
 
 CollisionId CollisionEngine::SetObjectZCollision(CollisionId id, std::uint8_t z) {
@@ -160,6 +181,9 @@ CollisionId CollisionEngine::SetObjectZCollision(CollisionId id, std::uint8_t z)
     case MainCollisionObject::StaticLineSegmentKind:
       static_cast<StaticCollisionLineSegment*>(object)->SetZCollision(z);
       break;
+    case MainCollisionObject::TileMapKind:
+      static_cast<TileMap*>(object)->SetZCollision(z);
+      break;
     default:
       return 0;
   }
@@ -167,17 +191,23 @@ CollisionId CollisionEngine::SetObjectZCollision(CollisionId id, std::uint8_t z)
 }
 
 void CollisionEngine::SetObjectBoundingRectangle(CollisionId id, const QelRect& rectangle) {
-  if (DynamicObject* object = GetDynamicObject(id)) object->SetBoundingRectangle(rectangle);
+  if (DynamicObject* object = GetDynamicObject(id)) {
+    object->SetBoundingRectangle(rectangle);
+  } else if (TileMap* map = GetTileMap(id)) {
+    map->SetCurrentBoundingRectangle(rectangle);
+  }
 }
 
 QelRect CollisionEngine::GetObjectBoundingRectangle(CollisionId id) const {
-  const DynamicObject* object = GetDynamicObject(id);
-  return object ? object->GetBoundingRectangle() : QelRect();
+  if (const DynamicObject* object = GetDynamicObject(id)) return object->GetBoundingRectangle();
+  if (const TileMap* map = GetTileMap(id)) return map->GetBoundingRectangle();
+  return QelRect();
 }
 
 QelRect CollisionEngine::GetCurrentObjectBoundingRectangle(CollisionId id) const {
-  const DynamicObject* object = GetDynamicObject(id);
-  return object ? object->GetCurrentBoundingRectangle() : QelRect();
+  if (const DynamicObject* object = GetDynamicObject(id)) return object->GetCurrentBoundingRectangle();
+  if (const TileMap* map = GetTileMap(id)) return map->GetCurrentBoundingRectangle();
+  return QelRect();
 }
 
 void CollisionEngine::Save(Core::File& file) const {

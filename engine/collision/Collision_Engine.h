@@ -26,6 +26,7 @@ namespace Collision2D {
 class CollisionResultStore;
 class DynamicObject;
 class MainCollisionObject;
+class TileMap;
 
 // The one entry point of 2D collision. It holds the collision layers in
 // creation order (a layer's position is its number); every collision object
@@ -60,13 +61,14 @@ class CollisionEngine final : public Core::Base {
   // The layer takes the object and returns its id; 0 for a layer that does
   // not exist or an object the layer refuses, which stays the caller's.
   CollisionId AddObject(MainCollisionObject* object, std::uint8_t layer, Math::Point2D position);
-  // A copy in a new slot of the same kind and layer; dynamic copies take
-  // `position` and `owner`. The copy's id, or 0.
+  // A copy in a new slot of the same kind and layer; dynamic and tile-map
+  // copies take `position` and `owner`. The copy's id, or 0.
   CollisionId CloneObject(CollisionId id, Math::Point2D position, Vantrel::GameObject* owner);
   void RemoveObject(CollisionId id);
   // Every static circle and line segment of the layer, before it unloads.
   void ClearStaticObjects(std::int32_t layer);
-  // Deletes every layer; layer numbers and the statics' running ids start again.
+  // Deletes every layer; layer numbers and the running ids of statics and
+  // tile maps start again.
   void Clear();
   // Each layer's step, in layer order; layers never see each other.
   void Update(float dt);
@@ -75,25 +77,32 @@ class CollisionEngine final : public Core::Base {
   MainCollisionObject* GetObject(CollisionId id) const;
   // Null unless the id names a dynamic object.
   DynamicObject* GetDynamicObject(CollisionId id) const;
+  // Null unless the id names a tile map.
+  TileMap* GetTileMap(CollisionId id) const;
   CollisionResultStore* GetCollisionResults(CollisionId id) const;
   // True when the last step left any result of any kind in the object's store.
   bool ObjectInCollision(CollisionId id) const;
 
-  // Dynamic objects only.
+  // Dynamic objects and tile maps: the position handed over (stored minus
+  // the centre), and a new centre that keeps the object where it stands.
   void SetObjectPosition(CollisionId id, const Math::Point2D& p);
+  void SetObjectCenter(CollisionId id, const Math::Point2D& c);
+  // Dynamic objects only.
   void SetObjectOldPosition(CollisionId id, const Math::Point2D& p);
   void SetObjectOrientation(CollisionId id, float degrees);
   void SetObjectOldOrientation(CollisionId id, float degrees);
-  void SetObjectCenter(CollisionId id, const Math::Point2D& c);
   // Stores the depth (a dynamic object through its own setter, 255 becoming
-  // 254) and returns the id made again with the object's new depth; the
-  // caller keeps that one. 0 when the id names nothing.
+  // 254; the others as given) and returns the id made again with the
+  // object's new depth; the caller keeps that one. 0 when the id names
+  // nothing.
   CollisionId SetObjectZCollision(CollisionId id, std::uint8_t z);
   // The depth the id carries, which is not re-read from the object.
   static std::uint8_t GetObjectZCollision(CollisionId id) { return DecodeCollisionId(id).z; }
-  // A dynamic object's frame-relative rectangle, until its next refresh.
+  // A dynamic object's frame-relative rectangle until its next refresh, or a
+  // tile map's world rectangle until its next update.
   void SetObjectBoundingRectangle(CollisionId id, const QelRect& rectangle);
-  // Copies; a default (all-zero) rectangle for anything but a dynamic object.
+  // Copies: the frame-relative (local) rectangle and the world one of a
+  // dynamic object or tile map; a default (all-zero) rectangle for the others.
   QelRect GetObjectBoundingRectangle(CollisionId id) const;
   QelRect GetCurrentObjectBoundingRectangle(CollisionId id) const;
 

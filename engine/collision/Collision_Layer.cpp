@@ -68,6 +68,8 @@ CollisionId CollisionLayer::AddObject(MainCollisionObject* object, const Math::P
     case MainCollisionObject::StaticLineSegmentKind:
       return StoreStatic(staticLineSegments, static_cast<StaticCollisionLineSegment*>(object),
                          StaticLineSegmentIdBase);
+    case MainCollisionObject::TileMapKind:
+      return StoreTileMap(static_cast<TileMap*>(object), position);
     default:
       return 0;
   }
@@ -80,6 +82,16 @@ CollisionId CollisionLayer::StoreDynamicObject(DynamicObject* object, const Math
   object->SetPosition(position);
   dynamicObjects.Put(slot, std::unique_ptr<DynamicObject>(object));
   return EncodeCollisionId(slot + DynamicObjectIdBase, layerNumber, object->GetZCollision());
+}
+
+// Emptied tile-map slots are listed for the record but never taken again.
+CollisionId CollisionLayer::StoreTileMap(TileMap* map, const Math::Point2D& position) {
+  const std::int32_t slot = tileMaps.Reserve(false);
+  if (slot == 0) return 0;
+  map->SetIndex(slot);
+  map->SetPosition(position);
+  tileMaps.Put(slot, std::unique_ptr<TileMap>(map));
+  return map->GetCollisionId(layerNumber);
 }
 
 template <typename Shape>
@@ -101,6 +113,8 @@ CollisionId CollisionLayer::CloneObject(std::int32_t indexWithBase, const Math::
       return CloneStatic(staticCircles, target.slot, StaticCircleIdBase);
     case MainCollisionObject::StaticLineSegmentKind:
       return CloneStatic(staticLineSegments, target.slot, StaticLineSegmentIdBase);
+    case MainCollisionObject::TileMapKind:
+      return CloneTileMap(target.slot, position, owner);
     default:
       return 0;
   }
@@ -113,6 +127,16 @@ CollisionId CollisionLayer::CloneDynamicObject(std::int32_t slot, const Math::Po
   DynamicObject* copy = source->Clone();
   copy->SetOwner(owner);
   return StoreDynamicObject(copy, position);
+}
+
+CollisionId CollisionLayer::CloneTileMap(std::int32_t slot, const Math::Point2D& position,
+                                         Vantrel::GameObject* owner) {
+  const TileMap* source = tileMaps.Get(slot);
+  // Checked first: a copy takes a running id.
+  if (!source || !tileMaps.CanReserve(false)) return 0;
+  auto* copy = new TileMap(*source);
+  copy->SetOwner(owner);
+  return StoreTileMap(copy, position);
 }
 
 template <typename Shape>
@@ -128,6 +152,8 @@ void CollisionLayer::RemoveDynamicObject(std::int32_t slot) { dynamicObjects.Rem
 void CollisionLayer::RemoveStaticCircle(std::int32_t slot) { staticCircles.Remove(slot); }
 
 void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot) { staticLineSegments.Remove(slot); }
+
+void CollisionLayer::RemoveTileMap(std::int32_t slot) { tileMaps.Remove(slot); }
 
 void CollisionLayer::RemoveAllStaticCircles() {
   staticCircles.Release();
@@ -149,12 +175,11 @@ void CollisionLayer::Save(Core::File& file) const {
   dynamicObjects.SaveEmptySlots(file);
   staticCircles.SaveEmptySlots(file);
   staticLineSegments.SaveEmptySlots(file);
-  file.WriteValue(std::int32_t{0});
+  tileMaps.SaveEmptySlots(file);
   dynamicObjects.SaveObjects(file);
   staticCircles.SaveObjects(file);
   staticLineSegments.SaveObjects(file);
-  file.WriteValue(tileMapCapacity);
-  file.WriteValue(std::int32_t{1});
+  tileMaps.SaveObjects(file);
   file.WriteValue(layerNumberCounter);
   file.WriteValue(layerNumber);
   rectangle.Save(file);
@@ -175,9 +200,8 @@ bool CollisionLayer::Load(Core::File& file) {
 }
 
 bool CollisionLayer::ReadRecord(Core::File& file, std::uint8_t& counter) {
-  std::int32_t emptyTileMaps = 0;
   if (!dynamicObjects.LoadEmptySlots(file) || !staticCircles.LoadEmptySlots(file) ||
-      !staticLineSegments.LoadEmptySlots(file) || !file.ReadCount(emptyTileMaps, 4)) {
+      !staticLineSegments.LoadEmptySlots(file) || !tileMaps.LoadEmptySlots(file)) {
     return false;
   }
   const auto readDynamic = [](Core::File& in, std::int32_t slot) {
@@ -189,26 +213,20 @@ bool CollisionLayer::ReadRecord(Core::File& file, std::uint8_t& counter) {
   const auto readSegment = [](Core::File& in, std::int32_t) {
     return ReadStaticShape<StaticCollisionLineSegment>(in);
   };
+  const auto readTileMap = [](Core::File& in, std::int32_t slot) {
+    std::unique_ptr<TileMap> map = TileMap::Read(in);
+    if (map) map->SetIndex(slot);
+    return map;
+  };
   if (!dynamicObjects.LoadObjects(file, readDynamic) || !staticCircles.LoadObjects(file, readCircle) ||
-      !staticLineSegments.LoadObjects(file, readSegment)) {
+      !staticLineSegments.LoadObjects(file, readSegment) || !tileMaps.LoadObjects(file, readTileMap)) {
     return false;
   }
-  std::int32_t nextTileMap = 0;
-  file.ReadValue(tileMapCapacity);
-  file.ReadValue(nextTileMap);
-  if (file.HasFailed() || !IsEmptyTileMapArray(emptyTileMaps, tileMapCapacity, nextTileMap)) return false;
   file.ReadValue(counter);
   file.ReadValue(layerNumber);
   if (file.HasFailed() || !rectangle.Load(file)) return false;
   point.Load(file);
   return !file.HasFailed() && grid.Load(file) && CellsNameKnownSlots();
-}
-
-// No tile map can be read yet: a record holding one, or naming an emptied
-// tile-map slot, is one this layer cannot take.
-bool CollisionLayer::IsEmptyTileMapArray(std::int32_t emptied, std::int32_t capacity, std::int32_t next) {
-  const bool capacitySound = capacity == 0 || (capacity > 1 && capacity <= LastTileMapSlot + 1 + StaticGrowthStep);
-  return emptied == 0 && next == 1 && capacitySound;
 }
 
 bool CollisionLayer::CellsNameKnownSlots() const {
@@ -315,6 +333,15 @@ bool StaticsSound(const SlotArray<Shape>& statics, std::int32_t kind, const char
   return sound;
 }
 
+bool TileMapSound(const TileMap& map, std::int32_t slot, std::string& reason) {
+  const std::string where = "tile-map slot " + std::to_string(slot) + ": ";
+  if (map.GetIndex() != slot) {
+    return Broken(reason, where + "the map says it is in slot " + std::to_string(map.GetIndex()));
+  }
+  if (const char* rule = map.BrokenRule()) return Broken(reason, where + rule);
+  return true;
+}
+
 bool ListSound(const IdList& list, std::int32_t next, const char* name, std::string& reason) {
   if (list.GetCount() > list.GetCapacity()) {
     return Broken(reason, std::string(name) + " list holds more ids than its capacity");
@@ -330,10 +357,9 @@ bool CollisionLayer::Validate(std::string* reasonOut) const {
   std::string& reason = reasonOut ? *reasonOut : scratch;
   reason.clear();
   if (!dynamicObjects.Validate("dynamic objects", reason) || !staticCircles.Validate("static circles", reason) ||
-      !staticLineSegments.Validate("static line segments", reason)) {
+      !staticLineSegments.Validate("static line segments", reason) || !tileMaps.Validate("tile maps", reason)) {
     return false;
   }
-  if (!IsEmptyTileMapArray(0, tileMapCapacity, 1)) return Broken(reason, "tile maps: capacity out of shape");
   bool sound = true;
   dynamicObjects.ForEach([&](std::int32_t slot, const DynamicObject& object) {
     sound = sound && DynamicObjectSound(object, slot, reason);
@@ -342,6 +368,10 @@ bool CollisionLayer::Validate(std::string* reasonOut) const {
       !StaticsSound(staticLineSegments, MainCollisionObject::StaticLineSegmentKind, "static line segment", reason)) {
     return false;
   }
+  tileMaps.ForEach([&](std::int32_t slot, const TileMap& map) {
+    sound = sound && TileMapSound(map, slot, reason);
+  });
+  if (!sound) return false;
   if (!grid.HasCells()) return true;
   for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
     for (std::int32_t row = 0; row < grid.GetRows(); ++row) {

@@ -10,6 +10,7 @@
 #include "Collision_SlotArray.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
+#include "Collision_TileMap.h"
 #include "Core_Base.h"
 #include "Math_Point2D.h"
 
@@ -31,11 +32,8 @@ namespace Collision2D {
 // cells they touch once, when they are added; dynamic objects are entered
 // anew every step, paired through the cells they share and handed to the
 // narrow-phase tests, whose results stay in each object's result store until
-// its next refresh.
-//
-// Tile maps have their id range, their slot bookkeeping and their place in
-// the layer record, but no objects yet: a tile map is refused and a record
-// that holds one fails to load.
+// its next refresh. Tile maps are in no grid cell: every live dynamic object
+// is offered to every tile map of the layer each step.
 class CollisionLayer final : public Core::Base {
  public:
   static constexpr std::int32_t InitialDynamicCapacity = 25;
@@ -79,13 +77,14 @@ class CollisionLayer final : public Core::Base {
   // Stores the object by its kind code and returns its id, whose Z is the
   // object's now. A dynamic object takes the first emptied slot, else the
   // next, learns its slot and takes `position`; a static shape takes the next
-  // slot of its kind and is entered into the grid (`position` unused). Other
-  // kinds, and a kind whose slots are used up, give 0: the object is then
-  // not taken and stays the caller's.
+  // slot of its kind and is entered into the grid (`position` unused); a tile
+  // map takes the next slot, learns it and takes `position`. Other kinds, and
+  // a kind whose slots are used up, give 0: the object is then not taken and
+  // stays the caller's.
   CollisionId AddObject(MainCollisionObject* object, const Math::Point2D& position);
   // A copy of the object named by `indexWithBase` in a new slot of its kind;
-  // a dynamic copy takes `position` and `owner`. 0 when the index names no
-  // object or the kind's slots are used up.
+  // a dynamic or tile-map copy takes `position` and `owner`. 0 when the index
+  // names no object or the kind's slots are used up.
   CollisionId CloneObject(std::int32_t indexWithBase, const Math::Point2D& position, Vantrel::GameObject* owner);
 
   // Delete the object and list its slot as emptied; an empty slot is left
@@ -93,6 +92,7 @@ class CollisionLayer final : public Core::Base {
   void RemoveDynamicObject(std::int32_t slot);
   void RemoveStaticCircle(std::int32_t slot);
   void RemoveStaticLineSegment(std::int32_t slot);
+  void RemoveTileMap(std::int32_t slot);
   // Delete every static of the kind and give up its array; the cells forget
   // the kind's slots, so statics added later start afresh from slot 1.
   void RemoveAllStaticCircles();
@@ -106,22 +106,26 @@ class CollisionLayer final : public Core::Base {
   DynamicObject* GetDynamicObject(std::int32_t slot) const { return dynamicObjects.Get(slot); }
   StaticCollisionCircle* GetStaticCircle(std::int32_t slot) const { return staticCircles.Get(slot); }
   StaticCollisionLineSegment* GetStaticLineSegment(std::int32_t slot) const { return staticLineSegments.Get(slot); }
+  TileMap* GetTileMap(std::int32_t slot) const { return tileMaps.Get(slot); }
   // The next slot of each kind: one more than the highest slot ever filled.
   std::int32_t GetDynamicObjectsNumber() const { return dynamicObjects.GetNext(); }
   std::int32_t GetCirclesNumber() const { return staticCircles.GetNext(); }
   std::int32_t GetLineSegmentsNumber() const { return staticLineSegments.GetNext(); }
+  std::int32_t GetTileMapsNumber() const { return tileMaps.GetNext(); }
   std::int32_t GetDynamicCapacity() const { return dynamicObjects.GetCapacity(); }
   std::int32_t GetCirclesCapacity() const { return staticCircles.GetCapacity(); }
   std::int32_t GetLineSegmentsCapacity() const { return staticLineSegments.GetCapacity(); }
+  std::int32_t GetTileMapsCapacity() const { return tileMaps.GetCapacity(); }
 
   // Checks the layer's structure against the rules its operations keep, for
   // tests and fuzzing (cheap enough to run after every step): each kind's
   // slot array and emptied-slot list; every object of the kind its array
   // holds, a dynamic object knowing its slot, its candidate count within its
-  // capacity and every result pool holding the record at its used count; the
-  // grid's cells all there, each list within its capacity and naming slots
-  // below its kind's next slot. False at the first broken rule, described in
-  // `reason` when given.
+  // capacity and every result pool holding the record at its used count; a
+  // tile map knowing its slot and keeping its own rules; the grid's cells all
+  // there, each list within its capacity and naming slots below its kind's
+  // next slot. False at the first broken rule, described in `reason` when
+  // given.
   bool Validate(std::string* reason = nullptr) const;
 
   // The layer record: four emptied-slot lists; each kind's capacity, next
@@ -139,9 +143,11 @@ class CollisionLayer final : public Core::Base {
   CollisionLayer& operator=(CollisionLayer&&) = default;
 
   CollisionId StoreDynamicObject(DynamicObject* object, const Math::Point2D& position);
+  CollisionId StoreTileMap(TileMap* map, const Math::Point2D& position);
   template <typename Shape>
   CollisionId StoreStatic(SlotArray<Shape>& array, Shape* shape, std::int32_t base);
   CollisionId CloneDynamicObject(std::int32_t slot, const Math::Point2D& position, Vantrel::GameObject* owner);
+  CollisionId CloneTileMap(std::int32_t slot, const Math::Point2D& position, Vantrel::GameObject* owner);
   template <typename Shape>
   CollisionId CloneStatic(SlotArray<Shape>& array, std::int32_t slot, std::int32_t base);
   // The cells of the grid that the shape in `slot` touches list the slot.
@@ -151,7 +157,6 @@ class CollisionLayer final : public Core::Base {
 
   // `counter` receives the layer-number counter the record carries.
   bool ReadRecord(Core::File& file, std::uint8_t& counter);
-  static bool IsEmptyTileMapArray(std::int32_t emptied, std::int32_t capacity, std::int32_t next);
   bool CellsNameKnownSlots() const;
 
   void RefreshObjects();
@@ -160,6 +165,7 @@ class CollisionLayer final : public Core::Base {
   void PairCell(const IdList& cell);
   void TestPairs();
   void TestStatics(DynamicObject& object);
+  void TestTileMaps();
   void ClearTestedMarks();
   void CommitPoses();
 
@@ -167,9 +173,7 @@ class CollisionLayer final : public Core::Base {
   SlotArray<StaticCollisionCircle> staticCircles{InitialStaticCapacity, StaticGrowthStep, LastStaticCircleSlot};
   SlotArray<StaticCollisionLineSegment> staticLineSegments{InitialStaticCapacity, StaticGrowthStep,
                                                            LastStaticLineSegmentSlot};
-  // The tile-map array's capacity as the record carries it; with no tile
-  // maps its next slot is always 1 and no slot is ever emptied.
-  std::int32_t tileMapCapacity = InitialStaticCapacity;
+  SlotArray<TileMap> tileMaps{InitialStaticCapacity, StaticGrowthStep, LastTileMapSlot};
   std::uint8_t layerNumber = 0;
   // Kept and saved with the layer; nothing reads or sets them.
   QelRect rectangle;

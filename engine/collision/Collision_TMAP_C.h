@@ -22,8 +22,11 @@ class TMAP_C final : public COLLISION_C {
   // Head, growth step, two used and two allocated counts.
   static constexpr int MinimumFileBytes = HeadFileBytes + 5 * 4;
   // A record read makes all its allocated entries at once, so an allocated
-  // count read from a file is held to this.
-  static constexpr std::int32_t MaximumLoadedEntries = 4096;
+  // count read from a file is held to this. A tile map's rectangle test
+  // fills at most four sides of its largest map (1024 cells each) in one
+  // step, and the pool grows by at most the largest growth step past that:
+  // any record a step makes loads again.
+  static constexpr std::int32_t MaximumLoadedEntries = 4 * 1024 + 1024;
 
   TMAP_C();
   TMAP_C(const TMAP_C&) = default;

@@ -167,10 +167,12 @@ bool DiskFile::Open(const String& path, int mode) {
   return stream != nullptr;
 }
 
-void DiskFile::Close() {
+bool DiskFile::Close() {
+  const bool wasOpen = stream != nullptr;
   if (stream && std::fclose(stream) != 0) streamBad = true;
   stream = nullptr;
   ClearObjectTable();
+  return wasOpen && !streamBad;
 }
 
 bool DiskFile::HasFailed() const { return !stream || streamBad || File::HasFailed(); }

@@ -152,7 +152,9 @@ class DiskFile : public File {
   ~DiskFile() override;
 
   bool Open(const String& path, int mode);
-  void Close();
+  // True when a file was open and every byte written to it reached the
+  // system (a full disk often shows only here, when the buffer is flushed).
+  bool Close();
   bool HasFailed() const override;
   bool IsOpen() const { return stream != nullptr; }
   void Write(const void* data, int count) override;

@@ -34,4 +34,4 @@ int RunMainRoutine(const char* commandLine, ApplicationFactory factory) {
 
 }  // namespace Engine
 
-int EngineMain(const char* commandLine) { return Engine::RunMainRoutine(commandLine, &MyGame::CreateApplication); }
+int EngineMain(const char* commandLine) { return Engine::RunMainRoutine(commandLine, &CreateGameApplication); }

@@ -15,12 +15,9 @@ int RunMainRoutine(const char* commandLine, ApplicationFactory factory);
 
 }  // namespace Engine
 
-namespace MyGame {
-
-// The game's application factory; it ignores the command line.
-Core::SmartPtr<Engine::Application> CreateApplication(const char* commandLine);
-
-}  // namespace MyGame
+// The start hook: the game's application factory, defined by the game; it
+// ignores the command line.
+Core::SmartPtr<Engine::Application> CreateGameApplication(const char* commandLine);
 
 // The process entry hands its command line here, with the game's factory.
 int EngineMain(const char* commandLine);

@@ -68,6 +68,7 @@ constexpr int Subtract = 96;
 constexpr int Decimal = 97;
 constexpr int Divide = 98;
 constexpr int F1 = 99;
+constexpr int F12 = 110;
 constexpr int LeftShift = 131;
 constexpr int RightShift = 132;
 constexpr int Semicolon = 155;
@@ -76,6 +77,6 @@ constexpr int Semicolon = 155;
 static_assert(KeyCodeCount == 196, "engine key codes run from 0 to 195");
 static_assert(KeyTable[KeyCode::Tab] == 0x09 && KeyTable[KeyCode::Escape] == 0x1B && KeyTable[KeyCode::Space] == 0x20);
 static_assert(KeyTable[KeyCode::LetterA] == 'A' && KeyTable[KeyCode::Letter('Z')] == 'Z');
-static_assert(KeyTable[KeyCode::F1] == 0x70 && KeyTable[KeyCode::LeftShift] == 0xA0 && KeyTable[KeyCode::Semicolon] == 0xBA);
+static_assert(KeyTable[KeyCode::F1] == 0x70 && KeyTable[KeyCode::F12] == 0x7B && KeyTable[KeyCode::LeftShift] == 0xA0 && KeyTable[KeyCode::Semicolon] == 0xBA);
 
 }  // namespace Input

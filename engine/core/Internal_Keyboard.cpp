@@ -50,6 +50,10 @@ Core::SmartPtr<Keyboard> Keyboard::CreateRemote() {
 
 Keyboard* Keyboard::GetInstance() { return localKeyboard; }
 
+KeyboardImp::~KeyboardImp() {
+  if (localKeyboard == this) localKeyboard = nullptr;
+}
+
 void KeyboardImp::Update() {
   if (IsRemote()) return;
   std::uint8_t state[OS::VirtualKeyCount];

@@ -17,6 +17,8 @@ class KeyboardImp : public Keyboard {
   static constexpr int MaxWaitUpdates = 120;
 
   explicit KeyboardImp(int mode) : mode(mode) {}
+  // The local keyboard that goes stops being the instance.
+  ~KeyboardImp() override;
 
   void Update() override;
   bool IsPressed(int code) override;

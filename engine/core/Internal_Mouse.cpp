@@ -49,6 +49,10 @@ MouseImp::MouseImp(int mode) : mode(mode) {
   currentPos = previousPos;
 }
 
+MouseImp::~MouseImp() {
+  if (localMouse == this) localMouse = nullptr;
+}
+
 void MouseImp::Update() {
   if (IsRemote()) return;
   if (waitForRelease) {

@@ -15,6 +15,8 @@ class MouseImp : public Mouse {
   static constexpr int RemoteMode = 1;
 
   explicit MouseImp(int mode);
+  // The local mouse that goes stops being the instance.
+  ~MouseImp() override;
 
   void Update() override;
   void SetPosition(int x, int y) override;

@@ -321,6 +321,11 @@ Collision2D::DynamicObject* GameObject::GetCollisionObject() const {
   return collision ? collision->GetDynamicObject(collisionId) : nullptr;
 }
 
+Collision2D::TileMap* GameObject::GetTileMapCollisionObject() const {
+  auto* collision = GetRunningCollisionEngine();
+  return collision ? collision->GetTileMap(collisionId) : nullptr;
+}
+
 bool GameObject::AddPhysicalProperties(Physics2D::MassProperties* mass, int odeSolver) {
   auto* physics = GetRunningPhysicsEngine();
   if (physicsId != 0 || !mass || !physics) return false;

@@ -17,6 +17,7 @@
 namespace Collision2D {
 class DynamicObject;
 class MainCollisionObject;
+class TileMap;
 }  // namespace Collision2D
 namespace Physics2D {
 class Force;
@@ -171,6 +172,8 @@ class GameObject : public Core::Object {
   Collision2D::CollisionId GetCollisionId() const { return collisionId; }
   // Null unless the id names a dynamic object.
   Collision2D::DynamicObject* GetCollisionObject() const;
+  // Null unless the id names a tile map.
+  Collision2D::TileMap* GetTileMapCollisionObject() const;
   // A rigid body at the object's pose whose integration and correction write
   // back into this object; false (nothing changed) when it has a body already
   // or no physics engine runs.

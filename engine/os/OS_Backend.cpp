@@ -1,6 +1,7 @@
 #include "OS_Backend.h"
 
 #include "OS_Audio.h"
+#include "OS_FileSystem.h"
 #include "OS_Headless.h"
 
 #include "OS_HeadlessDisplaySystem.h"
@@ -25,6 +26,7 @@ struct Backend {
   GLSystem& (*gl)();
   MessageBoxSystem& (*messageBoxes)();
   bool (*audioDevice)();
+  std::string (*documents)();
 };
 
 WindowSystem& SdlWindows() { return GetSdlWindowSystem(); }
@@ -40,11 +42,14 @@ DisplaySystem& HeadlessDisplay() { return GetHeadlessDisplaySystem(); }
 GLSystem& HeadlessGL() { return GetHeadlessGLSystem(); }
 MessageBoxSystem& HeadlessMessageBoxes() { return GetHeadlessMessageBoxSystem(); }
 bool HeadlessAudioDevice() { return Headless::IsAudioDeviceAllowed(); }
+// Never the user's own folder: a test run must not touch a player's progress.
+std::string HeadlessDocuments() { return Headless::GetDocumentsDirectory(); }
 
-constexpr Backend SdlBackend{BackendKind::Sdl, &SdlWindows,      &SdlInput,      &SdlDisplay,
-                             &SdlGL,           &SdlMessageBoxes, &SdlAudioDevice};
-constexpr Backend HeadlessBackend{BackendKind::Headless, &HeadlessWindows,      &HeadlessInput,      &HeadlessDisplay,
-                                  &HeadlessGL,           &HeadlessMessageBoxes, &HeadlessAudioDevice};
+constexpr Backend SdlBackend{BackendKind::Sdl, &SdlWindows,      &SdlInput,       &SdlDisplay,
+                             &SdlGL,           &SdlMessageBoxes, &SdlAudioDevice, &FindUserDocumentsDirectory};
+constexpr Backend HeadlessBackend{BackendKind::Headless, &HeadlessWindows,      &HeadlessInput,
+                                  &HeadlessDisplay,      &HeadlessGL,           &HeadlessMessageBoxes,
+                                  &HeadlessAudioDevice,  &HeadlessDocuments};
 
 const Backend* selected = &SdlBackend;
 
@@ -60,5 +65,6 @@ DisplaySystem& GetDisplaySystem() { return selected->display(); }
 GLSystem& GetGLSystem() { return selected->gl(); }
 MessageBoxSystem& GetMessageBoxSystem() { return selected->messageBoxes(); }
 bool AudioDeviceAvailable() { return selected->audioDevice(); }
+std::string GetDocumentsDirectory() { return selected->documents(); }
 
 }  // namespace OS

@@ -37,4 +37,29 @@ std::FILE* OpenRegularFile(const std::string& enginePath, const char* mode);
 // byte value; false (and nothing appended) when the folder cannot be read.
 bool ListDirectory(const std::string& enginePath, std::vector<std::string>& names);
 
+// The user's documents folder as the selected back end knows it (a system
+// path, no trailing separator): on the desktop FindUserDocumentsDirectory,
+// on the headless back end the folder a test set. Empty when there is none.
+std::string GetDocumentsDirectory();
+// The desktop's lookup: XDG_DOCUMENTS_DIR from the user-dirs.dirs file in
+// $XDG_CONFIG_HOME (else ~/.config), else $HOME/Documents, else the home of
+// the password file + "/Documents", else empty.
+std::string FindUserDocumentsDirectory();
+// The XDG_DOCUMENTS_DIR entry of a user-dirs.dirs text, "$HOME" expanded to
+// `home`; the last valid entry counts. Entries that are neither absolute nor
+// below "$HOME" are ignored, as the desktop's own lookup ignores them. Empty
+// when no entry is valid.
+std::string DocumentsDirectoryFromUserDirs(const std::string& text, const std::string& home);
+
+// Makes the folder and every missing folder above it; true when the folder
+// exists afterwards (a folder already there included).
+bool CreateDirectories(const std::string& enginePath);
+// Puts a completely written file in the place of another in one step: the
+// new file's bytes are flushed to the disk, then it is renamed over the
+// target, so a reader finds either the old file whole or the new one whole.
+// On failure the target is untouched and the new file is removed.
+bool ReplaceFile(const std::string& newEnginePath, const std::string& targetEnginePath);
+// Removes a file (not a folder); true when it is gone.
+bool RemoveFile(const std::string& enginePath);
+
 }  // namespace OS

@@ -30,8 +30,16 @@ bool IsCursorVisible();
 void AllowAudioDevice(bool allowed);
 bool IsAudioDeviceAllowed();
 
+// The documents folder the game stores its progress in. Until a test sets
+// one, a fresh empty folder of its own below the system's temporary folder,
+// made on first use and removed by Reset and at exit. An empty path stands
+// for a machine where no documents folder can be found.
+void SetDocumentsDirectory(const std::string& path);
+std::string GetDocumentsDirectory();
+
 // Keys and toggles up, pointer at (0, 0) and shown, the default screen, no
-// queued window events, no audio device. Windows stay.
+// queued window events, no audio device, the default documents folder (a new
+// one on next use). Windows stay.
 void Reset();
 
 }  // namespace OS::Headless

@@ -257,8 +257,8 @@ TEST(CollisionResultStore, MalformedFilesFailAndLeaveTheStore) {
   }
 }
 
-// A tile-map record makes every entry it says it allocated, up to 4096 of
-// each kind for 40 bytes of file; a store of many such records may not make
+// A tile-map record makes every entry it says it allocated, up to
+// TMAP_C::MaximumLoadedEntries of each kind for 40 bytes of file; a store of many such records may not make
 // more of them than one stream's budget allows.
 TEST(CollisionResultStore, TileMapEntriesNoBytesBackShareTheStreamsBudget) {
   const std::int32_t records = 300;

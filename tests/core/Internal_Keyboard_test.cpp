@@ -7,6 +7,7 @@
 #include "InputTestSupport.h"
 #include "Input_KeyTable.h"
 #include "Input_Keyboard.h"
+#include "Input_Mouse.h"
 #include "OS_Headless.h"
 #include "OS_VirtualKeys.h"
 
@@ -283,4 +284,26 @@ TEST_F(KeyboardTest, ExitKeyDefaultsToEscape) {
   EXPECT_EQ(keyboard->GetExitKey(), Input::KeyCode::Escape);
   keyboard->SetExitKey(W);
   EXPECT_EQ(keyboard->GetExitKey(), W);
+}
+
+// The devices' instances go with them: code that asks later (a GUI built
+// after a game has ended) finds none rather than a freed one.
+TEST(InputInstances, TheLocalDevicesStopBeingTheInstancesWhenTheyGo) {
+  Core::SmartPtr<Input::Keyboard> keyboard = Input::Keyboard::CreateLocal();
+  Core::SmartPtr<Input::Mouse> mouse = Input::Mouse::CreateLocal();
+  ASSERT_EQ(Input::Keyboard::GetInstance(), keyboard.Get());
+  ASSERT_EQ(Input::Mouse::GetInstance(), mouse.Get());
+  Core::SmartPtr<Input::Keyboard> remote = Input::Keyboard::CreateRemote();
+  remote = nullptr;
+  EXPECT_EQ(Input::Keyboard::GetInstance(), keyboard.Get());
+  keyboard = nullptr;
+  mouse = nullptr;
+  EXPECT_EQ(Input::Keyboard::GetInstance(), nullptr);
+  EXPECT_EQ(Input::Mouse::GetInstance(), nullptr);
+
+  // An older device that goes after a newer one took the role leaves the newer.
+  Core::SmartPtr<Input::Keyboard> older = Input::Keyboard::CreateLocal();
+  Core::SmartPtr<Input::Keyboard> newer = Input::Keyboard::CreateLocal();
+  older = nullptr;
+  EXPECT_EQ(Input::Keyboard::GetInstance(), newer.Get());
 }

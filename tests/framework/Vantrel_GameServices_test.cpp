@@ -36,7 +36,7 @@ TEST_F(FrameworkTest, TitleAndIconReachTheWindow) {
   game.SetTitle("Z.E.P.T.");
   EXPECT_EQ(game.GetTitle(), "Z.E.P.T.");
   EXPECT_EQ(OS::Headless::GetWindowTitle(game.GetWindow().GetHandle()), "Z.E.P.T.");
-  const Core::String icon = Vantrel::Game::GetDirectory() + MyGame::Resources::GameIcon;
+  const Core::String icon = Vantrel::Game::GetDirectory() + GameAssets::Resources::GameIcon;
   game.SetIcon(icon);
   EXPECT_EQ(game.GetIcon(), icon);
   int width = 0;

@@ -71,7 +71,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
     mover->SetPosition(StartX, 0.0f);
     plane->AddGameObject(mover);
 
-    const Core::String texture = Vantrel::Game::GetDirectory() + MyGame::ParticleTextureFolder + "jump_blur7.png";
+    const Core::String texture = Vantrel::Game::GetDirectory() + GameAssets::ParticleTextureFolder + "jump_blur7.png";
     trail = Vantrel::ParticleSystem::ParticleSystemFromTexture(texture, 64, 256.0f, Math::Vector2D());
     trail->SetUseLocalCoordinates(false);
     trail->SetEmissionRate(120.0f, 120.0f);
@@ -93,8 +93,8 @@ class ParticleTrailDisplayTest : public ::testing::Test {
 
   // A 64 x 64 sprite of one opaque colour: a cell of the frame-grid sheet.
   static Vantrel::Sprite* MakeMover() {
-    using MyGame::FrameGridSheet;
-    const Core::String sheet = Vantrel::Game::GetDirectory() + MyGame::AnimationFolder + FrameGridSheet::FileName;
+    using GameAssets::FrameGridSheet;
+    const Core::String sheet = Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + FrameGridSheet::FileName;
     const Vantrel::Sprite::AnimationList animations{Core::SmartPtr<Vantrel::SpriteAnimation>(
         ENGINE_NEW Vantrel::SpriteAnimation(sheet, FrameGridSheet::Columns, FrameGridSheet::Rows, {1.0f}))};
     return ENGINE_NEW Vantrel::Sprite(animations);

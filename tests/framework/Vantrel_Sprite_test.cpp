@@ -19,12 +19,12 @@ namespace FrameworkTest {
 namespace {
 
 using Core::SmartPtr;
-using MyGame::FrameGridSheet;
+using GameAssets::FrameGridSheet;
 using Vantrel::Sprite;
 using Vantrel::SpriteAnimation;
 
 Core::String SheetPath(const char* fileName) {
-  return Vantrel::Game::GetDirectory() + MyGame::AnimationFolder + fileName;
+  return Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + fileName;
 }
 
 SmartPtr<SpriteAnimation> GridAnimation(const std::vector<float>& durations, int columns = FrameGridSheet::Columns,

@@ -131,6 +131,7 @@ void ResetGlobals() {
   CollisionLayer::ResetLayerNumberCounter();
   StaticCollisionCircle::ResetIdCounter();
   StaticCollisionLineSegment::ResetIdCounter();
+  TileMap::ResetIdCounter();
 }
 
 // --- Seeds -------------------------------------------------------------------

@@ -12,15 +12,15 @@
 
 namespace {
 
-using MyGame::DemoBallSheet;
-using MyGame::FrameGridSheet;
+using GameAssets::DemoBallSheet;
+using GameAssets::FrameGridSheet;
 
 const std::uint8_t* PixelOf(const OS::Bitmap& image, int x, int y) {
   return &image.pixels[4 * (static_cast<std::size_t>(y) * image.width + x)];
 }
 
 bool Decode(const char* fileName, OS::Bitmap& image) {
-  return OS::DecodeImage(OS::ExecutableFolder() + MyGame::AnimationFolder + fileName, image);
+  return OS::DecodeImage(OS::ExecutableFolder() + GameAssets::AnimationFolder + fileName, image);
 }
 
 // Each cell one opaque colour of the table, all eight apart, counted from

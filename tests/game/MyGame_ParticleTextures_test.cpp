@@ -22,11 +22,11 @@ std::uint8_t AlphaAt(const OS::Bitmap& image, int x, int y) {
 // a square) and with partly transparent pixels between its middle and rim.
 TEST(GeneratedResources, EveryParticleTextureIsThereWithSoftAlpha) {
   std::set<std::string> names;
-  for (const MyGame::ParticleTexture& texture : MyGame::ParticleTextures) {
+  for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) {
     SCOPED_TRACE(texture.fileName);
     EXPECT_TRUE(names.insert(texture.fileName).second) << "listed twice";
     OS::Bitmap image;
-    ASSERT_TRUE(OS::DecodeImage(OS::ExecutableFolder() + MyGame::ParticleTextureFolder + texture.fileName, image));
+    ASSERT_TRUE(OS::DecodeImage(OS::ExecutableFolder() + GameAssets::ParticleTextureFolder + texture.fileName, image));
     EXPECT_EQ(image.width, texture.width);
     EXPECT_EQ(image.height, texture.height);
     int soft = 0;

@@ -20,7 +20,7 @@ std::uint8_t AlphaAt(const OS::IconImage& icon, int x, int y) {
 // The generator writes the window icon where the game opens it; the window
 // takes the largest picture: transparent rounded corners, an opaque middle.
 TEST(GeneratedResources, TheWindowIconDecodesAtItsLargestSize) {
-  const std::optional<OS::IconImage> icon = OS::LoadIconFile(OS::ExecutableFolder() + MyGame::Resources::GameIcon);
+  const std::optional<OS::IconImage> icon = OS::LoadIconFile(OS::ExecutableFolder() + GameAssets::Resources::GameIcon);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 64);
   EXPECT_EQ(icon->height, 64);

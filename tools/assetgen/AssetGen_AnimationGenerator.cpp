@@ -12,8 +12,8 @@
 namespace AssetGen {
 namespace {
 
-using MyGame::DemoBallSheet;
-using MyGame::FrameGridSheet;
+using GameAssets::DemoBallSheet;
+using GameAssets::FrameGridSheet;
 
 std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -77,7 +77,7 @@ OS::Bitmap PaintFrameGrid() {
 }
 
 bool Write(const Context& context, const char* fileName, const OS::Bitmap& image) {
-  const std::string path = context.EnginePath(MyGame::AnimationFolder) + fileName;
+  const std::string path = context.EnginePath(GameAssets::AnimationFolder) + fileName;
   if (MakeParentFolders(path) && OS::WritePng(path, image)) return true;
   std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
   return false;

@@ -125,7 +125,7 @@ std::vector<std::uint8_t> IconFile(const std::vector<int>& sizes) {
 }  // namespace
 
 bool GenerateGameIcon(const Context& context) {
-  const std::string path = context.EnginePath(MyGame::Resources::GameIcon);
+  const std::string path = context.EnginePath(GameAssets::Resources::GameIcon);
   const std::vector<std::uint8_t> file = IconFile({64, 32});
   if (!file.empty() && MakeParentFolders(path)) {
     std::ofstream out(OS::NativePath(path), std::ios::binary);

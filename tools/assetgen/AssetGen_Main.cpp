@@ -5,8 +5,9 @@
 #include "AssetGen_FontGenerator.h"
 #include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
-#include "AssetGen_SoundGenerator.h"
 #include "AssetGen_ParticleGenerator.h"
+#include "AssetGen_SoundGenerator.h"
+#include "AssetGen_TileMapGenerator.h"
 #include "Core_Core.h"
 #include "Engine_Main.h"
 
@@ -27,6 +28,7 @@ constexpr GeneratorEntry Generators[] = {
     {"the sound test files", &AssetGen::GenerateTestSounds},
     {"particle textures", &AssetGen::GenerateParticleTextures},
     {"sprite sheets", &AssetGen::GenerateAnimationSheets},
+    {"the tile-map fixtures", &AssetGen::GenerateTileMapFixtures},
 };
 
 }  // namespace
@@ -34,9 +36,7 @@ constexpr GeneratorEntry Generators[] = {
 // The engine's libraries are linked whole, so their classes register
 // themselves, and that brings in the main routine with its reference to the
 // game's application factory. The generator runs no game: it answers none.
-namespace MyGame {
-Core::SmartPtr<Engine::Application> CreateApplication(const char*) { return Core::SmartPtr<Engine::Application>(); }
-}  // namespace MyGame
+Core::SmartPtr<Engine::Application> CreateGameApplication(const char*) { return Core::SmartPtr<Engine::Application>(); }
 
 // assetgen <bin folder> <TrueType folder>: writes the game's generated
 // resources into "<bin folder>\Resources\".

@@ -12,7 +12,7 @@
 namespace AssetGen {
 namespace {
 
-using MyGame::ParticleLook;
+using GameAssets::ParticleLook;
 
 struct Rgba {
   float r, g, b, a;
@@ -75,7 +75,7 @@ Rgba Paint(ParticleLook look, float x, float y, float w, float h) {
   return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-OS::Bitmap PaintTexture(const MyGame::ParticleTexture& texture) {
+OS::Bitmap PaintTexture(const GameAssets::ParticleTexture& texture) {
   OS::Bitmap image;
   image.width = texture.width;
   image.height = texture.height;
@@ -97,8 +97,8 @@ OS::Bitmap PaintTexture(const MyGame::ParticleTexture& texture) {
 }  // namespace
 
 bool GenerateParticleTextures(const Context& context) {
-  for (const MyGame::ParticleTexture& texture : MyGame::ParticleTextures) {
-    const std::string path = context.EnginePath(MyGame::ParticleTextureFolder) + texture.fileName;
+  for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) {
+    const std::string path = context.EnginePath(GameAssets::ParticleTextureFolder) + texture.fileName;
     if (!MakeParentFolders(path) || !OS::WritePng(path, PaintTexture(texture))) {
       std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
       return false;

@@ -61,6 +61,20 @@ bool FindListedMode(int display, const DisplayMode& mode, SDL_DisplayMode& found
   return false;
 }
 
+// Where no window manager acts on SDL's full-screen request (a bare X server,
+// as under Xvfb) the window would stay as it was while SDL reports it full
+// screen, and the letterbox would be drawn for a screen the window does not
+// cover. Placing the window over the display first makes that case come out
+// right; with a window manager the request itself decides, and leaving full
+// screen puts the window's own size and place back.
+void CoverDisplay(SDL_Window* window, int display, int width, int height) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  SDL_SetWindowSize(window, width > 0 ? width : bounds.w, height > 0 ? height : bounds.h);
+}
+
 SDL_Window* FindForFullScreen(WindowHandle window) {
   SDL_Window* sdlWindow = GetSdlWindowSystem().Find(window);
   if (!sdlWindow) SetLastError(SdlErrorCode, "no such window");
@@ -96,11 +110,28 @@ bool SdlDisplaySystem::EnterFullScreen(WindowHandle window, const DisplayMode& m
   if (!sdlWindow) return false;
   SDL_DisplayMode listed;
   Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (FindListedMode(DisplayOf(window), mode, listed) && SDL_SetWindowDisplayMode(sdlWindow, &listed) == 0) {
+  const int display = DisplayOf(window);
+  if (FindListedMode(display, mode, listed) && SDL_SetWindowDisplayMode(sdlWindow, &listed) == 0) {
     flags = SDL_WINDOW_FULLSCREEN;
+  }
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(sdlWindow, &x, &y);
+  SDL_GetWindowSize(sdlWindow, &width, &height);
+  const bool bordered = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_BORDERLESS) == 0;
+  if (flags == SDL_WINDOW_FULLSCREEN) {
+    CoverDisplay(sdlWindow, display, listed.w, listed.h);
+  } else {
+    CoverDisplay(sdlWindow, display, 0, 0);
   }
   if (SDL_SetWindowFullscreen(sdlWindow, flags) != 0) {
     SetLastError(SdlErrorCode, SDL_GetError());
+    // Refused: the window goes back to how it was.
+    SDL_SetWindowBordered(sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(sdlWindow, width, height);
+    SDL_SetWindowPosition(sdlWindow, x, y);
     return false;
   }
   SetScaledWindow(window, logicalWidth, logicalHeight);

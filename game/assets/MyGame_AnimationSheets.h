@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace GameAssets {
+
+// The sprite sheets the engine's own code and tests open, as engine paths
+// below the executable's folder. Saved sprites find their sheets again in
+// this folder by file name alone, so every sheet lies directly in it. The
+// asset generator paints them from these very entries.
+constexpr const char* AnimationFolder = "\\Resources\\Animations\\";
+
+// The stand-in level's ball: frames side by side in one row, an orange ball
+// flattening as it lands, its bottom on the same line in every frame.
+struct DemoBallSheet {
+  static constexpr const char* FileName = "DemoBall.png";
+  static constexpr int FrameSize = 64;
+  static constexpr int FrameCount = 4;
+};
+
+// A test card for frame cutting: 4 x 2 cells of 64 x 64 pixels, each one
+// opaque colour, cell (column, row) counted from the top left.
+struct FrameGridSheet {
+  static constexpr const char* FileName = "FrameGrid.png";
+  static constexpr int Columns = 4;
+  static constexpr int Rows = 2;
+  static constexpr int CellSize = 64;
+  struct Rgb {
+    std::uint8_t r, g, b;
+  };
+  // Row by row; no two share a channel pattern, so each reads back apart.
+  static constexpr Rgb CellColors[Columns * Rows] = {
+      {255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+      {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {255, 128, 0},
+  };
+};
+
+}  // namespace GameAssets

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_File.h"
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Engine_Application.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_LevelFactory.h"
+
+// The game's application: what the framework runs, and what every game class
+// asks of the game. Game objects reach it through GetInstance and read its
+// flags directly each frame; the level scripts call its services. Its
+// start-up and frame hooks and its factory belong with the application
+// (they name the level, object and factory classes above this folder); the
+// rest lives here.
+//
+// Progress is ten flags per kind, element k for the play level "Level_<k+1>",
+// kept in two files of ten little-endian int32 in "ZEPT_Saves" of the user's
+// documents folder. A value other than 0 counts as set and is written back as
+// it was read. Without a documents folder the paths stay empty and progress
+// lives in memory only.
+class MyGame : public Vantrel::Game {
+ public:
+  static constexpr std::int32_t PlayLevelCount = 10;
+  // Window and frame: 800 x 600, refresh rate 85 (full screen only), no
+  // multisampling, windowed until OnInitialize, vsync.
+  static constexpr Settings GameSettings{800, 600, 85, 0, 0, 1};
+  static constexpr double FrameRate = 60.0;
+  static constexpr float MasterVolume = 1.0f;
+  static constexpr float PhysicsScale = 15.0f;
+  static constexpr std::uint32_t PhysicsAccuracy = 150;
+
+  // A MyLevelFactory and the game over it at level 0, "Menu", held by the
+  // returned handle.
+  static Core::SmartPtr<Engine::Application> CreateApplication();
+
+  MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int startingLevel);
+  // The game's own settings from level 0, over any factory (tests bring theirs).
+  explicit MyGame(Vantrel::LevelFactory* factory);
+  ~MyGame() override;
+
+  // Null before the game is built; the running game is always a MyGame.
+  static MyGame* GetInstance();
+
+  // None of the fields below belongs to a saved game.
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
+
+  void OnInitialize() override;
+  void OnUpdate(float dt) override;
+
+  // Writes the level file, unlocks the player, asks for "Level_<next>" (99:
+  // "LevelSelect") and then records whether every level is completed and
+  // every photo collected.
+  void FinishLevel(int nextLevel);
+  // Clears both arrays, writes both files and re-arms the endings.
+  void ResetProgress();
+  // Reads both files into the arrays as they stand: a missing or short file
+  // leaves what it does not supply as it was.
+  void ReadProgress();
+  // Writes one array to its file whole; nothing without a path.
+  void WritePhotos();
+  void WriteCompletedLevels();
+  // Covers the screen with "loadScreen" and rebuilds the level at the next frame.
+  void RestartLevelBehindLoadScreen();
+  // The cursor sprite "mouseCursor" touched the named object in the last
+  // collision step and the left button went down this frame.
+  bool IsMouseCursorOverClicked(Core::String name);
+
+  std::uint8_t level1TitlePending = 0;
+  std::uint8_t paused = 0;
+  std::uint8_t inputLocked = 0;
+  std::uint8_t fireLocked = 0;
+  std::int32_t levelCount = PlayLevelCount;
+  std::int32_t photos[PlayLevelCount] = {};
+  std::int32_t completedLevels[PlayLevelCount] = {};
+  Core::String photosFile;
+  Core::String levelsFile;
+  // The opening cutscene's step number and step-entry flag (statics of the
+  // opening's level class); null until OnInitialize.
+  std::int32_t* openingStep = nullptr;
+  std::uint8_t* openingStepEntry = nullptr;
+  std::uint8_t allLevelsCompleted = 0;
+  std::uint8_t endingShown = 0;
+  std::uint8_t allPhotosCollected = 0;
+  std::uint8_t altEndingShown = 0;
+  std::uint8_t muted = 0;
+  std::uint8_t timeTrialLevel = 0;
+  std::int32_t juggleCounter = 0;
+
+ private:
+  // Folder and both paths from the documents folder; empty paths (and one
+  // report line) when there is none.
+  void BuildProgressPaths();
+  void ClearProgress();
+  // Both endings can be reached again.
+  void ClearEndingFlags();
+  // The keys of every level, in the frame hook's order.
+  void HandleEscape(const Core::String& levelName);
+  void TogglePauseMenu();
+  void RequestEnding(const Core::String& levelName);
+};

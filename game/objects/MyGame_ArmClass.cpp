@@ -1,0 +1,3 @@
+#include "MyGame_ArmClass.h"
+
+CORE_REGISTER_CLASS(ArmClass, "ArmClass")

@@ -1,0 +1,3 @@
+#include "MyGame_AltEndClass.h"
+
+CORE_REGISTER_CLASS(AltEndClass, "AltEndClass")

@@ -1,0 +1,3 @@
+#include "MyGame_EndClass.h"
+
+CORE_REGISTER_CLASS(EndClass, "EndClass")

@@ -1,0 +1,3 @@
+#include "MyGame_EndCreditsClass.h"
+
+CORE_REGISTER_CLASS(EndCreditsClass, "EndCreditsClass")

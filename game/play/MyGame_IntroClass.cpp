@@ -1,0 +1,3 @@
+#include "MyGame_IntroClass.h"
+
+CORE_REGISTER_CLASS(IntroClass, "IntroClass")

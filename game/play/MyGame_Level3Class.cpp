@@ -1,0 +1,3 @@
+#include "MyGame_Level3Class.h"
+
+CORE_REGISTER_CLASS(Level3Class, "Level3Class")

@@ -1,0 +1,3 @@
+#include "MyGame_LevelSelect.h"
+
+CORE_REGISTER_CLASS(LevelSelect, "LevelSelect")

@@ -1,0 +1,3 @@
+#include "MyGame_MainCredits.h"
+
+CORE_REGISTER_CLASS(MainCredits, "MainCredits")

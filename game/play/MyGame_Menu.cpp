@@ -1,0 +1,3 @@
+#include "MyGame_Menu.h"
+
+CORE_REGISTER_CLASS(Menu, "Menu")

@@ -1,0 +1,3 @@
+#include "MyGame_OpeningClass.h"
+
+CORE_REGISTER_CLASS(OpeningClass, "OpeningClass")

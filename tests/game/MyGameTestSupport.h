@@ -1,0 +1,118 @@
+#pragma once
+
+// The real game on the headless back end: MyGame over the real level factory,
+// with a test's own objects added to the levels it builds, run by the
+// harness with a documents folder of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "GameHarness.h"
+#include "HeadlessTest.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_MyLevelFactory.h"
+#include "OS_Headless.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Sprite.h"
+
+namespace MyGameTest {
+
+// The level factory of the game, plus a test's objects in each layer after
+// the level's own content.
+class FixtureFactory : public MyLevelFactory {
+ public:
+  using Content = std::function<void(MyLevelFactory& factory, std::uint32_t index, int layer)>;
+
+  explicit FixtureFactory(Content content = nullptr) : content(std::move(content)) {}
+
+  Content content;
+
+ protected:
+  void BuildContent(std::uint32_t index, int layer) override {
+    MyLevelFactory::BuildContent(index, layer);
+    if (content) content(*this, index, layer);
+  }
+};
+
+// The layer a content call fills.
+inline Vantrel::Layer* LayerOf(MyLevelFactory& factory, int layer) {
+  Vantrel::Layer* const layers[] = {factory.hudLayer, factory.layer1, factory.layer2};
+  return layers[layer];
+}
+
+template <typename SpriteClass = Vantrel::Sprite>
+SpriteClass* AddSprite(Vantrel::Layer& layer, const char* name, bool visible) {
+  auto* sprite = ENGINE_NEW SpriteClass();
+  sprite->SetName(name);
+  sprite->SetVisible(visible);
+  layer.AddGameObject(sprite);
+  return sprite;
+}
+
+// Every level gets a hidden "loadScreen" in its HUD layer, as the game's own
+// levels (but "End") have one.
+inline void LoadScreenEverywhere(MyLevelFactory& factory, std::uint32_t, int layer) {
+  if (layer == 0) AddSprite(*factory.hudLayer, "loadScreen", false);
+}
+
+class MyGameTestBase : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    documents = std::filesystem::path(::testing::TempDir()) /
+                ("zept documents " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(documents);
+    std::filesystem::create_directories(documents);
+    // The harness starts from a reset headless machine: the folder comes after it.
+    harness = std::make_unique<Harness::GameHarness>();
+    OS::Headless::SetDocumentsDirectory(documents.string());
+  }
+  void TearDown() override {
+    harness.reset();
+    std::filesystem::remove_all(documents);
+    HeadlessTest::TearDown();
+  }
+
+  // MyGame over a fixture factory; the harness runs the first pass only.
+  MyGame& Start(FixtureFactory::Content content = &LoadScreenEverywhere) {
+    factory = ENGINE_NEW FixtureFactory(std::move(content));
+    game = &harness->Start<MyGame>(factory);
+    return *game;
+  }
+  // Start, then the passes up to the first frame of "Opening", after which
+  // every pass runs a whole frame.
+  MyGame& Boot(FixtureFactory::Content content = &LoadScreenEverywhere) {
+    Start(std::move(content));
+    harness->StepFrames(4);
+    return *game;
+  }
+  // The change and the quiet pass after it: the next pass runs a frame.
+  void GoTo(const char* level) {
+    game->GoToLevel(Core::String(level));
+    harness->StepFrames(2);
+  }
+  // Down for one frame, up for the next.
+  void Tap(int key) {
+    harness->PressKey(key);
+    harness->StepFrame();
+    harness->ReleaseKey(key);
+    harness->StepFrame();
+  }
+  Core::String LevelName() const {
+    const Vantrel::Level* level = game->GetCurrentLevel();
+    return level ? level->GetName() : Core::String("(none)");
+  }
+  std::filesystem::path SaveFolder() const { return documents / "ZEPT_Saves"; }
+
+  std::filesystem::path documents;
+  std::unique_ptr<Harness::GameHarness> harness;
+  FixtureFactory* factory = nullptr;
+  MyGame* game = nullptr;
+};
+
+}  // namespace MyGameTest

@@ -1,0 +1,173 @@
+// The game on a real display under Xvfb, driven by real X input: the pointer
+// moved and F12 pressed through the X server, as a player's devices would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine_Main.h"
+#include "Input_KeyTable.h"
+#include "MyGame_MyGame.h"
+#include "OS_Backend.h"
+#include "OS_WindowSystem.h"
+#include "PAL_Window.h"
+#include "ScopedEnvironment.h"
+
+// Last: Xlib's macros (None, Bool, Status) would rename the engine's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// The game keeps its progress in the documents folder: the test gives it a
+// home of its own, so a player's progress is never touched.
+class GameOnADisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    environment.Set("HOME", home.string());
+    environment.Unset("XDG_CONFIG_HOME");
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    application = CreateGameApplication("");
+    game = dynamic_cast<MyGame*>(application.Get());
+    ASSERT_NE(game, nullptr);
+  }
+  void TearDown() override {
+    if (game) game->Shutdown();
+    game = nullptr;
+    application = nullptr;
+    if (display) XCloseDisplay(display);
+    std::filesystem::remove_all(home);
+  }
+
+  // One pass of the main loop, as the engine's main routine runs it.
+  void Pass() {
+    ASSERT_TRUE(PAL::PumpMessages());
+    application->BeginFrame();
+    application->Update();
+    application->EndFrame();
+  }
+  void Passes(int count) {
+    for (int i = 0; i < count; ++i) Pass();
+  }
+  // Passes until the game sees what the X server was told, within a bound: a
+  // loaded machine delivers the events some passes later.
+  template <typename Condition>
+  void PassUntil(Condition condition) {
+    for (int i = 0; i < 120 && !condition(); ++i) Pass();
+  }
+  // Down until the game has seen it down, then up until it has seen it up, so
+  // the press lands in a frame of its own.
+  void PressF12() {
+    const KeyCode key = XKeysymToKeycode(display, XK_F12);
+    Input::Keyboard& keyboard = *game->GetKeyboard();
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XFlush(display);
+    Pass();
+    PassUntil([&] { return keyboard.IsDown(Input::KeyCode::F12); });
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    Pass();
+    PassUntil([&] { return keyboard.IsUp(Input::KeyCode::F12); });
+    Passes(2);
+  }
+  // The game's window as the X server has it: position and size on the screen.
+  struct Geometry {
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+  };
+  Geometry ScreenGeometry() {
+    XSync(display, False);
+    Geometry geometry;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return geometry;
+    for (unsigned i = 0; i < count; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name && std::string(name) == "Z.E.P.T.") {
+        Window child = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(display, children[i], &root, &geometry.x, &geometry.y, &geometry.width, &geometry.height, &border,
+                     &depth);
+        XTranslateCoordinates(display, children[i], root, 0, 0, &geometry.x, &geometry.y, &child);
+      }
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return geometry;
+  }
+  void ExpectClient(int width, int height) {
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(OS::GetWindowSystem().GetClientSize(game->GetWindow().GetHandle(), w, h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+  }
+
+  ScopedEnvironment environment;
+  const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "zept display home";
+  Display* display = nullptr;
+  Core::SmartPtr<Engine::Application> application;
+  MyGame* game = nullptr;
+};
+
+// The test screen (1024 x 768) offers no 800 x 600 mode: the game's picture
+// is scaled into it, and the mouse still reads in the game's 800 x 600.
+TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackToTheWindow) {
+  const Geometry windowed = ScreenGeometry();
+  Pass();
+  EXPECT_TRUE(game->IsFullScreen());
+  ExpectClient(800, 600);
+  // The window covers the screen, whether or not a window manager runs.
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  Pass();
+  PassUntil([&] { return ScreenGeometry().width == static_cast<unsigned>(screenWidth); });
+  const Geometry full = ScreenGeometry();
+  EXPECT_EQ(full.x, 0);
+  EXPECT_EQ(full.y, 0);
+  EXPECT_EQ(full.width, static_cast<unsigned>(screenWidth));
+  EXPECT_EQ(full.height, static_cast<unsigned>(screenHeight));
+
+  // A move as the pointing device makes it, away and then to the centre.
+  XTestFakeMotionEvent(display, -1, 10, 10, CurrentTime);
+  XFlush(display);
+  Passes(3);
+  XTestFakeMotionEvent(display, -1, screenWidth / 2, screenHeight / 2, CurrentTime);
+  XFlush(display);
+  int x = -1;
+  int y = -1;
+  Passes(3);
+  PassUntil([&] {
+    game->GetMouse()->GetPosition(&x, &y);
+    return game->GetMouse()->IsInWindow() && std::abs(x - 400) <= 1 && std::abs(y - 299) <= 1;
+  });
+  EXPECT_NEAR(x, 400, 1);
+  EXPECT_NEAR(y, 299, 1);
+  EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Opening");
+
+  PressF12();
+  EXPECT_FALSE(game->IsFullScreen());
+  ExpectClient(800, 600);
+  EXPECT_TRUE(OS::GetWindowSystem().GetState(game->GetWindow().GetHandle()).bordered);
+  const Geometry back = ScreenGeometry();
+  EXPECT_EQ(back.width, 800u);
+  EXPECT_EQ(back.height, 600u);
+  EXPECT_EQ(back.x, windowed.x);
+  EXPECT_EQ(back.y, windowed.y);
+  PressF12();
+  EXPECT_TRUE(game->IsFullScreen());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "Gui_Cursor.h"
+#include "Input_Mouse.h"
+#include "StandInGame.h"
+#include "PAL_Window.h"
+#include "OS_Backend.h"
+
+namespace {
+
+struct Rgb {
+  int r;
+  int g;
+  int b;
+};
+
+class StandInOnADisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
+    application = Scenes::CreateStandInApplication("");
+    standIn = dynamic_cast<Scenes::StandInGame*>(application.Get());
+    ASSERT_NE(standIn, nullptr);
+  }
+  // As the main routine ends a run.
+  void TearDown() override {
+    if (application) application->Shutdown();
+    standIn = nullptr;
+    application = nullptr;
+  }
+
+  // Moves the pointer (client pixels, y up) and runs frames until the mouse
+  // reads it there (a new mouse first waits for a quiet frame, and the
+  // display server takes the move in its own time); the last frame is drawn
+  // but not yet presented.
+  void PointAt(int x, int y) {
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    mouse->SetPosition(x, y);
+    for (int frame = 0; frame < 120; ++frame) {
+      if (frame > 0) application->EndFrame();
+      PAL::PumpMessages();
+      application->BeginFrame();
+      application->Update();
+      if (frame >= 3 && mouse->GetPositionX() == x && mouse->GetPositionY() == y) return;
+    }
+    ADD_FAILURE() << "the pointer did not arrive at " << x << "," << y;
+  }
+
+  // The drawn frame before it is presented: the test display cannot read a
+  // front buffer back.
+  static Rgb PixelAt(int x, int y) {
+    std::uint8_t p[4] = {};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return Rgb{p[0], p[1], p[2]};
+  }
+
+  Core::SmartPtr<Engine::Application> application;
+  Scenes::StandInGame* standIn = nullptr;
+};
+
+bool IsWhite(const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+
+TEST_F(StandInOnADisplay, TheGuiArrowFollowsTheMouseWithTheSystemPointerHidden) {
+  GUI::HUD& hud = standIn->GetHUD();
+  EXPECT_EQ(GUI::HUD::GetInstance(), &hud);
+  // The arrow's hot spot is its top-left corner; 2 pixels right of it and 7
+  // down lies the white inside of the arrow, clear of its black outline.
+  struct Place {
+    int x;
+    int y;
+  };
+  const Place places[] = {{200, 420}, {520, 140}};
+  for (const Place& place : places) {
+    PointAt(place.x, place.y);
+    ASSERT_TRUE(Input::Mouse::GetInstance()->IsInWindow());
+    EXPECT_FALSE(Input::Mouse::GetInstance()->IsCursorVisible());
+    EXPECT_EQ(hud.GetCursorManager()->GetCursor().Get(), hud.GetDefaultCursor().Get());
+    const Rgb inside = PixelAt(place.x + 2, place.y - 7);
+    EXPECT_TRUE(IsWhite(inside)) << place.x << "," << place.y << ": " << inside.r << " " << inside.g << " "
+                                 << inside.b;
+    // Its outline at the hot spot itself.
+    const Rgb tip = PixelAt(place.x, place.y - 1);
+    EXPECT_LT(tip.r + tip.g + tip.b, 60) << tip.r << " " << tip.g << " " << tip.b;
+  }
+  // Where the arrow was, it is no more.
+  const Rgb left = PixelAt(places[0].x + 2, places[0].y - 7);
+  EXPECT_FALSE(IsWhite(left)) << left.r << " " << left.g << " " << left.b;
+  application->EndFrame();
+}
+
+}  // namespace
