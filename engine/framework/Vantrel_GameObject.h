@@ -276,6 +276,7 @@ class GameObject : public Core::Object {
   bool IsSupportOf(const GameObject* other) const;
   void ReadRecord(Core::File& file);
   void FollowNetworkTarget(float dt);
+  void WriteNetworkHead(Core::File& file);
 
   inline static std::uint32_t idCounter = 0;
 

@@ -53,7 +53,8 @@ float ReadFloat(Core::File& file) {
 
 }  // namespace
 
-void GameObject::NetworkSave(Core::File& file) {
+// Both records open alike: name, pose, centre, scale and visibility.
+void GameObject::WriteNetworkHead(Core::File& file) {
   NetworkFile::WriteString(file, name);
   WritePoint(file, position);
   WritePoint(file, center);
@@ -61,6 +62,10 @@ void GameObject::NetworkSave(Core::File& file) {
   file.WriteValue(scaleX);
   file.WriteValue(scaleY);
   file.WriteValue<std::uint8_t>(GetVisible() ? 1 : 0);
+}
+
+void GameObject::NetworkSave(Core::File& file) {
+  WriteNetworkHead(file);
   file.WriteValue(lifeTime);
   file.WriteValue(age);
   file.WriteValue(zOrder);
@@ -117,13 +122,7 @@ void GameObject::NetworkLoad(Core::File& file) {
 }
 
 void GameObject::NetworkSyncSend(Core::File& file) {
-  NetworkFile::WriteString(file, name);
-  WritePoint(file, position);
-  WritePoint(file, center);
-  file.WriteValue(rotationAngle);
-  file.WriteValue(scaleX);
-  file.WriteValue(scaleY);
-  file.WriteValue<std::uint8_t>(GetVisible() ? 1 : 0);
+  WriteNetworkHead(file);
   WriteColor(file, modulationColor);
   file.WriteValue(scripted);
   file.WriteValue(scriptStarted);
