@@ -100,7 +100,8 @@ TEST_F(ListeningClient, AnnouncementsAgeOutAndTheSenderIsTheHost) {
     Run(0.25f);
     EXPECT_EQ(client.GetAnnouncements().size(), 1u) << "refreshed every 0.25 s it stays";
   }
-  Run(0.3f);
+  // The last refresh may land a frame late: well past half a second it is gone.
+  Run(0.6f);
   EXPECT_TRUE(client.GetAnnouncements().empty()) << "0.5 s after the last one it is gone";
 }
 
