@@ -1,10 +1,19 @@
 # The README's two commands. Everything else is CMake.
 BUILD      := build
+# Where clang links libFuzzer targets, one clang build serves the sanitizer
+# tests and the fuzz targets; elsewhere gcc builds the sanitizer tests alone.
+SAN_BUILD  := build-san
 ASAN_BUILD := build-asan
-FUZZ_BUILD := build-fuzz
 CMAKE_GEN  := -G Ninja
+SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_SANITIZE=ON -DZEPT_BENCH=OFF
 
-.PHONY: play test deps
+.PHONY: help play test deps sanitize-test
+
+help:
+	@echo "make play    build and run the game (build/bin/zept)"
+	@echo "make test    build and run every test, then the unit, GL and audio tests"
+	@echo "             under the address and undefined-behaviour sanitizers and"
+	@echo "             short fuzzing runs of the file readers"
 
 deps:
 	@tools/setup-deps
@@ -12,36 +21,35 @@ deps:
 $(BUILD)/build.ninja: CMakeLists.txt | deps
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
-$(ASAN_BUILD)/build.ninja: CMakeLists.txt | deps
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_SANITIZE=ON -DZEPT_BENCH=OFF >/dev/null
-
 play: deps $(BUILD)/build.ninja
 	@cmake --build $(BUILD) --target zept
 	@cd $(BUILD)/bin && ./zept
 
-# Every test in the release build, then the unit, GL and audio tests again under the
-# address and undefined-behaviour sanitizers, then short fixed libFuzzer runs
-# of the parsers of outside input where clang and its fuzzer runtime exist.
-test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
-	@cmake --build $(BUILD)
-	@cd $(BUILD) && ctest --output-on-failure -j $$(nproc)
-	@cmake --build $(ASAN_BUILD)
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $$(nproc) -L 'unit|gl|audio'
-	@$(MAKE) --no-print-directory fuzz-test
-
-# Skipped, with a note, where clang cannot link a libFuzzer target.
-.PHONY: fuzz-test
-fuzz-test:
-	@probe=$$(mktemp); \
+# The unit, GL and audio tests under the address and undefined-behaviour
+# sanitizers, and short fixed libFuzzer runs of the parsers of outside input
+# where clang and its fuzzer runtime exist.
+define sanitize_test
+	@set -e; probe=$$(mktemp); \
 	if printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
 		| clang++ -x c++ -fsanitize=fuzzer - -o $$probe >/dev/null 2>&1; then \
-		rm -f $$probe; \
-		{ test -f $(FUZZ_BUILD)/build.ninja || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) \
-			-DZEPT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_BENCH=OFF >/dev/null; } && \
-		cmake --build $(FUZZ_BUILD) --target zept_fuzzers && \
-		cd $(FUZZ_BUILD) && ctest --output-on-failure -j $$(nproc) -L fuzz; \
+		dir=$(SAN_BUILD); labels='unit|gl|audio|fuzz'; \
+		test -f $$dir/build.ninja || CC=clang CXX=clang++ cmake -S . -B $$dir $(CMAKE_GEN) $(SAN_OPTIONS) -DZEPT_FUZZ=ON >/dev/null; \
 	else \
-		rm -f $$probe; \
-		echo "make test: clang with libFuzzer not found; the fuzz step is skipped" >&2; \
-	fi
+		dir=$(ASAN_BUILD); labels='unit|gl|audio'; \
+		echo "make test: clang with libFuzzer not found; gcc builds the sanitizer tests and the fuzz step is skipped" >&2; \
+		test -f $$dir/build.ninja || cmake -S . -B $$dir $(CMAKE_GEN) $(SAN_OPTIONS) >/dev/null; \
+	fi; \
+	rm -f $$probe; \
+	cmake --build $$dir; \
+	cd $$dir && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $$(nproc) -L "$$labels"
+endef
+
+# Every test in the release build, then the sanitizer and fuzz runs.
+test: deps $(BUILD)/build.ninja
+	@cmake --build $(BUILD)
+	@cd $(BUILD) && ctest --output-on-failure -j $$(nproc)
+	$(sanitize_test)
+
+sanitize-test: deps
+	$(sanitize_test)

@@ -7,7 +7,17 @@
 #include <new>
 
 #include "Core_Base.h"
+#include "Core_SanitizerBuild.h"
 #include "OS_Thread.h"
+
+// Under a sanitizer the C heap knows each block's exact size, which lets the
+// heap side of EngineFree check the size it is given.
+#if defined(ZEPT_ADDRESS_SANITIZER) || defined(ZEPT_THREAD_SANITIZER)
+#define ZEPT_SANITIZER_HEAP 1
+#include <cstdio>
+// Every sanitizer runtime has it; gcc ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+#endif
 
 namespace Core {
 namespace {
@@ -100,14 +110,42 @@ void MemoryPool::Destroy() {
 
 bool MemoryPool::IsDestroyed() { return poolDestroyed; }
 
+namespace {
+
+// What the heap side of EngineAllocate counts per pooled size: the blocks
+// alive now and the most ever alive at once, which is what decides how many
+// chunks the pools would have made. Zero in the release build.
+struct HeapSizeCount {
+  std::atomic<int> alive;
+  std::atomic<int> most;
+};
+HeapSizeCount heapCounts[MaxPooledSize + 1];
+
+void CountHeapBlockIn(std::size_t size) {
+  if (size > MaxPooledSize) return;
+  HeapSizeCount& count = heapCounts[size];
+  const int alive = count.alive.fetch_add(1) + 1;
+  int most = count.most.load();
+  while (alive > most && !count.most.compare_exchange_weak(most, alive)) {
+  }
+}
+
+void CountHeapBlockOut(std::size_t size) {
+  if (size <= MaxPooledSize) heapCounts[size].alive.fetch_sub(1);
+}
+
+}  // namespace
+
 int MemoryPool::GetElementSize(std::size_t size) {
-  if (!pool || size > MaxPooledSize || !pool[size]) return 0;
-  return pool[size]->elementSize;
+  if (size > MaxPooledSize) return 0;
+  if (pool && pool[size]) return pool[size]->elementSize;
+  return heapCounts[size].most.load() > 0 ? ElementSizeFor(size) : 0;
 }
 
 int MemoryPool::GetChunkCount(std::size_t size) {
-  if (!pool || size > MaxPooledSize || !pool[size]) return 0;
-  int count = 0;
+  if (size > MaxPooledSize) return 0;
+  int count = (heapCounts[size].most.load() + ElementsPerChunk - 1) / ElementsPerChunk;
+  if (!pool || !pool[size]) return count;
   for (PoolChunk* chunk = pool[size]->chunks; chunk; chunk = chunk->next) ++count;
   return count;
 }
@@ -347,12 +385,43 @@ void LockedPoolFree(void* block, std::size_t size) noexcept {
   FreeSlow(block, size);
 }
 
-void* Base::operator new(std::size_t size) { return LockedPoolAllocate(size); }
-void* Base::operator new(std::size_t size, const char*, int) { return LockedPoolAllocate(size); }
-void Base::operator delete(void* block, std::size_t size) { LockedPoolFree(block, size); }
-void Base::operator delete(void*, const char*, int) {
-  LockAllocator();
-  UnlockAllocator();
+void* HeapEngineAllocate(std::size_t size) {
+  void* block = CheckedMalloc(size);
+  CountHeapBlockIn(size);
+  return block;
+}
+
+void HeapEngineFree(void* block, std::size_t size) noexcept {
+  if (!block) return;
+#if defined(ZEPT_SANITIZER_HEAP)
+  // The pools file a block under the size it is released with: a block
+  // released as another size than it was taken (a delete through a base whose
+  // destructor is not virtual) would corrupt two size classes.
+  const std::size_t taken = __sanitizer_get_allocated_size(block);
+  if (taken != (size == 0 ? 1 : size)) {
+    std::fprintf(stderr, "engine block of %zu bytes released as %zu bytes\n", taken, size);
+    std::abort();
+  }
+#endif
+  CountHeapBlockOut(size);
+  HeapFree(block);
+}
+
+void* Base::operator new(std::size_t size) { return EngineAllocate(size); }
+void* Base::operator new(std::size_t size, const char*, int) { return EngineAllocate(size); }
+void Base::operator delete(void* block, std::size_t size) { EngineFree(block, size); }
+void Base::operator delete(void* block, const char*, int) {
+  if constexpr (EngineBlocksArePooled) {
+    LockAllocator();
+    UnlockAllocator();
+  } else {
+    // The heap needs no size to take a block back; the count does, and only
+    // a sanitizer's heap can tell it.
+#if defined(ZEPT_SANITIZER_HEAP)
+    CountHeapBlockOut(__sanitizer_get_allocated_size(block));
+#endif
+    HeapFree(block);
+  }
 }
 
 }  // namespace Core

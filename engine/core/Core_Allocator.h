@@ -38,6 +38,10 @@ class MemoryPool {
   static bool IsDestroyed();
   // The element distance of an existing size class, 0 when it does not exist.
   static int GetElementSize(std::size_t size);
+  // The chunks a size class holds. Where engine blocks come from the heap
+  // (see EngineAllocate), the chunks their most blocks alive at once would
+  // have needed are added: either way a block lost per run shows, after
+  // enough runs, as more chunks.
   static int GetChunkCount(std::size_t size);
 };
 
@@ -88,14 +92,45 @@ class Allocator {
 void* LockedPoolAllocate(std::size_t size);
 void LockedPoolFree(void* block, std::size_t size) noexcept;
 
+// The engine's own blocks: every Core::Base object and every container on the
+// adaptor above. The release build takes them from the pools. The checking
+// builds (address, undefined-behaviour and thread sanitizers, fuzzing) define
+// ZEPT_HEAP_OBJECTS and give each one a C heap block of its exact size
+// instead: a pooled block outlives its object inside a chunk the sanitizers
+// see as one live allocation, so they could tell neither a read after the
+// release nor a leak. The pools themselves stay, for callers that name them.
+#if defined(ZEPT_HEAP_OBJECTS)
+constexpr bool EngineBlocksArePooled = false;
+#else
+constexpr bool EngineBlocksArePooled = true;
+#endif
+
+// The heap side of the checking builds. The sizes are counted as the pools
+// would count them, so that MemoryPool's figures keep their meaning there.
+void* HeapEngineAllocate(std::size_t size);
+void HeapEngineFree(void* block, std::size_t size) noexcept;
+
+inline void* EngineAllocate(std::size_t size) {
+  if constexpr (EngineBlocksArePooled) return LockedPoolAllocate(size);
+  return HeapEngineAllocate(size);
+}
+
+inline void EngineFree(void* block, std::size_t size) noexcept {
+  if constexpr (EngineBlocksArePooled) {
+    LockedPoolFree(block, size);
+  } else {
+    HeapEngineFree(block, size);
+  }
+}
+
 template <typename T>
 T* Allocator<T>::allocate(std::size_t n) {
-  return static_cast<T*>(LockedPoolAllocate(n * sizeof(T)));
+  return static_cast<T*>(EngineAllocate(n * sizeof(T)));
 }
 
 template <typename T>
 void Allocator<T>::deallocate(T* block, std::size_t n) noexcept {
-  LockedPoolFree(block, n * sizeof(T));
+  EngineFree(block, n * sizeof(T));
 }
 
 }  // namespace Core

@@ -13,7 +13,8 @@ class Base {
   static void* operator new(std::size_t size, const char* file, int line);
   static void operator delete(void* block, std::size_t size);
   // Runs only when a constructor throws after the file-and-line new: the size is
-  // unknown here, so the block stays with its pool.
+  // unknown here, so a pooled block stays with its pool (a heap block of the
+  // checking builds goes back, see EngineAllocate).
   static void operator delete(void* block, const char* file, int line);
 };
 

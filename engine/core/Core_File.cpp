@@ -18,7 +18,8 @@ void File::Remember(std::int32_t id, Object* object) {
   const std::size_t index = objects.size();
   objects.push_back({id, object});
   entryById.emplace(id, index);
-  if (object) entryByObject.emplace(object, index);
+  // A freed object's address may come back for a new one.
+  if (object) entryByObject.insert_or_assign(object, index);
 }
 
 void File::ClearObjectTable() {
@@ -74,25 +75,80 @@ Object* File::ReadObject() {
     MarkFailed();
     return nullptr;
   }
-  ++readDepth;
-  // A nested record can take a reference to the object being read and drop
-  // it again (a control tree that closes a cycle lets its children go), which
-  // would free the object in the middle of its own Load.
+  // Held until the record ends: a nested record can take a reference to an
+  // object and drop it again (a control tree that closes a cycle lets its
+  // children go), which would free it in the middle of its own Load, or
+  // leave the table naming a freed object for the next reference.
   object->AddReference();
-  object->Load(*this);
-  object->DropTemporaryReference();
-  --readDepth;
+  recordObjects.push_back(object);
+  heldByRecord.insert(object);
+  if (readDepth > 0) return LoadRecord(object);
+  try {
+    LoadRecord(object);
+  } catch (...) {
+    EndRecord(nullptr);
+    throw;
+  }
+  EndRecord(object);
   return object;
+}
+
+Object* File::LoadRecord(Object* object) {
+  struct Nesting {
+    explicit Nesting(int& depth) : depth(depth) { ++depth; }
+    ~Nesting() { --depth; }
+    int& depth;
+  } nesting(readDepth);
+  object->Load(*this);
+  return object;
+}
+
+// An object has the one entry it was made under.
+void File::Forget(Object* object) {
+  const auto found = entryByObject.find(object);
+  if (found == entryByObject.end()) return;
+  objects[found->second].object = nullptr;
+  entryByObject.erase(found);
 }
 
 void File::RejectObject(Object* object) {
   MarkFailed();
   if (!object) return;
-  for (Entry& entry : objects) {
-    if (entry.object == object) entry.object = nullptr;
-  }
-  entryByObject.erase(object);
+  Forget(object);
   rejected.emplace_back(object);
+}
+
+std::int32_t File::CountHolders(const Object* object) const {
+  return object->GetReferenceCount() - (heldByRecord.count(object) != 0 ? 1 : 0);
+}
+
+// Releasing an object lets go of what it held, which may leave more objects
+// held by nothing but the stream: the links are checked again and those go
+// too, until every object left is held.
+void File::EndRecord(Object* result) {
+  for (;;) {
+    for (const Object* object : recordObjects) {
+      if (object && object != result && object->GetReferenceCount() == 1) leaving.insert(object);
+    }
+    for (Object* object : recordObjects) {
+      if (object) object->CheckRecordLinks(*this);
+    }
+    if (leaving.empty()) break;
+    for (Object*& object : recordObjects) {
+      if (!object || leaving.count(object) == 0) continue;
+      Object* released = object;
+      object = nullptr;
+      heldByRecord.erase(released);
+      Forget(released);
+      released->Release();
+    }
+    leaving.clear();
+  }
+  for (Object* object : recordObjects) {
+    if (object) object->DropTemporaryReference();
+  }
+  recordObjects.clear();
+  heldByRecord.clear();
 }
 
 bool File::ReadCount(std::int32_t& count, int minItemBytes) {

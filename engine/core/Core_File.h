@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Core_Object.h"
@@ -86,6 +87,22 @@ class File {
   // be one whose Load is still running further up the stack.
   void RejectObject(Object* object);
 
+  // A record is what one outermost ReadObject reads: the object it returns
+  // and every object made while reading it. The stream holds each object it
+  // makes until the record ends. Then every object of the record checks its
+  // plain links (Object::CheckRecordLinks), and the objects that nothing but
+  // the stream holds are released with the record: a reference that was an
+  // object's only mention (a mount link, a playlist's owner, the layer saved
+  // inside a sprite's own record) leaves nothing behind. The returned object
+  // goes to the caller with the count its other holders give it.
+  //
+  // While a record's links are checked: false for an object the record is
+  // about to release.
+  bool Keeps(const Object* object) const { return leaving.count(object) == 0; }
+  // The references to `object` besides the stream's own hold on the objects
+  // of the record being read.
+  std::int32_t CountHolders(const Object* object) const;
+
  protected:
   // Forgets the objects and, with them, a break in object reading.
   void ClearObjectTable();
@@ -98,6 +115,9 @@ class File {
  private:
   Entry* FindById(std::int32_t id);
   void Remember(std::int32_t id, Object* object);
+  void Forget(Object* object);
+  Object* LoadRecord(Object* object);
+  void EndRecord(Object* result);
 
   std::vector<Entry> objects;
   // Indexes into `objects` by id and by object, each naming the first entry
@@ -106,6 +126,11 @@ class File {
   std::unordered_map<std::int32_t, std::size_t> entryById;
   std::unordered_map<const Object*, std::size_t> entryByObject;
   std::vector<SmartPtr<Object>> rejected;
+  // The objects of the record being read, in the order they were made, each
+  // holding one reference; those the record is releasing.
+  std::vector<Object*> recordObjects;
+  std::unordered_set<const Object*> heldByRecord;
+  std::unordered_set<const Object*> leaving;
   std::int32_t lastId = 0;
   std::int64_t unbackedReserved = 0;
   int readDepth = 0;

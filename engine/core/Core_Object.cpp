@@ -23,6 +23,7 @@ int Object::PushToLua(lua_State* L, const char* scriptName) {
 Object* Object::Clone() const { return ENGINE_NEW Object(*this); }
 void Object::Save(File&) {}
 void Object::Load(File&) {}
+void Object::CheckRecordLinks(const File&) {}
 const char* Object::GetClassName() const { return objectRegistrar.className; }
 int Object::GetClassSize() const { return static_cast<int>(sizeof(Object)); }
 Object* Object::Create() { return ENGINE_NEW Object(); }

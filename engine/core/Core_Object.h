@@ -30,6 +30,11 @@ class Object : public Base {
   virtual Object* Clone() const;
   virtual void Save(File& file);
   virtual void Load(File& file);
+  // Runs on every object a record made, once the whole record is read and
+  // while all of them are still alive, before the record releases those that
+  // nothing outside the stream holds: a plain (uncounted) link to an object
+  // `record.Keeps` refuses must be cut here, or it would dangle.
+  virtual void CheckRecordLinks(const File& record);
   virtual const char* GetClassName() const;
   virtual int GetClassSize() const;
 

@@ -51,6 +51,9 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
 Game::~Game() {
   hud.reset();
   currentLevel = nullptr;
+  // The collision actors are the game's alone, held by plain pointers: a game
+  // dropped without Shutdown frees them here, after the level that used them.
+  ClearCollisionAssets();
   FreeReplayFrames();
   sceneGraph = nullptr;
   levelFactory = nullptr;

@@ -547,6 +547,21 @@ void GameObject::ReadRecord(Core::File& file) {
   sceneNode->SetVisible(visible != 0, true);
 }
 
+void GameObject::CheckRecordLinks(const Core::File& record) {
+  std::vector<GameObject*> kept;
+  for (GameObject* mounted : mounts) {
+    const bool linked = mounted != this && record.Keeps(mounted) && mounted->mountSupport == this;
+    if (linked && std::find(kept.begin(), kept.end(), mounted) == kept.end()) kept.push_back(mounted);
+  }
+  mounts = std::move(kept);
+  if (mountSupport && (mountSupport == this || !record.Keeps(mountSupport) ||
+                       std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
+                           mountSupport->mounts.end())) {
+    mountSupport = nullptr;
+  }
+  if (layer && (!record.Keeps(layer) || !layer->Holds(this))) layer = nullptr;
+}
+
 Core::File& ReadGameObjectVector(Core::File& file, std::vector<GameObject*>& out) {
   std::int32_t count = 0;
   if (!file.ReadCount(count, 1)) return file;

@@ -61,6 +61,9 @@ class GameObject : public Core::Object {
   // Reads the record; neither engine nor the scene node's transform is
   // touched (the loader restores the engines, the level rebuilds transforms).
   void Load(Core::File& file) override;
+  // Mount links hold no reference either way and the layer link is the
+  // layer's to clear: each must name an object that stays and links back.
+  void CheckRecordLinks(const Core::File& record) override;
 
   // Queues the object's removal from its layer, once; outside a layer it only
   // marks the object.

@@ -425,4 +425,11 @@ void Playlist::Load(Core::File& file) {
   }
 }
 
+void Playlist::CheckRecordLinks(const Core::File& record) {
+  if (!owner) return;
+  bool listed = false;
+  for (std::int32_t i = 0; i < owner->GetPlaylistCount() && !listed; ++i) listed = owner->GetPlaylist(i) == this;
+  if (!listed || !record.Keeps(owner)) owner = nullptr;
+}
+
 }  // namespace Vantrel

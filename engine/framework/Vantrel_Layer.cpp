@@ -147,6 +147,21 @@ bool Layer::EraseFromList(ObjectList& list, const GameObject* object) {
   return found;
 }
 
+void Layer::CheckRecordLinks(const Core::File& record) {
+  if (!record.Keeps(this)) unloaded = 1;
+}
+
+bool Layer::Holds(const GameObject* object) const {
+  const auto contains = [object](const ObjectList& list) {
+    return std::any_of(list.begin(), list.end(), [object](const ObjectHandle& held) { return held == object; });
+  };
+  const auto byId = objectsById.find(object->GetID());
+  if (byId != objectsById.end() && byId->second == object) return true;
+  const auto byName = objectsByName.find(object->GetNameRef());
+  if (byName != objectsByName.end() && contains(byName->second)) return true;
+  return contains(pendingAdditions) || contains(pendingRemovals);
+}
+
 void Layer::GetGameObjects(GameObjectList& out) const {
   out.clear();
   for (const auto& [id, object] : objectsById) out.push_back(object.Get());

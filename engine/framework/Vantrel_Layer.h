@@ -47,6 +47,10 @@ class Layer : public Core::Object {
   int VovoToLua(lua_State* L) override;
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
+  // A layer the record that read it releases never joined the game: its
+  // objects that go with it leave the engines themselves, and one held
+  // elsewhere stays where it is.
+  void CheckRecordLinks(const Core::File& record) override;
 
   virtual void OnUpdate(float) {}
   // Takes every object out of the world and clears the static shapes; once.
@@ -109,6 +113,8 @@ class Layer : public Core::Object {
     return nullptr;
   }
   std::int32_t GetGameObjectsCount() const { return static_cast<std::int32_t>(objectsById.size()); }
+  // True when one of the layer's lists (attached, by name, pending) holds the object.
+  bool Holds(const GameObject* object) const;
 
   // Pending additions (node attached, OnStart), pending removals (node
   // detached, OnEnd, RemoveFromWorld), OnUpdate, then every attached object's

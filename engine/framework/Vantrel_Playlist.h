@@ -37,6 +37,9 @@ class Playlist : public Core::Object {
   // that sound's buffer), unplayed; a negative repeat count reads as 0. An
   // owner reference of another class fails the stream.
   void Load(Core::File& file) override;
+  // The owner link holds no reference: it must name a jukebox that stays and
+  // lists this playlist, which then forgets it when it goes.
+  void CheckRecordLinks(const Core::File& record) override;
 
   // True for an empty playlist.
   bool AreAllTracksPlayed() const;

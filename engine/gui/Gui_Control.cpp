@@ -448,7 +448,7 @@ namespace {
 Control* ReadControlLink(Core::File& file) {
   Core::Object* object = file.ReadObject();
   auto* control = dynamic_cast<Control*>(object);
-  if (object && (!control || (!control->IsLoading() && control->GetReferenceCount() == 0))) {
+  if (object && (!control || (!control->IsLoading() && file.CountHolders(control) == 0))) {
     file.RejectObject(object);
     return nullptr;
   }
@@ -521,7 +521,7 @@ void Control::LoadChecked(Core::File& file, const Control* listedBy) {
   // userData holds no reference: what it names must be held elsewhere.
   Core::Object* data = file.ReadObject();
   const auto* dataControl = dynamic_cast<Control*>(data);
-  if (data && data->GetReferenceCount() == 0 && !(dataControl && dataControl->loading)) {
+  if (data && file.CountHolders(data) == 0 && !(dataControl && dataControl->loading)) {
     file.RejectObject(data);
     data = nullptr;
   }

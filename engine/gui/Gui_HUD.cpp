@@ -42,7 +42,7 @@ void ReadList(Core::File& file, std::vector<Core::SmartPtr<Control>>& list) {
 Control* ReadPlainControl(Core::File& file) {
   Core::Object* object = file.ReadObject();
   auto* control = dynamic_cast<Control*>(object);
-  if (object && (!control || control->GetReferenceCount() == 0)) {
+  if (object && (!control || file.CountHolders(control) == 0)) {
     file.RejectObject(object);
     return nullptr;
   }

@@ -256,7 +256,7 @@ void RigidBody::ReadIntegrator(Core::File& file, Core::SmartPtr<ODESolver>& inte
   if (!integrator) return;
   // The body reads three equations from its integrators; and an integrator
   // shared with another body would call back into whichever loaded it last.
-  if (integrator->GetEquationCount() != StateSize || integrator->GetReferenceCount() != 1) {
+  if (integrator->GetEquationCount() != StateSize || file.CountHolders(integrator.Get()) != 1) {
     file.MarkFailed();
     integrator = nullptr;
     return;

@@ -80,6 +80,13 @@ void Node::Load(Core::File& file) {
   file >> name;
 }
 
+void Node::CheckRecordLinks(const Core::File& record) {
+  if (!parent) return;
+  bool listed = false;
+  for (std::int32_t i = 0; i < parent->GetChildCount() && !listed; ++i) listed = parent->GetChild(i) == this;
+  if (!listed || !record.Keeps(parent)) parent = nullptr;
+}
+
 Core::SmartPtr<Node> Node::FindByName(const Core::String& wanted) {
   return name == wanted ? Core::SmartPtr<Node>(this) : Core::SmartPtr<Node>();
 }

@@ -52,6 +52,9 @@ class Node : public Core::Object {
   // controllers do not travel.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
+  // The parent link holds no reference: it must name a group that stays and
+  // lists this node.
+  void CheckRecordLinks(const Core::File& record) override;
 
   virtual std::int32_t GetNodeType() const { return TypeLeaf; }
   virtual bool IsLeaf() const { return true; }

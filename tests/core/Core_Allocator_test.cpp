@@ -85,13 +85,19 @@ TEST(Allocator, DeletingNullDoesNothing) {
   SUCCEED();
 }
 
-TEST(Allocator, ContainerAdaptorUsesThePools) {
+// The adaptor takes engine blocks: from the pools, which hand a freed block
+// out again first, except in the checking builds, whose heap blocks each
+// stay apart.
+TEST(Allocator, ContainerAdaptorTakesEngineBlocks) {
   Core::Allocator<std::uint32_t> adaptor;
   std::uint32_t* block = adaptor.allocate(7);  // 28 bytes
   EXPECT_EQ(Core::MemoryPool::GetElementSize(28), 32);
   adaptor.deallocate(block, 7);
-  EXPECT_EQ(adaptor.allocate(7), block);
-  adaptor.deallocate(block, 7);
+  std::uint32_t* again = adaptor.allocate(7);
+  if (Core::EngineBlocksArePooled) {
+    EXPECT_EQ(again, block);
+  }
+  adaptor.deallocate(again, 7);
 }
 
 TEST(CoreScope, NestedScopesMakeTheMutexOnce) {

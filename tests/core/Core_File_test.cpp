@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -372,5 +373,125 @@ TEST(ObjectReference, NestingDeeperThanTheBoundFailsTheStream) {
     EXPECT_EQ(levels, c.read ? c.depth : Core::File::MaxObjectDepth);
     ASSERT_NE(deepest, nullptr);
     EXPECT_EQ(deepest->value, levels);
+  }
+}
+
+namespace {
+
+// Holds the objects of its list and names one more by a plain link, which
+// holds no reference; counts the instances alive.
+class Pointer : public Core::Object {
+  CORE_DECLARE_CLASS(Pointer)
+ public:
+  Pointer() { ++alive; }
+  Pointer(const Pointer&) = delete;
+  ~Pointer() override { --alive; }
+  void Save(Core::File& file) override {
+    file.WriteObject(target);
+    file.WriteValue(static_cast<std::int32_t>(held.size()));
+    for (const auto& object : held) file.WriteObject(object.Get());
+  }
+  void Load(Core::File& file) override {
+    target = dynamic_cast<Pointer*>(file.ReadObject());
+    Core::ReadObjectVector(file, held);
+  }
+  void CheckRecordLinks(const Core::File& record) override {
+    if (!record.Keeps(target)) target = nullptr;
+  }
+  Pointer* target = nullptr;
+  std::vector<Core::SmartPtr<Pointer>> held;
+  static inline int alive = 0;
+};
+CORE_REGISTER_CLASS(Pointer, "Test::Pointer")
+
+using PointerHandle = Core::SmartPtr<Pointer>;
+
+PointerHandle NewPointer() { return PointerHandle(ENGINE_NEW Pointer()); }
+
+// Where a case's plain link is: on the record's object or on the first object it holds.
+Pointer* Root(Pointer& root) { return &root; }
+Pointer* FirstHeld(Pointer& root) { return root.held.empty() ? nullptr : root.held[0].Get(); }
+
+}  // namespace
+
+// A record releases what nothing but the stream holds once it is read, and a
+// plain link to such an object is cut first; an object the record holds
+// anywhere, before or after the link, stays.
+TEST(ObjectRecord, WhatNothingHoldsGoesWithTheRecordAndLinksToItAreCut) {
+  struct Case {
+    const char* name;
+    // Builds the saved graph; the objects the test keeps alive while it is written.
+    std::function<std::vector<PointerHandle>()> build;
+    Pointer* (*linkOwner)(Pointer& root);
+    bool linkStays;
+    // The count of the record's object once the caller holds it.
+    std::int32_t rootCount;
+  };
+  const Case cases[] = {
+      {"a link that is the object's only mention",
+       [] {
+         PointerHandle root = NewPointer(), only = NewPointer();
+         root->target = only.Get();
+         return std::vector<PointerHandle>{root, only};
+       },
+       &Root, false, 1},
+      {"a link to an object the record holds as well",
+       [] {
+         PointerHandle root = NewPointer(), held = NewPointer();
+         root->target = held.Get();
+         root->held.push_back(held);
+         return std::vector<PointerHandle>{root, held};
+       },
+       &Root, true, 1},
+      {"a link to an object written whole there and held later in the record",
+       [] {
+         PointerHandle root = NewPointer(), first = NewPointer(), later = NewPointer();
+         first->target = later.Get();
+         root->held = {first, later};
+         return std::vector<PointerHandle>{root, first, later};
+       },
+       &FirstHeld, true, 1},
+      {"a link to an object held only by one that nothing holds",
+       [] {
+         PointerHandle root = NewPointer(), middle = NewPointer(), holder = NewPointer();
+         root->target = middle.Get();
+         middle->target = holder.Get();
+         holder->held.push_back(middle);
+         return std::vector<PointerHandle>{root, middle, holder};
+       },
+       &Root, false, 1},
+      {"the record's own object held by what it links to",
+       [] {
+         PointerHandle root = NewPointer(), holder = NewPointer();
+         root->target = holder.Get();
+         holder->held.push_back(root);
+         return std::vector<PointerHandle>{root, holder};
+       },
+       &Root, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes;
+    {
+      const std::vector<PointerHandle> saved = c.build();
+      Core::MemoryFile out;
+      out.WriteObject(saved[0].Get());
+      bytes = Bytes(out);
+      for (const PointerHandle& object : saved) object->held.clear();
+    }
+    ASSERT_EQ(Pointer::alive, 0);
+    {
+      Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+      const PointerHandle root(dynamic_cast<Pointer*>(in.ReadObject()));
+      ASSERT_TRUE(root);
+      EXPECT_FALSE(in.HasFailed());
+      EXPECT_EQ(in.GetRemaining(), 0);
+      EXPECT_EQ(root->GetReferenceCount(), c.rootCount);
+      Pointer* owner = c.linkOwner(*root);
+      ASSERT_NE(owner, nullptr);
+      EXPECT_EQ(owner->target != nullptr, c.linkStays);
+      root->held.clear();
+    }
+    EXPECT_EQ(Pointer::alive, 0) << "an object outlived its record";
   }
 }

@@ -7,12 +7,14 @@
 
 #include "ByteImage.h"
 #include "Collision_DynamicObject.h"
+#include "Core_Allocator.h"
 #include "Core_File.h"
 #include "FrameworkTestWorld.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector3.h"
 #include "Physics_RigidBody.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_Layer.h"
 
 using namespace Vantrel;
 using FrameworkTest::World;
@@ -456,32 +458,67 @@ TEST_F(GameObjectTest, RecordByteImageWithTwoMountsAndNoLayer) {
   EXPECT_EQ(bytes, expected.bytes) << "first difference at byte " << at;
 }
 
+// The objects and their mount in a layer, which holds them as a saved level
+// does: mount links hold no reference.
 TEST_F(GameObjectTest, RecordLoadsBackToTheSameBytes) {
+  const Core::SmartPtr<Layer> layer(ENGINE_NEW Layer(0.0f));
   const Handle object = New();
   const Handle mounted = New();
+  layer->AddGameObject(object.Get());
+  layer->AddGameObject(mounted.Get());
+  layer->Update(0.0f);
   object->Mount(mounted.Get());
   object->SetPosition(3.0f, 4.0f);
   object->SetName("lamp");
   object->SetVisible(false);
   object->SetLifeTime(2.0f);
   Core::MemoryFile file;
-  file.WriteObject(object.Get());
+  file.WriteObject(layer.Get());
   const std::vector<std::uint8_t> once = file.GetBuffer().bytes;
 
   Core::MemoryFile in(once.data(), static_cast<int>(once.size()));
-  const Handle loaded(dynamic_cast<GameObject*>(in.ReadObject()));
+  const Core::SmartPtr<Layer> loadedLayer(dynamic_cast<Layer*>(in.ReadObject()));
   ASSERT_FALSE(in.HasFailed());
+  ASSERT_NE(loadedLayer, nullptr);
+  auto* loaded = loadedLayer->FindObjectByName<GameObject>("lamp");
   ASSERT_NE(loaded, nullptr);
-  const Handle loadedMount(loaded->GetMount(0));
+  ASSERT_EQ(loaded->GetMountsCount(), 1);
   EXPECT_EQ(loaded->GetID(), object->GetID());
-  EXPECT_EQ(loaded->GetName(), "lamp");
   EXPECT_FALSE(loaded->GetVisible());
-  EXPECT_EQ(loadedMount->GetMountSupport(), loaded.Get());
+  EXPECT_EQ(loaded->GetLayer(), loadedLayer.Get());
+  EXPECT_EQ(loaded->GetMount(0)->GetMountSupport(), loaded);
   // Load leaves the transform alone: the level rebuilds it every frame.
   EXPECT_EQ(NodePoint(*loaded, 0.0f, 0.0f), Math::Point2D(0.0f, 0.0f));
   Core::MemoryFile again;
-  again.WriteObject(loaded.Get());
+  again.WriteObject(loadedLayer.Get());
   EXPECT_EQ(again.GetBuffer().bytes, once);
+}
+
+// A mount that only the object's own record names is held by nothing once
+// read: it goes with the record, and the object keeps no link to it. Read
+// often enough, a mount kept per read would need fresh pool chunks.
+TEST_F(GameObjectTest, AMountOnlyTheRecordNamesGoesWithTheRecord) {
+  const Handle object = New();
+  const Handle mounted = New();
+  object->Mount(mounted.Get());
+  mounted->SetName("wheel");
+  Core::MemoryFile file;
+  file.WriteObject(object.Get());
+  const std::vector<std::uint8_t> once = file.GetBuffer().bytes;
+  const auto read = [&once] {
+    Core::MemoryFile in(once.data(), static_cast<int>(once.size()));
+    const Handle loaded(dynamic_cast<GameObject*>(in.ReadObject()));
+    EXPECT_FALSE(in.HasFailed());
+    EXPECT_EQ(in.GetRemaining(), 0);
+    return loaded;
+  };
+  const Handle loaded = read();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetMountsCount(), 0);
+
+  const int chunks = Core::MemoryPool::GetChunkCount(sizeof(GameObject));
+  for (int i = 0; i < 2 * Core::ElementsPerChunk; ++i) read();
+  EXPECT_EQ(Core::MemoryPool::GetChunkCount(sizeof(GameObject)), chunks);
 }
 
 TEST_F(GameObjectTest, LoadingAnEmptyNameKeepsThePresentName) {

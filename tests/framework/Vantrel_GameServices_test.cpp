@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Collision_CollisionActor.h"
+#include "Core_Allocator.h"
 #include "FrameworkTestGame.h"
 #include "MyGame_Resources.h"
 #include "OS_Headless.h"
@@ -65,6 +66,22 @@ TEST_F(FrameworkTest, CollisionAssetsAreTheGamesUntilALevelChange) {
   game.GoToNextLevel();
   harness->StepFrame();
   EXPECT_TRUE(game.GetCollisionAssets().empty());
+}
+
+// The collision actors are the game's alone: a game dropped without Shutdown
+// frees them too. Dropped with more actors than a chunk holds, a game that
+// kept them would need fresh pool chunks the next time.
+TEST_F(FrameworkTest, AGameDroppedWithoutShutdownFreesItsCollisionAssets) {
+  constexpr int Actors = Core::ElementsPerChunk + 44;
+  const auto dropAGame = [] {
+    const Core::SmartPtr<LoggingGame> game(ENGINE_NEW LoggingGame(LoggingFactory(1)));
+    for (int i = 0; i < Actors; ++i) game->AddCollisionAssets(ENGINE_NEW Collision2D::CollisionActor());
+  };
+  dropAGame();
+  const int chunks = Core::MemoryPool::GetChunkCount(sizeof(Collision2D::CollisionActor));
+  dropAGame();
+  dropAGame();
+  EXPECT_EQ(Core::MemoryPool::GetChunkCount(sizeof(Collision2D::CollisionActor)), chunks);
 }
 
 // Logs the network hooks with their arguments.

@@ -1,3 +1,5 @@
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,16 +21,22 @@ namespace {
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// The jukebox on OpenAL Soft's null driver, stepped in game time (dt 1/60)
-// while the real sources play: each step waits for its moment of real time,
-// so that game time and playback stay together.
+// The jukebox on OpenAL Soft's null driver, stepped about 60 times a second
+// while the real sources play. Each step runs the time the mixer has mixed
+// since the last one, so that game time is the playback's own clock. The
+// wall clock is not: the null driver mixes a period at a time, and when it
+// has fallen behind (a busy machine, a sanitizer) it mixes the periods it
+// owes at once, so that a track started just then ends early by the wall
+// clock.
 class JukeBoxAudioTest : public SoundObjectFixture {
  protected:
   void SetUp() override {
     SoundObjectFixture::SetUp();
     StartEngine(true);
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_TRUE(alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) << "the mixer's clock is the test's";
     box = Core::SmartPtr<JukeBox>(ENGINE_NEW JukeBox());
-    start = std::chrono::steady_clock::now();
+    Restart();
   }
   void TearDown() override {
     box = Core::SmartPtr<JukeBox>();
@@ -41,10 +49,25 @@ class JukeBoxAudioTest : public SoundObjectFixture {
     box->SetMusic(paths);
   }
 
-  void Step() {
+  // Answers the step's dt: a step in which the mixer mixed nothing runs 0.
+  float Step() {
     ++steps;
     std::this_thread::sleep_until(start + std::chrono::duration<double>(steps * static_cast<double>(Dt)));
-    box->Update(Dt);
+    const double now = MixedSeconds();
+    lastDt = static_cast<float>(now - lastMixed);
+    lastMixed = now;
+    box->Update(lastDt);
+    return lastDt;
+  }
+
+  // The time of the samples the device has mixed so far.
+  static double MixedSeconds() {
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    const auto clock =
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    ALCint64SOFT nanoseconds = 0;
+    if (clock) clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
   }
 
   // Steps until `done` (true) or `limit` steps have passed (false).
@@ -58,19 +81,24 @@ class JukeBoxAudioTest : public SoundObjectFixture {
 
   void Restart() {
     start = std::chrono::steady_clock::now();
+    lastMixed = MixedSeconds();
     steps = 0;
   }
 
   Core::SmartPtr<JukeBox> box;
   std::chrono::steady_clock::time_point start;
+  double lastMixed = 0.0;
+  float lastDt = 0.0f;
   int steps = 0;
 };
 
 // The next track starts at gain 0 when the fade time remains and rises by
 // music volume / fade time per second until it reaches the music volume one
 // fade time later; the old one falls by its gain / remaining time, reaching 0
-// as it ends. Gains are checked at every step: the game's 2 s fade on two
-// 5 s tracks, and a short fade on two streams of one file.
+// as it ends. Gains are checked at every step, each against the ramp over
+// that step's own dt, and every moment to within the step it falls in: the
+// game's 2 s fade on two 5 s tracks, and a short fade on two streams of one
+// file.
 TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
   struct Case {
     const char* first;
@@ -92,49 +120,66 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
     const SoundSourceHandle first = box->GetCurrentSource();
     const float duration = static_cast<float>(first.GetBuffer().GetDuration());
     ASSERT_GT(duration, c.fade);
-    // PlayTrack fades the first track in as well.
-    const float rise = 1.0f / c.fade * Dt;
+    // PlayTrack fades the first track in as well: by music volume / fade
+    // time per second.
+    const float rise = 1.0f / c.fade;
     float gameTime = 0.0f;
     float expectedFirst = 0.0f;
     ASSERT_TRUE(StepUntil([&] {
-      gameTime += Dt;
+      gameTime += lastDt;
       if (box->GetCurrentTrack() == 1) return true;
-      expectedFirst = std::min(1.0f, expectedFirst + rise);
+      expectedFirst = std::min(1.0f, expectedFirst + rise * lastDt);
       EXPECT_NEAR(box->GetMusicVolume(), expectedFirst, 1e-4f) << gameTime;
       return false;
     }));
     EXPECT_FLOAT_EQ(expectedFirst, 1.0f) << "the first track reached full volume before its fade";
     EXPECT_GE(gameTime, duration - c.fade - 0.001f);
-    EXPECT_LE(gameTime, duration - c.fade + Dt + 0.001f);
+    EXPECT_LE(gameTime, duration - c.fade + lastDt + 0.001f);
     EXPECT_EQ(box->GetFadingSource(), first);
     EXPECT_NE(box->GetCurrentSource(), first);
 
-    // The starting step has already moved both gains once.
+    // The starting step has already moved both gains once, over its dt.
     const float remaining = duration - gameTime;
-    const float fall = 1.0f / remaining * Dt;
-    float expectedNew = rise;
-    float expectedOld = 1.0f - fall;
-    int stepsToFull = 0;
+    const float fall = 1.0f / remaining;
+    const float endTime = gameTime + std::max(c.fade, remaining) + 3.0f * Dt;
+    const float startingDt = lastDt;
+    float stepDt = lastDt;
+    float expectedNew = rise * stepDt;
+    float expectedOld = 1.0f - fall * stepDt;
+    float timeToFull = 0.0f;
+    float fullStepDt = -1.0f;
     float fadingGoneAt = -1.0f;
-    const int steps = static_cast<int>(std::max(c.fade, remaining) / Dt) + 3;
-    for (int i = 0; i < steps; ++i) {
-      SCOPED_TRACE(testing::Message() << "step " << i);
+    float goneStepDt = 0.0f;
+    for (int i = 0; gameTime < endTime && i < 1000; ++i) {
+      SCOPED_TRACE(testing::Message() << "step " << i << " of " << stepDt << " s");
       EXPECT_NEAR(box->GetMusicVolume(), expectedNew, 1e-4f);
-      if (box->GetMusicVolume() < 1.0f) ++stepsToFull;
+      if (box->GetMusicVolume() < 1.0f) {
+        timeToFull += stepDt;
+      } else if (fullStepDt < 0.0f) {
+        fullStepDt = stepDt;
+      }
       if (box->GetFadingSource()) {
         EXPECT_NEAR(box->GetFadingSource().GetGain(), expectedOld, 1e-4f);
       } else if (fadingGoneAt < 0.0f) {
         fadingGoneAt = gameTime;
+        goneStepDt = stepDt;
         EXPECT_LE(expectedOld, 1e-4f) << "destroyed only once silent";
       }
-      Step();
-      gameTime += Dt;
-      expectedNew = std::min(1.0f, expectedNew + rise);
-      expectedOld -= fall;
+      stepDt = Step();
+      gameTime += stepDt;
+      expectedNew = std::min(1.0f, expectedNew + rise * stepDt);
+      expectedOld -= fall * stepDt;
     }
     EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
-    EXPECT_NEAR(static_cast<float>(stepsToFull) * Dt, c.fade, Dt + 1e-4f) << "full volume one fade time later";
-    EXPECT_NEAR(fadingGoneAt, duration, Dt + 1e-3f) << "the old track is silent and gone at its end";
+    // The last step below full volume ends short of the fade time; the one
+    // that reaches it spans the fade time's end.
+    EXPECT_LT(timeToFull, c.fade + 1e-4f) << "full volume one fade time later";
+    EXPECT_GE(timeToFull + fullStepDt, c.fade - 1e-4f) << "full volume one fade time later";
+    // The old track's fade, planned to end with the track, has run the
+    // starting step once more: it ends up to that step early, and the source
+    // goes in the step in which it ends.
+    EXPECT_GE(fadingGoneAt, duration - startingDt - 1e-3f) << "the old track is silent and gone at its end";
+    EXPECT_LE(fadingGoneAt, duration + goneStepDt + 1e-3f) << "the old track is silent and gone at its end";
     EXPECT_FALSE(box->GetFadingSource());
     EXPECT_FALSE(first);
     box = Core::SmartPtr<JukeBox>();

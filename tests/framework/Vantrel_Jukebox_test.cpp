@@ -227,6 +227,13 @@ TEST_F(SilentJukeBoxTest, APlaylistListedByAnotherJukeBoxForgetsItsOwner) {
   Core::MemoryFile file;
   loaded->GetPlaylist(0)->Save(file);
   EXPECT_EQ(file.GetBuffer().bytes, (Testing::ByteImage() << "Stray").Null().U32(0).bytes);
+
+  // Jukebox 3, named only as the owner, is held by nothing once read: it goes
+  // with the record. Read often enough, one kept per read would need fresh
+  // pool chunks.
+  const int chunks = Core::MemoryPool::GetChunkCount(sizeof(JukeBox));
+  for (int i = 0; i < 2 * Core::ElementsPerChunk; ++i) Read(image.bytes);
+  EXPECT_EQ(Core::MemoryPool::GetChunkCount(sizeof(JukeBox)), chunks);
 }
 
 }  // namespace

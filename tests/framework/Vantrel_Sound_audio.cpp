@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "Math_Vector3.h"
+#include "RealTimeWait.h"
 #include "SoundObjectTest.h"
 #include "Sound_Source.h"
 #include "Vantrel_Camera.h"
@@ -19,16 +16,7 @@ namespace {
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// Waits in real time, as the mixer and the sound thread run; the bound only
-// stops a test that would otherwise wait for ever.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using Testing::WaitUntil;
 
 ALuint AlName(const Sound& sound) { return sound.GetSource().Get()->GetALSource(); }
 

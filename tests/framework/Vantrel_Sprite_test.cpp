@@ -442,6 +442,7 @@ TEST_F(SpriteTest, TheRecordEndsWithPlaybackActorAndDisplayFields) {
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
 
+// Saved with its layer, which holds it as a saved level does.
 TEST_F(SpriteTest, ARecordRoundTripsFindsItsSheetsAgainAndBindsItsActorByIndex) {
   Sprite* sprite = nullptr;
   Start([&sprite](Vantrel::Level&, Vantrel::Layer& layer) { sprite = AddSprite(layer, "saved"); });
@@ -453,12 +454,15 @@ TEST_F(SpriteTest, ARecordRoundTripsFindsItsSheetsAgainAndBindsItsActorByIndex) 
   harness->StepFrame();
   Engine::RenderingApplication::GetInstance()->SetTexturePathBase("\\elsewhere");
   Core::MemoryFile first;
-  first.WriteObject(sprite);
+  first.WriteObject(&Layer());
 
   Core::MemoryFile reader(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
   const SmartPtr<Core::Object> object(reader.ReadObject());
-  auto* loaded = dynamic_cast<Sprite*>(object.Get());
+  auto* loadedLayer = dynamic_cast<Vantrel::Layer*>(object.Get());
+  ASSERT_NE(loadedLayer, nullptr);
+  auto* loaded = loadedLayer->FindObjectByName<Sprite>("saved");
   ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetLayer(), loadedLayer);
   EXPECT_FALSE(reader.HasFailed());
   EXPECT_EQ(reader.GetRemaining(), 0);
   EXPECT_EQ(Engine::RenderingApplication::GetInstance()->GetTexturePathBase(),
@@ -480,8 +484,33 @@ TEST_F(SpriteTest, ARecordRoundTripsFindsItsSheetsAgainAndBindsItsActorByIndex) 
   EXPECT_EQ(collision->GetCollisionActor(), Actor());
 
   Core::MemoryFile second;
-  second.WriteObject(loaded);
+  second.WriteObject(loadedLayer);
   EXPECT_EQ(second.GetBuffer().bytes, first.GetBuffer().bytes);
+  collision->SetOwner(sprite);
+}
+
+// Saved alone, a sprite's record holds its layer whole, and the layer holds
+// the sprite: once read, nothing holds that layer. It goes with the record
+// (leaving the engines to the sprite), so the sprite comes without a layer
+// and held by its reader alone.
+TEST_F(SpriteTest, ASpriteSavedAloneComesBackWithoutTheLayerItsRecordHeld) {
+  Sprite* sprite = nullptr;
+  Start([&sprite](Vantrel::Level&, Vantrel::Layer& layer) { sprite = AddSprite(layer, "alone"); });
+  Core::MemoryFile first;
+  first.WriteObject(sprite);
+
+  Core::MemoryFile reader(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+  const SmartPtr<Core::Object> object(reader.ReadObject());
+  auto* loaded = dynamic_cast<Sprite*>(object.Get());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(reader.HasFailed());
+  EXPECT_EQ(reader.GetRemaining(), 0);
+  EXPECT_EQ(loaded->GetLayer(), nullptr);
+  EXPECT_EQ(loaded->GetReferenceCount(), 1);
+  EXPECT_FALSE(loaded->IsDestroyed());
+  Collision2D::DynamicObject* collision = loaded->GetCollisionObject();
+  ASSERT_NE(collision, nullptr);
+  EXPECT_EQ(collision->GetOwner(), loaded);
   collision->SetOwner(sprite);
 }
 

@@ -4,14 +4,15 @@
 #include <filesystem>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "Core_Core.h"
+#include "Core_SanitizerBuild.h"
 #include "OS_Backend.h"
 #include "OS_MessageBox.h"
 #include "OS_Path.h"
+
+#if defined(ZEPT_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     Core::CoreScope core;
     result = RUN_ALL_TESTS();
   }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZEPT_ADDRESS_SANITIZER)
   // Leaks are looked for now, not at exit: the exit handlers close the display
   // and Mesa unloads its driver, whose globals still point at what it keeps.
   // Checked after that, those blocks would read as leaked.

@@ -26,6 +26,7 @@ constexpr GeneratorEntry Generators[] = {
     {"the window icon", &AssetGen::GenerateGameIcon},
     {"GUI skins, overlays and cursors", &AssetGen::GenerateGuiResources},
     {"the sound test files", &AssetGen::GenerateTestSounds},
+    {"sound effects", &AssetGen::GenerateSoundEffects},
     {"particle textures", &AssetGen::GenerateParticleTextures},
     {"sprite sheets", &AssetGen::GenerateAnimationSheets},
     {"the tile-map fixtures", &AssetGen::GenerateTileMapFixtures},

@@ -10,22 +10,39 @@
 #include "OS_Path.h"
 
 namespace AssetGen {
+namespace {
+
+bool WriteSoundFile(const Context& context, const std::string& enginePath, const std::vector<std::uint8_t>& bytes) {
+  const std::string path = context.EnginePath(enginePath.c_str());
+  if (!MakeParentFolders(path)) return false;
+  std::ofstream out(OS::NativePath(path), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool GenerateTestSounds(const Context& context) {
   std::vector<std::uint8_t> bytes;
   for (const TestSound& sound : TestSounds) {
-    const std::string path = context.EnginePath((std::string(TestSoundFolder) + sound.fileName).c_str());
     if (!SynthesiseTestSound(sound, bytes)) {
       std::fprintf(stderr, "assetgen: the encoder refused %s\n", sound.fileName);
       return false;
     }
-    if (!MakeParentFolders(path)) return false;
-    std::ofstream out(OS::NativePath(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-      return false;
-    }
+    if (!WriteSoundFile(context, std::string(TestSoundFolder) + sound.fileName, bytes)) return false;
+  }
+  return true;
+}
+
+bool GenerateSoundEffects(const Context& context) {
+  std::vector<std::uint8_t> bytes;
+  for (const GameAssets::SoundEffect& effect : GameAssets::SoundEffects) {
+    SynthesiseSoundEffect(effect, bytes);
+    if (!WriteSoundFile(context, std::string(GameAssets::SoundEffectFolder) + effect.subPath, bytes)) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AssetGen_SoundTable.h"
+#include "MyGame_SoundEffects.h"
 
 namespace AssetGen {
 
@@ -12,5 +13,10 @@ namespace AssetGen {
 // are the same on every run). `maxDataBytes` > 0 shortens the tone, for fuzz
 // seeds. False when the encoder refuses.
 bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& bytes, std::uint32_t maxDataBytes = 0);
+
+// The whole WAV file of one of the game's sound effects: mono, 16 bits,
+// 22050 Hz, voiced by the row's look, pitch and length; the same bytes on
+// every run.
+void SynthesiseSoundEffect(const GameAssets::SoundEffect& effect, std::vector<std::uint8_t>& bytes);
 
 }  // namespace AssetGen

@@ -1,0 +1,3 @@
+#include "MyGame_ChainPlatformClass.h"
+
+CORE_REGISTER_CLASS(ChainPlatformClass, "ChainPlatformClass")

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_String.h"
+#include "Vantrel_FindObjectByName.h"
+
+// How the game's object classes find the objects they work on: by name in
+// the current level, every time they need one. The lookups are counted so a
+// benchmark can tell how many a frame costs; the game is single-threaded.
+namespace GameObjects {
+
+extern std::uint64_t lookupCount;
+
+template <typename T>
+T* Find(const char* name) {
+  ++lookupCount;
+  return Vantrel::FindObjectByName<T>(Core::String(name));
+}
+
+}  // namespace GameObjects

@@ -1,0 +1,363 @@
+#include "MyGame_PusherClass.h"
+
+#include "Input_KeyTable.h"
+#include "Input_Keyboard.h"
+#include "Math_Color.h"
+#include "Math_Vector2D.h"
+#include "MyGame_ArmClass.h"
+#include "MyGame_ChainPlatformClass.h"
+#include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_ParticleTextures.h"
+#include "MyGame_SoundFXClass.h"
+#include "Physics_ConstantForce.h"
+#include "Physics_GravityForce.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sound.h"
+
+CORE_REGISTER_CLASS(PusherClass, "PusherClass")
+
+namespace {
+
+namespace Key = Input::KeyCode;
+
+constexpr int WalkLeftKey = Key::Letter('A');
+constexpr int WalkRightKey = Key::Letter('D');
+constexpr int JumpKey = Key::Letter('W');
+
+using GameObjects::Find;
+
+// Truncation toward zero of a drive sum worked out in doubles.
+std::int32_t Truncate(double value) { return static_cast<std::int32_t>(value); }
+
+void PlayOnce(Vantrel::Sound& sound) {
+  sound.SetLooping(false);
+  sound.Play(false);
+}
+
+// A dust effect sits on its owner and is silent until a burst turns it on.
+void SetUpDust(Vantrel::ParticleSystem& dust, Vantrel::GameObject& owner, const Math::Point2D& position,
+               float zBelowOwner) {
+  dust.SetPosition(position);
+  dust.SetZOrder(owner.GetZOrder() - zBelowOwner);
+  const Math::Color faint(1.0f, 1.0f, 1.0f, PusherClass::DustOpacity);
+  dust.SetParticleStartingColor(faint, faint);
+  dust.SetEmissionRate(0.0f, 0.0f);
+  owner.Mount(&dust);
+}
+
+// Full emission while frames are left (one used up), else both ends of the
+// rate range sink by `decay`, on below 0.
+void EmitOrSink(Vantrel::ParticleSystem& dust, std::int32_t& framesLeft, float decay) {
+  if (framesLeft > 0) {
+    dust.SetEmissionRate(PusherClass::DustRate, PusherClass::DustRate);
+    framesLeft -= 1;
+    return;
+  }
+  const float(&rate)[2] = dust.GetSettings().emissionRate;
+  dust.SetEmissionRate(rate[0] - decay, rate[1] - decay);
+}
+
+}  // namespace
+
+PusherClass::PusherClass() : platformSM(BuildPlatformSM(this)) {}
+
+PusherClass::PusherClass(const AnimationList& animations)
+    : Vantrel::Sprite(animations), platformSM(BuildPlatformSM(this)) {}
+
+PusherClass::PusherClass(const PusherClass& source) : Vantrel::Sprite(source) {
+  if (source.platformSM) {
+    platformSM = static_cast<Vantrel::StateMachine<PusherClass>*>(source.platformSM->CloneState());
+    platformSM->SetOwner(this);
+  }
+}
+
+PusherClass* PusherClass::PusherClassFromAnimations(const AnimationList& animations) {
+  return ENGINE_NEW PusherClass(animations);
+}
+
+PusherClass* PusherClass::PusherClassCopy(const PusherClass& source) { return ENGINE_NEW PusherClass(source); }
+
+PusherClass* PusherClass::Clone() const { return ENGINE_NEW PusherClass(*this); }
+
+void PusherClass::Save(Core::File& file) {
+  Vantrel::Sprite::Save(file);
+  if (platformSM) platformSM->Save(file);
+}
+
+void PusherClass::Load(Core::File& file) {
+  Vantrel::Sprite::Load(file);
+  if (platformSM) platformSM->Load(file);
+}
+
+bool PusherClass::IsDeathAnimation(std::int32_t index) {
+  return index == DeathAnimation || index == ElectrocutedAnimation || index == CrushedAnimation;
+}
+
+bool PusherClass::IsDying() const { return IsDeathAnimation(GetCurrentAnimationIndex()); }
+
+// ---- start ----
+
+void PusherClass::OnStart() {
+  ResetFields();
+  MountCompanions();
+  SetUpDustEffects();
+}
+
+void PusherClass::ResetFields() {
+  driveX = 0;
+  driveY = 0;
+  walkForce = 400;
+  jumpForce = 1750;
+  moving = 0;
+  facingLeft = 0;
+  inAir = 0;
+  jumpRequested = 0;
+  jumpCount = 0;
+  maxJumps = 1;
+  gravityForce = 100;
+  aimingBackwards = 0;
+  thrownByBlast = 0;
+  skyRising = 1;
+  animHoldFrames = 5;
+  heldAnimation = 0;
+  heldFlip = 0;
+  groundY = GetPositionY();
+  cameraShakeState = 0;
+  riseThreshold = 0.7f;
+  alive = 1;
+  crushedBoxX = 0.0f;
+  pusherDustFrames = 0;
+  pusherDustLength = 2;
+  boxDustFrames = 0;
+  boxDustLength = 2;
+  boxBlasted = 0;
+  chainDustFrames = 0;
+  chainDustLength = 6;
+  chainBlasted = 0;
+  boxLandingHold = 0;
+  boxLandingSound = 1;
+  vovoSoundHold = 0;
+  vovoSoundVolume = 0.0f;
+}
+
+// The head first, then the arm: the arm is drawn and moved over the head.
+// A level without one of them goes on without it.
+void PusherClass::MountCompanions() {
+  if (auto* head = Find<Vantrel::Sprite>("head")) Mount(head);
+  if (auto* arm = Find<ArmClass>("arm")) Mount(arm);
+}
+
+void PusherClass::SetUpDustEffects() {
+  if (auto* dust = Find<Vantrel::ParticleSystem>("pusherEff")) {
+    SetUpDust(*dust, *this, Math::Point2D(GetPositionX(), GetPositionY() - 6.0f), 0.21f);
+  }
+  auto* box = Find<Vantrel::Sprite>("box1");
+  auto* boxDust = Find<Vantrel::ParticleSystem>("boxEff");
+  if (box && boxDust) SetUpDust(*boxDust, *box, box->GetPosition(), 0.05f);
+  auto* chain = Find<ChainPlatformClass>("chainPlat");
+  auto* chainDust = Find<Vantrel::ParticleSystem>("chainPlatEff");
+  if (chain && chainDust) SetUpDust(*chainDust, *chain, chain->GetPosition(), 0.05f);
+}
+
+// ---- update ----
+
+void PusherClass::OnUpdate(float dt) {
+  MyGame* game = MyGame::GetInstance();
+  const auto* levelMusic = Find<SoundFXClass>("lvlFX");
+  if (game && game->paused) {
+    RemoveAllForces();
+    SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    Pause();
+    RememberChainPosition();
+    return;
+  }
+  driveX = 0;
+  driveY = 0;
+  moving = 0;
+  jumpRequested = 0;
+  const auto* head = Find<Vantrel::Sprite>("head");
+  if (IsDying()) {
+    // The body falls under its airborne gravity while the death plays out.
+    Math::Vector2D velocity(0.0f, 0.0f);
+    GetVelocity(&velocity);
+    SetVelocity(Math::Vector2D(0.0f, velocity.y));
+    ResetForces();
+  } else {
+    if (!(game && game->inputLocked)) {
+      HandleInput();
+      CheckHazardsAndAnimate();
+    }
+    if (platformSM) platformSM->Update(dt);
+    DampHorizontalVelocity();
+    if (!aimingBackwards && head) SetFlipHorizontal(head->GetFlipHorizontal());
+  }
+  // Without the music there is nothing to wait for. Until the restart is
+  // carried out, at the next frame, the request is repeated.
+  if (IsDying() && IsEndOfAnimation() && (!levelMusic || levelMusic->fadeVolume <= 0.0f)) {
+    GoToLastFrame(true);
+    if (game) game->RestartLevelBehindLoadScreen();
+  }
+  UpdateWorldInteraction();
+  UpdateSkyDrift();
+  SetPlaying(true);
+  UpdateDustEffects();
+  RememberChainPosition();
+}
+
+void PusherClass::RememberChainPosition() {
+  if (const auto* chain = Find<Vantrel::Sprite>("chainPlat")) chainPrevPosition = chain->GetPosition();
+}
+
+void PusherClass::HandleInput() {
+  Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
+  if (!keyboard) return;
+  auto* runSound = Find<Vantrel::Sound>("runFX");
+  auto* jumpSound = Find<Vantrel::Sound>("jumpFX");
+  if (keyboard->IsPressed(WalkLeftKey)) WalkLeft();
+  if (keyboard->IsPressed(WalkRightKey)) {
+    driveX = inAir ? Truncate(walkForce / AirWalkDivisor + driveX) : driveX + walkForce;
+    moving = 1;
+    facingLeft = 0;
+  }
+  if (keyboard->IsTriggered(JumpKey)) {
+    if (!inAir && jumpCount < maxJumps && !thrownByBlast) {
+      driveY = jumpForce;
+      jumpRequested = 1;
+      jumpCount += 1;
+    }
+    // Every press on the ground is heard, a refused jump's too.
+    if (jumpSound && !inAir) PlayOnce(*jumpSound);
+  }
+  // Play without restart: the steps repeat for as long as the pusher walks.
+  if (moving && !inAir && runSound && jumpSound) PlayOnce(*runSound);
+}
+
+void PusherClass::WalkLeft() {
+  driveX = inAir ? Truncate(driveX - walkForce / AirWalkDivisor) : driveX - walkForce;
+  moving = 1;
+  facingLeft = 1;
+}
+
+void PusherClass::ApplyDriveForce() {
+  const auto* box = Find<Vantrel::Sprite>("box1");
+  std::int32_t forceX = driveX;
+  if (box && std::fabs(GetPositionX() - box->GetPositionX()) > BoxSideDistance &&
+      GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
+    forceX = driveX / BoxPushDivisor;
+  }
+  const Core::SmartPtr<Physics2D::Force> force(ENGINE_NEW Physics2D::ConstantForce(
+      Math::Vector2D(static_cast<float>(forceX), static_cast<float>(driveY)), DriveForceLifetime));
+  AddForce(force.Get());
+}
+
+void PusherClass::DampHorizontalVelocity() {
+  Math::Vector2D velocity(0.0f, 0.0f);
+  if (!GetVelocity(&velocity)) return;
+  velocity.x = static_cast<float>(velocity.x / DampingDivisor);
+  SetVelocity(velocity);
+}
+
+void PusherClass::ResetForces() {
+  RemoveAllForces();
+  const Core::SmartPtr<Physics2D::Force> gravity(
+      ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), static_cast<float>(gravityForce)));
+  AddForce(gravity.Get());
+}
+
+void PusherClass::UpdateDustEffects() {
+  auto* pusherDust = Find<Vantrel::ParticleSystem>("pusherEff");
+  if (pusherDust) {
+    // The dust is mirrored with the body.
+    const float scaleX = GetFlipHorizontal() ? -DustScale : DustScale;
+    const Math::Vector2D scale(scaleX, DustScale);
+    pusherDust->SetParticleStartingScale(scale, scale);
+    pusherDust->SetParticleEndingScale(scale, scale);
+  }
+  if (thrownByBlast) pusherDustFrames = pusherDustLength;
+  if (pusherDust) EmitOrSink(*pusherDust, pusherDustFrames, PusherDustDecay);
+
+  // The box's and the platform's bursts are refilled after their step, so
+  // a blast shows from the next frame on.
+  auto* boxDust = Find<Vantrel::ParticleSystem>("boxEff");
+  if (boxDust && Find<Vantrel::Sprite>("box1")) {
+    boxDust->SetParticleDirection(0);
+    EmitOrSink(*boxDust, boxDustFrames, BoxDustDecay);
+    if (boxBlasted) boxDustFrames = boxDustLength;
+  }
+  auto* chainDust = Find<Vantrel::ParticleSystem>("chainPlatEff");
+  if (chainDust && Find<ChainPlatformClass>("chainPlat")) {
+    EmitOrSink(*chainDust, chainDustFrames, ChainDustDecay);
+    if (chainBlasted) chainDustFrames = chainDustLength;
+  }
+}
+
+void PusherClass::UpdateSkyDrift() {
+  auto* sky = Find<Vantrel::Sprite>("sky");
+  if (!sky) return;
+  if (sky->GetPositionY() < SkyTop && skyRising == 1) {
+    sky->SetPosition(sky->GetPositionX() + SkyStep, sky->GetPositionY() + SkyStep);
+    return;
+  }
+  skyRising = 0;
+  sky->SetPosition(sky->GetPositionX() - SkyStep, sky->GetPositionY() - SkyStep);
+  if (sky->GetPositionY() < SkyBottom) skyRising = 1;
+}
+
+// The hazards and the body's animation are the contact-rules and hazards
+// work's; until it lands the pusher meets no hazard and keeps the animation
+// its level gave it.
+void PusherClass::CheckHazardsAndAnimate() {}
+
+void PusherClass::BeginDeath(std::int32_t) {}
+
+// The box, the platforms and the camera shake belong to the pusher's world
+// interaction, which comes with the level machinery.
+void PusherClass::UpdateWorldInteraction() {}
+
+void PusherClass::SpawnHingeEffect(float) {
+  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
+  const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr;
+  Vantrel::Layer* layer = level ? level->GetLayer(1) : nullptr;
+  if (!layer) return;
+
+  const Core::SmartPtr<Vantrel::PointEmitter> emitter(ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f)));
+  emitter->minimumAngle = 0.0f;
+  emitter->maximumAngle = 360.0f;
+  const Core::String texture = Vantrel::RunningGame::GetDirectory() + GameAssets::ParticleTextureFolder +
+                               "hingePlat_blur.png";
+  const Core::SmartPtr<Vantrel::ParticleSystem> effect(
+      Vantrel::ParticleSystem::ParticleSystemFromTexture(texture, 30, 256.0f, Math::Vector2D(0.0f, 0.0f)));
+  effect->SetEmitter(emitter.Get());
+  effect->SetName(Core::String("hingeEff"));
+  effect->SetLifeTime(0.4f);
+  effect->SetZOrder(-0.21f);
+  effect->SetPosition(-15.0f, -73.0f);
+  effect->SetRotationAngle(0.0f);
+  effect->SetScale(1.0f, 1.0f);
+  effect->SetCenter(Math::Point2D(0.0f, 0.0f));
+  effect->SetVisible(true);
+
+  effect->SetRecycleParticles(true);
+  effect->SetEmissionRate(25.0f, 25.0f);
+  effect->SetSrcBlendFactor(6);
+  effect->SetDstBlendFactor(7);
+  const Math::Color clear(1.0f, 1.0f, 1.0f, 0.0f);
+  const Math::Color faint(1.0f, 1.0f, 1.0f, 0.4f);
+  effect->SetParticleStartingColor(clear, clear);
+  effect->SetParticleEndingColor(faint, faint);
+  effect->SetParticleLifeTime(0.4f, 0.4f);
+  effect->SetParticleSpeed(0.0f, 0.0f);
+  effect->SetParticleRotationSpeed(4.0f, 4.0f);
+  effect->SetParticleDirection(1);
+  const Math::Vector2D unit(1.0f, 1.0f);
+  effect->SetParticleStartingScale(unit, unit);
+  effect->SetParticleEndingScale(unit, unit);
+  effect->SetUseLocalCoordinates(false);
+  effect->WarmUp(0.0f);
+  layer->AddGameObject(effect.Get(), false, nullptr);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_Object.h"
+#include "Math_Point2D.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_StateMachine.h"
+
+class PusherClass;
+
+// "PlatformSM": whether the pusher stands or flies, and the forces of each.
+Core::SmartPtr<Vantrel::StateMachine<PusherClass>> BuildPlatformSM(PusherClass* owner);
+
+// The player character, the sprite "pusher". It walks and jumps under short
+// forces handed to the physics engine each frame, damps its own horizontal
+// speed, carries the "head" and the "arm" mounted on it and kicks up dust.
+// Its state machine "PlatformSM" decides whether it stands on the ground.
+//
+// The game counts frames, not seconds: forces, damping, dust and drift act
+// once per update whatever dt; only the machine's hold times are in seconds.
+// Other objects work on the pusher through its fields (the arm sets its
+// facing and aim, a shell blast throws it), so they are public.
+//
+// Every object the pusher works with is found by name when it is needed and
+// never kept; a step whose object is missing does nothing.
+class PusherClass : public Vantrel::Sprite {
+  CORE_DECLARE_CLASS(PusherClass)
+
+ public:
+  // Animation indices of the body; Death, Electrocuted and Crushed mark a
+  // dying pusher.
+  static constexpr std::int32_t IdleAnimation = 0;
+  static constexpr std::int32_t RunAnimation = 1;
+  static constexpr std::int32_t BackpedalAnimation = 2;
+  static constexpr std::int32_t JumpForwardAnimation = 3;
+  static constexpr std::int32_t JumpBackAnimation = 4;
+  static constexpr std::int32_t DeathAnimation = 5;
+  static constexpr std::int32_t VovoAnimation = 6;
+  static constexpr std::int32_t ElectrocutedAnimation = 7;
+  static constexpr std::int32_t CrushedAnimation = 8;
+
+  // Seconds a drive force lives: shorter than a frame, yet it acts for the
+  // whole physics step it was added in.
+  static constexpr float DriveForceLifetime = 0.0117647f;
+  static constexpr double DampingDivisor = 1.41;
+  // In the air a walking key gives walkForce / AirWalkDivisor, truncated.
+  static constexpr double AirWalkDivisor = 1.5;
+  static constexpr float GroundGravity = 1.0f;
+  // Beyond this horizontal distance from "box1" a touching pusher pushes it
+  // from the side, with a tenth of its drive.
+  static constexpr float BoxSideDistance = 28.0f;
+  static constexpr std::int32_t BoxPushDivisor = 10;
+  // The background's diagonal drift: units per frame and its turning points.
+  static constexpr float SkyStep = 0.1f;
+  static constexpr float SkyTop = 231.0f;
+  static constexpr float SkyBottom = -190.0f;
+  static constexpr float DustRate = 75.0f;
+  static constexpr float DustScale = 0.85f;
+  static constexpr float DustOpacity = 0.25f;
+  // How fast the effects' emission rates sink after a burst, per frame.
+  static constexpr float PusherDustDecay = 5.0f;
+  static constexpr float BoxDustDecay = 5.0f;
+  static constexpr float ChainDustDecay = 2.0f;
+
+  // For the class registry and loading: "PlatformSM" is built, the sprite
+  // has no animations until Load.
+  PusherClass();
+  // As the level builders make "pusher".
+  explicit PusherClass(const AnimationList& animations);
+  // The sprite's copy and a clone of the source's machine that calls this
+  // pusher; the other fields start as a new pusher's until OnStart.
+  PusherClass(const PusherClass& source);
+  PusherClass& operator=(const PusherClass&) = delete;
+  // The machine goes first, then the sprite.
+  ~PusherClass() override = default;
+
+  static PusherClass* PusherClassFromAnimations(const AnimationList& animations);
+  static PusherClass* PusherClassCopy(const PusherClass& source);
+
+  PusherClass* Clone() const override;
+  // The sprite's record, then the machine's; the pusher's own fields are
+  // set by OnStart and not stored.
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
+
+  void OnStart() override;
+  void OnEnd() override {}
+  void OnUpdate(float dt) override;
+
+  // --- Steps of the update ---------------------------------------------------
+  void HandleInput();
+  void WalkLeft();
+  void ApplyDriveForce();
+  void DampHorizontalVelocity();
+  // Every force off, the airborne gravity on.
+  void ResetForces();
+  void UpdateDustEffects();
+  void UpdateSkyDrift();
+  // Hazards, death and the body's animation; the contact rules and hazards
+  // of the game fill these in.
+  void CheckHazardsAndAnimate();
+  void BeginDeath(std::int32_t kind);
+  // The box, the platforms and the camera.
+  void UpdateWorldInteraction();
+  // The blast of a shell on the hinge: a short-lived particle effect
+  // "hingeEff" in "layer1". Uses neither the pusher nor its argument.
+  void SpawnHingeEffect(float unused);
+
+  // --- "PlatformSM" ----------------------------------------------------------
+  bool IsOnGround(float dt);
+  bool IsJumpRequested(float dt);
+  bool IsGroundLost(float dt);
+  void InTheAirEnter(float dt);
+  void InTheAirUpdate(float dt);
+  void OnTheGroundEnter(float dt);
+  void OnTheGroundUpdate(float dt);
+
+  Vantrel::StateMachine<PusherClass>* GetPlatformSM() const { return platformSM.Get(); }
+  // One of the death animations is current.
+  bool IsDying() const;
+  static bool IsDeathAnimation(std::int32_t index);
+
+  // Fields, in the order and with the start values OnStart gives them.
+  std::int32_t driveX = 0;
+  std::int32_t driveY = 0;
+  std::int32_t walkForce = 400;
+  std::int32_t jumpForce = 1750;
+  std::uint8_t moving = 0;
+  std::uint8_t facingLeft = 0;
+  std::uint8_t inAir = 0;
+  std::uint8_t jumpRequested = 0;
+  std::int32_t jumpCount = 0;
+  std::int32_t maxJumps = 1;
+  std::int32_t gravityForce = 100;
+  std::uint8_t aimingBackwards = 0;
+  std::uint8_t thrownByBlast = 0;
+  // 1: the sky drifts up and right; it starts rising.
+  std::uint8_t skyRising = 1;
+  std::int32_t animHoldFrames = 5;
+  std::int32_t heldAnimation = 0;
+  std::uint8_t heldFlip = 0;
+  float groundY = 0.0f;
+  std::int32_t cameraShakeState = 0;
+  float riseThreshold = 0.7f;
+  std::uint8_t alive = 1;
+  float crushedBoxX = 0.0f;
+  std::int32_t pusherDustFrames = 0;
+  std::int32_t pusherDustLength = 2;
+  std::int32_t boxDustFrames = 0;
+  std::int32_t boxDustLength = 2;
+  std::uint8_t boxBlasted = 0;
+  std::int32_t chainDustFrames = 0;
+  std::int32_t chainDustLength = 6;
+  std::uint8_t chainBlasted = 0;
+  std::int32_t boxLandingHold = 0;
+  std::int32_t boxLandingSound = 1;
+  std::int32_t vovoSoundHold = 0;
+  float vovoSoundVolume = 0.0f;
+  Math::Point2D chainPrevPosition;
+  Math::Point2D chainPosition;
+
+ private:
+  // The table's start values; groundY is the pusher's own y.
+  void ResetFields();
+  void MountCompanions();
+  void SetUpDustEffects();
+  // Step 9 of the update, paused or not.
+  void RememberChainPosition();
+  // A death animation has run to its end and the music has faded out.
+  bool IsDeathOver() const;
+
+  Core::SmartPtr<Vantrel::StateMachine<PusherClass>> platformSM;
+};
