@@ -267,6 +267,25 @@ class GameObject : public Core::Object {
   Core::File* GetNetworkFile() const { return networkFile; }
   void SetNetworkFile(Core::File* file) { networkFile = file; }
 
+ protected:
+  // The game object's sync record as read. Kinds with fields behind it read
+  // those too before anything is applied, so a cut-off sync changes nothing.
+  struct NetworkSyncState {
+    Core::String name;
+    Math::Point2D target;
+    Math::Point2D center;
+    float targetRotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    std::uint8_t visible = 0;
+    Math::Color color;
+    std::uint8_t scripted = 0;
+    std::uint8_t senderStarted = 0;
+    Core::String scriptFileName;
+  };
+  NetworkSyncState ReadNetworkSync(Core::File& file) const;
+  void ApplyNetworkSync(const NetworkSyncState& state);
+
  private:
   friend class Layer;
 

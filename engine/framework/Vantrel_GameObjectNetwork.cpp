@@ -129,39 +129,48 @@ void GameObject::NetworkSyncSend(Core::File& file) {
   if (scripted && scriptStarted) NetworkFile::WriteString(file, scriptFileName);
 }
 
-void GameObject::NetworkSyncReceive(Core::File& file) {
-  Core::String readName = name;
-  ReadString(file, readName);
-  const Math::Point2D target = ReadPoint(file);
-  const Math::Point2D readCenter = ReadPoint(file);
-  const float targetRotation = ReadFloat(file);
-  const float readScaleX = ReadFloat(file);
-  const float readScaleY = ReadFloat(file);
-  const std::uint8_t visible = ReadByte(file);
-  const Math::Color color = ReadColor(file);
-  const std::uint8_t readScripted = ReadByte(file);
-  const std::uint8_t senderStarted = ReadByte(file);
-  Core::String readScript = scriptFileName;
-  if (readScripted && senderStarted) ReadString(file, readScript);
-  // A cut-off sync moves nothing: the next one carries the whole state again.
-  if (file.HasFailed()) return;
-  if (readName != name) SetName(readName);
-  networkTargetPosition = target;
-  center = readCenter;
-  networkTargetRotation = targetRotation;
+GameObject::NetworkSyncState GameObject::ReadNetworkSync(Core::File& file) const {
+  NetworkSyncState state;
+  state.name = name;
+  ReadString(file, state.name);
+  state.target = ReadPoint(file);
+  state.center = ReadPoint(file);
+  state.targetRotation = ReadFloat(file);
+  state.scaleX = ReadFloat(file);
+  state.scaleY = ReadFloat(file);
+  state.visible = ReadByte(file);
+  state.color = ReadColor(file);
+  state.scripted = ReadByte(file);
+  state.senderStarted = ReadByte(file);
+  state.scriptFileName = scriptFileName;
+  if (state.scripted && state.senderStarted) ReadString(file, state.scriptFileName);
+  return state;
+}
+
+void GameObject::ApplyNetworkSync(const NetworkSyncState& state) {
+  if (state.name != name) SetName(state.name);
+  networkTargetPosition = state.target;
+  center = state.center;
+  networkTargetRotation = state.targetRotation;
   if (firstSync) {
-    position = target;
-    rotationAngle = targetRotation;
+    position = state.target;
+    rotationAngle = state.targetRotation;
     SetPosition(position);
     SetRotationAngle(rotationAngle);
     firstSync = 0;
   }
-  scaleX = readScaleX;
-  scaleY = readScaleY;
-  SetVisible(visible != 0);
-  modulationColor = color;
-  scripted = readScripted;
-  if (readScripted && senderStarted) scriptFileName = readScript;
+  scaleX = state.scaleX;
+  scaleY = state.scaleY;
+  SetVisible(state.visible != 0);
+  modulationColor = state.color;
+  scripted = state.scripted;
+  if (state.scripted && state.senderStarted) scriptFileName = state.scriptFileName;
+}
+
+void GameObject::NetworkSyncReceive(Core::File& file) {
+  const NetworkSyncState state = ReadNetworkSync(file);
+  // A cut-off sync moves nothing: the next one carries the whole state again.
+  if (!file.HasFailed()) ApplyNetworkSync(state);
 }
 
 bool GameObject::ChangeNetworkOwner(QelPlayer* player) {
