@@ -28,7 +28,8 @@ class NetReader {
   std::uint8_t U8() { return Take(1) ? data[position - 1] : 0; }
   // Bytes up to a NUL that lies inside the payload; the NUL is consumed.
   Core::String Text() {
-    if (failed) return Core::String();
+    // An empty payload has no buffer at all to search.
+    if (failed || position == size) return Fail(), Core::String();
     const void* nul = std::memchr(data + position, 0, size - position);
     if (!nul) return Fail(), Core::String();
     const std::size_t length = static_cast<const std::uint8_t*>(nul) - (data + position);

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "Core_Clock.h"
 #include "OS_Clock.h"
 
 namespace Network {
@@ -46,10 +45,11 @@ bool EventDispatcher::Post(const NetworkEvent& event) {
 
 void EventDispatcher::Poll(std::uint32_t budgetMs, std::uint32_t idleBudgetMs, std::int32_t* delivered,
                            std::int32_t* remaining) {
-  Core::Stopwatch watch;
-  watch.Start();
-  Core::Stopwatch pacing;
-  pacing.Start();
+  // Real time: the budgets wait for peers, and a game on the manual clock
+  // would otherwise wait for ever.
+  const double start = OS::RealMonotonicMs();
+  const auto elapsed = [start] { return OS::RealMonotonicMs() - start; };
+  double paced = start;
   double carry = 0.0;
   std::int32_t count = 0;
   do {
@@ -64,18 +64,16 @@ void EventDispatcher::Poll(std::uint32_t budgetMs, std::uint32_t idleBudgetMs, s
         continue;
       }
     }
-    if (watch.GetElapsedMs() >= idleBudgetMs) break;
-    if (pacing.GetElapsedMs() > carry) {
-      pacing.Reset();
-      pacing.Start();
+    if (elapsed() >= idleBudgetMs) break;
+    if (OS::RealMonotonicMs() - paced > carry) {
+      const double slept = OS::RealMonotonicMs();
       OS::SleepMs(sleepMs);
-      carry = pacing.GetElapsedMs() - sleepMs;
-      pacing.Reset();
-      pacing.Start();
+      paced = OS::RealMonotonicMs();
+      carry = paced - slept - sleepMs;
     } else {
       OS::SleepZero();
     }
-  } while (watch.GetElapsedMs() < budgetMs);
+  } while (elapsed() < budgetMs);
   if (delivered) *delivered = count;
 }
 

@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "Core_Clock.h"
 #include "Network_Frame.h"
 #include "Network_QelSession.h"
 #include "OS_Clock.h"
@@ -116,14 +115,14 @@ bool Qel_Session::Receive(std::int32_t id, std::vector<NetworkEvent>& out) {
           }
         }
       }
-      Core::Stopwatch waited;
-      waited.Start();
+      // Real time, as the peer's: a game on the manual clock must not wait for ever.
+      const double start = OS::RealMonotonicMs();
       do {
         for (NetworkSocket* connection : used) {
           if (OS::WaitReadable(connection->handle, 0)) ok = ReceiveStream(*connection, out) || ok;
         }
         if (!ok && waitMs > 0) OS::SleepMs(1);
-      } while (!ok && waited.GetElapsedMs() < waitMs);
+      } while (!ok && OS::RealMonotonicMs() - start < waitMs);
       for (NetworkSocket* connection : used) connection->ReleaseUse();
     }
   }

@@ -209,6 +209,10 @@ TEST_F(HostedGame, AHostilePeerChangesNothingItDoesNotOwn) {
   };
   for (const auto& message : hostile) ASSERT_TRUE(ann.Send(message.id, message.payload)) << message.name;
   for (int i = 0; i < 300; ++i) ann.Send(QelNet::NETMSG_TEXT, Int32(annId));  // a flood of short texts
+  // A join with no payload at all, on a connection of its own.
+  Peer empty;
+  ASSERT_TRUE(empty.Connect(port));
+  ASSERT_TRUE(empty.Send(QelNet::NETMSG_JOIN_REQUEST, {}));
   Settle();
   EXPECT_EQ(HostLog::Entries().size(), entriesBefore) << "nothing reached the game";
   EXPECT_EQ(host->GetAllPlayers()->GetSize(), 2);

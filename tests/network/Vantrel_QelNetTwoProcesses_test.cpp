@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "NetworkTestSupport.h"
 #include "OS_Socket.h"
+#include "TwoProcesses.h"
 #include "Vantrel_QelNet.h"
 
 namespace {
@@ -67,14 +67,9 @@ bool RunUntil(QelNet& net, const std::function<bool()>& done, int boundMs = 5000
   return true;
 }
 
-struct Ports {
-  std::uint16_t game;
-  std::uint16_t broadcast;
-};
-
 // The client's side, in the forked child: hears the host, is refused once,
 // joins, talks and leaves. Its log goes back through `out`.
-int ClientMain(const Ports& ports, int out) {
+int ClientMain(const NetTest::Ports& ports, int out, int) {
   OS::SetLocalAddressOverride("127.0.0.1");
   QelNet client;
   if (!client.Start(false, &LogReport, "", "", 1, 1, 60, ports.broadcast, 0)) return 2;
@@ -96,48 +91,25 @@ int ClientMain(const Ports& ports, int out) {
   client.Shutdown();
   std::string all;
   for (const std::string& line : Heard()) all += line + "\n";
-  return write(out, all.data(), all.size()) == static_cast<ssize_t>(all.size()) ? 0 : 4;
+  return NetTest::SendLog(out, all);
 }
 
 TEST(QelNetTwoProcesses, AClientHearsTheHostJoinsTalksAndLeaves) {
   OS::SetLocalAddressOverride("127.0.0.1");
   Heard().clear();
-  int toChild[2];
-  int fromChild[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(fromChild), 0);
   // One active manager per process: the child forks before the host starts.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(toChild[1]);
-    close(fromChild[0]);
-    Ports ports{};
-    const bool got = read(toChild[0], &ports, sizeof(ports)) == static_cast<ssize_t>(sizeof(ports));
-    _exit(got ? ClientMain(ports, fromChild[1]) : 1);
-  }
-  close(toChild[0]);
-  close(fromChild[1]);
-  NetTest::RawSocket probe(SOCK_DGRAM);
-  probe.Bind(0);
-  Ports ports{0, probe.Port()};
-  close(probe.fd);
-  probe.fd = -1;
+  NetTest::ClientProcess child(&ClientMain);
+  ASSERT_TRUE(child.Started());
+  NetTest::Ports ports{0, NetTest::FreeDatagramPort()};
   QelNet host;
   ASSERT_TRUE(host.Start(true, &HostReport, "Lobby", "secret", 1, 1, 60, ports.broadcast, 0));
   host.SetNetworkID("ZEPT");
   ASSERT_TRUE(host.HostGame("Host", 4, 1, 0.05f));
   ports.game = host.GetLocalPlayer()->GetAddress().GetPort();
-  ASSERT_EQ(write(toChild[1], &ports, sizeof(ports)), static_cast<ssize_t>(sizeof(ports)));
-  int status = -1;
-  RunUntil(host, [&] { return waitpid(child, &status, WNOHANG) == child; }, 20000);
-  std::string clientLog;
-  char buffer[4096];
-  for (ssize_t got; (got = read(fromChild[0], buffer, sizeof(buffer))) > 0;) clientLog.append(buffer, got);
-  close(toChild[1]);
-  close(fromChild[0]);
-  ASSERT_TRUE(WIFEXITED(status)) << clientLog;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << clientLog;
+  ASSERT_TRUE(child.SendPorts(ports));
+  RunUntil(host, [&] { return child.HasExited(); }, 20000);
+  std::string clientLog = child.ReadLog();
+  ASSERT_TRUE(child.ExitedCleanly()) << child.Status() << "\n" << clientLog;
   RunUntil(host, [] { return Heard("5 Ann"); });
 
   // The host's player record and its greeting may come in the same
