@@ -378,6 +378,48 @@ TEST_P(SessionPair, HostileStreamHeadersCloseTheConnection) {
   EXPECT_EQ(EventLog::Get().Count(Network::DataReceived), 0u);
 }
 
+// Connections made, used from both ends and closed, round after round,
+// while the network thread and the delivery threads run: the host's reply
+// races the client's close. Every round's frame arrives, and afterwards no
+// connection and no descriptor is left. A thread-sanitizer build (ZEPT_TSAN)
+// runs this as the race check of the socket engine.
+TEST_P(SessionPair, ConnectSendCloseChurnLeavesNothingOpen) {
+  const std::uint16_t port = Listen();
+  const std::size_t descriptorsBefore = NetTest::OpenDescriptors();
+  constexpr std::int32_t Rounds = 25;
+  const auto payload = Bytes(32);
+  for (std::int32_t round = 1; round <= Rounds; ++round) {
+    ASSERT_TRUE(client->CreateSocket(3, Network::SocketTypeStream, SocketAddress("127.0.0.1", 0), Watched,
+                                     NonBlocking))
+        << round;
+    ASSERT_TRUE(client->Connect(3, To(port)));
+    ASSERT_TRUE(WaitFor(Network::ConnectResult, static_cast<std::size_t>(round)));
+    SocketAddress clientAddress;
+    ASSERT_TRUE(client->GetLocalAddress(3, clientAddress));
+    ASSERT_TRUE(client->Send(3, round, payload.data(), 32, To(port)));
+    ASSERT_TRUE(NetTest::WaitUntil(
+        [&] {
+          const auto received = EventLog::Get().Of(Network::DataReceived);
+          return std::any_of(received.begin(), received.end(), [&](const auto& e) { return e.messageId == round; });
+        },
+        Polled()));
+    // Sent or refused as the close falls: either way nothing breaks.
+    host->Send(Qel_Session::ListenerId, 1000 + round, payload.data(), 32, clientAddress);
+    ASSERT_TRUE(client->CloseSocket(3, false));
+  }
+  EXPECT_TRUE(NetTest::WaitUntil([&] { return host->GetConnectionCount() == 0; }, Polled()));
+  Settle();
+  std::vector<std::int32_t> fromClient;
+  for (const auto& event : EventLog::Get().Of(Network::DataReceived)) {
+    if (event.messageId < 1000) fromClient.push_back(event.messageId);
+  }
+  std::sort(fromClient.begin(), fromClient.end());
+  std::vector<std::int32_t> expected(Rounds);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(fromClient, expected);
+  EXPECT_EQ(NetTest::OpenDescriptors(), descriptorsBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SessionPair,
                          ::testing::Values(Delivery{"Polled", 0, 0}, Delivery{"OneThread", 1, 0},
                                            Delivery{"ThreadPerEvent", 1, 3}),
