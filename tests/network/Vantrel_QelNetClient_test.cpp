@@ -86,7 +86,12 @@ class ListeningClient : public ::testing::Test {
 
 TEST_F(ListeningClient, AnnouncementsAgeOutAndTheSenderIsTheHost) {
   ASSERT_TRUE(host.SendTo(Announcement(40000, "Lobby"), broadcastPort));
-  Run(0.05f);
+  // Frames that take no time until it is in: on a busy machine the first
+  // datagram may need more than a frame's wait to be read.
+  ASSERT_TRUE(NetTest::WaitUntil([&] {
+    client.Update(0.0f);
+    return !client.GetAnnouncements().empty();
+  }));
   ASSERT_EQ(client.GetAnnouncements().size(), 1u);
   const Vantrel::QelBroadcast heard = client.GetAnnouncements().front();
   EXPECT_EQ(heard.GetHostName(), "Lobby");
