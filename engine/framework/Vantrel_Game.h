@@ -190,7 +190,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The network layer's callback: false without a game; otherwise the hook
   // of the message's kind runs and the answer is true (a join request
   // answers the hook's verdict).
-  static bool OnNetworkMessage(std::int32_t kind, const void* message);
+  static bool OnNetworkMessage(NetMessage* message);
 
  protected:
   // The frame proper, in its fixed order.

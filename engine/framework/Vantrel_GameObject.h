@@ -12,6 +12,7 @@
 #include "Math_Vector2D.h"
 #include "Vantrel_CollisionResults.h"
 #include "Vantrel_NetObjectID.h"
+#include "Vantrel_QelComponentManager.h"
 
 namespace Collision2D {
 class DynamicObject;
@@ -27,6 +28,7 @@ class RigidBody;
 namespace Vantrel {
 
 class Layer;
+class QelPlayer;
 
 // The base of every entity of a level. The object keeps its pose and hands
 // every change of it at once to its collision object, its rigid body, the
@@ -256,6 +258,38 @@ class GameObject : public Core::Object {
   }
   const Core::String& GetNetworkBaseName() const { return networkBaseName; }
   void SetNetworkBaseName(const Core::String& baseName) { networkBaseName = baseName; }
+  // The full state a client's copy is made from, and the shorter state sent
+  // every send tick. Kinds append their own fields after these.
+  virtual void NetworkSave(Core::File& file);
+  virtual void NetworkLoad(Core::File& file);
+  virtual void NetworkSyncSend(Core::File& file);
+  virtual void NetworkSyncReceive(Core::File& file);
+  // A new identity with `player` (null: the local player) as owner and the
+  // same object number; nothing is sent. False without an identity.
+  bool ChangeNetworkOwner(QelPlayer* player);
+  bool CreateNetworkComponent();
+  // Set by the network layer around each of the four operations only.
+  Core::File* GetNetworkFile() const { return networkFile; }
+  void SetNetworkFile(Core::File* file) { networkFile = file; }
+
+ protected:
+  // The game object's sync record as read. Kinds with fields behind it read
+  // those too before anything is applied, so a cut-off sync changes nothing.
+  struct NetworkSyncState {
+    Core::String name;
+    Math::Point2D target;
+    Math::Point2D center;
+    float targetRotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    std::uint8_t visible = 0;
+    Math::Color color;
+    std::uint8_t scripted = 0;
+    std::uint8_t senderStarted = 0;
+    Core::String scriptFileName;
+  };
+  NetworkSyncState ReadNetworkSync(Core::File& file) const;
+  void ApplyNetworkSync(const NetworkSyncState& state);
 
  private:
   friend class Layer;
@@ -269,6 +303,7 @@ class GameObject : public Core::Object {
   bool IsSupportOf(const GameObject* other) const;
   void ReadRecord(Core::File& file);
   void FollowNetworkTarget(float dt);
+  void WriteNetworkHead(Core::File& file);
 
   inline static std::uint32_t idCounter = 0;
 
@@ -309,6 +344,8 @@ class GameObject : public Core::Object {
   float networkTargetRotation = 0.0f;
   std::uint8_t firstSync = 0;
   Core::String networkBaseName{"0"};
+  Core::File* networkFile = nullptr;
+  Core::SmartPtr<QelComponentManager> componentManager;
 };
 
 // u32 count, then that many object references. A reference to anything but

@@ -61,7 +61,7 @@ const QelBroadcast* Game::GetOnlineSession(std::uint32_t index) const {
 
 void Game::RefreshSessionList() {
   sessionList.clear();
-  for (const QelBroadcast& announcement : network->GetBroadcasts()) {
+  for (const QelBroadcast& announcement : network->GetAnnouncements()) {
     if (announcement.GetNetworkID() == network->GetNetworkID()) sessionList.push_back(announcement);
   }
 }
@@ -95,44 +95,42 @@ bool Game::JoinNetworkGame(const Core::String& playerName, const QelBroadcast& s
   return network->JoinGame(playerName, session.GetAddress(), password);
 }
 
-bool Game::OnNetworkMessage(std::int32_t kind, const void* message) {
+bool Game::OnNetworkMessage(NetMessage* message) {
   Game* game = GetInstance();
-  if (!game) return false;
-  const auto* player = static_cast<const NetPlayerMessage*>(message);
-  const auto* text = static_cast<const NetTextMessage*>(message);
-  const auto* data = static_cast<const NetDataMessage*>(message);
-  switch (kind) {
-    case NetHostedGame:
+  if (!game || !message) return false;
+  auto* player = dynamic_cast<NetPlayerMessage*>(message);
+  auto* text = dynamic_cast<NetTextMessage*>(message);
+  auto* data = dynamic_cast<NetDataMessage*>(message);
+  switch (message->GetKind()) {
+    case NET_HOSTED:
       game->OnHostedGame();
       break;
-    case NetJoinedGame:
+    case NET_JOINED:
       game->OnJoinedGame();
       break;
-    case NetPlayerJoinRequest:
-      return game->OnPlayerJoinRequest(player ? player->player : nullptr);
-    case NetJoinResult: {
+    case NET_JOIN_REQUEST:
+      return game->OnPlayerJoinRequest(player ? player->GetPlayer() : nullptr);
+    case NET_JOIN_RESULT: {
       // The host answers with the new player's id on success; the game only
       // hears "accepted" (0) or the reason for a refusal.
       std::int32_t result = 0;
-      if (data && data->data && data->size >= static_cast<std::int32_t>(sizeof(result))) {
-        std::memcpy(&result, data->data, sizeof(result));
-      }
+      if (data && data->GetData()) std::memcpy(&result, data->GetData(), sizeof(result));
       game->OnJoinResult(result > 0 ? 0 : result);
       break;
     }
-    case NetPlayerJoined:
-      game->OnPlayerJoined(player ? player->player : nullptr);
+    case NET_PLAYER_JOINED:
+      game->OnPlayerJoined(player ? player->GetPlayer() : nullptr);
       break;
-    case NetPlayerLeft:
-      game->OnPlayerLeft(player ? player->player : nullptr);
+    case NET_PLAYER_LEFT:
+      game->OnPlayerLeft(player ? player->GetPlayer() : nullptr);
       break;
-    case NetText:
-      if (text) game->OnTextMessage(text->sender, text->text);
+    case NET_TEXT:
+      if (text) game->OnTextMessage(text->GetSender(), text->GetText());
       break;
-    case NetData:
-      if (data) game->OnDataMessage(data->sender, data->dataId, data->size, data->data);
+    case NET_DATA:
+      if (data) game->OnDataMessage(data->GetSender(), data->GetDataID(), data->GetSize(), data->GetData());
       break;
-    case NetSessionEnded: {
+    case NET_SESSION_ENDED: {
       QelNet* network = game->GetNetworkEngine();
       const bool client = !network->IsServer();
       if (client) network->DestroyNetObjects();

@@ -60,6 +60,11 @@ class Sound : public GameObject {
   // Looks for the saved file only in "\Resources\Sounds\" beside the
   // executable, and plays again when it was playing.
   void Load(Core::File& file) override;
+  // After the game object's sync record: f32 volume, pitch and intensity,
+  // u8 looping and playing. A copy starts when its host's sound plays and
+  // stops when it stops.
+  void NetworkSyncSend(Core::File& file) override;
+  void NetworkSyncReceive(Core::File& file) override;
 
   // Leaves the layer and stops; the source stays with the engine.
   void Destroy() override;

@@ -10,6 +10,7 @@
 #include "Math_ViewFrustum.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_NetworkFile.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Viewport.h"
 
@@ -464,6 +465,44 @@ void Sprite::Load(Core::File& file) {
   file.ReadValue(timer);
   file.ReadBool(ended);
   if (!file.HasFailed() && engineSprite) engineSprite->RestoreFrameClock(timer, ended);
+}
+
+// --- Network sync --------------------------------------------------------------
+
+void Sprite::NetworkSyncSend(Core::File& file) {
+  GameObject::NetworkSyncSend(file);
+  NetworkFile::WriteString(file, GetCurrentAnimationName());
+  file.WriteValue(GetCurrentAnimationIndex());
+  file.WriteValue(GetCurrentFrameIndex());
+  file.WriteValue<std::uint8_t>(GetFlipHorizontal() ? 1 : 0);
+  file.WriteValue<std::uint8_t>(GetFlipVertical() ? 1 : 0);
+  file.WriteValue<std::uint8_t>(IsHUDObject() ? 1 : 0);
+}
+
+void Sprite::NetworkSyncReceive(Core::File& file) {
+  SetPlaying(false);
+  const NetworkSyncState state = ReadNetworkSync(file);
+  Core::String animationName = GetCurrentAnimationName();
+  std::int32_t animationIndex = 0;
+  std::int32_t frameIndex = 0;
+  std::uint8_t flipHorizontal = 0;
+  std::uint8_t flipVertical = 0;
+  std::uint8_t hud = 0;
+  ReadString(file, animationName);
+  file.ReadValue(animationIndex);
+  file.ReadValue(frameIndex);
+  file.ReadValue(flipHorizontal);
+  file.ReadValue(flipVertical);
+  file.ReadValue(hud);
+  if (file.HasFailed()) return;
+  ApplyNetworkSync(state);
+  // Indexes that name nothing here are ignored by the setters.
+  SetCurrentAnimationName(animationName, false);
+  SetCurrentAnimationIndex(animationIndex, false);
+  SetCurrentFrameIndex(frameIndex, false);
+  SetFlipHorizontal(flipHorizontal != 0);
+  SetFlipVertical(flipVertical != 0);
+  SetHUDObject(hud != 0);
 }
 
 }  // namespace Vantrel

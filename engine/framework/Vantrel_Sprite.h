@@ -64,6 +64,11 @@ class Sprite : public GameObject {
   // Animations are found again under the executable's "\Resources\Animations"
   // folder. A reference that is not an engine animation fails the stream.
   void Load(Core::File& file) override;
+  // After the game object's sync record: animation name, animation and frame
+  // indexes (i32), both flips and the HUD flag (u8). A received sync stops
+  // the animation: a copy shows only the frames its host sends.
+  void NetworkSyncSend(Core::File& file) override;
+  void NetworkSyncReceive(Core::File& file) override;
 
   // Collision frame, debug display, then the game object's update.
   void Update(float dt) override;

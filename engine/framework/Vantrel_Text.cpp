@@ -4,6 +4,7 @@
 #include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"
+#include "Vantrel_NetworkFile.h"
 #include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
@@ -64,6 +65,36 @@ void Text::Load(Core::File& file) {
                           ? FontAt(RunningGame::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName)
                           : Engine::BitmapFont::Unopened(fontName));
   SetVisible(GetVisible());
+  SetHUDObject(hud != 0);
+}
+
+void Text::NetworkSave(Core::File& file) {
+  GameObject::NetworkSave(file);
+  NetworkFile::WriteString(file, GetText());
+}
+
+void Text::NetworkLoad(Core::File& file) {
+  GameObject::NetworkLoad(file);
+  Core::String text = GetText();
+  ReadString(file, text);
+  if (!file.HasFailed()) SetText(text);
+}
+
+void Text::NetworkSyncSend(Core::File& file) {
+  GameObject::NetworkSyncSend(file);
+  NetworkFile::WriteString(file, GetText());
+  file.WriteValue<std::uint8_t>(IsHUDObject() ? 1 : 0);
+}
+
+void Text::NetworkSyncReceive(Core::File& file) {
+  const NetworkSyncState state = ReadNetworkSync(file);
+  Core::String text = GetText();
+  std::uint8_t hud = 0;
+  ReadString(file, text);
+  file.ReadValue(hud);
+  if (file.HasFailed()) return;
+  ApplyNetworkSync(state);
+  SetText(text);
   SetHUDObject(hud != 0);
 }
 

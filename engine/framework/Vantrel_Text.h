@@ -32,6 +32,12 @@ class Text : public GameObject {
   // The font comes back from the fonts folder beside the executable; an
   // empty string on file leaves the text as it was.
   void Load(Core::File& file) override;
+  // The game object's network records, then the string; the sync record
+  // also carries the HUD flag (u8).
+  void NetworkSave(Core::File& file) override;
+  void NetworkLoad(Core::File& file) override;
+  void NetworkSyncSend(Core::File& file) override;
+  void NetworkSyncReceive(Core::File& file) override;
   void ClassUpdate(float dt) override;
 
   // The glyphs are laid out again at the engine text's next update.

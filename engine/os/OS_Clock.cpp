@@ -55,6 +55,8 @@ void AdvanceOnIdle(double factor) {
 
 double MonotonicMs() { return OnManualClock() ? manualNow.load() : RealMs(); }
 
+double RealMonotonicMs() { return RealMs(); }
+
 void UseManualClock(bool enabled) {
   if (enabled) manualOwner.store(pthread_self());
   if (enabled && !manualEnabled.load()) manualNow.store(RealMs());

@@ -7,6 +7,10 @@ namespace OS {
 // Milliseconds, with fractions, from an arbitrary fixed origin.
 double MonotonicMs();
 
+// The real clock, also on the thread that runs the manual one: for waits on
+// the world outside the process (a peer's packets), which no manual time ends.
+double RealMonotonicMs();
+
 // Manual clock for tests and simulation: while enabled, MonotonicMs answers the
 // manual value, which starts where the real clock stood when it was enabled.
 // Only the thread that enabled it sees and moves it; on every other thread

@@ -110,51 +110,51 @@ class NetworkGame : public LoggingGame {
   bool acceptJoins = true;
 };
 
-Vantrel::NetDataMessage JoinResult(const std::int32_t& result) {
-  return Vantrel::NetDataMessage{0, sizeof(result), &result, nullptr};
+// The callback's answer to one message; the message is counted as the
+// network layer counts it.
+bool Deliver(Vantrel::NetMessage* message) {
+  const Core::SmartPtr<Vantrel::NetMessage> held(message);
+  return Vantrel::Game::OnNetworkMessage(message);
 }
 
 TEST_F(FrameworkTest, NetworkMessagesReachTheirHooks) {
-  EXPECT_FALSE(Vantrel::Game::OnNetworkMessage(Vantrel::NetHostedGame, nullptr));
+  EXPECT_FALSE(Deliver(ENGINE_NEW Vantrel::NetSessionMessage(Vantrel::NET_HOSTED, Network::SocketAddress())));
   auto& game = harness->Start<NetworkGame>(LoggingFactory(1));
-  Core::SmartPtr<Vantrel::QelPlayer> player(ENGINE_NEW Vantrel::QelPlayer(5, nullptr, nullptr));
-  const Vantrel::NetPlayerMessage playerMessage{player.Get()};
-  const Vantrel::NetTextMessage text{"hello", player.Get()};
+  Core::SmartPtr<Vantrel::QelPlayer> player(
+      ENGINE_NEW Vantrel::QelPlayer("five", false, false, Network::SocketAddress()));
+  player->SetID(5);
+  Vantrel::QelPlayer* p = player.Get();
   const std::int32_t payload = 77;
-  const Vantrel::NetDataMessage data{12, sizeof(payload), &payload, player.Get()};
   const std::int32_t accepted = 3;
   const std::int32_t wrongPassword = -2;
-  const Vantrel::NetDataMessage acceptedMessage = JoinResult(accepted);
-  const Vantrel::NetDataMessage refusedMessage = JoinResult(wrongPassword);
-
-  struct Case {
-    std::int32_t kind;
-    const void* message;
-    bool answer;
+  const Network::SocketAddress none;
+  const std::vector<std::function<Vantrel::NetMessage*()>> messages = {
+      [&] { return ENGINE_NEW Vantrel::NetSessionMessage(Vantrel::NET_HOSTED, none); },
+      [&] { return ENGINE_NEW Vantrel::NetSessionMessage(Vantrel::NET_JOINED, none); },
+      [&] { return ENGINE_NEW Vantrel::NetPlayerMessage(Vantrel::NET_JOIN_REQUEST, p); },
+      [&] { return ENGINE_NEW Vantrel::NetDataMessage(Vantrel::NET_JOIN_RESULT, 0, 0, &accepted, nullptr); },
+      [&] { return ENGINE_NEW Vantrel::NetDataMessage(Vantrel::NET_JOIN_RESULT, 0, 0, &wrongPassword, nullptr); },
+      [&] { return ENGINE_NEW Vantrel::NetPlayerMessage(Vantrel::NET_PLAYER_JOINED, p); },
+      [&] { return ENGINE_NEW Vantrel::NetPlayerMessage(Vantrel::NET_PLAYER_LEFT, p); },
+      [&] { return ENGINE_NEW Vantrel::NetTextMessage("hello", p); },
+      [&] { return ENGINE_NEW Vantrel::NetDataMessage(Vantrel::NET_DATA, 12, 4, &payload, p); },
+      [&] { return ENGINE_NEW Vantrel::NetSessionMessage(Vantrel::NET_SESSION_ENDED, none); },
   };
-  const Case cases[] = {
-      {Vantrel::NetHostedGame, nullptr, true},       {Vantrel::NetJoinedGame, nullptr, true},
-      {Vantrel::NetPlayerJoinRequest, &playerMessage, true}, {Vantrel::NetJoinResult, &acceptedMessage, true},
-      {Vantrel::NetJoinResult, &refusedMessage, true}, {Vantrel::NetPlayerJoined, &playerMessage, true},
-      {Vantrel::NetPlayerLeft, &playerMessage, true}, {Vantrel::NetText, &text, true},
-      {Vantrel::NetData, &data, true},                {Vantrel::NetSessionEnded, nullptr, true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Vantrel::Game::OnNetworkMessage(c.kind, c.message), c.answer) << c.kind;
+  for (const auto& make : messages) EXPECT_TRUE(Deliver(make()));
   EXPECT_THAT(CallLog(), ElementsAre("Hosted", "Joined", "JoinRequest 5", "JoinResult 0", "JoinResult -2",
                                      "PlayerJoined 5", "PlayerLeft 5", "Text 5 hello", "Data 5 12 4 77",
                                      "SessionEnded"));
 
   game.acceptJoins = false;
-  EXPECT_FALSE(Vantrel::Game::OnNetworkMessage(Vantrel::NetPlayerJoinRequest, &playerMessage));
+  EXPECT_FALSE(Deliver(ENGINE_NEW Vantrel::NetPlayerMessage(Vantrel::NET_JOIN_REQUEST, p)));
 }
 
 TEST_F(FrameworkTest, WithoutASessionTheNetworkServicesRefuseAndTheSessionListStaysEmpty) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   std::vector<std::size_t> sessionCounts;
   game.onUpdate = [&] { sessionCounts.push_back(game.GetOnlineSessionsCount()); };
-  EXPECT_FALSE(game.NetworkStart("ZEPT"));
-  EXPECT_FALSE(game.HostNetworkGame("session", "player", "", 4));
-  EXPECT_FALSE(game.JoinNetworkGame("player", Vantrel::QelBroadcast("ZEPT", "10.0.0.2", "s"), ""));
+  EXPECT_FALSE(game.HostNetworkGame("session", "player", "", 4)) << "hosting needs a started session";
+  EXPECT_FALSE(game.JoinNetworkGame("player", Vantrel::QelBroadcast(), ""));
   EXPECT_FALSE(game.NetworkShutdown());
   EXPECT_FALSE(game.IsNetworkGame());
   EXPECT_FALSE(game.IsServer());

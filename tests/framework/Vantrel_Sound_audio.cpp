@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ByteImage.h"
 #include "Math_Vector3.h"
+#include "NetworkRecordTest.h"
 #include "RealTimeWait.h"
 #include "SoundObjectTest.h"
 #include "Sound_Source.h"
@@ -236,6 +238,39 @@ TEST_F(SoundObjectAudioTest, APlayingSoundPlaysAgainAfterLoad) {
   EXPECT_FALSE(stopped->IsPlaying());
   EXPECT_FALSE(stopped->GetSource());
   loaded->Stop();
+}
+
+// A copy made as a client makes one (a silent clone) follows its host's
+// sound: it starts when the host plays, takes the settings, and stops.
+TEST_F(SoundObjectAudioTest, ASyncStartsTheCopyWithTheHostsSettingsAndStopsIt) {
+  using namespace NetworkRecordTest;
+  const SoundHandle host = MakeSound(Short, 1, false, 3.0f);
+  const SoundHandle copy(host->Clone());
+  host->SetVolume(0.5f);
+  host->SetPitch(1.5f);
+  host->SetLooping(true);
+  ASSERT_TRUE(host->Play(false));
+  const Bytes playing = Written([&](Core::File& f) { host->NetworkSyncSend(f); });
+  Testing::ByteImage own;
+  own.F32s({0.5f, 1.5f, 3.0f}).U8(1).U8(1);
+  EXPECT_EQ(Tail(playing, own.bytes.size()), own.bytes);
+  const auto receive = [&](Core::File& f) { copy->NetworkSyncReceive(f); };
+  EXPECT_FALSE(ReadBack(playing, receive, playing.size() - 1));
+  EXPECT_FALSE(copy->IsPlaying()) << "a cut-off sync starts nothing";
+
+  ASSERT_TRUE(ReadBack(playing, receive));
+  ASSERT_TRUE(copy->IsPlaying());
+  const SoundSourceHandle source = copy->GetSource();
+  EXPECT_FLOAT_EQ(copy->GetVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(copy->GetPitch(), 1.5f);
+  EXPECT_TRUE(copy->GetLooping());
+  EXPECT_EQ(AlInt(*copy, AL_LOOPING), AL_TRUE);
+  ASSERT_TRUE(ReadBack(playing, receive));
+  EXPECT_EQ(copy->GetSource(), source) << "a sound already playing is not restarted";
+
+  host->Stop();
+  ASSERT_TRUE(ReadBack(Written([&](Core::File& f) { host->NetworkSyncSend(f); }), receive));
+  EXPECT_FALSE(copy->IsPlaying());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "DrawablesTestLevel.h"
 #include "Engine_SceneGraph.h"
 #include "MyGame_AnimationSheets.h"
+#include "NetworkRecordTest.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Sprite.h"
@@ -675,6 +676,55 @@ TEST_F(SpriteTest, ASpriteIsInAViewportUnlessItsBoxLiesWhollyOutsideTheCamerasVi
   EXPECT_FALSE(sprite->IsInViewport(nullptr));
   viewport->SetCamera(nullptr);
   EXPECT_FALSE(sprite->IsInViewport(viewport));
+}
+
+// The host's sprite is the truth; its copy was cloned from the same base and
+// loaded from the host's full state, as a client makes one.
+TEST_F(SpriteTest, ASyncCarriesAnimationFrameFlipsAndHudAndTheCopyShowsOnlyThose) {
+  Start();
+  const auto named = [](const char* name) {
+    SmartPtr<SpriteAnimation> animation = GridAnimation({0.1f, 0.1f});
+    animation->SetName(name);
+    return animation;
+  };
+  SmartPtr<Sprite> host(ENGINE_NEW Sprite({named("walk"), named("jump")}));
+  const SmartPtr<Sprite> copy(host->Clone());
+  using namespace NetworkRecordTest;
+  ASSERT_TRUE(ReadBack(Written([&](Core::File& f) { host->NetworkSave(f); }),
+                       [&](Core::File& f) { copy->NetworkLoad(f); }));
+  copy->SetPlaying(true);
+  host->SetPosition(40.0f, 8.0f);
+  host->SetCurrentAnimationName("jump", false);
+  host->SetCurrentFrameIndex(1, false);
+  host->SetFlipHorizontal(true);
+  host->SetHUDObject(true);
+  const Bytes sync = Written([&](Core::File& f) { host->NetworkSyncSend(f); });
+  Testing::ByteImage own;
+  own.U32(4).Raw("jump", 4).I32(1).I32(1).U8(1).U8(0).U8(1);
+  EXPECT_EQ(Tail(sync, own.bytes.size()), own.bytes);
+
+  const auto receive = [&](Core::File& f) { copy->NetworkSyncReceive(f); };
+  EXPECT_FALSE(ReadBack(sync, receive, sync.size() - 1));
+  EXPECT_EQ(copy->GetPosition(), Math::Point2D()) << "a sync cut in the sprite's fields moves nothing";
+  EXPECT_EQ(copy->GetCurrentAnimationIndex(), 0);
+  ASSERT_TRUE(ReadBack(sync, receive));
+  EXPECT_FALSE(copy->IsPlaying()) << "frames come from the host only";
+  EXPECT_EQ(copy->GetPosition(), Math::Point2D(40.0f, 8.0f));
+  EXPECT_EQ(std::make_tuple(copy->GetCurrentAnimationIndex(), copy->GetCurrentFrameIndex()), std::make_tuple(1, 1));
+  EXPECT_TRUE(copy->GetFlipHorizontal());
+  EXPECT_FALSE(copy->GetFlipVertical());
+  EXPECT_TRUE(copy->IsHUDObject());
+
+  // Indexes past the copy's animations name nothing here and are ignored;
+  // the stop that opens every sync has put the copy on frame 0.
+  Bytes outOfRange = sync;
+  Testing::ByteImage wild;
+  wild.U32(4).Raw("jump", 4).I32(7).I32(-3).U8(0).U8(1).U8(0);
+  std::copy(wild.bytes.begin(), wild.bytes.end(), outOfRange.end() - static_cast<std::ptrdiff_t>(wild.bytes.size()));
+  ASSERT_TRUE(ReadBack(outOfRange, receive));
+  EXPECT_EQ(std::make_tuple(copy->GetCurrentAnimationIndex(), copy->GetCurrentFrameIndex()), std::make_tuple(1, 0));
+  EXPECT_TRUE(copy->GetFlipVertical());
+  EXPECT_FALSE(copy->IsHUDObject());
 }
 
 }  // namespace

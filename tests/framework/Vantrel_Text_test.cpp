@@ -4,6 +4,7 @@
 #include "Core_File.h"
 #include "Engine_BitmapFont.h"
 #include "FrameworkTestGame.h"
+#include "NetworkRecordTest.h"
 #include "Vantrel_Text.h"
 
 namespace FrameworkTest {
@@ -103,6 +104,34 @@ TEST_F(TextTest, ACopyHasItsOwnEngineTextWithTheSameStringFontAndHudFlag) {
   EXPECT_EQ(copy->GetEngineText()->GetFont().Get(), text->GetEngineText()->GetFont().Get());
   copy->SetText("changed");
   EXPECT_EQ(text->GetText(), "copy me");
+}
+
+TEST_F(TextTest, NetworkRecordsCarryTheStringAndTheSyncAlsoTheHudFlag) {
+  using namespace NetworkRecordTest;
+  SmartPtr<Text> host(ENGINE_NEW Text("Score 10", Core::String()));
+  const SmartPtr<Text> copy(ENGINE_NEW Text("", Core::String()));
+  const Bytes full = Written([&](Core::File& f) { host->NetworkSave(f); });
+  Testing::ByteImage text;
+  text.U32(8).Raw("Score 10", 8);
+  EXPECT_EQ(Tail(full, text.bytes.size()), text.bytes);
+  ASSERT_TRUE(ReadBack(full, [&](Core::File& f) { copy->NetworkLoad(f); }));
+  EXPECT_EQ(copy->GetText(), "Score 10");
+
+  host->SetText("Score 20");
+  host->SetHUDObject(true);
+  host->SetPosition(5.0f, 6.0f);
+  const Bytes sync = Written([&](Core::File& f) { host->NetworkSyncSend(f); });
+  Testing::ByteImage own;
+  own.U32(8).Raw("Score 20", 8).U8(1);
+  EXPECT_EQ(Tail(sync, own.bytes.size()), own.bytes);
+  const auto receive = [&](Core::File& f) { copy->NetworkSyncReceive(f); };
+  EXPECT_FALSE(ReadBack(sync, receive, sync.size() - 1));
+  EXPECT_EQ(copy->GetText(), "Score 10") << "a sync cut before its HUD flag changes nothing";
+  EXPECT_EQ(copy->GetPosition(), Math::Point2D());
+  ASSERT_TRUE(ReadBack(sync, receive));
+  EXPECT_EQ(copy->GetText(), "Score 20");
+  EXPECT_TRUE(copy->IsHUDObject());
+  EXPECT_EQ(copy->GetPosition(), Math::Point2D(5.0f, 6.0f));
 }
 
 }  // namespace

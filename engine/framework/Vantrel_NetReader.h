@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "Core_String.h"
+#include "Network_Frame.h"
+#include "Vantrel_QelPlayer.h"
+
+namespace Vantrel {
+
+// Reads a received payload field by field, never past its end. The first
+// field that does not fit fails the reader for good, and every later read
+// yields nothing, so a handler checks once, after its reads.
+class NetReader {
+ public:
+  NetReader(const std::uint8_t* data, std::int32_t size)
+      : data(data), size(data && size > 0 ? static_cast<std::size_t>(size) : 0) {}
+
+  bool Ok() const { return !failed; }
+  std::size_t Remaining() const { return failed ? 0 : size - position; }
+  const std::uint8_t* Here() const { return data + position; }
+
+  std::int32_t Int32() {
+    if (!Take(4)) return 0;
+    return Network::ReadInt32LE(data + position - 4);
+  }
+  std::uint8_t U8() { return Take(1) ? data[position - 1] : 0; }
+  // Bytes up to a NUL that lies inside the payload; the NUL is consumed.
+  Core::String Text() {
+    // An empty payload has no buffer at all to search.
+    if (failed || position == size) return Fail(), Core::String();
+    const void* nul = std::memchr(data + position, 0, size - position);
+    if (!nul) return Fail(), Core::String();
+    const std::size_t length = static_cast<const std::uint8_t*>(nul) - (data + position);
+    Core::String text(reinterpret_cast<const char*>(data + position), length);
+    position += length + 1;
+    return text;
+  }
+  // A player record whose name ends inside the payload.
+  bool Record(QelPlayer& player) {
+    if (failed || size - position < static_cast<std::size_t>(QelPlayer::RecordFixedSize)) return Fail(), false;
+    if (!std::memchr(data + position + 21, 0, size - position - 21)) return Fail(), false;
+    player.ReadRecord(data + position);
+    position += static_cast<std::size_t>(player.GetRecordSize());
+    return true;
+  }
+  bool Skip(std::size_t count) { return Take(count); }
+
+ private:
+  bool Take(std::size_t count) {
+    if (failed || size - position < count) return Fail(), false;
+    position += count;
+    return true;
+  }
+  void Fail() { failed = true; }
+
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t position = 0;
+  bool failed = false;
+};
+
+}  // namespace Vantrel

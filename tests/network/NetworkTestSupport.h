@@ -1,0 +1,154 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Network_Frame.h"
+#include "Network_QelSession.h"
+
+namespace NetTest {
+
+// What a handler saw of one event; the payload is copied, the buffer is the engine's.
+struct Seen {
+  std::int32_t type;
+  std::int32_t socketId;
+  std::uint8_t failed;
+  std::int32_t messageId;
+  std::vector<std::uint8_t> payload;
+  std::uint16_t port;
+  Network::NetworkSocket* reference;
+};
+
+// Events of every session whose handler is Record, from whatever thread
+// delivers them.
+class EventLog {
+ public:
+  static EventLog& Get() {
+    static EventLog log;
+    return log;
+  }
+  static bool Record(Network::NetworkEvent* event) {
+    EventLog& log = Get();
+    Seen seen{event->type, event->socketId, event->failed, event->messageId, {}, event->address.GetPort(),
+              event->socketReference};
+    if (event->data) seen.payload.assign(event->data, event->data + event->dataLength);
+    const std::lock_guard<std::mutex> locked(log.mutex);
+    log.events.push_back(std::move(seen));
+    return true;
+  }
+  void Clear() {
+    const std::lock_guard<std::mutex> locked(mutex);
+    events.clear();
+  }
+  std::vector<Seen> Of(std::int32_t type) {
+    const std::lock_guard<std::mutex> locked(mutex);
+    std::vector<Seen> found;
+    for (const Seen& seen : events) {
+      if (seen.type == type) found.push_back(seen);
+    }
+    return found;
+  }
+  std::size_t Count(std::int32_t type) { return Of(type).size(); }
+
+ private:
+  std::mutex mutex;
+  std::vector<Seen> events;
+};
+
+// Waits (polling the sessions that deliver in mode 0) until `done` holds or a
+// generous bound passes; the bound only keeps a broken build from hanging.
+inline bool WaitUntil(const std::function<bool()>& done, std::vector<Network::Qel_Session*> polled = {},
+                      int boundMs = 5000) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    for (Network::Qel_Session* session : polled) session->PollEvents(1, 1);
+    if (polled.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
+  }
+  return true;
+}
+
+inline std::vector<std::uint8_t> Frame(std::int32_t messageId, const std::vector<std::uint8_t>& payload) {
+  std::vector<std::uint8_t> bytes(payload.size() + 8);
+  Network::WriteFrame(bytes.data(), messageId, payload.data(), static_cast<std::int32_t>(payload.size()));
+  return bytes;
+}
+
+inline std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (readdir(folder)) ++count;
+    closedir(folder);
+  }
+  return count;
+}
+
+// A plain socket of the test's own, as a peer the engine knows nothing about.
+class RawSocket {
+ public:
+  explicit RawSocket(int type) : fd(socket(AF_INET, type, 0)) {}
+  ~RawSocket() {
+    if (fd >= 0) close(fd);
+  }
+  RawSocket(const RawSocket&) = delete;
+  RawSocket& operator=(const RawSocket&) = delete;
+
+  static sockaddr_in Loopback(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+  }
+  bool Connect(std::uint16_t port) {
+    const sockaddr_in address = Loopback(port);
+    return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  bool Bind(std::uint16_t port) {
+    const sockaddr_in address = Loopback(port);
+    return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  std::uint16_t Port() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+  }
+  bool SendAll(const std::vector<std::uint8_t>& bytes) {
+    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  bool SendTo(const std::vector<std::uint8_t>& bytes, std::uint16_t port) {
+    const sockaddr_in address = Loopback(port);
+    return sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
+                  sizeof(address)) == static_cast<ssize_t>(bytes.size());
+  }
+  // Reads exactly `count` bytes, or fewer when the stream ends or stays quiet.
+  std::vector<std::uint8_t> ReadExactly(std::size_t count, int boundMs = 3000) {
+    timeval limit{boundMs / 1000, (boundMs % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t have = 0;
+    while (have < count) {
+      const ssize_t got = recv(fd, bytes.data() + have, count - have, 0);
+      if (got <= 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    bytes.resize(have);
+    return bytes;
+  }
+  int fd;
+};
+
+}  // namespace NetTest

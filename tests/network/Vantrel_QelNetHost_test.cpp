@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NetworkTestSupport.h"
+#include "OS_Socket.h"
+#include "Vantrel_QelNet.h"
+
+namespace {
+
+using NetTest::RawSocket;
+using Vantrel::QelNet;
+
+// What the host's game heard.
+struct HostLog {
+  static std::vector<std::string>& Entries() {
+    static std::vector<std::string> entries;
+    return entries;
+  }
+  static bool& Accept() {
+    static bool accept = true;
+    return accept;
+  }
+  static bool Callback(Vantrel::NetMessage* message) {
+    std::string entry = std::to_string(message->GetKind());
+    if (auto* text = dynamic_cast<Vantrel::NetTextMessage*>(message)) {
+      entry += " " + text->GetText().ToStdString() + " from " + std::to_string(text->GetSender()->GetID());
+    }
+    if (auto* player = dynamic_cast<Vantrel::NetPlayerMessage*>(message)) {
+      entry += " " + player->GetPlayer()->GetName().ToStdString();
+    }
+    Entries().push_back(entry);
+    return message->GetKind() != Vantrel::NET_JOIN_REQUEST || Accept();
+  }
+};
+
+std::vector<std::uint8_t> Int32(std::int32_t value) {
+  std::vector<std::uint8_t> bytes(4);
+  Network::WriteInt32LE(bytes.data(), value);
+  return bytes;
+}
+
+std::vector<std::uint8_t> Cat(std::initializer_list<std::vector<std::uint8_t>> parts) {
+  std::vector<std::uint8_t> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<std::uint8_t> Text(const std::string& text) {
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+std::vector<std::uint8_t> JoinRequest(const std::string& password, const std::string& name, std::int32_t id = 0) {
+  Vantrel::QelPlayer player(name.c_str(), false, false, Network::SocketAddress("10.9.9.9", 99));
+  player.SetID(id);
+  std::vector<std::uint8_t> record(static_cast<std::size_t>(player.GetRecordSize()));
+  player.WriteRecord(record.data());
+  return Cat({Text(password), record});
+}
+
+struct Frame {
+  std::int32_t id = -1;
+  std::vector<std::uint8_t> payload;
+};
+
+// A peer of the test's own: a raw TCP connection that speaks the framing.
+class Peer : public RawSocket {
+ public:
+  Peer() : RawSocket(SOCK_STREAM) {}
+  bool Send(std::int32_t id, const std::vector<std::uint8_t>& payload) { return SendAll(NetTest::Frame(id, payload)); }
+  // The next frame, or id -1 when the stream ended or stayed quiet.
+  Frame Next(const std::function<void()>& pump) {
+    Frame frame;
+    std::vector<std::uint8_t> header;
+    for (int round = 0; round < 200 && header.size() < 8; ++round) {
+      pump();
+      const auto more = ReadExactly(8 - header.size(), 10);
+      header.insert(header.end(), more.begin(), more.end());
+      if (more.empty() && Closed()) return frame;
+    }
+    if (header.size() < 8) return frame;
+    frame.id = Network::ReadInt32LE(header.data());
+    frame.payload = ReadExactly(static_cast<std::size_t>(Network::ReadInt32LE(header.data() + 4) - 8), 2000);
+    return frame;
+  }
+  bool Closed() {
+    std::uint8_t byte = 0;
+    return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
+};
+
+class HostedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OS::SetLocalAddressOverride("127.0.0.1");
+    HostLog::Entries().clear();
+    HostLog::Accept() = true;
+    descriptorsBefore = NetTest::OpenDescriptors();
+    host = std::make_unique<QelNet>();
+    ASSERT_TRUE(host->Start(true, &HostLog::Callback, "Lobby", "secret", 1, 1, 60, FreePort(), 0));
+    ASSERT_TRUE(host->HostGame("Host", 3, 1, 0.25f));
+    port = host->GetLocalPlayer()->GetAddress().GetPort();
+  }
+  void TearDown() override {
+    host.reset();
+    EXPECT_EQ(NetTest::OpenDescriptors(), descriptorsBefore) << "every socket closed";
+    OS::SetLocalAddressOverride("");
+  }
+  static std::uint16_t FreePort() {
+    RawSocket probe(SOCK_DGRAM);
+    probe.Bind(0);
+    return probe.Port();
+  }
+  void Pump() { host->Update(1.0f / 60.0f); }
+  std::function<void()> Pumper() {
+    return [this] { Pump(); };
+  }
+  // Joins a raw peer; its id, or the host's refusal.
+  std::int32_t Join(Peer& peer, const std::string& password, const std::string& name) {
+    EXPECT_TRUE(peer.Connect(port));
+    EXPECT_TRUE(peer.Send(QelNet::NETMSG_JOIN_REQUEST, JoinRequest(password, name)));
+    const Frame reply = peer.Next(Pumper());
+    EXPECT_EQ(reply.id, QelNet::NETMSG_JOIN_REPLY);
+    return reply.payload.size() == 4 ? Network::ReadInt32LE(reply.payload.data()) : -100;
+  }
+  void Settle() {
+    for (int i = 0; i < 200; ++i) Pump();
+  }
+
+  std::size_t descriptorsBefore = 0;
+  std::unique_ptr<QelNet> host;
+  std::uint16_t port = 0;
+};
+
+TEST_F(HostedGame, JoinRepliesRefuseOrAcceptAndListThePlayers) {
+  EXPECT_EQ(HostLog::Entries(), (std::vector<std::string>{"0", "4 Host"}));
+  Peer wrong;
+  EXPECT_EQ(Join(wrong, "guess", "Eve"), -2);
+  EXPECT_TRUE(wrong.Next(Pumper()).id == -1 && wrong.Closed()) << "a refused joiner is disconnected";
+
+  HostLog::Accept() = false;
+  Peer refused;
+  EXPECT_EQ(Join(refused, "secret", "Rex"), -4);
+  HostLog::Accept() = true;
+
+  Peer ann;
+  const std::int32_t annId = Join(ann, "secret", "Ann");
+  EXPECT_GT(annId, host->GetLocalPlayer()->GetID());
+  const Frame hostRecord = ann.Next(Pumper());
+  EXPECT_EQ(hostRecord.id, QelNet::NETMSG_PLAYER_JOINED);
+  Vantrel::QelPlayer told;
+  told.ReadRecord(hostRecord.payload.data());
+  EXPECT_EQ(told.GetName(), "Host");
+  EXPECT_TRUE(told.IsHost());
+
+  Peer bob;
+  const std::int32_t bobId = Join(bob, "secret", "Bob");
+  EXPECT_EQ(bob.Next(Pumper()).id, QelNet::NETMSG_PLAYER_JOINED);
+  EXPECT_EQ(bob.Next(Pumper()).id, QelNet::NETMSG_PLAYER_JOINED) << "one record per player already there";
+  Frame annHears;
+  do {
+    annHears = ann.Next(Pumper());
+  } while (annHears.id == QelNet::NETMSG_PING);
+  EXPECT_EQ(annHears.id, QelNet::NETMSG_PLAYER_JOINED) << "the others hear of the new player";
+
+  Peer full;
+  EXPECT_EQ(Join(full, "guess", "Cat"), -1) << "the count is checked before the password";
+  EXPECT_EQ(host->GetAllPlayers()->GetSize(), 3);
+  EXPECT_NE(host->FindPlayerByID(bobId), nullptr);
+  EXPECT_EQ(HostLog::Entries(),
+            (std::vector<std::string>{"0", "4 Host", "2 Rex", "2 Ann", "4 Ann", "2 Bob", "4 Bob"}))
+      << "only requests that passed count, password and id reach the game";
+
+  close(bob.fd);
+  bob.fd = -1;
+  for (int i = 0; i < 100 && host->GetAllPlayers()->GetSize() == 3; ++i) Pump();
+  EXPECT_EQ(host->GetAllPlayers()->GetSize(), 2);
+  EXPECT_EQ(HostLog::Entries().back(), "5 Bob");
+  EXPECT_EQ(ann.Next(Pumper()).id, QelNet::NETMSG_PLAYER_LEFT);
+}
+
+TEST_F(HostedGame, AHostilePeerChangesNothingItDoesNotOwn) {
+  Peer ann;
+  const std::int32_t annId = Join(ann, "secret", "Ann");
+  ASSERT_GT(annId, 0);
+  const std::int32_t hostId = host->GetLocalPlayer()->GetID();
+  const std::size_t entriesBefore = HostLog::Entries().size();
+  auto noNul = Cat({Int32(annId), Int32(1), std::vector<std::uint8_t>{'h', 'i'}});
+  const struct {
+    const char* name;
+    std::int32_t id;
+    std::vector<std::uint8_t> payload;
+  } hostile[] = {
+      {"a text in the host's name", QelNet::NETMSG_TEXT, Cat({Int32(hostId), Int32(1), Text("I am the host")})},
+      {"a text without its NUL", QelNet::NETMSG_TEXT, noNul},
+      {"a second join on the same connection", QelNet::NETMSG_JOIN_REQUEST, JoinRequest("secret", "Ann2")},
+      {"a truncated join", QelNet::NETMSG_JOIN_REQUEST, Text("secret")},
+      {"destroying All_Players", QelNet::NETMSG_GROUP_DESTROYED, Cat({Int32(annId), Int32(1)})},
+      {"a group without a name's NUL", QelNet::NETMSG_GROUP_CREATED, Cat({Int32(annId), Int32(9), {'g'}})},
+      {"a player leaving in another's name", QelNet::NETMSG_PLAYER_LEFT, JoinRequest("", "Host", hostId)},
+      {"a data message longer than itself", QelNet::NETMSG_DATA,
+       Cat({Int32(annId), Int32(1), Int32(3), Int32(1000), Int32(0)})},
+      {"a pong for the host", QelNet::NETMSG_PONG, Int32(hostId)},
+      {"an empty message", QelNet::NETMSG_KEYBOARD, {}},
+      {"an unknown id", 99, Int32(annId)},
+  };
+  for (const auto& message : hostile) ASSERT_TRUE(ann.Send(message.id, message.payload)) << message.name;
+  for (int i = 0; i < 300; ++i) ann.Send(QelNet::NETMSG_TEXT, Int32(annId));  // a flood of short texts
+  // A join with no payload at all, on a connection of its own.
+  Peer empty;
+  ASSERT_TRUE(empty.Connect(port));
+  ASSERT_TRUE(empty.Send(QelNet::NETMSG_JOIN_REQUEST, {}));
+  Settle();
+  EXPECT_EQ(HostLog::Entries().size(), entriesBefore) << "nothing reached the game";
+  EXPECT_EQ(host->GetAllPlayers()->GetSize(), 2);
+  EXPECT_EQ(host->FindGroupByName("All_Players"), host->GetAllPlayers());
+  EXPECT_NE(host->FindPlayerByID(hostId), nullptr);
+
+  // Datagrams from an address that is no player's are nobody's.
+  RawSocket stranger(SOCK_DGRAM);
+  stranger.SendTo(NetTest::Frame(QelNet::NETMSG_TEXT, Cat({Int32(annId), Int32(1), Text("spoofed")})), port);
+  Settle();
+  EXPECT_EQ(HostLog::Entries().size(), entriesBefore);
+
+  ASSERT_TRUE(ann.Send(QelNet::NETMSG_TEXT, Cat({Int32(annId), Int32(1), Text("hello")})));
+  Settle();
+  EXPECT_EQ(HostLog::Entries().back(), "6 hello from " + std::to_string(annId)) << "the real sender still talks";
+}
+
+TEST_F(HostedGame, ShutdownEndsTheHostedGameAndKeepsTheServerFlag) {
+  Peer ann;
+  ASSERT_GT(Join(ann, "secret", "Ann"), 0);
+  EXPECT_TRUE(host->IsNetworkGame());
+  EXPECT_TRUE(host->Shutdown());
+  EXPECT_FALSE(host->Shutdown());
+  EXPECT_TRUE(host->IsServer());
+  EXPECT_FALSE(host->IsNetworkGame());
+  EXPECT_EQ(host->GetAllPlayers()->GetSize(), 0);
+  const auto& entries = HostLog::Entries();
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[entries.size() - 2], "5 Host");
+  EXPECT_EQ(entries.back(), "8");
+}
+
+}  // namespace
