@@ -93,15 +93,18 @@ void Game::CreateCurrentLevel() {
   if (!currentLevel) Report("The level factory made no level for index " + Core::ToString(currentLevelIndex));
 }
 
+// dt is the measured frame time until a playback replaces it with the
+// recorded one, for every step after the replay's.
 void Game::UpdateFrame(float dt) {
-  if (fileRequest == WriteReplayRequest) RefuseReplayWrite();
-  if (fileRequest == StartReplayRequest) RefuseReplayRead();
+  if (fileRequest == WriteReplayRequest) WriteReplayData();
+  if (fileRequest == StartReplayRequest) ReadReplayData();
   ProcessFileRequests();
   fileRequest = NoFileRequest;
   ProcessLevelChange();
 
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
+  if (playingBack) PlayReplayFrame(dt);
   hud->Update(dt);
   if (recording && !playingBack) RecordReplayFrame(dt);
   OnUpdate(dt);

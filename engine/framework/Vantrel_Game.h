@@ -115,7 +115,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The saved-game record: collision assets and engine, the level, the
   // frame and level-switching state, HUD, title, listener, id counter and
   // physics engine, then the physics engine's contacts, which its own record
-  // leaves out and the next frame solves. An application that overrides
+  // leaves out and the next frame solves, and last the state of the engine's
+  // random generator. An application that overrides
   // them calls these first.
   // A failed Load leaves the stream failed; the caller cleans up.
   virtual void Save(Core::File& file);
@@ -199,13 +200,18 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void ProcessLevelChange();
   // The session list holds the announcements of this game's network id.
   void RefreshSessionList();
-  // Frame steps 1 and 2 for the replay files this build cannot carry out.
-  void RefuseReplayWrite();
-  void RefuseReplayRead();
+  // Frame step 1: the recorded frames go to the file named by the replay name.
+  void WriteReplayData();
+  // Frame step 2: the frames of the replay to play are read; a missing file
+  // or one refused as damaged ends the playback before it starts.
+  void ReadReplayData();
   // Frame step 3: the pending save, load or playback start.
   void ProcessFileRequests();
   // Appends this frame's input and dt to the recording.
   void RecordReplayFrame(float dt);
+  // Feeds the next recorded frame to keyboard and mouse and replaces `dt`
+  // with its frame time; ends the playback on the stop key or the last frame.
+  void PlayReplayFrame(float& dt);
 
  private:
   // Makes the level of `index` the current one, with a report when the
@@ -216,6 +222,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void FreeReplayFrames();
   // False, with one report line, when nothing was written.
   bool SaveGameFile(const Core::String& path);
+  bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
   // False when the file is missing or damaged.
   bool LoadGameFile(const Core::String& path);
   // The HUD reset and the running level ended and unloaded; then every

@@ -1,3 +1,7 @@
+#include <climits>
+#include <cstdint>
+
+#include "OS_FileSystem.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Report.h"
 
@@ -52,10 +56,16 @@ void Game::ReplayRecordingStop() {
   replayName = path;
 }
 
-// A playback asked for during a recording would end that recording unwritten
-// and leave its flag set; the recording goes on instead.
+// A recording running when a playback is asked for ends there, and its
+// frames go to their file at once: the playback frees them, and a write still
+// pending would be replaced by the playback's own request.
 void Game::ReplayStart(const Core::String& name) {
-  if (recording || !IsPlainFileName(name)) return;
+  if (!IsPlainFileName(name)) return;
+  ReplayRecordingStop();
+  if (fileRequest == WriteReplayRequest) {
+    WriteReplayData();
+    fileRequest = NoFileRequest;
+  }
   playingBack = 1;
   FreeReplayFrames();
   RequestSave(PrePlaybackSnapshot);
@@ -92,20 +102,56 @@ void Game::RecordReplayFrame(float dt) {
 
 void Game::FreeReplayFrames() { replayFrames.clear(); }
 
-// Replay files are not written or read by this build. A request that
-// reaches the frame is turned down with one line naming it: nothing is
-// opened, the level runs on, a playback never starts, and a recording keeps
-// its frames in memory.
-void Game::RefuseReplayWrite() {
-  Report("Replay write refused, replay files are not supported: " + replayName);
+void Game::WriteReplayData() {
+  Core::MemoryFile file;
+  WriteReplayFrames(file, replayFrames);
+  WriteSaveFolderFile(replayName, file.GetBuffer());
 }
 
-void Game::RefuseReplayRead() {
-  Report("Replay playback refused, replay files are not supported: " + replayName);
+// The file is read whole and checked before anything of the game changes: a
+// refused file leaves no snapshot written or loaded and no frames behind.
+void Game::ReadReplayData() {
+  std::vector<std::uint8_t> bytes;
+  const bool opened = OS::ReadRegularFile(replayName.ToStdString(), bytes);
+  bool read = false;
+  if (opened && bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
+    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    read = ReadReplayFrames(file, replayFrames);
+  }
+  if (read) return;
+  if (opened) Report("Replay refused, its data file is damaged: " + replayName);
+  FreeReplayFrames();
   playingBack = 0;
   fileRequest = NoFileRequest;
   savePath.clear();
   loadPath.clear();
+}
+
+void Game::PlayReplayFrame(float& dt) {
+  Input::Keyboard& keyboard = *GetKeyboard();
+  if (keyboard.IsTriggered(keyboard.GetExitKey())) {
+    ReplayStop();
+    keyboard.Reset();
+    keyboard.CancelWait();
+    return;
+  }
+  if (playbackCursor < 0 || static_cast<std::size_t>(playbackCursor) >= replayFrames.size()) {
+    ReplayStop();
+    return;
+  }
+  const ReplayFrame& frame = replayFrames[static_cast<std::size_t>(playbackCursor)];
+  if (frame.hasKeyboard && frame.keyboard) {
+    keyboard.ApplyChanges(frame.keyboard->codes, frame.keyboard->states);
+  } else {
+    keyboard.Reset();
+    keyboard.CancelWait();
+  }
+  static const ReplayInputRecord noButtons;
+  const ReplayInputRecord& buttons = frame.hasMouse && frame.mouse ? *frame.mouse : noButtons;
+  GetMouse()->ApplyChanges(frame.mouseState, buttons.codes, buttons.states);
+  dt = frame.frameTime;
+  ++playbackCursor;
+  if (static_cast<std::size_t>(playbackCursor) == replayFrames.size()) ReplayStop();
 }
 
 }  // namespace Vantrel

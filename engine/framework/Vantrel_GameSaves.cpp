@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Core_Clock.h"
+#include "Core_Random.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
 #include "Vantrel_Camera.h"
@@ -90,19 +91,22 @@ void Game::ProcessFileRequests() {
 // temporary name, flushed to the disk and renamed over it: a full disk, a
 // read-only folder or a crash mid-write leaves the old file whole.
 bool Game::SaveGameFile(const Core::String& path) {
+  Core::MemoryFile record;
+  Save(record);
+  return WriteSaveFolderFile(path, record.GetBuffer());
+}
+
+bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes) {
   if (!OS::PrepareSaveFolder()) {
     Report("Save failed, no save folder can be written: " + path);
     return false;
   }
-  Core::MemoryFile record;
-  Save(record);
   const Core::String temporary = FolderOf(path) + "\\" + TemporaryPrefix + Core::GetFileName(path) + TemporarySuffix;
   Core::DiskFile file;
   if (!file.Open(temporary, 1)) {
     Report("Save failed, the file cannot be created: " + path);
     return false;
   }
-  const Core::MemoryBuffer& bytes = record.GetBuffer();
   if (bytes.GetSize() > 0) file.Write(bytes.GetData(), bytes.GetSize());
   const bool written = file.Close();
   if (!written || !OS::ReplaceFile(temporary.ToStdString(), path.ToStdString())) {
@@ -231,6 +235,9 @@ void Game::Save(Core::File& file) {
   file.WriteValue(static_cast<std::uint32_t>(physicsEngine->GetContactListUpdateData() == this ? 1 : 0));
   file.WriteObject(physicsEngine.Get());
   physicsEngine->SaveContacts(file);
+  // Particles, the jukebox's shuffle and game code draw from the engine's
+  // generator: a loaded game draws what the saved one would have drawn next.
+  file.WriteValue(Core::Random::Engine().GetState());
 }
 
 void Game::Load(Core::File& file) {
@@ -279,6 +286,8 @@ void Game::Load(Core::File& file) {
   Core::SmartPtr<Physics2D::PhysicsEngine> loaded;
   Core::ReadSmartPtr(file, loaded);
   if (loaded) loaded->LoadContacts(file);
+  std::uint32_t randomState = 0;
+  file.ReadValue(randomState);
   if (file.HasFailed() || !loaded) {
     file.MarkFailed();
     return;
@@ -288,6 +297,7 @@ void Game::Load(Core::File& file) {
   if (callbackIsGame == 1) physicsEngine->SetContactListUpdate(&GenerateContacts);
   if (dataIsGame == 1) physicsEngine->SetContactListUpdateData(this);
   RelinkRigidBodies();
+  Core::SeedRand(randomState);
 }
 
 // Bodies come back from the file without their pose callbacks and without

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Core_File.h"
 #include "Input_InputFlags.h"
 #include "Input_Mouse.h"
 
@@ -26,5 +27,16 @@ struct ReplayFrame {
   std::unique_ptr<ReplayInputRecord> mouse;
   float frameTime = 0.0f;
 };
+
+// The replay-data file: an int32 frame count, then that many frame records.
+// The last recorded frame is left out (a recording of n frames stores
+// max(n - 1, 0)); the previous mouse position and moved flag are not stored.
+void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames);
+
+// Reads a replay-data file from outside: every count is checked against the
+// bytes left before anything is made for it, and a flag other than 0 or 1,
+// or a file that ends inside a frame, refuses the whole file. False, with
+// `frames` empty, for a refused file.
+bool ReadReplayFrames(Core::File& file, std::vector<ReplayFrame>& frames);
 
 }  // namespace Vantrel

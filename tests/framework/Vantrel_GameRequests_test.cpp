@@ -80,7 +80,7 @@ TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
-TEST_F(RequestTest, ARecordingSavesItsStartAndKeepsItsFramesInMemoryWhenItsFileIsRefused) {
+TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheFrameAfterItsStop) {
   LoggingGame& game = Booted();
   game.ReplayRecordingStart("run");
   EXPECT_TRUE(game.IsRecording());
@@ -96,10 +96,10 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndKeepsItsFramesInMemoryWhenItsFileI
   EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
   harness->StepFrames(2);
 
-  ASSERT_EQ(harness->GetReports().size(), 1u);
-  EXPECT_NE(harness->GetReports()[0].find(InSaves("run_replayData").ToStdString()), std::string::npos);
+  EXPECT_TRUE(harness->GetReports().empty());
   const auto saved = SaveFolder();
   EXPECT_NE(std::find(saved.begin(), saved.end(), "run_gameSaved"), saved.end());
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "run_replayData"), saved.end());
   const auto& frames = game.GetReplayFrames();
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_FALSE(frames[0].hasKeyboard);
@@ -109,39 +109,20 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndKeepsItsFramesInMemoryWhenItsFileI
   for (const auto& frame : frames) EXPECT_EQ(frame.frameTime, 1.0f / 60.0f);
 }
 
-TEST_F(RequestTest, APlaybackIsRefusedAtTheNextFrameAndNeverStarts) {
+TEST_F(RequestTest, APlaybackIsRequestedWithItsSnapshotsAndEndsWhenItsDataIsMissing) {
   LoggingGame& game = Booted();
-  game.ReplayStart("run");
+  game.ReplayStart("never_recorded");
   EXPECT_TRUE(game.IsPlayingBack());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::StartReplayRequest);
-  EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
+  EXPECT_EQ(game.GetReplayName(), InSaves("never_recorded_replayData"));
   EXPECT_EQ(game.GetSavePath(), InSaves("gameSaved_OnReplayStart"));
-  EXPECT_EQ(game.GetLoadPath(), InSaves("run_gameSaved"));
+  EXPECT_EQ(game.GetLoadPath(), InSaves("never_recorded_gameSaved"));
   harness->StepFrame();
-  ASSERT_EQ(harness->GetReports().size(), 1u);
-  EXPECT_NE(harness->GetReports()[0].find(InSaves("run_replayData").ToStdString()), std::string::npos);
+  EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
   EXPECT_EQ(game.GetSavePath(), "");
   EXPECT_EQ(game.GetLoadPath(), "");
-}
-
-TEST_F(RequestTest, RecordingAndPlaybackDoNotStartOverEachOther) {
-  LoggingGame& game = Booted();
-  game.ReplayRecordingStart("run");
-  harness->StepFrames(2);
-  game.ReplayStart("other");
-  EXPECT_FALSE(game.IsPlayingBack());
-  EXPECT_TRUE(game.IsRecording());
-  harness->StepFrame();
-  EXPECT_EQ(game.GetReplayFrames().size(), 3u);
-  game.ReplayRecordingStop();
-  harness->StepFrame();
-
-  game.ReplayStart("run");
-  game.ReplayRecordingStart("again");
-  EXPECT_FALSE(game.IsRecording());
-  EXPECT_TRUE(game.IsPlayingBack());
 }
 
 TEST_F(RequestTest, StoppingAPlaybackAsksForThePrePlaybackSnapshot) {

@@ -11,7 +11,7 @@
 #include "FrameworkTestGame.h"
 #include "OS_Headless.h"
 #include "Physics_RigidBody.h"
-#include "SavedGamePile.h"
+#include "SaveFolderTest.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
@@ -20,28 +20,8 @@
 namespace FrameworkTest {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using Vantrel::GameObject;
 using Vantrel::Layer;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
-
-// The pile of the saved-game scene in a level that logs its hooks.
-Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder) {
-  Log("CreateLevel " + std::to_string(index));
-  auto* level = ENGINE_NEW LoggingLevel(index);
-  Scenes::SavedGamePile::Fill(*level, folder.string());
-  return level;
-}
 
 // The collision and physics engines' records after each frame that ran.
 struct EngineRecords {
@@ -75,59 +55,7 @@ std::string FirstDifference(const std::vector<Bytes>& expected, const std::vecto
   return expected.size() == actual.size() ? std::string() : "frame count";
 }
 
-// Zeroes the last frame period of a saved game, found as the f64 before the
-// harness's window size (800, 600) and the level indices (0, 0, 0) with no
-// change pending; answers the value it held.
-double MaskLastFramePeriod(Bytes& record) {
-  const std::int32_t values[] = {800, 600, 0, 0, 0};
-  Bytes after(sizeof values + 1, 0);
-  std::memcpy(after.data(), values, sizeof values);
-  const auto at = std::search(record.begin(), record.end(), after.begin(), after.end());
-  if (at - record.begin() < 8) return -1.0;
-  double period = 0.0;
-  std::memcpy(&period, &*(at - 8), sizeof period);
-  std::fill(at - 8, at, std::uint8_t{0});
-  return period;
-}
-
-class SavedGameTest : public FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    saves = fs::temp_directory_path() / ("zept saves " + std::to_string(::getpid()));
-    data = saves.string() + " data";
-    scene = saves.string() + " scene";
-    fs::remove_all(saves);
-    fs::remove_all(data);
-    fs::create_directories(saves);
-    OS::Headless::SetExecutableSaveFolder(saves.string());
-    OS::Headless::SetDataHomeDirectory(data.string());
-  }
-  void TearDown() override {
-    harness.reset();
-    OS::Headless::Reset();
-    fs::remove_all(saves);
-    fs::remove_all(data);
-    fs::remove_all(scene);
-    FrameworkTest::TearDown();
-  }
-
-  LoggingGame& StartPile() {
-    fs::create_directories(scene);
-    Scenes::SavedGamePile::WriteFloor(scene.string());
-    const fs::path folder = scene;
-    const auto build = [folder](std::uint32_t index) { return BuildPile(index, folder); };
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Pile", build}, {"Pile", build}};
-    LoggingGame& game = StartLogging(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
-    harness->Boot();
-    harness->ClearReports();
-    return game;
-  }
-
-  fs::path saves;
-  fs::path data;
-  fs::path scene;
-};
+using SavedGameTest = SaveFolderTest;
 
 TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) {
   LoggingGame& game = StartPile();

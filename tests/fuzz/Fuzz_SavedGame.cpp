@@ -20,26 +20,15 @@
 #include "GameHarness.h"
 #include "OS_Headless.h"
 #include "Physics_Engine.h"
+#include "PileGame.h"
 #include "SavedGamePile.h"
 
 using Fuzz::Bytes;
+using Fuzz::PileLevelFactory;
+using Fuzz::ReadFile;
+using Fuzz::SaveFolder;
 
 namespace {
-
-class PileLevelFactory : public Vantrel::LevelFactory {
- public:
-  std::uint32_t GetLevelsCount() override { return 1; }
-  Vantrel::Level* CreateLevel(std::uint32_t) override {
-    auto* level = ENGINE_NEW Vantrel::Level();
-    Scenes::SavedGamePile::Fill(*level, Fuzz::Scratch().string());
-    return level;
-  }
-  void ResetLevelObjects() override {}
-  bool GetLevelIndex(const Core::String&, int* index) override {
-    if (index) *index = 0;
-    return true;
-  }
-};
 
 // One game for the whole run, booted and some frames into its level.
 Harness::GameHarness& Running() {
@@ -52,13 +41,6 @@ Harness::GameHarness& Running() {
     return made;
   }();
   return *harness;
-}
-
-std::filesystem::path SaveFolder() { return OS::Headless::GetExecutableSaveFolder(); }
-
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void CheckEngines(Vantrel::Game& game) {

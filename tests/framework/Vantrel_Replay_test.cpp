@@ -1,0 +1,376 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ByteImage.h"
+#include "Input_KeyTable.h"
+#include "Core_Random.h"
+#include "RunHash.h"
+#include "SaveFolderTest.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_GameObject.h"
+
+namespace FrameworkTest {
+namespace {
+
+using Input::KeyCode::Letter;
+
+constexpr double FrameMs = Harness::GameHarness::FrameMs;
+const float Sixtieth = static_cast<float>(FrameMs / 1000.0);
+// The second recorded frame took twice as long.
+const float Thirtieth = static_cast<float>(2.0 * FrameMs / 1000.0);
+
+// Little-endian bytes of a value, appended.
+template <typename T>
+void Put(Bytes& bytes, T value) {
+  std::uint8_t raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  bytes.insert(bytes.end(), raw, raw + sizeof(T));
+}
+
+void PutFlags(Bytes& bytes, std::uint8_t pressed, std::uint8_t triggered, std::uint8_t held, std::uint8_t down,
+              std::uint8_t up) {
+  bytes.insert(bytes.end(), {pressed, triggered, held, down, up});
+}
+
+// Where two saved games part, for the failure message.
+std::string DifferenceAt(const Bytes& expected, const Bytes& actual) {
+  const auto apart = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+  return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) + ", apart at byte " +
+         std::to_string(apart.first - expected.begin());
+}
+
+class ReplayTest : public SaveFolderTest {
+ protected:
+  // Records three frames: two keys going down, then (keys released) a mouse
+  // move with the left button in a frame twice as long, then nothing; the
+  // data file is written at the frame after the stop.
+  void RecordThreeFrames(Vantrel::Game& game, const char* name) {
+    harness->MoveMouse(100, 100);
+    harness->StepFrame();
+    game.ReplayRecordingStart(name);
+    harness->PressKey(Letter('A'));
+    harness->PressKey(Letter('D'));
+    // The time this frame takes is the next frame's dt.
+    harness->AdvanceTime(FrameMs);
+    harness->StepFrame();
+    harness->ReleaseAllKeys();
+    harness->MoveMouse(300, 250);
+    harness->PressMouseButton(0);
+    harness->StepFrame();
+    harness->ReleaseMouseButton(0);
+    harness->StepFrame();
+    game.ReplayRecordingStop();
+    harness->StepFrame();
+  }
+
+  // Called after the frame that loaded the pre-playback snapshot back, which
+  // then ran on for that frame: the game saved now equals that snapshot
+  // loaded once more and run for one frame alike.
+  void ExpectThePrePlaybackGameBack(Vantrel::Game& game) {
+    fs::copy_file(saves / "gameSaved_OnReplayStart", saves / "pre", fs::copy_options::overwrite_existing);
+    // Each load is followed by a pass that measures no time.
+    game.RequestSave("after");
+    harness->StepFrames(2);
+    game.RequestLoad("pre");
+    harness->StepFrame();
+    game.RequestSave("again");
+    harness->StepFrames(2);
+    EXPECT_TRUE(harness->GetReports().empty());
+    Bytes after = ReadAll(saves / "after");
+    Bytes again = ReadAll(saves / "again");
+    MaskLastFramePeriod(after);
+    MaskLastFramePeriod(again);
+    EXPECT_TRUE(after == again) << DifferenceAt(after, again);
+  }
+
+  bool PrePlaybackSnapshotWritten() const { return fs::exists(saves / "gameSaved_OnReplayStart"); }
+};
+
+TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
+  LoggingGame& game = StartPile();
+  RecordThreeFrames(game, "run");
+  EXPECT_TRUE(harness->GetReports().empty());
+  ASSERT_TRUE(fs::exists(saves / "run_gameSaved"));
+  ASSERT_EQ(game.GetReplayFrames().size(), 3u);
+  // The mouse reports its position in screen pixels: the client point moved
+  // by the window's place.
+  const Input::MouseChangeRecord& first = game.GetReplayFrames()[0].mouseState;
+  const Input::MouseChangeRecord& second = game.GetReplayFrames()[1].mouseState;
+  EXPECT_EQ(second.currentX - first.currentX, 200);
+  EXPECT_EQ(second.currentY - first.currentY, -150);
+
+  Bytes expected;
+  Put<std::int32_t>(expected, 2);
+  // Frame 1: both keys down, in key-code order; the pointer stayed put.
+  expected.push_back(1);
+  Put<std::uint32_t>(expected, 2);
+  expected.insert(expected.end(), {'A', 'D'});
+  Put<std::uint32_t>(expected, 2);
+  PutFlags(expected, 1, 1, 1, 1, 0);
+  PutFlags(expected, 1, 1, 1, 1, 0);
+  expected.push_back(0);
+  Put<std::int32_t>(expected, first.currentX);
+  Put<std::int32_t>(expected, first.currentY);
+  Put<float>(expected, Sixtieth);
+  // Frame 2: the left button (a virtual key of the keyboard as well) and the
+  // keys' release, then the move with every button from the left one on
+  // listed.
+  expected.push_back(1);
+  Put<std::uint32_t>(expected, 3);
+  expected.insert(expected.end(), {1, 'A', 'D'});
+  Put<std::uint32_t>(expected, 3);
+  PutFlags(expected, 1, 1, 1, 1, 0);
+  PutFlags(expected, 0, 0, 0, 0, 1);
+  PutFlags(expected, 0, 0, 0, 0, 1);
+  expected.push_back(1);
+  Put<std::uint32_t>(expected, 3);
+  expected.insert(expected.end(), {0, 1, 2});
+  Put<std::uint32_t>(expected, 3);
+  PutFlags(expected, 1, 1, 1, 1, 0);
+  PutFlags(expected, 0, 0, 0, 0, 0);
+  PutFlags(expected, 0, 0, 0, 0, 0);
+  Put<std::int32_t>(expected, second.currentX);
+  Put<std::int32_t>(expected, second.currentY);
+  Put<float>(expected, Thirtieth);
+  const Bytes written = ReadAll(saves / "run_replayData");
+  EXPECT_TRUE(written == expected) << DifferenceAt(expected, written);
+}
+
+TEST_F(ReplayTest, RecordingsOfNoFrameOrOneFrameStoreNone) {
+  LoggingGame& game = StartPile();
+  for (int frames : {0, 1}) {
+    game.ReplayRecordingStart("short");
+    harness->StepFrames(frames);
+    game.ReplayRecordingStop();
+    harness->StepFrame();
+    EXPECT_EQ(ReadAll(saves / "short_replayData"), (Bytes{0, 0, 0, 0})) << frames;
+  }
+}
+
+// Every file here is refused before the game changes: no snapshot written,
+// no level torn down, no frames kept, one report line.
+TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
+  LoggingGame& game = StartPile();
+  RecordThreeFrames(game, "run");
+  const Bytes good = ReadAll(saves / "run_replayData");
+  const std::size_t firstKeyCount = 4 + 1;
+
+  Bytes pastEnd = good;
+  pastEnd[firstKeyCount] = 0xFF;
+  Bytes flagTwo = good;
+  flagTwo[4] = 2;
+  Bytes bigCount = good;
+  bigCount[3] = 0x80;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"count -1", {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"count 2^31", bigCount},
+      {"count past the frames", {9, 0, 0, 0, 0, 0}},
+      {"key count past the end", pastEnd},
+      {"cut inside a frame", Bytes(good.begin(), good.end() - 3)},
+      {"keyboard flag 2", flagTwo},
+      {"no count", {1, 0}},
+  };
+  for (const Case& c : cases) {
+    WriteAll(saves / "bad_replayData", c.bytes);
+    fs::copy_file(saves / "run_gameSaved", saves / "bad_gameSaved", fs::copy_options::overwrite_existing);
+    harness->ClearReports();
+    CallLog().clear();
+    Vantrel::Level* level = game.GetCurrentLevel();
+    game.ReplayStart("bad");
+    harness->StepFrame();
+    EXPECT_FALSE(game.IsPlayingBack()) << c.what;
+    EXPECT_TRUE(game.GetReplayFrames().empty()) << c.what;
+    EXPECT_FALSE(PrePlaybackSnapshotWritten()) << c.what;
+    EXPECT_EQ(game.GetCurrentLevel(), level) << c.what;
+    EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0) << c.what;
+    EXPECT_EQ(harness->GetReports().size(), 1u) << c.what;
+  }
+}
+
+TEST_F(ReplayTest, AMissingReplayLeavesTheGameUnchangedWithoutAReport) {
+  LoggingGame& game = StartPile();
+  Vantrel::Level* level = game.GetCurrentLevel();
+  game.ReplayStart("never");
+  harness->StepFrame();
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_FALSE(PrePlaybackSnapshotWritten());
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+  EXPECT_TRUE(harness->GetReports().empty());
+}
+
+// The playback runs the stored frames with their input and frame times, then
+// the frame start after the last restores the game from before it.
+TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
+  LoggingGame& game = StartPile();
+  RecordThreeFrames(game, "run");
+  harness->StepFrames(5);
+  game.ReplayStart("run");
+  // The start snapshot's load and the first frame, then the pass after the
+  // load, which measures no time.
+  harness->StepFrames(2);
+  ASSERT_TRUE(game.IsPlayingBack());
+  ASSERT_TRUE(PrePlaybackSnapshotWritten());
+  Input::Keyboard& keyboard = *game.GetKeyboard();
+  EXPECT_TRUE(keyboard.IsPressed(Letter('A')));
+  EXPECT_TRUE(keyboard.IsPressed(Letter('D')));
+  EXPECT_FALSE(game.IsRecording());
+
+  // The live pointer is elsewhere; the recorded one is used.
+  harness->MoveMouse(10, 10);
+  harness->PressKey(Letter('W'));
+  game.dts.clear();
+  harness->StepFrame();
+  EXPECT_EQ(game.dts, std::vector<float>{Thirtieth});
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_FALSE(keyboard.IsPressed(Letter('A')));
+  EXPECT_FALSE(keyboard.IsPressed(Letter('W')));
+  EXPECT_EQ(game.GetMouse()->GetPositionX(), 300);
+  EXPECT_EQ(game.GetMouse()->GetPositionY(), 250);
+  EXPECT_TRUE(game.GetMouse()->IsPressed(0));
+  harness->ReleaseAllKeys();
+
+  harness->StepFrame();
+  ExpectThePrePlaybackGameBack(game);
+}
+
+TEST_F(ReplayTest, TheStopKeyEndsAPlaybackAtOnceKeepingTheLiveFrameTime) {
+  LoggingGame& game = StartPile();
+  RecordThreeFrames(game, "run");
+  game.ReplayStart("run");
+  harness->StepFrames(2);
+  ASSERT_TRUE(game.IsPlayingBack());
+
+  harness->PressKey(Input::KeyCode::Escape);
+  game.dts.clear();
+  harness->StepFrame();
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_EQ(game.dts, std::vector<float>{Sixtieth});
+  EXPECT_FALSE(game.GetKeyboard()->IsPressed(Input::KeyCode::Escape));
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
+  harness->ReleaseAllKeys();
+
+  harness->StepFrame();
+  ExpectThePrePlaybackGameBack(game);
+}
+
+// The recording ends where the playback is asked for, and its frames reach
+// their file before the playback frees them.
+TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
+  LoggingGame& game = StartPile();
+  RecordThreeFrames(game, "run");
+  game.ReplayRecordingStart("other");
+  harness->StepFrames(4);
+  game.ReplayStart("run");
+  EXPECT_FALSE(game.IsRecording());
+  EXPECT_TRUE(game.IsPlayingBack());
+  const Bytes other = ReadAll(saves / "other_replayData");
+  ASSERT_GE(other.size(), 4u);
+  EXPECT_EQ(other[0], 3);
+
+  harness->StepFrame();
+  EXPECT_TRUE(game.IsPlayingBack());
+  EXPECT_EQ(game.GetReplayFrames().size(), 2u);
+  EXPECT_TRUE(game.GetKeyboard()->IsPressed(Letter('A')));
+  // Recording stays suspended, and does not start, while the playback runs.
+  game.ReplayRecordingStart("again");
+  EXPECT_FALSE(game.IsRecording());
+}
+
+// What the pile's engines hold after each frame, chained: one value per
+// frame that depends on every frame before it.
+class ChainedHashes {
+ public:
+  void Add(Vantrel::Game& game) {
+    Core::MemoryFile collision;
+    game.GetCollisionEngine()->Save(collision);
+    hash.Add(collision.GetBuffer().bytes);
+    Core::MemoryFile physics;
+    game.GetPhysicsEngine()->Save(physics);
+    hash.Add(physics.GetBuffer().bytes);
+    values.push_back(hash.Value());
+  }
+  std::vector<std::uint64_t> values;
+
+ private:
+  TestSupport::Fnv1a hash;
+};
+
+// The player's box: A and D push it along, W lifts it, the left button
+// throws the box nearest the pointer's side, and every frame draws from the
+// engine's generator to shake a box, so a playback that lost any of input,
+// frame time or generator would part from the recording.
+void SteerPile(Vantrel::Game& game) {
+  using Vantrel::FindObjectByName;
+  using Vantrel::GameObject;
+  Input::Keyboard& keys = *game.GetKeyboard();
+  Input::Mouse& mouse = *game.GetMouse();
+  GameObject* player = FindObjectByName<GameObject>("box0");
+  GameObject* shaken = FindObjectByName<GameObject>("box3");
+  if (!player || !shaken) return;
+  Math::Vector2D push{0.0f, 0.0f};
+  if (keys.IsPressed(Letter('A'))) push.x -= 4.0f;
+  if (keys.IsPressed(Letter('D'))) push.x += 4.0f;
+  if (keys.IsTriggered(Letter('W'))) push.y += 20.0f;
+  Math::Vector2D velocity{0.0f, 0.0f};
+  player->GetVelocity(&velocity);
+  player->SetVelocity({velocity.x + push.x, velocity.y + push.y});
+  if (mouse.IsTriggered(0)) {
+    GameObject* thrown = FindObjectByName<GameObject>(mouse.GetPositionX() < 400 ? "box1" : "box2");
+    if (thrown) thrown->SetVelocity({0.0f, 25.0f});
+  }
+  const float shake = static_cast<float>(Core::Rand() % 7 - 3);
+  shaken->GetVelocity(&velocity);
+  shaken->SetVelocity({velocity.x + shake * 0.1f, velocity.y});
+}
+
+// Scripted play over 600 frames at 1/60 and 1/30 s, then its replay: each
+// played frame leaves the engines as the recorded frame did, and after the
+// last one the game returns to where it was before the playback.
+TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
+  LoggingGame& game = StartPile();
+  game.onUpdate = [&game] { SteerPile(game); };
+  harness->StepFrames(3);
+  game.ReplayRecordingStart("long");
+  ChainedHashes recorded;
+  TestSupport::SceneSequence script(7);
+  for (int k = 0; k < 600; ++k) {
+    if (k % 50 == 0) harness->PressKey(Letter(k % 100 == 0 ? 'D' : 'A'));
+    if (k % 50 == 30) harness->ReleaseAllKeys();
+    if (k % 37 == 5) harness->PressKey(Letter('W'));
+    if (k % 37 == 6) harness->ReleaseKey(Letter('W'));
+    if (k % 23 == 0) harness->MoveMouse(static_cast<int>(script.Next() % 800), static_cast<int>(script.Next() % 600));
+    if (k % 41 == 3) harness->PressMouseButton(0);
+    if (k % 41 == 4) harness->ReleaseMouseButton(0);
+    if (k % 3 == 0) harness->AdvanceTime(Harness::GameHarness::FrameMs);
+    harness->StepFrame();
+    recorded.Add(game);
+  }
+  harness->ReleaseAllKeys();
+  harness->ReleaseMouseButton(0);
+  game.ReplayRecordingStop();
+  harness->StepFrames(20);
+
+  game.ReplayStart("long");
+  ChainedHashes played;
+  for (int k = 0; k < 599; ++k) {
+    harness->StepFrame();
+    // The pass after the start snapshot's load measures no time.
+    if (k == 0) harness->StepFrame();
+    played.Add(game);
+    ASSERT_EQ(game.IsPlayingBack(), k < 598) << "frame " << k + 1;
+  }
+  recorded.values.resize(599);
+  EXPECT_EQ(played.values, recorded.values);
+  EXPECT_EQ(harness->GetReports(), std::vector<std::string>{});
+
+  harness->StepFrame();
+  ExpectThePrePlaybackGameBack(game);
+}
+
+}  // namespace
+}  // namespace FrameworkTest

@@ -1,0 +1,97 @@
+// Replay data from outside input: the bytes are put in the save folder of a
+// headless game running the saved-game pile, beside a start snapshot of that
+// game, and played through the game's frame, as a player's request would play
+// them. A file the game refuses must leave it running unchanged with one
+// report; a file it takes plays its frames (a bounded number of them here)
+// and the game comes back from its pre-playback snapshot.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "GameHarness.h"
+#include "OS_Headless.h"
+#include "PileGame.h"
+#include "SavedGamePile.h"
+
+using Fuzz::Bytes;
+using Fuzz::PileLevelFactory;
+using Fuzz::ReadFile;
+using Fuzz::SaveFolder;
+
+namespace {
+
+// Frames played of one input before the playback is stopped from outside.
+constexpr int MostFramesPlayed = 40;
+
+// One game for the whole run, booted, with a recording "seed" made of keys
+// and mouse moves: its start snapshot is the one every input plays from.
+Harness::GameHarness& Running() {
+  static Harness::GameHarness* harness = [] {
+    Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
+    auto* made = new Harness::GameHarness();
+    Vantrel::Game& game =
+        made->Start<Vantrel::Game>(new PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
+    made->Boot();
+    game.ReplayRecordingStart("seed");
+    for (int k = 0; k < 12; ++k) {
+      if (k % 3 == 0) made->PressKey(53 + k);
+      if (k % 4 == 0) made->PressMouseButton(k % 3);
+      made->MoveMouse(20 * k, 300 - 10 * k);
+      if (k % 2) made->AdvanceTime(Harness::GameHarness::FrameMs);
+      made->StepFrame();
+      made->ReleaseAllKeys();
+      for (int b = 0; b < 3; ++b) made->ReleaseMouseButton(b);
+    }
+    game.ReplayRecordingStop();
+    made->StepFrames(2);
+    return made;
+  }();
+  return *harness;
+}
+
+Fuzz::Seeds MakeSeeds() {
+  Running();
+  const Bytes recorded = ReadFile(SaveFolder() / "seed_replayData");
+  if (recorded.size() <= 4) Fuzz::Fail("the recording wrote no frames");
+  return {{"recorded", recorded}, {"recorded_half", Bytes(recorded.begin(), recorded.begin() + recorded.size() / 2)}};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::Start(argc, argv, &MakeSeeds);
+  Running();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Harness::GameHarness& harness = Running();
+  Vantrel::Game& game = harness.GetGame();
+  {
+    std::ofstream out(SaveFolder() / "input_replayData", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  std::filesystem::copy_file(SaveFolder() / "seed_gameSaved", SaveFolder() / "input_gameSaved",
+                             std::filesystem::copy_options::overwrite_existing);
+  harness.ClearReports();
+  game.ReplayStart("input");
+  harness.StepFrame();
+  if (harness.GetReports().size() > 1) Fuzz::Fail("a replay read made more than one report");
+  if (!harness.GetReports().empty()) {
+    if (game.IsPlayingBack() || !game.GetReplayFrames().empty()) Fuzz::Fail("a refused replay left a playback");
+    return 0;
+  }
+  for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.StepFrame();
+  game.ReplayStop();
+  // The restoring load, then the pass after it, which measures no time.
+  harness.StepFrames(2);
+  if (!harness.GetReports().empty()) Fuzz::Fail("the game did not come back from its playback");
+  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after a playback");
+  return 0;
+}
