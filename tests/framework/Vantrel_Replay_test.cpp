@@ -10,6 +10,8 @@
 #include "SaveFolderTest.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_ParticleSystem.h"
 
 namespace FrameworkTest {
 namespace {
@@ -292,6 +294,10 @@ class ChainedHashes {
     Core::MemoryFile physics;
     game.GetPhysicsEngine()->Save(physics);
     hash.Add(physics.GetBuffer().bytes);
+    // The particles' draw records, which the engine's generator scatters.
+    if (auto* sparks = Vantrel::FindObjectByName<Vantrel::ParticleSystem>("sparks")) {
+      for (const Engine::Particle& particle : sparks->GetEngineParticleSystem()->GetParticles()) hash.Add(particle);
+    }
     values.push_back(hash.Value());
   }
   std::vector<std::uint64_t> values;
@@ -328,12 +334,19 @@ void SteerPile(Vantrel::Game& game) {
   shaken->SetVelocity({velocity.x + shake * 0.1f, velocity.y});
 }
 
-// Scripted play over 600 frames at 1/60 and 1/30 s, then its replay: each
+// Scripted play of the pile with a particle system over 600 frames at 1/60
+// and 1/30 s, then its replay: each
 // played frame leaves the engines as the recorded frame did, and after the
 // last one the game returns to where it was before the playback.
 TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   LoggingGame& game = StartPile();
   game.onUpdate = [&game] { SteerPile(game); };
+  auto* sparks = Vantrel::ParticleSystem::ParticleSystemFromTexture(
+      Vantrel::Game::GetDirectory() + Vantrel::ParticleSystemBase::TextureFolder + "Particle_Texture.png", 40, 256.0f,
+      {0.0f, -3.0f});
+  sparks->SetName("sparks");
+  sparks->SetPosition(0.0f, 100.0f);
+  game.GetCurrentLevel()->GetLayer(0)->AddGameObject(sparks);
   harness->StepFrames(3);
   game.ReplayRecordingStart("long");
   ChainedHashes recorded;
@@ -350,6 +363,10 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
     harness->StepFrame();
     recorded.Add(game);
   }
+  // Dead particles are drawn at no size: live ones go into the hashes.
+  const auto& records = sparks->GetEngineParticleSystem()->GetParticles();
+  EXPECT_GT(std::count_if(records.begin(), records.end(), [](const Engine::Particle& p) { return p.scaleX != 0.0f; }),
+            0);
   harness->ReleaseAllKeys();
   harness->ReleaseMouseButton(0);
   game.ReplayRecordingStop();
