@@ -59,7 +59,7 @@ Fuzz::Seeds MakeSeeds() {
   Running();
   const Bytes recorded = ReadFile(SaveFolder() / "seed_replayData");
   if (recorded.size() <= 4) Fuzz::Fail("the recording wrote no frames");
-  return {{"recorded", recorded}, {"recorded_half", Bytes(recorded.begin(), recorded.begin() + recorded.size() / 2)}};
+  return Fuzz::WholeAndHalf("recorded", recorded);
 }
 
 }  // namespace
@@ -73,10 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
-  {
-    std::ofstream out(SaveFolder() / "input_replayData", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  Fuzz::WriteSaveFile("input_replayData", data, size);
   std::filesystem::copy_file(SaveFolder() / "seed_gameSaved", SaveFolder() / "input_gameSaved",
                              std::filesystem::copy_options::overwrite_existing);
   harness.ClearReports();

@@ -68,7 +68,7 @@ Fuzz::Seeds MakeSeeds() {
   harness.StepFrame();
   const Bytes saved = ReadFile(SaveFolder() / "seed");
   if (saved.empty()) Fuzz::Fail("the running game saved nothing");
-  return {{"pile", saved}, {"pile_half", Bytes(saved.begin(), saved.begin() + saved.size() / 2)}};
+  return Fuzz::WholeAndHalf("pile", saved);
 }
 
 }  // namespace
@@ -82,10 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
-  {
-    std::ofstream out(SaveFolder() / "input", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  Fuzz::WriteSaveFile("input", data, size);
   Load(harness, "input");
   CheckEngines(game);
   if (harness.GetReports().size() > 1) Fuzz::Fail("a load made more than one report");
