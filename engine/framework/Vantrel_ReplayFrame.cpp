@@ -1,6 +1,7 @@
 #include "Vantrel_ReplayFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantrel {
 namespace {
@@ -55,7 +56,10 @@ bool ReadFrame(Core::File& file, ReplayFrame& frame) {
   file.ReadValue(frame.mouseState.currentX);
   file.ReadValue(frame.mouseState.currentY);
   file.ReadValue(frame.frameTime);
-  return !file.HasFailed();
+  // A recorded dt is a measured frame period, and a frame that measured no
+  // time is never run: anything else would drive every engine by a time
+  // that was never played.
+  return !file.HasFailed() && std::isfinite(frame.frameTime) && frame.frameTime > 0.0f;
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ struct ReplayFrame {
 void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames);
 
 // Reads a replay-data file from outside: every count is checked against the
-// bytes left before anything is made for it, and a flag other than 0 or 1,
-// or a file that ends inside a frame, refuses the whole file. False, with
-// `frames` empty, for a refused file.
+// bytes left before anything is made for it; a flag other than 0 or 1, a
+// frame time not finite and positive, or a file ending inside a frame refuses
+// the whole file. False, with `frames` empty, for a refused file.
 bool ReadReplayFrames(Core::File& file, std::vector<ReplayFrame>& frames);
 
 }  // namespace Vantrel

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,13 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
   flagTwo[4] = 2;
   Bytes bigCount = good;
   bigCount[3] = 0x80;
+  // The first frame's time follows its keyboard record, mouse flag, x and y.
+  const std::size_t firstFrameTime = 4 + 1 + 4 + 2 + 4 + 2 * 5 + 1 + 4 + 4;
+  const auto withFirstFrameTime = [&good, firstFrameTime](float time) {
+    Bytes bytes = good;
+    std::memcpy(&bytes[firstFrameTime], &time, sizeof(time));
+    return bytes;
+  };
   struct Case {
     const char* what;
     Bytes bytes;
@@ -176,6 +184,10 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
       {"cut inside a frame", Bytes(good.begin(), good.end() - 3)},
       {"keyboard flag 2", flagTwo},
       {"no count", {1, 0}},
+      {"frame time NaN", withFirstFrameTime(std::numeric_limits<float>::quiet_NaN())},
+      {"frame time infinite", withFirstFrameTime(std::numeric_limits<float>::infinity())},
+      {"frame time 0", withFirstFrameTime(0.0f)},
+      {"frame time negative", withFirstFrameTime(-Sixtieth)},
   };
   for (const Case& c : cases) {
     WriteAll(saves / "bad_replayData", c.bytes);
@@ -191,6 +203,48 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
     EXPECT_EQ(game.GetCurrentLevel(), level) << c.what;
     EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0) << c.what;
     EXPECT_EQ(harness->GetReports().size(), 1u) << c.what;
+  }
+}
+
+// A replay that ends in the frame it starts asks for the pre-playback game
+// at once; the frame after the start snapshot's load measures no time, so
+// that load comes a frame later, and a playback asked for right after it is
+// read a frame later in turn, not lost or refused.
+TEST_F(ReplayTest, AReplayEndingInItsFirstFrameReturnsAndTheNextOnePlays) {
+  LoggingGame& game = StartPile();
+  RecordThreeFrames(game, "run");
+  const Bytes good = ReadAll(saves / "run_replayData");
+  // The count and the first frame alone: a key record of two keys.
+  Bytes oneFrame(good.begin(), good.begin() + 4 + 1 + 4 + 2 + 4 + 2 * 5 + 1 + 4 + 4 + 4);
+  oneFrame[0] = 1;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"no frames", {0, 0, 0, 0}},
+      {"one frame", oneFrame},
+  };
+  for (const Case& c : cases) {
+    WriteAll(saves / "short_replayData", c.bytes);
+    fs::copy_file(saves / "run_gameSaved", saves / "short_gameSaved", fs::copy_options::overwrite_existing);
+    harness->ClearReports();
+    game.ReplayStart("short");
+    harness->StepFrame();
+    EXPECT_FALSE(game.IsPlayingBack()) << c.what;
+    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest) << c.what;
+    harness->StepFrames(2);
+    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest) << c.what;
+
+    game.ReplayStart("run");
+    harness->StepFrames(2);
+    EXPECT_TRUE(game.IsPlayingBack()) << c.what;
+    EXPECT_EQ(game.GetReplayFrames().size(), 2u) << c.what;
+    EXPECT_TRUE(game.GetKeyboard()->IsPressed(Letter('A'))) << c.what;
+    EXPECT_TRUE(harness->GetReports().empty()) << c.what;
+    // The pass after the start snapshot's load, the restoring load and the
+    // pass after that.
+    game.ReplayStop();
+    harness->StepFrames(3);
   }
 }
 

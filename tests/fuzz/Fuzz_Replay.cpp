@@ -55,6 +55,17 @@ Harness::GameHarness& Running() {
   return *harness;
 }
 
+// Steps until the game has carried out its pending file request. The frame
+// after a load measures no time and runs nothing, so a request made just
+// after one (a playback that ended in the frame it started, say) waits a
+// frame longer.
+void StepUntilTaken(Harness::GameHarness& harness) {
+  for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() != Vantrel::Game::NoFileRequest; ++k) {
+    harness.StepFrame();
+  }
+  if (harness.GetGame().GetFileRequest() != Vantrel::Game::NoFileRequest) Fuzz::Fail("a file request was never taken");
+}
+
 Fuzz::Seeds MakeSeeds() {
   Running();
   const Bytes recorded = ReadFile(SaveFolder() / "seed_replayData");
@@ -78,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              std::filesystem::copy_options::overwrite_existing);
   harness.ClearReports();
   game.ReplayStart("input");
-  harness.StepFrame();
+  StepUntilTaken(harness);
   if (harness.GetReports().size() > 1) Fuzz::Fail("a replay read made more than one report");
   if (!harness.GetReports().empty()) {
     if (game.IsPlayingBack() || !game.GetReplayFrames().empty()) Fuzz::Fail("a refused replay left a playback");
@@ -86,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.StepFrame();
   game.ReplayStop();
-  // The restoring load, then the pass after it, which measures no time.
-  harness.StepFrames(2);
+  StepUntilTaken(harness);
   if (!harness.GetReports().empty()) Fuzz::Fail("the game did not come back from its playback");
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after a playback");
   return 0;
