@@ -167,8 +167,8 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
   Bytes bigCount = good;
   bigCount[3] = 0x80;
   // The first frame's time follows its keyboard record, mouse flag, x and y.
-  const std::size_t firstFrameTime = 4 + 1 + 4 + 2 + 4 + 2 * 5 + 1 + 4 + 4;
-  const auto withFirstFrameTime = [&good, firstFrameTime](float time) {
+  constexpr std::size_t firstFrameTime = 4 + 1 + 4 + 2 + 4 + 2 * 5 + 1 + 4 + 4;
+  const auto withFirstFrameTime = [&good](float time) {
     Bytes bytes = good;
     std::memcpy(&bytes[firstFrameTime], &time, sizeof(time));
     return bytes;

@@ -55,15 +55,13 @@ Harness::GameHarness& Running() {
   return *harness;
 }
 
-// Steps until the game has carried out its pending file request. The frame
+// Steps until the game has carried out the file request `request`. The frame
 // after a load measures no time and runs nothing, so a request made just
 // after one (a playback that ended in the frame it started, say) waits a
-// frame longer.
-void StepUntilTaken(Harness::GameHarness& harness) {
-  for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() != Vantrel::Game::NoFileRequest; ++k) {
-    harness.StepFrame();
-  }
-  if (harness.GetGame().GetFileRequest() != Vantrel::Game::NoFileRequest) Fuzz::Fail("a file request was never taken");
+// frame longer; the frame that takes it may make the next one.
+void StepUntilTaken(Harness::GameHarness& harness, Vantrel::Game::FileRequest request) {
+  for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() == request; ++k) harness.StepFrame();
+  if (harness.GetGame().GetFileRequest() == request) Fuzz::Fail("a file request was never taken");
 }
 
 Fuzz::Seeds MakeSeeds() {
@@ -89,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              std::filesystem::copy_options::overwrite_existing);
   harness.ClearReports();
   game.ReplayStart("input");
-  StepUntilTaken(harness);
+  StepUntilTaken(harness, Vantrel::Game::StartReplayRequest);
   if (harness.GetReports().size() > 1) Fuzz::Fail("a replay read made more than one report");
   if (!harness.GetReports().empty()) {
     if (game.IsPlayingBack() || !game.GetReplayFrames().empty()) Fuzz::Fail("a refused replay left a playback");
@@ -97,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.StepFrame();
   game.ReplayStop();
-  StepUntilTaken(harness);
+  StepUntilTaken(harness, Vantrel::Game::LoadRequest);
   if (!harness.GetReports().empty()) Fuzz::Fail("the game did not come back from its playback");
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after a playback");
   return 0;
