@@ -6,6 +6,7 @@
 #include "Collision_Engine.h"
 #include "Collision_MainCollisionObject.h"
 #include "Core_File.h"
+#include "Lua_ScriptEngine.h"
 #include "Math_Angles.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector3.h"
@@ -15,6 +16,7 @@
 #include "Vantrel_Layer.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_RunningEngines.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -33,6 +35,8 @@ T* ReadTyped(Core::File& file) {
   if (object && !typed) file.RejectObject(object);
   return typed;
 }
+
+int PushEngineObject(lua_State* thread, void* object) { return static_cast<Core::Object*>(object)->VovoToLua(thread); }
 
 }  // namespace
 
@@ -71,17 +75,72 @@ GameObject::GameObject(const GameObject& source)
   if (auto* physics = GetRunningPhysicsEngine(); physics && source.physicsId != 0) {
     physicsId = physics->CloneRigidBody(source.physicsId, this);
   }
+  if (!source.scripted || !source.script) return;
+  cloneScript = 1;
+  script = CreateScript();
+  if (!script) return;
+  for (std::size_t i = 0; i < source.managedObjects.size(); ++i) {
+    Core::Object* original = source.managedObjects[i].Get();
+    Core::Object* copy = original ? original->Clone() : nullptr;
+    managedObjectNames.push_back(source.managedObjectNames[i]);
+    managedObjects.emplace_back(copy);
+    if (copy) script->SetGlobal(source.managedObjectNames[i].c_str(), &PushEngineObject, copy);
+  }
 }
 
 GameObject::~GameObject() { RemoveFromWorld(); }
 
+void GameObject::StartClonedScript(const GameObject& source) {
+  if (!script || script->IsStarted() || !source.script) return;
+  script->SetSelf(this);
+  script->RunLoaded(*source.script);
+  script->CallHook("OnClone", const_cast<GameObject*>(&source));
+}
+
+bool GameObject::CallScriptHook(const char* hook) { return script && script->IsStarted() && script->CallHook(hook); }
+
+void GameObject::RunScript(bool startedByNetwork) {
+  const std::string path =
+      Lua::ScriptPath(RunningGame::GetDirectory().ToStdString(), scriptFileName.ToStdString());
+  if (path.empty()) return;
+  if (!script) script = CreateScript();
+  if (!script) return;
+  script->SetSelf(this);
+  if (LuaScript* loaded = FindScriptByFile(path.c_str()); loaded && loaded != script) {
+    script->RunLoaded(*loaded);
+  } else {
+    script->Run(path.c_str());
+  }
+  scriptStarted = 1;
+  if (!startedByNetwork) script->CallHook("Constructor");
+}
+
+void GameObject::OnStart() {
+  if (scripted) CallScriptHook("OnStart");
+}
+
+void GameObject::OnEnd() {
+  if (scripted) CallScriptHook("OnEnd");
+}
+
+void GameObject::OnUpdate(float dt) {
+  if (scripted && script && script->IsStarted()) script->CallHook("Update", dt);
+}
+
 int GameObject::VovoToLua(lua_State* L) { return PushToLua(L, "GameObject"); }
 
-GameObject* GameObject::Clone() const { return ENGINE_NEW GameObject(*this); }
+GameObject* GameObject::Clone() const {
+  auto* copy = ENGINE_NEW GameObject(*this);
+  copy->StartClonedScript(*this);
+  return copy;
+}
 
 // --- Lifecycle -----------------------------------------------------------------
 
 void GameObject::Destroy() {
+  if (removed || destroyPending) return;
+  CallScriptHook("Destroy");
+  // The script may have destroyed the object itself.
   if (removed || destroyPending) return;
   destroyPending = 1;
   if (layer) layer->RemoveGameObject(this);
@@ -133,6 +192,8 @@ void GameObject::RemoveFromWorld() {
     physics->RemoveRigidBody(physicsId);
     physicsId = 0;
   }
+  DestroyScript(script);
+  script = nullptr;
   managedObjects.clear();
   managedObjectNames.clear();
   worldRemovalDone = 1;
@@ -507,9 +568,26 @@ void GameObject::Save(Core::File& file) {
   file << scriptFileName;
   file.WriteValue(cloneScript);
   file.WriteValue(scriptStarted);
+  // The script keeps its state in its managed objects: their records follow.
+  if (!scripted || !scriptStarted || !script || !script->IsStarted()) return;
+  for (const auto& object : managedObjects) {
+    if (object) object->Save(file);
+  }
+  script->CallHook("Save");
 }
 
-void GameObject::Load(Core::File& file) { ReadRecord(file); }
+// A started script is run again from its file; its "Constructor" makes the
+// managed objects anew, which then read their records.
+void GameObject::Load(Core::File& file) {
+  ReadRecord(file);
+  if (!scripted || scriptFileName.empty() || !scriptStarted) return;
+  RunScript(false);
+  if (!script || !script->IsStarted()) return;
+  for (const auto& object : managedObjects) {
+    if (object) object->Load(file);
+  }
+  script->CallHook("Load");
+}
 
 void GameObject::ReadRecord(Core::File& file) {
   position.Load(file);

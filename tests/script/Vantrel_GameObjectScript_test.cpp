@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <lua.hpp>
+#include <string>
+
+#include "Core_File.h"
+#include "HeadlessTest.h"
+#include "Lua_ScriptEngine.h"
+#include "OS_MessageBox.h"
+#include "OS_Path.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_RunningGame.h"
+
+namespace {
+
+using Vantrel::GameObject;
+using Handle = Core::SmartPtr<GameObject>;
+
+int shownBoxes = 0;
+OS::MessageResult CountBox(const OS::MessageBoxRequest&) {
+  ++shownBoxes;
+  return OS::MessageResult::Ok;
+}
+
+constexpr const char* HookLog = R"lua(
+log = ""
+function Constructor() log = log .. "C" end
+function OnStart() log = log .. "S" end
+function Update(dt) log = log .. "U" .. dt end
+function OnEnd() log = log .. "E" end
+function Destroy() log = log .. "D" end
+function Save() log = log .. "W" end
+function Load() log = log .. "R" end
+function OnClone(source) log = log .. "K" cloneSource = source end
+)lua";
+
+// Scripts of a test live in a folder of their own below the game's scripts
+// folder, named as objects name them.
+class GameObjectScriptTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    shownBoxes = 0;
+    previousBox = OS::SetMessageBoxReporter(&CountBox);
+    ASSERT_TRUE(Lua::OpenState());
+    sub = "zept_objects_" + std::to_string(getpid());
+    folder = OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    Lua::CloseState();
+    OS::SetMessageBoxReporter(previousBox);
+    std::filesystem::remove_all(folder);
+    HeadlessTest::TearDown();
+  }
+
+  // Writes the script and answers the name an object gives it.
+  std::string Write(const std::string& file, const std::string& text) {
+    std::ofstream(folder / file, std::ios::binary) << text;
+    return sub + "\\" + file;
+  }
+
+  static Handle Scripted(const std::string& name) {
+    Handle object(ENGINE_NEW GameObject());
+    object->SetScript(Core::String(name));
+    object->SetScripted(true);
+    return object;
+  }
+
+  static std::string Global(GameObject& object, const char* name) {
+    lua_State* thread = object.GetScript()->GetThread();
+    lua_getfield(thread, LUA_GLOBALSINDEX, name);
+    const char* text = lua_tostring(thread, -1);
+    std::string value = text ? text : "nil";
+    lua_pop(thread, 1);
+    return value;
+  }
+
+  static void* UserdataObject(GameObject& object, const char* name) {
+    lua_State* thread = object.GetScript()->GetThread();
+    lua_getfield(thread, LUA_GLOBALSINDEX, name);
+    void* pointer = lua_type(thread, -1) == LUA_TUSERDATA ? *static_cast<void**>(lua_touserdata(thread, -1)) : nullptr;
+    lua_pop(thread, 1);
+    return pointer;
+  }
+
+  std::filesystem::path folder;
+  std::string sub;
+  OS::MessageBoxReporter previousBox = nullptr;
+};
+
+TEST_F(GameObjectScriptTest, AnObjectsScriptReceivesItsHooksInOrder) {
+  const Handle object = Scripted(Write("hooks.lua", HookLog));
+  object->RunScript(false);
+  ASSERT_NE(object->GetScript(), nullptr);
+  EXPECT_TRUE(object->IsScriptStarted());
+  EXPECT_EQ(UserdataObject(*object, "self"), object.Get());
+  object->OnStart();
+  object->Update(0.5f);
+  object->OnEnd();
+  object->Destroy();
+  object->Destroy();  // once only
+  EXPECT_EQ(Global(*object, "log"), "CSU0.5ED");
+  // Leaving the world takes the script along.
+  object->RemoveFromWorld();
+  EXPECT_EQ(object->GetScript(), nullptr);
+  EXPECT_EQ(GetScriptCount(), 0u);
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+TEST_F(GameObjectScriptTest, HooksWaitForTheScriptedFlagAndANetworkStartSkipsTheConstructor) {
+  const std::string name = Write("hooks.lua", HookLog);
+  const Handle object = Scripted(name);
+  object->SetScripted(false);
+  object->RunScript(true);
+  object->OnStart();
+  object->Update(0.25f);
+  EXPECT_EQ(Global(*object, "log"), "");
+  object->SetScripted(true);
+  object->Update(0.25f);
+  EXPECT_EQ(Global(*object, "log"), "U0.25");
+}
+
+TEST_F(GameObjectScriptTest, ACopyRunsTheKeptChunkAndGetsOnCloneWithTheSource) {
+  const Handle source = Scripted(Write("clone.lua", HookLog));
+  source->RunScript(false);
+  std::filesystem::remove(folder / "clone.lua");
+  const Handle copy(source->Clone());
+  ASSERT_NE(copy->GetScript(), nullptr);
+  EXPECT_NE(copy->GetScript(), source->GetScript());
+  EXPECT_TRUE(copy->GetScript()->IsStarted());
+  EXPECT_TRUE(copy->GetScript()->GetFileName().empty());
+  EXPECT_EQ(Global(*copy, "log"), "K");
+  EXPECT_EQ(UserdataObject(*copy, "cloneSource"), source.Get());
+  EXPECT_EQ(UserdataObject(*copy, "self"), copy.Get());
+  copy->Update(1.0f);
+  EXPECT_EQ(Global(*copy, "log"), "KU1");
+  EXPECT_EQ(Global(*source, "log"), "C");
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// Entries of a table, counted by traversal.
+int CountEntries(lua_State* L, int index) {
+  int count = 0;
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    ++count;
+    lua_pop(L, 1);
+  }
+  return count;
+}
+
+TEST_F(GameObjectScriptTest, ClonesCreatedAndDestroyedLeaveTheStateAsItWas) {
+  const Handle source = Scripted(Write("many.lua", HookLog));
+  source->RunScript(false);
+  lua_State* G = Lua::GetState();
+  // The registry's free list of references starts with the first release.
+  Handle(source->Clone());
+  lua_gc(G, LUA_GCCOLLECT, 0);
+  const int top = lua_gettop(G);
+  const int registry = CountEntries(G, LUA_REGISTRYINDEX);
+  const int globals = CountEntries(G, LUA_GLOBALSINDEX);
+  for (int i = 0; i < 1000; ++i) {
+    const Handle copy(source->Clone());
+    copy->Update(0.01f);
+  }
+  lua_gc(G, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(lua_gettop(G), top);
+  EXPECT_EQ(CountEntries(G, LUA_REGISTRYINDEX), registry);
+  EXPECT_EQ(CountEntries(G, LUA_GLOBALSINDEX), globals);
+  EXPECT_EQ(GetScriptCount(), 1u);
+}
+
+TEST_F(GameObjectScriptTest, AScriptWithoutUpdateKeepsItsStackFlatOverFrames) {
+  const Handle object = Scripted(Write("still.lua", "x = 1"));
+  object->RunScript(false);
+  const int height = object->GetScript()->GetStackHeight();
+  for (int frame = 0; frame < 10000; ++frame) object->Update(1.0f / 60.0f);
+  EXPECT_EQ(object->GetScript()->GetStackHeight(), height);
+}
+
+TEST_F(GameObjectScriptTest, SavedScriptsRunAgainFromTheirFileOnLoad) {
+  const Handle saved = Scripted(Write("saved.lua", HookLog));
+  saved->RunScript(false);
+  Core::MemoryFile file;
+  saved->Save(file);
+  EXPECT_EQ(Global(*saved, "log"), "CW");
+  const Handle loaded(ENGINE_NEW GameObject());
+  Core::MemoryFile in(file.GetBuffer().bytes.data(), file.GetBuffer().GetSize());
+  loaded->Load(in);
+  EXPECT_FALSE(in.HasFailed());
+  ASSERT_NE(loaded->GetScript(), nullptr);
+  EXPECT_EQ(Global(*loaded, "log"), "CR");
+  EXPECT_EQ(UserdataObject(*loaded, "self"), loaded.Get());
+}
+
+// Names come from saved games and peers: none may reach a file outside the
+// scripts folder, whether run directly or from a loaded record.
+TEST_F(GameObjectScriptTest, ScriptNamesStayInsideTheScriptsFolder) {
+  // A script just outside the folder, which a ".." step would reach.
+  const std::filesystem::path outside = folder.parent_path().parent_path() / (sub + "_outside.lua");
+  std::ofstream(outside, std::ios::binary) << HookLog;
+  const std::string names[] = {
+      "..\\" + sub + "_outside.lua",
+      sub + "\\..\\..\\" + sub + "_outside.lua",
+      "/etc/passwd",
+      "\\" + sub + "\\hooks.lua",
+      "C:\\hooks.lua",
+      "",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Handle direct = Scripted(name);
+    direct->RunScript(false);
+    EXPECT_EQ(direct->GetScript(), nullptr);
+    EXPECT_FALSE(direct->IsScriptStarted());
+
+    // A record of an object whose script had started, naming the file.
+    const Handle source = Scripted(Write("hooks.lua", HookLog));
+    source->RunScript(false);
+    source->SetScript(Core::String(name));
+    Core::MemoryFile file;
+    source->Save(file);
+    const Handle loaded(ENGINE_NEW GameObject());
+    Core::MemoryFile in(file.GetBuffer().bytes.data(), file.GetBuffer().GetSize());
+    loaded->Load(in);
+    EXPECT_EQ(loaded->GetScript(), nullptr);
+  }
+  EXPECT_EQ(shownBoxes, 0);
+  std::filesystem::remove(outside);
+}
+
+}  // namespace
