@@ -11,6 +11,7 @@
 #include "Lua_ScriptEngine.h"
 #include "OS_MessageBox.h"
 #include "OS_Path.h"
+#include "ScriptTestSupport.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_RunningGame.h"
 
@@ -142,17 +143,6 @@ TEST_F(GameObjectScriptTest, ACopyRunsTheKeptChunkAndGetsOnCloneWithTheSource) {
   EXPECT_EQ(shownBoxes, 0);
 }
 
-// Entries of a table, counted by traversal.
-int CountEntries(lua_State* L, int index) {
-  int count = 0;
-  lua_pushnil(L);
-  while (lua_next(L, index) != 0) {
-    ++count;
-    lua_pop(L, 1);
-  }
-  return count;
-}
-
 TEST_F(GameObjectScriptTest, ClonesCreatedAndDestroyedLeaveTheStateAsItWas) {
   const Handle source = Scripted(Write("many.lua", HookLog));
   source->RunScript(false);
@@ -161,16 +151,16 @@ TEST_F(GameObjectScriptTest, ClonesCreatedAndDestroyedLeaveTheStateAsItWas) {
   Handle(source->Clone());
   lua_gc(G, LUA_GCCOLLECT, 0);
   const int top = lua_gettop(G);
-  const int registry = CountEntries(G, LUA_REGISTRYINDEX);
-  const int globals = CountEntries(G, LUA_GLOBALSINDEX);
+  const int registry = ScriptTest::CountEntries(G, LUA_REGISTRYINDEX);
+  const int globals = ScriptTest::CountEntries(G, LUA_GLOBALSINDEX);
   for (int i = 0; i < 1000; ++i) {
     const Handle copy(source->Clone());
     copy->Update(0.01f);
   }
   lua_gc(G, LUA_GCCOLLECT, 0);
   EXPECT_EQ(lua_gettop(G), top);
-  EXPECT_EQ(CountEntries(G, LUA_REGISTRYINDEX), registry);
-  EXPECT_EQ(CountEntries(G, LUA_GLOBALSINDEX), globals);
+  EXPECT_EQ(ScriptTest::CountEntries(G, LUA_REGISTRYINDEX), registry);
+  EXPECT_EQ(ScriptTest::CountEntries(G, LUA_GLOBALSINDEX), globals);
   EXPECT_EQ(GetScriptCount(), 1u);
 }
 
