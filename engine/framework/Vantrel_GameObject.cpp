@@ -7,6 +7,7 @@
 #include "Collision_MainCollisionObject.h"
 #include "Core_File.h"
 #include "Lua_ScriptEngine.h"
+#include "Vantrel_OwnScript.h"
 #include "Math_Angles.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector3.h"
@@ -35,8 +36,6 @@ T* ReadTyped(Core::File& file) {
   if (object && !typed) file.RejectObject(object);
   return typed;
 }
-
-int PushEngineObject(lua_State* thread, void* object) { return static_cast<Core::Object*>(object)->VovoToLua(thread); }
 
 }  // namespace
 
@@ -77,15 +76,7 @@ GameObject::GameObject(const GameObject& source)
   }
   if (!source.scripted || !source.script) return;
   cloneScript = 1;
-  script = CreateScript();
-  if (!script) return;
-  for (std::size_t i = 0; i < source.managedObjects.size(); ++i) {
-    Core::Object* original = source.managedObjects[i].Get();
-    Core::Object* copy = original ? original->Clone() : nullptr;
-    managedObjectNames.push_back(source.managedObjectNames[i]);
-    managedObjects.emplace_back(copy);
-    if (copy) script->SetGlobal(source.managedObjectNames[i].c_str(), &PushEngineObject, copy);
-  }
+  CloneManagedObjects(script, source.managedObjects, source.managedObjectNames, managedObjects, managedObjectNames);
 }
 
 GameObject::~GameObject() { RemoveFromWorld(); }
@@ -93,26 +84,17 @@ GameObject::~GameObject() { RemoveFromWorld(); }
 void GameObject::StartClonedScript(const GameObject& source) {
   if (!script || script->IsStarted() || !source.script) return;
   script->SetSelf(this);
-  script->RunLoaded(*source.script);
+  script->RunLoaded(*source.script.Get());
   script->CallHook("OnClone", const_cast<GameObject*>(&source));
 }
 
 bool GameObject::CallScriptHook(const char* hook) { return script && script->IsStarted() && script->CallHook(hook); }
 
 void GameObject::RunScript(bool startedByNetwork) {
-  const std::string path =
-      Lua::ScriptPath(RunningGame::GetDirectory().ToStdString(), scriptFileName.ToStdString());
-  if (path.empty()) return;
-  if (!script) script = CreateScript();
-  if (!script) return;
-  script->SetSelf(this);
-  if (LuaScript* loaded = FindScriptByFile(path.c_str()); loaded && loaded != script) {
-    script->RunLoaded(*loaded);
-  } else {
-    script->Run(path.c_str());
-  }
+  LuaScript* started = StartOwnScript(script, *this, scriptFileName, true);
+  if (!started) return;
   scriptStarted = 1;
-  if (!startedByNetwork) script->CallHook("Constructor");
+  if (!startedByNetwork) started->CallHook("Constructor");
 }
 
 void GameObject::OnStart() {
@@ -192,8 +174,7 @@ void GameObject::RemoveFromWorld() {
     physics->RemoveRigidBody(physicsId);
     physicsId = 0;
   }
-  DestroyScript(script);
-  script = nullptr;
+  script.Destroy();
   managedObjects.clear();
   managedObjectNames.clear();
   worldRemovalDone = 1;
@@ -570,23 +551,16 @@ void GameObject::Save(Core::File& file) {
   file.WriteValue(scriptStarted);
   // The script keeps its state in its managed objects: their records follow.
   if (!scripted || !scriptStarted || !script || !script->IsStarted()) return;
-  for (const auto& object : managedObjects) {
-    if (object) object->Save(file);
-  }
-  script->CallHook("Save");
+  SaveScriptState(*script.Get(), managedObjects, file);
 }
 
-// A started script is run again from its file; its "Constructor" makes the
-// managed objects anew, which then read their records.
+// A started script is run again from its file.
 void GameObject::Load(Core::File& file) {
   ReadRecord(file);
   if (!scripted || scriptFileName.empty() || !scriptStarted) return;
   RunScript(false);
   if (!script || !script->IsStarted()) return;
-  for (const auto& object : managedObjects) {
-    if (object) object->Load(file);
-  }
-  script->CallHook("Load");
+  LoadScriptState(*script.Get(), managedObjects, file);
 }
 
 void GameObject::ReadRecord(Core::File& file) {

@@ -7,6 +7,7 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_TransformationGroup.h"
+#include "Lua_ScriptEngine.h"
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
@@ -245,7 +246,7 @@ class GameObject : public Core::Object {
   // The script's name below the scripts folder; stored, run by RunScript.
   void SetScript(const Core::String& fileName) { scriptFileName = fileName; }
   const Core::String& GetScriptFileName() const { return scriptFileName; }
-  LuaScript* GetScript() override { return script; }
+  LuaScript* GetScript() override { return script.Get(); }
   bool IsScripted() const { return scripted != 0; }
   void SetScripted(bool on) { scripted = on ? 1 : 0; }
   bool IsScriptStarted() const { return scriptStarted != 0; }
@@ -328,8 +329,9 @@ class GameObject : public Core::Object {
 
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
-  // Owned: destroyed when the object leaves the world.
-  LuaScript* script = nullptr;
+  // Owned: destroyed when the object leaves the world. An object kept past
+  // the script state's close forgets it.
+  ScriptHold script;
   std::uint8_t cloneScript = 0;
   Core::String scriptFileName;
   std::uint8_t scripted = 0;

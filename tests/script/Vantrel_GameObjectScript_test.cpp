@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,63 +6,18 @@
 #include <string>
 
 #include "Core_File.h"
-#include "HeadlessTest.h"
 #include "Lua_ScriptEngine.h"
-#include "OS_MessageBox.h"
-#include "OS_Path.h"
+#include "ScriptFolderTest.h"
 #include "ScriptTestSupport.h"
 #include "Vantrel_GameObject.h"
-#include "Vantrel_RunningGame.h"
 
 namespace {
 
 using Vantrel::GameObject;
 using Handle = Core::SmartPtr<GameObject>;
 
-int shownBoxes = 0;
-OS::MessageResult CountBox(const OS::MessageBoxRequest&) {
-  ++shownBoxes;
-  return OS::MessageResult::Ok;
-}
-
-constexpr const char* HookLog = R"lua(
-log = ""
-function Constructor() log = log .. "C" end
-function OnStart() log = log .. "S" end
-function Update(dt) log = log .. "U" .. dt end
-function OnEnd() log = log .. "E" end
-function Destroy() log = log .. "D" end
-function Save() log = log .. "W" end
-function Load() log = log .. "R" end
-function OnClone(source) log = log .. "K" cloneSource = source end
-)lua";
-
-// Scripts of a test live in a folder of their own below the game's scripts
-// folder, named as objects name them.
-class GameObjectScriptTest : public HeadlessTest {
+class GameObjectScriptTest : public ScriptFolderTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    shownBoxes = 0;
-    previousBox = OS::SetMessageBoxReporter(&CountBox);
-    ASSERT_TRUE(Lua::OpenState());
-    sub = "zept_objects_" + std::to_string(getpid());
-    folder = OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub);
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override {
-    Lua::CloseState();
-    OS::SetMessageBoxReporter(previousBox);
-    std::filesystem::remove_all(folder);
-    HeadlessTest::TearDown();
-  }
-
-  // Writes the script and answers the name an object gives it.
-  std::string Write(const std::string& file, const std::string& text) {
-    std::ofstream(folder / file, std::ios::binary) << text;
-    return sub + "\\" + file;
-  }
-
   static Handle Scripted(const std::string& name) {
     Handle object(ENGINE_NEW GameObject());
     object->SetScript(Core::String(name));
@@ -72,25 +26,12 @@ class GameObjectScriptTest : public HeadlessTest {
   }
 
   static std::string Global(GameObject& object, const char* name) {
-    lua_State* thread = object.GetScript()->GetThread();
-    lua_getfield(thread, LUA_GLOBALSINDEX, name);
-    const char* text = lua_tostring(thread, -1);
-    std::string value = text ? text : "nil";
-    lua_pop(thread, 1);
-    return value;
+    return ScriptFolderTest::Global(object.GetScript(), name);
   }
 
   static void* UserdataObject(GameObject& object, const char* name) {
-    lua_State* thread = object.GetScript()->GetThread();
-    lua_getfield(thread, LUA_GLOBALSINDEX, name);
-    void* pointer = lua_type(thread, -1) == LUA_TUSERDATA ? *static_cast<void**>(lua_touserdata(thread, -1)) : nullptr;
-    lua_pop(thread, 1);
-    return pointer;
+    return ScriptFolderTest::UserdataObject(object.GetScript(), name);
   }
-
-  std::filesystem::path folder;
-  std::string sub;
-  OS::MessageBoxReporter previousBox = nullptr;
 };
 
 TEST_F(GameObjectScriptTest, AnObjectsScriptReceivesItsHooksInOrder) {
@@ -190,17 +131,7 @@ TEST_F(GameObjectScriptTest, SavedScriptsRunAgainFromTheirFileOnLoad) {
 // Names come from saved games and peers: none may reach a file outside the
 // scripts folder, whether run directly or from a loaded record.
 TEST_F(GameObjectScriptTest, ScriptNamesStayInsideTheScriptsFolder) {
-  // A script just outside the folder, which a ".." step would reach.
-  const std::filesystem::path outside = folder.parent_path().parent_path() / (sub + "_outside.lua");
-  std::ofstream(outside, std::ios::binary) << HookLog;
-  const std::string names[] = {
-      "..\\" + sub + "_outside.lua",
-      sub + "\\..\\..\\" + sub + "_outside.lua",
-      "/etc/passwd",
-      "\\" + sub + "\\hooks.lua",
-      "C:\\hooks.lua",
-      "",
-  };
+  const std::vector<std::string> names = NamesLeavingTheFolder();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const Handle direct = Scripted(name);
@@ -220,7 +151,26 @@ TEST_F(GameObjectScriptTest, ScriptNamesStayInsideTheScriptsFolder) {
     EXPECT_EQ(loaded->GetScript(), nullptr);
   }
   EXPECT_EQ(shownBoxes, 0);
-  std::filesystem::remove(outside);
+}
+
+// Closing the state destroys every script in it; an object kept past the
+// close must neither call into its freed script nor, once a new state has
+// made a script where the old one was, destroy that one as its own.
+TEST_F(GameObjectScriptTest, AnObjectKeptPastTheStateForgetsItsScript) {
+  const Handle object = Scripted(Write("hooks.lua", HookLog));
+  object->RunScript(false);
+  ASSERT_NE(object->GetScript(), nullptr);
+  Lua::CloseState();
+  EXPECT_EQ(object->GetScript(), nullptr);
+  object->OnStart();
+  object->Update(0.5f);
+  ASSERT_TRUE(Lua::OpenState());
+  LuaScript* other = CreateScript();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(object->GetScript(), nullptr);
+  object->RemoveFromWorld();
+  EXPECT_EQ(GetScriptCount(), 1u);
+  EXPECT_EQ(FindScriptByFile(""), other);
 }
 
 }  // namespace
