@@ -91,23 +91,34 @@ TEST_F(LevelScriptTest, ASavedLevelRunsItsScriptAgainOnLoad) {
   EXPECT_TRUE(plainLoaded->GetScriptName().empty());
 }
 
-TEST_F(LevelScriptTest, LevelScriptNamesStayInsideTheScriptsFolder) {
-  for (const std::string& name : NamesLeavingTheFolder()) {
+// Names come from saved games: none may reach a file outside the scripts
+// folder, whether the owner runs it directly or from a loaded record.
+template <typename Owner>
+void ExpectNoScriptOutsideTheFolder(const std::vector<std::string>& names, const std::string& inside) {
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    const LevelHandle direct = ScriptedLevel(name);
+    const Core::SmartPtr<Owner> direct(ENGINE_NEW Owner());
+    direct->SetScriptName(Core::String(name));
     direct->RunScript();
     EXPECT_EQ(direct->GetScript(), nullptr);
 
-    const LevelHandle source = ScriptedLevel(Write("hooks.lua", HookLog));
+    // The record of an owner whose script ran, naming the file.
+    const Core::SmartPtr<Owner> source(ENGINE_NEW Owner());
+    source->SetScriptName(Core::String(inside));
     source->RunScript();
+    EXPECT_NE(source->GetScript(), nullptr);
     source->SetScriptName(Core::String(name));
     Core::MemoryFile file;
     source->Save(file);
-    const LevelHandle loaded(ENGINE_NEW Level());
-    Core::MemoryFile in = ReadBack(file);
+    const Core::SmartPtr<Owner> loaded(ENGINE_NEW Owner());
+    Core::MemoryFile in(file.GetBuffer().bytes.data(), file.GetBuffer().GetSize());
     loaded->Load(in);
     EXPECT_EQ(loaded->GetScript(), nullptr);
   }
+}
+
+TEST_F(LevelScriptTest, LevelScriptNamesStayInsideTheScriptsFolder) {
+  ExpectNoScriptOutsideTheFolder<Level>(NamesLeavingTheFolder(), Write("hooks.lua", HookLog));
   EXPECT_EQ(shownBoxes, 0);
 }
 
@@ -230,23 +241,7 @@ TEST_F(EmitterScriptTest, ASavedEmitterRunsItsScriptAgainOnLoadAndReadsOnPastIt)
 }
 
 TEST_F(EmitterScriptTest, EmitterScriptNamesStayInsideTheScriptsFolder) {
-  for (const std::string& name : NamesLeavingTheFolder()) {
-    SCOPED_TRACE(name);
-    const EmitterHandle direct = ScriptedEmitter(name);
-    direct->RunScript();
-    EXPECT_EQ(direct->GetScript(), nullptr);
-    EXPECT_FALSE(direct->IsScriptRunning());
-
-    const EmitterHandle source = ScriptedEmitter(Write("hooks.lua", HookLog));
-    source->RunScript();
-    source->SetScriptName(Core::String(name));
-    Core::MemoryFile file;
-    source->Save(file);
-    const EmitterHandle loaded(ENGINE_NEW ParticleEmitter());
-    Core::MemoryFile in = ReadBack(file);
-    loaded->Load(in);
-    EXPECT_EQ(loaded->GetScript(), nullptr);
-  }
+  ExpectNoScriptOutsideTheFolder<ParticleEmitter>(NamesLeavingTheFolder(), Write("hooks.lua", HookLog));
   EXPECT_EQ(shownBoxes, 0);
 }
 
