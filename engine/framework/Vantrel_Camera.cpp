@@ -58,6 +58,7 @@ Camera::Camera(const Camera& source)
       fieldOfView(source.fieldOfView),
       removedFromWorld(source.removedFromWorld) {
   GetSceneNode()->AddChild(Core::SmartPtr<Engine::Node>(engineCamera.Get()));
+  StartClonedScript(source);
 }
 
 // The listener must never outlive its camera.

@@ -12,9 +12,11 @@ Circle::Circle(float radius) : engineCircle(ENGINE_NEW Engine::Circle(radius, Ou
 }
 
 Circle::Circle(const Circle& source) : GameObject(source), radius(source.radius) {
-  if (!source.engineCircle) return;
-  engineCircle = source.engineCircle->Clone();
-  Line::Attach(*this, nullptr, engineCircle.Get());
+  if (source.engineCircle) {
+    engineCircle = source.engineCircle->Clone();
+    Line::Attach(*this, nullptr, engineCircle.Get());
+  }
+  StartClonedScript(source);
 }
 
 Circle* Circle::Clone() const { return ENGINE_NEW Circle(*this); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core_Clock.h"
+#include "Lua_ScriptEngine.h"
 #include "Vantrel_ContactGeneration.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
@@ -27,6 +28,9 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
     : Engine::RenderingApplication(settings) {
   hud.reset(ENGINE_NEW GUI::HUD());
   instance = this;
+  // Scripts run in one state, open before the level builder's first script;
+  // a state opened by someone else (a test) stays theirs.
+  ownsScriptState = Lua::OpenState();
   levelFactory = factory;
   frameStartTime = Core::GetTimeMs();
   lastFramePeriod = 0.0;
@@ -59,6 +63,7 @@ Game::~Game() {
   levelFactory = nullptr;
   managedObjects.clear();
   managedObjectNames.clear();
+  CloseScriptState();
   if (instance == this) instance = nullptr;
 }
 
@@ -170,6 +175,14 @@ void Game::Shutdown() {
   // leaves the deleting to the last holder.
   managedObjects.clear();
   managedObjectNames.clear();
+  CloseScriptState();
+}
+
+// After the last script: the level and its objects have let theirs go.
+void Game::CloseScriptState() {
+  if (!ownsScriptState) return;
+  ownsScriptState = false;
+  Lua::CloseState();
 }
 
 void Game::ClearCollisionAssets() {

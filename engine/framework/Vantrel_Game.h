@@ -234,8 +234,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RebuildCurrentLevel();
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
+  void CloseScriptState();
 
   LuaScript* script = nullptr;
+  bool ownsScriptState = false;
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
   Core::SmartPtr<LevelFactory> levelFactory;

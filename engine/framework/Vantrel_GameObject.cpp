@@ -6,6 +6,8 @@
 #include "Collision_Engine.h"
 #include "Collision_MainCollisionObject.h"
 #include "Core_File.h"
+#include "Lua_ScriptEngine.h"
+#include "Vantrel_OwnScript.h"
 #include "Math_Angles.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector3.h"
@@ -15,6 +17,7 @@
 #include "Vantrel_Layer.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_RunningEngines.h"
+#include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
 
@@ -71,17 +74,55 @@ GameObject::GameObject(const GameObject& source)
   if (auto* physics = GetRunningPhysicsEngine(); physics && source.physicsId != 0) {
     physicsId = physics->CloneRigidBody(source.physicsId, this);
   }
+  if (!source.scripted || !source.script) return;
+  cloneScript = 1;
+  CloneManagedObjects(script, source.managedObjects, source.managedObjectNames, managedObjects, managedObjectNames);
 }
 
 GameObject::~GameObject() { RemoveFromWorld(); }
 
+void GameObject::StartClonedScript(const GameObject& source) {
+  if (!script || script->IsStarted() || !source.script) return;
+  script->SetSelf(this);
+  script->RunLoaded(*source.script.Get());
+  script->CallHook("OnClone", const_cast<GameObject*>(&source));
+}
+
+bool GameObject::CallScriptHook(const char* hook) { return script && script->IsStarted() && script->CallHook(hook); }
+
+void GameObject::RunScript(bool startedByNetwork) {
+  LuaScript* started = StartOwnScript(script, *this, scriptFileName, true);
+  if (!started) return;
+  scriptStarted = 1;
+  if (!startedByNetwork) started->CallHook("Constructor");
+}
+
+void GameObject::OnStart() {
+  if (scripted) CallScriptHook("OnStart");
+}
+
+void GameObject::OnEnd() {
+  if (scripted) CallScriptHook("OnEnd");
+}
+
+void GameObject::OnUpdate(float dt) {
+  if (scripted && script && script->IsStarted()) script->CallHook("Update", dt);
+}
+
 int GameObject::VovoToLua(lua_State* L) { return PushToLua(L, "GameObject"); }
 
-GameObject* GameObject::Clone() const { return ENGINE_NEW GameObject(*this); }
+GameObject* GameObject::Clone() const {
+  auto* copy = ENGINE_NEW GameObject(*this);
+  copy->StartClonedScript(*this);
+  return copy;
+}
 
 // --- Lifecycle -----------------------------------------------------------------
 
 void GameObject::Destroy() {
+  if (removed || destroyPending) return;
+  CallScriptHook("Destroy");
+  // The script may have destroyed the object itself.
   if (removed || destroyPending) return;
   destroyPending = 1;
   if (layer) layer->RemoveGameObject(this);
@@ -133,6 +174,7 @@ void GameObject::RemoveFromWorld() {
     physics->RemoveRigidBody(physicsId);
     physicsId = 0;
   }
+  script.Destroy();
   managedObjects.clear();
   managedObjectNames.clear();
   worldRemovalDone = 1;
@@ -507,9 +549,19 @@ void GameObject::Save(Core::File& file) {
   file << scriptFileName;
   file.WriteValue(cloneScript);
   file.WriteValue(scriptStarted);
+  // The script keeps its state in its managed objects: their records follow.
+  if (!scripted || !scriptStarted || !script || !script->IsStarted()) return;
+  SaveScriptState(*script.Get(), managedObjects, file);
 }
 
-void GameObject::Load(Core::File& file) { ReadRecord(file); }
+// A started script is run again from its file.
+void GameObject::Load(Core::File& file) {
+  ReadRecord(file);
+  if (!scripted || scriptFileName.empty() || !scriptStarted) return;
+  RunScript(false);
+  if (!script || !script->IsStarted()) return;
+  LoadScriptState(*script.Get(), managedObjects, file);
+}
 
 void GameObject::ReadRecord(Core::File& file) {
   position.Load(file);

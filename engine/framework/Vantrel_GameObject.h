@@ -7,6 +7,7 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_TransformationGroup.h"
+#include "Lua_ScriptEngine.h"
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
@@ -73,13 +74,15 @@ class GameObject : public Core::Object {
   // Queues the object's removal from its layer, once; outside a layer it only
   // marks the object.
   virtual void Destroy();
-  virtual void OnStart() {}
-  virtual void OnEnd() {}
+  // Each calls the script's hook of its name once the script has started.
+  virtual void OnStart();
+  virtual void OnEnd();
   // Ages the object (when it has a lifetime) and destroys it once the age is
   // strictly past the lifetime, skipping that frame's OnUpdate and
   // ClassUpdate; else OnUpdate, then ClassUpdate.
   virtual void Update(float dt);
-  virtual void OnUpdate(float) {}
+  // The script's "Update" with dt.
+  virtual void OnUpdate(float dt);
   // Leaves the layer, the mounts, the collision and physics engines and
   // releases the managed objects; runs once.
   virtual void RemoveFromWorld();
@@ -240,9 +243,19 @@ class GameObject : public Core::Object {
   void AddManagedObject(Core::Object* object, const Core::String& objectName);
   std::int32_t GetManagedObjectsCount() const { return static_cast<std::int32_t>(managedObjects.size()); }
 
-  // Script fields: kept, copied and saved; nothing runs a script yet.
+  // The script's name below the scripts folder; stored, run by RunScript.
   void SetScript(const Core::String& fileName) { scriptFileName = fileName; }
   const Core::String& GetScriptFileName() const { return scriptFileName; }
+  LuaScript* GetScript() override { return script.Get(); }
+  bool IsScripted() const { return scripted != 0; }
+  void SetScripted(bool on) { scripted = on ? 1 : 0; }
+  bool IsScriptStarted() const { return scriptStarted != 0; }
+  // Starts the named script with this object as its "self": from the chunk
+  // of a script already compiled from the same file, else from the file.
+  // "Constructor" follows unless the start comes with a network record.
+  // A name that would leave the scripts folder (an absolute name, a ".."
+  // step) runs nothing: names come from saved games and peers.
+  void RunScript(bool startedByNetwork);
 
   // Shared over the network: the network layer gives the object its identity.
   bool IsNetworkObject() const { return networkIdentity.Get() != nullptr; }
@@ -290,6 +303,13 @@ class GameObject : public Core::Object {
   };
   NetworkSyncState ReadNetworkSync(Core::File& file) const;
   void ApplyNetworkSync(const NetworkSyncState& state);
+  // A copy's script, made by the copy constructor, starts from the source's
+  // kept chunk with the copy as "self" and gets "OnClone" with the source.
+  // Each copying class calls it once construction has reached its own type,
+  // so "self" is pushed as that class; later calls do nothing.
+  void StartClonedScript(const GameObject& source);
+  // Calls the hook of a script that has started; false otherwise.
+  bool CallScriptHook(const char* hook);
 
  private:
   friend class Layer;
@@ -309,6 +329,9 @@ class GameObject : public Core::Object {
 
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
   std::vector<Core::String> managedObjectNames;
+  // Owned: destroyed when the object leaves the world. An object kept past
+  // the script state's close forgets it.
+  ScriptHold script;
   std::uint8_t cloneScript = 0;
   Core::String scriptFileName;
   std::uint8_t scripted = 0;

@@ -81,6 +81,7 @@ void GameObject::NetworkSave(Core::File& file) {
   NetworkFile::WriteString(file, scriptFileName);
   file.WriteValue(cloneScript);
   file.WriteValue(scriptStarted);
+  if (scripted) CallScriptHook("NetworkSave");
 }
 
 void GameObject::NetworkLoad(Core::File& file) {
@@ -119,6 +120,9 @@ void GameObject::NetworkLoad(Core::File& file) {
   ReadString(file, scriptFileName);
   cloneScript = ReadByte(file);
   scriptStarted = ReadByte(file);
+  if (file.HasFailed() || !scripted || !scriptStarted) return;
+  RunScript(false);
+  CallScriptHook("NetworkLoad");
 }
 
 void GameObject::NetworkSyncSend(Core::File& file) {
@@ -127,6 +131,7 @@ void GameObject::NetworkSyncSend(Core::File& file) {
   file.WriteValue(scripted);
   file.WriteValue(scriptStarted);
   if (scripted && scriptStarted) NetworkFile::WriteString(file, scriptFileName);
+  if (scripted) CallScriptHook("NetworkSyncSend");
 }
 
 GameObject::NetworkSyncState GameObject::ReadNetworkSync(Core::File& file) const {
@@ -164,7 +169,11 @@ void GameObject::ApplyNetworkSync(const NetworkSyncState& state) {
   SetVisible(state.visible != 0);
   modulationColor = state.color;
   scripted = state.scripted;
-  if (state.scripted && state.senderStarted) scriptFileName = state.scriptFileName;
+  if (!state.scripted || !state.senderStarted) return;
+  scriptFileName = state.scriptFileName;
+  // The sender's script has made its objects already: no "Constructor" here.
+  if (!scriptStarted) RunScript(true);
+  CallScriptHook("NetworkSyncReceive");
 }
 
 void GameObject::NetworkSyncReceive(Core::File& file) {

@@ -8,6 +8,7 @@
 #include "Math_Vector3.h"
 #include "Sound_Engine.h"
 #include "Vantrel_Camera.h"
+#include "Vantrel_OwnScript.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Sprite.h"
 
@@ -64,11 +65,26 @@ Level::~Level() { Unload(); }
 
 int Level::VovoToLua(lua_State* L) { return PushToLua(L, "Level"); }
 
-// The script engine is not part of this build: a level never has a running
-// script, so the hooks have nobody to call.
-void Level::OnStart() {}
-void Level::OnEnd() {}
-void Level::Update(float) {}
+void Level::OnStart() { CallScriptHook("OnStart"); }
+void Level::OnEnd() { CallScriptHook("OnEnd"); }
+
+void Level::Update(float dt) {
+  if (LuaScript* running = ReadyScript()) running->CallHook("Update", dt);
+}
+
+LuaScript* Level::ReadyScript() const {
+  LuaScript* running = script.Get();
+  return running && running->IsStarted() ? running : nullptr;
+}
+
+void Level::CallScriptHook(const char* hook) {
+  if (LuaScript* running = ReadyScript()) running->CallHook(hook);
+}
+
+// A level's script always runs from its file: no other level's chunk stands in.
+void Level::RunScript() {
+  if (LuaScript* started = StartOwnScript(script, *this, scriptName, false)) started->CallHook("Constructor");
+}
 
 // Every object of the first layer is updated before any of the second.
 void Level::UpdateFrame(float dt) {
@@ -185,7 +201,7 @@ void Level::Unload() {
   }
   viewports.clear();
   if (Engine::SceneGraph* scene = GameSceneGraph()) scene->RemoveAllChildren();
-  script = nullptr;
+  script.Destroy();
   ReleaseManagedObjects();
   unloaded = 1;
 }
@@ -228,6 +244,10 @@ void Level::Save(Core::File& file) {
   file.WriteValue(clearBackBuffer);
   file << (script ? scriptName : Core::String());
   ForEachSprite([&file](Sprite& sprite) { sprite.SaveCollidedSpriteIds(file); });
+  // The script keeps its state in its managed objects: their records follow.
+  LuaScript* running = ReadyScript();
+  if (!running) return;
+  SaveScriptState(*running, managedObjects, file);
 }
 
 void Level::Load(Core::File& file) {
@@ -260,6 +280,13 @@ void Level::Load(Core::File& file) {
   // The collision results came back with the collision engine; only the
   // objects they met are named here, by id, now that every layer is read.
   ForEachSprite([this, &file](Sprite& sprite) { sprite.LoadCollidedSpriteIds(file, this); });
+  // The script runs again from its file; its "Constructor" makes the managed
+  // objects anew, which then read their records.
+  if (scriptName.empty() || file.HasFailed()) return;
+  RunScript();
+  LuaScript* running = ReadyScript();
+  if (!running) return;
+  LoadScriptState(*running, managedObjects, file);
 }
 
 // --- The sprites' collided objects ---------------------------------------------------

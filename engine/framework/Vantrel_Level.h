@@ -5,6 +5,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Lua_ScriptEngine.h"
 #include "Math_Color.h"
 #include "Vantrel_Jukebox.h"
 #include "Vantrel_Layer.h"
@@ -28,13 +29,13 @@ class Level : public Core::Object {
   // Unloads (nothing when already unloaded).
   ~Level() override;
 
-  LuaScript* GetScript() override { return script; }
+  LuaScript* GetScript() override { return script.Get(); }
   int VovoToLua(lua_State* L) override;
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
-  // The hooks call the level script's function of the same name once the
-  // level has a running script; without one they do nothing.
+  // The hooks call the level script's function of the same name ("Update"
+  // with dt) once the level's script has run; without one they do nothing.
   virtual void OnStart();
   virtual void OnEnd();
   virtual void Update(float dt);
@@ -90,9 +91,12 @@ class Level : public Core::Object {
   const Math::Color& GetClearColor() const { return clearColor; }
   void SetName(const Core::String& text) { name = text; }
   const Core::String& GetName() const { return name; }
-  // The level's script file below the scripts folder; stored, not run.
+  // The level's script file below the scripts folder; stored, run by RunScript.
   void SetScriptName(const Core::String& file) { scriptName = file; }
   const Core::String& GetScriptName() const { return scriptName; }
+  // Runs the named script from its file with the level as "self", then its
+  // "Constructor". A name that would leave the scripts folder runs nothing.
+  void RunScript();
 
   // The level's music: updated every frame after its layers, stopped and
   // released when the level unloads. Null allowed.
@@ -105,11 +109,15 @@ class Level : public Core::Object {
 
  private:
   void ReleaseManagedObjects();
+  // The script once it has run, else null.
+  LuaScript* ReadyScript() const;
+  void CallScriptHook(const char* hook);
   // Every attached sprite, as GetGameObjects orders them.
   template <typename Action>
   void ForEachSprite(Action action) const;
 
-  LuaScript* script = nullptr;
+  // Destroyed when the level unloads.
+  ScriptHold script;
   std::vector<Core::SmartPtr<Layer>> layers;
   Core::SmartPtr<JukeBox> jukebox;
   std::vector<Core::SmartPtr<Viewport>> viewports;

@@ -34,9 +34,11 @@ Line::Line(const Math::Point2D& start, const Math::Point2D& end) : engineLines(N
 }
 
 Line::Line(const Line& source) : GameObject(source) {
-  if (!source.engineLines) return;
-  engineLines = source.engineLines->Clone();
-  Attach(*this, nullptr, engineLines.Get());
+  if (source.engineLines) {
+    engineLines = source.engineLines->Clone();
+    Attach(*this, nullptr, engineLines.Get());
+  }
+  StartClonedScript(source);
 }
 
 Line* Line::Clone() const { return ENGINE_NEW Line(*this); }

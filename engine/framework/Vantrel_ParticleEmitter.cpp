@@ -7,7 +7,9 @@
 
 #include "Core_File.h"
 #include "Core_Random.h"
+#include "Lua_Values.h"
 #include "Math_Angles.h"
+#include "Vantrel_OwnScript.h"
 
 namespace Vantrel {
 namespace {
@@ -81,20 +83,54 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
       scriptName(other.scriptName),
       scriptRunning(other.scriptRunning) {}
 
-ParticleEmitter::~ParticleEmitter() = default;
+ParticleEmitter::~ParticleEmitter() { script.Destroy(); }
 
 int ParticleEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "ParticleEmitter"); }
 
-ParticleEmitter* ParticleEmitter::Clone() const { return ENGINE_NEW ParticleEmitter(*this); }
+ParticleEmitter* ParticleEmitter::Clone() const { return CopyOf(*this); }
+
+void ParticleEmitter::CloneScriptOf(const ParticleEmitter& source) {
+  scriptCloned = 0;
+  LuaScript* sourceScript = source.script.Get();
+  if (!scriptRunning || !sourceScript) return;
+  scriptCloned = 1;
+  LuaScript* copy =
+      CloneManagedObjects(script, source.managedObjects, source.managedObjectNames, managedObjects, managedObjectNames);
+  if (!copy) return;
+  copy->SetSelf(this);
+  copy->RunLoaded(*sourceScript);
+  copy->CallHook("OnClone", const_cast<ParticleEmitter*>(&source));
+}
+
+void ParticleEmitter::RunScript() {
+  LuaScript* started = StartOwnScript(script, *this, scriptName, true);
+  if (!started) return;
+  // A saved emitter's record holds its managed objects' records whenever
+  // the script runs; they are read back only when the script runs again.
+  runOnLoad = 1;
+  started->CallHook("Constructor");
+  scriptRunning = 1;
+}
+
+LuaScript* ParticleEmitter::RunningScript() const {
+  LuaScript* running = script.Get();
+  return scriptRunning && running && running->IsStarted() ? running : nullptr;
+}
+
+void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
+  if (!object) return;
+  managedObjects.emplace_back(object);
+  managedObjectNames.push_back(name);
+}
 
 void ParticleEmitter::Save(Core::File& file) {
   file.WriteValue(scriptRunning);
   file << scriptName;
   file.WriteValue(scriptCloned);
   file.WriteValue(runOnLoad);
-  // The managed objects' records and the script's own "Save" follow only for
-  // a script that is loaded and runs; no script is ever loaded here, so the
-  // record ends with the flags, as Load expects it to.
+  LuaScript* running = RunningScript();
+  if (!running) return;
+  SaveScriptState(*running, managedObjects, file);
 }
 
 void ParticleEmitter::Load(Core::File& file) {
@@ -102,18 +138,48 @@ void ParticleEmitter::Load(Core::File& file) {
   file >> scriptName;
   file.ReadValue(scriptCloned);
   file.ReadValue(runOnLoad);
+  if (file.HasFailed() || !scriptRunning || scriptName.empty() || !runOnLoad) return;
+  RunScript();
+  LuaScript* running = RunningScript();
+  if (!running) return;
+  LoadScriptState(*running, managedObjects, file);
 }
 
-void ParticleEmitter::GetPositionAndDirection(float, Math::Point2D&, Math::Vector2D&) {}
+namespace {
 
-void ParticleEmitter::Update(float) {}
+// The two answers of a script's "GetPositionAndDirection", read inside its call.
+struct Placement {
+  Math::Point2D position;
+  Math::Vector2D direction;
+};
+
+void ReadPlacement(lua_State* thread, int first, void* data) {
+  auto& placement = *static_cast<Placement*>(data);
+  placement.position = Lua::ToPoint2D(thread, first);
+  placement.direction = Lua::ToVector2D(thread, first + 1);
+}
+
+}  // namespace
+
+void ParticleEmitter::GetPositionAndDirection(float time, Math::Point2D& position, Math::Vector2D& direction) {
+  LuaScript* running = RunningScript();
+  if (!running) return;
+  Placement placement;
+  if (!running->CallHook("GetPositionAndDirection", time, 2, &ReadPlacement, &placement)) return;
+  position = placement.position;
+  direction = placement.direction;
+}
+
+void ParticleEmitter::Update(float dt) {
+  if (LuaScript* running = RunningScript()) running->CallHook("Update", dt);
+}
 
 // ---- point
 
 CORE_REGISTER_CLASS(PointEmitter, "Vantrel::PointEmitter")
 
 int PointEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "PointEmitter"); }
-PointEmitter* PointEmitter::Clone() const { return ENGINE_NEW PointEmitter(*this); }
+PointEmitter* PointEmitter::Clone() const { return CopyOf(*this); }
 
 void PointEmitter::Save(Core::File& file) {
   ParticleEmitter::Save(file);
@@ -139,7 +205,7 @@ void PointEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition, Ma
 CORE_REGISTER_CLASS(LineEmitter, "Vantrel::LineEmitter")
 
 int LineEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "LineEmitter"); }
-LineEmitter* LineEmitter::Clone() const { return ENGINE_NEW LineEmitter(*this); }
+LineEmitter* LineEmitter::Clone() const { return CopyOf(*this); }
 
 void LineEmitter::Save(Core::File& file) {
   ParticleEmitter::Save(file);
@@ -179,7 +245,7 @@ void RoundEmitter::Load(Core::File& file) {
 CORE_REGISTER_CLASS(CircleEmitter, "Vantrel::CircleEmitter")
 
 int CircleEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "CircleEmitter"); }
-CircleEmitter* CircleEmitter::Clone() const { return ENGINE_NEW CircleEmitter(*this); }
+CircleEmitter* CircleEmitter::Clone() const { return CopyOf(*this); }
 
 void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
   const Math::Vector2D u = Direction(RandomFloat(0.0f, FullTurn));
@@ -190,7 +256,7 @@ void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math
 CORE_REGISTER_CLASS(DiskEmitter, "Vantrel::DiskEmitter")
 
 int DiskEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "DiskEmitter"); }
-DiskEmitter* DiskEmitter::Clone() const { return ENGINE_NEW DiskEmitter(*this); }
+DiskEmitter* DiskEmitter::Clone() const { return CopyOf(*this); }
 
 void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
   // Distance first, then the angle: the draws keep this order.
@@ -225,7 +291,7 @@ Math::Vector2D QuadEmitter::SideNormal(int side) {
 CORE_REGISTER_CLASS(RectangleEmitter, "Vantrel::RectangleEmitter")
 
 int RectangleEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "RectangleEmitter"); }
-RectangleEmitter* RectangleEmitter::Clone() const { return ENGINE_NEW RectangleEmitter(*this); }
+RectangleEmitter* RectangleEmitter::Clone() const { return CopyOf(*this); }
 
 void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
   const int side = DrawSide();
@@ -239,7 +305,7 @@ void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, M
 CORE_REGISTER_CLASS(FilledRectangleEmitter, "Vantrel::FilledRectangleEmitter")
 
 int FilledRectangleEmitter::VovoToLua(lua_State* L) { return PushToLua(L, "FilledRectangleEmitter"); }
-FilledRectangleEmitter* FilledRectangleEmitter::Clone() const { return ENGINE_NEW FilledRectangleEmitter(*this); }
+FilledRectangleEmitter* FilledRectangleEmitter::Clone() const { return CopyOf(*this); }
 
 void FilledRectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
   const int side = DrawSide();

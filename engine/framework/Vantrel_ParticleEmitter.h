@@ -5,6 +5,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Lua_ScriptEngine.h"
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
@@ -35,11 +36,15 @@ class ParticleEmitter : public Core::Object {
  public:
   ParticleEmitter() = default;
   // A copy takes the script's name and flags but neither the script nor the
-  // managed objects: those come from the script clone step, when a script runs.
+  // managed objects: Clone's script step gives it those.
   ParticleEmitter(const ParticleEmitter& other);
+  // Destroys the script.
   ~ParticleEmitter() override;
 
+  LuaScript* GetScript() override { return script.Get(); }
   int VovoToLua(lua_State* L) override;
+  // The copy of a running script's emitter restarts from the source's chunk
+  // with clones of its managed objects, then gets "OnClone" with the source.
   ParticleEmitter* Clone() const override;
   // u8 script running, the script name, u8 script cloned, u8 run on load;
   // the managed objects' records follow only for a script that runs.
@@ -47,16 +52,41 @@ class ParticleEmitter : public Core::Object {
   void Load(Core::File& file) override;
 
   // `time` is the frame time when a particle comes to life, 0 when a system
-  // refills its records. Without a running script both are left as passed in.
+  // refills its records. The base asks a running script's
+  // "GetPositionAndDirection"(time) for a point and a vector table; without
+  // a running script, or when the call fails, both are left as passed in.
   virtual void GetPositionAndDirection(float time, Math::Point2D& position, Math::Vector2D& direction);
+  // A running script's "Update"(dt), for every shape too.
   virtual void Update(float dt);
 
   void SetScriptName(const Core::String& name) { scriptName = name; }
   const Core::String& GetScriptName() const { return scriptName; }
   bool IsScriptRunning() const { return scriptRunning != 0; }
   bool GetRunOnLoad() const { return runOnLoad != 0; }
+  // Runs the named script with the emitter as "self" (from the kept chunk of
+  // a script already compiled from that file), then its "Constructor". A
+  // name that would leave the scripts folder runs nothing. A saved emitter
+  // whose script ran runs it again when loaded.
+  void RunScript();
+  // Held counted and released with the emitter; the name is its script global.
+  void AddManagedObject(Core::Object* object, const Core::String& name);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+
+ protected:
+  // Each class's Clone: the copy, then the script step with the copy pushed
+  // as its own class.
+  template <typename Emitter>
+  static Emitter* CopyOf(const Emitter& source) {
+    auto* copy = ENGINE_NEW Emitter(source);
+    copy->CloneScriptOf(source);
+    return copy;
+  }
 
  private:
+  void CloneScriptOf(const ParticleEmitter& source);
+  // The script once it has run, else null.
+  LuaScript* RunningScript() const;
+
   // Objects the script hands over with "AddManagedObject", held counted and
   // released with the emitter; the names are their script globals.
   std::vector<Core::SmartPtr<Core::Object>> managedObjects;
@@ -65,6 +95,8 @@ class ParticleEmitter : public Core::Object {
   std::uint8_t runOnLoad = 0;
   Core::String scriptName;
   std::uint8_t scriptRunning = 0;
+  // Owned; destroyed with the emitter.
+  ScriptHold script;
 };
 
 // One point; directions drawn between two angles in degrees.

@@ -62,6 +62,7 @@ ParticleSystemBase::ParticleSystemBase(const ParticleSystemBase& source)
   if (source.engineParticleSystem) {
     AttachNode(Core::SmartPtr<Engine::ParticleSystem>(source.engineParticleSystem->Clone()));
   }
+  StartClonedScript(source);
 }
 
 ParticleSystemBase::~ParticleSystemBase() = default;

@@ -52,6 +52,7 @@ Sound::Sound(const Sound& source)
   // An unbound original stays unbound in its copy; a bound one is bound again
   // by name, which finds its static buffer in the cache or opens a new stream.
   if (source.buffer) Bind(source.fileName);
+  StartClonedScript(source);
 }
 
 Sound::~Sound() = default;

@@ -55,6 +55,7 @@ Sprite::Sprite(const Sprite& source)
       collisionDataColor(source.collisionDataColor),
       boundingRectangleColor(source.boundingRectangleColor) {
   if (source.engineSprite) AttachEngineSprite(source.engineSprite->Clone());
+  StartClonedScript(source);
 }
 
 // The display objects belong to the layer: only the sprite's hold on them goes.

@@ -30,6 +30,7 @@ Text::Text(const Core::String& text, const Core::String& fontPath)
 
 Text::Text(const Text& source) : GameObject(source), engineText(source.engineText->Clone()) {
   GetSceneNode()->AddChild(Core::SmartPtr<Engine::Node>(engineText.Get()));
+  StartClonedScript(source);
 }
 
 int Text::VovoToLua(lua_State* L) { return PushToLua(L, "Text"); }

@@ -77,6 +77,8 @@ struct Engine {
   bool reported = false;
   std::string entryName;
   Lua::LineReporter reporter = nullptr;
+  // Counts the states opened: a script hold names the state its script lives in.
+  std::uint64_t stateSerial = 0;
 };
 
 Engine engine;
@@ -223,6 +225,9 @@ struct HookCall {
   const char* name;
   LuaScript::ArgumentPusher pushArguments;
   void* data;
+  int results = 0;
+  LuaScript::ResultReader readResults = nullptr;
+  void* resultData = nullptr;
   bool defined = false;
 };
 
@@ -232,7 +237,8 @@ int CallHookProtected(lua_State* thread) {
   if (!lua_isfunction(thread, -1)) return 0;
   call.defined = true;
   const int arguments = call.pushArguments ? call.pushArguments(thread, call.data) : 0;
-  lua_call(thread, arguments, 0);
+  lua_call(thread, arguments, call.results);
+  if (call.readResults) call.readResults(thread, lua_gettop(thread) - call.results + 1, call.resultData);
   return 0;
 }
 
@@ -388,9 +394,18 @@ int LuaScript::RunLoaded(const LuaScript& source) {
 }
 
 bool LuaScript::CallHook(const char* name, ArgumentPusher pushArguments, void* data) {
+  return Call(name, pushArguments, data, 0, nullptr, nullptr);
+}
+
+bool LuaScript::CallHook(const char* name, float argument, int results, ResultReader readResults, void* data) {
+  return Call(name, &PushNumber, &argument, results, readResults, data);
+}
+
+bool LuaScript::Call(const char* name, ArgumentPusher pushArguments, void* data, int results,
+                     ResultReader readResults, void* resultData) {
   if (!thread || !name) return false;
   if (!IsStarted() && std::string_view(name) != "OnClone") return false;
-  HookCall call{name, pushArguments, data};
+  HookCall call{name, pushArguments, data, results < 0 ? 0 : results, readResults, resultData};
   const int top = lua_gettop(thread);
   ScriptCall running(*this);
   Entry entry(thread, *this, name);
@@ -406,7 +421,9 @@ bool LuaScript::CallHook(const char* name, float dt) { return CallHook(name, &Pu
 
 bool LuaScript::CallHook(const char* name, Core::Object* argument) { return CallHook(name, &PushObject, argument); }
 
-void LuaScript::SetSelf(Core::Object* object) { SetGlobal("self", &PushObject, object); }
+void LuaScript::SetSelf(Core::Object* object) { SetGlobal("self", object); }
+
+void LuaScript::SetGlobal(const char* name, Core::Object* object) { SetGlobal(name, &PushObject, object); }
 
 void LuaScript::SetGlobal(const char* name, ArgumentPusher push, void* data) {
   const int top = lua_gettop(thread);
@@ -446,6 +463,20 @@ void DestroyScript(LuaScript* script) {
 }
 
 std::size_t GetScriptCount() { return engine.scripts.size(); }
+
+LuaScript* ScriptHold::Get() const {
+  return script && engine.state && state == engine.stateSerial ? script : nullptr;
+}
+
+void ScriptHold::Reset(LuaScript* made) {
+  script = made;
+  state = engine.stateSerial;
+}
+
+void ScriptHold::Destroy() {
+  if (LuaScript* live = Get()) DestroyScript(live);
+  script = nullptr;
+}
 
 namespace Lua {
 namespace {
@@ -504,6 +535,7 @@ bool OpenState(const Limits& limits) {
   // Threads inherit their creator's hook: every script thread counts.
   lua_sethook(L, &CountHook, LUA_MASKCOUNT, InstructionStep);
   engine.state = L;
+  ++engine.stateSerial;
   return true;
 }
 

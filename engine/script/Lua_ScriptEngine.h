@@ -48,12 +48,21 @@ class LuaScript : public Core::Object {
   bool CallHook(const char* name, float dt);
   // "OnClone" and the like: the object (pushed with its VovoToLua) is the one argument.
   bool CallHook(const char* name, Core::Object* argument);
+  // A function the engine wants answers from: called with `argument`, its
+  // `results` values (missing ones nil) are handed to `readResults` on the
+  // thread, from stack position `first`, while the call is still protected,
+  // so a Lua error the reader raises fails the call. True when the function
+  // is defined and neither it nor the reader failed.
+  using ResultReader = void (*)(lua_State* thread, int first, void* data);
+  bool CallHook(const char* name, float argument, int results, ResultReader readResults, void* data);
 
   // Stores the object as the script's global "self".
   void SetSelf(Core::Object* object);
   // Stores the one value `push` leaves (called on the thread) as the
   // script's own global `name`.
   void SetGlobal(const char* name, ArgumentPusher push, void* data);
+  // The object (pushed with its VovoToLua; nil for null) as the global `name`.
+  void SetGlobal(const char* name, Core::Object* object);
 
  private:
   friend LuaScript* CreateScript();
@@ -62,6 +71,8 @@ class LuaScript : public Core::Object {
   LuaScript() = default;
   bool Initialize();
   int Start(const char* what);
+  bool Call(const char* name, ArgumentPusher pushArguments, void* data, int results, ResultReader readResults,
+            void* resultData);
 
   lua_State* thread = nullptr;
   int threadReference = -2;  // LUA_NOREF
@@ -81,6 +92,29 @@ LuaScript* CreateScript();
 LuaScript* FindScriptByFile(const char* path);
 void DestroyScript(LuaScript* script);
 std::size_t GetScriptCount();
+
+// An owner's hold on its script. Closing the state destroys every script in
+// it, and an owner may outlive the state (a game object kept past its game):
+// a hold made before the close answers null from then on, so no owner reaches
+// a freed script, nor one that a later state happens to make at its address.
+class ScriptHold {
+ public:
+  ScriptHold() = default;
+  // One owner per script: a copied hold would destroy it twice.
+  ScriptHold(const ScriptHold&) = delete;
+  ScriptHold& operator=(const ScriptHold&) = delete;
+  LuaScript* Get() const;
+  LuaScript* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  // A script made in the state now open.
+  void Reset(LuaScript* made);
+  // Destroys the script while its state is open; the hold is empty after.
+  void Destroy();
+
+ private:
+  LuaScript* script = nullptr;
+  std::uint64_t state = 0;
+};
 
 namespace Lua {
 

@@ -3,6 +3,7 @@
 
 #include "Collision_CollisionActor.h"
 #include "Gui_Control.h"
+#include "Lua_ScriptEngine.h"
 #include "FrameworkTestGame.h"
 #include "Physics_RigidBody.h"
 
@@ -285,6 +286,23 @@ TEST_F(FrameworkTest, ShutdownEndsTheLevelThenReleasesWhatTheGameManages) {
   harness->Shutdown();
   EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0", "OnShutdown", "released game object"));
   EXPECT_EQ(shared->GetReferenceCount(), 1);
+}
+
+TEST_F(FrameworkTest, TheScriptStateLivesFromTheGamesStartToItsShutdown) {
+  StartLogging(LoggingFactory(1));
+  ASSERT_NE(Lua::GetState(), nullptr);
+  ASSERT_NE(CreateScript(), nullptr);
+  harness->Shutdown();
+  EXPECT_EQ(Lua::GetState(), nullptr);
+  EXPECT_EQ(GetScriptCount(), 0u);
+}
+
+TEST_F(FrameworkTest, AScriptStateOpenedBeforeTheGameIsLeftOpen) {
+  ASSERT_TRUE(Lua::OpenState());
+  StartLogging(LoggingFactory(1));
+  harness->Shutdown();
+  EXPECT_NE(Lua::GetState(), nullptr);
+  Lua::CloseState();
 }
 
 TEST_F(FrameworkTest, ShutdownWithoutALevelSkipsTheLevelHooks) {

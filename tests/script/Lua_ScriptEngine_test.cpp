@@ -12,6 +12,7 @@
 #include "HeadlessTest.h"
 #include "OS_Events.h"
 #include "OS_MessageBox.h"
+#include "ScriptTestSupport.h"
 
 namespace {
 
@@ -168,17 +169,6 @@ TEST_F(ScriptEngineTest, ThreadStackStaysFlatOverFrames) {
   }
 }
 
-// The entries of a table, counted by traversal.
-int CountEntries(lua_State* L, int index) {
-  int count = 0;
-  lua_pushnil(L);
-  while (lua_next(L, index) != 0) {
-    ++count;
-    lua_pop(L, 1);
-  }
-  return count;
-}
-
 TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
   lua_State* G = Lua::GetState();
   const std::string path = Write("many.lua", HookLog);
@@ -188,8 +178,8 @@ TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
   DestroyScript(Start(path, &source));
   lua_gc(G, LUA_GCCOLLECT, 0);
   const int top = lua_gettop(G);
-  const int registry = CountEntries(G, LUA_REGISTRYINDEX);
-  const int globals = CountEntries(G, LUA_GLOBALSINDEX);
+  const int registry = ScriptTest::CountEntries(G, LUA_REGISTRYINDEX);
+  const int globals = ScriptTest::CountEntries(G, LUA_GLOBALSINDEX);
   const std::size_t memory = Lua::GetMemoryInUse();
   for (int i = 0; i < 1000; ++i) {
     Core::Object copy;
@@ -199,8 +189,8 @@ TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
   }
   lua_gc(G, LUA_GCCOLLECT, 0);
   EXPECT_EQ(lua_gettop(G), top);
-  EXPECT_EQ(CountEntries(G, LUA_REGISTRYINDEX), registry);
-  EXPECT_EQ(CountEntries(G, LUA_GLOBALSINDEX), globals);
+  EXPECT_EQ(ScriptTest::CountEntries(G, LUA_REGISTRYINDEX), registry);
+  EXPECT_EQ(ScriptTest::CountEntries(G, LUA_GLOBALSINDEX), globals);
   // Freed threads' memory returns; the registry's array keeps its size.
   EXPECT_LT(Lua::GetMemoryInUse(), memory + 64 * 1024);
   EXPECT_EQ(GetScriptCount(), 1u);

@@ -47,6 +47,17 @@ inline std::vector<std::string> NamesOf(const char* className) {
   return names;
 }
 
+// The entries of a table, counted by traversal.
+inline int CountEntries(lua_State* L, int index) {
+  int count = 0;
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    ++count;
+    lua_pop(L, 1);
+  }
+  return count;
+}
+
 // One chunk and the answers it should give.
 struct Case {
   const char* chunk;

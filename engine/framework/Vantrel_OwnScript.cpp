@@ -1,0 +1,55 @@
+#include "Vantrel_OwnScript.h"
+
+#include <string>
+
+#include "Vantrel_RunningGame.h"
+
+namespace Vantrel {
+
+LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk) {
+  const std::string path = Lua::ScriptPath(RunningGame::GetDirectory().ToStdString(), name.ToStdString());
+  if (path.empty()) return nullptr;
+  if (!hold) hold.Reset(CreateScript());
+  LuaScript* script = hold.Get();
+  if (!script) return nullptr;
+  script->SetSelf(&owner);
+  LuaScript* loaded = fromKeptChunk ? FindScriptByFile(path.c_str()) : nullptr;
+  if (loaded && loaded != script) {
+    script->RunLoaded(*loaded);
+  } else {
+    script->Run(path.c_str());
+  }
+  return script;
+}
+
+LuaScript* CloneManagedObjects(ScriptHold& hold, const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
+                               const std::vector<Core::String>& sourceNames,
+                               std::vector<Core::SmartPtr<Core::Object>>& objects, std::vector<Core::String>& names) {
+  hold.Reset(CreateScript());
+  LuaScript* script = hold.Get();
+  if (!script) return nullptr;
+  for (std::size_t i = 0; i < sourceObjects.size() && i < sourceNames.size(); ++i) {
+    Core::Object* original = sourceObjects[i].Get();
+    Core::Object* copy = original ? original->Clone() : nullptr;
+    names.push_back(sourceNames[i]);
+    objects.emplace_back(copy);
+    if (copy) script->SetGlobal(sourceNames[i].c_str(), copy);
+  }
+  return script;
+}
+
+void SaveScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file) {
+  for (const auto& object : objects) {
+    if (object) object->Save(file);
+  }
+  running.CallHook("Save");
+}
+
+void LoadScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file) {
+  for (const auto& object : objects) {
+    if (object) object->Load(file);
+  }
+  running.CallHook("Load");
+}
+
+}  // namespace Vantrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Lua_ScriptEngine.h"
+
+namespace Vantrel {
+
+// Runs `owner`'s script named `name` below the game's scripts folder, with
+// `owner` as its "self": made in `hold` when the hold is empty; with
+// `fromKeptChunk`, a script already compiled from the same file lends its
+// chunk and the file is not read again. The caller calls "Constructor".
+// Null, and nothing made or run, when the name would leave the scripts
+// folder (names come from saved games and peers) or no script can be made.
+LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk);
+
+// The clone step of a scripted owner's copy, before its script runs: the
+// copy's script (made in `hold`) gets a clone of each of the source's
+// managed objects, owned by the copy, as its global of the same name.
+// Null when no script can be made.
+LuaScript* CloneManagedObjects(ScriptHold& hold, const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
+                               const std::vector<Core::String>& sourceNames,
+                               std::vector<Core::SmartPtr<Core::Object>>& objects, std::vector<Core::String>& names);
+
+// The state a running script keeps beyond its own globals: each managed
+// object's record in list order, then the script's "Save". Loading reads the
+// records into the managed objects the script's "Constructor" has made again,
+// then calls its "Load".
+void SaveScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file);
+void LoadScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file);
+
+}  // namespace Vantrel
