@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Core_Clock.h"
+#include "Core_Random.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
 #include "Vantrel_Camera.h"
@@ -231,6 +232,9 @@ void Game::Save(Core::File& file) {
   file.WriteValue(static_cast<std::uint32_t>(physicsEngine->GetContactListUpdateData() == this ? 1 : 0));
   file.WriteObject(physicsEngine.Get());
   physicsEngine->SaveContacts(file);
+  // Particles and shuffled music draw from the engine's generator: a loaded
+  // game draws the numbers the saved one would have drawn next.
+  file.WriteValue(Core::Random::Engine().GetState());
 }
 
 void Game::Load(Core::File& file) {
@@ -279,6 +283,8 @@ void Game::Load(Core::File& file) {
   Core::SmartPtr<Physics2D::PhysicsEngine> loaded;
   Core::ReadSmartPtr(file, loaded);
   if (loaded) loaded->LoadContacts(file);
+  std::uint32_t randomState = 0;
+  file.ReadValue(randomState);
   if (file.HasFailed() || !loaded) {
     file.MarkFailed();
     return;
@@ -287,6 +293,7 @@ void Game::Load(Core::File& file) {
   physicsEngine = loaded;
   if (callbackIsGame == 1) physicsEngine->SetContactListUpdate(&GenerateContacts);
   if (dataIsGame == 1) physicsEngine->SetContactListUpdateData(this);
+  Core::Random::Engine().Seed(randomState);
   RelinkRigidBodies();
 }
 

@@ -14,8 +14,14 @@
 #include "SavedGamePile.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_GameObject.h"
+#include "Gui_Button.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_Jukebox.h"
+#include "Vantrel_Playlist.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Viewport.h"
 
 namespace FrameworkTest {
 namespace {
@@ -43,10 +49,29 @@ Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder) {
   return level;
 }
 
-// The collision and physics engines' records after each frame that ran.
+// Zeroes the last frame period of a saved game, found as the f64 before the
+// harness's window size (800, 600) and the level indices (0, 0, 0) with no
+// change pending, at their last place: a full-window viewport's record, in
+// the level before them, holds the same run of values. Answers the value it
+// held.
+double MaskLastFramePeriod(Bytes& record) {
+  const std::int32_t values[] = {800, 600, 0, 0, 0};
+  Bytes after(sizeof values + 1, 0);
+  std::memcpy(after.data(), values, sizeof values);
+  const auto at = std::find_end(record.begin(), record.end(), after.begin(), after.end());
+  if (at - record.begin() < 8) return -1.0;
+  double period = 0.0;
+  std::memcpy(&period, &*(at - 8), sizeof period);
+  std::fill(at - 8, at, std::uint8_t{0});
+  return period;
+}
+
+// The collision and physics engines' records after each frame that ran, and
+// the whole game's record with its last frame period zeroed.
 struct EngineRecords {
   std::vector<Bytes> collision;
   std::vector<Bytes> physics;
+  std::vector<Bytes> game;
 };
 
 EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
@@ -60,6 +85,10 @@ EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
     Core::MemoryFile physics;
     game.GetPhysicsEngine()->Save(physics);
     records.physics.push_back(physics.GetBuffer().bytes);
+    Core::MemoryFile whole;
+    game.Save(whole);
+    records.game.push_back(whole.GetBuffer().bytes);
+    MaskLastFramePeriod(records.game.back());
   }
   return records;
 }
@@ -73,21 +102,6 @@ std::string FirstDifference(const std::vector<Bytes>& expected, const std::vecto
     return "frame " + std::to_string(f + 1) + ", byte " + std::to_string(apart.first - expected[f].begin());
   }
   return expected.size() == actual.size() ? std::string() : "frame count";
-}
-
-// Zeroes the last frame period of a saved game, found as the f64 before the
-// harness's window size (800, 600) and the level indices (0, 0, 0) with no
-// change pending; answers the value it held.
-double MaskLastFramePeriod(Bytes& record) {
-  const std::int32_t values[] = {800, 600, 0, 0, 0};
-  Bytes after(sizeof values + 1, 0);
-  std::memcpy(after.data(), values, sizeof values);
-  const auto at = std::search(record.begin(), record.end(), after.begin(), after.end());
-  if (at - record.begin() < 8) return -1.0;
-  double period = 0.0;
-  std::memcpy(&period, &*(at - 8), sizeof period);
-  std::fill(at - 8, at, std::uint8_t{0});
-  return period;
 }
 
 class SavedGameTest : public FrameworkTest {
@@ -133,6 +147,9 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   LoggingGame& game = StartPile();
   game.SetTitle("before the save");
   harness->StepFrames(10);
+  const auto* pacer = Vantrel::FindObjectByName<Scenes::Pacer>("pacer");
+  ASSERT_NE(pacer, nullptr);
+  const float pacerTime = pacer->GetMachine().timeInState;
   game.RequestSave("s1");
   harness->StepFrame();
   ASSERT_TRUE(fs::exists(saves / "s1"));
@@ -151,6 +168,28 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0"), 0);
   EXPECT_EQ(game.GetTitle(), "before the save");
   EXPECT_EQ(Vantrel::FindObjectByName<GameObject>(""), nullptr);
+  // The scene as saved, one frame on: the machine in the state it was in,
+  // the listener, the viewport through it, the HUD's form and the music.
+  pacer = Vantrel::FindObjectByName<Scenes::Pacer>("pacer");
+  ASSERT_NE(pacer, nullptr);
+  EXPECT_EQ(pacer->GetMachine().currentState, 0);
+  EXPECT_NEAR(pacer->GetMachine().timeInState, pacerTime + 1.0f / 60.0f, 1e-4f);
+  const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->IsActiveListener());
+  ASSERT_EQ(game.GetCurrentLevel()->GetViewportsCount(), 1u);
+  EXPECT_EQ(game.GetCurrentLevel()->GetViewport(0)->GetCamera(), camera);
+  ASSERT_EQ(game.GetHUD().GetFormCount(), 1);
+  EXPECT_NE(dynamic_cast<GUI::Button*>(game.GetHUD().FindForm("menu")->FindControl("resume")), nullptr);
+  const Vantrel::JukeBox* jukebox = game.GetCurrentLevel()->GetJukeBox();
+  ASSERT_NE(jukebox, nullptr);
+  EXPECT_EQ(jukebox->GetPlaylistCount(), 1);
+  ASSERT_NE(jukebox->GetCurrentPlaylist(), nullptr);
+  EXPECT_EQ(jukebox->GetCurrentPlaylist()->GetTrackCount(), 2);
+  EXPECT_TRUE(jukebox->GetShuffle());
+  const auto* sparks = Vantrel::FindObjectByName<Vantrel::ParticleSystem>("sparks");
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_NE(sparks->GetEmitter(), nullptr);
 
   harness->StepFrames(2);
 
@@ -209,6 +248,7 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
   EXPECT_TRUE(s2 == went);
   EXPECT_EQ(FirstDifference(continued.collision, loaded.collision), "");
   EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
+  EXPECT_EQ(FirstDifference(continued.game, loaded.game), "");
 }
 
 // The display objects of the floor and the circle come back with the layer's
