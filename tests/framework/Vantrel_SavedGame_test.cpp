@@ -323,6 +323,48 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
   EXPECT_EQ(game.GetCurrentLevel(), level);
 }
 
+// A save folder this user may only read (an installed copy's): saves go to
+// the data home while there is one, and with none a save reports once and
+// writes nothing; the old file stays as it was and the game goes on. The
+// superuser writes into such a folder anyway, so there is nothing to see then.
+TEST_F(SavedGameTest, AReadOnlySaveFolderKeepsItsFileAndTheGameGoesOn) {
+  LoggingGame& game = StartPile();
+  game.RequestSave("kept");
+  harness->StepFrame();
+  const Bytes kept = ReadAll(saves / "kept");
+  ASSERT_FALSE(kept.empty());
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  struct Writable {
+    fs::path folder;
+    ~Writable() { fs::permissions(folder, fs::perms::owner_all); }
+  } restore{saves};
+  if (std::ofstream(saves / "probe")) {
+    fs::remove(saves / "probe");
+    GTEST_SKIP() << "this user writes into folders without write permission (the superuser)";
+  }
+  harness->StepFrames(5);
+  game.RequestSave("kept");
+  harness->StepFrame();
+  EXPECT_TRUE(harness->GetReports().empty());
+  EXPECT_EQ(ReadAll(saves / "kept"), kept);
+  EXPECT_TRUE(fs::exists(data / "zept" / "Saves" / "kept"));
+
+  OS::Headless::SetDataHomeDirectory("");
+  Vantrel::Level* level = game.GetCurrentLevel();
+  game.RequestSave("nothing");
+  harness->StepFrame();
+  EXPECT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_EQ(ReadAll(saves / "kept"), kept);
+  EXPECT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(data / "zept" / "Saves"), fs::directory_iterator()), 1);
+  const GameObject* pacer = Vantrel::FindObjectByName<GameObject>("pacer");
+  ASSERT_NE(pacer, nullptr);
+  const float x = pacer->GetPositionX();
+  EXPECT_EQ(harness->StepFrames(3), 3);
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+  EXPECT_NE(pacer->GetPositionX(), x);
+}
+
 TEST_F(SavedGameTest, TheSaveFolderListsSavedGamesAndReplaysByTheirSuffixes) {
   LoggingGame& game = StartPile();
   // ".test.writing" is what a save cut short by a crash leaves behind.
