@@ -12,6 +12,12 @@ namespace Core {
 // holds no separator of either kind and no "..".
 bool IsStoredFileName(const String& name);
 
+// The file a record's name for a font, texture, background or sound stands
+// for: only its last path component (after a separator of either kind)
+// counts, rebuilt below the folder of its kind. The empty name, which opens
+// nothing, when that component is empty, "." or "..".
+String StoredFileName(const String& name);
+
 // A record that keeps a whole path may name only what lies inside the game's
 // Resources folder once every link and ".." is resolved.
 bool IsStoredResourcePath(const String& path);

@@ -115,9 +115,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The saved-game record: collision assets and engine, the level, the
   // frame and level-switching state, HUD, title, listener, id counter and
   // physics engine, then the physics engine's contacts, which its own record
-  // leaves out and the next frame solves, and last the state of the engine's
-  // random generator. An application that overrides
-  // them calls these first.
+  // leaves out and the next frame solves, and the state of the engine's
+  // random generator (u32), which particles and shuffles draw from next.
+  // An application that overrides them calls these first.
   // A failed Load leaves the stream failed; the caller cleans up.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;

@@ -15,14 +15,6 @@ constexpr int DrawRecordFileBytes = 40;
 // Bounds size, two blend factors, HUD and local flags.
 constexpr int BaseRecordTailBytes = 4 + 4 + 4 + 1 + 1;
 
-// The part after the last separator of either kind: a record keeps only a
-// file name, and a name read from a file must not lead out of the folder.
-Core::String LastPathComponent(const Core::String& path) {
-  const std::string text = path.ToStdString();
-  const std::size_t cut = text.find_last_of("/\\");
-  return cut == std::string::npos ? path : Core::String(text.substr(cut + 1));
-}
-
 void WriteDrawRecord(Core::File& file, const Engine::Particle& p) {
   for (const float value : {p.x, p.y, p.z, p.scaleX, p.scaleY, p.rotation, p.r, p.g, p.b, p.a}) {
     file.WriteValue(value);
@@ -120,7 +112,7 @@ bool ParticleSystemBase::IsInViewport(const Viewport* viewport) {
 
 void ParticleSystemBase::WriteBaseRecord(Core::File& file) {
   const Renderer::ITexture* texture = engineParticleSystem ? engineParticleSystem->GetTexture().Get() : nullptr;
-  file << (texture ? LastPathComponent(texture->GetFileName()) : Core::String());
+  file << (texture ? Core::StoredFileName(texture->GetFileName()) : Core::String());
   // The pool is the node's: a system read without a node has none to write.
   const std::uint32_t count = engineParticleSystem ? maxParticles : 0u;
   file.WriteValue(count);
@@ -154,8 +146,8 @@ bool ParticleSystemBase::ReadBaseRecord(Core::File& file, BaseRecord& record) {
 void ParticleSystemBase::ApplyBaseRecord(const BaseRecord& record) {
   // Only the file's name counts, below the particle texture folder; a name
   // that would still lead elsewhere gets the cache's placeholder.
-  const Core::String name = LastPathComponent(record.textureName);
-  const Core::String path = Core::IsStoredFileName(name) && !name.empty()
+  const Core::String name = Core::StoredFileName(record.textureName);
+  const Core::String path = !name.empty()
                                 ? Core::String(PAL::GetExecutableDirectory()) + TextureFolder + name
                                 : Core::String();
   maxParticles = record.maxParticles;

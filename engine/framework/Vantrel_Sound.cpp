@@ -1,6 +1,7 @@
 #include "Vantrel_Sound.h"
 
 #include "Core_File.h"
+#include "Core_StoredPath.h"
 #include "Math_Vector3.h"
 #include "Sound_Engine.h"
 #include "Vantrel_Camera.h"
@@ -15,17 +16,6 @@ CORE_REGISTER_CLASS(Sound, "Vantrel::Sound")
 namespace {
 
 constexpr const char* SoundFolder = "\\Resources\\Sounds\\";
-
-// A saved name may only name a file in the sounds folder: anything before its
-// last component is dropped, and the names that would leave the folder or
-// name the folder itself are refused (an empty result).
-Core::String ConfinedSoundName(const Core::String& saved) {
-  Core::String name = Core::GetFileName(saved);
-  const std::size_t slash = name.find_last_of('/');
-  if (slash != Core::String::npos) name = Core::String(name.substr(slash + 1));
-  if (name == "." || name == "..") return Core::String();
-  return name;
-}
 
 // The depth the level puts the listener at: its camera's layer's z-order;
 // 0 without a listener camera or for one in no layer.
@@ -227,7 +217,7 @@ void Sound::Load(Core::File& file) {
   file.ReadValue(savedLooping);
   file.ReadValue(playing);
   if (file.HasFailed()) return;
-  const Core::String name = ConfinedSoundName(savedName);
+  const Core::String name = Core::StoredFileName(savedName);
   // A refused name binds nothing, as a missing file would, but keeps what was
   // saved so that the next save still names it.
   if (name.empty()) {

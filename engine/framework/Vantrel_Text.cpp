@@ -60,10 +60,11 @@ void Text::Load(Core::File& file) {
   file.ReadValue(hud);
   if (file.HasFailed()) return;
   if (!text.empty()) SetText(text);
-  // A name that would lead out of the fonts folder is not opened: the text
-  // gets a font whose files are missing.
-  engineText->SetFont(Core::IsStoredFileName(fontName)
-                          ? FontAt(RunningGame::GetDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName)
+  // Only the name's last component is looked for in the fonts folder; a
+  // name with none that could be opened gives a font whose files are missing.
+  const Core::String font = Core::StoredFileName(fontName);
+  engineText->SetFont(!font.empty()
+                          ? FontAt(RunningGame::GetDirectory() + "\\Resources\\Fonts\\" + font + "\\" + font)
                           : Engine::BitmapFont::Unopened(fontName));
   SetVisible(GetVisible());
   SetHUDObject(hud != 0);

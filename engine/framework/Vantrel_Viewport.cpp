@@ -73,15 +73,17 @@ void Viewport::Load(Core::File& file) {
   Set(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
   SetClearColor(color);
   if (backgroundName.empty()) return;
-  // Both names come from the record: one that would lead out of its folder
-  // is not opened, and the background is a missing image.
-  if (!Core::IsStoredFileName(levelName) || !Core::IsStoredFileName(backgroundName)) {
+  // Both names come from the record: only the background's last component
+  // is looked for, and a level name that would lead out of the backgrounds
+  // folder is not opened; the background is then a missing image.
+  const Core::String backgroundFile = Core::StoredFileName(backgroundName);
+  if (!Core::IsStoredFileName(levelName) || backgroundFile.empty()) {
     background = backgroundName;
     engineViewport->SetBackgroundTexture(Core::String());
     return;
   }
   SetBackground(RunningGame::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" +
-                backgroundName);
+                backgroundFile);
 }
 
 }  // namespace Vantrel

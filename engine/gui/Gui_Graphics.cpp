@@ -91,8 +91,9 @@ Core::String GetCursorPath(const Core::String& name) { return GetCursorPath(Exec
 
 Core::SmartPtr<Engine::BitmapFont> GetNamedFont(const Core::String& name) {
   Engine::FontCache* cache = Engine::FontCache::GetInstance();
-  if (!cache || !Core::IsStoredFileName(name)) return Core::SmartPtr<Engine::BitmapFont>();
-  return cache->GetFont(GetFontPath(name));
+  const Core::String file = Core::StoredFileName(name);
+  if (!cache || file.empty()) return Core::SmartPtr<Engine::BitmapFont>();
+  return cache->GetFont(GetFontPath(file));
 }
 
 std::int32_t GetScreenWidth() {

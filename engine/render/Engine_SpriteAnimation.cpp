@@ -66,11 +66,13 @@ void SpriteAnimation::Load(Core::File& file) {
   Core::String sheet;
   file >> sheet;
   // An animation saved without a sheet comes back without one rather than
-  // with the cache's placeholder for a missing file. A name that would lead
-  // out of the texture folder is missing too, and the cache's name for no
-  // file gives the placeholder without a look at the file system.
+  // with the cache's placeholder for a missing file. Only the name's last
+  // component is looked for in the texture folder; a name with none that
+  // could be opened is missing too, and the cache's name for no file gives
+  // the placeholder without a look at the file system.
   if (!sheet.empty() && !file.HasFailed()) {
-    const Core::String path = Core::IsStoredFileName(sheet) ? SheetPath(sheet) : Core::String();
+    const Core::String sheetFile = Core::StoredFileName(sheet);
+    const Core::String path = sheetFile.empty() ? Core::String() : SheetPath(sheetFile);
     texture = Renderer::TextureManager::CreateTexture(path, true);
   }
   file.ReadValue(loopStartingFrame);

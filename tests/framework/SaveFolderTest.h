@@ -31,12 +31,14 @@ inline void WriteAll(const fs::path& path, const Bytes& bytes) {
 
 // Zeroes the last frame period of a saved game, found as the f64 before the
 // harness's window size (800, 600) and the level indices (0, 0, 0) with no
-// change pending; answers the value it held.
+// change pending, at their last place: a full-window viewport's record, in
+// the level before them, holds the same run of values. Answers the value it
+// held.
 inline double MaskLastFramePeriod(Bytes& record) {
   const std::int32_t values[] = {800, 600, 0, 0, 0};
   Bytes after(sizeof values + 1, 0);
   std::memcpy(after.data(), values, sizeof values);
-  const auto at = std::search(record.begin(), record.end(), after.begin(), after.end());
+  const auto at = std::find_end(record.begin(), record.end(), after.begin(), after.end());
   if (at - record.begin() < 8) return -1.0;
   double period = 0.0;
   std::memcpy(&period, &*(at - 8), sizeof period);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteImage.h"
@@ -116,7 +117,8 @@ class RecordPathTest : public FrameworkTest {
 
 // A record is outside input. Every name one carries that the loader makes a
 // path of is opened only where the game keeps such files: a whole path only
-// inside the Resources folder, a bare name only as a name without folders.
+// inside the Resources folder; a font or background name only by its last
+// component, in the folder of its kind; a level name only without folders.
 // Anything else loads as a missing file (the caches' placeholder, "" here) or
 // as none, and is never opened.
 TEST_F(RecordPathTest, NamesFromARecordOpenNothingOutsideTheGamesFolders) {
@@ -128,22 +130,27 @@ TEST_F(RecordPathTest, NamesFromARecordOpenNothingOutsideTheGamesFolders) {
     // The name as a valid record carries it, and the file that opens.
     std::string valid;
     std::string validFile;
-    // Crafted names of the same kind, each leading to a readable file outside.
-    std::vector<std::string> crafted;
+    // Crafted names of the same kind, each leading to a readable file outside,
+    // with the file each opens instead ("" for none).
+    std::vector<std::pair<std::string, std::string>> crafted;
     std::function<Bytes()> save;
     // Loads the record, returns the file the loaded object opened.
     std::function<std::string(const Bytes&)> opened;
   };
   const std::string picture = outside.Path("Picture.png");
   const std::string climbingPicture = resources + "\\Cursors\\..\\..\\" + Climb(picture);
-  const std::vector<std::string> craftedPictures{picture, climbingPicture};
+  const std::vector<std::pair<std::string, std::string>> craftedPictures{{picture, ""}, {climbingPicture, ""}};
   const std::string skin = GUI::GetSkinPath("DefaultButtonSkin").ToStdString();
   const std::string white = GUI::GetSkinFilePath("White.png").ToStdString();
   const std::string arrow = GUI::GetCursorPath("Arrow.png").ToStdString();
-  const std::vector<std::string> craftedFonts{Climb(outside.Path("Font")), "..", "Fonts/DefaultFont"};
   const std::string defaultFont = GUI::GetFontPath("DefaultFont").ToStdString() + ".png";
   const std::string game = Vantrel::Game::GetDirectory().c_str();
   const std::string gameFont = game + "\\Resources\\Fonts\\DefaultFont\\DefaultFont.png";
+  // The GUI's fonts and the game's lie in the same folder here.
+  const std::vector<std::pair<std::string, std::string>> craftedFonts{
+      {Climb(outside.Path("Font")), game + "\\Resources\\Fonts\\Font\\Font.png"},
+      {"..", ""},
+      {"Fonts/DefaultFont", gameFont}};
   auto viewportRecord = [](const std::string& level, const std::string& background) {
     return Testing::ByteImage()
         .Reference("Vantrel::Viewport", 1)
@@ -173,7 +180,7 @@ TEST_F(RecordPathTest, NamesFromARecordOpenNothingOutsideTheGamesFolders) {
        },
        [](const Bytes& bytes) { return FileOf(Loaded<GUI::Form>(bytes)->GetPictureTexture()); }},
       {"GUI image (its name without \".png\")", skin, skin + ".png",
-       {outside.Path("Picture"), resources + "\\Skins\\..\\..\\" + Climb(outside.Path("Picture"))},
+       {{outside.Path("Picture"), ""}, {resources + "\\Skins\\..\\..\\" + Climb(outside.Path("Picture")), ""}},
        [&] {
          const Core::SmartPtr<GUI::GuiImage> image(ENGINE_NEW GUI::GuiImage(skin.c_str(), Math::Point2D(32, 32)));
          return Saved(*image);
@@ -206,18 +213,20 @@ TEST_F(RecordPathTest, NamesFromARecordOpenNothingOutsideTheGamesFolders) {
          return Saved(*text);
        },
        [](const Bytes& bytes) { return FileOf(Loaded<Vantrel::Text>(bytes)->GetEngineText()->GetFont()); }},
-      {"viewport level name", "Level_1", backgrounds + "Level_1\\sky.png", {Climb(outside.Path("")), ".."},
+      {"viewport level name", "Level_1", backgrounds + "Level_1\\sky.png", {{Climb(outside.Path("")), ""}, {"..", ""}},
        [&] { return viewportRecord("Level_1", "sky.png").bytes; }, viewportBackground},
       {"viewport background name", "sky.png", backgrounds + "Level_1\\sky.png",
-       {Climb(picture), "..\\..\\..\\Cursors\\Arrow.png"},
+       {{Climb(picture), backgrounds + "Level_1\\Picture.png"},
+        {"..\\..\\..\\Cursors\\Arrow.png", backgrounds + "Level_1\\Arrow.png"},
+        {"..", ""}},
        [&] { return viewportRecord("Level_1", "sky.png").bytes; }, viewportBackground},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Bytes valid = c.save();
     EXPECT_EQ(c.opened(valid), c.validFile) << "a valid record still opens its file";
-    for (const std::string& name : c.crafted) {
-      EXPECT_EQ(c.opened(Crafted(valid, c.valid, name)), "") << name;
+    for (const auto& [name, file] : c.crafted) {
+      EXPECT_EQ(c.opened(Crafted(valid, c.valid, name)), file) << name;
     }
   }
 }

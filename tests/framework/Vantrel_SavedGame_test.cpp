@@ -14,8 +14,14 @@
 #include "SaveFolderTest.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_GameObject.h"
+#include "Gui_Button.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_Jukebox.h"
+#include "Vantrel_Playlist.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Viewport.h"
 
 namespace FrameworkTest {
 namespace {
@@ -23,10 +29,12 @@ namespace {
 using Vantrel::GameObject;
 using Vantrel::Layer;
 
-// The collision and physics engines' records after each frame that ran.
+// The collision and physics engines' records after each frame that ran, and
+// the whole game's record with its last frame period zeroed.
 struct EngineRecords {
   std::vector<Bytes> collision;
   std::vector<Bytes> physics;
+  std::vector<Bytes> game;
 };
 
 EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
@@ -40,6 +48,10 @@ EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
     Core::MemoryFile physics;
     game.GetPhysicsEngine()->Save(physics);
     records.physics.push_back(physics.GetBuffer().bytes);
+    Core::MemoryFile whole;
+    game.Save(whole);
+    records.game.push_back(whole.GetBuffer().bytes);
+    MaskLastFramePeriod(records.game.back());
   }
   return records;
 }
@@ -61,6 +73,9 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   LoggingGame& game = StartPile();
   game.SetTitle("before the save");
   harness->StepFrames(10);
+  const auto* pacer = Vantrel::FindObjectByName<Scenes::Pacer>("pacer");
+  ASSERT_NE(pacer, nullptr);
+  const float pacerTime = pacer->GetMachine().timeInState;
   game.RequestSave("s1");
   harness->StepFrame();
   ASSERT_TRUE(fs::exists(saves / "s1"));
@@ -79,6 +94,28 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0"), 0);
   EXPECT_EQ(game.GetTitle(), "before the save");
   EXPECT_EQ(Vantrel::FindObjectByName<GameObject>(""), nullptr);
+  // The scene as saved, one frame on: the machine in the state it was in,
+  // the listener, the viewport through it, the HUD's form and the music.
+  pacer = Vantrel::FindObjectByName<Scenes::Pacer>("pacer");
+  ASSERT_NE(pacer, nullptr);
+  EXPECT_EQ(pacer->GetMachine().currentState, 0);
+  EXPECT_NEAR(pacer->GetMachine().timeInState, pacerTime + 1.0f / 60.0f, 1e-4f);
+  const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->IsActiveListener());
+  ASSERT_EQ(game.GetCurrentLevel()->GetViewportsCount(), 1u);
+  EXPECT_EQ(game.GetCurrentLevel()->GetViewport(0)->GetCamera(), camera);
+  ASSERT_EQ(game.GetHUD().GetFormCount(), 1);
+  EXPECT_NE(dynamic_cast<GUI::Button*>(game.GetHUD().FindForm("menu")->FindControl("resume")), nullptr);
+  const Vantrel::JukeBox* jukebox = game.GetCurrentLevel()->GetJukeBox();
+  ASSERT_NE(jukebox, nullptr);
+  EXPECT_EQ(jukebox->GetPlaylistCount(), 1);
+  ASSERT_NE(jukebox->GetCurrentPlaylist(), nullptr);
+  EXPECT_EQ(jukebox->GetCurrentPlaylist()->GetTrackCount(), 2);
+  EXPECT_TRUE(jukebox->GetShuffle());
+  const auto* sparks = Vantrel::FindObjectByName<Vantrel::ParticleSystem>("sparks");
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_NE(sparks->GetEmitter(), nullptr);
 
   harness->StepFrames(2);
 
@@ -137,6 +174,7 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
   EXPECT_TRUE(s2 == went);
   EXPECT_EQ(FirstDifference(continued.collision, loaded.collision), "");
   EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
+  EXPECT_EQ(FirstDifference(continued.game, loaded.game), "");
 }
 
 // The display objects of the floor and the circle come back with the layer's
@@ -209,6 +247,48 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
   harness->StepFrame();
   EXPECT_EQ(harness->GetReports().size(), 1u);
   EXPECT_EQ(game.GetCurrentLevel(), level);
+}
+
+// A save folder this user may only read (an installed copy's): saves go to
+// the data home while there is one, and with none a save reports once and
+// writes nothing; the old file stays as it was and the game goes on. The
+// superuser writes into such a folder anyway, so there is nothing to see then.
+TEST_F(SavedGameTest, AReadOnlySaveFolderKeepsItsFileAndTheGameGoesOn) {
+  LoggingGame& game = StartPile();
+  game.RequestSave("kept");
+  harness->StepFrame();
+  const Bytes kept = ReadAll(saves / "kept");
+  ASSERT_FALSE(kept.empty());
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  struct Writable {
+    fs::path folder;
+    ~Writable() { fs::permissions(folder, fs::perms::owner_all); }
+  } restore{saves};
+  if (std::ofstream(saves / "probe")) {
+    fs::remove(saves / "probe");
+    GTEST_SKIP() << "this user writes into folders without write permission (the superuser)";
+  }
+  harness->StepFrames(5);
+  game.RequestSave("kept");
+  harness->StepFrame();
+  EXPECT_TRUE(harness->GetReports().empty());
+  EXPECT_EQ(ReadAll(saves / "kept"), kept);
+  EXPECT_TRUE(fs::exists(data / "zept" / "Saves" / "kept"));
+
+  OS::Headless::SetDataHomeDirectory("");
+  Vantrel::Level* level = game.GetCurrentLevel();
+  game.RequestSave("nothing");
+  harness->StepFrame();
+  EXPECT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_EQ(ReadAll(saves / "kept"), kept);
+  EXPECT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(data / "zept" / "Saves"), fs::directory_iterator()), 1);
+  const GameObject* pacer = Vantrel::FindObjectByName<GameObject>("pacer");
+  ASSERT_NE(pacer, nullptr);
+  const float x = pacer->GetPositionX();
+  EXPECT_EQ(harness->StepFrames(3), 3);
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+  EXPECT_NE(pacer->GetPositionX(), x);
 }
 
 TEST_F(SavedGameTest, TheSaveFolderListsSavedGamesAndReplaysByTheirSuffixes) {

@@ -370,22 +370,28 @@ Core::SmartPtr<SpriteAnimation> AnimationWithSheet(const char* sheet) {
   return read;
 }
 
-// A record is outside input: a sheet name that would lead out of the texture
-// folder or into another is a missing sheet (the cache's checkerboard), and
-// no path is made from it. "dev\\stdin" blocked the loading on a terminal.
-TEST(SpriteFiles, ASheetNameWithAFolderInItIsAMissingSheet) {
+// A record is outside input: only a sheet name's last component is looked
+// for, in the texture folder (here the folder is ""), so no name leads out of
+// it; a name with no file name left is a missing sheet (the cache's
+// checkerboard, ""), and no path is made from it. "dev\\stdin" once blocked
+// the loading on a terminal.
+TEST(SpriteFiles, ASheetNameKeepsOnlyItsLastComponent) {
   const TextureRegistry registry;
-  for (const char* name : {"..", "..\\sheet.png", "art/sheet.png", "art\\sheet.png", "dev\\stdin", "/dev/stdin",
-                           "sheet..png"}) {
-    SCOPED_TRACE(name);
-    const auto read = AnimationWithSheet(name);
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"sheet.png", "\\sheet.png"},   {"..\\sheet.png", "\\sheet.png"}, {"art/sheet.png", "\\sheet.png"},
+      {"art\\sheet.png", "\\sheet.png"}, {"dev\\stdin", "\\stdin"},         {"/dev/stdin", "\\stdin"},
+      {"sheet..png", "\\sheet..png"}, {"..", ""},                       {".", ""},
+      {"art/..", ""},                 {"art/", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = AnimationWithSheet(c.name);
     ASSERT_TRUE(read->GetTexture());
-    EXPECT_EQ(read->GetTexture()->GetFileName(), "");
+    EXPECT_EQ(read->GetTexture()->GetFileName(), c.file);
   }
-  // A plain name still comes from the texture folder.
-  const auto read = AnimationWithSheet("sheet.png");
-  ASSERT_TRUE(read->GetTexture());
-  EXPECT_EQ(read->GetTexture()->GetFileName(), "\\sheet.png");
 }
 
 TEST(SpriteFiles, ASpriteKeepsItsPlayingStateAndSharesItsAnimations) {

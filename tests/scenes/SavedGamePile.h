@@ -13,15 +13,42 @@
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_StateMachine.h"
 
 namespace Scenes {
+
+// An object that walks out and back by a state machine: out for half a
+// second, then back for at least 0.3 s, over and over. Its record is the
+// game object's and the machine's.
+class Pacer : public Vantrel::GameObject {
+  CORE_DECLARE_CLASS(Pacer)
+
+ public:
+  Pacer();
+  ~Pacer() override;
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
+  void ClassUpdate(float dt) override;
+  const Vantrel::StateMachine<Pacer>& GetMachine() const { return *machine; }
+
+ private:
+  bool Always(float) { return true; }
+  void WalkOut(float dt);
+  void WalkBack(float dt);
+
+  Core::SmartPtr<Vantrel::StateMachine<Pacer>> machine;
+};
 
 // A level for saved games to carry, and for a loaded one to go on with: a
 // floor and a circle from a static-collision file, a pile of five animated
 // box sprites dropping onto the floor, a bar hinged to the world and a box
 // nailed to the bar's end. Every sprite moves by its body under gravity and
 // takes its collision frames from the game's collision asset 0, which the
-// builder adds; its animation has as many frames as the asset.
+// builder adds; its animation has as many frames as the asset. Beside the
+// pile, whatever else a game saves (FillStage): a particle system emitting,
+// a text, the camera "camera0" as the sound listener with a viewport through
+// it, a looping sound, a jukebox shuffling two tracks, a menu form with a
+// button in the HUD and a Pacer.
 struct SavedGamePile {
   static constexpr float HalfBox = 20.0f;
   static constexpr const char* FloorFileName = "floor.txt";
@@ -51,6 +78,8 @@ struct SavedGamePile {
     return box;
   }
 
+  static void FillStage(Vantrel::Level& level, Vantrel::Layer& layer);
+
   // Fills `level` inside the running game; the floor file lies in `folder`.
   static void Fill(Vantrel::Level& level, const std::string& folder) {
     Vantrel::Game* game = Vantrel::Game::GetInstance();
@@ -72,6 +101,7 @@ struct SavedGamePile {
     Vantrel::Sprite* nailed = AddBox(*layer, "nailed", 190.0f, 0.0f);
     physics.AddJoint(bar->GetPhysicsId(), nailed->GetPhysicsId(),
                      ENGINE_NEW Physics2D::JointNail({170.0f, 0.0f}, 0.5f));
+    FillStage(level, *layer);
   }
 };
 
