@@ -16,4 +16,9 @@ void ImageRenderContext::PrepareEffect() {
   imageEffect->UpdateStates();
 }
 
+bool ImageRenderContext::PreparesEffectLike(const Engine::ScreenObject& other) const {
+  const auto* slice = dynamic_cast<const ImageRenderContext*>(&other);
+  return slice && slice->filterMode == filterMode;
+}
+
 }  // namespace GUI

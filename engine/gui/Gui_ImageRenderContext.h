@@ -15,6 +15,8 @@ class ImageRenderContext : public Engine::TextRenderContext {
   // Writes the filter mode into a GUI image effect and refreshes its states;
   // any other effect is left alone.
   void PrepareEffect() override;
+  // Another slice context with the same filter mode.
+  bool PreparesEffectLike(const Engine::ScreenObject& other) const override;
 
   std::int32_t filterMode = 0;
 };

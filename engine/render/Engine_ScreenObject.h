@@ -39,6 +39,11 @@ class ScreenObject : public Core::Object {
   // Called by the screen-object pass after it has taken the object's effect and
   // before it applies it: the place to write per-object values into a shared effect.
   virtual void PrepareEffect() = 0;
+  // Whether this object's PrepareEffect leaves a shared effect as `other`'s
+  // does; the queue joins two objects into one draw only where each says so
+  // of the other. No by default. A class that overrides PrepareEffect below
+  // one that says yes must override this too.
+  virtual bool PreparesEffectLike(const ScreenObject&) const { return false; }
   virtual std::int32_t GetPrimitiveType() const = 0;
 };
 

@@ -37,6 +37,8 @@ class StringRenderContext : public ScreenObject {
   // A string is drawn from its font texture: it needs both.
   bool HasEffect() const override { return effect && texture; }
   void PrepareEffect() override {}
+  // Writes nothing, so it matches any object that says it matches back.
+  bool PreparesEffectLike(const ScreenObject&) const override { return true; }
   std::int32_t GetPrimitiveType() const override { return Renderer::PrimitiveTriangles; }
 
   // Empties the three arrays, keeping their storage.

@@ -37,6 +37,8 @@ class TextRenderContext : public ScreenObject {
   bool IsVisible() const override { return visible != 0; }
   bool HasEffect() const override { return static_cast<bool>(effect); }
   void PrepareEffect() override {}
+  // Writes nothing, so it matches any object that says it matches back.
+  bool PreparesEffectLike(const ScreenObject&) const override { return true; }
   std::int32_t GetPrimitiveType() const override { return primitiveType; }
 
   Core::SmartPtr<Renderer::Effect> effect;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -15,6 +16,7 @@ namespace Engine {
 namespace {
 
 RenderQueue* instance = nullptr;
+bool batching = true;
 
 constexpr double Pi = 3.141592653589793;
 // Field of view of the head-up display's projection, in degrees.
@@ -164,6 +166,46 @@ void DrawIndices(Renderer::IRenderer& renderer, std::int32_t count) {
   if (count != 0) renderer.DrawIndexedRange(0, count - 1);
 }
 
+bool SameBits(const float* a, const float* b, std::size_t count) { return std::memcmp(a, b, count * sizeof(float)) == 0; }
+
+bool SameColor(const ScreenObject& a, const ScreenObject& b) {
+  Math::Color x;
+  Math::Color y;
+  a.GetColor(x);
+  b.GetColor(y);
+  const float first[4] = {x.r, x.g, x.b, x.a};
+  const float second[4] = {y.r, y.g, y.b, y.a};
+  return SameBits(first, second, 4);
+}
+
+// Indexed triangles with all three arrays: what a joined draw copies.
+bool IsJoinable(const ScreenObject& object) {
+  return object.GetKind() != ScreenObject::KindLines && object.GetPrimitiveType() == Renderer::PrimitiveTriangles &&
+         object.GetIndexCount() > 0 && object.GetVertices() && object.GetTexCoords() && object.GetIndices();
+}
+
+// Two objects drawn one after the other come out as one draw of both
+// triangle lists would: every vertex goes through the same matrices bit for
+// bit, with the same texture, colour and states, and the triangles are
+// rasterised in the same order. Only then are they joined.
+bool CanShareDraw(const ScreenObject& first, const ScreenObject& next) {
+  return IsJoinable(next) && next.GetEffect() == first.GetEffect() && next.GetTexture() == first.GetTexture() &&
+         SameBits(next.GetWorldMatrix().m, first.GetWorldMatrix().m, 16) &&
+         SameBits(next.GetTextureMatrix().m, first.GetTextureMatrix().m, 16) && SameColor(first, next) &&
+         first.PreparesEffectLike(next) && next.PreparesEffectLike(first);
+}
+
+// One past the largest index: the vertices a draw of the object reads.
+std::uint32_t VerticesReached(const ScreenObject& object) {
+  const std::uint16_t* indices = object.GetIndices();
+  std::uint32_t reach = 0;
+  for (std::int32_t k = 0; k < object.GetIndexCount(); ++k) reach = std::max<std::uint32_t>(reach, indices[k] + 1u);
+  return reach;
+}
+
+// 16-bit indices reach this many vertices.
+constexpr std::uint32_t MaxJoinedVertices = 65536;
+
 }  // namespace
 
 RenderQueue::RenderQueue()
@@ -181,6 +223,10 @@ RenderQueue::~RenderQueue() {
 }
 
 RenderQueue* RenderQueue::GetInstance() { return instance; }
+
+void RenderQueue::SetBatching(bool on) { batching = on; }
+
+bool RenderQueue::IsBatching() { return batching; }
 
 void RenderQueue::AddItem(RenderItem& item) {
   if (item.spriteQuad) {
@@ -382,25 +428,72 @@ void RenderQueue::DrawScreenObjects() {
     renderer->SetViewMatrix(Math::Matrix4x4());
     renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(window.width), 0.0f,
                                                                 static_cast<float>(window.height)));
-    for (const std::uint32_t index : drawOrder) DrawScreenObject(*screenObjects[index]);
+    for (std::size_t position = 0; position < drawOrder.size();) {
+      const std::size_t count = JoinScreenObjects(position);
+      DrawScreenObjects(position, count);
+      position += count;
+    }
     renderer->SetTextureMatrix(0, Math::Matrix4x4());
   }
   screenObjects.clear();
 }
 
-void RenderQueue::DrawScreenObject(ScreenObject& object) {
+std::size_t RenderQueue::JoinScreenObjects(std::size_t position) {
+  const ScreenObject& first = *screenObjects[drawOrder[position]];
+  if (!batching || !IsJoinable(first)) return 1;
+  std::uint32_t vertices = VerticesReached(first);
+  std::size_t count = 1;
+  while (position + count < drawOrder.size()) {
+    const ScreenObject& next = *screenObjects[drawOrder[position + count]];
+    if (!CanShareDraw(first, next)) break;
+    const std::uint32_t reached = VerticesReached(next);
+    if (vertices + reached > MaxJoinedVertices) break;
+    vertices += reached;
+    ++count;
+  }
+  if (count == 1) return 1;
+
+  joinedVertices.clear();
+  joinedTexCoords.clear();
+  joinedIndices.clear();
+  for (std::size_t k = 0; k < count; ++k) {
+    const ScreenObject& object = *screenObjects[drawOrder[position + k]];
+    const auto base = static_cast<std::uint32_t>(joinedVertices.size() / 3);
+    const std::uint32_t reached = VerticesReached(object);
+    joinedVertices.insert(joinedVertices.end(), object.GetVertices(), object.GetVertices() + 3 * reached);
+    joinedTexCoords.insert(joinedTexCoords.end(), object.GetTexCoords(), object.GetTexCoords() + 2 * reached);
+    const std::uint16_t* indices = object.GetIndices();
+    for (std::int32_t i = 0; i < object.GetIndexCount(); ++i) {
+      joinedIndices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+    }
+  }
+  return count;
+}
+
+// A run of one is drawn from the object's own arrays; a longer run from the
+// joined arrays, each object's effect prepared in drawing order first.
+void RenderQueue::DrawScreenObjects(std::size_t position, std::size_t count) {
+  ScreenObject& object = *screenObjects[drawOrder[position]];
   const Core::SmartPtr<Renderer::Effect> effect = object.GetEffect();
   const FirstPass states(effect.Get());
   const Core::SmartPtr<Renderer::ITexture> texture = object.GetTexture();
-  object.PrepareEffect();
+  for (std::size_t k = 0; k < count; ++k) screenObjects[drawOrder[position + k]]->PrepareEffect();
   if (texture) renderer->SetTexture(0, texture);
   states.Begin();
 
   Math::Color color;
   object.GetColor(color);
-  BindScreenGeometry(*renderer, ScreenGeometry{object.GetWorldMatrix(), object.GetTextureMatrix(),
-                                               object.GetVertices(), object.GetIndices(), object.GetTexCoords(),
-                                               color, object.GetPrimitiveType()});
+  ScreenGeometry geometry{object.GetWorldMatrix(), object.GetTextureMatrix(), object.GetVertices(),
+                          object.GetIndices(),     object.GetTexCoords(),     color,
+                          object.GetPrimitiveType()};
+  std::int32_t indexCount = object.GetIndexCount();
+  if (count > 1) {
+    geometry.vertices = joinedVertices.data();
+    geometry.indices = joinedIndices.data();
+    geometry.texCoords = joinedTexCoords.data();
+    indexCount = static_cast<std::int32_t>(joinedIndices.size());
+  }
+  BindScreenGeometry(*renderer, geometry);
   const auto* lines = object.GetKind() == ScreenObject::KindLines ? dynamic_cast<LineScreenObject*>(&object) : nullptr;
   const bool stippled = lines && lines->stipple;
   if (stippled) {
@@ -408,7 +501,7 @@ void RenderQueue::DrawScreenObject(ScreenObject& object) {
     renderer->SetLineStippleFactor(lines->stippleFactor);
     renderer->SetLineStippleEnabled(true);
   }
-  DrawIndices(*renderer, object.GetIndexCount());
+  DrawIndices(*renderer, indexCount);
   if (stippled) renderer->SetLineStippleEnabled(false);
   ArraysOff(*renderer);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,12 @@ class RenderQueue {
   RenderQueue& operator=(const RenderQueue&) = delete;
 
   static RenderQueue* GetInstance();
+
+  // On (the default), screen objects next to each other in drawing order
+  // that would be drawn with the same effect, texture, matrices and colour
+  // share one draw; off, each is drawn alone, as a picture to compare against.
+  static void SetBatching(bool on);
+  static bool IsBatching();
 
   // Not counted: the application owns the renderer and outlives the queue.
   void SetRenderer(Renderer::IRenderer* renderer) { this->renderer = renderer; }
@@ -90,7 +97,10 @@ class RenderQueue {
   // Draws `items` in drawOrder.
   void DrawItemList(const std::vector<RenderItem>& items);
   void DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView);
-  void DrawScreenObject(ScreenObject& object);
+  // How many screen objects from drawOrder[position] on share one draw; where
+  // more than one, their geometry is copied into the joined arrays.
+  std::size_t JoinScreenObjects(std::size_t position);
+  void DrawScreenObjects(std::size_t position, std::size_t count);
 
   Renderer::IRenderer* renderer = nullptr;
   Core::SmartPtr<Core::Object> camera;
@@ -110,6 +120,10 @@ class RenderQueue {
   Core::SmartPtr<Renderer::Effect> backgroundEffect;
   Core::SmartPtr<Renderer::ParticleEffect> particleEffect;
   Core::SmartPtr<Mesh> quadMesh;
+  // The geometry of screen objects drawn as one, kept from frame to frame.
+  std::vector<float> joinedVertices;
+  std::vector<float> joinedTexCoords;
+  std::vector<std::uint16_t> joinedIndices;
 };
 
 }  // namespace Engine

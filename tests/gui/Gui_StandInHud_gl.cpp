@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Gui_Cursor.h"
 #include "Input_Mouse.h"
+#include "Internal_RenderQueue.h"
 #include "StandInGame.h"
 #include "PAL_Window.h"
 #include "OS_Backend.h"
@@ -27,6 +29,7 @@ class StandInOnADisplay : public ::testing::Test {
   }
   // As the main routine ends a run.
   void TearDown() override {
+    Engine::RenderQueue::SetBatching(true);
     if (application) application->Shutdown();
     standIn = nullptr;
     application = nullptr;
@@ -91,6 +94,37 @@ TEST_F(StandInOnADisplay, TheGuiArrowFollowsTheMouseWithTheSystemPointerHidden) 
   const Rgb left = PixelAt(places[0].x + 2, places[0].y - 7);
   EXPECT_FALSE(IsWhite(left)) << left.r << " " << left.g << " " << left.b;
   application->EndFrame();
+}
+
+// The queue joins the form's pieces and glyphs into fewer draws, which must
+// not change the picture by a bit. Frames go with batching off, on and off
+// again; where the two frames without agree (the ball changes its picture
+// now and then), the one between must match them.
+TEST_F(StandInOnADisplay, TheSceneAndTheFormArePixelIdenticalWithBatchingOnAndOff) {
+  const auto frame = [&](bool batching) {
+    Engine::RenderQueue::SetBatching(batching);
+    PAL::PumpMessages();
+    application->BeginFrame();
+    application->Update();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(800 * 600 * 4));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    application->EndFrame();
+    return pixels;
+  };
+  for (int settle = 0; settle < 3; ++settle) frame(true);
+  bool compared = false;
+  for (int attempt = 0; attempt < 10 && !compared; ++attempt) {
+    const std::vector<std::uint8_t> before = frame(false);
+    const std::vector<std::uint8_t> joined = frame(true);
+    if (before != frame(false)) continue;
+    compared = true;
+    std::size_t firstDifferent = 0;
+    while (firstDifferent < before.size() && before[firstDifferent] == joined[firstDifferent]) ++firstDifferent;
+    EXPECT_EQ(firstDifferent, before.size()) << "pixel " << firstDifferent / 4;
+  }
+  EXPECT_TRUE(compared) << "no two frames without batching agreed";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine_StringRenderContext.h"
 #include "Engine_TextRenderContext.h"
 #include "Engine_Viewport.h"
 #include "GLRendererTest.h"
@@ -50,6 +51,7 @@ class RenderQueueDrawing : public GLRendererTest {
     queue.SetCurrentViewport(0);
   }
   void TearDown() override {
+    Engine::RenderQueue::SetBatching(true);
     queue.Clear();
     queue.ClearScreenObjects();
     GLRendererTest::TearDown();
@@ -229,12 +231,15 @@ TEST_F(RenderQueueDrawing, EveryPassLeavesMatricesViewportAndScissorAsItFoundThe
 }
 
 // The renderer skips states the context holds and binds textures only when
-// something is drawn. A frame of every kind of pass, with runs of one texture,
-// textures taking turns, untextured lines between textured items, blending,
-// a confined and scissored view and the screen objects, must come out pixel
-// for pixel as it does with every setter sending at once; and again in a
-// second frame, which starts from what the first left bound and set.
-TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingOnAndOff) {
+// something is drawn, and the queue joins screen objects into one draw. A
+// frame of every kind of pass, with runs of one texture, textures taking
+// turns, untextured lines between textured items, blending, a confined and
+// scissored view and the screen objects (translucent ones overlapping within
+// a joined draw, a glyph string joined to quads), must come out pixel for
+// pixel as it does with every setter sending at once and every object drawn
+// alone; and again in a second frame, which starts from what the first left
+// bound and set.
+TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnAndOff) {
   const auto red = Solid("red.png", Red);
   const auto blue = Solid("blue.png", Blue);
   const auto veil = Renderer::TextureOGL::Create(
@@ -245,6 +250,32 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingOnAndOff) {
   }
   const std::string backgroundFile = WritePng("halves.png", 64, 64, halves);
   const float line[] = {120.0f, 120.0f, 0.0f, 680.0f, 480.0f, 0.0f};
+  const auto screenEffect = Renderer::CreateScreenTextEffect();
+  const auto screenQuad = [&](const Core::SmartPtr<Renderer::ITexture>& texture, float x, float y, float side) {
+    Core::SmartPtr<Engine::TextRenderContext> quad(ENGINE_NEW Engine::TextRenderContext());
+    quad->effect = screenEffect;
+    quad->texture = texture;
+    quad->color = Math::Color(1.0f, 0.9f, 0.8f, 0.75f);
+    quad->corners = {{{x, y, 0.0f}, {x + side, y, 0.0f}, {x + side, y + side, 0.0f}, {x, y + side, 0.0f}}};
+    quad->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    return quad;
+  };
+  // Glyph-like quads of a third of a pixel's offsets and texture coordinates.
+  const auto glyphs = [&](const Core::SmartPtr<Renderer::ITexture>& texture, float x, float y) {
+    Core::SmartPtr<Engine::StringRenderContext> string(ENGINE_NEW Engine::StringRenderContext());
+    string->effect = screenEffect;
+    string->texture = texture;
+    string->color = Math::Color(1.0f, 0.9f, 0.8f, 0.75f);
+    for (int g = 0; g < 5; ++g) {
+      const float left = x + 13.3333f * g;
+      const auto base = static_cast<std::uint16_t>(4 * g);
+      string->vertices.insert(string->vertices.end(), {{left, y, 0.0f}, {left + 11.0f, y, 0.0f},
+                                                       {left + 11.0f, y + 17.0f, 0.0f}, {left, y + 17.0f, 0.0f}});
+      string->texCoords.insert(string->texCoords.end(), {0.1f, 0.2f, 0.7f, 0.2f, 0.7f, 0.9f, 0.1f, 0.9f});
+      for (const int corner : {0, 1, 2, 0, 2, 3}) string->indices.push_back(static_cast<std::uint16_t>(base + corner));
+    }
+    return string;
+  };
   const auto readWholeFrame = [] {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
     glReadBuffer(GL_BACK);
@@ -286,13 +317,19 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingOnAndOff) {
     picture->corners = {{{10.0f, 10.0f, 0.0f}, {90.0f, 10.0f, 0.0f}, {90.0f, 50.0f, 0.0f}, {10.0f, 50.0f, 0.0f}}};
     picture->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
     queue.AddScreenObject(picture);
+    for (int i = 0; i < 4; ++i) queue.AddScreenObject(screenQuad(veil, 500.0f + 23.5f * i, 420.0f + 7.25f * i, 60.0f));
+    queue.AddScreenObject(glyphs(veil, 520.0f, 440.0f));
+    queue.AddScreenObject(screenQuad(red, 560.0f, 450.0f, 30.0f));
+    queue.AddScreenObject(screenQuad(red, 575.0f, 455.0f, 30.0f));
     queue.DrawScreenObjects();
     return readWholeFrame();
   };
 
   Renderer::OGLRenderer::SetStateTracking(false);
+  Engine::RenderQueue::SetBatching(false);
   const std::vector<std::uint8_t> reference = drawFrame();
   Renderer::OGLRenderer::SetStateTracking(true);
+  Engine::RenderQueue::SetBatching(true);
   const std::vector<std::uint8_t> first = drawFrame();
   const std::vector<std::uint8_t> second = drawFrame();
   ASSERT_TRUE(Near(ReadBack(60, 300), Pixel{255, 128, 128, 255}, 3)) << "a sprite under the veil";

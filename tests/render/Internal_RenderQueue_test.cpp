@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine_LineScreenObject.h"
+#include "Engine_StringRenderContext.h"
 #include "FakeTexture.h"
 #include "RecordingRenderer.h"
 #include "Renderer_StockEffects.h"
@@ -632,6 +633,113 @@ TEST_F(RenderQueueTest, LineObjectsAskingForAStippleGetItAroundTheirDrawOnly) {
     if (stipple) {
       EXPECT_EQ(renderer->lineStipplePattern, 0x0F0F);
       EXPECT_EQ(renderer->lineStippleFactor, 3);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- joined screen objects
+
+// A quad of side 10 whose lower left corner is at (x, 0).
+Core::SmartPtr<TextRenderContext> QuadAt(float x, const Core::SmartPtr<Renderer::Effect>& effect,
+                                         const Core::SmartPtr<Renderer::ITexture>& texture) {
+  Core::SmartPtr<TextRenderContext> quad(ENGINE_NEW TextRenderContext());
+  quad->effect = effect;
+  quad->texture = texture;
+  quad->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  quad->corners = {{{x, 0.0f, 0.0f}, {x + 10.0f, 0.0f, 0.0f}, {x + 10.0f, 10.0f, 0.0f}, {x, 10.0f, 0.0f}}};
+  quad->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  return quad;
+}
+
+// A glyph string of `quads` quads, each naming its own four vertices.
+Core::SmartPtr<Engine::StringRenderContext> StringOf(std::int32_t quads, const Core::SmartPtr<Renderer::Effect>& effect,
+                                                     const Core::SmartPtr<Renderer::ITexture>& texture) {
+  Core::SmartPtr<Engine::StringRenderContext> string(ENGINE_NEW Engine::StringRenderContext());
+  string->effect = effect;
+  string->texture = texture;
+  string->vertices.assign(static_cast<std::size_t>(4 * quads), Math::Vector3());
+  string->texCoords.assign(static_cast<std::size_t>(8 * quads), 0.0f);
+  for (std::int32_t q = 0; q < quads; ++q) {
+    for (const std::int32_t corner : {0, 1, 2, 0, 2, 3}) string->indices.push_back(static_cast<std::uint16_t>(4 * q + corner));
+  }
+  return string;
+}
+
+class JoinedScreenObjectsTest : public RenderQueueTest {
+ protected:
+  void TearDown() override { RenderQueue::SetBatching(true); }
+};
+
+// Of three quads in a row, the middle one differs in one thing it is drawn
+// with: each is then drawn alone, as all three are with batching off.
+TEST_F(JoinedScreenObjectsTest, QuadsShareADrawOnlyWhereEverythingTheyAreDrawnWithIsTheSame) {
+  struct Case {
+    const char* difference;
+    void (*change)(TextRenderContext&);
+  };
+  const Case cases[] = {
+      {"none", [](TextRenderContext&) {}},
+      {"texture", [](TextRenderContext& quad) { quad.texture = NewTexture(); }},
+      {"effect", [](TextRenderContext& quad) { quad.effect = Renderer::CreateScreenTextEffect(); }},
+      {"world matrix", [](TextRenderContext& quad) { quad.worldMatrix = Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f); }},
+      {"texture matrix", [](TextRenderContext& quad) { quad.textureMatrix = Math::Matrix4x4::Scaling(2.0f, 1.0f, 1.0f); }},
+      {"colour", [](TextRenderContext& quad) { quad.color.a = 0.5f; }},
+      {"lines", [](TextRenderContext& quad) { quad.primitiveType = Renderer::PrimitiveLines; }},
+  };
+  const auto effect = Renderer::CreateScreenTextEffect();
+  const auto texture = NewTexture();
+  for (const bool batching : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.difference) + (batching ? ", batching" : ", batching off"));
+      RenderQueue::SetBatching(batching);
+      renderer->draws.clear();
+      auto same = QuadAt(0.0f, effect, texture);
+      auto middle = QuadAt(20.0f, effect, texture);
+      c.change(*middle);
+      auto last = QuadAt(40.0f, effect, texture);
+      for (const auto& quad : {same, middle, last}) queue.AddScreenObject(quad);
+      queue.DrawScreenObjects();
+      const bool joined = batching && std::string(c.difference) == "none";
+      ASSERT_EQ(renderer->draws.size(), joined ? 1u : 3u);
+      if (!joined) {
+        EXPECT_EQ(renderer->draws[1].vertexArray, middle->GetVertices()) << "a quad alone draws from its own arrays";
+        continue;
+      }
+      // One list of the three quads' triangles, in their order, each
+      // quad's indices moved past the vertices before it.
+      const RecordingRenderer::DrawCall& draw = renderer->draws[0];
+      ASSERT_EQ(draw.count, 18);
+      const auto* indices = static_cast<const std::uint16_t*>(draw.indexArray);
+      EXPECT_EQ(std::vector<std::uint16_t>(indices, indices + 18),
+                (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11}));
+      EXPECT_EQ(draw.vertexArray[3 * 4], 20.0f);
+      EXPECT_EQ(draw.vertexArray[3 * 10 + 1], 10.0f);
+      EXPECT_EQ(draw.texCoordArray[2 * 6], 1.0f);
+      EXPECT_EQ(draw.texture, texture.Get());
+      EXPECT_EQ(draw.color, same->color);
+    }
+  }
+}
+
+// Sixteen-bit indices reach 65,536 vertices: a joined draw never holds more.
+TEST_F(JoinedScreenObjectsTest, AJoinedDrawStopsWhereItsIndicesWouldPassSixteenBits) {
+  const auto effect = Renderer::CreateScreenTextEffect();
+  const auto texture = NewTexture();
+  struct Case {
+    std::int32_t firstQuads;
+    std::int32_t secondQuads;
+    std::size_t draws;
+  };
+  for (const Case& c : {Case{8192, 8192, 1}, Case{8192, 8193, 2}, Case{16384, 1, 2}}) {
+    SCOPED_TRACE(c.secondQuads);
+    renderer->draws.clear();
+    queue.AddScreenObject(StringOf(c.firstQuads, effect, texture));
+    queue.AddScreenObject(StringOf(c.secondQuads, effect, texture));
+    queue.DrawScreenObjects();
+    ASSERT_EQ(renderer->draws.size(), c.draws);
+    if (c.draws == 1) {
+      const auto* indices = static_cast<const std::uint16_t*>(renderer->draws[0].indexArray);
+      EXPECT_EQ(indices[6 * 16384 - 1], 65535);
     }
   }
 }
