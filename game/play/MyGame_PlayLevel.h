@@ -55,6 +55,8 @@ class PlayLevel : public Vantrel::Level {
   // "typeFX" plays while characters are being typed and the game runs.
   void UpdateTypingSound();
   void UpdateBoxFreeze();
+  // "electric2FX" and the row's electric sprites pause with the game.
+  void UpdateElectric();
 
   std::int32_t typeIndex = 0;
   // Frames until the next typewriter step; -1: typing is over or not armed.
@@ -88,11 +90,17 @@ class PlayLevel : public Vantrel::Level {
   virtual void RunStartSequence() {}
   // The Sounds step; the typing sound by default.
   virtual void UpdateSounds() { UpdateTypingSound(); }
+  // The LevelStep step; nothing by default.
+  virtual void RunLevelStep() {}
 
  private:
   // Every member's OnStart value.
   void ResetMembers();
+  // What the row's OnStart does to "box1"; nothing without it.
+  void StartBox();
   void CreateSounds();
+  // The stored music volume to "lvlFX", and to the hum where the row says.
+  void GiveMusicVolume();
   void RunStep(PlayLevels::UpdateStep step, float dt);
   void UpdateTitleOrPause();
   bool IsCompletionOver() const;

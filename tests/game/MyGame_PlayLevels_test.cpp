@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MyGame_AnimationSheets.h"
+#include "MyGame_ChainPlatformClass.h"
+#include "MyGame_Level2Class.h"
+#include "MyGame_Level4Class.h"
+#include "MyGame_SoundFXClass.h"
+#include "Physics_Engine.h"
+#include "Physics_JointHinge.h"
+#include "Physics_RigidBody.h"
+#include "PlayLevelTestSupport.h"
+#include "Vantrel_SpriteAnimation.h"
+
+namespace MyGameTest {
+namespace {
+
+using namespace PlayLevels;
+
+std::uint32_t IndexOf(const char* levelName) {
+  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
+    if (std::string(MyLevelFactory::LevelName(index)) == levelName) return index;
+  }
+  ADD_FAILURE() << levelName;
+  return 0;
+}
+
+// Chain templates of "Level_4": links under the bar, the platform under them.
+struct ChainFixture {
+  int leftLinks = 0;
+  int rightLinks = 0;
+  // Link numbers left out, and one more link numbered past the ten.
+  int missingLink = 0;
+  bool eleventhLink = false;
+};
+
+constexpr int ElectricFrames = 8;
+constexpr float LinkStepY = 20.0f;
+constexpr float ChainTopY = 400.0f;
+constexpr int LinkActor = 73;
+constexpr int BarActor = 74;
+constexpr int PlatformActor = 75;
+
+struct Extras {
+  Level1Scene::Options scene;
+  bool orb = true;
+  bool electric = true;
+  ChainFixture chain;
+};
+
+class PlayLevelsTest : public PlayLevelTestBase {
+ protected:
+  // The level of the row, with the Level_1 scene's objects, the box, and the
+  // objects the later levels use.
+  void Enter(const PlayLevelRow& row) { Enter(row, Extras()); }
+  void Enter(const PlayLevelRow& row, Extras extras) {
+    extras.scene.levelIndex = IndexOf(row.levelName);
+    extras.scene.box = true;
+    Boot([extras](MyLevelFactory& factory, std::uint32_t index, int layer) {
+      Level1Scene::AddContent(factory, index, layer, extras.scene);
+      if (index != extras.scene.levelIndex) {
+        LoadScreenEverywhere(factory, index, layer);
+        return;
+      }
+      if (layer != 1) return;
+      if (extras.orb) AddSprite(*factory.layer1, "tutOrb1", true)->SetPosition(53.0f, -226.0f);
+      if (extras.electric) {
+        for (const char* name : {"electric1", "electric2", "electric3"}) {
+          if (extras.scene.omit.count(name)) continue;
+          auto* sprite = ENGINE_NEW Vantrel::Sprite(Animations(ElectricFrames));
+          sprite->SetName(Core::String(name));
+          sprite->SetLoop(true);
+          sprite->SetPlaying(true);
+          factory.layer1->AddGameObject(sprite);
+        }
+      }
+      AddChain(factory, extras.chain);
+    });
+    GoTo(row.levelName);
+  }
+
+  static void AddChain(MyLevelFactory& factory, const ChainFixture& chain) {
+    if (chain.leftLinks == 0 && chain.rightLinks == 0) return;
+    Vantrel::Layer& layer = *factory.layer1;
+    auto add = [&](const std::string& name, int actor, float x, float y, bool body) {
+      auto* sprite = ChainPlatformClass::ChainPlatformClassFromAnimations(Animations(1));
+      (void)actor;
+      sprite->SetName(Core::String(name.c_str()));
+      sprite->SetPosition(x, y);
+      if (body) {
+        Physics2D::MassProperties mass(50.0f, 50.0f, Math::Point2D(0.0f, 0.0f));
+        sprite->AddPhysicalProperties(&mass, 0);
+      }
+      layer.AddGameObject(sprite);
+    };
+    add("chainMain", BarActor, 0.0f, ChainTopY + LinkStepY, true);
+    const int most = chain.leftLinks > chain.rightLinks ? chain.leftLinks : chain.rightLinks;
+    for (int k = 1; k <= 11; ++k) {
+      if (k == chain.missingLink) continue;
+      if (k == 11 && !chain.eleventhLink) continue;
+      const float y = ChainTopY - LinkStepY * static_cast<float>(k);
+      if (k <= chain.leftLinks || k == 11) add("chainL" + std::to_string(k), LinkActor, -100.0f, y, false);
+      if (k <= chain.rightLinks) add("chainR" + std::to_string(k), LinkActor, 100.0f, y, false);
+    }
+    add("chainPlat", PlatformActor, 0.0f, ChainTopY - LinkStepY * static_cast<float>(most + 1), true);
+  }
+  // One animation of the frame-grid test sheet, a tenth of a second a frame.
+  static Vantrel::Sprite::AnimationList Animations(int frames) {
+    Vantrel::Sprite::AnimationList animations;
+    const Core::String sheet = Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder +
+                               GameAssets::FrameGridSheet::FileName;
+    animations.emplace_back(ENGINE_NEW Vantrel::SpriteAnimation(sheet, GameAssets::FrameGridSheet::Columns,
+                                                                GameAssets::FrameGridSheet::Rows,
+                                                                std::vector<float>(static_cast<std::size_t>(frames),
+                                                                                   0.1f)));
+    return animations;
+  }
+
+  // The SoundFXClass objects of the HUD layer, in the order they were made.
+  std::vector<std::string> SoundNames() const {
+    Vantrel::Layer::GameObjectList objects;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjects(objects);
+    std::vector<std::string> names;
+    for (Vantrel::GameObject* object : objects) {
+      if (dynamic_cast<SoundFXClass*>(object)) names.emplace_back(object->GetName().c_str());
+    }
+    return names;
+  }
+  void SetPaused(bool paused) { game->paused = paused ? 1 : 0; }
+  static Vantrel::Sprite& Box() { return Sprite("box1"); }
+  static Math::Vector2D BoxVelocity() {
+    Math::Vector2D v(0.0f, 0.0f);
+    Box().GetVelocity(&v);
+    return v;
+  }
+  int ForcesOf(const Vantrel::GameObject& object) const {
+    const auto body = game->GetPhysicsEngine()->GetRigidBody(object.GetPhysicsId());
+    if (!body) return -1;
+    const Physics2D::Forces& forces = body->GetForces();
+    int count = 0;
+    for (int id = 0; id < forces.GetSlotCount(); ++id) count += forces.GetForce(id) != nullptr;
+    return count;
+  }
+  // Frames up to the end of the start fade: 51 above 0 and the one finding it clear.
+  void FinishStartFade() {
+    for (int frame = 0; frame < 100 && Level().fadingIn; ++frame) harness->StepFrame();
+  }
+};
+
+struct LevelCase {
+  const PlayLevelRow* row;
+  std::size_t typedLength;
+  float cursorStep;
+  std::vector<std::string> sounds;
+  std::vector<std::string> looping;
+  // Frames of the completion, and the frame that finds "fadeBlack" opaque.
+  int completionFrames;
+  int blackAt;
+  const char* next;
+};
+
+const std::vector<LevelCase>& Levels() {
+  static const std::vector<LevelCase> cases = {
+      {&level2Row, 51, 9.12f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 21, 21, "Level_3"},
+      {&level3Row, 59, 9.28f, {"lvlFX", "typeFX", "electric2FX", "electric3FX"}, {"lvlFX", "electric3FX"}, 52, 35,
+       "Level_4"},
+      {&level4Row, 33, 9.12f, {"lvlFX", "typeFX", "chainFX"}, {"lvlFX"}, 52, 35, "Level_5"},
+      {&level5Row, 62, 9.12f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 52, 21, "Level_6"},
+      {&level6Row, 32, 9.12f,
+       {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "electric2FX",
+        "electric3FX"},
+       {"lvlFX", "electric2FX"}, 52, 35, "Level_7"},
+      {&level7Row, 31, 9.15f,
+       {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "WeightPlatFX"},
+       {"lvlFX"}, 52, 35, "Level_8"},
+      {&level8Row, 57, 9.18f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 52, 35, "Level_9"},
+      {&level9Row, 46, 9.1f,
+       {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "hinge1FX", "hinge2FX",
+        "hinge3FX", "hinge4FX", "electric2FX", "electric3FX"},
+       {"lvlFX", "electric2FX"}, 52, 35, "Level_10"},
+      {&level10Row, 54, 9.45f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 21, 21, "LevelSelect"},
+  };
+  return cases;
+}
+
+TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
+  for (const LevelCase& c : Levels()) {
+    SCOPED_TRACE(c.row->levelName);
+    Enter(*c.row);
+    EXPECT_EQ(SoundNames(), c.sounds);
+    for (const std::string& name : c.sounds) {
+      Vantrel::Sound* sound = Sound(name.c_str());
+      ASSERT_NE(sound, nullptr) << name;
+      const bool loops = std::find(c.looping.begin(), c.looping.end(), name) != c.looping.end();
+      EXPECT_EQ(sound->GetLooping(), loops) << name;
+    }
+    const float cursorX = Sprite("levelTextSquare").GetPositionX() ;
+    FinishStartFade();
+    EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
+    for (int frame = 0; frame < 400 && Level().typeIndex <= Level().titleEnd; ++frame) harness->StepFrame();
+    EXPECT_EQ(TypedTitle().size(), c.typedLength);
+    EXPECT_EQ(std::string(TypedTitle().c_str()), std::string(c.row->title).substr(0, c.typedLength));
+    EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorStep * static_cast<float>(c.typedLength),
+                1e-3f);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+TEST_F(PlayLevelsTest, EachLevelFinishesOnceAndRequestsTheNext) {
+  for (const LevelCase& c : Levels()) {
+    SCOPED_TRACE(c.row->levelName);
+    Enter(*c.row);
+    FinishStartFade();
+    ReachExit();
+    ASSERT_EQ(Machine().currentState, 1);
+    EXPECT_EQ(game->completedLevels[c.row->number - 1], 1);
+    const bool electric = c.row->completion.alsoElectric;
+    int frame = 1;
+    int blackAt = -1;
+    while (!game->IsLevelChangePending() && frame < 200) {
+      if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = frame;
+      if (electric) {
+        ASSERT_EQ(Sound("electric2FX")->GetVolume(), Sound("lvlFX")->GetVolume()) << frame;
+      }
+      harness->StepFrame();
+      ++frame;
+    }
+    if (blackAt < 0) blackAt = frame;
+    EXPECT_EQ(frame, c.completionFrames);
+    EXPECT_EQ(blackAt, c.blackAt);
+    harness->StepFrame();
+    EXPECT_EQ(LevelName(), c.next);
+    for (int entry = 0; entry < MyGame::PlayLevelCount; ++entry) {
+      EXPECT_EQ(game->completedLevels[entry], entry == c.row->number - 1 ? 1 : 0) << entry;
+    }
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// The box is placed by hand, without forces, so only the hint step moves the orb.
+class HintOrbTest : public PlayLevelsTest {
+ protected:
+  void EnterLevel2() {
+    Enter(level2Row);
+    Box().RemoveAllForces();
+    PlaceBox(-30.0f, 250.0f);
+  }
+  void PlaceBox(float x, float y) {
+    Box().SetPosition(Math::Point2D(x, y));
+    Box().SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    harness->StepFrame();
+  }
+  static Vantrel::Sprite& Orb() { return Sprite("tutOrb1"); }
+  Level2Class& Level2() const { return *dynamic_cast<Level2Class*>(game->GetCurrentLevel()); }
+};
+
+TEST_F(HintOrbTest, TheOrbWaitsForTheDropThenRidesAtTheBoxUntilItRests) {
+  EnterLevel2();
+  PlaceBox(-30.0f, -199.0f);
+  EXPECT_FALSE(Orb().GetVisible());
+  EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
+  PlaceBox(-30.0f, -250.0f);
+  EXPECT_TRUE(Orb().GetVisible());
+  EXPECT_EQ(Orb().GetPositionX(), -6.0f);
+  EXPECT_EQ(Orb().GetPositionY(), -252.0f);
+  EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
+  PlaceBox(-30.0f, -250.0f);
+  EXPECT_EQ(Level2().hintStage, Level2Class::MarkingBox);
+  EXPECT_TRUE(Orb().GetVisible());
+}
+
+// From rest at x -30 (the orb at -6): 16 to the left or 64 to the right puts
+// the hint out for good; coming back does not bring it back.
+TEST_F(HintOrbTest, MovingTheBoxAwayFromItsRestHidesTheOrbForGood) {
+  struct Case {
+    float moveX;
+    bool hidden;
+  };
+  for (const Case c : {Case{-15.0f, false}, Case{-16.0f, true}, Case{63.0f, false}, Case{64.0f, true}}) {
+    SCOPED_TRACE(c.moveX);
+    EnterLevel2();
+    PlaceBox(-30.0f, -250.0f);
+    PlaceBox(-30.0f, -250.0f);
+    ASSERT_EQ(Level2().hintStage, Level2Class::MarkingBox);
+    PlaceBox(-30.0f + c.moveX, -250.0f);
+    EXPECT_EQ(Orb().GetVisible(), !c.hidden);
+    EXPECT_EQ(Level2().hintStage, c.hidden ? Level2Class::HintDone : Level2Class::MarkingBox);
+    PlaceBox(-30.0f, -250.0f);
+    EXPECT_EQ(Orb().GetVisible(), !c.hidden);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+TEST_F(HintOrbTest, AnOrbLeftOfTheLimitGoesOutAndStaysOut) {
+  EnterLevel2();
+  PlaceBox(-90.0f, -250.0f);
+  EXPECT_FALSE(Orb().GetVisible());
+  EXPECT_EQ(Level2().hintStage, Level2Class::HintDone);
+  PlaceBox(100.0f, -250.0f);
+  EXPECT_FALSE(Orb().GetVisible());
+  // Still moved along while hidden.
+  EXPECT_EQ(Orb().GetPositionX(), 128.0f);
+}
+
+TEST_F(HintOrbTest, WithoutTheOrbOrTheBoxTheLevelRunsOn) {
+  for (const char* missing : {"tutOrb1", "box1"}) {
+    SCOPED_TRACE(missing);
+    Extras extras;
+    extras.orb = std::string(missing) != "tutOrb1";
+    extras.scene.omit = {missing};
+    Enter(level2Row, extras);
+    Frames(5);
+    EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// A falling box stands still while paused, falls on with its motion after,
+// and never carries more than one gravity, in every level that holds it.
+TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
+  for (const PlayLevelRow* row : {&level2Row, &level5Row, &level6Row, &level7Row, &level8Row, &level9Row,
+                                  &level10Row}) {
+    SCOPED_TRACE(row->levelName);
+    Extras extras;
+    extras.orb = false;
+    Enter(*row, extras);
+    Frames(20);
+    ASSERT_LT(BoxVelocity().y, -1.0f);
+    const Math::Point2D held = Level().savedPosition;
+    const Math::Vector2D motion = BoxVelocity();
+    SetPaused(true);
+    for (int frame = 0; frame < 10; ++frame) {
+      harness->StepFrame();
+      ASSERT_EQ(Box().GetPositionY(), held.y) << frame;
+      ASSERT_EQ(BoxVelocity().y, 0.0f) << frame;
+    }
+    SetPaused(false);
+    harness->StepFrame();
+    EXPECT_NEAR(BoxVelocity().y, motion.y, std::fabs(motion.y) * 0.1f);
+    for (int round = 0; round < 3; ++round) {
+      SetPaused(true);
+      Frames(2);
+      SetPaused(false);
+      Frames(2);
+    }
+    EXPECT_EQ(ForcesOf(Box()), 1);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// The hazards stop on their frames while paused and go on from them after;
+// without all of them nothing is held.
+TEST_F(PlayLevelsTest, PausingLevel6HoldsItsElectricHazards) {
+  Enter(level6Row);
+  Frames(7);
+  SetPaused(true);
+  harness->StepFrame();
+  std::vector<int> held;
+  for (const char* name : {"electric1", "electric2", "electric3"}) held.push_back(Sprite(name).GetCurrentFrameIndex());
+  Frames(12);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Sprite(level6Row.electricSprites[i]).GetCurrentFrameIndex(), held[static_cast<std::size_t>(i)]);
+  }
+  SetPaused(false);
+  Frames(12);
+  EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), held[0]);
+
+  harness.reset();
+  harness = std::make_unique<Harness::GameHarness>();
+  Extras extras;
+  extras.scene.omit = {"electric3"};
+  Enter(level6Row, extras);
+  Frames(7);
+  SetPaused(true);
+  harness->StepFrame();
+  const int frame = Sprite("electric1").GetCurrentFrameIndex();
+  Frames(12);
+  EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), frame);
+}
+
+class ChainTest : public PlayLevelsTest {
+ protected:
+  void EnterLevel4(const ChainFixture& chain) {
+    Extras extras;
+    extras.chain = chain;
+    Enter(level4Row, extras);
+  }
+  // The bodied ChainPlatformClass objects of "layer1" named `name`: the copies.
+  std::vector<Vantrel::Sprite*> Copies(const std::string& prefix) const {
+    Vantrel::Layer::GameObjectList objects;
+    game->GetCurrentLevel()->GetLayer(1)->GetGameObjects(objects);
+    std::vector<Vantrel::Sprite*> copies;
+    for (Vantrel::GameObject* object : objects) {
+      const std::string name = object->GetName().c_str();
+      if (name.rfind(prefix, 0) == 0 && object->GetPhysicsId() != 0) {
+        copies.push_back(dynamic_cast<Vantrel::Sprite*>(object));
+      }
+    }
+    return copies;
+  }
+  Physics2D::RigidBody* BodyOf(const Vantrel::GameObject& object) const {
+    return game->GetPhysicsEngine()->GetRigidBody(object.GetPhysicsId()).Get();
+  }
+  // The hinges between bodies of the chain.
+  std::vector<Physics2D::JointHinge*> Hinges() const {
+    std::vector<Physics2D::JointHinge*> hinges;
+    for (const auto& joint : game->GetPhysicsEngine()->GetJoints()) {
+      if (auto* hinge = dynamic_cast<Physics2D::JointHinge*>(joint.Get())) hinges.push_back(hinge);
+    }
+    return hinges;
+  }
+  Physics2D::JointHinge* HingeBetween(const Vantrel::GameObject& a, const Vantrel::GameObject& b) const {
+    for (Physics2D::JointHinge* hinge : Hinges()) {
+      if (hinge->GetBody1() == BodyOf(a) && hinge->GetBody2() == BodyOf(b)) return hinge;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(ChainTest, TwoChainsOfSixHangTheBarAndThePlatform) {
+  EnterLevel4({6, 6});
+  EXPECT_EQ(Hinges().size(), 14u);
+  const Vantrel::Sprite& bar = Sprite("chainMain");
+  const Vantrel::Sprite& platform = Sprite("chainPlat");
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    const std::vector<Vantrel::Sprite*> links = Copies(left ? "chainL" : "chainR");
+    ASSERT_EQ(links.size(), 6u);
+    for (const Vantrel::Sprite* link : links) {
+      Physics2D::MassProperties mass;
+      ASSERT_TRUE(game->GetPhysicsEngine()->GetMassProperties(link->GetPhysicsId(), mass));
+      EXPECT_EQ(mass.GetMass(), 10.0f);
+      EXPECT_EQ(mass.GetInertia(), 10.0f);
+      // Drag, gravity 100 and the class's own gravity once attached.
+      EXPECT_EQ(ForcesOf(*link), 3);
+      EXPECT_TRUE(link->GetVisible());
+    }
+    for (std::size_t i = 0; i + 1 < links.size(); ++i) {
+      EXPECT_NE(HingeBetween(*links[i], *links[i + 1]), nullptr) << i;
+    }
+    // The bar holds the second link, not the first.
+    EXPECT_NE(HingeBetween(bar, *links[1]), nullptr);
+    EXPECT_EQ(HingeBetween(bar, *links[0]), nullptr);
+    EXPECT_NE(HingeBetween(*links[5], platform), nullptr);
+  }
+}
+
+TEST_F(ChainTest, AnchorsAreTheCornerMidpoints) {
+  EnterLevel4({6, 6});
+  const Vantrel::Sprite& link = Sprite("chainL1");
+  const float w = static_cast<float>(link.GetFrameWidth(0));
+  const float h = static_cast<float>(link.GetFrameHeight(0));
+  ASSERT_GT(w, 0.0f);
+  // Two equal links: the middle between their centres.
+  Vantrel::Sprite a(Animations(1));
+  Vantrel::Sprite b(Animations(1));
+  a.SetPosition(10.0f, 20.0f);
+  b.SetPosition(10.0f + w, 20.0f + h);
+  const Math::Point2D between = Level4Class::CornerMidpoint(a, b, 0.0f, 0.0f);
+  EXPECT_EQ(between.x, 10.0f + w / 2.0f);
+  EXPECT_EQ(between.y, 20.0f + h / 2.0f);
+  const Math::Point2D shifted = Level4Class::CornerMidpoint(a, b, 40.0f, 20.0f);
+  EXPECT_EQ(shifted.x, between.x + 20.0f);
+  EXPECT_EQ(shifted.y, between.y + 10.0f);
+}
+
+TEST_F(ChainTest, ChainsAreBuiltUpToTheFirstGap) {
+  struct Case {
+    const char* name;
+    ChainFixture chain;
+    std::size_t links;
+    std::size_t hinges;
+  };
+  const Case cases[] = {
+      {"links 1-3 and 5", {5, 0, 4, false}, 3, 4},
+      {"no first link", {6, 0, 1, false}, 0, 0},
+      {"one link", {1, 0, 0, false}, 1, 0},
+      {"two links", {2, 0, 0, false}, 2, 2},
+      {"an eleventh link", {10, 0, 0, true}, 10, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnterLevel4(c.chain);
+    EXPECT_EQ(Copies("chainL").size(), c.links);
+    EXPECT_EQ(Hinges().size(), c.hinges);
+    for (const Vantrel::Sprite* copy : Copies("chainL")) EXPECT_EQ(ForcesOf(*copy), 3);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+}  // namespace
+}  // namespace MyGameTest
