@@ -92,6 +92,8 @@ class PlayLevel : public Vantrel::Level {
   virtual void UpdateSounds() { UpdateTypingSound(); }
   // The LevelStep step; nothing by default.
   virtual void RunLevelStep() {}
+  // One step of the row's Update order.
+  virtual void RunStep(PlayLevels::UpdateStep step, float dt);
 
  private:
   // Every member's OnStart value.
@@ -101,7 +103,6 @@ class PlayLevel : public Vantrel::Level {
   void CreateSounds();
   // The stored music volume to "lvlFX", and to the hum where the row says.
   void GiveMusicVolume();
-  void RunStep(PlayLevels::UpdateStep step, float dt);
   void UpdateTitleOrPause();
   bool IsCompletionOver() const;
 

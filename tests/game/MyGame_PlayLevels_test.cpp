@@ -8,7 +8,14 @@
 #include "MyGame_AnimationSheets.h"
 #include "MyGame_ChainPlatformClass.h"
 #include "MyGame_Level2Class.h"
+#include "MyGame_Level10Class.h"
+#include "MyGame_Level3Class.h"
 #include "MyGame_Level4Class.h"
+#include "MyGame_Level5Class.h"
+#include "MyGame_Level6Class.h"
+#include "MyGame_Level7Class.h"
+#include "MyGame_Level8Class.h"
+#include "MyGame_Level9Class.h"
 #include "MyGame_SoundFXClass.h"
 #include "Physics_Engine.h"
 #include "Physics_JointHinge.h"
@@ -213,6 +220,78 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
   }
+}
+
+// A level class that writes down each step of its Update.
+struct StepLog {
+  virtual ~StepLog() = default;
+  std::vector<UpdateStep> log;
+};
+
+template <typename LevelClass>
+class Logged : public LevelClass, public StepLog {
+ protected:
+  void RunStep(UpdateStep step, float dt) override {
+    log.push_back(step);
+    LevelClass::RunStep(step, dt);
+  }
+};
+
+template <typename LevelClass>
+Vantrel::Level* MakeLogged() {
+  return ENGINE_NEW Logged<LevelClass>();
+}
+
+TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
+  using S = UpdateStep;
+  const std::vector<S> boxLevel = {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds};
+  struct Case {
+    const PlayLevelRow* row;
+    Vantrel::Level* (*make)();
+    std::vector<S> steps;
+  };
+  const Case cases[] = {
+      {&level2Row, &MakeLogged<Level2Class>,
+       {S::LevelStep, S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds}},
+      {&level3Row, &MakeLogged<Level3Class>, {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::Sounds}},
+      {&level4Row, &MakeLogged<Level4Class>, {S::PauseMenuFade, S::Machine, S::TitleOrPause, S::FadeIn, S::Sounds}},
+      {&level5Row, &MakeLogged<Level5Class>, boxLevel},
+      {&level6Row, &MakeLogged<Level6Class>,
+       {S::PauseMenuFade, S::Machine, S::FadeIn, S::TitleOrPause, S::BoxFreeze, S::Electric, S::Sounds}},
+      {&level7Row, &MakeLogged<Level7Class>,
+       {S::PauseMenuFade, S::Machine, S::FadeIn, S::TitleOrPause, S::BoxFreeze, S::Sounds}},
+      {&level8Row, &MakeLogged<Level8Class>, boxLevel},
+      {&level9Row, &MakeLogged<Level9Class>,
+       {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Electric, S::Sounds}},
+      {&level10Row, &MakeLogged<Level10Class>, boxLevel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row->levelName);
+    Boot(&LoadScreenEverywhere);
+    const std::uint32_t wanted = IndexOf(c.row->levelName);
+    auto make = c.make;
+    factory->levelObject = [wanted, make](std::uint32_t index) { return index == wanted ? make() : nullptr; };
+    GoTo(c.row->levelName);
+    auto* level = dynamic_cast<PlayLevel*>(game->GetCurrentLevel());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetRow(), c.row);
+    auto* steps = dynamic_cast<StepLog*>(level);
+    ASSERT_NE(steps, nullptr);
+    std::vector<S>& log = steps->log;
+    log.clear();
+    harness->StepFrame();
+    EXPECT_EQ(log, c.steps);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// On its first frame "Level_4" types before it fades in: the cursor block the
+// unarmed typewriter hides is shown again in the same frame.
+TEST_F(PlayLevelsTest, Level4ShowsItsCursorOnTheFirstFrame) {
+  Enter(level4Row);
+  EXPECT_TRUE(Sprite("levelTextSquare").GetVisible());
+  EXPECT_EQ(Level().typeDelay, PlayLevels::TitleWait);
 }
 
 TEST_F(PlayLevelsTest, EachLevelFinishesOnceAndRequestsTheNext) {
