@@ -43,6 +43,8 @@ struct ChainFixture {
   // Link numbers left out, and one more link numbered past the ten.
   int missingLink = 0;
   bool eleventhLink = false;
+  // Links that come with bodies of their own.
+  bool bodiedLinks = false;
 };
 
 constexpr int ElectricFrames = 8;
@@ -110,7 +112,7 @@ class PlayLevelsTest : public PlayLevelTestBase {
       if (k == chain.missingLink) continue;
       if (k == 11 && !chain.eleventhLink) continue;
       const float y = ChainTopY - LinkStepY * static_cast<float>(k);
-      if (k <= chain.leftLinks || k == 11) add("chainL" + std::to_string(k), LinkActor, -100.0f, y, false);
+      if (k <= chain.leftLinks || k == 11) add("chainL" + std::to_string(k), LinkActor, -100.0f, y, chain.bodiedLinks);
       if (k <= chain.rightLinks) add("chainR" + std::to_string(k), LinkActor, 100.0f, y, false);
     }
     add("chainPlat", PlatformActor, 0.0f, ChainTopY - LinkStepY * static_cast<float>(most + 1), true);
@@ -484,7 +486,7 @@ class ChainTest : public PlayLevelsTest {
     std::vector<Vantrel::Sprite*> copies;
     for (Vantrel::GameObject* object : objects) {
       const std::string name = object->GetName().c_str();
-      if (name.rfind(prefix, 0) == 0 && object->GetPhysicsId() != 0) {
+      if (name.rfind(prefix, 0) == 0 && object->GetVisible() && object->GetPhysicsId() != 0) {
         copies.push_back(dynamic_cast<Vantrel::Sprite*>(object));
       }
     }
@@ -569,6 +571,7 @@ TEST_F(ChainTest, ChainsAreBuiltUpToTheFirstGap) {
       {"one link", {1, 0, 0, false}, 1, 0},
       {"two links", {2, 0, 0, false}, 2, 2},
       {"an eleventh link", {10, 0, 0, true}, 10, 11},
+      {"links with bodies of their own", {3, 0, 0, false, true}, 3, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
