@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChainScene.h"
 #include "MyGame_AnimationSheets.h"
 #include "MyGame_ChainPlatformClass.h"
 #include "MyGame_Level2Class.h"
@@ -36,23 +37,9 @@ std::uint32_t IndexOf(const char* levelName) {
   return 0;
 }
 
-// Chain templates of "Level_4": links under the bar, the platform under them.
-struct ChainFixture {
-  int leftLinks = 0;
-  int rightLinks = 0;
-  // Link numbers left out, and one more link numbered past the ten.
-  int missingLink = 0;
-  bool eleventhLink = false;
-  // Links that come with bodies of their own.
-  bool bodiedLinks = false;
-};
+using ChainFixture = ChainScene::Options;
 
 constexpr int ElectricFrames = 8;
-constexpr float LinkStepY = 20.0f;
-constexpr float ChainTopY = 400.0f;
-constexpr int LinkActor = 73;
-constexpr int BarActor = 74;
-constexpr int PlatformActor = 75;
 
 struct Extras {
   Level1Scene::Options scene;
@@ -87,36 +74,11 @@ class PlayLevelsTest : public PlayLevelTestBase {
           factory.layer1->AddGameObject(sprite);
         }
       }
-      AddChain(factory, extras.chain);
+      ChainScene::AddContent(factory, extras.chain);
     });
     GoTo(row.levelName);
   }
 
-  static void AddChain(MyLevelFactory& factory, const ChainFixture& chain) {
-    if (chain.leftLinks == 0 && chain.rightLinks == 0) return;
-    Vantrel::Layer& layer = *factory.layer1;
-    auto add = [&](const std::string& name, int actor, float x, float y, bool body) {
-      auto* sprite = ChainPlatformClass::ChainPlatformClassFromAnimations(Animations(1));
-      (void)actor;
-      sprite->SetName(Core::String(name.c_str()));
-      sprite->SetPosition(x, y);
-      if (body) {
-        Physics2D::MassProperties mass(50.0f, 50.0f, Math::Point2D(0.0f, 0.0f));
-        sprite->AddPhysicalProperties(&mass, 0);
-      }
-      layer.AddGameObject(sprite);
-    };
-    add("chainMain", BarActor, 0.0f, ChainTopY + LinkStepY, true);
-    const int most = chain.leftLinks > chain.rightLinks ? chain.leftLinks : chain.rightLinks;
-    for (int k = 1; k <= 11; ++k) {
-      if (k == chain.missingLink) continue;
-      if (k == 11 && !chain.eleventhLink) continue;
-      const float y = ChainTopY - LinkStepY * static_cast<float>(k);
-      if (k <= chain.leftLinks || k == 11) add("chainL" + std::to_string(k), LinkActor, -100.0f, y, chain.bodiedLinks);
-      if (k <= chain.rightLinks) add("chainR" + std::to_string(k), LinkActor, 100.0f, y, false);
-    }
-    add("chainPlat", PlatformActor, 0.0f, ChainTopY - LinkStepY * static_cast<float>(most + 1), true);
-  }
   // One animation of the frame-grid test sheet, a tenth of a second a frame.
   static Vantrel::Sprite::AnimationList Animations(int frames) {
     Vantrel::Sprite::AnimationList animations;
