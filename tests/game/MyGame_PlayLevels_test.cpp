@@ -441,7 +441,7 @@ class ChainTest : public PlayLevelsTest {
     extras.chain = chain;
     Enter(level4Row, extras);
   }
-  // The bodied ChainPlatformClass objects of "layer1" named `name`: the copies.
+  // The shown, bodied objects of "layer1" whose names start with the prefix: the copies.
   std::vector<Vantrel::Sprite*> Copies(const std::string& prefix) const {
     Vantrel::Layer::GameObjectList objects;
     game->GetCurrentLevel()->GetLayer(1)->GetGameObjects(objects);
@@ -518,6 +518,44 @@ TEST_F(ChainTest, AnchorsAreTheCornerMidpoints) {
   const Math::Point2D shifted = Level4Class::CornerMidpoint(a, b, 40.0f, 20.0f);
   EXPECT_EQ(shifted.x, between.x + 20.0f);
   EXPECT_EQ(shifted.y, between.y + 10.0f);
+}
+
+// The hinges were made where the templates stood: the bar's side of each bar
+// hinge, taken back to the bar's first place, is the corner midpoint.
+TEST_F(ChainTest, TheRightChainsHingesAreShiftedOnTheBarAndThePlatform) {
+  EnterLevel4({6, 6});
+  struct Case {
+    const char* link;
+    const char* other;
+    bool otherFirst;
+    float dx, dy;
+    float otherY;
+  };
+  const float barY = ChainScene::TopY + ChainScene::LinkStepY;
+  const float platformY = ChainScene::TopY - ChainScene::LinkStepY * 7.0f;
+  const Case cases[] = {
+      {"chainL2", "chainMain", true, 0.0f, 0.0f, barY},
+      {"chainR2", "chainMain", true, 40.0f, 20.0f, barY},
+      {"chainL6", "chainPlat", false, 0.0f, 0.0f, platformY},
+      {"chainR6", "chainPlat", false, 220.0f, 0.0f, platformY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    // The template has not moved; the other object's first place is rebuilt.
+    const Vantrel::Sprite& linkTemplate = Sprite(c.link);
+    Vantrel::Sprite other(Animations(1));
+    other.SetPosition(0.0f, c.otherY);
+    const Math::Point2D expected = Level4Class::CornerMidpoint(linkTemplate, other, c.dx, c.dy);
+    const std::vector<Vantrel::Sprite*> links = Copies(std::string(c.link).substr(0, 6));
+    const Vantrel::Sprite& copy = *links[std::string(c.link)[6] == '2' ? 1 : 5];
+    const Vantrel::Sprite& held = Sprite(c.other);
+    const Physics2D::JointHinge* hinge = c.otherFirst ? HingeBetween(held, copy) : HingeBetween(copy, held);
+    ASSERT_NE(hinge, nullptr);
+    const Math::Point2D local = c.otherFirst ? hinge->GetLocalAnchor1() : hinge->GetLocalAnchor2();
+    // Bar and platform start at x 0, unturned: the local anchor is the offset.
+    EXPECT_NEAR(local.x, expected.x, 1e-3f);
+    EXPECT_NEAR(local.y + c.otherY, expected.y, 1e-3f);
+  }
 }
 
 TEST_F(ChainTest, ChainsAreBuiltUpToTheFirstGap) {

@@ -16,7 +16,7 @@ constexpr float RightX = 100.0f;
 struct Options {
   int leftLinks = 0;
   int rightLinks = 0;
-  // A link number left out (0: none), and an "chainL11" beyond the ten.
+  // A link number left out (0: none), and a "chainL11" beyond the ten.
   int missingLink = 0;
   bool eleventhLink = false;
   // The left links come with bodies of their own.
