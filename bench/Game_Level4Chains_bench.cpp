@@ -1,9 +1,11 @@
-// "Level_4" with its two chains of six links hung between the bar and the
-// platform, past its start: a whole frame of the game, and the physics
+// "Level_4" with its bridge as the level's builder makes it (two chains of
+// six links hung between the nailed bar and the platform), past its start: a whole frame of the game, and the physics
 // engine's step alone. Reports frames per second of simulation as items.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "ChainScene.h"
 #include "Core_Core.h"
@@ -21,14 +23,20 @@ constexpr std::uint32_t Level4Index = 4;
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
 class ChainFactory : public MyLevelFactory {
+ public:
+  explicit ChainFactory(std::string sheets) : sheets(std::move(sheets)) {}
+
  protected:
   void BuildContent(std::uint32_t index, int layer) override {
     MyLevelFactory::BuildContent(index, layer);
     Level1Scene::Options options;
     options.levelIndex = Level4Index;
     Level1Scene::AddContent(*this, index, layer, options);
-    if (index == Level4Index && layer == 1) ChainScene::AddContent(*this, ChainScene::Options{6, 6});
+    if (index == Level4Index && layer == 1) ChainScene::AddLevel4Bridge(*this, sheets);
   }
+
+ private:
+  std::string sheets;
 };
 
 template <typename Step>
@@ -37,7 +45,11 @@ void Measure(benchmark::State& state, Step step) {
   const std::filesystem::path documents = std::filesystem::temp_directory_path() / "zept level 4 chains bench";
   std::filesystem::create_directories(documents);
   OS::Headless::SetDocumentsDirectory(documents.string());
-  MyGame& game = harness.Start<MyGame>(ENGINE_NEW ChainFactory());
+  if (!ChainScene::WriteBridgeSheets(documents.string())) {
+    state.SkipWithError("the bridge's sheets could not be written");
+    return;
+  }
+  MyGame& game = harness.Start<MyGame>(ENGINE_NEW ChainFactory(documents.string()));
   harness.StepFrames(4);
   game.GoToLevel(Core::String("Level_4"));
   harness.StepFrames(2);

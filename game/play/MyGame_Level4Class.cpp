@@ -24,20 +24,6 @@ constexpr float RightBarDx = 40.0f;
 constexpr float RightBarDy = 20.0f;
 constexpr float RightPlatformDx = 220.0f;
 
-// The engine keeps its own reference to a joint it takes; one it refuses
-// goes with the hinge's last reference here.
-void Hinge(Physics2D::PhysicsEngine& physics, const Vantrel::GameObject& first, const Vantrel::GameObject& second,
-           const Math::Point2D& anchor) {
-  const Core::SmartPtr<Physics2D::JointHinge> hinge(
-      ENGINE_NEW Physics2D::JointHinge(anchor, Level4Class::HingeAngleLimit, Level4Class::HingeFactor));
-  physics.AddJoint(first.GetPhysicsId(), second.GetPhysicsId(), hinge.Get());
-}
-
-void AddForce(Vantrel::GameObject& object, Physics2D::Force* force) {
-  const Core::SmartPtr<Physics2D::Force> held(force);
-  object.AddForce(held.Get());
-}
-
 double HalfWidth(const Vantrel::Sprite& sprite) {
   return static_cast<double>(sprite.GetFrameWidth(0)) * sprite.GetScaleX() / 2.0;
 }
@@ -63,6 +49,18 @@ Math::Point2D Level4Class::CornerMidpoint(const Vantrel::Sprite& a, const Vantre
                        static_cast<float>((static_cast<double>(aTop) + bBottom) / 2.0));
 }
 
+bool Level4Class::AttachHinge(Physics2D::PhysicsEngine& physics, int body1Id, int body2Id,
+                              const Math::Point2D& anchor) {
+  const Core::SmartPtr<Physics2D::JointHinge> hinge(
+      ENGINE_NEW Physics2D::JointHinge(anchor, HingeAngleLimit, HingeFactor));
+  return physics.AddJoint(body1Id, body2Id, hinge.Get()) != nullptr;
+}
+
+bool Level4Class::AttachForce(Vantrel::GameObject& object, Physics2D::Force* force) {
+  const Core::SmartPtr<Physics2D::Force> held(force);
+  return object.AddForce(held.Get());
+}
+
 // The bar holds the chain by its second link: the first hangs from the
 // second alone. The copies' class adds its own gravity when their layer
 // attaches them.
@@ -85,24 +83,24 @@ void Level4Class::BuildChain(bool left) {
     links.push_back(copy);
     Physics2D::MassProperties mass(LinkMass, LinkInertia, Math::Point2D(0.0f, 0.0f));
     copy->AddPhysicalProperties(&mass, 0);
-    AddForce(*copy, ENGINE_NEW Physics2D::DragForce(LinkDrag, LinkDrag));
-    AddForce(*copy, ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), LinkGravity));
+    AttachForce(*copy, ENGINE_NEW Physics2D::DragForce(LinkDrag, LinkDrag));
+    AttachForce(*copy, ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), LinkGravity));
   }
   const std::size_t n = links.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
     Vantrel::Sprite& link = *links[i];
     Vantrel::Sprite& next = *links[i + 1];
-    Hinge(*physics, link, next, CornerMidpoint(next, link, 0.0f, 0.0f));
+    AttachHinge(*physics, link.GetPhysicsId(), next.GetPhysicsId(), CornerMidpoint(next, link, 0.0f, 0.0f));
     if (i == 0) {
       if (const Vantrel::Sprite* bar = Find<Vantrel::Sprite>("chainMain")) {
         const Math::Point2D anchor =
             CornerMidpoint(next, *bar, left ? 0.0f : RightBarDx, left ? 0.0f : RightBarDy);
-        Hinge(*physics, *bar, next, anchor);
+        AttachHinge(*physics, bar->GetPhysicsId(), next.GetPhysicsId(), anchor);
       }
     } else if (i + 2 == n) {
       if (const Vantrel::Sprite* platform = Find<Vantrel::Sprite>("chainPlat")) {
         const Math::Point2D anchor = CornerMidpoint(next, *platform, left ? 0.0f : RightPlatformDx, 0.0f);
-        Hinge(*physics, next, *platform, anchor);
+        AttachHinge(*physics, next.GetPhysicsId(), platform->GetPhysicsId(), anchor);
       }
     }
   }

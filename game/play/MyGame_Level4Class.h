@@ -4,6 +4,11 @@
 #include "MyGame_PlayLevel.h"
 #include "Vantrel_Sprite.h"
 
+namespace Physics2D {
+class Force;
+class PhysicsEngine;
+}  // namespace Physics2D
+
 // The chamber "Level_4": a platform hung from a bar by two chains. The
 // builder places the links without bodies; OnStart puts a physical copy of
 // each link in "layer1" and hinges the copies to each other, to the bar
@@ -31,6 +36,13 @@ class Level4Class : public PlayLevel {
   // first shifted by (dx, dy); half sizes are animation 0's frame times the
   // scale. Sums in double, each corner and the result rounded to float.
   static Math::Point2D CornerMidpoint(const Vantrel::Sprite& a, const Vantrel::Sprite& b, float dx, float dy);
+  // A new chain hinge at the anchor between the two bodies (0: the world).
+  // The engine keeps its own reference to a hinge it takes; one it refuses
+  // (no body on either side) is released here. True when taken.
+  static bool AttachHinge(Physics2D::PhysicsEngine& physics, int body1Id, int body2Id, const Math::Point2D& anchor);
+  // The object's body takes its own reference to the force; a force it
+  // cannot take (no body, no running world) is released here.
+  static bool AttachForce(Vantrel::GameObject& object, Physics2D::Force* force);
 
  protected:
   void StartObjects() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,12 @@
 #include "MyGame_Level8Class.h"
 #include "MyGame_Level9Class.h"
 #include "MyGame_SoundFXClass.h"
+#include "Physics_DragForce.h"
 #include "Physics_Engine.h"
+#include "Physics_GravityForce.h"
 #include "Physics_JointHinge.h"
 #include "Physics_RigidBody.h"
+#include "Core_Allocator.h"
 #include "PlayLevelTestSupport.h"
 #include "Vantrel_SpriteAnimation.h"
 
@@ -46,6 +51,9 @@ struct Extras {
   bool orb = true;
   bool electric = true;
   ChainFixture chain;
+  // Where the bridge's sheets lie: when set, Level_4's bridge as its builder
+  // makes it in place of the chain fixture.
+  std::string bridgeSheets;
 };
 
 class PlayLevelsTest : public PlayLevelTestBase {
@@ -74,12 +82,17 @@ class PlayLevelsTest : public PlayLevelTestBase {
           factory.layer1->AddGameObject(sprite);
         }
       }
-      ChainScene::AddContent(factory, extras.chain);
+      if (extras.bridgeSheets.empty()) {
+        ChainScene::AddContent(factory, extras.chain);
+      } else {
+        ChainScene::AddLevel4Bridge(factory, extras.bridgeSheets);
+      }
     });
     GoTo(row.levelName);
   }
 
   // One animation of the frame-grid test sheet, a tenth of a second a frame.
+ public:
   static Vantrel::Sprite::AnimationList Animations(int frames) {
     Vantrel::Sprite::AnimationList animations;
     const Core::String sheet = Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder +
@@ -91,6 +104,7 @@ class PlayLevelsTest : public PlayLevelTestBase {
     return animations;
   }
 
+ protected:
   // The SoundFXClass objects of the HUD layer, in the order they were made.
   std::vector<std::string> SoundNames() const {
     Vantrel::Layer::GameObjectList objects;
@@ -581,6 +595,208 @@ TEST_F(ChainTest, ChainsAreBuiltUpToTheFirstGap) {
     for (const Vantrel::Sprite* copy : Copies("chainL")) EXPECT_EQ(ForcesOf(*copy), 3);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// Level_4's bridge with the sizes, places and bodies its builder gives it.
+class BridgeTest : public ChainTest {
+ protected:
+  void SetUp() override {
+    ChainTest::SetUp();
+    sheets = std::filesystem::temp_directory_path() /
+             ("zept_bridge_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(sheets);
+    ASSERT_TRUE(ChainScene::WriteBridgeSheets(sheets.string()));
+  }
+  void TearDown() override {
+    ChainTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(sheets, ignored);
+  }
+  void EnterBridge() {
+    Extras extras;
+    extras.bridgeSheets = sheets.string();
+    Enter(level4Row, extras);
+  }
+  // How far apart the hinge's two bodies hold its anchor.
+  static float Gap(const Physics2D::JointHinge& hinge) {
+    const Math::Point2D a = hinge.GetBody1()->GetMatrix() * hinge.GetLocalAnchor1();
+    const Math::Point2D b = hinge.GetBody2()->GetMatrix() * hinge.GetLocalAnchor2();
+    return std::hypot(a.x - b.x, a.y - b.y);
+  }
+
+  std::filesystem::path sheets;
+};
+
+// Each hinge was made where the templates stood, with the real frame sizes:
+// its first body's side, taken back to that body's first place, is the
+// corner midpoint.
+TEST_F(BridgeTest, HingesSitAtTheCornerMidpointsOfTheRealSizes) {
+  EnterBridge();
+  ASSERT_EQ(Sprite("chainL1").GetFrameWidth(0), 28);
+  ASSERT_EQ(Sprite("chainPlat").GetFrameWidth(0), 198);
+  ASSERT_EQ(Hinges().size(), 14u);
+  const Vantrel::Sprite& bar = Sprite("chainMain");
+  Vantrel::Sprite& platform = Sprite("chainPlat");
+  const Math::Point2D barStart(-107.0f, 154.0f);
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    const std::string prefix = left ? "chainL" : "chainR";
+    const std::vector<Vantrel::Sprite*> links = Copies(prefix);
+    ASSERT_EQ(links.size(), 6u);
+    auto linkTemplate = [&](int k) -> const Vantrel::Sprite& {
+      // The first of the name is the template, made by the builder before its copy.
+      return Sprite((prefix + std::to_string(k)).c_str());
+    };
+    auto expectAnchor = [&](const Physics2D::JointHinge* hinge, const Math::Point2D& firstStart,
+                            const Math::Point2D& expected, float tolerance) {
+      ASSERT_NE(hinge, nullptr);
+      EXPECT_NEAR(firstStart.x + hinge->GetLocalAnchor1().x, expected.x, tolerance);
+      EXPECT_NEAR(firstStart.y + hinge->GetLocalAnchor1().y, expected.y, tolerance);
+    };
+    for (int i = 0; i < 5; ++i) {
+      const Vantrel::Sprite& first = linkTemplate(i + 1);
+      expectAnchor(HingeBetween(*links[static_cast<std::size_t>(i)], *links[static_cast<std::size_t>(i) + 1]),
+                   first.GetPosition(), Level4Class::CornerMidpoint(linkTemplate(i + 2), first, 0.0f, 0.0f), 1e-3f);
+    }
+    // The bar hangs on a nail with some give and has settled a little under
+    // the chains since; half of its drift goes into the anchor.
+    const float barDrift = std::hypot(bar.GetPositionX() - barStart.x, bar.GetPositionY() - barStart.y);
+    EXPECT_LT(barDrift, 0.1f);
+    expectAnchor(HingeBetween(bar, *links[1]), barStart,
+                 Level4Class::CornerMidpoint(linkTemplate(2), bar, left ? 0.0f : 40.0f, left ? 0.0f : 20.0f),
+                 barDrift + 1e-3f);
+    // The platform may have moved since: its own sprite, put back for the sum.
+    const Math::Point2D platformNow = platform.GetPosition();
+    platform.SetPosition(-124.0f, 24.0f);
+    const Math::Point2D expected =
+        Level4Class::CornerMidpoint(linkTemplate(6), platform, left ? 0.0f : 220.0f, 0.0f);
+    platform.SetPosition(platformNow);
+    expectAnchor(HingeBetween(*links[5], platform), linkTemplate(6).GetPosition(), expected, 1e-3f);
+  }
+}
+
+// Over 10 s of play the chains stay whole while the platform swings and
+// sinks on them: every hinge keeps its two bodies within a link's width of
+// its anchor. The joints are soft under the load (the error factor 0.3
+// against the links' scaled gravity): the largest gap is printed.
+TEST_F(BridgeTest, EveryHingeKeepsItsBodiesTogetherForTenSeconds) {
+  EnterBridge();
+  const std::vector<Physics2D::JointHinge*> hinges = Hinges();
+  ASSERT_EQ(hinges.size(), 14u);
+  const Math::Point2D platformStart = Sprite("chainPlat").GetPosition();
+  const float linkWidth = static_cast<float>(Sprite("chainL1").GetFrameWidth(0));
+  float largest = 0.0f;
+  float platformTravel = 0.0f;
+  for (int frame = 0; frame < 600; ++frame) {
+    harness->StepFrame();
+    for (const Physics2D::JointHinge* hinge : hinges) largest = std::max(largest, Gap(*hinge));
+    const Math::Point2D at = Sprite("chainPlat").GetPosition();
+    platformTravel = std::max(platformTravel, std::hypot(at.x - platformStart.x, at.y - platformStart.y));
+  }
+  std::printf("largest hinge gap over 10 s: %.4f; platform moved up to %.2f\n", largest, platformTravel);
+  RecordProperty("largestHingeGap", std::to_string(largest));
+  EXPECT_LT(largest, linkWidth);
+  // The chains carried a moving load, not a platform at rest.
+  EXPECT_GT(platformTravel, 1.0f);
+}
+
+// The pools' chunks behind the chain's copies, bodies, forces and hinges.
+std::vector<int> ChainChunks() {
+  return {Core::MemoryPool::GetChunkCount(sizeof(ChainPlatformClass)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::RigidBody)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::JointHinge)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::DragForce)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::GravityForce))};
+}
+
+// Hinges the engine refuses and forces no body takes go with their last
+// reference; taken ones are held by the engine alone. Pooled blocks are out
+// of the sanitizers' sight, so the runs are long enough that one block lost
+// per run would need new chunks.
+TEST_F(ChainTest, RefusedHingesAndForcesAreReleased) {
+  EnterLevel4({2, 0});
+  Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
+  // The first of the name is the template, which has no body.
+  Vantrel::Sprite& bodiless = Sprite("chainL1");
+  ASSERT_EQ(bodiless.GetPhysicsId(), 0);
+  const std::size_t joints = physics.GetJoints().size();
+  const std::vector<int> chunks = ChainChunks();
+  int taken = 0;
+  for (int run = 0; run < 2 * Core::ElementsPerChunk; ++run) {
+    taken += Level4Class::AttachHinge(physics, 0, bodiless.GetPhysicsId(), Math::Point2D(1.0f, 2.0f));
+    taken += Level4Class::AttachForce(bodiless, ENGINE_NEW Physics2D::DragForce(1.0f, 1.0f));
+    taken += Level4Class::AttachForce(
+        bodiless, ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 1.0f));
+  }
+  EXPECT_EQ(taken, 0);
+  EXPECT_EQ(physics.GetJoints().size(), joints);
+  EXPECT_EQ(ChainChunks(), chunks);
+
+  const Vantrel::Sprite& copy = *Copies("chainL")[0];
+  ASSERT_TRUE(Level4Class::AttachHinge(physics, copy.GetPhysicsId(), 0, Math::Point2D(1.0f, 2.0f)));
+  EXPECT_EQ(physics.GetJoints().back()->GetReferenceCount(), 1);
+}
+
+// A hundred builds of the level leave the pools as one build left them: the
+// copies, their bodies, forces and hinges all go with the level.
+TEST_F(BridgeTest, AHundredBuildsLeaveThePoolsAsOne) {
+  EnterBridge();
+  Frames(2);
+  GoTo("Level_4");
+  Frames(2);
+  const std::vector<int> chunks = ChainChunks();
+  for (int build = 0; build < 100; ++build) {
+    GoTo("Level_4");
+    ASSERT_EQ(Hinges().size(), 14u);
+  }
+  EXPECT_EQ(ChainChunks(), chunks);
+}
+
+// "Level_4" with its HUD layer alone, which holds the load screen and three
+// chain templates: there is no "layer1" for copies.
+class HudOnlyLevel4Factory : public FixtureFactory {
+ public:
+  Vantrel::Level* CreateLevel(std::uint32_t index) override {
+    if (std::string(LevelName(index) ? LevelName(index) : "") != "Level_4") return FixtureFactory::CreateLevel(index);
+    CreateCollisionActors();
+    Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Level4Class());
+    level->SetName("Level_4");
+    const Core::SmartPtr<Vantrel::Layer> hud(ENGINE_NEW Vantrel::Layer(0.0f));
+    hud->SetName("Level_4_HUD");
+    level->AddLayer(hud);
+    AddSprite(*hud, "loadScreen", false);
+    for (int k = 1; k <= 3; ++k) {
+      auto* link = ChainPlatformClass::ChainPlatformClassFromAnimations(PlayLevelsTest::Animations(1));
+      link->SetName(Core::String(("chainL" + std::to_string(k)).c_str()));
+      hud->AddGameObject(link);
+    }
+    Vantrel::Level* built = level.Get();
+    built->AddReference();
+    level = nullptr;
+    built->DropTemporaryReference();
+    return built;
+  }
+};
+
+// Without a layer 1 no chain is built: the templates stay as they are, shown
+// and without bodies, no hinge is made, and the level runs on.
+TEST_F(PlayLevelsTest, Level4WithoutItsLayer1BuildsNoChain) {
+  factory = ENGINE_NEW HudOnlyLevel4Factory();
+  game = &harness->Start<MyGame>(factory);
+  harness->StepFrames(4);
+  GoTo("Level_4");
+  ASSERT_EQ(game->GetCurrentLevel()->GetLayer(1), nullptr);
+  Frames(60);
+  EXPECT_EQ(LevelName(), Core::String("Level_4"));
+  EXPECT_TRUE(game->GetPhysicsEngine()->GetJoints().empty());
+  for (const char* name : {"chainL1", "chainL2", "chainL3"}) {
+    Vantrel::Layer::GameObjectList named;
+    game->GetCurrentLevel()->GetGameObjectsByName(Core::String(name), named);
+    ASSERT_EQ(named.size(), 1u) << name;
+    EXPECT_TRUE(named[0]->GetVisible()) << name;
+    EXPECT_EQ(named[0]->GetPhysicsId(), 0) << name;
   }
 }
 

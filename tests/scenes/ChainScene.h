@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "MyGame_MyLevelFactory.h"
 
 // The chains of "Level_4" as its builder leaves them for the level script:
@@ -24,5 +26,22 @@ struct Options {
 };
 
 void AddContent(MyLevelFactory& factory, const Options& options);
+
+// The bridge of "Level_4" as its builder makes it: the fourteen chain pieces
+// in their creation order, places, collision actors (73 the links, 74 the
+// bar, 75 the platform in geometry mode) and bodies, then the bar's nail to
+// the world. The sheets come from `sheetFolder` (see WriteBridgeSheets).
+void AddLevel4Bridge(MyLevelFactory& factory, const std::string& sheetFolder);
+
+// The bar's nail to the world and the platform's body.
+constexpr float NailX = -109.0f;
+constexpr float NailY = 155.0f;
+constexpr float PlatformMass = 100.0f;
+constexpr float PlatformGravity = 9.8f;
+
+// Sheets whose frames have the size of their actors' boxes, as the art's:
+// "CHAIN.png" one frame of 28 x 28, "CHAINMAIN.png" one of 88 x 88,
+// "CHAINPLATFORM.png" 4 x 4 frames of 198 x 46. False when one cannot be written.
+bool WriteBridgeSheets(const std::string& folder);
 
 }  // namespace ChainScene
