@@ -394,9 +394,15 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     extras.orb = false;
     Enter(*row, extras);
     Frames(20);
+    // A spin too, for the resume to give back.
+    Box().SetAngularVelocity(45.0f);
+    harness->StepFrame();
     ASSERT_LT(BoxVelocity().y, -1.0f);
     const Math::Point2D held = Level().savedPosition;
     const Math::Vector2D motion = BoxVelocity();
+    float spin = 0.0f;
+    Box().GetAngularVelocity(&spin);
+    ASSERT_NE(spin, 0.0f);
     SetPaused(true);
     for (int frame = 0; frame < 10; ++frame) {
       harness->StepFrame();
@@ -406,6 +412,9 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     SetPaused(false);
     harness->StepFrame();
     EXPECT_NEAR(BoxVelocity().y, motion.y, std::fabs(motion.y) * 0.1f);
+    float resumedSpin = 0.0f;
+    Box().GetAngularVelocity(&resumedSpin);
+    EXPECT_NEAR(resumedSpin, spin, std::fabs(spin) * 0.1f);
     for (int round = 0; round < 3; ++round) {
       SetPaused(true);
       Frames(2);
@@ -674,6 +683,46 @@ TEST_F(BridgeTest, HingesSitAtTheCornerMidpointsOfTheRealSizes) {
         Level4Class::CornerMidpoint(linkTemplate(6), platform, left ? 0.0f : 220.0f, 0.0f);
     platform.SetPosition(platformNow);
     expectAnchor(HingeBetween(*links[5], platform), linkTemplate(6).GetPosition(), expected, 1e-3f);
+  }
+}
+
+// Each of the twelve copies carries its template's collision (actor 73), a
+// body of mass and inertia 10, a drag of 3.5 and a gravity of 100 from the
+// level, and its class's own gravity of 25.8.
+TEST_F(BridgeTest, EachCopyHasItsBodyForcesAndCollision) {
+  EnterBridge();
+  std::vector<Vantrel::Sprite*> copies = Copies("chainL");
+  const std::vector<Vantrel::Sprite*> right = Copies("chainR");
+  copies.insert(copies.end(), right.begin(), right.end());
+  ASSERT_EQ(copies.size(), 12u);
+  for (const Vantrel::Sprite* copy : copies) {
+    SCOPED_TRACE(copy->GetName().c_str());
+    EXPECT_EQ(copy->GetCollisionActorIndex(), 73);
+    EXPECT_NE(copy->GetCollisionId(), Sprite(copy->GetName().c_str()).GetCollisionId());
+    EXPECT_FLOAT_EQ(copy->GetZOrder(), 0.1f);
+    Physics2D::MassProperties mass;
+    ASSERT_TRUE(game->GetPhysicsEngine()->GetMassProperties(copy->GetPhysicsId(), mass));
+    EXPECT_EQ(mass.GetMass(), 10.0f);
+    EXPECT_EQ(mass.GetInertia(), 10.0f);
+    const Physics2D::Forces& forces = BodyOf(*copy)->GetForces();
+    std::vector<float> gravities;
+    int drags = 0;
+    for (int id = 0; id < forces.GetSlotCount(); ++id) {
+      const Physics2D::Force* force = forces.GetForce(id);
+      if (const auto* drag = dynamic_cast<const Physics2D::DragForce*>(force)) {
+        ++drags;
+        EXPECT_EQ(drag->GetK(), 3.5f);
+        EXPECT_EQ(drag->GetKAngular(), 3.5f);
+      } else if (const auto* gravity = dynamic_cast<const Physics2D::GravityForce*>(force)) {
+        gravities.push_back(gravity->GetG());
+        EXPECT_EQ(gravity->GetDirection(), Math::Vector2D(0.0f, -1.0f));
+      } else {
+        EXPECT_EQ(force, nullptr);
+      }
+    }
+    EXPECT_EQ(drags, 1);
+    std::sort(gravities.begin(), gravities.end());
+    EXPECT_EQ(gravities, (std::vector<float>{ChainPlatformClass::GravityStrength, 100.0f}));
   }
 }
 
