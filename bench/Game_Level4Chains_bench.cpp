@@ -1,6 +1,7 @@
 // "Level_4" with its bridge as the level's builder makes it (two chains of
-// six links hung between the nailed bar and the platform), past its start: a whole frame of the game, and the physics
-// engine's step alone. Reports frames per second of simulation as items.
+// six links hung between the nailed bar and the platform), past its start:
+// a whole frame of the game, and the physics engine's step alone. Reports
+// frames per second of simulation as items.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
