@@ -2,11 +2,11 @@
 
 #include "MyGame_PlayLevel.h"
 
-// The last test chamber, level "Level_10". Its script's row is not written
-// yet: a plain level with its "levelSM".
+// The last test chamber, "Level_10"; its completion leads to the level
+// select. Its pause menu reads the mouse before the keys.
 class Level10Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level10Class)
 
  public:
-  Level10Class() : PlayLevel(LevelSM::Kind::Level10, nullptr) {}
+  Level10Class() : PlayLevel(LevelSM::Kind::Level10, &PlayLevels::level10Row) {}
 };

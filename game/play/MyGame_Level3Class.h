@@ -2,11 +2,11 @@
 
 #include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_3". Its script's row is not written
-// yet: a plain level with its "levelSM".
+// The third tutorial chamber, "Level_3": climbing walls by blasts past an
+// electric hazard whose hum runs from start to end.
 class Level3Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level3Class)
 
  public:
-  Level3Class() : PlayLevel(LevelSM::Kind::Level3, nullptr) {}
+  Level3Class() : PlayLevel(LevelSM::Kind::Level3, &PlayLevels::level3Row) {}
 };

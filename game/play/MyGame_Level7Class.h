@@ -2,11 +2,11 @@
 
 #include "MyGame_PlayLevel.h"
 
-// The test chamber of level "Level_7". Its script's row is not written
-// yet: a plain level with its "levelSM".
+// The chamber "Level_7" of the two balance platforms, which behave on their
+// own; the level holds "box1" while paused.
 class Level7Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level7Class)
 
  public:
-  Level7Class() : PlayLevel(LevelSM::Kind::Level7, nullptr) {}
+  Level7Class() : PlayLevel(LevelSM::Kind::Level7, &PlayLevels::level7Row) {}
 };

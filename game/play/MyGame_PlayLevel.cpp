@@ -78,18 +78,38 @@ void PlayLevel::OnStart() {
   ResetMembers();
   pauseMenu.SetUp();
   StartObjects();
-  if (row->boxStart == PlayLevels::BoxStart::Upright) {
-    if (Vantrel::Sprite* box = Find<Vantrel::Sprite>("box1")) {
-      box->SetRotationAngle(0.0f);
-      box->SetAngularVelocity(0.0f);
-    }
-  }
+  StartBox();
   CreateSounds();
   if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) {
     if (row->musicFromStart) music->Play(false);
     music->SetLooping(true);
   }
+  for (const char* name : row->loopingSounds) {
+    if (!name) break;
+    if (Vantrel::Sound* sound = Find<Vantrel::Sound>(name)) {
+      sound->Play(false);
+      sound->SetLooping(true);
+    }
+  }
   musicVolume = 0.0f;
+}
+
+void PlayLevel::StartBox() {
+  Vantrel::Sprite* box = Find<Vantrel::Sprite>("box1");
+  if (!box) return;
+  switch (row->boxStart) {
+    case PlayLevels::BoxStart::None:
+      break;
+    case PlayLevels::BoxStart::Upright:
+      box->SetRotationAngle(0.0f);
+      box->SetAngularVelocity(0.0f);
+      break;
+    case PlayLevels::BoxStart::RecordMotion:
+      box->GetVelocity(&savedVelocity);
+      box->GetVelocityDirection(&savedVelocityDirection);
+      box->SetAngularVelocity(0.0f);
+      break;
+  }
 }
 
 void PlayLevel::StartObjects() { SetVisible(Find<Vantrel::Sprite>("levelTextSquare"), true); }
@@ -108,6 +128,19 @@ void PlayLevel::CreateSounds() {
         break;
       case PlayLevels::SoundStep::ElectricSounds:
         maker.CreateElectricSounds();
+        break;
+      case PlayLevels::SoundStep::HingeSounds:
+        maker.CreateHingeSounds();
+        break;
+      case PlayLevels::SoundStep::ChainSound:
+        maker.CreateChainSound();
+        if (Vantrel::Sound* chain = Find<Vantrel::Sound>("chainFX")) {
+          chain->SetLooping(false);
+          chain->Pause();
+        }
+        break;
+      case PlayLevels::SoundStep::WeightPlatformSound:
+        maker.CreateWeightPlatformSound();
         break;
     }
   }
@@ -147,6 +180,12 @@ void PlayLevel::RunStep(UpdateStep step, float dt) {
     case UpdateStep::BoxFreeze:
       UpdateBoxFreeze();
       break;
+    case UpdateStep::Electric:
+      UpdateElectric();
+      break;
+    case UpdateStep::LevelStep:
+      RunLevelStep();
+      break;
   }
 }
 
@@ -176,7 +215,13 @@ void PlayLevel::FadeIn() {
 void PlayLevel::RaiseMusic() {
   if (musicVolume >= PlayLevels::MusicTop) return;
   musicVolume += PlayLevels::MusicRiseStep;
+  GiveMusicVolume();
+}
+
+void PlayLevel::GiveMusicVolume() {
   if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
+  if (!row->completion.alsoElectric) return;
+  if (Vantrel::Sound* hum = Find<Vantrel::Sound>("electric2FX")) hum->SetVolume(musicVolume);
 }
 
 void PlayLevel::UpdateTitleOrPause() {
@@ -187,8 +232,13 @@ void PlayLevel::UpdateTitleOrPause() {
     return;
   }
   if (cursor) cursor->Pause();
-  pauseMenu.UpdateKeys();
-  pauseMenu.UpdateMouse();
+  if (row->pauseMouseFirst) {
+    pauseMenu.UpdateMouse();
+    pauseMenu.UpdateKeys();
+  } else {
+    pauseMenu.UpdateKeys();
+    pauseMenu.UpdateMouse();
+  }
 }
 
 void PlayLevel::TypeTitle() {
@@ -261,6 +311,34 @@ void PlayLevel::UpdateBoxFreeze() {
   savedPosition = box->GetPosition();
 }
 
+// The hazards and their hum stand still only when all of them are there; a
+// level missing one keeps them running, paused or not.
+void PlayLevel::UpdateElectric() {
+  Vantrel::Sound* hum = Find<Vantrel::Sound>("electric2FX");
+  Vantrel::Sprite* sprites[3] = {};
+  bool complete = hum != nullptr;
+  for (std::size_t i = 0; i < 3 && row->electricSprites[i]; ++i) {
+    sprites[i] = Find<Vantrel::Sprite>(row->electricSprites[i]);
+    complete = complete && sprites[i];
+  }
+  const bool hold = complete && IsPaused();
+  if (hum) {
+    if (hold) {
+      hum->Pause();
+    } else {
+      hum->Play(false);
+    }
+  }
+  for (Vantrel::Sprite* sprite : sprites) {
+    if (!sprite) continue;
+    if (hold) {
+      sprite->Pause();
+    } else {
+      sprite->SetPlaying(true);
+    }
+  }
+}
+
 // --- "levelSM" -------------------------------------------------------------------
 
 Vantrel::StateCallback<PlayLevel> PlayLevel::LevelSMAction(LevelSM::Hook hook) {
@@ -312,10 +390,7 @@ void PlayLevel::UpdateLevelComplete(float) {
   if (completion.showFlicker) SetVisible(flicker, true);
   if (!completion.musicOnlyWhileNonNegative || musicVolume >= 0.0f) {
     musicVolume -= completion.musicStep;
-    if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
-    if (completion.alsoElectric) {
-      if (Vantrel::Sound* hum = Find<Vantrel::Sound>("electric2FX")) hum->SetVolume(musicVolume);
-    }
+    GiveMusicVolume();
   }
   if (fade) fade->SetOpacity(fade->GetOpacity() + completion.fadeStep);
   if (flicker && completion.flickerStep != 0.0f) flicker->SetOpacity(flicker->GetOpacity() - completion.flickerStep);

@@ -55,6 +55,8 @@ class PlayLevel : public Vantrel::Level {
   // "typeFX" plays while characters are being typed and the game runs.
   void UpdateTypingSound();
   void UpdateBoxFreeze();
+  // "electric2FX" and the row's electric sprites pause with the game.
+  void UpdateElectric();
 
   std::int32_t typeIndex = 0;
   // Frames until the next typewriter step; -1: typing is over or not armed.
@@ -88,12 +90,19 @@ class PlayLevel : public Vantrel::Level {
   virtual void RunStartSequence() {}
   // The Sounds step; the typing sound by default.
   virtual void UpdateSounds() { UpdateTypingSound(); }
+  // The LevelStep step; nothing by default.
+  virtual void RunLevelStep() {}
+  // One step of the row's Update order.
+  virtual void RunStep(PlayLevels::UpdateStep step, float dt);
 
  private:
   // Every member's OnStart value.
   void ResetMembers();
+  // What the row's OnStart does to "box1"; nothing without it.
+  void StartBox();
   void CreateSounds();
-  void RunStep(PlayLevels::UpdateStep step, float dt);
+  // The stored music volume to "lvlFX", and to the hum where the row says.
+  void GiveMusicVolume();
   void UpdateTitleOrPause();
   bool IsCompletionOver() const;
 

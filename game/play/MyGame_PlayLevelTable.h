@@ -22,7 +22,17 @@ constexpr float MenuFadeStep = 0.05f;
 constexpr std::int32_t LevelSelectNumber = 99;
 
 // Sound groups OnStart makes, through a temporary SoundFXClass.
-enum class SoundStep : std::uint8_t { None, LevelSounds, BoxSounds, ElectricSounds };
+// ChainSound leaves "chainFX" paused and not looping, for the objects that
+// play it.
+enum class SoundStep : std::uint8_t {
+  None,
+  LevelSounds,
+  BoxSounds,
+  ElectricSounds,
+  HingeSounds,
+  ChainSound,
+  WeightPlatformSound,
+};
 
 // The steps of Update.
 enum class UpdateStep : std::uint8_t {
@@ -39,10 +49,15 @@ enum class UpdateStep : std::uint8_t {
   // The open menu fades in; a closed one is transparent, with the hint shown.
   PauseMenuFade,
   BoxFreeze,
+  // The row's electric sprites and hum held while paused, running otherwise.
+  Electric,
+  // A step of the level's own; a hook.
+  LevelStep,
 };
 
-// What OnStart does to "box1".
-enum class BoxStart : std::uint8_t { None, Upright };
+// What OnStart does to "box1": nothing; rotation and spin zeroed; its
+// velocity and velocity direction recorded and its spin zeroed.
+enum class BoxStart : std::uint8_t { None, Upright, RecordMotion };
 
 // The completion state's OnEnter: every variant marks the level's own
 // completed entry; ZeroFadeAndMark first sets "fadeBlack" to transparent.
@@ -59,7 +74,8 @@ struct CompletionRow {
   // "lvlFX"; while the volume is at or above 0 only, or always.
   float musicStep;
   bool musicOnlyWhileNonNegative;
-  // The same volume also goes to the hum "electric2FX".
+  // The same volume also goes to the hum "electric2FX", in this fade and in
+  // the start fade.
   bool alsoElectric;
   // Besides "fadeBlack" at or above 1.
   bool waitForFlicker;
@@ -86,11 +102,26 @@ struct PlayLevelRow {
   // OnStart plays "lvlFX" (the reduced pattern) or leaves it to FadeIn,
   // which then plays it every frame (Level_1).
   bool musicFromStart;
+  // Sounds OnStart starts looping after the music, in order; null ends.
+  const char* loopingSounds[2];
   UpdateStep update[8];
+  // The pause menu's mouse handler runs before its key handler.
+  bool pauseMouseFirst;
+  // The sprites the Electric step holds with "electric2FX"; null ends.
+  const char* electricSprites[3];
   BoxStart boxStart;
   CompletionRow completion;
 };
 
 extern const PlayLevelRow level1Row;
+extern const PlayLevelRow level2Row;
+extern const PlayLevelRow level3Row;
+extern const PlayLevelRow level4Row;
+extern const PlayLevelRow level5Row;
+extern const PlayLevelRow level6Row;
+extern const PlayLevelRow level7Row;
+extern const PlayLevelRow level8Row;
+extern const PlayLevelRow level9Row;
+extern const PlayLevelRow level10Row;
 
 }  // namespace PlayLevels

@@ -227,6 +227,8 @@ TEST_F(MyGameTest, PausedAndMutedSurviveLevelChanges) {
   Tap(M);
   ASSERT_EQ(game->paused, 1);
   ASSERT_EQ(game->muted, 1);
+  // A level without a script of its own: the game alone leaves the flag.
+  factory->levelObject = &FixtureFactory::PlainLevel;
   GoTo("Level_4");
   EXPECT_EQ(game->paused, 1);
   EXPECT_EQ(game->muted, 1);

@@ -32,8 +32,11 @@ constexpr PlayLevelRow ReducedRow = {
     1,
     {SoundStep::LevelSounds, SoundStep::ElectricSounds},
     true,
+    {},
     {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
      UpdateStep::BoxFreeze, UpdateStep::Sounds},
+    false,
+    {},
     BoxStart::Upright,
     {CompletionEnter::Mark, 0.03f, false, 0.0f, 0.01f, true, false, false, true},
 };

@@ -1,0 +1,853 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChainScene.h"
+#include "MyGame_AnimationSheets.h"
+#include "MyGame_ChainPlatformClass.h"
+#include "MyGame_Level2Class.h"
+#include "MyGame_Level10Class.h"
+#include "MyGame_Level3Class.h"
+#include "MyGame_Level4Class.h"
+#include "MyGame_Level5Class.h"
+#include "MyGame_Level6Class.h"
+#include "MyGame_Level7Class.h"
+#include "MyGame_Level8Class.h"
+#include "MyGame_Level9Class.h"
+#include "MyGame_SoundFXClass.h"
+#include "Physics_DragForce.h"
+#include "Physics_Engine.h"
+#include "Physics_GravityForce.h"
+#include "Physics_JointHinge.h"
+#include "Physics_RigidBody.h"
+#include "Core_Allocator.h"
+#include "PlayLevelTestSupport.h"
+#include "Vantrel_SpriteAnimation.h"
+
+namespace MyGameTest {
+namespace {
+
+using namespace PlayLevels;
+
+std::uint32_t IndexOf(const char* levelName) {
+  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
+    if (std::string(MyLevelFactory::LevelName(index)) == levelName) return index;
+  }
+  ADD_FAILURE() << levelName;
+  return 0;
+}
+
+using ChainFixture = ChainScene::Options;
+
+constexpr int ElectricFrames = 8;
+
+struct Extras {
+  Level1Scene::Options scene;
+  bool orb = true;
+  bool electric = true;
+  ChainFixture chain;
+  // Where the bridge's sheets lie: when set, Level_4's bridge as its builder
+  // makes it in place of the chain fixture.
+  std::string bridgeSheets;
+};
+
+class PlayLevelsTest : public PlayLevelTestBase {
+ protected:
+  // The level of the row, with the Level_1 scene's objects, the box, and the
+  // objects the later levels use.
+  void Enter(const PlayLevelRow& row) { Enter(row, Extras()); }
+  void Enter(const PlayLevelRow& row, Extras extras) {
+    extras.scene.levelIndex = IndexOf(row.levelName);
+    extras.scene.box = true;
+    Boot([extras](MyLevelFactory& factory, std::uint32_t index, int layer) {
+      Level1Scene::AddContent(factory, index, layer, extras.scene);
+      if (index != extras.scene.levelIndex) {
+        LoadScreenEverywhere(factory, index, layer);
+        return;
+      }
+      if (layer != 1) return;
+      if (extras.orb) AddSprite(*factory.layer1, "tutOrb1", true)->SetPosition(53.0f, -226.0f);
+      if (extras.electric) {
+        for (const char* name : {"electric1", "electric2", "electric3"}) {
+          if (extras.scene.omit.count(name)) continue;
+          auto* sprite = ENGINE_NEW Vantrel::Sprite(Animations(ElectricFrames));
+          sprite->SetName(Core::String(name));
+          sprite->SetLoop(true);
+          sprite->SetPlaying(true);
+          factory.layer1->AddGameObject(sprite);
+        }
+      }
+      if (extras.bridgeSheets.empty()) {
+        ChainScene::AddContent(factory, extras.chain);
+      } else {
+        ChainScene::AddLevel4Bridge(factory, extras.bridgeSheets);
+      }
+    });
+    GoTo(row.levelName);
+  }
+
+  // One animation of the frame-grid test sheet, a tenth of a second a frame.
+ public:
+  static Vantrel::Sprite::AnimationList Animations(int frames) {
+    Vantrel::Sprite::AnimationList animations;
+    const Core::String sheet = Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder +
+                               GameAssets::FrameGridSheet::FileName;
+    animations.emplace_back(ENGINE_NEW Vantrel::SpriteAnimation(sheet, GameAssets::FrameGridSheet::Columns,
+                                                                GameAssets::FrameGridSheet::Rows,
+                                                                std::vector<float>(static_cast<std::size_t>(frames),
+                                                                                   0.1f)));
+    return animations;
+  }
+
+ protected:
+  // The SoundFXClass objects of the HUD layer, in the order they were made.
+  std::vector<std::string> SoundNames() const {
+    Vantrel::Layer::GameObjectList objects;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjects(objects);
+    std::vector<std::string> names;
+    for (Vantrel::GameObject* object : objects) {
+      if (dynamic_cast<SoundFXClass*>(object)) names.emplace_back(object->GetName().c_str());
+    }
+    return names;
+  }
+  void SetPaused(bool paused) { game->paused = paused ? 1 : 0; }
+  static Vantrel::Sprite& Box() { return Sprite("box1"); }
+  static Math::Vector2D BoxVelocity() {
+    Math::Vector2D v(0.0f, 0.0f);
+    Box().GetVelocity(&v);
+    return v;
+  }
+  int ForcesOf(const Vantrel::GameObject& object) const {
+    const auto body = game->GetPhysicsEngine()->GetRigidBody(object.GetPhysicsId());
+    if (!body) return -1;
+    const Physics2D::Forces& forces = body->GetForces();
+    int count = 0;
+    for (int id = 0; id < forces.GetSlotCount(); ++id) count += forces.GetForce(id) != nullptr;
+    return count;
+  }
+  // Frames up to the end of the start fade: 51 above 0 and the one finding it clear.
+  void FinishStartFade() {
+    for (int frame = 0; frame < 100 && Level().fadingIn; ++frame) harness->StepFrame();
+  }
+};
+
+struct LevelCase {
+  const PlayLevelRow* row;
+  std::size_t typedLength;
+  float cursorStep;
+  std::vector<std::string> sounds;
+  std::vector<std::string> looping;
+  // Frames of the completion, and the frame that finds "fadeBlack" opaque.
+  int completionFrames;
+  int blackAt;
+  const char* next;
+};
+
+const std::vector<LevelCase>& Levels() {
+  static const std::vector<LevelCase> cases = {
+      {&level2Row, 51, 9.12f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 21, 21, "Level_3"},
+      {&level3Row, 59, 9.28f, {"lvlFX", "typeFX", "electric2FX", "electric3FX"}, {"lvlFX", "electric3FX"}, 52, 35,
+       "Level_4"},
+      {&level4Row, 33, 9.12f, {"lvlFX", "typeFX", "chainFX"}, {"lvlFX"}, 52, 35, "Level_5"},
+      {&level5Row, 62, 9.12f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 52, 21, "Level_6"},
+      {&level6Row, 32, 9.12f,
+       {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "electric2FX",
+        "electric3FX"},
+       {"lvlFX", "electric2FX"}, 52, 35, "Level_7"},
+      {&level7Row, 31, 9.15f,
+       {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "WeightPlatFX"},
+       {"lvlFX"}, 52, 35, "Level_8"},
+      {&level8Row, 57, 9.18f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 52, 35, "Level_9"},
+      {&level9Row, 46, 9.1f,
+       {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "hinge1FX", "hinge2FX",
+        "hinge3FX", "hinge4FX", "electric2FX", "electric3FX"},
+       {"lvlFX", "electric2FX"}, 52, 35, "Level_10"},
+      {&level10Row, 54, 9.45f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+       {"lvlFX"}, 21, 21, "LevelSelect"},
+  };
+  return cases;
+}
+
+TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
+  for (const LevelCase& c : Levels()) {
+    SCOPED_TRACE(c.row->levelName);
+    Enter(*c.row);
+    EXPECT_EQ(SoundNames(), c.sounds);
+    for (const std::string& name : c.sounds) {
+      Vantrel::Sound* sound = Sound(name.c_str());
+      ASSERT_NE(sound, nullptr) << name;
+      const bool loops = std::find(c.looping.begin(), c.looping.end(), name) != c.looping.end();
+      EXPECT_EQ(sound->GetLooping(), loops) << name;
+    }
+    const float cursorX = Sprite("levelTextSquare").GetPositionX() ;
+    FinishStartFade();
+    EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
+    for (int frame = 0; frame < 400 && Level().typeIndex <= Level().titleEnd; ++frame) harness->StepFrame();
+    EXPECT_EQ(TypedTitle().size(), c.typedLength);
+    EXPECT_EQ(std::string(TypedTitle().c_str()), std::string(c.row->title).substr(0, c.typedLength));
+    EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorStep * static_cast<float>(c.typedLength),
+                1e-3f);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// A level class that writes down each step of its Update.
+struct StepLog {
+  virtual ~StepLog() = default;
+  std::vector<UpdateStep> log;
+};
+
+template <typename LevelClass>
+class Logged : public LevelClass, public StepLog {
+ protected:
+  void RunStep(UpdateStep step, float dt) override {
+    log.push_back(step);
+    LevelClass::RunStep(step, dt);
+  }
+};
+
+template <typename LevelClass>
+Vantrel::Level* MakeLogged() {
+  return ENGINE_NEW Logged<LevelClass>();
+}
+
+TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
+  using S = UpdateStep;
+  const std::vector<S> boxLevel = {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds};
+  struct Case {
+    const PlayLevelRow* row;
+    Vantrel::Level* (*make)();
+    std::vector<S> steps;
+  };
+  const Case cases[] = {
+      {&level2Row, &MakeLogged<Level2Class>,
+       {S::LevelStep, S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds}},
+      {&level3Row, &MakeLogged<Level3Class>, {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::Sounds}},
+      {&level4Row, &MakeLogged<Level4Class>, {S::PauseMenuFade, S::Machine, S::TitleOrPause, S::FadeIn, S::Sounds}},
+      {&level5Row, &MakeLogged<Level5Class>, boxLevel},
+      {&level6Row, &MakeLogged<Level6Class>,
+       {S::PauseMenuFade, S::Machine, S::FadeIn, S::TitleOrPause, S::BoxFreeze, S::Electric, S::Sounds}},
+      {&level7Row, &MakeLogged<Level7Class>,
+       {S::PauseMenuFade, S::Machine, S::FadeIn, S::TitleOrPause, S::BoxFreeze, S::Sounds}},
+      {&level8Row, &MakeLogged<Level8Class>, boxLevel},
+      {&level9Row, &MakeLogged<Level9Class>,
+       {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Electric, S::Sounds}},
+      {&level10Row, &MakeLogged<Level10Class>, boxLevel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row->levelName);
+    Boot(&LoadScreenEverywhere);
+    const std::uint32_t wanted = IndexOf(c.row->levelName);
+    auto make = c.make;
+    factory->levelObject = [wanted, make](std::uint32_t index) { return index == wanted ? make() : nullptr; };
+    GoTo(c.row->levelName);
+    auto* level = dynamic_cast<PlayLevel*>(game->GetCurrentLevel());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetRow(), c.row);
+    auto* steps = dynamic_cast<StepLog*>(level);
+    ASSERT_NE(steps, nullptr);
+    std::vector<S>& log = steps->log;
+    log.clear();
+    harness->StepFrame();
+    EXPECT_EQ(log, c.steps);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// On its first frame "Level_4" types before it fades in: the cursor block the
+// unarmed typewriter hides is shown again in the same frame.
+TEST_F(PlayLevelsTest, Level4ShowsItsCursorOnTheFirstFrame) {
+  Enter(level4Row);
+  EXPECT_TRUE(Sprite("levelTextSquare").GetVisible());
+  EXPECT_EQ(Level().typeDelay, PlayLevels::TitleWait);
+}
+
+TEST_F(PlayLevelsTest, EachLevelFinishesOnceAndRequestsTheNext) {
+  for (const LevelCase& c : Levels()) {
+    SCOPED_TRACE(c.row->levelName);
+    Enter(*c.row);
+    FinishStartFade();
+    ReachExit();
+    ASSERT_EQ(Machine().currentState, 1);
+    EXPECT_EQ(game->completedLevels[c.row->number - 1], 1);
+    const bool electric = c.row->completion.alsoElectric;
+    int frame = 1;
+    int blackAt = -1;
+    while (!game->IsLevelChangePending() && frame < 200) {
+      if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = frame;
+      if (electric) {
+        ASSERT_EQ(Sound("electric2FX")->GetVolume(), Sound("lvlFX")->GetVolume()) << frame;
+      }
+      harness->StepFrame();
+      ++frame;
+    }
+    if (blackAt < 0) blackAt = frame;
+    EXPECT_EQ(frame, c.completionFrames);
+    EXPECT_EQ(blackAt, c.blackAt);
+    harness->StepFrame();
+    EXPECT_EQ(LevelName(), c.next);
+    for (int entry = 0; entry < MyGame::PlayLevelCount; ++entry) {
+      EXPECT_EQ(game->completedLevels[entry], entry == c.row->number - 1 ? 1 : 0) << entry;
+    }
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// The box is placed by hand, without forces, so only the hint step moves the orb.
+class HintOrbTest : public PlayLevelsTest {
+ protected:
+  void EnterLevel2() {
+    Enter(level2Row);
+    Box().RemoveAllForces();
+    PlaceBox(-30.0f, 250.0f);
+  }
+  void PlaceBox(float x, float y) {
+    Box().SetPosition(Math::Point2D(x, y));
+    Box().SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    harness->StepFrame();
+  }
+  static Vantrel::Sprite& Orb() { return Sprite("tutOrb1"); }
+  Level2Class& Level2() const { return *dynamic_cast<Level2Class*>(game->GetCurrentLevel()); }
+};
+
+TEST_F(HintOrbTest, TheOrbWaitsForTheDropThenRidesAtTheBoxUntilItRests) {
+  EnterLevel2();
+  PlaceBox(-30.0f, -199.0f);
+  EXPECT_FALSE(Orb().GetVisible());
+  EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
+  PlaceBox(-30.0f, -250.0f);
+  EXPECT_TRUE(Orb().GetVisible());
+  EXPECT_EQ(Orb().GetPositionX(), -6.0f);
+  EXPECT_EQ(Orb().GetPositionY(), -252.0f);
+  EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
+  PlaceBox(-30.0f, -250.0f);
+  EXPECT_EQ(Level2().hintStage, Level2Class::MarkingBox);
+  EXPECT_TRUE(Orb().GetVisible());
+}
+
+// From rest at x -30 (the orb at -6): 16 to the left or 64 to the right puts
+// the hint out for good; coming back does not bring it back.
+TEST_F(HintOrbTest, MovingTheBoxAwayFromItsRestHidesTheOrbForGood) {
+  struct Case {
+    float moveX;
+    bool hidden;
+  };
+  for (const Case c : {Case{-15.0f, false}, Case{-16.0f, true}, Case{63.0f, false}, Case{64.0f, true}}) {
+    SCOPED_TRACE(c.moveX);
+    EnterLevel2();
+    PlaceBox(-30.0f, -250.0f);
+    PlaceBox(-30.0f, -250.0f);
+    ASSERT_EQ(Level2().hintStage, Level2Class::MarkingBox);
+    PlaceBox(-30.0f + c.moveX, -250.0f);
+    EXPECT_EQ(Orb().GetVisible(), !c.hidden);
+    EXPECT_EQ(Level2().hintStage, c.hidden ? Level2Class::HintDone : Level2Class::MarkingBox);
+    PlaceBox(-30.0f, -250.0f);
+    EXPECT_EQ(Orb().GetVisible(), !c.hidden);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+TEST_F(HintOrbTest, AnOrbLeftOfTheLimitGoesOutAndStaysOut) {
+  EnterLevel2();
+  PlaceBox(-90.0f, -250.0f);
+  EXPECT_FALSE(Orb().GetVisible());
+  EXPECT_EQ(Level2().hintStage, Level2Class::HintDone);
+  PlaceBox(100.0f, -250.0f);
+  EXPECT_FALSE(Orb().GetVisible());
+  // Still moved along while hidden.
+  EXPECT_EQ(Orb().GetPositionX(), 128.0f);
+}
+
+TEST_F(HintOrbTest, WithoutTheOrbOrTheBoxTheLevelRunsOn) {
+  for (const char* missing : {"tutOrb1", "box1"}) {
+    SCOPED_TRACE(missing);
+    Extras extras;
+    extras.orb = std::string(missing) != "tutOrb1";
+    extras.scene.omit = {missing};
+    Enter(level2Row, extras);
+    Frames(5);
+    EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// A falling box stands still while paused, falls on with its motion after,
+// and never carries more than one gravity, in every level that holds it.
+TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
+  for (const PlayLevelRow* row : {&level2Row, &level5Row, &level6Row, &level7Row, &level8Row, &level9Row,
+                                  &level10Row}) {
+    SCOPED_TRACE(row->levelName);
+    Extras extras;
+    extras.orb = false;
+    Enter(*row, extras);
+    Frames(20);
+    // A spin too, for the resume to give back.
+    Box().SetAngularVelocity(45.0f);
+    harness->StepFrame();
+    ASSERT_LT(BoxVelocity().y, -1.0f);
+    const Math::Point2D held = Level().savedPosition;
+    const Math::Vector2D motion = BoxVelocity();
+    float spin = 0.0f;
+    Box().GetAngularVelocity(&spin);
+    ASSERT_NE(spin, 0.0f);
+    SetPaused(true);
+    for (int frame = 0; frame < 10; ++frame) {
+      harness->StepFrame();
+      ASSERT_EQ(Box().GetPositionY(), held.y) << frame;
+      ASSERT_EQ(BoxVelocity().y, 0.0f) << frame;
+    }
+    SetPaused(false);
+    harness->StepFrame();
+    EXPECT_NEAR(BoxVelocity().y, motion.y, std::fabs(motion.y) * 0.1f);
+    float resumedSpin = 0.0f;
+    Box().GetAngularVelocity(&resumedSpin);
+    EXPECT_NEAR(resumedSpin, spin, std::fabs(spin) * 0.1f);
+    for (int round = 0; round < 3; ++round) {
+      SetPaused(true);
+      Frames(2);
+      SetPaused(false);
+      Frames(2);
+    }
+    EXPECT_EQ(ForcesOf(Box()), 1);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// The hazards stop on their frames while paused and go on from them after;
+// without all of them nothing is held.
+TEST_F(PlayLevelsTest, PausingLevel6HoldsItsElectricHazards) {
+  Enter(level6Row);
+  Frames(7);
+  SetPaused(true);
+  harness->StepFrame();
+  std::vector<int> held;
+  for (const char* name : {"electric1", "electric2", "electric3"}) held.push_back(Sprite(name).GetCurrentFrameIndex());
+  Frames(12);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Sprite(level6Row.electricSprites[i]).GetCurrentFrameIndex(), held[static_cast<std::size_t>(i)]);
+  }
+  SetPaused(false);
+  Frames(12);
+  EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), held[0]);
+
+  harness.reset();
+  harness = std::make_unique<Harness::GameHarness>();
+  Extras extras;
+  extras.scene.omit = {"electric3"};
+  Enter(level6Row, extras);
+  Frames(7);
+  SetPaused(true);
+  harness->StepFrame();
+  const int frame = Sprite("electric1").GetCurrentFrameIndex();
+  Frames(12);
+  EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), frame);
+}
+
+class ChainTest : public PlayLevelsTest {
+ protected:
+  void EnterLevel4(const ChainFixture& chain) {
+    Extras extras;
+    extras.chain = chain;
+    Enter(level4Row, extras);
+  }
+  // The shown, bodied objects of "layer1" whose names start with the prefix: the copies.
+  std::vector<Vantrel::Sprite*> Copies(const std::string& prefix) const {
+    Vantrel::Layer::GameObjectList objects;
+    game->GetCurrentLevel()->GetLayer(1)->GetGameObjects(objects);
+    std::vector<Vantrel::Sprite*> copies;
+    for (Vantrel::GameObject* object : objects) {
+      const std::string name = object->GetName().c_str();
+      if (name.rfind(prefix, 0) == 0 && object->GetVisible() && object->GetPhysicsId() != 0) {
+        copies.push_back(dynamic_cast<Vantrel::Sprite*>(object));
+      }
+    }
+    return copies;
+  }
+  Physics2D::RigidBody* BodyOf(const Vantrel::GameObject& object) const {
+    return game->GetPhysicsEngine()->GetRigidBody(object.GetPhysicsId()).Get();
+  }
+  // The hinges between bodies of the chain.
+  std::vector<Physics2D::JointHinge*> Hinges() const {
+    std::vector<Physics2D::JointHinge*> hinges;
+    for (const auto& joint : game->GetPhysicsEngine()->GetJoints()) {
+      if (auto* hinge = dynamic_cast<Physics2D::JointHinge*>(joint.Get())) hinges.push_back(hinge);
+    }
+    return hinges;
+  }
+  Physics2D::JointHinge* HingeBetween(const Vantrel::GameObject& a, const Vantrel::GameObject& b) const {
+    for (Physics2D::JointHinge* hinge : Hinges()) {
+      if (hinge->GetBody1() == BodyOf(a) && hinge->GetBody2() == BodyOf(b)) return hinge;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(ChainTest, TwoChainsOfSixHangTheBarAndThePlatform) {
+  EnterLevel4({6, 6});
+  EXPECT_EQ(Hinges().size(), 14u);
+  const Vantrel::Sprite& bar = Sprite("chainMain");
+  const Vantrel::Sprite& platform = Sprite("chainPlat");
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    const std::vector<Vantrel::Sprite*> links = Copies(left ? "chainL" : "chainR");
+    ASSERT_EQ(links.size(), 6u);
+    for (const Vantrel::Sprite* link : links) {
+      Physics2D::MassProperties mass;
+      ASSERT_TRUE(game->GetPhysicsEngine()->GetMassProperties(link->GetPhysicsId(), mass));
+      EXPECT_EQ(mass.GetMass(), 10.0f);
+      EXPECT_EQ(mass.GetInertia(), 10.0f);
+      // Drag, gravity 100 and the class's own gravity once attached.
+      EXPECT_EQ(ForcesOf(*link), 3);
+      EXPECT_TRUE(link->GetVisible());
+    }
+    for (std::size_t i = 0; i + 1 < links.size(); ++i) {
+      EXPECT_NE(HingeBetween(*links[i], *links[i + 1]), nullptr) << i;
+    }
+    // The bar holds the second link, not the first.
+    EXPECT_NE(HingeBetween(bar, *links[1]), nullptr);
+    EXPECT_EQ(HingeBetween(bar, *links[0]), nullptr);
+    EXPECT_NE(HingeBetween(*links[5], platform), nullptr);
+  }
+}
+
+TEST_F(ChainTest, AnchorsAreTheCornerMidpoints) {
+  EnterLevel4({6, 6});
+  const Vantrel::Sprite& link = Sprite("chainL1");
+  const float w = static_cast<float>(link.GetFrameWidth(0));
+  const float h = static_cast<float>(link.GetFrameHeight(0));
+  ASSERT_GT(w, 0.0f);
+  // Two equal links: the middle between their centres.
+  Vantrel::Sprite a(Animations(1));
+  Vantrel::Sprite b(Animations(1));
+  a.SetPosition(10.0f, 20.0f);
+  b.SetPosition(10.0f + w, 20.0f + h);
+  const Math::Point2D between = Level4Class::CornerMidpoint(a, b, 0.0f, 0.0f);
+  EXPECT_EQ(between.x, 10.0f + w / 2.0f);
+  EXPECT_EQ(between.y, 20.0f + h / 2.0f);
+  const Math::Point2D shifted = Level4Class::CornerMidpoint(a, b, 40.0f, 20.0f);
+  EXPECT_EQ(shifted.x, between.x + 20.0f);
+  EXPECT_EQ(shifted.y, between.y + 10.0f);
+}
+
+// The hinges were made where the templates stood: the bar's side of each bar
+// hinge, taken back to the bar's first place, is the corner midpoint.
+TEST_F(ChainTest, TheRightChainsHingesAreShiftedOnTheBarAndThePlatform) {
+  EnterLevel4({6, 6});
+  struct Case {
+    const char* link;
+    const char* other;
+    bool otherFirst;
+    float dx, dy;
+    float otherY;
+  };
+  const float barY = ChainScene::TopY + ChainScene::LinkStepY;
+  const float platformY = ChainScene::TopY - ChainScene::LinkStepY * 7.0f;
+  const Case cases[] = {
+      {"chainL2", "chainMain", true, 0.0f, 0.0f, barY},
+      {"chainR2", "chainMain", true, 40.0f, 20.0f, barY},
+      {"chainL6", "chainPlat", false, 0.0f, 0.0f, platformY},
+      {"chainR6", "chainPlat", false, 220.0f, 0.0f, platformY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    // The template has not moved; the other object's first place is rebuilt.
+    const Vantrel::Sprite& linkTemplate = Sprite(c.link);
+    Vantrel::Sprite other(Animations(1));
+    other.SetPosition(0.0f, c.otherY);
+    const Math::Point2D expected = Level4Class::CornerMidpoint(linkTemplate, other, c.dx, c.dy);
+    const std::vector<Vantrel::Sprite*> links = Copies(std::string(c.link).substr(0, 6));
+    const Vantrel::Sprite& copy = *links[std::string(c.link)[6] == '2' ? 1 : 5];
+    const Vantrel::Sprite& held = Sprite(c.other);
+    const Physics2D::JointHinge* hinge = c.otherFirst ? HingeBetween(held, copy) : HingeBetween(copy, held);
+    ASSERT_NE(hinge, nullptr);
+    const Math::Point2D local = c.otherFirst ? hinge->GetLocalAnchor1() : hinge->GetLocalAnchor2();
+    // Bar and platform start at x 0, unturned: the local anchor is the offset.
+    EXPECT_NEAR(local.x, expected.x, 1e-3f);
+    EXPECT_NEAR(local.y + c.otherY, expected.y, 1e-3f);
+  }
+}
+
+TEST_F(ChainTest, ChainsAreBuiltUpToTheFirstGap) {
+  struct Case {
+    const char* name;
+    ChainFixture chain;
+    std::size_t links;
+    std::size_t hinges;
+  };
+  const Case cases[] = {
+      {"links 1-3 and 5", {5, 0, 4, false}, 3, 4},
+      {"no first link", {6, 0, 1, false}, 0, 0},
+      {"one link", {1, 0, 0, false}, 1, 0},
+      {"two links", {2, 0, 0, false}, 2, 2},
+      {"an eleventh link", {10, 0, 0, true}, 10, 11},
+      {"links with bodies of their own", {3, 0, 0, false, true}, 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnterLevel4(c.chain);
+    EXPECT_EQ(Copies("chainL").size(), c.links);
+    EXPECT_EQ(Hinges().size(), c.hinges);
+    for (const Vantrel::Sprite* copy : Copies("chainL")) EXPECT_EQ(ForcesOf(*copy), 3);
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+  }
+}
+
+// Level_4's bridge with the sizes, places and bodies its builder gives it.
+class BridgeTest : public ChainTest {
+ protected:
+  void SetUp() override {
+    ChainTest::SetUp();
+    sheets = std::filesystem::temp_directory_path() /
+             ("zept_bridge_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(sheets);
+    ASSERT_TRUE(ChainScene::WriteBridgeSheets(sheets.string()));
+  }
+  void TearDown() override {
+    ChainTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(sheets, ignored);
+  }
+  void EnterBridge() {
+    Extras extras;
+    extras.bridgeSheets = sheets.string();
+    Enter(level4Row, extras);
+  }
+  // How far apart the hinge's two bodies hold its anchor.
+  static float Gap(const Physics2D::JointHinge& hinge) {
+    const Math::Point2D a = hinge.GetBody1()->GetMatrix() * hinge.GetLocalAnchor1();
+    const Math::Point2D b = hinge.GetBody2()->GetMatrix() * hinge.GetLocalAnchor2();
+    return std::hypot(a.x - b.x, a.y - b.y);
+  }
+
+  std::filesystem::path sheets;
+};
+
+// Each hinge was made where the templates stood, with the real frame sizes:
+// its first body's side, taken back to that body's first place, is the
+// corner midpoint.
+TEST_F(BridgeTest, HingesSitAtTheCornerMidpointsOfTheRealSizes) {
+  EnterBridge();
+  ASSERT_EQ(Sprite("chainL1").GetFrameWidth(0), 28);
+  ASSERT_EQ(Sprite("chainPlat").GetFrameWidth(0), 198);
+  ASSERT_EQ(Hinges().size(), 14u);
+  const Vantrel::Sprite& bar = Sprite("chainMain");
+  Vantrel::Sprite& platform = Sprite("chainPlat");
+  const Math::Point2D barStart(-107.0f, 154.0f);
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    const std::string prefix = left ? "chainL" : "chainR";
+    const std::vector<Vantrel::Sprite*> links = Copies(prefix);
+    ASSERT_EQ(links.size(), 6u);
+    auto linkTemplate = [&](int k) -> const Vantrel::Sprite& {
+      // The first of the name is the template, made by the builder before its copy.
+      return Sprite((prefix + std::to_string(k)).c_str());
+    };
+    auto expectAnchor = [&](const Physics2D::JointHinge* hinge, const Math::Point2D& firstStart,
+                            const Math::Point2D& expected, float tolerance) {
+      ASSERT_NE(hinge, nullptr);
+      EXPECT_NEAR(firstStart.x + hinge->GetLocalAnchor1().x, expected.x, tolerance);
+      EXPECT_NEAR(firstStart.y + hinge->GetLocalAnchor1().y, expected.y, tolerance);
+    };
+    for (int i = 0; i < 5; ++i) {
+      const Vantrel::Sprite& first = linkTemplate(i + 1);
+      expectAnchor(HingeBetween(*links[static_cast<std::size_t>(i)], *links[static_cast<std::size_t>(i) + 1]),
+                   first.GetPosition(), Level4Class::CornerMidpoint(linkTemplate(i + 2), first, 0.0f, 0.0f), 1e-3f);
+    }
+    // The bar hangs on a nail with some give and has settled a little under
+    // the chains since; half of its drift goes into the anchor.
+    const float barDrift = std::hypot(bar.GetPositionX() - barStart.x, bar.GetPositionY() - barStart.y);
+    EXPECT_LT(barDrift, 0.1f);
+    expectAnchor(HingeBetween(bar, *links[1]), barStart,
+                 Level4Class::CornerMidpoint(linkTemplate(2), bar, left ? 0.0f : 40.0f, left ? 0.0f : 20.0f),
+                 barDrift + 1e-3f);
+    // The platform may have moved since: its own sprite, put back for the sum.
+    const Math::Point2D platformNow = platform.GetPosition();
+    platform.SetPosition(-124.0f, 24.0f);
+    const Math::Point2D expected =
+        Level4Class::CornerMidpoint(linkTemplate(6), platform, left ? 0.0f : 220.0f, 0.0f);
+    platform.SetPosition(platformNow);
+    expectAnchor(HingeBetween(*links[5], platform), linkTemplate(6).GetPosition(), expected, 1e-3f);
+  }
+}
+
+// Each of the twelve copies carries its template's collision (actor 73), a
+// body of mass and inertia 10, a drag of 3.5 and a gravity of 100 from the
+// level, and its class's own gravity of 25.8.
+TEST_F(BridgeTest, EachCopyHasItsBodyForcesAndCollision) {
+  EnterBridge();
+  std::vector<Vantrel::Sprite*> copies = Copies("chainL");
+  const std::vector<Vantrel::Sprite*> right = Copies("chainR");
+  copies.insert(copies.end(), right.begin(), right.end());
+  ASSERT_EQ(copies.size(), 12u);
+  for (const Vantrel::Sprite* copy : copies) {
+    SCOPED_TRACE(copy->GetName().c_str());
+    EXPECT_EQ(copy->GetCollisionActorIndex(), 73);
+    EXPECT_NE(copy->GetCollisionId(), Sprite(copy->GetName().c_str()).GetCollisionId());
+    EXPECT_FLOAT_EQ(copy->GetZOrder(), 0.1f);
+    Physics2D::MassProperties mass;
+    ASSERT_TRUE(game->GetPhysicsEngine()->GetMassProperties(copy->GetPhysicsId(), mass));
+    EXPECT_EQ(mass.GetMass(), 10.0f);
+    EXPECT_EQ(mass.GetInertia(), 10.0f);
+    const Physics2D::Forces& forces = BodyOf(*copy)->GetForces();
+    std::vector<float> gravities;
+    int drags = 0;
+    for (int id = 0; id < forces.GetSlotCount(); ++id) {
+      const Physics2D::Force* force = forces.GetForce(id);
+      if (const auto* drag = dynamic_cast<const Physics2D::DragForce*>(force)) {
+        ++drags;
+        EXPECT_EQ(drag->GetK(), 3.5f);
+        EXPECT_EQ(drag->GetKAngular(), 3.5f);
+      } else if (const auto* gravity = dynamic_cast<const Physics2D::GravityForce*>(force)) {
+        gravities.push_back(gravity->GetG());
+        EXPECT_EQ(gravity->GetDirection(), Math::Vector2D(0.0f, -1.0f));
+      } else {
+        EXPECT_EQ(force, nullptr);
+      }
+    }
+    EXPECT_EQ(drags, 1);
+    std::sort(gravities.begin(), gravities.end());
+    EXPECT_EQ(gravities, (std::vector<float>{ChainPlatformClass::GravityStrength, 100.0f}));
+  }
+}
+
+// Over 10 s of play the chains stay whole while the platform swings and
+// sinks on them: every hinge keeps its two bodies within a link's width of
+// its anchor. The joints are soft under the load (the error factor 0.3
+// against the links' scaled gravity): the largest gap is printed.
+TEST_F(BridgeTest, EveryHingeKeepsItsBodiesTogetherForTenSeconds) {
+  EnterBridge();
+  const std::vector<Physics2D::JointHinge*> hinges = Hinges();
+  ASSERT_EQ(hinges.size(), 14u);
+  const Math::Point2D platformStart = Sprite("chainPlat").GetPosition();
+  const float linkWidth = static_cast<float>(Sprite("chainL1").GetFrameWidth(0));
+  float largest = 0.0f;
+  float platformTravel = 0.0f;
+  for (int frame = 0; frame < 600; ++frame) {
+    harness->StepFrame();
+    for (const Physics2D::JointHinge* hinge : hinges) largest = std::max(largest, Gap(*hinge));
+    const Math::Point2D at = Sprite("chainPlat").GetPosition();
+    platformTravel = std::max(platformTravel, std::hypot(at.x - platformStart.x, at.y - platformStart.y));
+  }
+  std::printf("largest hinge gap over 10 s: %.4f; platform moved up to %.2f\n", largest, platformTravel);
+  RecordProperty("largestHingeGap", std::to_string(largest));
+  EXPECT_LT(largest, linkWidth);
+  // The chains carried a moving load, not a platform at rest.
+  EXPECT_GT(platformTravel, 1.0f);
+}
+
+// The pools' chunks behind the chain's copies, bodies, forces and hinges.
+std::vector<int> ChainChunks() {
+  return {Core::MemoryPool::GetChunkCount(sizeof(ChainPlatformClass)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::RigidBody)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::JointHinge)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::DragForce)),
+          Core::MemoryPool::GetChunkCount(sizeof(Physics2D::GravityForce))};
+}
+
+// Hinges the engine refuses and forces no body takes go with their last
+// reference; taken ones are held by the engine alone. Pooled blocks are out
+// of the sanitizers' sight, so the runs are long enough that one block lost
+// per run would need new chunks.
+TEST_F(ChainTest, RefusedHingesAndForcesAreReleased) {
+  EnterLevel4({2, 0});
+  Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
+  // The first of the name is the template, which has no body.
+  Vantrel::Sprite& bodiless = Sprite("chainL1");
+  ASSERT_EQ(bodiless.GetPhysicsId(), 0);
+  const std::size_t joints = physics.GetJoints().size();
+  const std::vector<int> chunks = ChainChunks();
+  int taken = 0;
+  for (int run = 0; run < 2 * Core::ElementsPerChunk; ++run) {
+    taken += Level4Class::AttachHinge(physics, 0, bodiless.GetPhysicsId(), Math::Point2D(1.0f, 2.0f));
+    taken += Level4Class::AttachForce(bodiless, ENGINE_NEW Physics2D::DragForce(1.0f, 1.0f));
+    taken += Level4Class::AttachForce(
+        bodiless, ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 1.0f));
+  }
+  EXPECT_EQ(taken, 0);
+  EXPECT_EQ(physics.GetJoints().size(), joints);
+  EXPECT_EQ(ChainChunks(), chunks);
+
+  const Vantrel::Sprite& copy = *Copies("chainL")[0];
+  ASSERT_TRUE(Level4Class::AttachHinge(physics, copy.GetPhysicsId(), 0, Math::Point2D(1.0f, 2.0f)));
+  EXPECT_EQ(physics.GetJoints().back()->GetReferenceCount(), 1);
+}
+
+// A hundred builds of the level leave the pools as one build left them: the
+// copies, their bodies, forces and hinges all go with the level.
+TEST_F(BridgeTest, AHundredBuildsLeaveThePoolsAsOne) {
+  EnterBridge();
+  Frames(2);
+  GoTo("Level_4");
+  Frames(2);
+  const std::vector<int> chunks = ChainChunks();
+  for (int build = 0; build < 100; ++build) {
+    GoTo("Level_4");
+    ASSERT_EQ(Hinges().size(), 14u);
+  }
+  EXPECT_EQ(ChainChunks(), chunks);
+}
+
+// "Level_4" with its HUD layer alone, which holds the load screen and three
+// chain templates: there is no "layer1" for copies.
+class HudOnlyLevel4Factory : public FixtureFactory {
+ public:
+  Vantrel::Level* CreateLevel(std::uint32_t index) override {
+    if (std::string(LevelName(index) ? LevelName(index) : "") != "Level_4") return FixtureFactory::CreateLevel(index);
+    CreateCollisionActors();
+    Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Level4Class());
+    level->SetName("Level_4");
+    const Core::SmartPtr<Vantrel::Layer> hud(ENGINE_NEW Vantrel::Layer(0.0f));
+    hud->SetName("Level_4_HUD");
+    level->AddLayer(hud);
+    AddSprite(*hud, "loadScreen", false);
+    for (int k = 1; k <= 3; ++k) {
+      auto* link = ChainPlatformClass::ChainPlatformClassFromAnimations(PlayLevelsTest::Animations(1));
+      link->SetName(Core::String(("chainL" + std::to_string(k)).c_str()));
+      hud->AddGameObject(link);
+    }
+    Vantrel::Level* built = level.Get();
+    built->AddReference();
+    level = nullptr;
+    built->DropTemporaryReference();
+    return built;
+  }
+};
+
+// Without a layer 1 no chain is built: the templates stay as they are, shown
+// and without bodies, no hinge is made, and the level runs on.
+TEST_F(PlayLevelsTest, Level4WithoutItsLayer1BuildsNoChain) {
+  factory = ENGINE_NEW HudOnlyLevel4Factory();
+  game = &harness->Start<MyGame>(factory);
+  harness->StepFrames(4);
+  GoTo("Level_4");
+  ASSERT_EQ(game->GetCurrentLevel()->GetLayer(1), nullptr);
+  Frames(60);
+  EXPECT_EQ(LevelName(), Core::String("Level_4"));
+  EXPECT_TRUE(game->GetPhysicsEngine()->GetJoints().empty());
+  for (const char* name : {"chainL1", "chainL2", "chainL3"}) {
+    Vantrel::Layer::GameObjectList named;
+    game->GetCurrentLevel()->GetGameObjectsByName(Core::String(name), named);
+    ASSERT_EQ(named.size(), 1u) << name;
+    EXPECT_TRUE(named[0]->GetVisible()) << name;
+    EXPECT_EQ(named[0]->GetPhysicsId(), 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace MyGameTest
