@@ -127,5 +127,144 @@ INSTANTIATE_TEST_SUITE_P(
                       CrushCase{"Level_8", Side::Above, "pillar3", false, 0.0f, Plate::Down, false},
                       CrushCase{"Level_1", Side::Above, "crusher", false, 0.0f, Plate::Up, false}));
 
+// ---- animation and head ----
+
+struct MotionCase {
+  const char* name;
+  bool moving;
+  bool backwards;
+  bool facingLeft;
+  bool rising;
+  bool flipped;
+  std::int32_t animation;
+  bool flipAfter;
+  // Head offset from the pusher; NAN: the head stays where it was.
+  float headDX;
+  float headDY;
+};
+
+constexpr float Kept = NAN;
+
+const MotionCase MotionCases[] = {
+    {"still_rising", false, false, false, true, false, 3, false, 6, -2},
+    {"still_rising_flipped", false, false, false, true, true, 3, true, -6, -2},
+    {"still_flipped", false, false, false, false, true, 0, true, 4, -6},
+    {"still", false, false, false, false, false, 0, false, -4, -6},
+    {"backpedal_left_rising", true, true, true, true, true, 4, false, 2, -2},
+    {"backpedal_left", true, true, true, false, true, 2, false, -8, Kept},
+    {"backpedal_right_rising", true, true, false, true, false, 4, true, 2, -2},
+    {"backpedal_right", true, true, false, false, false, 2, true, 8, Kept},
+    {"run_rising", true, false, false, true, false, 3, false, 5, -2},
+    {"run_rising_flipped", true, false, false, true, true, 3, true, -5, -2},
+    {"run", true, false, true, false, true, 1, true, Kept, Kept},
+};
+
+class MotionTest : public HazardTest, public ::testing::WithParamInterface<MotionCase> {
+ protected:
+  void EnterPlain(const char* level, Content content = nullptr) {
+    Play(level, std::move(content), {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
+  }
+};
+
+TEST_P(MotionTest, TheFirstMatchingRowSetsAnimationFlipAndHead) {
+  const MotionCase& c = GetParam();
+  EnterPlain("Level_1");
+  Frames(2);
+  PusherClass& pusher = P();
+  auto* head = Find<Vantrel::Sprite>("head");
+  const float x = pusher.GetPositionX();
+  const float y = pusher.GetPositionY();
+  head->SetPosition(x + 50.0f, y + 50.0f);
+  pusher.SetCurrentAnimationIndex(PusherClass::VovoAnimation, true);
+  pusher.SetFlipHorizontal(c.flipped);
+  pusher.moving = c.moving;
+  pusher.aimingBackwards = c.backwards;
+  pusher.facingLeft = c.facingLeft;
+  pusher.inAir = c.rising;
+  pusher.groundY = y - (c.rising ? 1.0f : 0.0f);
+  pusher.CheckHazardsAndAnimate();
+  EXPECT_EQ(pusher.GetCurrentAnimationIndex(), c.animation);
+  EXPECT_EQ(pusher.GetFlipHorizontal(), c.flipAfter);
+  EXPECT_FLOAT_EQ(head->GetPositionX() - x, std::isnan(c.headDX) ? 50.0f : c.headDX);
+  EXPECT_FLOAT_EQ(head->GetPositionY() - y, std::isnan(c.headDY) ? 50.0f : c.headDY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MotionTest, ::testing::ValuesIn(MotionCases),
+                         [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MotionTest, AtExactlyTheThresholdThePusherIsNotRising) {
+  EnterPlain("Level_1");
+  Frames(2);
+  PusherClass& pusher = P();
+  pusher.inAir = 1;
+  pusher.groundY = pusher.GetPositionY() - 2.0f;
+  pusher.riseThreshold = pusher.GetPositionY() - pusher.groundY;
+  pusher.CheckHazardsAndAnimate();
+  EXPECT_EQ(pusher.GetCurrentAnimationIndex(), PusherClass::IdleAnimation);
+  pusher.riseThreshold = std::nextafter(pusher.riseThreshold, 0.0f);
+  pusher.CheckHazardsAndAnimate();
+  EXPECT_EQ(pusher.GetCurrentAnimationIndex(), PusherClass::JumpForwardAnimation);
+}
+
+TEST_F(MotionTest, WithoutTheHeadTheAnimationIsStillChosen) {
+  EnterPlain("Level_1");
+  Frames(2);
+  Find<Vantrel::Sprite>("head")->Destroy();
+  Frames(1);
+  P().moving = 1;
+  P().aimingBackwards = 0;
+  P().inAir = 0;
+  P().CheckHazardsAndAnimate();
+  EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::RunAnimation);
+}
+
+// ---- position corrections ----
+
+struct CorrectionCase {
+  const char* level;
+  float pusherX, pusherY;
+  bool box;
+  float boxX, boxY;
+  float pusherYAfter;
+  float boxYAfter;
+};
+
+TEST_F(MotionTest, TheFloorCorrectionsLiftAtTheirThresholdsOnly) {
+  const CorrectionCase cases[] = {
+      {"Level_10", -130, -100, false, 0, 0, -72, 0},
+      {"Level_10", -120, -100, false, 0, 0, -100, 0},
+      {"Level_10", -130, -135, false, 0, 0, -135, 0},
+      {"Level_10", -160, -72, true, -150, -176, -72, -113},
+      {"Level_10", -160, -72, true, -143, -176, -72, -176},
+      {"Level_2", -39, -186, false, 0, 0, -178, 0},
+      {"Level_2", -40, -186, false, 0, 0, -186, 0},
+      {"Level_2", -39, -185, false, 0, 0, -185, 0},
+      {"Level_2", 0, 0, true, -39, -227, 0, -220},
+      {"Level_2", 0, 0, true, -39, -226, 0, -226},
+      {"Level_8", 0, -226, false, 0, 0, -205, 0},
+      {"Level_8", 0, -225, false, 0, 0, -225, 0},
+      {"Level_8", 0, 0, true, 100, -271, 0, -246},
+      {"Level_8", 0, 0, true, 100, -270, 0, -270},
+      {"Level_1", -130, -100, true, -39, -227, -100, -227},
+  };
+  for (const CorrectionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " pusher " + std::to_string(c.pusherX) + "," + std::to_string(c.pusherY) +
+                 " box " + std::to_string(c.boxX) + "," + std::to_string(c.boxY));
+    EnterPlain(c.level, [c](MyLevelFactory& factory, int layer) {
+      if (layer == 1 && c.box) AddBody(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "box1", 0.0f, 300.0f);
+    });
+    Frames(1);
+    P().SetPosition(c.pusherX, c.pusherY);
+    auto* box = Find<Vantrel::Sprite>("box1");
+    if (box) box->SetPosition(c.boxX, c.boxY);
+    const Math::Vector2D velocity = VelocityOf(P());
+    P().CheckHazardsAndAnimate();
+    EXPECT_EQ(P().GetPositionY(), c.pusherYAfter);
+    EXPECT_EQ(P().GetPositionX(), c.pusherX);
+    EXPECT_EQ(VelocityOf(P()).y, velocity.y);
+    if (box) EXPECT_EQ(box->GetPositionY(), c.boxYAfter);
+  }
+}
+
 }  // namespace
 }  // namespace MyGameTest
