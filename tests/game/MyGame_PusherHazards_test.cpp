@@ -127,6 +127,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CrushCase{"Level_8", Side::Above, "pillar3", false, 0.0f, Plate::Down, false},
                       CrushCase{"Level_1", Side::Above, "crusher", false, 0.0f, Plate::Up, false}));
 
+// ---- electric fences and falls ----
+
+TEST_F(HazardTest, AnElectricFenceElectrocutesAndHidesHeadAndArm) {
+  for (const char* fence : {"electric1", "electric2", "electric3"}) {
+    SCOPED_TRACE(fence);
+    Play("Level_6", [fence](MyLevelFactory& factory, int layer) {
+      if (layer != 1) return;
+      PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), fence, 0.0f,
+                            PusherScene::StandingY, 10.0f, 30.0f);
+    }, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
+    for (int frame = 0; frame < 10 && P().alive; ++frame) harness->StepFrame();
+    EXPECT_EQ(P().alive, 0);
+    EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::ElectrocutedAnimation);
+    EXPECT_FALSE(Find<Vantrel::Sprite>("head")->GetVisible());
+    EXPECT_FALSE(Find<ArmClass>("arm")->GetVisible());
+  }
+}
+
+TEST_F(HazardTest, BelowTheLevelThePusherFallsToItsDeathKeepingHeadArmAndVelocity) {
+  Play("Level_1", nullptr, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
+  Frames(2);
+  P().SetPosition(0.0f, -350.0f);
+  P().CheckHazardsAndAnimate();
+  EXPECT_EQ(P().alive, 1);
+  P().SetPosition(0.0f, -350.5f);
+  P().SetVelocity(Math::Vector2D(30.0f, -70.0f));
+  const bool flip = P().GetFlipHorizontal();
+  P().CheckHazardsAndAnimate();
+  EXPECT_EQ(P().alive, 0);
+  EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::DeathAnimation);
+  EXPECT_EQ(P().GetFlipHorizontal(), flip);
+  EXPECT_NEAR(VelocityOf(P()).x, 30.0f, 1e-3f);
+  EXPECT_NEAR(VelocityOf(P()).y, -70.0f, 1e-3f);
+  EXPECT_TRUE(Find<Vantrel::Sprite>("head")->GetVisible());
+  EXPECT_TRUE(Find<ArmClass>("arm")->GetVisible());
+}
+
 // ---- animation and head ----
 
 struct MotionCase {
