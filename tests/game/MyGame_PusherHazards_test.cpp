@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "MyGame_ArmClass.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SoundFXClass.h"
 #include "MyGame_SwitchClass.h"
 #include "PusherScene.h"
 
@@ -162,6 +164,44 @@ TEST_F(HazardTest, BelowTheLevelThePusherFallsToItsDeathKeepingHeadArmAndVelocit
   EXPECT_NEAR(VelocityOf(P()).y, -70.0f, 1e-3f);
   EXPECT_TRUE(Find<Vantrel::Sprite>("head")->GetVisible());
   EXPECT_TRUE(Find<ArmClass>("arm")->GetVisible());
+}
+
+TEST_F(HazardTest, ADeathFadesTheMusicOutAndTheLevelIsRebuiltWithALivingPusher) {
+  Play("Level_3", [](MyLevelFactory& factory, int layer) {
+    if (layer != 1) return;
+    PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), "electric1", 300.0f,
+                          PusherScene::StandingY, 10.0f, 30.0f);
+  }, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
+  SoundFXClass().CreateLevelSounds(1);
+  Frames(3);
+  ASSERT_NE(Find<SoundFXClass>("lvlFX"), nullptr);
+  ASSERT_EQ(P().alive, 1);
+  // Walked into the fence.
+  P().SetOldPosition(Math::Point2D(300.0f, PusherScene::StandingY));
+  int frame = 0;
+  while (P().alive && frame < 10) {
+    harness->StepFrame();
+    ++frame;
+  }
+  ASSERT_EQ(P().alive, 0);
+  EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::ElectrocutedAnimation);
+  const int death = frame;
+  int faded = -1;
+  int rebuilt = -1;
+  for (; frame < death + 200 && rebuilt < 0; ++frame) {
+    harness->StepFrame();
+    const auto* music = Find<SoundFXClass>("lvlFX");
+    if (faded < 0 && music && music->fadeVolume <= 0.0f) faded = frame + 1;
+    if (P().alive) rebuilt = frame + 1;
+  }
+  ASSERT_GT(faded, 0);
+  ASSERT_GT(rebuilt, 0);
+  // 0.02 a frame from 1.
+  EXPECT_NEAR(faded - death, 50, 3);
+  EXPECT_GE(rebuilt, faded);
+  EXPECT_FALSE(P().IsDying());
+  std::cout << "[ frames ] death to music faded " << faded - death << ", to rebuilt level " << rebuilt - death
+            << "\n";
 }
 
 // ---- animation and head ----
