@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "MyGame_PusherClass.h"
 #include "PusherScene.h"
 #include "Vantrel_Camera.h"
+#include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
 
 namespace MyGameTest {
@@ -171,6 +173,38 @@ TEST_F(WorldTest, InLevel2ACrushedBoxIsPinnedUntilItsAnimationEndsThenPutBack) {
   EXPECT_EQ(box->GetCurrentAnimationIndex(), 0);
   EXPECT_EQ(box->GetPositionX(), -130.0f);
   EXPECT_NEAR(box->GetPositionY(), 255.0f, 0.5f);
+}
+
+TEST_F(WorldTest, TheVovoSoundHoldsTenFramesThenFadesOverTwentyAndIsLeftAloneWhileMuted) {
+  for (const bool muted : {false, true}) {
+    SCOPED_TRACE(muted);
+    Enter("Level_1", [](MyLevelFactory& factory, int layer) {
+      if (layer != 1) return;
+      AddSprite(*factory.layer1, "box1", true)->SetPosition(300.0f, 300.0f);
+      auto* sound = ENGINE_NEW Vantrel::Sound();
+      sound->SetName("boxVovoFX");
+      factory.layer1->AddGameObject(sound);
+    });
+    game->muted = muted;
+    auto* sound = Find<Vantrel::Sound>("boxVovoFX");
+    sound->SetVolume(0.5f);
+    // As the last frame of pushing leaves them.
+    P().vovoSoundHold = 10;
+    P().vovoSoundVolume = 1.0f;
+    for (int frame = 1; frame <= 10; ++frame) P().UpdateWorldInteraction();
+    EXPECT_EQ(P().vovoSoundVolume, 1.0f);
+    EXPECT_EQ(P().vovoSoundHold, 0);
+    P().UpdateWorldInteraction();
+    EXPECT_FLOAT_EQ(P().vovoSoundVolume, 0.95f);
+    EXPECT_FLOAT_EQ(sound->GetVolume(), muted ? 0.5f : 0.95f);
+    for (int frame = 2; frame <= 19; ++frame) P().UpdateWorldInteraction();
+    EXPECT_GT(P().vovoSoundVolume, 0.0f);
+    P().UpdateWorldInteraction();
+    EXPECT_LE(P().vovoSoundVolume, 1e-5f);
+    // A last value a hair below 0 is ignored by the sound, which keeps the 0.05 before it.
+    if (muted) EXPECT_EQ(sound->GetVolume(), 0.5f);
+    else EXPECT_NEAR(sound->GetVolume(), 0.0f, 0.0501f);
+  }
 }
 
 }  // namespace
