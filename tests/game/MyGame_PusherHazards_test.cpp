@@ -60,36 +60,53 @@ class HazardTest : public LevelMachineryTest {
     Play(c.level, [c](MyLevelFactory& factory, int layer) {
       if (layer != 1) return;
       auto* crusher = AddSprite(*factory.layer1, c.crusher, true);
-      crusher->SetPosition(CrusherPosition(c.side));
+      crusher->SetPosition(CrusherPosition(c));
       crusher->AddCollision(CollisionTest::NewBox(CrusherActor()), factory.layer1->GetCollisionLayerIndex());
       if (c.pillarX != NoPillar) AddBody(*factory.layer1, ENGINE_NEW PillarClass(), "pillar", c.pillarX, 0.0f);
       if (c.plate != Plate::None) AddSprite<SwitchClass>(*factory.layer1, "switch", true);
     }, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
   }
   // From beside, the pusher is held clear of the floor, whose contact would
-  // come first in the sweep and hide the crusher's.
-  static float PusherY(Side side) { return PusherScene::StandingY + (side == Side::Beside ? 3.0f : 0.0f); }
-  static Math::Point2D CrusherPosition(Side side) {
-    const float y = PusherY(side);
-    // The top segment runs at y + 8; the feet circle has radius 10 about (x + 1, y - 54).
-    return side == Side::Above ? Math::Point2D(PusherX, y + 8.0f + 20.0f + 0.5f)
-                               : Math::Point2D(PusherX + 1.0f + 10.0f + 20.0f + 0.5f, y - 54.0f);
+  // come first in the sweep and hide the crusher's. In "Level_8" the floor
+  // correction lifts a pusher below y -225 to -205, away from a crusher put
+  // by the fixture's floor; there the pusher hangs in the air above that line.
+  static float PusherY(const CrushCase& c) {
+    if (std::string(c.level) == "Level_8") return -200.0f;
+    return PusherScene::StandingY + (c.side == Side::Beside ? 3.0f : 0.0f);
   }
-  // Holds the pusher pressed against the crusher for `frames` frames, or
-  // until it dies; answers whether the crushing contact ever came.
+  static Math::Point2D CrusherPosition(const CrushCase& c) {
+    const float y = PusherY(c);
+    // The top segment runs at y + 8; the feet circle has radius 10 about (x + 1, y - 54).
+    return c.side == Side::Above ? Math::Point2D(PusherX, y + 8.0f + 20.0f + 0.5f)
+                                 : Math::Point2D(PusherX + 1.0f + 10.0f + 20.0f + 3.0f, y - 54.0f);
+  }
+  static bool Crushing(const Vantrel::CollisionResults& results) {
+    return results.IsMyLineSegmentCollidedWith(3, 2) || results.IsMyCircleCollidedWith(0, 2);
+  }
+  // Presses the pusher against the crusher, for at most `frames` frames,
+  // until a step leaves a crushing contact in its results; answers whether
+  // one came.
   bool PressAgainst(const CrushCase& c, int frames) {
-    bool touched = false;
-    for (int frame = 0; frame < frames && P().alive; ++frame) {
-      P().SetOldPosition(Math::Point2D(PusherX, PusherY(c.side)));
-      P().SetVelocity(c.side == Side::Above ? Math::Vector2D(0.0f, 6.0f) : Math::Vector2D(6.0f, 0.0f));
-      if (c.inAir) P().inAir = 1;
-      if (auto* pillar = Find<PillarClass>("pillar")) Place(*pillar, c.pillarX, 0.0f);
-      if (auto* plate = Find<SwitchClass>("switch")) plate->pressed = c.plate == Plate::Down;
+    if (c.side == Side::Beside) Place(P(), PusherX, PusherY(c));
+    for (int frame = 0; frame < frames; ++frame) {
+      if (c.side == Side::Above) {
+        P().SetOldPosition(Math::Point2D(PusherX, PusherY(c)));
+        P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
+      } else {
+        // Walked in from 3 units away: a pusher put against the crusher
+        // starts the step inside it, where a sweep finds nothing.
+        P().SetVelocity(Math::Vector2D(8.0f, 0.0f));
+      }
+      SetCase(c);
       harness->StepFrame();
-      const Vantrel::CollisionResults results = P().GetCollisionResults();
-      touched = touched || results.IsMyLineSegmentCollidedWith(3, 2) || results.IsMyCircleCollidedWith(0, 2);
+      if (Crushing(P().GetCollisionResults())) return true;
     }
-    return touched;
+    return false;
+  }
+  void SetCase(const CrushCase& c) {
+    if (c.inAir) P().inAir = 1;
+    if (auto* pillar = Find<PillarClass>("pillar")) Place(*pillar, c.pillarX, 0.0f);
+    if (auto* plate = Find<SwitchClass>("switch")) plate->pressed = c.plate == Plate::Down;
   }
 };
 
@@ -98,18 +115,25 @@ class CrushTest : public HazardTest, public ::testing::WithParamInterface<CrushC
 TEST_P(CrushTest, KillsOrSparesAsTheLevelsRuleSays) {
   const CrushCase& c = GetParam();
   Enter(c);
-  const bool touched = PressAgainst(c, 16);
-  ASSERT_TRUE(touched || !P().alive);
+  ASSERT_TRUE(PressAgainst(c, 16));
+  ASSERT_TRUE(P().alive);
+  // The pusher's next update, on the results of that step. "VOVO" is never
+  // chosen by the animation step.
+  SetCase(c);
+  P().SetCurrentAnimationIndex(PusherClass::VovoAnimation, true);
+  P().CheckHazardsAndAnimate();
   EXPECT_EQ(P().alive == 0, c.dies);
   if (c.dies) {
     EXPECT_TRUE(P().GetCurrentAnimationIndex() == PusherClass::DeathAnimation ||
                 P().GetCurrentAnimationIndex() == PusherClass::CrushedAnimation);
     EXPECT_FALSE(Find<Vantrel::Sprite>("head")->GetVisible());
     EXPECT_FALSE(Find<ArmClass>("arm")->GetVisible());
-  } else {
-    // A crushing contact that spares the pusher still costs it the animation step.
-    EXPECT_TRUE(P().alive);
+    return;
   }
+  // A crushing contact that spares the pusher costs it the animation step,
+  // except from the side while it touches "pillar3".
+  const bool besidePillar3 = c.side == Side::Beside && std::string(c.crusher) == "pillar3";
+  EXPECT_EQ(P().GetCurrentAnimationIndex() != PusherClass::VovoAnimation, besidePillar3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CrushCase{"Level_8", Side::Above, "crusher", false, NoPillar, Plate::None, false},
                       CrushCase{"Level_8", Side::Above, "pillar3", false, 0.0f, Plate::Up, true},
                       CrushCase{"Level_8", Side::Above, "pillar3", false, 0.0f, Plate::Down, false},
-                      CrushCase{"Level_1", Side::Above, "crusher", false, 0.0f, Plate::Up, false}));
+                      CrushCase{"Level_1", Side::Above, "crusher", false, 0.0f, Plate::Up, false},
+                      CrushCase{"Level_8", Side::Beside, "crusher", false, -589.9f, Plate::None, true},
+                      CrushCase{"Level_8", Side::Beside, "crusher", false, 589.9f, Plate::None, true},
+                      CrushCase{"Level_8", Side::Beside, "crusher", false, -590.0f, Plate::None, false},
+                      CrushCase{"Level_8", Side::Beside, "crusher", false, NoPillar, Plate::None, false},
+                      CrushCase{"Level_8", Side::Beside, "pillar3", false, 0.0f, Plate::Up, false},
+                      CrushCase{"Level_5", Side::Beside, "crusher", false, NoPillar, Plate::None, false},
+                      CrushCase{"Level_6", Side::Beside, "crusher", false, NoPillar, Plate::None, false}));
 
 // ---- electric fences and falls ----
 
