@@ -3,6 +3,8 @@
 #include "LevelMachineryTestSupport.h"
 #include "Physics_GravityForce.h"
 #include "PusherScene.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_StaticCollisionFile.h"
 
 namespace MyGameTest {
 namespace {
@@ -39,6 +41,36 @@ TEST_F(ContactGenerationTest, InLevel2TheBoxStopsOnThePillarWhichTheBoxDoesNotMo
   EXPECT_EQ(VelocityOf(*pillar).x, 0.0f);
   EXPECT_EQ(VelocityOf(*pillar).y, 0.0f);
   EXPECT_EQ(pillar->GetPositionY(), 0.0f);
+}
+
+TEST_F(ContactGenerationTest, InLevel2APillarPushedIntoTheFloorPassesThroughIt) {
+  // The same block under another name stops on the floor: the contact is
+  // there to refuse.
+  const struct {
+    const char* name;
+    bool passes;
+  } cases[] = {{"pillar", true}, {"doodad", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter("Level_2", [&c](MyLevelFactory& factory, int layer) {
+      if (layer != 1) return;
+      // Facing up: the solid lies on the right of a floor run left to right.
+      Vantrel::AddStaticLineSegment(*Vantrel::Game::GetInstance()->GetCollisionEngine(),
+                                    factory.layer1->GetCollisionLayerIndex(), {-700.0f, PusherScene::FloorY},
+                                    {700.0f, PusherScene::FloorY}, 0, PusherScene::FloorUserId);
+      Block(factory, c.name, 300.0f, PusherScene::FloorY + 25.0f, 20.0f);
+    });
+    auto* block = Find<Vantrel::Sprite>(c.name);
+    for (int frame = 0; frame < 20; ++frame) {
+      block->SetVelocity(Math::Vector2D(0.0f, -20.0f));
+      harness->StepFrame();
+    }
+    if (c.passes) {
+      EXPECT_LT(block->GetPositionY(), PusherScene::FloorY - 20.0f);
+    } else {
+      EXPECT_GT(block->GetPositionY(), PusherScene::FloorY + 15.0f);
+    }
+  }
 }
 
 TEST_F(ContactGenerationTest, InLevel1ThePusherAndAShellPassThroughEachOther) {
