@@ -76,6 +76,48 @@ TEST_F(WorldTest, WithBothChainAndBoxAFrameWithoutContactTakesTwoHoldSteps) {
   EXPECT_EQ(P().animHoldFrames, 30);
 }
 
+TEST_F(WorldTest, InLevel10ThePusherTouchingThePillarGainsFiveTimesItsVelocity) {
+  for (const char* level : {"Level_10", "Level_9"}) {
+    SCOPED_TRACE(level);
+    // The pillar's side 3 units ahead of the pusher's feet circle (radius
+    // 10 about (x + 1, y - 54)).
+    Enter(level, [](MyLevelFactory& factory, int layer) {
+      if (layer != 1) return;
+      PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW PillarClass(), "pillar", 34.0f,
+                            PusherScene::StandingY - 54.0f, 20.0f, 20.0f, 1.0f);
+    });
+    Place(P(), 0.0f, PusherScene::StandingY);
+    bool touching = false;
+    for (int frame = 0; frame < 20 && !touching; ++frame) {
+      P().SetVelocity(Math::Vector2D(8.0f, 0.0f));
+      Frames(1);
+      touching = P().GetCollisionResults().IsCollidedWithSprite(Core::String("pillar"), true);
+    }
+    ASSERT_TRUE(touching);
+    auto* pillar = Find<PillarClass>("pillar");
+    pillar->SetVelocity(Math::Vector2D(2.0f, 1.0f));
+    P().SetVelocity(Math::Vector2D(3.0f, -4.0f));
+    P().animHoldFrames = 7;
+    P().UpdateWorldInteraction();
+    const bool carried = std::string(level) == "Level_10";
+    EXPECT_FLOAT_EQ(VelocityOf(P()).x, carried ? 13.0f : 3.0f);
+    EXPECT_FLOAT_EQ(VelocityOf(P()).y, carried ? 1.0f : -4.0f);
+    EXPECT_EQ(P().animHoldFrames, carried ? 0 : 7);
+  }
+}
+
+TEST_F(WorldTest, TheFanTurnsHalfADegreeAnUpdate) {
+  Enter("Level_3", [](MyLevelFactory& factory, int layer) {
+    if (layer == 1) AddSprite(*factory.layer1, "fan", true);
+  });
+  auto* fan = Find<Vantrel::Sprite>("fan");
+  fan->SetRotationAngle(10.0f);
+  P().UpdateWorldInteraction();
+  EXPECT_FLOAT_EQ(fan->GetRotationAngle(), 10.5f);
+  P().UpdateWorldInteraction();
+  EXPECT_FLOAT_EQ(fan->GetRotationAngle(), 11.0f);
+}
+
 // The camera's x after each call from `state` until it is back at rest.
 std::vector<int> ShakeStates(PusherClass& pusher, Vantrel::Camera& camera, int state, float& lowest, float& highest) {
   camera.SetPosition(0.0f, 0.0f);
