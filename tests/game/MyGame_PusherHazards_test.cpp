@@ -370,7 +370,9 @@ TEST_F(MotionTest, TheFloorCorrectionsLiftAtTheirThresholdsOnly) {
     EXPECT_EQ(P().GetPositionY(), c.pusherYAfter);
     EXPECT_EQ(P().GetPositionX(), c.pusherX);
     EXPECT_EQ(VelocityOf(P()).y, velocity.y);
-    if (box) EXPECT_EQ(box->GetPositionY(), c.boxYAfter);
+    if (box) {
+      EXPECT_EQ(box->GetPositionY(), c.boxYAfter);
+    }
   }
 }
 

@@ -133,7 +133,9 @@ TEST_P(BoxCrushSoundTest, ABoxLandingOnACrushingSurfaceIsCrushedWithTheLevelsSou
   // Seen after the frame's physics step, which in "Level_8" already pushes
   // the box back from x 385 and beyond.
   EXPECT_NEAR(box->GetPositionX(), c.backX, 1.5f);
-  if (!c.pinnedToPillar) EXPECT_NEAR(box->GetPositionY(), c.backY, 0.5f);
+  if (!c.pinnedToPillar) {
+    EXPECT_NEAR(box->GetPositionY(), c.backY, 0.5f);
+  }
   EXPECT_EQ(Sound("boxCrushFX").IsPlaying(), !c.soundAtStart);
 }
 

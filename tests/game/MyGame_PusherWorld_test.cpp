@@ -185,7 +185,9 @@ TEST_F(WorldTest, ALostBoxIsPutBackAtItsLevelsStartAtRest) {
     EXPECT_EQ(VelocityOf(*box).y, 0.0f);
     const bool credits = std::string(c.level) == "EndCredits";
     EXPECT_EQ(game->juggleCounter, credits ? 0 : 7);
-    if (credits) EXPECT_EQ(Find<Vantrel::Text>("juggleText")->GetText(), "0");
+    if (credits) {
+      EXPECT_EQ(Find<Vantrel::Text>("juggleText")->GetText(), "0");
+    }
   }
 }
 
@@ -244,8 +246,11 @@ TEST_F(WorldTest, TheVovoSoundHoldsTenFramesThenFadesOverTwentyAndIsLeftAloneWhi
     P().UpdateWorldInteraction();
     EXPECT_LE(P().vovoSoundVolume, 1e-5f);
     // A last value a hair below 0 is ignored by the sound, which keeps the 0.05 before it.
-    if (muted) EXPECT_EQ(sound->GetVolume(), 0.5f);
-    else EXPECT_NEAR(sound->GetVolume(), 0.0f, 0.0501f);
+    if (muted) {
+      EXPECT_EQ(sound->GetVolume(), 0.5f);
+    } else {
+      EXPECT_NEAR(sound->GetVolume(), 0.0f, 0.0501f);
+    }
   }
 }
 
