@@ -62,7 +62,7 @@ TEST_F(PusherHazardSoundTest, EachDeathPlaysItsOwnSoundOnce) {
   }
 }
 
-TEST_F(PusherHazardSoundTest, ALandingBoxPlaysOneOfTheFourSoundsAndPushingItTheVovoSound) {
+TEST_F(PusherHazardSoundTest, ALandingBoxPlaysOneOfTheFourSoundsUnlessItLandedLatelyAndPushingItTheVovoSound) {
   Enter("Level_1", [](MyLevelFactory& factory, int layer) {
     if (layer == 1) AddBox(factory, 40.0f, PusherScene::FloorY + 30.0f);
   });
@@ -76,6 +76,26 @@ TEST_F(PusherHazardSoundTest, ALandingBoxPlaysOneOfTheFourSoundsAndPushingItTheV
   }
   ASSERT_GT(landed, 0);
   EXPECT_EQ(landed, P().boxLandingSound);
+  // Held off the floor for `frames` frames and let fall: whether a landing sound plays.
+  const auto landsWithASound = [&](int frames) {
+    for (const char* sound : LandingSounds) Sound(sound).Stop();
+    for (int frame = 0; frame < frames; ++frame) {
+      Place(*box, 40.0f, PusherScene::FloorY + 13.0f);
+      box->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+      Frames(1);
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+      Frames(1);
+      for (const char* sound : LandingSounds) {
+        if (Sound(sound).IsPlaying()) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(landsWithASound(3));
+  // It did land: the hold was set again.
+  EXPECT_GT(P().boxLandingHold, 0);
+  EXPECT_TRUE(landsWithASound(12));
   EXPECT_FALSE(Sound("boxVovoFX").IsPlaying());
   // The pusher walks into the box resting on the floor, 54 below it.
   bool pushed = false;
