@@ -50,6 +50,12 @@ class MyGame : public Vantrel::Game {
 
   void OnInitialize() override;
   void OnUpdate(float dt) override;
+  // The level's contact rules on the two names (second null: static
+  // geometry): refuse the contact, or make it, perhaps one-way, with the
+  // values a rule gives over the presets the caller wrote. Levels without
+  // rules, and pairs no rule names, keep the presets.
+  bool OnContact(Vantrel::GameObject* first, Vantrel::GameObject* second, float* restitution,
+                 float* friction) override;
 
   // Writes the level file, unlocks the player, asks for "Level_<next>" (99:
   // "LevelSelect") and then records whether every level is completed and

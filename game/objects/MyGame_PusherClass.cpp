@@ -304,17 +304,6 @@ void PusherClass::UpdateSkyDrift() {
   if (sky->GetPositionY() < SkyBottom) skyRising = 1;
 }
 
-// The hazards and the body's animation are the contact-rules and hazards
-// work's; until it lands the pusher meets no hazard and keeps the animation
-// its level gave it.
-void PusherClass::CheckHazardsAndAnimate() {}
-
-void PusherClass::BeginDeath(std::int32_t) {}
-
-// The box, the platforms and the camera shake belong to the pusher's world
-// interaction, which comes with the level machinery.
-void PusherClass::UpdateWorldInteraction() {}
-
 void PusherClass::SpawnHingeEffect(float) {
   // Fields in the order of GameEffects::Recipe.
   static const GameEffects::Recipe hingeBlur{

@@ -7,7 +7,12 @@
 #include "Vantrel_Sprite.h"
 #include "Vantrel_StateMachine.h"
 
+class PillarClass;
 class PusherClass;
+
+namespace Vantrel {
+class Sound;
+}
 
 // "PlatformSM": whether the pusher stands or flies, and the forces of each.
 Core::SmartPtr<Vantrel::StateMachine<PusherClass>> BuildPlatformSM(PusherClass* owner);
@@ -97,12 +102,27 @@ class PusherClass : public Vantrel::Sprite {
   void ResetForces();
   void UpdateDustEffects();
   void UpdateSkyDrift();
-  // Hazards, death and the body's animation; the contact rules and hazards
-  // of the game fill these in.
+  // Crushing, electric fences and falls of the current level; a pusher that
+  // meets none shows the animation of its motion, the head placed to match.
+  // The per-level floor corrections run either way.
   void CheckHazardsAndAnimate();
+  // Kind 1 crushed, 2 electrocuted, any other fallen.
   void BeginDeath(std::int32_t kind);
-  // The box, the platforms and the camera.
+  // The first row of the motion table that matches; a missing head only
+  // loses its placing.
+  void ChooseAnimation(Vantrel::Sprite* head);
+  void CorrectPositions(const Core::String& level);
+  // The box, the platforms and the camera; runs while dying too.
   void UpdateWorldInteraction();
+  // A contact with a platform or the box keeps the body's animation and flip;
+  // the hold step restores them for a few frames after the contact ends.
+  void RecordContact();
+  void HoldStep();
+  void UpdateBoxSounds(Vantrel::Sprite& box);
+  void ShakeCamera();
+  // The levels' crush and put-back rules for the box.
+  void ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantrel::Sound* crushSound,
+                     const Core::String& level);
   // The blast of a shell on the hinge: a short-lived particle effect
   // "hingeEff" in "layer1". Uses neither the pusher nor its argument.
   void SpawnHingeEffect(float unused);

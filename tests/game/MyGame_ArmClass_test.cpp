@@ -213,8 +213,9 @@ const AimCase AimCases[] = {
     {"standing_aiming_left", 0, -200.0f, -2.0f, false, 0.0f, 1, 0, true},
     {"walking_right_aiming_right", 'D', 200.0f, 6.0f, true, 3.0f, 0, 0, false},
     {"walking_left_aiming_left", 'A', -200.0f, -6.0f, true, -2.0f, 1, 0, true},
-    {"walking_right_aiming_backwards", 'D', -200.0f, -1.0f, true, 10.0f, 0, 1, true},
-    {"walking_left_aiming_backwards", 'A', 200.0f, 1.0f, true, -10.0f, 1, 1, false},
+    // Backpedalling, the pusher's animation step places the head after the arm did.
+    {"walking_right_aiming_backwards", 'D', -200.0f, -1.0f, true, 8.0f, 0, 1, true},
+    {"walking_left_aiming_backwards", 'A', 200.0f, 1.0f, true, -8.0f, 1, 1, false},
 };
 
 class AimTest : public ShellTest, public ::testing::WithParamInterface<AimCase> {};

@@ -92,13 +92,14 @@ PusherClass* AddPusher(MyLevelFactory& factory, float x, float y) {
   return AddNamed(*factory.layer1, pusher, "pusher", x, y);
 }
 
-Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int frames) {
+Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int frames, std::uint32_t userId) {
   const float w = halfWidth;
   const float h = halfHeight;
   CollisionTest::FrameSpec frame;
   frame.bounds = Collision2D::QelRect(h, -w, w, -h);
   // Round with the solid on the right, as the static outlines run.
-  frame.segments = {{{-w, h}, {w, h}}, {{w, h}, {w, -h}}, {{w, -h}, {-w, -h}}, {{-w, -h}, {-w, h}}};
+  frame.segments = {{{-w, h}, {w, h}, userId}, {{w, h}, {w, -h}, userId}, {{w, -h}, {-w, -h}, userId},
+                    {{-w, -h}, {-w, h}, userId}};
   const std::vector<CollisionTest::FrameSpec> animation(static_cast<std::size_t>(frames), frame);
   Collision2D::CollisionActor* actor = CollisionTest::MakeActor({animation}).release();
   Vantrel::Game::GetInstance()->AddCollisionAssets(actor);
@@ -106,9 +107,9 @@ Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int f
 }
 
 void AttachBlock(MyLevelFactory& factory, Vantrel::GameObject& object, float halfWidth, float halfHeight, float mass,
-                 int frames) {
+                 int frames, std::uint32_t userId) {
   auto* shape = ENGINE_NEW Collision2D::DynamicObject();
-  shape->AddCollisionData(BlockActor(halfWidth, halfHeight, frames), 0, 0);
+  shape->AddCollisionData(BlockActor(halfWidth, halfHeight, frames, userId), 0, 0);
   shape->SetCollisionType(1);
   shape->SetCanCollid(0, 1);
   shape->SetCollisionThickness(CollisionThickness);

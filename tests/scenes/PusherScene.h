@@ -53,11 +53,11 @@ constexpr float TemplateY = 280.0f;
 // geometry tests with the pusher actor, mass 1, no inertia, Euler solver.
 PusherClass* AddPusher(MyLevelFactory& factory, float x, float y);
 
-// A rectangle of four segments of user id 0 round the sprite's position,
+// A rectangle of four segments of `userId` round the sprite's position,
 // `halfWidth` by `halfHeight`, the same in each of `frames` frames of one
 // animation, owned by the running game's collision assets (gone with the
 // level, as the shape library's actors are).
-Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int frames = 1);
+Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int frames = 1, std::uint32_t userId = 0);
 
 // `sprite`, named and placed at (x, y) in `layer`, with a geometry collision
 // object of BlockActor's shape, tested also while at rest; with a positive `mass` also a rigid body
@@ -65,7 +65,8 @@ Collision2D::CollisionActor* BlockActor(float halfWidth, float halfHeight, int f
 // for each frame of its animation 0.
 template <typename SpriteClass>
 SpriteClass* AddBlock(MyLevelFactory& factory, Vantrel::Layer& layer, SpriteClass* sprite, const char* name, float x,
-                      float y, float halfWidth, float halfHeight, float mass = 0.0f, int frames = 1);
+                      float y, float halfWidth, float halfHeight, float mass = 0.0f, int frames = 1,
+                      std::uint32_t userId = 0);
 
 // The template shell "vovoOrb" in factory.layer1 as the level content makes
 // it: the shell's actor, mass 1, no inertia.
@@ -97,14 +98,14 @@ void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const O
 
 // Where AddBlock's objects go into the collision and physics engines.
 void AttachBlock(MyLevelFactory& factory, Vantrel::GameObject& object, float halfWidth, float halfHeight, float mass,
-                 int frames);
+                 int frames, std::uint32_t userId = 0);
 
 template <typename SpriteClass>
 SpriteClass* AddBlock(MyLevelFactory& factory, Vantrel::Layer& layer, SpriteClass* sprite, const char* name, float x,
-                      float y, float halfWidth, float halfHeight, float mass, int frames) {
+                      float y, float halfWidth, float halfHeight, float mass, int frames, std::uint32_t userId) {
   sprite->SetName(name);
   sprite->SetPosition(x, y);
-  AttachBlock(factory, *sprite, halfWidth, halfHeight, mass, frames);
+  AttachBlock(factory, *sprite, halfWidth, halfHeight, mass, frames, userId);
   layer.AddGameObject(sprite);
   return sprite;
 }

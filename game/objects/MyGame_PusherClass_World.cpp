@@ -1,0 +1,276 @@
+// The pusher's dealings with the objects around it: riding platforms, the
+// box's sounds and its per-level crush and reset rules, the camera shake.
+#include <cmath>
+#include <cstdint>
+
+#include "Math_Point2D.h"
+#include "Math_Vector2D.h"
+#include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_PillarClass.h"
+#include "MyGame_PusherClass.h"
+#include "Physics_GravityForce.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sound.h"
+#include "Vantrel_Text.h"
+
+namespace {
+
+using GameObjects::Find;
+
+// Collision user ids: the box's underside segment, ground (0 or 1) under
+// it, and a crushing or destroying surface.
+constexpr std::int32_t BoxUnderside = 0;
+constexpr std::int32_t Ground = 0;
+constexpr std::int32_t LowGround = 1;
+constexpr std::int32_t CrushingSurface = 2;
+
+constexpr std::int32_t BoxNormalAnimation = 0;
+constexpr std::int32_t BoxCrushAnimation = 1;
+
+// The pusher stands on the chain platform between these heights above its
+// centre (both open), with no contact test.
+constexpr float ChainStandLow = 76.0f;
+constexpr float ChainStandHigh = 81.0f;
+// The moving pillar of "Level_10" hands the pusher this much of its velocity.
+constexpr float PillarCarryFactor = 5.0f;
+
+// After a contact ends its animation and flip are restored this many frames
+// (counter 0..3), and the counter runs on to its stop.
+constexpr std::int32_t HoldRestoreLast = 3;
+constexpr std::int32_t HoldStop = 30;
+
+constexpr std::int32_t LandingHoldFrames = 10;
+constexpr const char* LandingSounds[] = {"box1FX", "box2FX", "box3FX", "box4FX"};
+// The pusher's height above the box while it pushes it from the side (open).
+constexpr float PushLow = 39.0f;
+constexpr float PushHigh = 75.0f;
+constexpr std::int32_t VovoHoldFrames = 10;
+constexpr float VovoFadeStep = 0.05f;
+
+constexpr float LostBoxY = -450.0f;
+constexpr float CrushReach = 31.0f;
+constexpr float Level2CrushY = -217.0f;
+constexpr float Level8PushBackX = 385.0f;
+
+void ResetBox(Vantrel::Sprite& box, const Math::Point2D& at) {
+  // No sweep between where the box was lost and where it comes back.
+  box.SetOldPosition(at);
+  box.SetPosition(at);
+  box.SetVelocity(Math::Vector2D(0.0f, 0.0f));
+  box.SetRotationAngle(0.0f);
+  box.SetAngularVelocity(0.0f);
+}
+
+void PlayCrushSound(Vantrel::Sound* sound) {
+  if (!sound) return;
+  sound->Play(false);
+  sound->SetLooping(false);
+}
+
+bool BoxTouches(const Vantrel::Sprite& box, const char* name) {
+  return box.GetCollisionResults().IsCollidedWithSprite(Core::String(name), true);
+}
+
+bool BoxUndersideOn(const Vantrel::Sprite& box, std::int32_t userId) {
+  return box.GetCollisionResults().IsMyLineSegmentCollidedWith(BoxUnderside, userId);
+}
+
+// Pinned in its crush under the pillar: it falls a little faster after each
+// frame of it, since those gravity forces are never taken off.
+void PinCrushedBox(Vantrel::Sprite& box, float rotation, float x, float y) {
+  box.SetRotationAngle(rotation);
+  box.SetPositionY(y);
+  box.SetPositionX(x);
+  box.SetVelocity(Math::Vector2D(0.0f, 0.0f));
+  box.AddForce(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 1.0f));
+}
+
+void StartCrush(Vantrel::Sprite& box, float rotation) {
+  box.SetCurrentAnimationIndex(BoxCrushAnimation, false);
+  box.SetLoop(false);
+  box.SetPlaying(true);
+  box.SetRotationAngle(rotation);
+}
+
+}  // namespace
+
+void PusherClass::RecordContact() {
+  heldAnimation = GetCurrentAnimationIndex();
+  heldFlip = GetFlipHorizontal() ? 1 : 0;
+  animHoldFrames = 0;
+}
+
+void PusherClass::HoldStep() {
+  if (animHoldFrames >= HoldStop) return;
+  if (animHoldFrames <= HoldRestoreLast) {
+    SetCurrentAnimationIndex(heldAnimation, false);
+    SetFlipHorizontal(heldFlip != 0);
+  }
+  ++animHoldFrames;
+}
+
+void PusherClass::UpdateWorldInteraction() {
+  auto* box = Find<Vantrel::Sprite>("box1");
+  auto* pillar = Find<PillarClass>("pillar");
+  auto* crushSound = Find<Vantrel::Sound>("boxCrushFX");
+  auto* chain = Find<Vantrel::Sprite>("chainPlat");
+  const Core::String level = Vantrel::GetCurrentLevelName();
+
+  if (chain) {
+    const float height = GetPositionY() - chain->GetPositionY();
+    if (height > ChainStandLow && height < ChainStandHigh) {
+      chainPosition = chain->GetPosition();
+      SetPositionX(GetPositionX() + chainPosition.x - chainPrevPosition.x);
+      RecordContact();
+    } else {
+      HoldStep();
+    }
+  } else if (level == "Level_10" && pillar) {
+    if (GetCollisionResults().IsCollidedWithSprite(Core::String("pillar"), true)) {
+      Math::Vector2D mine(0.0f, 0.0f);
+      Math::Vector2D pillars(0.0f, 0.0f);
+      GetVelocity(&mine);
+      pillar->GetVelocity(&pillars);
+      SetVelocity(Math::Vector2D(mine.x + PillarCarryFactor * pillars.x, mine.y + PillarCarryFactor * pillars.y));
+      RecordContact();
+    } else {
+      HoldStep();
+    }
+  }
+
+  if (box) UpdateBoxSounds(*box);
+  ShakeCamera();
+  if (box) ApplyBoxRules(*box, pillar, crushSound, level);
+  if (auto* fan = Find<Vantrel::Sprite>("fan")) fan->SetRotationAngle(fan->GetRotationAngle() + 0.5f);
+}
+
+void PusherClass::UpdateBoxSounds(Vantrel::Sprite& box) {
+  if (GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
+    RecordContact();
+  } else {
+    HoldStep();
+  }
+
+  if (BoxUndersideOn(box, Ground) || BoxUndersideOn(box, LowGround)) {
+    const std::int32_t lastHold = boxLandingHold;
+    boxLandingHold = LandingHoldFrames;
+    if (lastHold <= 0) {
+      boxLandingSound = Vantrel::RandomInt(1, 4);
+      if (auto* sound = Find<Vantrel::Sound>(LandingSounds[boxLandingSound - 1])) {
+        sound->Stop();
+        sound->Play(false);
+      }
+    }
+  }
+  if (boxLandingHold > 0) --boxLandingHold;
+
+  auto* vovo = Find<Vantrel::Sound>("boxVovoFX");
+  if (!vovo) return;
+  const MyGame* game = MyGame::GetInstance();
+  const bool muted = game && game->muted;
+  const float height = GetPositionY() - box.GetPositionY();
+  if (BoxUndersideOn(box, Ground) && BoxTouches(box, "pusher") && height > PushLow && height < PushHigh) {
+    vovo->Play(false);
+    vovoSoundVolume = 1.0f;
+    vovoSoundHold = VovoHoldFrames;
+    if (!muted) vovo->SetVolume(1.0f);
+  } else if (vovoSoundHold > 0) {
+    --vovoSoundHold;
+  } else {
+    vovoSoundVolume -= VovoFadeStep;
+    if (!muted) vovo->SetVolume(vovoSoundVolume);
+    if (vovoSoundVolume <= 0.0f) vovo->Stop();
+  }
+}
+
+// A blast swings the camera left to -1, right to 1 and back to 0; at rest
+// it is held at the origin.
+void PusherClass::ShakeCamera() {
+  auto* camera = Find<Vantrel::Camera>("camera0");
+  const MyGame* game = MyGame::GetInstance();
+  if (!camera || (game && game->timeTrialLevel)) return;
+  const float x = camera->GetPositionX();
+  const float y = camera->GetPositionY();
+  switch (cameraShakeState) {
+    case 1:
+      if (x > -1.0f) camera->SetPosition(x - 0.2f, y - 0.01f);
+      else cameraShakeState = 2;
+      break;
+    case 2:
+      if (x < 1.0f) camera->SetPosition(x + 0.4f, y + 0.02f);
+      else cameraShakeState = 3;
+      break;
+    case 3:
+      if (x > 0.0f) camera->SetPosition(x - 0.2f, y - 0.01f);
+      else cameraShakeState = 0;
+      break;
+    default:
+      camera->SetPosition(0.0f, 0.0f);
+      break;
+  }
+}
+
+void PusherClass::ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantrel::Sound* crushSound,
+                                const Core::String& level) {
+  if (pillar) {
+    const bool crushedFree = BoxUndersideOn(box, CrushingSurface) && !BoxTouches(box, "pusher");
+    if (level == "Level_2") {
+      if (crushedFree && std::fabs(box.GetPositionX() - pillar->GetPositionX()) < CrushReach &&
+          box.GetCurrentAnimationIndex() != BoxCrushAnimation) {
+        StartCrush(box, 0.0f);
+        crushedBoxX = box.GetPositionX();
+      }
+      if (box.GetCurrentAnimationIndex() == BoxCrushAnimation) {
+        PinCrushedBox(box, 0.0f, crushedBoxX, Level2CrushY);
+        if (box.IsEndOfAnimation()) {
+          ResetBox(box, Math::Point2D(-130.0f, 255.0f));
+          box.SetCurrentAnimationIndex(BoxNormalAnimation, false);
+          PlayCrushSound(crushSound);
+        }
+      }
+    } else if (level == "Level_5" || level == "Level_9") {
+      if (crushedFree || box.GetPositionY() <= LostBoxY) {
+        ResetBox(box, level == "Level_5" ? Math::Point2D(-245.0f, 308.0f) : Math::Point2D(90.0f, 270.0f));
+        PlayCrushSound(crushSound);
+      }
+    } else if (level == "Level_8") {
+      if (crushedFree && box.GetCurrentAnimationIndex() != BoxCrushAnimation) {
+        StartCrush(box, 90.0f);
+        crushedBoxX = box.GetPositionX();
+        PlayCrushSound(crushSound);
+      }
+      if (box.GetCurrentAnimationIndex() == BoxCrushAnimation) {
+        PinCrushedBox(box, 90.0f, crushedBoxX, pillar->GetPositionY());
+        if (box.IsEndOfAnimation()) {
+          ResetBox(box, Math::Point2D(393.0f, -171.0f));
+          box.SetCurrentAnimationIndex(BoxNormalAnimation, false);
+        }
+      }
+      if (box.GetPositionX() >= Level8PushBackX) {
+        box.SetVelocity(Math::Vector2D(-20.0f, 5.0f));
+        box.SetAngularVelocity(90.0f);
+      }
+    }
+  }
+
+  if (level == "Level_7") {
+    if (box.GetPositionY() <= LostBoxY) ResetBox(box, Math::Point2D(272.0f, 262.0f));
+  } else if (level == "EndCredits") {
+    if (box.GetPositionX() > 408.0f) {
+      ResetBox(box, Math::Point2D(-6.0f, 278.0f));
+      if (auto* text = Find<Vantrel::Text>("juggleText")) {
+        MyGame* game = MyGame::GetInstance();
+        if (game) game->juggleCounter = 0;
+        text->SetText(Core::String("0"));
+      }
+    }
+  } else if (level == "Level_10") {
+    if (box.GetPositionY() <= LostBoxY || box.GetPositionX() > 405.0f) {
+      ResetBox(box, Math::Point2D(-40.0f, 327.0f));
+      PlayCrushSound(crushSound);
+    }
+  }
+}
