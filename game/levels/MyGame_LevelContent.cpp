@@ -1,3 +1,4 @@
+#include "MyGame_LevelTables.h"
 #include "MyGame_MyLevelFactory.h"
 
 // The objects of every level, by level index (rows, in the level table's
@@ -5,10 +6,11 @@
 // entry makes its layer's objects into the factory's layer of that number;
 // the layer's walls and floors come from its static-collision file whether
 // or not an entry makes objects. Until a level's content is written its
-// entries make none.
-const MyLevelFactory::ContentBuilder MyLevelFactory::levelContent[LevelCount][LayerCount] = {
-    /*  0 "Menu"        */ {nullptr, nullptr, nullptr},
-    /*  1 "Level_1"     */ {nullptr, nullptr, nullptr},
+// entries make none. An entry's rows fill the slots from
+// ContentSlots::FirstSlot of its level and layer on.
+const Content::LayerTable* const MyLevelFactory::levelContent[LevelCount][LayerCount] = {
+    /*  0 "Menu"        */ {nullptr, &Content::Level0Layer1, nullptr},
+    /*  1 "Level_1"     */ {&Content::Level1Layer0, &Content::Level1Layer1, nullptr},
     /*  2 "Level_2"     */ {nullptr, nullptr, nullptr},
     /*  3 "Level_3"     */ {nullptr, nullptr, nullptr},
     /*  4 "Level_4"     */ {nullptr, nullptr, nullptr},

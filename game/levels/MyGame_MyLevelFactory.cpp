@@ -4,6 +4,8 @@
 #include "MyGame_CameraAltEndLvlClass.h"
 #include "MyGame_CameraEndLvlClass.h"
 #include "MyGame_CollisionShapeLibrary.h"
+#include "MyGame_ContentRecipe.h"
+#include "MyGame_ContentSlots.h"
 #include "MyGame_EndClass.h"
 #include "MyGame_EndCreditsClass.h"
 #include "MyGame_IntroClass.h"
@@ -172,6 +174,7 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
   const LevelRow& row = levelTable[index];
   Core::SmartPtr<Vantrel::Level> level(CreateLevelObject(index));
   levels[index] = level;
+  ContentSlots::SetLevel(level);
   level->SetName(row.name);
   level->SetClearBackBuffer(row.clearBackBuffer);
   if (row.clearBackBuffer) {
@@ -216,9 +219,19 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
 Vantrel::Level* MyLevelFactory::CreateLevelObject(std::uint32_t index) { return levelTable[index].createLevel(); }
 
 void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
-  if (const ContentBuilder build = levelContent[index][layer]) build(*this);
   Vantrel::Layer* const target[LayerCount] = {hudLayer, layer1, layer2};
+  if (const Content::LayerTable* table = LayerContent(index, layer)) {
+    ContentRecipe::BuildLayer(*this, *target[layer], *table,
+                              ContentSlots::FirstSlot(static_cast<int>(index), layer));
+  }
+  // No layer built here holds joints yet; the question is asked all the same,
+  // as a client must not differ from a server in what it asks.
+  static_cast<void>(ContentRecipe::NetworkAllows());
   target[layer]->ReadInformation_StaticCollision(StaticCollisionPath(index, layer));
+}
+
+const Content::LayerTable* MyLevelFactory::LayerContent(std::uint32_t index, int layer) const {
+  return levelContent[index][layer];
 }
 
 void MyLevelFactory::ResetLevelObjects() {
@@ -227,6 +240,7 @@ void MyLevelFactory::ResetLevelObjects() {
 }
 
 void MyLevelFactory::ForgetLevelObjects() {
+  ContentSlots::SetLevel(nullptr);
   for (Vantrel::Camera*& entry : levelCameras) entry = nullptr;
   for (Vantrel::Level*& entry : levels) entry = nullptr;
   viewport = nullptr;

@@ -41,8 +41,14 @@ class FixtureFactory : public MyLevelFactory {
 
   Content content;
   LevelObject levelObject;
+  // Off: the levels hold only the test's objects (and their static
+  // collision), so a test of one class meets no object of the game's own.
+  bool gameContent = false;
 
  protected:
+  const ::Content::LayerTable* LayerContent(std::uint32_t index, int layer) const override {
+    return gameContent ? MyLevelFactory::LayerContent(index, layer) : nullptr;
+  }
   void BuildContent(std::uint32_t index, int layer) override {
     MyLevelFactory::BuildContent(index, layer);
     if (content) content(*this, index, layer);

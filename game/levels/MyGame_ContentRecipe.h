@@ -1,0 +1,26 @@
+#pragma once
+
+#include "MyGame_ContentRows.h"
+
+class MyLevelFactory;
+
+namespace Vantrel {
+class Layer;
+}
+
+// The one recipe per kind that makes every object of the levels from its
+// row. Each new object stays in a counted handle until its layer takes it,
+// so an exception (an allocation failing) releases exactly what the object
+// had made, puts its slot back to null and leaves the build.
+namespace ContentRecipe {
+
+// Whether collision objects, bodies, forces and joints are made: outside a
+// network game, or on its server. Asked anew at every step that needs it;
+// IsServer only once IsNetworkGame has answered true.
+bool NetworkAllows();
+
+// The rows of a layer in order into `layer`, the row at position i written
+// to slot firstSlot + i.
+void BuildLayer(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::LayerTable& table, int firstSlot);
+
+}  // namespace ContentRecipe
