@@ -69,6 +69,11 @@ Vantrel::GameObject* Read(int slot) {
   return entry.object;
 }
 
+const Vantrel::GameObject* Peek(int slot) {
+  if (slot < 0 || slot >= SlotCount) return nullptr;
+  return slots[static_cast<std::size_t>(slot)].object;
+}
+
 int CountFilled() {
   int filled = 0;
   for (int i = 0; i < SlotCount; ++i) filled += Read(i) != nullptr;

@@ -69,6 +69,9 @@ void Write(int slot, Vantrel::GameObject* object);
 // The slot's object while it is still in a layer of the slots' level; null
 // (and the slot cleared) once it has left the world.
 Vantrel::GameObject* Read(int slot);
+// What the slot holds, unchecked: for tests that prove no slot is left
+// naming anything. Never dereference it.
+const Vantrel::GameObject* Peek(int slot);
 // How many slots answer now.
 int CountFilled();
 

@@ -1,6 +1,7 @@
 #include "MyGame_ContentRecipe.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "Collision_DynamicObject.h"
@@ -32,10 +33,21 @@
 namespace ContentRecipe {
 namespace {
 
+long long allocations = 0;
+long long failAt = 0;
+
+// Called before each allocation of the recipe, so a test can make any one
+// of them fail.
+void Allocating() {
+  ++allocations;
+  if (failAt != 0 && allocations == failAt) throw std::bad_alloc();
+}
+
 using Vantrel::Sprite;
 
 Sprite* Construct(Content::SpriteClass spriteClass, const Sprite::AnimationList& animations) {
   using Content::SpriteClass;
+  Allocating();
   switch (spriteClass) {
     case SpriteClass::Sprite: return ENGINE_NEW Sprite(animations);
     case SpriteClass::Arm: return ArmClass::ArmClassFromAnimations(animations);
@@ -61,6 +73,7 @@ Sprite::AnimationList MakeAnimations(const Content::SpriteRow& row) {
     for (const Content::FrameRun& run : animation.runs)
       for (int f = 0; f < run.count; ++f) durations.push_back(run.seconds);
     const Core::String name(animation.name);
+    Allocating();
     Core::SmartPtr<Vantrel::SpriteAnimation> made(ENGINE_NEW Vantrel::SpriteAnimation(
         Vantrel::Game::GetDirectory() + "\\Resources\\Animations\\" + name + ".png", animation.columns,
         animation.rows, durations));
@@ -75,6 +88,7 @@ void AddCollisionObject(MyLevelFactory& factory, Vantrel::Layer& layer, Sprite& 
                         const Content::SpriteRow& row) {
   // The collision engine owns the object once it is registered; until then
   // (or if the layer refuses it) it is ours.
+  Allocating();
   std::unique_ptr<Collision2D::DynamicObject> collision(ENGINE_NEW Collision2D::DynamicObject());
   collision->AddCollisionData(factory.collisionActors[row.actor], 0, 0);
   collision->SetCollisionType(row.geometry ? 1 : 0);
@@ -92,6 +106,7 @@ void AddBody(Sprite& sprite, const Content::Body& body) {
   Physics2D::MassProperties mass(body.mass, body.inertia, center);
   sprite.AddPhysicalProperties(&mass, 0);
   if (body.gravity != 0.0f) {
+    Allocating();
     Core::SmartPtr<Physics2D::GravityForce> gravity(
         ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), body.gravity));
     sprite.AddForce(gravity.Get());
@@ -146,6 +161,7 @@ void BuildSprite(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::
 
 void BuildText(Vantrel::Layer& layer, const Content::TextRow& row, bool hud, int slot) {
   const Core::String font(row.font);
+  Allocating();
   Place(layer, slot,
         ENGINE_NEW Vantrel::Text(row.text, Vantrel::Game::GetDirectory() + "\\Resources\\Fonts\\" + font + "\\" + font),
         [&](Vantrel::Text& text) {
@@ -166,6 +182,7 @@ void BuildText(Vantrel::Layer& layer, const Content::TextRow& row, bool hud, int
 // a source.
 void BuildSound(Vantrel::Layer& layer, const Content::SoundRow& row, int slot) {
   const Core::String path = Vantrel::Game::GetDirectory() + "\\Resources\\Sounds\\" + row.file;
+  Allocating();
   Vantrel::Sound* made =
       row.soundClass == Content::SoundClass::SoundFX
           ? SoundFXClass::SoundFXClassFromFile(path, row.mode, row.intensity, row.looping, row.split, row.forceStatic)
@@ -183,6 +200,7 @@ Math::Color ToColor(const Content::Rgba& c) { return Math::Color(c.r, c.g, c.b, 
 Math::Vector2D ToVector(const Content::Pair& p) { return Math::Vector2D(p.x, p.y); }
 
 Vantrel::ParticleEmitter* MakeEmitter(const Content::ParticleRow& row) {
+  Allocating();
   if (row.lineLength != 0.0f)
     return ENGINE_NEW Vantrel::LineEmitter(Math::Point2D(0.0f, 0.0f), Math::Point2D(row.lineLength, 0.0f));
   auto* point = ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f));
@@ -195,6 +213,7 @@ Vantrel::ParticleEmitter* MakeEmitter(const Content::ParticleRow& row) {
 // settings, and before the layer takes the system.
 void BuildParticles(Vantrel::Layer& layer, const Content::ParticleRow& row, int slot) {
   Core::SmartPtr<Vantrel::ParticleEmitter> emitter(MakeEmitter(row));
+  Allocating();
   Place(layer, slot,
         Vantrel::ParticleSystem::ParticleSystemFromTexture(
             Vantrel::Game::GetDirectory() + "\\Resources\\ParticleSystems\\" + row.texture, row.maxParticles,
@@ -235,6 +254,13 @@ bool NetworkAllows() {
   if (!network || !network->IsNetworkGame()) return true;
   return network->IsServer();
 }
+
+void FailAllocation(long long n) {
+  allocations = 0;
+  failAt = n;
+}
+
+long long Allocations() { return allocations; }
 
 void BuildLayer(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::LayerTable& table, int firstSlot) {
   for (int i = 0; i < table.count; ++i) {

@@ -23,4 +23,10 @@ bool NetworkAllows();
 // to slot firstSlot + i.
 void BuildLayer(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::LayerTable& table, int firstSlot);
 
+// Test hook: the n-th allocation the recipe makes from now on (animations,
+// objects, collision objects, forces, emitters) throws std::bad_alloc; 0
+// turns it off. Counts() gives how many the recipe has made so far.
+void FailAllocation(long long n);
+long long Allocations();
+
 }  // namespace ContentRecipe

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MyGameTestSupport.h"
+#include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sound.h"
@@ -147,6 +148,30 @@ TEST_F(LevelContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
   }
   EXPECT_LT(frames, 20);
   EXPECT_EQ(ContentSlots::Read(ContentSlots::ForceField), nullptr);
+}
+
+// Whichever allocation of a Level_1 build fails, the exception leaves
+// CreateLevel, every slot is null (none names a released object) and a
+// build after it is whole. Under AddressSanitizer this also shows that the
+// half-built objects are freed.
+TEST_F(LevelContentTest, AnAllocationFailingAnywhereInLevel1LeavesNoSlotBehind) {
+  ContentRecipe::FailAllocation(0);
+  Core::SmartPtr<Vantrel::Level> whole(factory->CreateLevel(1));
+  const long long total = ContentRecipe::Allocations();
+  ASSERT_GT(total, 44);
+  whole = nullptr;
+  for (long long n = 1; n <= total; ++n) {
+    SCOPED_TRACE(n);
+    game->ClearCollisionAssets();
+    ContentRecipe::FailAllocation(n);
+    EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+    ContentRecipe::FailAllocation(0);
+    EXPECT_EQ(ContentSlots::CountFilled(), 0);
+    for (int slot = 0; slot < ContentSlots::SlotCount; ++slot) ASSERT_EQ(ContentSlots::Peek(slot), nullptr);
+  }
+  game->ClearCollisionAssets();
+  GoTo("Level_1");
+  EXPECT_EQ(ContentSlots::CountFilled(), 44);
 }
 
 TEST_F(LevelContentTest, MenuLayerHoldsItsTwelveRows) {
