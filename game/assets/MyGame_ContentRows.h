@@ -156,6 +156,8 @@ struct ParticleRow {
   // Off: the system emits as many particles as it has records, then goes.
   bool recycle = true;
   int destinationBlend = 7;
+  // World units per second squared.
+  Pair gravity = {0.0f, 0.0f};
 };
 
 // One step of a layer's build: exactly one of the row pointers is set.

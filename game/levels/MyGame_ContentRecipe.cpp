@@ -217,7 +217,7 @@ void BuildParticles(Vantrel::Layer& layer, const Content::ParticleRow& row, int 
   Place(layer, slot,
         Vantrel::ParticleSystem::ParticleSystemFromTexture(
             Vantrel::Game::GetDirectory() + "\\Resources\\ParticleSystems\\" + row.texture, row.maxParticles,
-            256.0f, Math::Vector2D(0.0f, 0.0f)),
+            256.0f, ToVector(row.gravity)),
         [&](Vantrel::ParticleSystem& system) {
           system.SetEmitter(emitter.Get());
           system.SetName(row.name);

@@ -17,7 +17,7 @@ const Content::LayerTable* const MyLevelFactory::levelContent[LevelCount][LayerC
     /*  5 "Intro"       */ {nullptr, nullptr, nullptr},
     /*  6 "Level_5"     */ {nullptr, nullptr, nullptr},
     /*  7 "LevelSelect" */ {nullptr, nullptr, nullptr},
-    /*  8 "Opening"     */ {nullptr, nullptr, nullptr},
+    /*  8 "Opening"     */ {&Content::Level8Layer0, &Content::Level8Layer1, nullptr},
     /*  9 "Level_7"     */ {nullptr, nullptr, nullptr},
     /* 10 "Level_8"     */ {nullptr, nullptr, nullptr},
     /* 11 "End"         */ {nullptr, nullptr, nullptr},

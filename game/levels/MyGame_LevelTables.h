@@ -10,5 +10,17 @@ namespace Content {
 extern const LayerTable Level0Layer1;
 extern const LayerTable Level1Layer0;
 extern const LayerTable Level1Layer1;
+extern const LayerTable Level8Layer0;
+extern const LayerTable Level8Layer1;
+
+}  // namespace Content
+
+// Rows of "Opening", "layer1" that the level's link step joins.
+namespace OpeningRows {
+constexpr int PusherText = 1;
+constexpr int Pusher = 8;
+}  // namespace OpeningRows
+
+namespace Content {
 
 }  // namespace Content

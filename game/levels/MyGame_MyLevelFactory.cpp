@@ -6,6 +6,7 @@
 #include "MyGame_CollisionShapeLibrary.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelTables.h"
 #include "MyGame_EndClass.h"
 #include "MyGame_EndCreditsClass.h"
 #include "MyGame_IntroClass.h"
@@ -76,10 +77,12 @@ Vantrel::Camera* MakeCamera(float fieldOfView) {
 
 Vantrel::Camera* PlainCamera(float fieldOfView) { return ENGINE_NEW Vantrel::Camera(fieldOfView); }
 
-// The opening's caption rides on its pusher.
-void MountPusherText(MyLevelFactory& factory) {
-  auto* pusher = factory.layer1->FindObjectByName<Vantrel::Sprite>("pusher");
-  auto* caption = factory.layer1->FindObjectByName<Vantrel::Text>("pusher_txt");
+// The opening's caption rides on its pusher: both through the slots of their
+// rows, so the link is to the objects this build made.
+void MountPusherText(MyLevelFactory&) {
+  constexpr int first = ContentSlots::FirstSlot(8, 1);
+  Vantrel::GameObject* pusher = ContentSlots::Read(first + OpeningRows::Pusher);
+  Vantrel::GameObject* caption = ContentSlots::Read(first + OpeningRows::PusherText);
   if (pusher && caption) pusher->Mount(caption);
 }
 

@@ -20,6 +20,8 @@ const BuiltLayer builtLayers[] = {
     {"Menu layer1", &Content::Level0Layer1, 0, 1},
     {"Level_1 HUD", &Content::Level1Layer0, 1, 0},
     {"Level_1 layer1", &Content::Level1Layer1, 1, 1},
+    {"Opening HUD", &Content::Level8Layer0, 8, 0},
+    {"Opening layer1", &Content::Level8Layer1, 8, 1},
 };
 
 bool UsesActor(const CollisionShapes::ActorTable& actor, const char* name, int level) {
@@ -71,6 +73,17 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
   }
   EXPECT_EQ(ContentSlots::FirstSlot(1, 1), 12 + 14);
   EXPECT_LE(ContentSlots::SlotsInUse(), ContentSlots::SlotCount);
+}
+
+// A level link reads two slots by row number: each must be the row of the
+// name and kind the link means.
+TEST(ContentRowsTest, OpeningLinkNamesItsRows) {
+  const Content::LayerRow& pusher = Content::Level8Layer1.rows[OpeningRows::Pusher];
+  const Content::LayerRow& caption = Content::Level8Layer1.rows[OpeningRows::PusherText];
+  ASSERT_NE(pusher.sprite, nullptr);
+  EXPECT_STREQ(pusher.sprite->name, "pusher");
+  ASSERT_NE(caption.text, nullptr);
+  EXPECT_STREQ(caption.text->name, "pusher_txt");
 }
 
 }  // namespace

@@ -174,6 +174,23 @@ TEST_F(LevelContentTest, AnAllocationFailingAnywhereInLevel1LeavesNoSlotBehind) 
   EXPECT_EQ(ContentSlots::CountFilled(), 44);
 }
 
+// The opening's caption rides on its pusher, which falls under its own
+// gravity while "filler" floats.
+TEST_F(LevelContentTest, OpeningCaptionFollowsItsPusher) {
+  GoTo("Opening");
+  EXPECT_EQ(Layer(0).GetGameObjectsCount(), 8);
+  auto* pusher = Layer(1).FindObjectByName<Vantrel::Sprite>("pusher");
+  auto* caption = Layer(1).FindObjectByName<Vantrel::Text>("pusher_txt");
+  ASSERT_NE(pusher, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetMountSupport(), pusher);
+  EXPECT_EQ(pusher->GetAnimationsCount(), 8);
+  EXPECT_NE(pusher->GetPhysicsId(), 0);
+  auto* ambient = Layer(0).FindObjectByName<Vantrel::Sound>("ambient");
+  ASSERT_NE(ambient, nullptr);
+  EXPECT_FALSE(ambient->IsPlaying());
+}
+
 TEST_F(LevelContentTest, MenuLayerHoldsItsTwelveRows) {
   GoTo("Menu");
   const std::vector<std::string> menu = {"printer_1", "background", "start",      "creditsMain",
