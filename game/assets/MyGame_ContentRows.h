@@ -252,4 +252,20 @@ constexpr SpriteRow AtZ(SpriteRow row, float z) {
   return row;
 }
 
+// The single additive flash both "forceField" rows make: one particle grows
+// from 0.1 to 8 in a quarter second, then the system removes itself.
+constexpr ParticleRow ForceFieldFlash(float x, float y) {
+  constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
+  constexpr Rgba Grey{0.2f, 0.2f, 0.2f, 0.2f};
+  ParticleRow row{"forceField", "Particle_Texture.png", 0.0f, 0.0f, 360.0f, 1, x, y, 2.0f, 0.0f,
+                  {64.0f, 64.0f}, {Clear, Clear}, {Grey, Grey}, {0.25f, 0.25f}, {0.0f, 0.0f}, 1,
+                  {{0.1f, 0.1f}, {0.1f, 0.1f}}, {{8.0f, 8.0f}, {8.0f, 8.0f}}};
+  row.hasRotationSpeed = true;
+  row.rotationSpeed[0] = 16.0f;
+  row.rotationSpeed[1] = 16.0f;
+  row.recycle = false;
+  row.destinationBlend = 1;
+  return row;
+}
+
 }  // namespace Content

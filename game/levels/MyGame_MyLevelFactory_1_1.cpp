@@ -121,24 +121,7 @@ constexpr ParticleRow ShellPuff{"shellPS", "shell_air0001.png", 0.0f, 0.0f, 0.0f
                                 0,
                                 {{1.0f, 1.0f}, {1.0f, 1.0f}},
                                 {{1.0f, 1.0f}, {1.0f, 1.0f}}};
-// One additive particle, then the system removes itself.
-constexpr ParticleRow ForceField = [] {
-  ParticleRow row{"forceField", "Particle_Texture.png", 0.0f, 0.0f, 360.0f, 1, -490.0f, -232.0f, 2.0f, 0.0f,
-                  {64.0f, 64.0f},
-                  {Clear, Clear},
-                  {{0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f}},
-                  {0.25f, 0.25f},
-                  {0.0f, 0.0f},
-                  1,
-                  {{0.1f, 0.1f}, {0.1f, 0.1f}},
-                  {{8.0f, 8.0f}, {8.0f, 8.0f}}};
-  row.hasRotationSpeed = true;
-  row.rotationSpeed[0] = 16.0f;
-  row.rotationSpeed[1] = 16.0f;
-  row.recycle = false;
-  row.destinationBlend = 1;
-  return row;
-}();
+constexpr ParticleRow ForceField = ForceFieldFlash(-490.0f, -232.0f);
 
 constexpr LayerRow Rows[] = {
     Row(OrbNumber),      Row(PhotosText),    Row(Printer),        Row(SkyRow),         Row(BackgroundRow),

@@ -74,17 +74,7 @@ constexpr ParticleRow LogoRain = [] {
   row.gravity = {0.0f, -30.0f};
   return row;
 }();
-constexpr ParticleRow ForceField = [] {
-  ParticleRow row{"forceField", "Particle_Texture.png", 0.0f, 0.0f, 360.0f, 1, -202.0f, -396.0f, 2.0f, 0.0f,
-                  {64.0f, 64.0f}, {Clear, Clear}, {{0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f}},
-                  {0.25f, 0.25f}, {0.0f, 0.0f}, 1, {{0.1f, 0.1f}, {0.1f, 0.1f}}, {{8.0f, 8.0f}, {8.0f, 8.0f}}};
-  row.hasRotationSpeed = true;
-  row.rotationSpeed[0] = 16.0f;
-  row.rotationSpeed[1] = 16.0f;
-  row.recycle = false;
-  row.destinationBlend = 1;
-  return row;
-}();
+constexpr ParticleRow ForceField = ForceFieldFlash(-202.0f, -396.0f);
 
 constexpr LayerRow Rows[] = {
     Row(SpeakerText),     Row(PusherText),       Row(SkipText),         Row(BackgroundRow),  Row(BorderRow),
