@@ -177,16 +177,98 @@ constexpr LayerRow Row(const TextRow& row) { return LayerRow{nullptr, &row, null
 constexpr LayerRow Row(const SoundRow& row) { return LayerRow{nullptr, nullptr, &row, nullptr}; }
 constexpr LayerRow Row(const ParticleRow& row) { return LayerRow{nullptr, nullptr, nullptr, &row}; }
 
+enum class RowKind { Sprite, Text, Sound, Particle };
+
+// A row of the same layer that a joint or a level's link step reads through
+// its slot: its place in the table, with the name, kind and (for a sprite)
+// class it must have there, which the table tests hold the place to.
+struct RowRef {
+  int index;
+  const char* name;
+  RowKind kind;
+  SpriteClass spriteClass;
+};
+
+constexpr RowRef SpriteAt(int index, const char* name, SpriteClass spriteClass) {
+  return RowRef{index, name, RowKind::Sprite, spriteClass};
+}
+constexpr RowRef TextAt(int index, const char* name) { return RowRef{index, name, RowKind::Text, SpriteClass::Sprite}; }
+
+enum class JointKind { Nail, Hinge };
+
+// A joint made after every object of its layer, where collision and physics
+// are made at all. A missing second body is the physics engine's static
+// body; a body row without a rigid body leaves the engine nothing to join on
+// that side.
+struct JointRow {
+  JointKind kind;
+  RowRef body;
+  // A row index of -1: the static body.
+  RowRef second;
+  float anchorX;
+  float anchorY;
+  // Degrees; a nail has none.
+  float angleLimit;
+  float factor;
+};
+
+constexpr RowRef StaticBody{-1, nullptr, RowKind::Sprite, SpriteClass::Sprite};
+
 struct LayerTable {
   const LayerRow* rows;
   int count;
   // Set on the HUD layer of a level: its sprites and texts draw in screen units.
   bool hud;
+  const JointRow* joints = nullptr;
+  int jointCount = 0;
 };
 
 template <std::size_t N>
 constexpr LayerTable Table(const LayerRow (&rows)[N], bool hud = false) {
   return LayerTable{rows, static_cast<int>(N), hud};
+}
+
+template <std::size_t N, std::size_t J>
+constexpr LayerTable Table(const LayerRow (&rows)[N], const JointRow (&joints)[J]) {
+  return LayerTable{rows, static_cast<int>(N), false, joints, static_cast<int>(J)};
+}
+
+constexpr bool SameText(const char* a, const char* b) {
+  if (!a || !b) return a == b;
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+// Whether `ref` names a row of `table` before row `before`, of the name,
+// kind and class it says.
+constexpr bool NamesEarlierRow(const LayerTable& table, const RowRef& ref, int before) {
+  if (ref.index < 0 || ref.index >= before || ref.index >= table.count) return false;
+  const LayerRow& row = table.rows[ref.index];
+  if (!SameText(row.Name(), ref.name)) return false;
+  switch (ref.kind) {
+    case RowKind::Sprite: return row.sprite && row.sprite->spriteClass == ref.spriteClass;
+    case RowKind::Text: return row.text != nullptr;
+    case RowKind::Sound: return row.sound != nullptr;
+    case RowKind::Particle: return row.particle != nullptr;
+  }
+  return false;
+}
+
+// Every joint of the table names sprite rows of its layer for the bodies it
+// joins (the joints come after all rows).
+constexpr bool JointsNameTheirRows(const LayerTable& table) {
+  for (int j = 0; j < table.jointCount; ++j) {
+    const JointRow& joint = table.joints[j];
+    if (joint.body.kind != RowKind::Sprite || !NamesEarlierRow(table, joint.body, table.count)) return false;
+    if (joint.second.index != -1 &&
+        (joint.second.kind != RowKind::Sprite || !NamesEarlierRow(table, joint.second, table.count)))
+      return false;
+    if (joint.kind == JointKind::Nail && joint.angleLimit != 0.0f) return false;
+  }
+  return true;
 }
 
 // Helpers that keep a table row to the values that differ from the defaults.
@@ -216,6 +298,11 @@ constexpr SpriteRow Hidden(SpriteRow row) {
 
 constexpr SpriteRow Stopped(SpriteRow row) {
   row.playing = false;
+  return row;
+}
+
+constexpr SpriteRow Playing(SpriteRow row) {
+  row.playing = true;
   return row;
 }
 

@@ -28,19 +28,19 @@ constexpr int RowCounts[LevelCount][LayerCount] = {
     {11, 39, 0},  // Level_2
     {12, 28, 0},  // Level_3
     {13, 40, 0},  // Level_4
-    {12, 0, 0},   // Intro
-    {12, 0, 0},   // Level_5
-    {0, 0, 0},    // LevelSelect
+    {12, 24, 0},  // Intro
+    {12, 30, 0},  // Level_5
+    {0, 20, 0},   // LevelSelect
     {8, 22, 0},   // Opening
-    {12, 0, 0},   // Level_7
-    {12, 0, 0},   // Level_8
-    {0, 0, 0},    // End
-    {12, 0, 0},   // Level_9
-    {0, 0, 0},    // AltEnd
-    {0, 0, 0},    // Level_6
-    {0, 0, 0},    // EndCredits
-    {0, 0, 0},    // MainCredits
-    {0, 0, 0},    // Level_10
+    {12, 27, 0},  // Level_7
+    {12, 30, 0},  // Level_8
+    {3, 1, 0},    // End
+    {12, 39, 0},  // Level_9
+    {4, 2, 0},    // AltEnd
+    {12, 38, 0},  // Level_6
+    {10, 20, 0},  // EndCredits
+    {0, 9, 0},    // MainCredits
+    {11, 35, 0},  // Level_10
 };
 
 // The first slot of a layer's rows: the layers follow one another in level
@@ -54,11 +54,14 @@ constexpr int FirstSlot(int level, int layer) {
 }
 
 constexpr int SlotsInUse() { return FirstSlot(LevelCount - 1, LayerCount); }
-static_assert(SlotsInUse() <= SlotCount, "more rows than slots");
+static_assert(SlotsInUse() == SlotCount, "one slot per row of every layer");
 
-// The slots play-time code writes: Level_1's shell trail and shell flash.
+// The slots play-time code writes: Level_1's shell trail and shell flash
+// (a shell's and the opening's), and Level_9's hinge blur (a blast on the
+// hinge).
 constexpr int ShellPS = FirstSlot(1, 1) + 28;
 constexpr int ForceField = FirstSlot(1, 1) + 29;
+constexpr int HingeEff = FirstSlot(12, 1) + 34;
 
 // The level whose layers the slots' objects live in; null clears every slot.
 void SetLevel(Vantrel::Level* level);

@@ -19,7 +19,10 @@
 #include "MyGame_SwitchClass.h"
 #include "MyGame_TrackerClass.h"
 #include "MyGame_WeightPlatformClass.h"
+#include "Physics_Engine.h"
 #include "Physics_GravityForce.h"
+#include "Physics_JointHinge.h"
+#include "Physics_JointNail.h"
 #include "Physics_MassProperties.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -35,6 +38,7 @@ namespace {
 
 long long allocations = 0;
 long long failAt = 0;
+NetworkQuestions* networkQuestions = nullptr;
 
 // Called before each allocation of the recipe, so a test can make any one
 // of them fail.
@@ -246,14 +250,35 @@ void BuildParticles(Vantrel::Layer& layer, const Content::ParticleRow& row, int 
         });
 }
 
+int PhysicsIdOf(const Content::RowRef& row, int firstSlot) {
+  if (row.index < 0) return 0;
+  const Vantrel::GameObject* object = ContentSlots::Read(firstSlot + row.index);
+  return object ? object->GetPhysicsId() : 0;
+}
+
+// The engine holds what it accepts; a joint it refuses (neither side a body)
+// goes with the handle.
+void BuildJoint(Physics2D::PhysicsEngine& physics, const Content::JointRow& row, int firstSlot) {
+  const Math::Point2D anchor(row.anchorX, row.anchorY);
+  Allocating();
+  Core::SmartPtr<Physics2D::Joint> joint(
+      row.kind == Content::JointKind::Hinge
+          ? static_cast<Physics2D::Joint*>(ENGINE_NEW Physics2D::JointHinge(anchor, row.angleLimit, row.factor))
+          : ENGINE_NEW Physics2D::JointNail(anchor, row.factor));
+  physics.AddJoint(PhysicsIdOf(row.body, firstSlot), PhysicsIdOf(row.second, firstSlot), joint.Get());
+}
+
 }  // namespace
 
 bool NetworkAllows() {
+  if (networkQuestions) return !networkQuestions->IsNetworkGame() || networkQuestions->IsServer();
   Vantrel::Game* game = Vantrel::Game::GetInstance();
   Vantrel::QelNet* network = game ? game->GetNetworkEngine() : nullptr;
   if (!network || !network->IsNetworkGame()) return true;
   return network->IsServer();
 }
+
+void SetNetworkQuestions(NetworkQuestions* questions) { networkQuestions = questions; }
 
 void FailAllocation(long long n) {
   allocations = 0;
@@ -271,6 +296,14 @@ void BuildLayer(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::L
     if (row.sound) BuildSound(layer, *row.sound, slot);
     if (row.particle) BuildParticles(layer, *row.particle, slot);
   }
+}
+
+void BuildJoints(const Content::LayerTable* table, int firstSlot) {
+  if (!NetworkAllows() || !table || table->jointCount == 0) return;
+  Vantrel::Game* game = Vantrel::Game::GetInstance();
+  Physics2D::PhysicsEngine* physics = game ? game->GetPhysicsEngine() : nullptr;
+  if (!physics) return;
+  for (int j = 0; j < table->jointCount; ++j) BuildJoint(*physics, table->joints[j], firstSlot);
 }
 
 }  // namespace ContentRecipe

@@ -19,9 +19,23 @@ namespace ContentRecipe {
 // IsServer only once IsNetworkGame has answered true.
 bool NetworkAllows();
 
+// Test seam: what NetworkAllows asks in place of the game's network engine.
+// Null puts the game's engine back.
+struct NetworkQuestions {
+  virtual ~NetworkQuestions() = default;
+  virtual bool IsNetworkGame() = 0;
+  virtual bool IsServer() = 0;
+};
+void SetNetworkQuestions(NetworkQuestions* questions);
+
 // The rows of a layer in order into `layer`, the row at position i written
 // to slot firstSlot + i.
 void BuildLayer(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::LayerTable& table, int firstSlot);
+
+// Asks the network question once, joints or not (null for a layer without
+// rows), and where it allows makes the table's joints in order on the
+// bodies of the objects in their rows' slots.
+void BuildJoints(const Content::LayerTable* table, int firstSlot);
 
 // Test hook: the n-th allocation the recipe makes from now on (animations,
 // objects, collision objects, forces, emitters) throws std::bad_alloc; 0

@@ -57,5 +57,11 @@ constexpr TextRow MovedText(TextRow row, float x, float y, float z) {
   return row;
 }
 
+// Places several levels share where they leave the template.
+inline constexpr TextRow GameLevelTextRight = MovedText(GameLevelText, -350.0f, -295.0f, 3.0f);
+inline constexpr SpriteRow MenuRaised = At(Menu, 0.0f, 1.0f);
+inline constexpr SpriteRow MenuRaisedLeft = At(Menu, -1.0f, 1.0f);
+inline constexpr SpriteRow CreditsToggleRight = At(CreditsToggle, -36.0f, 150.0f);
+
 }  // namespace Hud
 }  // namespace Content

@@ -81,8 +81,8 @@ Vantrel::Camera* PlainCamera(float fieldOfView) { return ENGINE_NEW Vantrel::Cam
 // rows, so the link is to the objects this build made.
 void MountPusherText(MyLevelFactory&) {
   constexpr int first = ContentSlots::FirstSlot(8, 1);
-  Vantrel::GameObject* pusher = ContentSlots::Read(first + OpeningRows::Pusher);
-  Vantrel::GameObject* caption = ContentSlots::Read(first + OpeningRows::PusherText);
+  Vantrel::GameObject* pusher = ContentSlots::Read(first + OpeningRows::Pusher.index);
+  Vantrel::GameObject* caption = ContentSlots::Read(first + OpeningRows::PusherText.index);
   if (pusher && caption) pusher->Mount(caption);
 }
 
@@ -223,18 +223,16 @@ Vantrel::Level* MyLevelFactory::CreateLevelObject(std::uint32_t index) { return 
 
 void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
   Vantrel::Layer* const target[LayerCount] = {hudLayer, layer1, layer2};
-  if (const Content::LayerTable* table = LayerContent(index, layer)) {
-    ContentRecipe::BuildLayer(*this, *target[layer], *table,
-                              ContentSlots::FirstSlot(static_cast<int>(index), layer));
-  }
-  // No layer built here holds joints yet; the question is asked all the same,
-  // as a client must not differ from a server in what it asks.
-  static_cast<void>(ContentRecipe::NetworkAllows());
+  const int firstSlot = ContentSlots::FirstSlot(static_cast<int>(index), layer);
+  const Content::LayerTable* table = LayerContent(index, layer);
+  if (table) ContentRecipe::BuildLayer(*this, *target[layer], *table, firstSlot);
+  // Every layer asks, with joints or without, so a client asks as a server does.
+  ContentRecipe::BuildJoints(table, firstSlot);
   target[layer]->ReadInformation_StaticCollision(StaticCollisionPath(index, layer));
 }
 
 const Content::LayerTable* MyLevelFactory::LayerContent(std::uint32_t index, int layer) const {
-  return levelContent[index][layer];
+  return Content::LevelLayers[index][layer];
 }
 
 void MyLevelFactory::ResetLevelObjects() {

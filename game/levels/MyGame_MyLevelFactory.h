@@ -80,10 +80,6 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   virtual Vantrel::Level* CreateLevelObject(std::uint32_t index);
 
  private:
-  // The content table, by level index and layer number (HUD, "layer1",
-  // "layer2"); null for a layer the build gives no objects.
-  static const Content::LayerTable* const levelContent[LevelCount][LayerCount];
-
   Vantrel::Level* BuildLevel(std::uint32_t index);
   // Every per-level pointer back to null; the actors stay.
   void ForgetLevelObjects();

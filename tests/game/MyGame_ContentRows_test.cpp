@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MyGame_CollisionActorTable.h"
 #include "MyGame_ContentSlots.h"
@@ -10,19 +11,24 @@
 namespace {
 
 struct BuiltLayer {
-  const char* label;
+  std::string label;
   const Content::LayerTable* table;
   int level;
   int layer;
 };
 
-const BuiltLayer builtLayers[] = {
-    {"Menu layer1", &Content::Level0Layer1, 0, 1},
-    {"Level_1 HUD", &Content::Level1Layer0, 1, 0},
-    {"Level_1 layer1", &Content::Level1Layer1, 1, 1},
-    {"Opening HUD", &Content::Level8Layer0, 8, 0},
-    {"Opening layer1", &Content::Level8Layer1, 8, 1},
-};
+// Every layer the content table gives rows.
+std::vector<BuiltLayer> BuiltLayers() {
+  std::vector<BuiltLayer> built;
+  for (int level = 0; level < Content::LevelCount; ++level) {
+    for (int layer = 0; layer < Content::LayerCount; ++layer) {
+      if (const Content::LayerTable* table = Content::LevelLayers[level][layer]) {
+        built.push_back({"level " + std::to_string(level) + " layer " + std::to_string(layer), table, level, layer});
+      }
+    }
+  }
+  return built;
+}
 
 bool UsesActor(const CollisionShapes::ActorTable& actor, const char* name, int level) {
   for (const CollisionShapes::User& user : actor.users) {
@@ -34,11 +40,11 @@ bool UsesActor(const CollisionShapes::ActorTable& actor, const char* name, int l
 // Every sprite row names an actor that lists it as a user in its level, with
 // the same animations frame for frame, and asks for the actor's tests.
 TEST(ContentRowsTest, SpriteRowsAgreeWithTheirCollisionActors) {
-  for (const BuiltLayer& built : builtLayers) {
+  for (const BuiltLayer& built : BuiltLayers()) {
     for (int i = 0; i < built.table->count; ++i) {
       const Content::SpriteRow* row = built.table->rows[i].sprite;
       if (!row) continue;
-      SCOPED_TRACE(std::string(built.label) + " " + row->name);
+      SCOPED_TRACE(built.label + " " + row->name);
       ASSERT_GE(row->actor, 0);
       ASSERT_LT(row->actor, CollisionShapes::ActorCount);
       const CollisionShapes::ActorTable& actor = CollisionShapes::GetActorTable(row->actor);
@@ -63,7 +69,7 @@ TEST(ContentRowsTest, SpriteRowsAgreeWithTheirCollisionActors) {
 // Each layer's rows fit the slots set aside for it, and no two names of a
 // layer repeat, so a slot and a name look-up find the same object.
 TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
-  for (const BuiltLayer& built : builtLayers) {
+  for (const BuiltLayer& built : BuiltLayers()) {
     SCOPED_TRACE(built.label);
     EXPECT_EQ(built.table->count, ContentSlots::RowCounts[built.level][built.layer]);
     for (int i = 0; i < built.table->count; ++i) {
@@ -75,15 +81,69 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
   EXPECT_LE(ContentSlots::SlotsInUse(), ContentSlots::SlotCount);
 }
 
+TEST(ContentRowsTest, EverySlotBelongsToOneRowOfALayer) {
+  EXPECT_EQ(ContentSlots::SlotsInUse(), 604);
+  EXPECT_EQ(ContentSlots::FirstSlot(0, 0), 0);
+  EXPECT_EQ(ContentSlots::FirstSlot(12, 1), 424);
+  // Level_9's blur is the 35th row of its play layer.
+  EXPECT_EQ(ContentSlots::HingeEff, 458);
+}
+
 // A level link reads two slots by row number: each must be the row of the
 // name and kind the link means.
 TEST(ContentRowsTest, OpeningLinkNamesItsRows) {
-  const Content::LayerRow& pusher = Content::Level8Layer1.rows[OpeningRows::Pusher];
-  const Content::LayerRow& caption = Content::Level8Layer1.rows[OpeningRows::PusherText];
-  ASSERT_NE(pusher.sprite, nullptr);
-  EXPECT_STREQ(pusher.sprite->name, "pusher");
-  ASSERT_NE(caption.text, nullptr);
-  EXPECT_STREQ(caption.text->name, "pusher_txt");
+  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level8Layer1, OpeningRows::Pusher, Content::Level8Layer1.count));
+  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level8Layer1, OpeningRows::PusherText, Content::Level8Layer1.count));
+}
+
+// The table test that holds every joint to the rows it names, run on every
+// layer of the game and on small layers that break it one way each.
+namespace joints {
+
+constexpr Content::Animation Sheet[] = {{"CHAIN", 1, 1, {Content::One}}};
+constexpr Content::SpriteRow Link = Content::Of(Content::SpriteClass::ChainPlatform, "chainR1", Sheet, 73, 0, 0, 0);
+constexpr Content::SpriteRow Anchor = Content::Of(Content::SpriteClass::ChainPlatform, "chainMain", Sheet, 74, 0, 0, 0);
+constexpr Content::TextRow Caption{"chainMain", "", "GameLevelFont0", 0, 0, 0};
+constexpr Content::LayerRow Rows[] = {Content::Row(Link), Content::Row(Anchor), Content::Row(Caption)};
+
+constexpr Content::RowRef MainAt1 = Content::SpriteAt(1, "chainMain", Content::SpriteClass::ChainPlatform);
+
+constexpr Content::JointRow Nail(Content::RowRef body, Content::RowRef second = Content::StaticBody) {
+  return Content::JointRow{Content::JointKind::Nail, body, second, -109.0f, 155.0f, 0.0f, 1.0f};
+}
+
+struct Case {
+  const char* label;
+  Content::JointRow joint;
+  bool holds;
+};
+
+const Case cases[] = {
+    {"nail on the static body", Nail(MainAt1), true},
+    {"nail on two rows", Nail(MainAt1, Content::SpriteAt(0, "chainR1", Content::SpriteClass::ChainPlatform)), true},
+    {"wrong name at the place", Nail(Content::SpriteAt(0, "chainMain", Content::SpriteClass::ChainPlatform)), false},
+    {"wrong class", Nail(Content::SpriteAt(1, "chainMain", Content::SpriteClass::Hinge)), false},
+    {"a text row", Nail(Content::TextAt(2, "chainMain")), false},
+    {"past the last row", Nail(Content::SpriteAt(3, "chainMain", Content::SpriteClass::ChainPlatform)), false},
+    {"second body misnamed", Nail(MainAt1, Content::SpriteAt(0, "chainR2", Content::SpriteClass::ChainPlatform)),
+     false},
+    {"a nail with an angle limit",
+     Content::JointRow{Content::JointKind::Nail, MainAt1, Content::StaticBody, 0.0f, 0.0f, 45.0f, 1.0f}, false},
+    {"a hinge with one", Content::JointRow{Content::JointKind::Hinge, MainAt1, Content::StaticBody, 0.0f, 0.0f, 45.0f, 1.0f},
+     true},
+};
+
+}  // namespace joints
+
+TEST(ContentRowsTest, JointsNameEarlierRowsOfTheirNameAndClass) {
+  for (const joints::Case& c : joints::cases) {
+    const Content::JointRow one[] = {c.joint};
+    EXPECT_EQ(Content::JointsNameTheirRows(Content::Table(joints::Rows, one)), c.holds) << c.label;
+  }
+  for (const BuiltLayer& built : BuiltLayers()) {
+    EXPECT_TRUE(Content::JointsNameTheirRows(*built.table)) << built.label;
+    EXPECT_EQ(built.table->hud, built.layer == 0) << built.label;
+  }
 }
 
 }  // namespace
