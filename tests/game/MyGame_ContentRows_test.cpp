@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +80,123 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
   }
   EXPECT_EQ(ContentSlots::FirstSlot(1, 1), 12 + 14);
   EXPECT_LE(ContentSlots::SlotsInUse(), ContentSlots::SlotCount);
+}
+
+// FNV-1a over what a row states (names and strings with their terminator,
+// integers and floats as their four bytes), row after row: the figure a
+// one-off reading of the tables of the specification gave per layer.
+class RowHash {
+ public:
+  std::uint32_t Layer(const Content::LayerTable& table) {
+    for (int i = 0; i < table.count; ++i) Row(table.rows[i]);
+    return hash;
+  }
+
+ private:
+  void Bytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      hash ^= bytes[i];
+      hash *= 0x01000193u;
+    }
+  }
+  void Text(const char* text) { Bytes(text, std::strlen(text) + 1); }
+  void Int(std::int32_t value) { Bytes(&value, sizeof value); }
+  void Float(float value) { Bytes(&value, sizeof value); }
+  void Flag(bool value) {
+    const unsigned char byte = value ? 1 : 0;
+    Bytes(&byte, 1);
+  }
+  void Row(const Content::LayerRow& row) {
+    Text(row.Name());
+    if (const Content::SpriteRow* sprite = row.sprite) {
+      Int(sprite->actor);
+      Float(sprite->x);
+      Float(sprite->y);
+      Float(sprite->z);
+      Flag(sprite->visible);
+      Flag(sprite->playing);
+      Flag(sprite->testedWhenIdle);
+      for (int a = 0; a < sprite->animationCount; ++a) {
+        const Content::Animation& animation = sprite->animations[a];
+        Text(animation.name);
+        Int(animation.columns);
+        Int(animation.rows);
+        for (const Content::FrameRun& run : animation.runs)
+          for (int f = 0; f < run.count; ++f) Float(run.seconds);
+      }
+    } else if (const Content::TextRow* text = row.text) {
+      Text(text->text);
+      Text(text->font);
+      Float(text->x);
+      Float(text->y);
+      Float(text->z);
+      Float(text->scaleX);
+      Float(text->scaleY);
+    } else if (const Content::SoundRow* sound = row.sound) {
+      Text(sound->file);
+      Float(sound->x);
+      Float(sound->y);
+      Flag(sound->looping);
+      Flag(sound->soundClass == Content::SoundClass::SoundFX);
+    }
+  }
+
+  std::uint32_t hash = 0x811c9dc5u;
+};
+
+struct Figures {
+  int level;
+  int count;
+  std::uint32_t checksum;
+  const char* names;
+};
+
+// The play levels' HUD layers as the specification's tables give them.
+const Figures hudFigures[] = {
+    {1, 14, 0x6c4880c1u,
+     "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,levelTextSquare,menu,"
+     "restart,levelSelect,returnToMain,creditsToggle,mouseCursor,loadScreen"},
+    {2, 11, 0x72ff00d7u,
+     "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
+     "mouseCursor,loadScreen"},
+    {3, 12, 0xb048a06cu,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,levelSelect,"
+     "creditsToggle,mouseCursor,loadScreen"},
+    {4, 13, 0x043dadd9u,
+     "gameLevel_txt,fadeBlack,escToPause,blackBorderHUD,level1Text,levelTextSquare,menu,restart,returnToMain,"
+     "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {5, 12, 0x75e5bd27u,
+     "enterToSkip,escToPause,fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,"
+     "mouseCursor,level1Text,loadScreen"},
+    {6, 12, 0x1071edeeu,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,levelSelect,"
+     "creditsToggle,mouseCursor,loadScreen"},
+    {9, 12, 0xcd3b1907u,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,levelSelect,"
+     "creditsToggle,mouseCursor,loadScreen"},
+    {10, 12, 0x07e6394cu,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,levelSelect,"
+     "creditsToggle,mouseCursor,loadScreen"},
+    {12, 12, 0xa4fd172du,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,levelSelect,restart,"
+     "creditsToggle,mouseCursor,loadScreen"},
+    {14, 12, 0x8f6061afu,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,levelSelect,"
+     "creditsToggle,mouseCursor,loadScreen"},
+};
+
+TEST(ContentRowsTest, HudLayersMatchTheirExtractedFigures) {
+  for (const Figures& figures : hudFigures) {
+    SCOPED_TRACE(figures.level);
+    const Content::LayerTable* table = Content::LevelLayers[figures.level][0];
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->count, figures.count);
+    std::string names;
+    for (int i = 0; i < table->count; ++i) names += std::string(i ? "," : "") + table->rows[i].Name();
+    EXPECT_EQ(names, figures.names);
+    EXPECT_EQ(RowHash().Layer(*table), figures.checksum);
+  }
 }
 
 TEST(ContentRowsTest, EverySlotBelongsToOneRowOfALayer) {

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_Engine.h"
+#include "MyGame_BulletClass.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelTables.h"
+#include "MyGame_PusherClass.h"
+#include "MyGame_SoundFXClass.h"
+#include "Physics_Engine.h"
+#include "Physics_JointHinge.h"
+#include "Physics_JointNail.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
@@ -202,6 +212,316 @@ TEST_F(LevelContentTest, MenuLayerHoldsItsTwelveRows) {
   EXPECT_FALSE(yes->GetVisible());
   EXPECT_EQ(yes->GetAnimationsCount(), 2);
   EXPECT_FALSE(yes->IsHUDObject());
+}
+
+}  // namespace
+
+namespace {
+
+using MyGameTest::MyGameTestBase;
+
+// Every object a build makes stands as its row says: in the row's order,
+// with its class, actor, frames, exact position and z, flags, collision
+// object and body.
+class BuiltContentTest : public MyGameTestBase {
+ protected:
+  void SetUp() override {
+    MyGameTestBase::SetUp();
+    Start(nullptr);
+    factory->gameContent = true;
+    harness->StepFrames(4);
+  }
+
+  Core::SmartPtr<Vantrel::Level> Build(std::uint32_t index) {
+    game->ClearCollisionAssets();
+    return Core::SmartPtr<Vantrel::Level>(factory->CreateLevel(index));
+  }
+
+  const Collision2D::DynamicObject* CollisionOf(const Vantrel::GameObject& object) const {
+    return object.GetCollisionId() ? game->GetCollisionEngine()->GetDynamicObject(object.GetCollisionId()) : nullptr;
+  }
+
+  void ExpectSprite(const Vantrel::Sprite& sprite, const Content::SpriteRow& row, bool hud) const {
+    EXPECT_EQ(sprite.GetCollisionActorIndex(), row.actor);
+    EXPECT_EQ(sprite.GetAnimationsCount(), row.animationCount);
+    for (int a = 0; a < std::min(row.animationCount, sprite.GetAnimationsCount()); ++a) {
+      const Content::Animation& animation = row.animations[a];
+      ASSERT_EQ(sprite.GetFramesCount(a), animation.FrameCount()) << animation.name;
+      int frame = 0;
+      for (const Content::FrameRun& run : animation.runs)
+        for (int f = 0; f < run.count; ++f) EXPECT_EQ(sprite.GetFrameDelay(a, frame++), run.seconds) << animation.name;
+    }
+    EXPECT_EQ(sprite.GetPositionX(), row.x);
+    EXPECT_EQ(sprite.GetPositionY(), row.y);
+    EXPECT_EQ(sprite.GetZOrder(), row.z);
+    EXPECT_EQ(sprite.GetVisible(), row.visible);
+    EXPECT_EQ(sprite.IsPlaying(), row.playing);
+    EXPECT_EQ(sprite.GetLoop(), row.loop);
+    EXPECT_EQ(sprite.GetOpacity(), row.opacity);
+    EXPECT_EQ(sprite.GetScaleX(), row.scaleX);
+    EXPECT_EQ(sprite.IsHUDObject(), hud);
+    const Collision2D::DynamicObject* collision = CollisionOf(sprite);
+    ASSERT_EQ(collision != nullptr, row.collides);
+    if (collision) {
+      EXPECT_EQ(collision->GetUpdateOnIdle(), row.testedWhenIdle);
+      EXPECT_EQ(collision->GetCollisionType(), row.geometry ? 1 : 0);
+      EXPECT_EQ(collision->GetCollisionThickness(), row.thickness);
+    }
+    EXPECT_EQ(sprite.GetPhysicsId() != 0, row.body != nullptr);
+    if (row.body) {
+      EXPECT_EQ(sprite.GetCenter().x, row.body->centerX);
+      EXPECT_EQ(sprite.GetCenter().y, row.body->centerY);
+    }
+  }
+};
+
+const char* ClassOf(Content::SpriteClass spriteClass) {
+  using Content::SpriteClass;
+  switch (spriteClass) {
+    case SpriteClass::Sprite: return "Sprite";
+    case SpriteClass::Arm: return "ArmClass";
+    case SpriteClass::Pusher: return "PusherClass";
+    case SpriteClass::Bullet: return "BulletClass";
+    case SpriteClass::Collect: return "CollectClass";
+    case SpriteClass::Tracker: return "TrackerClass";
+    case SpriteClass::Pillar: return "PillarClass";
+    case SpriteClass::Switch: return "SwitchClass";
+    case SpriteClass::ChainPlatform: return "ChainPlatformClass";
+    case SpriteClass::Hinge: return "HingeClass";
+    case SpriteClass::WeightPlatform: return "WeightPlatformClass";
+    case SpriteClass::MouseMenu: return "MouseMenuClass";
+  }
+  return "";
+}
+
+TEST_F(BuiltContentTest, EveryBuiltLayerHoldsItsRowsAsTheyStand) {
+  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
+    Core::SmartPtr<Vantrel::Level> level = Build(index);
+    for (int layer = 0; layer < Content::LayerCount; ++layer) {
+      const Content::LayerTable* table = Content::LevelLayers[index][layer];
+      if (!table) continue;
+      SCOPED_TRACE(std::string(MyLevelFactory::LevelName(index)) + " layer " + std::to_string(layer));
+      // Before its first update a layer lists its new objects by name only;
+      // the slots, which answer only for objects listed in their layer, give
+      // them in row order.
+      const int first = ContentSlots::FirstSlot(static_cast<int>(index), layer);
+      for (int i = 0; i < table->count; ++i) {
+        const Content::LayerRow& row = table->rows[i];
+        SCOPED_TRACE(row.Name());
+        Vantrel::GameObject* object = ContentSlots::Read(first + i);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetNameRef().c_str(), row.Name());
+        if (i > 0) {
+          EXPECT_LT(ContentSlots::Read(first + i - 1)->GetID(), object->GetID());
+        }
+        if (row.sprite) {
+          auto* sprite = dynamic_cast<Vantrel::Sprite*>(object);
+          ASSERT_NE(sprite, nullptr);
+          const std::string className = sprite->GetClassName();
+          EXPECT_EQ(className.substr(className.rfind(':') + 1), ClassOf(row.sprite->spriteClass));
+          ExpectSprite(*sprite, *row.sprite, table->hud);
+        } else if (row.text) {
+          auto* text = dynamic_cast<Vantrel::Text*>(object);
+          ASSERT_NE(text, nullptr);
+          EXPECT_STREQ(text->GetText().c_str(), row.text->text);
+          EXPECT_EQ(text->GetPositionX(), row.text->x);
+          EXPECT_EQ(text->GetPositionY(), row.text->y);
+          EXPECT_EQ(text->GetZOrder(), row.text->z);
+          EXPECT_EQ(text->GetScaleX(), row.text->scaleX);
+          EXPECT_EQ(text->IsHUDObject(), table->hud);
+          EXPECT_EQ(text->GetCollisionId(), 0u);
+        } else if (row.sound) {
+          auto* sound = dynamic_cast<Vantrel::Sound*>(object);
+          ASSERT_NE(sound, nullptr);
+          EXPECT_EQ(sound->GetLooping(), row.sound->looping);
+          EXPECT_FALSE(sound->IsPlaying());
+          EXPECT_EQ(dynamic_cast<SoundFXClass*>(sound) != nullptr,
+                    row.sound->soundClass == Content::SoundClass::SoundFX);
+        } else {
+          EXPECT_NE(dynamic_cast<Vantrel::ParticleSystem*>(object), nullptr);
+        }
+      }
+    }
+    level = nullptr;
+  }
+}
+
+// A network stand-in that answers per test and keeps the questions in order.
+class NetworkStandIn : public ContentRecipe::NetworkQuestions {
+ public:
+  NetworkStandIn(bool networkGame, bool server) : networkGame(networkGame), server(server) {
+    ContentRecipe::SetNetworkQuestions(this);
+  }
+  ~NetworkStandIn() override { ContentRecipe::SetNetworkQuestions(nullptr); }
+  bool IsNetworkGame() override {
+    asked += 'N';
+    return networkGame;
+  }
+  bool IsServer() override {
+    asked += 'S';
+    return server;
+  }
+  std::string asked;
+
+ private:
+  bool networkGame;
+  bool server;
+};
+
+// Without content every builder still asks the joint question, once: 54
+// questions over the eighteen levels, "is it the server" only after "is it a
+// network game" said yes.
+TEST_F(BuiltContentTest, EveryBuilderAsksItsJointQuestionOnce) {
+  factory->gameContent = false;
+  for (const bool networkGame : {false, true}) {
+    NetworkStandIn network(networkGame, false);
+    for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) Build(index);
+    std::string expected;
+    for (int i = 0; i < 54; ++i) expected += networkGame ? "NS" : "N";
+    EXPECT_EQ(network.asked, expected);
+  }
+}
+
+// The questions a layer's rows ask: one per collision object and one per
+// body, each where the recipe makes it, then the layer's joint question.
+int QuestionsOf(const Content::LayerTable& table) {
+  int questions = 1;
+  for (int i = 0; i < table.count; ++i) {
+    if (const Content::SpriteRow* sprite = table.rows[i].sprite) questions += sprite->collides + (sprite->body != nullptr);
+  }
+  return questions;
+}
+
+// A client gets every object with its values but without collision objects
+// and bodies; a server builds as a single game does.
+TEST_F(BuiltContentTest, AClientBuildsEveryObjectWithoutCollisionOrBody) {
+  for (const bool server : {false, true}) {
+    SCOPED_TRACE(server ? "server" : "client");
+    for (const std::uint32_t index : {1u, 8u}) {
+      NetworkStandIn network(true, server);
+      Core::SmartPtr<Vantrel::Level> level = Build(index);
+      int questions = 0;
+      for (int layer = 0; layer < Content::LayerCount; ++layer) {
+        const Content::LayerTable* table = Content::LevelLayers[index][layer];
+        questions += table ? QuestionsOf(*table) : 1;
+        if (!table) continue;
+        for (int i = 0; i < table->count; ++i) {
+          const Content::SpriteRow* row = table->rows[i].sprite;
+          if (!row) continue;
+          SCOPED_TRACE(row->name);
+          auto* sprite = static_cast<Vantrel::Sprite*>(ContentSlots::Read(ContentSlots::FirstSlot(index, layer) + i));
+          ASSERT_NE(sprite, nullptr);
+          EXPECT_EQ(sprite->GetCollisionActorIndex(), row->actor);
+          EXPECT_EQ(sprite->GetPositionX(), row->x);
+          EXPECT_EQ(sprite->GetVisible(), row->visible);
+          EXPECT_EQ(sprite->GetCollisionId() != 0, server && row->collides);
+          EXPECT_EQ(sprite->GetPhysicsId() != 0, server && row->body);
+          if (row->body && !server) {
+            EXPECT_EQ(sprite->GetCenter().x, 0.0f);
+            EXPECT_EQ(sprite->GetCenter().y, 0.0f);
+          }
+        }
+      }
+      std::string expected;
+      for (int i = 0; i < questions; ++i) expected += "NS";
+      EXPECT_EQ(network.asked, expected);
+      level = nullptr;
+    }
+  }
+}
+
+// A layer of chain pieces: a link without a body, the anchor and the
+// platform with bodies, joined by a refused nail, the anchor's nail to the
+// world, a hinge of the platform on the world and a nail on two bodies.
+namespace chain {
+
+constexpr Content::Animation Sheet[] = {{"CHAIN", 1, 1, {Content::One}}};
+constexpr Content::Body Anchored{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Content::Body Falling{100.0f, 30.0f, 0.0f, 0.0f, 9.8f};
+constexpr Content::SpriteRow Link = Content::Of(Content::SpriteClass::ChainPlatform, "chainR1", Sheet, 73, -92, 140, 3.1f);
+constexpr Content::SpriteRow Main = Content::Physical(
+    Content::Of(Content::SpriteClass::ChainPlatform, "chainMain", Sheet, 74, -107, 154, 3.1f), Anchored);
+constexpr Content::SpriteRow Plat = Content::Physical(
+    Content::Of(Content::SpriteClass::ChainPlatform, "chainPlat", Sheet, 75, -124, 24, 3.2f), Falling);
+constexpr Content::LayerRow Rows[] = {Content::Row(Link), Content::Row(Main), Content::Row(Plat)};
+
+constexpr Content::RowRef LinkRow = Content::SpriteAt(0, "chainR1", Content::SpriteClass::ChainPlatform);
+constexpr Content::RowRef MainRow = Content::SpriteAt(1, "chainMain", Content::SpriteClass::ChainPlatform);
+constexpr Content::RowRef PlatRow = Content::SpriteAt(2, "chainPlat", Content::SpriteClass::ChainPlatform);
+constexpr Content::JointRow Joints[] = {
+    {Content::JointKind::Nail, LinkRow, Content::StaticBody, -93.0f, 59.0f, 0.0f, 1.0f},
+    {Content::JointKind::Nail, MainRow, Content::StaticBody, -109.0f, 155.0f, 0.0f, 1.0f},
+    {Content::JointKind::Hinge, PlatRow, Content::StaticBody, -15.0f, -73.0f, 45.0f, 1.0f},
+    {Content::JointKind::Nail, MainRow, PlatRow, -115.0f, 90.0f, 0.0f, 1.0f},
+};
+constexpr Content::LayerTable Layer = Content::Table(Rows, Joints);
+static_assert(Content::JointsNameTheirRows(Layer), "the fixture's joints name their rows");
+
+}  // namespace chain
+
+TEST_F(BuiltContentTest, JointsJoinTheBodiesOfTheirRowsAndAClientMakesNone) {
+  factory->gameContent = false;
+  factory->rows = [](std::uint32_t index, int layer) { return index == 4 && layer == 1 ? &chain::Layer : nullptr; };
+  Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
+  const int first = ContentSlots::FirstSlot(4, 1);
+  {
+    Core::SmartPtr<Vantrel::Level> level = Build(4);
+    const int main = ContentSlots::Read(first + 1)->GetPhysicsId();
+    const int plat = ContentSlots::Read(first + 2)->GetPhysicsId();
+    ASSERT_NE(main, 0);
+    ASSERT_NE(plat, 0);
+    // The link has no body: its nail has no side to hold and is refused.
+    ASSERT_EQ(physics.GetJoints().size(), 3u);
+    auto* nail = dynamic_cast<Physics2D::JointNail*>(physics.GetJoints()[0].Get());
+    auto* hinge = dynamic_cast<Physics2D::JointHinge*>(physics.GetJoints()[1].Get());
+    ASSERT_NE(nail, nullptr);
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_EQ(dynamic_cast<Physics2D::JointHinge*>(nail), nullptr);
+    EXPECT_EQ(nail->GetWorldAnchor1().x, -109.0f);
+    EXPECT_EQ(nail->GetWorldAnchor1().y, 155.0f);
+    EXPECT_EQ(hinge->GetAngleLimit(), 45.0f);
+    EXPECT_NE(dynamic_cast<Physics2D::JointNail*>(physics.GetJoints()[2].Get()), nullptr);
+    level = nullptr;
+  }
+  physics.Reset();
+  NetworkStandIn client(true, false);
+  Core::SmartPtr<Vantrel::Level> level = Build(4);
+  EXPECT_TRUE(physics.GetJoints().empty());
+  EXPECT_EQ(ContentSlots::Read(first + 1)->GetPhysicsId(), 0);
+}
+
+// Play-time effects take the slots set aside for them: the shell's trail and
+// flash those of Level_1's "shellPS" and "forceField", the hinge blur
+// Level_9's "hingeEff", whatever level runs. A slot answers while its
+// effect lives and is cleared at the next change.
+TEST_F(BuiltContentTest, PlayTimeEffectsLiveInTheirSlotsUntilTheyGoOrTheLevelChanges) {
+  GoTo("Level_2");
+  Core::SmartPtr<BulletClass> shell(BulletClass::BulletClassFromAnimations({}));
+  shell->SetPosition(40.0f, 20.0f);
+  shell->CreateBlastEffect();
+  shell->CreateTrail();
+  Core::SmartPtr<PusherClass> pusher(PusherClass::PusherClassFromAnimations({}));
+  pusher->SpawnHingeEffect(0.0f);
+  Vantrel::Layer& play = *game->GetCurrentLevel()->GetLayer(1);
+  EXPECT_EQ(ContentSlots::Read(ContentSlots::ForceField), play.FindObjectByName<Vantrel::ParticleSystem>("forceField"));
+  EXPECT_EQ(ContentSlots::Read(ContentSlots::ShellPS), play.FindObjectByName<Vantrel::ParticleSystem>("shellPSCopy"));
+  EXPECT_EQ(ContentSlots::Read(ContentSlots::HingeEff), play.FindObjectByName<Vantrel::ParticleSystem>("hingeEff"));
+  ASSERT_NE(ContentSlots::Read(ContentSlots::ForceField), nullptr);
+
+  // The flash spends its one particle and removes itself.
+  int frames = 0;
+  while (ContentSlots::Read(ContentSlots::ForceField) && frames < 40) {
+    harness->StepFrame();
+    ++frames;
+  }
+  EXPECT_LT(frames, 40);
+  EXPECT_EQ(play.FindObjectByName<Vantrel::ParticleSystem>("forceField"), nullptr);
+
+  shell->CreateBlastEffect();
+  ASSERT_NE(ContentSlots::Read(ContentSlots::ForceField), nullptr);
+  GoTo("Level_3");
+  EXPECT_EQ(ContentSlots::Peek(ContentSlots::ForceField), nullptr);
+  EXPECT_EQ(ContentSlots::Peek(ContentSlots::HingeEff), nullptr);
 }
 
 }  // namespace
