@@ -82,6 +82,8 @@ struct SpriteRow {
   float scaleY = 1.0f;
   // Null for an object without a rigid body.
   const Body* body = nullptr;
+  // The animation the object starts in, at its first frame.
+  int animationIndex = 0;
 };
 
 struct TextRow {
@@ -298,6 +300,11 @@ constexpr SpriteRow Hidden(SpriteRow row) {
 
 constexpr SpriteRow Stopped(SpriteRow row) {
   row.playing = false;
+  return row;
+}
+
+constexpr SpriteRow StartingIn(SpriteRow row, int animationIndex) {
+  row.animationIndex = animationIndex;
   return row;
 }
 

@@ -146,7 +146,7 @@ void BuildSprite(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::
     sprite.SetOpacity(row.opacity);
     sprite.SetPlaying(row.playing);
     sprite.SetPosition(row.x, row.y);
-    sprite.SetCurrentAnimationIndex(0, false);
+    sprite.SetCurrentAnimationIndex(row.animationIndex, false);
     sprite.SetCurrentFrameIndex(0, false);
     sprite.SetLoop(row.loop);
     sprite.SetAnimationSpeed(1.0f);

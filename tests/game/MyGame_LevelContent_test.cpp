@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
 #include "Collision_DynamicObject.h"
+#include "Core_Random.h"
 #include "Collision_Engine.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_ContentSlots.h"
@@ -237,6 +239,10 @@ class BuiltContentTest : public MyGameTestBase {
     return Core::SmartPtr<Vantrel::Level>(factory->CreateLevel(index));
   }
 
+  // The figures of Level_1's five particle systems right after a build from
+  // a seed.
+  std::vector<std::uint32_t> Level1ParticleFigures(std::uint32_t seed);
+
   const Collision2D::DynamicObject* CollisionOf(const Vantrel::GameObject& object) const {
     return object.GetCollisionId() ? game->GetCollisionEngine()->GetDynamicObject(object.GetCollisionId()) : nullptr;
   }
@@ -256,6 +262,8 @@ class BuiltContentTest : public MyGameTestBase {
     EXPECT_EQ(sprite.GetZOrder(), row.z);
     EXPECT_EQ(sprite.GetVisible(), row.visible);
     EXPECT_EQ(sprite.IsPlaying(), row.playing);
+    EXPECT_EQ(sprite.GetCurrentAnimationIndex(), row.animationIndex);
+    EXPECT_EQ(sprite.GetCurrentFrameIndex(), 0);
     EXPECT_EQ(sprite.GetLoop(), row.loop);
     EXPECT_EQ(sprite.GetOpacity(), row.opacity);
     EXPECT_EQ(sprite.GetScaleX(), row.scaleX);
@@ -522,6 +530,72 @@ TEST_F(BuiltContentTest, PlayTimeEffectsLiveInTheirSlotsUntilTheyGoOrTheLevelCha
   GoTo("Level_3");
   EXPECT_EQ(ContentSlots::Peek(ContentSlots::ForceField), nullptr);
   EXPECT_EQ(ContentSlots::Peek(ContentSlots::HingeEff), nullptr);
+}
+
+// A row may start its object in a later animation: at its first frame, with
+// the row's playing and loop.
+namespace tenth {
+
+constexpr Content::Animation Sheets[] = {
+    {"IDLE", 1, 1, {Content::One}},   {"WALK", 2, 1, {{2, 0.1f}}}, {"A2", 1, 1, {Content::One}},
+    {"A3", 1, 1, {Content::One}},     {"A4", 1, 1, {Content::One}}, {"A5", 1, 1, {Content::One}},
+    {"A6", 1, 1, {Content::One}},     {"A7", 1, 1, {Content::One}}, {"A8", 1, 1, {Content::One}},
+    {"idleIntro", 3, 1, {{3, 0.2f}}},
+};
+constexpr Content::SpriteRow Pusher =
+    Content::StartingIn(Content::Of(Content::SpriteClass::Pusher, "pusher", Sheets, 80, 10.0f, 20.0f, 0.1f), 9);
+constexpr Content::SpriteRow Still = Content::Stopped(Content::StartingIn(Content::Plain("still", Sheets, 80, 0, 0, 0), 1));
+constexpr Content::LayerRow Rows[] = {Content::Row(Pusher), Content::Row(Still)};
+constexpr Content::LayerTable Layer = Content::Table(Rows);
+
+}  // namespace tenth
+
+TEST_F(BuiltContentTest, ARowStartsItsObjectInTheAnimationItNames) {
+  factory->gameContent = false;
+  factory->rows = [](std::uint32_t index, int layer) { return index == 15 && layer == 1 ? &tenth::Layer : nullptr; };
+  Core::SmartPtr<Vantrel::Level> level = Build(15);
+  const int first = ContentSlots::FirstSlot(15, 1);
+  for (int i = 0; i < tenth::Layer.count; ++i) {
+    auto* sprite = static_cast<Vantrel::Sprite*>(ContentSlots::Read(first + i));
+    ASSERT_NE(sprite, nullptr);
+    ExpectSprite(*sprite, *tenth::Rows[i].sprite, false);
+  }
+  EXPECT_STREQ(static_cast<Vantrel::Sprite*>(ContentSlots::Read(first))->GetCurrentAnimationName().c_str(), "idleIntro");
+}
+
+std::uint32_t ParticleFigure(const Vantrel::ParticleSystem& system) {
+  std::uint32_t hash = 0x811c9dc5u;
+  auto put = [&hash](float value) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    for (unsigned char b : bytes) hash = (hash ^ b) * 0x01000193u;
+  };
+  for (const auto& p : system.GetParticles()) {
+    for (float v : {p.position.x, p.position.y, p.velocity.x, p.velocity.y, p.startingColor.r, p.startingColor.a,
+                    p.endingColor.g, p.startingScale.x, p.endingScale.y, p.rotation, p.rotationSpeed, p.lifetime,
+                    p.age})
+      put(v);
+    put(p.alive ? 1.0f : 0.0f);
+  }
+  return hash;
+}
+
+std::vector<std::uint32_t> BuiltContentTest::Level1ParticleFigures(std::uint32_t seed) {
+  Core::SeedRand(seed);
+  Core::SmartPtr<Vantrel::Level> level = Build(1);
+  std::vector<std::uint32_t> figures;
+  for (int row = 25; row < 30; ++row) {
+    auto* system = dynamic_cast<Vantrel::ParticleSystem*>(ContentSlots::Read(ContentSlots::FirstSlot(1, 1) + row));
+    figures.push_back(system ? ParticleFigure(*system) : 0u);
+  }
+  return figures;
+}
+
+TEST_F(BuiltContentTest, TwoBuildsFromOneSeedGiveTheSameParticles) {
+  const std::vector<std::uint32_t> first = Level1ParticleFigures(1);
+  EXPECT_EQ(Level1ParticleFigures(1), first);
+  // The steam is warmed up from the generator, so another seed shows.
+  EXPECT_NE(Level1ParticleFigures(2)[1], first[1]);
 }
 
 }  // namespace
