@@ -8,16 +8,23 @@
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
 #include "Collision_DynamicObject.h"
-#include "Core_Random.h"
 #include "Collision_Engine.h"
+#include "Core_Allocator.h"
+#include "Core_Random.h"
+#include "MyGame_ArmClass.h"
 #include "MyGame_BulletClass.h"
+#include "MyGame_CollectClass.h"
 #include "MyGame_ContentSlots.h"
 #include "MyGame_LevelTables.h"
+#include "MyGame_MouseMenuClass.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_SoundFXClass.h"
+#include "MyGame_TrackerClass.h"
 #include "Physics_Engine.h"
+#include "Physics_GravityForce.h"
 #include "Physics_JointHinge.h"
 #include "Physics_JointNail.h"
+#include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
@@ -166,25 +173,55 @@ TEST_F(LevelContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
 // CreateLevel, every slot is null (none names a released object) and a
 // build after it is whole. Under AddressSanitizer this also shows that the
 // half-built objects are freed.
+// The pools' chunks of every kind a build allocates: a block lost at each
+// failed build shows, after enough of them, as a further chunk.
+std::vector<int> ContentChunkCounts() {
+  const std::size_t sizes[] = {
+      sizeof(Vantrel::Sprite),         sizeof(PusherClass),         sizeof(BulletClass),
+      sizeof(ArmClass),                sizeof(CollectClass),        sizeof(TrackerClass),
+      sizeof(MouseMenuClass),          sizeof(Vantrel::Text),       sizeof(Vantrel::Sound),
+      sizeof(SoundFXClass),            sizeof(Vantrel::ParticleSystem), sizeof(Vantrel::PointEmitter),
+      sizeof(Vantrel::LineEmitter),    sizeof(Collision2D::DynamicObject), sizeof(Vantrel::SpriteAnimation),
+      sizeof(Physics2D::GravityForce),
+  };
+  std::vector<int> counts;
+  for (const std::size_t size : sizes) counts.push_back(Core::MemoryPool::GetChunkCount(size));
+  return counts;
+}
+
 TEST_F(LevelContentTest, AnAllocationFailingAnywhereInLevel1LeavesNoSlotBehind) {
   ContentRecipe::FailAllocation(0);
   Core::SmartPtr<Vantrel::Level> whole(factory->CreateLevel(1));
   const long long total = ContentRecipe::Allocations();
   ASSERT_GT(total, 44);
   whole = nullptr;
-  for (long long n = 1; n <= total; ++n) {
-    SCOPED_TRACE(n);
-    game->ClearCollisionAssets();
-    ContentRecipe::FailAllocation(n);
-    EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
-    ContentRecipe::FailAllocation(0);
-    EXPECT_EQ(ContentSlots::CountFilled(), 0);
-    for (int slot = 0; slot < ContentSlots::SlotCount; ++slot) ASSERT_EQ(ContentSlots::Peek(slot), nullptr);
-  }
+  const auto failEveryAllocation = [&] {
+    for (long long n = 1; n <= total; ++n) {
+      SCOPED_TRACE(n);
+      // As a level change does: the collision engine keeps each layer's
+      // collision layer until it is cleared.
+      game->GetCollisionEngine()->Clear();
+      game->GetPhysicsEngine()->Reset();
+      game->ClearCollisionAssets();
+      ContentRecipe::FailAllocation(n);
+      EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+      ContentRecipe::FailAllocation(0);
+      EXPECT_EQ(ContentSlots::CountFilled(), 0);
+      for (int slot = 0; slot < ContentSlots::SlotCount; ++slot) ASSERT_EQ(ContentSlots::Peek(slot), nullptr);
+    }
+  };
+  failEveryAllocation();
+  // Two more rounds lose, if anything, more blocks than a chunk holds.
+  const std::vector<int> chunks = ContentChunkCounts();
+  ASSERT_GT(2 * total, Core::ElementsPerChunk);
+  failEveryAllocation();
+  failEveryAllocation();
+  EXPECT_EQ(ContentChunkCounts(), chunks);
   game->ClearCollisionAssets();
   GoTo("Level_1");
   EXPECT_EQ(ContentSlots::CountFilled(), 44);
 }
+
 
 // The opening's caption rides on its pusher, which falls under its own
 // gravity while "filler" floats.
