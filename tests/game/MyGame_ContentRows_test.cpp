@@ -84,7 +84,9 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
 
 // FNV-1a over what a row states (names and strings with their terminator,
 // integers and floats as their four bytes), row after row: the figure a
-// one-off reading of the tables of the specification gave per layer.
+// one-off reading of the tables of the specification gave per layer. A
+// particle system's row counts by its name; its numbers are held by the
+// built-layer tests.
 class RowHash {
  public:
   std::uint32_t Layer(const Content::LayerTable& table) {
@@ -117,6 +119,11 @@ class RowHash {
       Flag(sprite->visible);
       Flag(sprite->playing);
       Flag(sprite->testedWhenIdle);
+      Float(sprite->scaleX);
+      Float(sprite->scaleY);
+      Float(sprite->opacity);
+      Flag(sprite->geometry);
+      Float(sprite->thickness);
       for (int a = 0; a < sprite->animationCount; ++a) {
         const Content::Animation& animation = sprite->animations[a];
         Text(animation.name);
@@ -147,49 +154,65 @@ class RowHash {
 
 struct Figures {
   int level;
+  int layer;
   int count;
   std::uint32_t checksum;
   const char* names;
 };
 
-// The play levels' HUD layers as the specification's tables give them.
-const Figures hudFigures[] = {
-    {1, 14, 0x6c4880c1u,
-     "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,levelTextSquare,menu,"
-     "restart,levelSelect,returnToMain,creditsToggle,mouseCursor,loadScreen"},
-    {2, 11, 0x72ff00d7u,
-     "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
+// Every layer built from rows, as the specification's tables give it.
+const Figures layerFigures[] = {
+    {0, 1, 12, 0xcd1ac72fu,
+     "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
      "mouseCursor,loadScreen"},
-    {3, 12, 0xb048a06cu,
-     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,levelSelect,"
-     "creditsToggle,mouseCursor,loadScreen"},
-    {4, 13, 0x043dadd9u,
-     "gameLevel_txt,fadeBlack,escToPause,blackBorderHUD,level1Text,levelTextSquare,menu,restart,returnToMain,"
+    {1, 1, 30, 0x18679a5cu,
+     "orbNum_txt,photos_txt,printer_1,sky,background,doodads1,trackLine,arm,head,pusher,photo,"
+     "tutOrb1,tutOrb2,collplats,exit,doodads2,doodads3,fan,plats,doorLight,goldborder,"
+     "mouseTarget,vovoOrb,blackborder,level1Text,pusherEff,acSteam,pipeSteam,shellPS,"
+     "forceField"},
+    {8, 0, 8, 0x8ebed644u,
+     "spaceToSkip,prisonFX,ambient,speakerFX,shootFX,shellDetFX,pusherRunFX,gaspFX"},
+    {8, 1, 22, 0x728b3f83u,
+     "speaker_txt,pusher_txt,skip,background,border,blackback,filler,shell,pusher,team_logo,"
+     "teamStencil,fadeBlack,logoBG,vantrelLogo,marrowickLogo,marrowickBlur,vantrelBlur,"
+     "loadScreen,particleSystem0,pusherEff,logoFX,forceField"},
+    {1, 0, 14, 0x6abbe5fdu,
+     "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,"
+     "levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,mouseCursor,"
+     "loadScreen"},
+    {2, 0, 11, 0x434c8519u,
+     "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,"
+     "returnToMain,creditsToggle,mouseCursor,loadScreen"},
+    {3, 0, 12, 0x9881b8a1u,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {5, 12, 0x75e5bd27u,
-     "enterToSkip,escToPause,fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,"
-     "mouseCursor,level1Text,loadScreen"},
-    {6, 12, 0x1071edeeu,
-     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,levelSelect,"
-     "creditsToggle,mouseCursor,loadScreen"},
-    {9, 12, 0xcd3b1907u,
-     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,levelSelect,"
-     "creditsToggle,mouseCursor,loadScreen"},
-    {10, 12, 0x07e6394cu,
-     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,levelSelect,"
-     "creditsToggle,mouseCursor,loadScreen"},
-    {12, 12, 0xa4fd172du,
-     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,levelSelect,restart,"
-     "creditsToggle,mouseCursor,loadScreen"},
-    {14, 12, 0x8f6061afu,
-     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,levelSelect,"
-     "creditsToggle,mouseCursor,loadScreen"},
+    {4, 0, 13, 0xb999dd75u,
+     "gameLevel_txt,fadeBlack,escToPause,blackBorderHUD,level1Text,levelTextSquare,menu,"
+     "restart,returnToMain,levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {5, 0, 12, 0x93c12d0fu,
+     "enterToSkip,escToPause,fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,"
+     "creditsToggle,mouseCursor,level1Text,loadScreen"},
+    {6, 0, 12, 0x3c382673u,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
+     "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {9, 0, 12, 0xe545050eu,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
+     "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {10, 0, 12, 0x10a594cfu,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
+     "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {12, 0, 12, 0x395d14d8u,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,"
+     "levelSelect,restart,creditsToggle,mouseCursor,loadScreen"},
+    {14, 0, 12, 0x0879b604u,
+     "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
+     "levelSelect,creditsToggle,mouseCursor,loadScreen"},
 };
 
-TEST(ContentRowsTest, HudLayersMatchTheirExtractedFigures) {
-  for (const Figures& figures : hudFigures) {
-    SCOPED_TRACE(figures.level);
-    const Content::LayerTable* table = Content::LevelLayers[figures.level][0];
+TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {
+  for (const Figures& figures : layerFigures) {
+    SCOPED_TRACE("level " + std::to_string(figures.level) + " layer " + std::to_string(figures.layer));
+    const Content::LayerTable* table = Content::LevelLayers[figures.level][figures.layer];
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->count, figures.count);
     std::string names;
@@ -197,6 +220,8 @@ TEST(ContentRowsTest, HudLayersMatchTheirExtractedFigures) {
     EXPECT_EQ(names, figures.names);
     EXPECT_EQ(RowHash().Layer(*table), figures.checksum);
   }
+  // Every layer with rows has its figures.
+  EXPECT_EQ(BuiltLayers().size(), std::size(layerFigures));
 }
 
 TEST(ContentRowsTest, EverySlotBelongsToOneRowOfALayer) {
