@@ -24,6 +24,7 @@
 #include "Physics_GravityForce.h"
 #include "Physics_JointHinge.h"
 #include "Physics_JointNail.h"
+#include "Physics_RigidBody.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sound.h"
@@ -308,12 +309,21 @@ class BuiltContentTest : public MyGameTestBase {
     const Collision2D::DynamicObject* collision = CollisionOf(sprite);
     ASSERT_EQ(collision != nullptr, row.collides);
     if (collision) {
+      // Registered before the object had its place, and moved there with it
+      // (the shapes stand about the object's centre).
+      EXPECT_EQ(collision->GetPosition().x + sprite.GetCenter().x, row.x);
+      EXPECT_EQ(collision->GetPosition().y + sprite.GetCenter().y, row.y);
       EXPECT_EQ(collision->GetUpdateOnIdle(), row.testedWhenIdle);
       EXPECT_EQ(collision->GetCollisionType(), row.geometry ? 1 : 0);
       EXPECT_EQ(collision->GetCollisionThickness(), row.thickness);
     }
     EXPECT_EQ(sprite.GetPhysicsId() != 0, row.body != nullptr);
     if (row.body) {
+      // Made after the object's place was set: the body starts there.
+      const Core::SmartPtr<Physics2D::RigidBody> body = game->GetPhysicsEngine()->GetRigidBody(sprite.GetPhysicsId());
+      ASSERT_NE(body.Get(), nullptr);
+      EXPECT_EQ(body->GetPosition().x, row.x);
+      EXPECT_EQ(body->GetPosition().y, row.y);
       EXPECT_EQ(sprite.GetCenter().x, row.body->centerX);
       EXPECT_EQ(sprite.GetCenter().y, row.body->centerY);
     }
