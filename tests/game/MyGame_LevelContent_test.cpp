@@ -254,23 +254,11 @@ TEST_F(LevelContentTest, MenuLayerHoldsItsTwelveRows) {
   EXPECT_FALSE(yes->IsHUDObject());
 }
 
-}  // namespace
-
-namespace {
-
-using MyGameTest::MyGameTestBase;
-
 // Every object a build makes stands as its row says: in the row's order,
 // with its class, actor, frames, exact position and z, flags, collision
 // object and body.
-class BuiltContentTest : public MyGameTestBase {
+class BuiltContentTest : public LevelContentTest {
  protected:
-  void SetUp() override {
-    MyGameTestBase::SetUp();
-    Start(nullptr);
-    factory->gameContent = true;
-    harness->StepFrames(4);
-  }
 
   Core::SmartPtr<Vantrel::Level> Build(std::uint32_t index) {
     game->ClearCollisionAssets();
