@@ -39,7 +39,7 @@ void BuildJoints(const Content::LayerTable* table, int firstSlot);
 
 // Test hook: the n-th allocation the recipe makes from now on (animations,
 // objects, collision objects, forces, emitters) throws std::bad_alloc; 0
-// turns it off. Counts() gives how many the recipe has made so far.
+// turns it off. Allocations() gives how many the recipe has made since.
 void FailAllocation(long long n);
 long long Allocations();
 

@@ -69,7 +69,7 @@ class MyLevelFactory : public Vantrel::LevelFactory {
 
  protected:
   // One layer's content: the table's objects, the joint question (asked by
-  // every layer, answered only where the layer has joints), then the
+  // every layer) with the table's joints where it allows them, then the
   // static-collision file. Tests put their own objects in here.
   virtual void BuildContent(std::uint32_t index, int layer);
   // The rows of one layer; null for none. Tests of single classes put their

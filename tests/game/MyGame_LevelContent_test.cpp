@@ -239,6 +239,12 @@ TEST_F(LevelContentTest, OpeningCaptionFollowsItsPusher) {
   auto* ambient = Layer(0).FindObjectByName<Vantrel::Sound>("ambient");
   ASSERT_NE(ambient, nullptr);
   EXPECT_FALSE(ambient->IsPlaying());
+
+  // Carried 100 units right, the pusher takes its caption along.
+  const float captionX = caption->GetPositionX();
+  pusher->SetPosition(pusher->GetPositionX() + 100.0f, pusher->GetPositionY());
+  harness->StepFrame();
+  EXPECT_NEAR(caption->GetPositionX() - captionX, 100.0f, 1.0f);
 }
 
 TEST_F(LevelContentTest, MenuLayerHoldsItsTwelveRows) {
