@@ -303,6 +303,12 @@ constexpr SpriteRow Stopped(SpriteRow row) {
   return row;
 }
 
+// The object names its actor but is given no collision object.
+constexpr SpriteRow WithoutCollision(SpriteRow row) {
+  row.collides = false;
+  return row;
+}
+
 constexpr SpriteRow StartingIn(SpriteRow row, int animationIndex) {
   row.animationIndex = animationIndex;
   return row;

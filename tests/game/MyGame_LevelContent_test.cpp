@@ -574,7 +574,8 @@ TEST_F(BuiltContentTest, PlayTimeEffectsLiveInTheirSlotsUntilTheyGoOrTheLevelCha
 }
 
 // A row may start its object in a later animation: at its first frame, with
-// the row's playing and loop.
+// the row's playing and loop; and a row may name an actor without a
+// collision object and still have a body.
 namespace tenth {
 
 constexpr Content::Animation Sheets[] = {
@@ -586,12 +587,17 @@ constexpr Content::Animation Sheets[] = {
 constexpr Content::SpriteRow Pusher =
     Content::StartingIn(Content::Of(Content::SpriteClass::Pusher, "pusher", Sheets, 80, 10.0f, 20.0f, 0.1f), 9);
 constexpr Content::SpriteRow Still = Content::Stopped(Content::StartingIn(Content::Plain("still", Sheets, 80, 0, 0, 0), 1));
-constexpr Content::LayerRow Rows[] = {Content::Row(Pusher), Content::Row(Still)};
+constexpr Content::Body Swinging{5.0f, 30.0f, 0.0f, 0.0f, 0.0f};
+constexpr Content::SpriteRow Unseen = Content::Physical(
+    Content::Hidden(Content::WithoutCollision(Content::Of(Content::SpriteClass::Hinge, "hingeTemp", Sheets, 80, -15.0f,
+                                                          -73.0f, -0.2f))),
+    Swinging);
+constexpr Content::LayerRow Rows[] = {Content::Row(Pusher), Content::Row(Still), Content::Row(Unseen)};
 constexpr Content::LayerTable Layer = Content::Table(Rows);
 
 }  // namespace tenth
 
-TEST_F(BuiltContentTest, ARowStartsItsObjectInTheAnimationItNames) {
+TEST_F(BuiltContentTest, LaterAnimationsAndRowsWithoutCollisionBuildAsTheyStand) {
   factory->gameContent = false;
   factory->rows = [](std::uint32_t index, int layer) { return index == 15 && layer == 1 ? &tenth::Layer : nullptr; };
   Core::SmartPtr<Vantrel::Level> level = Build(15);
