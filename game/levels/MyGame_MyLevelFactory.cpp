@@ -4,6 +4,9 @@
 #include "MyGame_CameraAltEndLvlClass.h"
 #include "MyGame_CameraEndLvlClass.h"
 #include "MyGame_CollisionShapeLibrary.h"
+#include "MyGame_ContentRecipe.h"
+#include "MyGame_ContentSlots.h"
+#include "MyGame_LevelTables.h"
 #include "MyGame_EndClass.h"
 #include "MyGame_EndCreditsClass.h"
 #include "MyGame_IntroClass.h"
@@ -74,10 +77,12 @@ Vantrel::Camera* MakeCamera(float fieldOfView) {
 
 Vantrel::Camera* PlainCamera(float fieldOfView) { return ENGINE_NEW Vantrel::Camera(fieldOfView); }
 
-// The opening's caption rides on its pusher.
-void MountPusherText(MyLevelFactory& factory) {
-  auto* pusher = factory.layer1->FindObjectByName<Vantrel::Sprite>("pusher");
-  auto* caption = factory.layer1->FindObjectByName<Vantrel::Text>("pusher_txt");
+// The opening's caption rides on its pusher: both through the slots of their
+// rows, so the link is to the objects this build made.
+void MountPusherText(MyLevelFactory&) {
+  constexpr int first = ContentSlots::FirstSlot(8, 1);
+  Vantrel::GameObject* pusher = ContentSlots::Read(first + OpeningRows::Pusher.index);
+  Vantrel::GameObject* caption = ContentSlots::Read(first + OpeningRows::PusherText.index);
   if (pusher && caption) pusher->Mount(caption);
 }
 
@@ -172,6 +177,7 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
   const LevelRow& row = levelTable[index];
   Core::SmartPtr<Vantrel::Level> level(CreateLevelObject(index));
   levels[index] = level;
+  ContentSlots::SetLevel(level);
   level->SetName(row.name);
   level->SetClearBackBuffer(row.clearBackBuffer);
   if (row.clearBackBuffer) {
@@ -216,9 +222,17 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
 Vantrel::Level* MyLevelFactory::CreateLevelObject(std::uint32_t index) { return levelTable[index].createLevel(); }
 
 void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
-  if (const ContentBuilder build = levelContent[index][layer]) build(*this);
   Vantrel::Layer* const target[LayerCount] = {hudLayer, layer1, layer2};
+  const int firstSlot = ContentSlots::FirstSlot(static_cast<int>(index), layer);
+  const Content::LayerTable* table = LayerContent(index, layer);
+  if (table) ContentRecipe::BuildLayer(*this, *target[layer], *table, firstSlot);
+  // Every layer asks, with joints or without, so a client asks as a server does.
+  ContentRecipe::BuildJoints(table, firstSlot);
   target[layer]->ReadInformation_StaticCollision(StaticCollisionPath(index, layer));
+}
+
+const Content::LayerTable* MyLevelFactory::LayerContent(std::uint32_t index, int layer) const {
+  return Content::LevelLayers[index][layer];
 }
 
 void MyLevelFactory::ResetLevelObjects() {
@@ -227,6 +241,7 @@ void MyLevelFactory::ResetLevelObjects() {
 }
 
 void MyLevelFactory::ForgetLevelObjects() {
+  ContentSlots::SetLevel(nullptr);
   for (Vantrel::Camera*& entry : levelCameras) entry = nullptr;
   for (Vantrel::Level*& entry : levels) entry = nullptr;
   viewport = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Core_String.h"
 #include "MyGame_CollisionActorTable.h"
+#include "MyGame_ContentRows.h"
 #include "Vantrel_LevelFactory.h"
 
 namespace Collision2D {
@@ -30,8 +31,6 @@ class MyLevelFactory : public Vantrel::LevelFactory {
  public:
   static constexpr std::uint32_t LevelCount = 18;
   static constexpr int LayerCount = 3;
-  // Makes the objects of one layer of one level into hudLayer, layer1 or layer2.
-  using ContentBuilder = void (*)(MyLevelFactory& factory);
 
   // The level table's name of the index (the index order is not the order of
   // play); null outside the table.
@@ -69,17 +68,18 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   Vantrel::Level* levels[LevelCount] = {};
 
  protected:
-  // One layer's content: the table's objects, then the static-collision file.
-  // Tests put their own objects in here.
+  // One layer's content: the table's objects, the joint question (asked by
+  // every layer) with the table's joints where it allows them, then the
+  // static-collision file. Tests put their own objects in here.
   virtual void BuildContent(std::uint32_t index, int layer);
+  // The rows of one layer; null for none. Tests of single classes put their
+  // own scenes in place of the game's content here.
+  virtual const Content::LayerTable* LayerContent(std::uint32_t index, int layer) const;
   // The level object of its class, before anything else of the level.
   // Tests put their own level classes in here.
   virtual Vantrel::Level* CreateLevelObject(std::uint32_t index);
 
  private:
-  // The content table, by level index and layer number (HUD, "layer1", "layer2").
-  static const ContentBuilder levelContent[LevelCount][LayerCount];
-
   Vantrel::Level* BuildLevel(std::uint32_t index);
   // Every per-level pointer back to null; the actors stay.
   void ForgetLevelObjects();

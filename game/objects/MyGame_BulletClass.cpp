@@ -6,6 +6,7 @@
 #include "Input_Mouse.h"
 #include "Math_Color.h"
 #include "MyGame_ArmClass.h"
+#include "MyGame_ContentSlots.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleEffects.h"
@@ -179,13 +180,13 @@ void BulletClass::PlaceAtArm() {
 // shell detonated and shows one particle growing from 0.1 to 8 times its
 // size in 0.25 s while it fades.
 void BulletClass::CreateTrail() {
-  Vantrel::ParticleSystem* system = GameEffects::Spawn(TrailRecipe, GetPosition());
+  Vantrel::ParticleSystem* system = GameEffects::Spawn(TrailRecipe, GetPosition(), ContentSlots::ShellPS);
   if (!system) return;
   trail = system;
   Mount(system);
 }
 
-void BulletClass::CreateBlastEffect() { GameEffects::Spawn(BlastRecipe, GetPosition()); }
+void BulletClass::CreateBlastEffect() { GameEffects::Spawn(BlastRecipe, GetPosition(), ContentSlots::ForceField); }
 
 void BulletClass::CountJuggle() {
   Vantrel::Text* text = Find<Vantrel::Text>("juggleText");

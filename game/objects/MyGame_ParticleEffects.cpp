@@ -1,6 +1,7 @@
 #include "MyGame_ParticleEffects.h"
 
 #include "Core_String.h"
+#include "MyGame_ContentSlots.h"
 #include "MyGame_ParticleTextures.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
@@ -22,7 +23,7 @@ Vantrel::Layer* PlayLayer() {
   return level ? level->GetLayer(1) : nullptr;
 }
 
-Vantrel::ParticleSystem* Spawn(const Recipe& recipe, const Math::Point2D& position) {
+Vantrel::ParticleSystem* Spawn(const Recipe& recipe, const Math::Point2D& position, int slot) {
   Vantrel::Layer* layer = PlayLayer();
   if (!layer) return nullptr;
   const Core::SmartPtr<Vantrel::PointEmitter> emitter(ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f)));
@@ -56,7 +57,9 @@ Vantrel::ParticleSystem* Spawn(const Recipe& recipe, const Math::Point2D& positi
   effect->SetParticleEndingScale(recipe.endingScale, recipe.endingScale);
   effect->SetUseLocalCoordinates(false);
   effect->WarmUp(0.0f);
-  return layer->AddGameObject(effect.Get(), false, nullptr) ? effect.Get() : nullptr;
+  if (!layer->AddGameObject(effect.Get(), false, nullptr)) return nullptr;
+  if (slot >= 0) ContentSlots::Write(slot, effect.Get());
+  return effect.Get();
 }
 
 }  // namespace GameEffects

@@ -52,6 +52,8 @@ Vantrel::Layer* PlayLayer();
 
 // The effect made at `position` and added to PlayLayer (not networked, no
 // owner); null, and nothing made, without that layer or when it refuses it.
-Vantrel::ParticleSystem* Spawn(const Recipe& recipe, const Math::Point2D& position);
+// A made effect is written to the level content's slot `slot` where one is
+// given, in place of what the slot held.
+Vantrel::ParticleSystem* Spawn(const Recipe& recipe, const Math::Point2D& position, int slot = -1);
 
 }  // namespace GameEffects

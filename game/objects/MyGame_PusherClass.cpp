@@ -6,6 +6,7 @@
 #include "Math_Vector2D.h"
 #include "MyGame_ArmClass.h"
 #include "MyGame_ChainPlatformClass.h"
+#include "MyGame_ContentSlots.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleEffects.h"
@@ -314,5 +315,5 @@ void PusherClass::SpawnHingeEffect(float) {
       Math::Color(1.0f, 1.0f, 1.0f, 0.0f), Math::Color(1.0f, 1.0f, 1.0f, 0.4f),  // colours
       0.4f, 0.4f, 4.0f, Vantrel::ParticleSystem::SpinAtDrawnSpeed,              // particle life, spin
       Math::Vector2D(1.0f, 1.0f), Math::Vector2D(1.0f, 1.0f)};                   // scales
-  GameEffects::Spawn(hingeBlur, Math::Point2D(-15.0f, -73.0f));
+  GameEffects::Spawn(hingeBlur, Math::Point2D(-15.0f, -73.0f), ContentSlots::HingeEff);
 }

@@ -41,8 +41,20 @@ class FixtureFactory : public MyLevelFactory {
 
   Content content;
   LevelObject levelObject;
+  // Off: the levels hold only the test's objects (and their static
+  // collision), so a test of one class meets no object of the game's own.
+  bool gameContent = false;
+  // Where it answers rows, a layer is built from them in place of the game's.
+  using Rows = std::function<const ::Content::LayerTable*(std::uint32_t index, int layer)>;
+  Rows rows;
 
  protected:
+  const ::Content::LayerTable* LayerContent(std::uint32_t index, int layer) const override {
+    if (rows) {
+      if (const ::Content::LayerTable* table = rows(index, layer)) return table;
+    }
+    return gameContent ? MyLevelFactory::LayerContent(index, layer) : nullptr;
+  }
   void BuildContent(std::uint32_t index, int layer) override {
     MyLevelFactory::BuildContent(index, layer);
     if (content) content(*this, index, layer);

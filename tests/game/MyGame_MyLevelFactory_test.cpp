@@ -323,15 +323,11 @@ TEST_F(LevelTableTest, StaticCollisionFilesAreNamedByIndexAndLayer) {
 // The opening's caption rides on its pusher, the ending's camera on its
 // frame, once the content has made them.
 TEST_F(LevelTableTest, TheOpeningAndTheEndingLinkTheirContent) {
-  Boot([](MyLevelFactory& made, std::uint32_t index, int layer) {
-    if (index == 8 && layer == 1) {
-      MyGameTest::AddSprite(*made.layer1, "pusher", true);
-      auto* caption = ENGINE_NEW Vantrel::Text("...");
-      caption->SetName("pusher_txt");
-      made.layer1->AddGameObject(caption);
-    }
+  Start([](MyLevelFactory& made, std::uint32_t index, int layer) {
     if (index == 11 && layer == 0) MyGameTest::AddSprite(*made.hudLayer, "frame", true);
   });
+  factory->gameContent = true;
+  harness->StepFrames(4);
   ASSERT_EQ(LevelName(), "Opening");
   const auto* caption = game->GetCurrentLevel()->FindObjectByName<Vantrel::Text>("pusher_txt");
   ASSERT_NE(caption, nullptr);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MyGame_ContentRows.h"
+
+// The rows of each level's layers, one file per level index N and layer M
+// (MyGame_MyLevelFactory_N_M.cpp). Only the rows: these files include nothing
+// of the engine, so the asset generator can read the same tables.
+namespace Content {
+
+constexpr int LevelCount = 18;
+constexpr int LayerCount = 3;
+
+extern const LayerTable Level0Layer1;
+extern const LayerTable Level1Layer0;
+extern const LayerTable Level1Layer1;
+extern const LayerTable Level2Layer0;
+extern const LayerTable Level3Layer0;
+extern const LayerTable Level4Layer0;
+extern const LayerTable Level5Layer0;
+extern const LayerTable Level6Layer0;
+extern const LayerTable Level8Layer0;
+extern const LayerTable Level8Layer1;
+extern const LayerTable Level9Layer0;
+extern const LayerTable Level10Layer0;
+extern const LayerTable Level12Layer0;
+extern const LayerTable Level14Layer0;
+
+// Every layer's rows by level index (the level table's order) and layer
+// number (the HUD layer, "layer1", "layer2"); null for a layer given no
+// objects. An entry's rows fill the slots from ContentSlots::FirstSlot of
+// its level and layer on.
+extern const LayerTable* const LevelLayers[LevelCount][LayerCount];
+
+}  // namespace Content
+
+// Rows of "Opening", "layer1" that the level's link step joins.
+namespace OpeningRows {
+constexpr Content::RowRef PusherText = Content::TextAt(1, "pusher_txt");
+constexpr Content::RowRef Pusher = Content::SpriteAt(8, "pusher", Content::SpriteClass::Sprite);
+}  // namespace OpeningRows
