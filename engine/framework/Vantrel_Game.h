@@ -118,8 +118,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // leaves out and the next frame solves. An application that overrides
   // them calls these first.
   // A failed Load leaves the stream failed; the caller cleans up.
-  virtual void Save(Core::File& file);
-  virtual void Load(Core::File& file);
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   // Ends and unloads the running level and empties the engines before a
   // load; neither the level index changes nor is a level made.
   void TearDownLevel();

@@ -25,6 +25,8 @@ class LuaScript : public Core::Object {
   // Compiles `path` onto the thread and keeps the chunk; a file that cannot be
   // read or compiled is reported ("Script Error") and the quit is requested.
   void Load(const char* path);
+  // The object record's Load stays reachable beside the file-name one.
+  using Core::Object::Load;
   // Runs `source`'s kept chunk: the file is not read again.
   int RunLoaded(const LuaScript& source);
   bool IsStarted() const { return started == 1; }
