@@ -133,7 +133,8 @@ class MenuScreenTest : public MyGameTestBase {
   static std::vector<std::uint8_t> ProgressBytes(const std::vector<std::int32_t>& values) {
     std::vector<std::uint8_t> bytes;
     for (std::int32_t value : values) {
-      for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b)));
+      const auto bits = static_cast<std::uint32_t>(value);
+      for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * b)));
     }
     return bytes;
   }
