@@ -199,9 +199,7 @@ void Menu::UpdateQuitPrompt() {
   const bool answered = IsClickTriggered() || IsKeyTriggered(Key::Return);
 
   if (yes) {
-    const bool over = IsCursorOver(cursor, "yesBN");
-    if (over || (selection == YesEntry && keyboardSelecting)) {
-      if (over) keyboardSelecting = 0;
+    if (IsAnswerChosen(cursor, "yesBN", YesEntry)) {
       SetLook(yes, true);
       SetLook(no, false);
       selection = YesEntry;
@@ -212,9 +210,7 @@ void Menu::UpdateQuitPrompt() {
     }
   }
   if (no) {
-    const bool over = IsCursorOver(cursor, "noBN");
-    if (over || (selection == NoAnswerEntry && keyboardSelecting)) {
-      if (over) keyboardSelecting = 0;
+    if (IsAnswerChosen(cursor, "noBN", NoAnswerEntry)) {
       SetLook(yes, false);
       SetLook(no, true);
       selection = NoAnswerEntry;
@@ -228,4 +224,13 @@ void Menu::UpdateQuitPrompt() {
       SetLook(no, false);
     }
   }
+}
+
+// The pointer over the answer takes over from the keyboard.
+bool Menu::IsAnswerChosen(const Vantrel::Sprite* cursor, const char* name, std::int32_t entry) {
+  if (IsCursorOver(cursor, name)) {
+    keyboardSelecting = 0;
+    return true;
+  }
+  return selection == entry && keyboardSelecting;
 }

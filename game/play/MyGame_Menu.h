@@ -58,4 +58,8 @@ class Menu : public Vantrel::Level {
   // One of the four buttons looked highlighted at the end of the last
   // Update: Enter acts only then.
   std::uint8_t anyHighlighted = 0;
+
+ private:
+  // Under the pointer, or selected by the arrows.
+  bool IsAnswerChosen(const Vantrel::Sprite* cursor, const char* name, std::int32_t entry);
 };

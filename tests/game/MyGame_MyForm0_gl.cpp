@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "Core_Object.h"
 #include "GuiDisplayTest.h"
 #include "Gui_Form.h"
 #include "Gui_Graphics.h"
 #include "Gui_HUD.h"
-#include "Input_Mouse.h"
 #include "MyGame_MyForm0_FORM.h"
 #include "OS_Image.h"
-#include "PAL_Window.h"
 
 namespace {
 
@@ -19,37 +15,7 @@ using Rgb = GuiDisplayTest::Rgb;
 // The game's form made by name and drawn by a HUD on the OpenGL renderer,
 // read back from the frame: its generated picture fills the client area and
 // its four buttons stand over it.
-class MyForm0Drawing : public GuiDisplayTest {
- protected:
-  void SetUp() override {
-    GuiDisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    mouse = Input::Mouse::CreateLocal();
-    mouse->SetWindow(window->GetHandle());
-    hud = std::make_unique<GUI::HUD>();
-  }
-  void TearDown() override {
-    hud.reset();
-    mouse = nullptr;
-    GuiDisplayTest::TearDown();
-  }
-
-  void RunFrames() {
-    for (int frame = 0; frame < 5; ++frame) {
-      // The pointer rests clear of the form.
-      mouse->SetPosition(700, 500);
-      PAL::PumpMessages();
-      mouse->Update();
-      renderer->ClearBuffers(background, 1.0f, 0);
-      hud->Update(1.0f / 60.0f);
-      hud->Render();
-    }
-    ReadFrame();
-  }
-
-  Core::SmartPtr<Input::Mouse> mouse;
-  std::unique_ptr<GUI::HUD> hud;
-};
+using MyForm0Drawing = HudDisplayTest;
 
 // The texel of the picture, counted from its bottom-left corner.
 Rgb Texel(const OS::Bitmap& picture, int x, int y) {
@@ -68,7 +34,8 @@ TEST_F(MyForm0Drawing, ThePictureAndTheFourButtonsReachTheScreen) {
   auto* form = dynamic_cast<MyForm0*>(made.Get());
   ASSERT_NE(form, nullptr);
   hud->AddForm(Core::SmartPtr<GUI::Control>(form));
-  RunFrames();
+  // The pointer rests clear of the form.
+  RunFramesPointingAt(700, 500);
 
   // The client area (300 x 300 from the form's (8, 8)) shows the picture
   // stretched over it: a spot right of the buttons, and one between two.
