@@ -7,6 +7,11 @@ namespace GameAssets {
 struct Resources {
   // The window icon: an icon file holding PNG pictures of 64 and 32 pixels.
   static constexpr const char* GameIcon = "\\Resources\\GameIcon\\GameIcon.ico";
+  // The picture of the form "MyForm0", below the forms folder ("\Resources\Forms"),
+  // the size of the form.
+  static constexpr const char* MyForm0Picture = "\\MyForm0\\MyForm0.png";
+  static constexpr int MyForm0Width = 316;
+  static constexpr int MyForm0Height = 340;
 };
 
 }  // namespace GameAssets

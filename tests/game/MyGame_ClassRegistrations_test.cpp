@@ -31,6 +31,7 @@
 #include "MyGame_MainCredits.h"
 #include "MyGame_Menu.h"
 #include "MyGame_MouseMenuClass.h"
+#include "MyGame_MyForm0_FORM.h"
 #include "MyGame_OpeningClass.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
@@ -49,9 +50,8 @@ bool Is(const Core::Object& object) {
 
 struct Registration {
   const char* name;
-  // Null: the class is not built yet ("MyForm0" comes with the menus). Its
-  // row is checked by name once something registers it, and gets its type
-  // test when its header comes.
+  // Null: the class is not built yet; its row is checked by name once
+  // something registers it.
   bool (*isClass)(const Core::Object&);
 };
 
@@ -83,7 +83,7 @@ const Registration Registrations[] = {
     {"MainCredits", &Is<MainCredits>},
     {"Menu", &Is<Menu>},
     {"MouseMenuClass", &Is<MouseMenuClass>},
-    {"MyForm0", nullptr},
+    {"MyForm0", &Is<MyForm0>},
     {"OpeningClass", &Is<OpeningClass>},
     {"PillarClass", &Is<PillarClass>},
     {"PusherClass", &Is<PusherClass>},

@@ -253,7 +253,9 @@ TEST_F(LevelContentTest, MenuLayerHoldsItsTwelveRows) {
                                          "levelSelect", "exit",     "fadeBlack",  "quitprompt",
                                          "yesBN",     "noBN",       "mouseCursor", "loadScreen"};
   EXPECT_EQ(Names(ObjectsInIdOrder(Layer(1))), menu);
-  EXPECT_EQ(Layer(0).GetGameObjectsCount(), 0);
+  // The HUD layer has no rows: it holds only the sounds the menu makes as it starts.
+  const std::vector<std::string> sounds = {"menuFX", "typeFX", "clickFX", "overFX"};
+  EXPECT_EQ(Names(ObjectsInIdOrder(Layer(0))), sounds);
   auto* yes = Layer(1).FindObjectByName<Vantrel::Sprite>("yesBN");
   EXPECT_FALSE(yes->GetVisible());
   EXPECT_EQ(yes->GetAnimationsCount(), 2);

@@ -163,17 +163,21 @@ TEST_F(MyGameTest, StartUpClearsEveryFlag) {
 
 // ---- keys ----
 
-// Escape by level: where it leads, and what it does to the pause flag.
+// Escape by level: where it leads, and what it does to the pause flag. The
+// credits screen leaves by its own fade-out, from the next frame on (at once
+// here, where it has no cover).
 TEST_F(MyGameTest, EscapeByLevel) {
   struct Case {
     const char* level;
     const char* leadsTo;  // null: stays
     bool loadScreenShown;
+    bool changeAtOnce;
   };
   const Case cases[] = {
-      {"Menu", nullptr, false},         {"MainCredits", nullptr, false}, {"LevelSelect", "Menu", true},
-      {"Opening", "Menu", true},        {"End", "Menu", true},           {"EndCredits", "Menu", true},
-      {"AltEnd", "EndCredits", true},
+      {"Menu", nullptr, false, false},       {"MainCredits", "Menu", false, false},
+      {"LevelSelect", "Menu", true, true},   {"Opening", "Menu", true, true},
+      {"End", "Menu", true, true},           {"EndCredits", "Menu", true, true},
+      {"AltEnd", "EndCredits", true, true},
   };
   Boot();
   for (const Case& c : cases) {
@@ -186,9 +190,11 @@ TEST_F(MyGameTest, EscapeByLevel) {
     harness->ReleaseKey(Key::Escape);
     EXPECT_EQ(game->paused, 0);
     EXPECT_EQ(Visible("loadScreen"), c.loadScreenShown);
-    EXPECT_EQ(game->IsLevelChangePending(), c.leadsTo != nullptr);
+    EXPECT_EQ(game->IsLevelChangePending(), c.changeAtOnce);
     harness->StepFrames(2);
     EXPECT_EQ(LevelName(), c.leadsTo ? c.leadsTo : c.level);
+    // A quiet pass follows a change.
+    if (c.leadsTo) harness->StepFrame();
   }
 }
 

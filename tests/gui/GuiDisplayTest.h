@@ -6,6 +6,8 @@
 
 #include "BackBufferPixels.h"
 #include "Engine_FontCache.h"
+#include "Gui_HUD.h"
+#include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
 #include "Math_Color.h"
 #include "OS_Backend.h"
@@ -58,4 +60,40 @@ class GuiDisplayTest : public ::testing::Test {
   Engine::FontCache fonts;
   Testing::BackBufferPixels frame;
   const Math::Color background{0.0f, 0.5f, 0.0f, 1.0f};
+};
+
+// A HUD on that display, run and drawn as the game runs it, with the local
+// mouse on the window.
+class HudDisplayTest : public GuiDisplayTest {
+ protected:
+  void SetUp() override {
+    GuiDisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    mouse = Input::Mouse::CreateLocal();
+    mouse->SetWindow(window->GetHandle());
+    hud = std::make_unique<GUI::HUD>();
+  }
+
+  void TearDown() override {
+    hud.reset();
+    mouse = nullptr;
+    GuiDisplayTest::TearDown();
+  }
+
+  // Frames with the pointer held at (x, y) (client pixels, y up) until the
+  // mouse has settled there; the last one is read back.
+  void RunFramesPointingAt(int x, int y) {
+    for (int frame = 0; frame < 5; ++frame) {
+      mouse->SetPosition(x, y);
+      PAL::PumpMessages();
+      mouse->Update();
+      renderer->ClearBuffers(background, 1.0f, 0);
+      hud->Update(1.0f / 60.0f);
+      hud->Render();
+    }
+    ReadFrame();
+  }
+
+  Core::SmartPtr<Input::Mouse> mouse;
+  std::unique_ptr<GUI::HUD> hud;
 };

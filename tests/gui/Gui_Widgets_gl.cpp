@@ -24,40 +24,7 @@ using Rgb = GuiDisplayTest::Rgb;
 // Two forms with a button and radio buttons, run and drawn by a HUD as the
 // game runs it, on the OpenGL renderer of a visible 800 x 600 window. The
 // frame is read from the back buffer before it would be presented.
-class WidgetDrawing : public GuiDisplayTest {
- protected:
-  void SetUp() override {
-    GuiDisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    mouse = Input::Mouse::CreateLocal();
-    mouse->SetWindow(window->GetHandle());
-    hud = std::make_unique<GUI::HUD>();
-  }
-
-  void TearDown() override {
-    hud.reset();
-    mouse = nullptr;
-    GuiDisplayTest::TearDown();
-  }
-
-  // Frames with the pointer held at (x, y) (client pixels, y up) until the
-  // mouse has settled there; the last one is read back.
-  void RunFramesPointingAt(int x, int y) {
-    for (int frame = 0; frame < 5; ++frame) {
-      mouse->SetPosition(x, y);
-      PAL::PumpMessages();
-      mouse->Update();
-      renderer->ClearBuffers(background, 1.0f, 0);
-      hud->Update(1.0f / 60.0f);
-      hud->Render();
-    }
-    ReadFrame();
-  }
-
-  Core::SmartPtr<Input::Mouse> mouse;
-  std::unique_ptr<GUI::HUD> hud;
-};
-
+using WidgetDrawing = HudDisplayTest;
 
 // The pixel a tint gives over the caption skin, whose light grey is a touch
 // bluer (0.84, 0.84, 0.86): the texel's grey is read from the green channel.

@@ -1,0 +1,9 @@
+#pragma once
+
+// Level changes more than one screen asks for.
+namespace LevelRequests {
+
+// The first test chamber, "Level_1", from the next frame on.
+void StartLevel1();
+
+}  // namespace LevelRequests

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core_String.h"
+#include "Input_Keyboard.h"
+#include "Input_Mouse.h"
+#include "MyGame_FindObject.h"
+#include "Vantrel_GameObject.h"
+#include "Vantrel_Sound.h"
+#include "Vantrel_Sprite.h"
+
+// What the menu screens share: buttons are sprites whose animation 0 is the
+// plain look and 1 the highlighted one, the pointer is over a button when the
+// cursor sprite "mouseCursor" touched it (bounding rectangles) in the last
+// collision step, and every object is looked up by name when it is used.
+namespace MenuControls {
+
+constexpr std::int32_t PlainLook = 0;
+constexpr std::int32_t HighlightedLook = 1;
+
+inline Vantrel::Sprite* FindSprite(const char* name) { return GameObjects::Find<Vantrel::Sprite>(name); }
+
+inline void SetLook(Vantrel::Sprite* button, bool highlighted) {
+  if (button) button->SetCurrentAnimationIndex(highlighted ? HighlightedLook : PlainLook, false);
+}
+
+inline bool IsHighlighted(const Vantrel::Sprite* button) {
+  return button && button->GetCurrentAnimationIndex() == HighlightedLook;
+}
+
+// False without a cursor.
+inline bool IsCursorOver(const Vantrel::GameObject* cursor, const char* name) {
+  return cursor && cursor->GetCollisionResults().IsCollidedWithSprite(Core::String(name), false);
+}
+
+inline bool IsKeyTriggered(int key) {
+  Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
+  return keyboard && keyboard->IsTriggered(key);
+}
+
+inline bool IsKeyPressed(int key) {
+  Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
+  return keyboard && keyboard->IsPressed(key);
+}
+
+// The left button went down this frame.
+inline bool IsClickTriggered() {
+  Input::Mouse* mouse = Input::Mouse::GetInstance();
+  return mouse && mouse->IsTriggered(0);
+}
+
+inline void Show(const char* name, bool visible) {
+  if (Vantrel::GameObject* object = GameObjects::Find<Vantrel::GameObject>(name)) object->SetVisible(visible);
+}
+
+inline bool IsVisible(const Vantrel::GameObject* object) { return object && object->GetVisible(); }
+
+// The cover's opacity after the step; a missing cover counts as opaque, so a
+// fade-out still leaves the screen.
+inline float RaiseCover(Vantrel::Sprite* cover, float step) {
+  if (!cover) return 1.0f;
+  cover->SetOpacity(cover->GetOpacity() + step);
+  return cover->GetOpacity();
+}
+
+inline void PlaySound(const char* name) {
+  if (Vantrel::Sound* sound = GameObjects::Find<Vantrel::Sound>(name)) sound->Play(false);
+}
+
+}  // namespace MenuControls
