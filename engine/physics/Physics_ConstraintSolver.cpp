@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core_File.h"
 #include "Physics_Settings.h"
 
@@ -59,6 +63,8 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(steps, rows, SweepStep{});
   Refill(twoSweepSteps, 2 * rows, SweepStep{});
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
+  Refill(quadSteps, rows, QuadStep{});
+  Refill(quadRows, rows, QuadRows{});
 }
 
 void ConstraintSolver::ReleaseBodies() {
@@ -122,6 +128,13 @@ constexpr double PairedRowsCost = 1.5;
 // kept, as it reads memory in one place at a time and measured faster for
 // a settled pile even where the two cost the same.
 constexpr double TwoSweepsLeastGain = 1.0 / 32.0;
+// A four-lane step stores and loads the accumulators of the lanes that
+// change, each lane's share priced apart, and each of its rows goes in one
+// lane-wide pass; the rows are packed lane by lane once per solve.
+constexpr double QuadStepCost = 1.0;
+constexpr double QuadLaneCost = 1.5;
+constexpr double QuadRowsCost = 1.8;
+constexpr double QuadPackCost = 3.0;
 
 }  // namespace
 
@@ -147,20 +160,126 @@ double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps
 // lane; for a pile of short runs that pair up anyway it only costs. Either
 // plan computes the same values, so the choice is made on cost alone.
 void ConstraintSolver::PlanSweeps() {
-  stepCount = PairRuns(1, steps.data());
+  stepCount = PairRuns<2>(1, steps.data());
   twoSweepStepCount = 0;
-  if (iterations < 2) return;
+  quadStepCount = 0;
   std::uint32_t aloneRows = 0;
-  const double twoAlone = 2.0 * PlanCost(steps.data(), stepCount, &aloneRows);
-  const double leastGain = TwoSweepsLeastGain * twoAlone;
-  // At best every row left alone goes beside another.
-  if (2.0 * aloneRows * (1.0 - PairedRowsCost / 2.0) < leastGain) return;
-  const std::uint32_t count = PairRuns(2, twoSweepSteps.data());
-  if (twoAlone - PlanCost(twoSweepSteps.data(), count, nullptr) >= leastGain) twoSweepStepCount = count;
+  const double oneSweep = PlanCost(steps.data(), stepCount, &aloneRows);
+  double cost = oneSweep * iterations;
+  if (iterations >= 2) {
+    const double twoAlone = 2.0 * oneSweep;
+    const double leastGain = TwoSweepsLeastGain * twoAlone;
+    // At best every row left alone goes beside another.
+    if (2.0 * aloneRows * (1.0 - PairedRowsCost / 2.0) >= leastGain) {
+      const std::uint32_t count = PairRuns<2>(2, twoSweepSteps.data());
+      const double twoSweeps = PlanCost(twoSweepSteps.data(), count, nullptr);
+      if (twoAlone - twoSweeps >= leastGain) {
+        twoSweepStepCount = count;
+        cost = twoSweeps * (iterations / 2) + oneSweep * (iterations % 2);
+      }
+    }
+  }
+  PlanFourLanes(cost);
+}
+
+double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps) {
+  double cost = 0.0;
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    std::uint32_t lanes = 0;
+    std::uint32_t rows = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      const std::uint32_t count = plan[index].end[lane] - plan[index].begin[lane];
+      lanes += count > 0 ? 1 : 0;
+      rows = count > rows ? count : rows;
+    }
+    cost += lanes > 1 ? QuadStepCost + QuadLaneCost * lanes + QuadRowsCost * rows : StepCost + rows;
+  }
+  return cost;
+}
+
+// Four lanes pay where four chains can go side by side for long; where a
+// lane's run ends at nearly every step, as in a settled pile's short runs,
+// the lanes' stores and loads cost more than the rows save. By cost, the
+// plan is taken only where its estimate, packing included, is below the
+// two-lane plan's; the weights are first guesses, not yet fitted.
+void ConstraintSolver::PlanFourLanes(double twoLaneCost) {
+#if defined(__SSE2__)
+  if (fourLanes == FourLanes::Never) return;
+  const std::uint32_t count = PairRuns<4>(1, quadSteps.data());
+  const double cost = QuadPlanCost(quadSteps.data(), count) * iterations + QuadPackCost * rowCount;
+  if (fourLanes == FourLanes::ByCost && cost >= twoLaneCost) return;
+  bool anyBeside = false;
+  for (std::uint32_t index = 0; index < count && !anyBeside; ++index) {
+    std::uint32_t lanes = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) lanes += quadSteps[index].begin[lane] < quadSteps[index].end[lane];
+    anyBeside = lanes > 1;
+  }
+  if (!anyBeside) return;
+  quadStepCount = count;
+  twoSweepStepCount = 0;
+  PackQuadRows(quadSteps.data(), count);
+#else
+  (void)twoLaneCost;
+#endif
+}
+
+void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
+  std::uint32_t block = 0;
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    QuadStep& step = plan[index];
+    std::uint32_t lanes = 0;
+    std::uint32_t rows = 0;
+    std::uint32_t anyRow = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      if (step.begin[lane] == step.end[lane]) continue;
+      ++lanes;
+      rows = step.end[lane] - step.begin[lane];
+      anyRow = step.begin[lane];
+    }
+    step.block = block;
+    if (lanes < 2) continue;
+    for (std::uint32_t k = 0; k < rows; ++k, ++block) {
+      QuadRows& q = quadRows[block];
+      q = QuadRows{};
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        // A free lane computes on zeros and stores nothing; its loads read a
+        // row that is there.
+        q.row[lane] = q.linked[lane] = anyRow;
+        if (step.begin[lane] == step.end[lane]) continue;
+        const std::uint32_t row = step.begin[lane] + k;
+        const SweepRow& r = sweepRows[row];
+        for (int c = 0; c < 6; ++c) {
+          q.jacobian[c][lane] = r.jacobian[c];
+          q.inverseMass[c][lane] = r.inverseMass[c];
+        }
+        q.rightHandSide[lane] = r.rightHandSide;
+        q.softness[lane] = r.softness;
+        q.lower[lane] = r.lower;
+        q.upper[lane] = r.upper;
+        q.coefficient[lane] = r.coefficient;
+        q.row[lane] = q.linked[lane] = row;
+        if (r.linkedRow >= 0) {
+          const auto linked = static_cast<std::uint32_t>(r.linkedRow);
+          q.friction[lane] = ~std::uint32_t{0};
+          // The row just before in the lane: its multiplier is still in a
+          // register, and reading it back would wait for its store.
+          if (k > 0 && linked + 1 == row) {
+            q.previous[lane] = ~std::uint32_t{0};
+          } else {
+            q.linked[lane] = linked;
+          }
+        }
+      }
+    }
+  }
 }
 
 void ConstraintSolver::SweepAll() {
   std::uint32_t pass = 0;
+  if (quadStepCount > 0) {
+    for (; pass < iterations; ++pass) SweepFourLanes(quadSteps.data(), quadStepCount);
+    return;
+  }
   if (twoSweepStepCount > 0) {
     for (; pass + 2 <= iterations; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
   }
@@ -379,7 +498,8 @@ bool ConstraintSolver::MarkRuns(bool trustStill) {
 // wherever the chain allows, as a column is swept again from the bottom
 // while its top is still being swept. Two passes over the same run share
 // their rows and never overtake each other. Returns the number of steps.
-std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, SweepStep* plan) {
+template <std::uint32_t Lanes>
+std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan) {
   const auto meet = [](const float* a, bool aStill, const float* b, bool bStill) {
     return !Disjoint(a, b) && !(aStill && bStill && a == b);
   };
@@ -396,20 +516,28 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, SweepStep* plan) 
   for (std::uint32_t entry = 0; entry < sequence; ++entry) runPlanned[entry] = 0;
   std::uint32_t firstOpen = 0;
   // By lane: the run it sweeps (NoRun when it is free) and its rows to go.
-  std::uint32_t laneRun[2] = {NoRun, NoRun};
-  std::uint32_t laneRow[2] = {0, 0};
-  std::uint32_t laneEnd[2] = {0, 0};
+  std::uint32_t laneRun[Lanes];
+  std::uint32_t laneRow[Lanes] = {};
+  std::uint32_t laneEnd[Lanes] = {};
+  for (std::uint32_t lane = 0; lane < Lanes; ++lane) laneRun[lane] = NoRun;
   std::uint32_t overtaken[PartnerReach];
-  const auto take = [&](int lane) {
-    const int other = 1 - lane;
-    // A pinned run goes alone.
-    if (laneRun[other] != NoRun && runs[laneRun[other]].pinned) return;
+  const auto take = [&](std::uint32_t lane) {
+    bool othersBusy = false;
+    for (std::uint32_t other = 0; other < Lanes; ++other) {
+      if (other == lane || laneRun[other] == NoRun) continue;
+      // A pinned run goes alone.
+      if (runs[laneRun[other]].pinned) return;
+      othersBusy = true;
+    }
     std::uint32_t overtakenCount = 0;
     for (std::uint32_t entry = firstOpen; entry < sequence && entry < firstOpen + PartnerReach; ++entry) {
       if (runPlanned[entry]) continue;
       const std::uint32_t run = entry % runCount;
-      if (runs[run].pinned && (entry != firstOpen || laneRun[other] != NoRun)) return;
-      bool free = laneRun[other] == NoRun || !share(run, laneRun[other]);
+      if (runs[run].pinned && (entry != firstOpen || othersBusy)) return;
+      bool free = true;
+      for (std::uint32_t other = 0; free && other < Lanes; ++other) {
+        free = other == lane || laneRun[other] == NoRun || !share(run, laneRun[other]);
+      }
       for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(overtaken[k], run);
       if (free) {
         runPlanned[entry] = 1;
@@ -424,17 +552,21 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, SweepStep* plan) 
   std::uint32_t count = 0;
   for (;;) {
     while (firstOpen < sequence && runPlanned[firstOpen]) ++firstOpen;
-    if (laneRun[0] == NoRun) take(0);
-    if (laneRun[1] == NoRun) take(1);
-    if (laneRun[0] == NoRun && laneRun[1] == NoRun) break;
-    // A free lane stays free until the other's run ends: nothing else
+    bool anyBusy = false;
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
+      if (laneRun[lane] == NoRun) take(lane);
+      anyBusy = anyBusy || laneRun[lane] != NoRun;
+    }
+    if (!anyBusy) break;
+    // A free lane stays free until another's run ends: nothing else
     // changes what it may take.
     std::uint32_t rows = ~std::uint32_t{0};
-    for (int lane = 0; lane < 2; ++lane) {
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       if (laneRun[lane] != NoRun && laneEnd[lane] - laneRow[lane] < rows) rows = laneEnd[lane] - laneRow[lane];
     }
-    SweepStep& step = plan[count++];
-    for (int lane = 0; lane < 2; ++lane) {
+    LaneStep<Lanes>& step = plan[count++];
+    step.block = 0;
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       step.run[lane] = laneRun[lane];
       step.begin[lane] = step.end[lane] = 0;
       if (laneRun[lane] == NoRun) continue;
@@ -532,6 +664,47 @@ struct Lane {
   }
 };
 
+// With `previousHeld` a friction row on the row just before it takes that
+// row's multiplier from the lane; with more lanes the registers are better
+// spent on the accumulators, and it is read back from memory.
+// (A template only as the row record is the solver's own.)
+template <typename Row>
+inline void SweepRowInLane(const Row* rows, float* multipliers, float* lowerBounds, float* upperBounds,
+                         Lane& lane, std::uint32_t row, bool previousHeld) {
+  const Row& r = rows[row];
+  const float applied = r.jacobian[0] * lane.f0 + r.jacobian[1] * lane.f1 + r.jacobian[2] * lane.f2 +
+                        r.jacobian[3] * lane.s0 + r.jacobian[4] * lane.s1 + r.jacobian[5] * lane.s2;
+  const float multiplier = multipliers[row];
+  float delta = r.rightHandSide - multiplier * r.softness - applied;
+  float lowerBound = r.lower;
+  float upperBound = r.upper;
+  if (r.linkedRow >= 0) {
+    // Friction: bounded by the coefficient times the normal row's current multiplier.
+    const auto linked = static_cast<std::uint32_t>(r.linkedRow);
+    upperBound = (previousHeld && linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
+    lowerBound = -upperBound;
+    upperBounds[row] = upperBound;
+    lowerBounds[row] = lowerBound;
+  }
+  const float next = multiplier + delta;
+  float result = next;
+  if (next < lowerBound) {
+    delta = lowerBound - multiplier;
+    result = lowerBound;
+  } else if (next > upperBound) {
+    delta = upperBound - multiplier;
+    result = upperBound;
+  }
+  multipliers[row] = result;
+  if (previousHeld) lane.previous = result;
+  lane.f0 += delta * r.inverseMass[0];
+  lane.f1 += delta * r.inverseMass[1];
+  lane.f2 += delta * r.inverseMass[2];
+  lane.s0 += delta * r.inverseMass[3];
+  lane.s1 += delta * r.inverseMass[4];
+  lane.s2 += delta * r.inverseMass[5];
+}
+
 }  // namespace
 
 // Gauss-Seidel is a chain: each row reads the accumulators the row before it
@@ -556,42 +729,8 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   float* const multipliers = lambda.data();
   float* const lowerBounds = lower.data();
   float* const upperBounds = upper.data();
-  // With `previousHeld` a friction row on the row just before it takes that
-  // row's multiplier from the lane; with two lanes the registers are better
-  // spent on the accumulators, and it is read back from memory.
   const auto sweep = [&](Lane& lane, std::uint32_t row, bool previousHeld) {
-    const SweepRow& r = rows[row];
-    const float applied = r.jacobian[0] * lane.f0 + r.jacobian[1] * lane.f1 + r.jacobian[2] * lane.f2 +
-                          r.jacobian[3] * lane.s0 + r.jacobian[4] * lane.s1 + r.jacobian[5] * lane.s2;
-    const float multiplier = multipliers[row];
-    float delta = r.rightHandSide - multiplier * r.softness - applied;
-    float lowerBound = r.lower;
-    float upperBound = r.upper;
-    if (r.linkedRow >= 0) {
-      // Friction: bounded by the coefficient times the normal row's current multiplier.
-      const auto linked = static_cast<std::uint32_t>(r.linkedRow);
-      upperBound = (previousHeld && linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
-      lowerBound = -upperBound;
-      upperBounds[row] = upperBound;
-      lowerBounds[row] = lowerBound;
-    }
-    const float next = multiplier + delta;
-    float result = next;
-    if (next < lowerBound) {
-      delta = lowerBound - multiplier;
-      result = lowerBound;
-    } else if (next > upperBound) {
-      delta = upperBound - multiplier;
-      result = upperBound;
-    }
-    multipliers[row] = result;
-    if (previousHeld) lane.previous = result;
-    lane.f0 += delta * r.inverseMass[0];
-    lane.f1 += delta * r.inverseMass[1];
-    lane.f2 += delta * r.inverseMass[2];
-    lane.s0 += delta * r.inverseMass[3];
-    lane.s1 += delta * r.inverseMass[4];
-    lane.s2 += delta * r.inverseMass[5];
+    SweepRowInLane(rows, multipliers, lowerBounds, upperBounds, lane, row, previousHeld);
   };
   // Outside the two lanes every accumulator is current in memory, and the
   // lanes hold no float in common but still accumulators.
@@ -644,6 +783,188 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   one.Store();
   two.Store();
   stillMoved = stillMoved || one.stillMoved || two.stillMoved;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
+  return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+
+// Four lanes' accumulators between steps, component by component (first x,
+// y, angular, second x, y, angular), and where each lane's live; a lane
+// holds a pair only as the same first and second.
+struct QuadLanes {
+  alignas(16) float value[6][4] = {};
+  float* home[4][2] = {};
+  bool still[4][2] = {};
+  bool stillMoved = false;
+
+  bool Holds(std::uint32_t lane, const float* first, const float* second) const {
+    return first == home[lane][0] && second == home[lane][1];
+  }
+  void Store(std::uint32_t lane) {
+    for (int side = 0; side < 2; ++side) {
+      float* const place = home[lane][side];
+      if (!place) continue;
+      const float x = value[3 * side][lane];
+      const float y = value[3 * side + 1][lane];
+      const float z = value[3 * side + 2][lane];
+      if (still[lane][side]) {
+        stillMoved = stillMoved || Bits(place[0]) != Bits(x) || Bits(place[1]) != Bits(y) || Bits(place[2]) != Bits(z);
+      } else {
+        place[0] = x;
+        place[1] = y;
+        place[2] = z;
+      }
+      home[lane][side] = nullptr;
+    }
+  }
+  void Load(std::uint32_t lane, float* first, float* second, bool firstStill, bool secondStill) {
+    for (int c = 0; c < 3; ++c) {
+      value[c][lane] = first[c];
+      value[3 + c][lane] = second[c];
+    }
+    home[lane][0] = first;
+    home[lane][1] = second;
+    still[lane][0] = firstStill;
+    still[lane][1] = secondStill;
+  }
+};
+
+}  // namespace
+#endif
+
+// The two-lane sweep's rows, four runs at a time, one lane of an SSE2
+// register each: the same operations on the same operands in the same order
+// as a row swept alone, a lane's multiply and add kept apart as they are in
+// scalar code. The clamp selects by masks, as branches cannot follow four
+// lanes; the comparisons and differences are the scalar ones, so the values
+// are the same, not-a-number included. A step with one lane busy goes the
+// scalar way.
+void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps) {
+#if defined(__SSE2__)
+  const SweepRow* const rows = sweepRows.data();
+  float* const multipliers = lambda.data();
+  float* const lowerBounds = lower.data();
+  float* const upperBounds = upper.data();
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  QuadLanes lanes;
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    const QuadStep& step = plan[index];
+    bool busy[4];
+    std::uint32_t busyCount = 0;
+    std::uint32_t alone = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      busy[lane] = step.begin[lane] < step.end[lane];
+      if (busy[lane]) {
+        ++busyCount;
+        alone = lane;
+      }
+    }
+    if (busyCount == 1) {
+      for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane);
+      const RowRun& run = runs[step.run[alone]];
+      if (!run.disjoint) {
+        SweepInMemory(step.begin[alone], step.end[alone]);
+        continue;
+      }
+      Lane one;
+      one.Hold(run.first, run.second, run.firstStill, run.secondStill);
+      std::uint32_t row = step.begin[alone];
+      one.previous = row > 0 ? multipliers[row - 1] : 0.0f;
+      for (; row < step.end[alone]; ++row) SweepRowInLane(rows, multipliers, lowerBounds, upperBounds, one, row, true);
+      one.Store();
+      lanes.stillMoved = lanes.stillMoved || one.stillMoved;
+      continue;
+    }
+    // Everything is stored before anything is loaded, so that a load is
+    // current even where it overlaps something held.
+    bool holds[4];
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      holds[lane] = busy[lane] && lanes.Holds(lane, runs[step.run[lane]].first, runs[step.run[lane]].second);
+      if (!holds[lane]) lanes.Store(lane);
+    }
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      if (!busy[lane] || holds[lane]) continue;
+      const RowRun& run = runs[step.run[lane]];
+      lanes.Load(lane, run.first, run.second, run.firstStill, run.secondStill);
+    }
+    __m128 f0 = _mm_load_ps(lanes.value[0]);
+    __m128 f1 = _mm_load_ps(lanes.value[1]);
+    __m128 f2 = _mm_load_ps(lanes.value[2]);
+    __m128 s0 = _mm_load_ps(lanes.value[3]);
+    __m128 s1 = _mm_load_ps(lanes.value[4]);
+    __m128 s2 = _mm_load_ps(lanes.value[5]);
+    __m128 previous = _mm_setzero_ps();
+    const QuadRows* q = quadRows.data() + step.block;
+    const std::uint32_t count = [&] {
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        if (busy[lane]) return step.end[lane] - step.begin[lane];
+      }
+      return std::uint32_t{0};
+    }();
+    alignas(16) float result[4];
+    alignas(16) float upperOut[4];
+    alignas(16) float lowerOut[4];
+    for (std::uint32_t k = 0; k < count; ++k, ++q) {
+      __m128 applied = _mm_mul_ps(_mm_load_ps(q->jacobian[0]), f0);
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[1]), f1));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[2]), f2));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[3]), s0));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[4]), s1));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[5]), s2));
+      const __m128 multiplier = _mm_setr_ps(multipliers[q->row[0]], multipliers[q->row[1]], multipliers[q->row[2]],
+                                            multipliers[q->row[3]]);
+      __m128 delta = _mm_sub_ps(_mm_sub_ps(_mm_load_ps(q->rightHandSide), _mm_mul_ps(multiplier, _mm_load_ps(q->softness))),
+                                applied);
+      const __m128 friction = _mm_load_ps(reinterpret_cast<const float*>(q->friction));
+      const __m128 linked = Select(_mm_load_ps(reinterpret_cast<const float*>(q->previous)), previous,
+                                   _mm_setr_ps(multipliers[q->linked[0]], multipliers[q->linked[1]],
+                                               multipliers[q->linked[2]], multipliers[q->linked[3]]));
+      const __m128 frictionUpper = _mm_mul_ps(linked, _mm_load_ps(q->coefficient));
+      const __m128 upperBound = Select(friction, frictionUpper, _mm_load_ps(q->upper));
+      const __m128 lowerBound = Select(friction, _mm_xor_ps(frictionUpper, sign), _mm_load_ps(q->lower));
+      const __m128 next = _mm_add_ps(multiplier, delta);
+      const __m128 below = _mm_cmplt_ps(next, lowerBound);
+      const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(next, upperBound));
+      const __m128 clamped = _mm_or_ps(below, above);
+      const __m128 bound = Select(below, lowerBound, upperBound);
+      delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
+      previous = Select(clamped, bound, next);
+      _mm_store_ps(result, previous);
+      _mm_store_ps(upperOut, upperBound);
+      _mm_store_ps(lowerOut, lowerBound);
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        if (!busy[lane]) continue;
+        const std::uint32_t row = q->row[lane];
+        multipliers[row] = result[lane];
+        if (q->friction[lane]) {
+          upperBounds[row] = upperOut[lane];
+          lowerBounds[row] = lowerOut[lane];
+        }
+      }
+      f0 = _mm_add_ps(f0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[0])));
+      f1 = _mm_add_ps(f1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[1])));
+      f2 = _mm_add_ps(f2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[2])));
+      s0 = _mm_add_ps(s0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[3])));
+      s1 = _mm_add_ps(s1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[4])));
+      s2 = _mm_add_ps(s2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[5])));
+    }
+    _mm_store_ps(lanes.value[0], f0);
+    _mm_store_ps(lanes.value[1], f1);
+    _mm_store_ps(lanes.value[2], f2);
+    _mm_store_ps(lanes.value[3], s0);
+    _mm_store_ps(lanes.value[4], s1);
+    _mm_store_ps(lanes.value[5], s2);
+  }
+  for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane);
+  stillMoved = stillMoved || lanes.stillMoved;
+#else
+  (void)plan;
+  (void)planSteps;
+#endif
 }
 
 // Row by row through memory: right whatever the two accumulators share.

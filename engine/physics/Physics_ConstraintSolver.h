@@ -56,6 +56,14 @@ class ConstraintSolver {
   // Whether the last solve swept its rows two sweeps at a time (a plan of
   // its own, chosen where it is cheaper; the values are the same either way).
   bool SweptTwoAtATime() const { return twoSweepStepCount > 0; }
+  // Whether the last solve swept four runs side by side, one SSE2 register
+  // lane each (same values).
+  bool SweptFourLanes() const { return quadStepCount > 0; }
+  // When the four-lane plan is taken: never (the default: it has not yet
+  // measured faster than the two-lane plan for the game's piles), where its
+  // estimated cost is lower, or wherever it puts two runs side by side.
+  enum class FourLanes { Never, ByCost, Always };
+  void SetFourLanes(FourLanes value) { fourLanes = value; }
 
   // int32 iterations, u8 warm start, f32 relaxation.
   void SaveSettings(Core::File& file) const;
@@ -71,11 +79,19 @@ class ConstraintSolver {
   void StartMultipliers();
   void ScaleRows();
   void PackRows();
-  struct SweepStep;
+  template <std::uint32_t Lanes>
+  struct LaneStep;
+  using SweepStep = LaneStep<2>;
+  using QuadStep = LaneStep<4>;
   bool MarkRuns(bool trustStill);
-  std::uint32_t PairRuns(std::uint32_t sweeps, SweepStep* plan);
+  template <std::uint32_t Lanes>
+  std::uint32_t PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan);
   void PlanSweeps();
   static double PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows);
+  static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps);
+  void PlanFourLanes(double twoLaneCost);
+  void PackQuadRows(QuadStep* plan, std::uint32_t planSteps);
+  void SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps);
   void SaveSweepState();
   void RestoreSweepState();
   bool StillAccumulatorsMoved() const;
@@ -114,12 +130,34 @@ class ConstraintSolver {
     bool firstStill;
     bool secondStill;
   };
-  // What the sweep does next: rows [begin, end) of a run in each of two
-  // lanes, a row of each in turn; begin == end leaves a lane free.
-  struct SweepStep {
-    std::uint32_t run[2];
-    std::uint32_t begin[2];
-    std::uint32_t end[2];
+  // What the sweep does next: rows [begin, end) of a run in each lane, a
+  // row of each in turn; begin == end leaves a lane free. `block` is where
+  // a four-lane step's rows start among the packed rows.
+  template <std::uint32_t Lanes>
+  struct LaneStep {
+    std::uint32_t run[Lanes];
+    std::uint32_t begin[Lanes];
+    std::uint32_t end[Lanes];
+    std::uint32_t block;
+  };
+  // The rows of a four-lane step, one of each lane, field by field: the
+  // twelve SweepRow factors, right-hand side, softness, bounds and friction
+  // coefficient, four floats each; the lanes' rows and the rows their
+  // friction bounds read.
+  struct QuadRows {
+    alignas(16) float jacobian[6][4];
+    alignas(16) float inverseMass[6][4];
+    alignas(16) float rightHandSide[4];
+    alignas(16) float softness[4];
+    alignas(16) float lower[4];
+    alignas(16) float upper[4];
+    alignas(16) float coefficient[4];
+    // All ones where the lane's row is friction; where its normal row is the
+    // lane's row just before, `previous` takes the multiplier from there.
+    alignas(16) std::uint32_t friction[4];
+    alignas(16) std::uint32_t previous[4];
+    std::uint32_t row[4];
+    std::uint32_t linked[4];
   };
   static constexpr std::uint32_t NoRun = ~std::uint32_t{0};
 
@@ -154,6 +192,11 @@ class ConstraintSolver {
   std::vector<SweepStep> twoSweepSteps;
   std::uint32_t twoSweepStepCount = 0;
   std::vector<unsigned char> runPlanned;
+  // The four-lane plan, when it is the one taken, and its packed rows.
+  std::vector<QuadStep> quadSteps;
+  std::uint32_t quadStepCount = 0;
+  std::vector<QuadRows> quadRows;
+  FourLanes fourLanes = FourLanes::Never;
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.
   std::vector<unsigned char> accumulatorMoves;
