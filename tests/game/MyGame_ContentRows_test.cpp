@@ -84,7 +84,7 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
 
 // FNV-1a over what a row states (names and strings with their terminator,
 // integers and floats as their four bytes), row after row: the figure a
-// one-off reading of the tables of the specification gave per layer. A
+// one-off reading of the written level tables gave per layer. A
 // particle system's row counts by its name; its numbers are held by the
 // built-layer tests.
 class RowHash {
@@ -160,7 +160,7 @@ struct Figures {
   const char* names;
 };
 
-// Every layer built from rows, as the specification's tables give it.
+// Every layer built from rows, as the written level tables give it.
 const Figures layerFigures[] = {
     {0, 1, 12, 0xcd1ac72fu,
      "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
