@@ -228,7 +228,11 @@ void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
   if (table) ContentRecipe::BuildLayer(*this, *target[layer], *table, firstSlot);
   // Every layer asks, with joints or without, so a client asks as a server does.
   ContentRecipe::BuildJoints(table, firstSlot);
-  target[layer]->ReadInformation_StaticCollision(StaticCollisionPath(index, layer));
+  ReadStaticCollision(*target[layer], StaticCollisionPath(index, layer));
+}
+
+void MyLevelFactory::ReadStaticCollision(Vantrel::Layer& layer, const Core::String& path) {
+  layer.ReadInformation_StaticCollision(path);
 }
 
 const Content::LayerTable* MyLevelFactory::LayerContent(std::uint32_t index, int layer) const {

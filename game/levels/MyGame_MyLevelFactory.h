@@ -75,6 +75,9 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   // The rows of one layer; null for none. Tests of single classes put their
   // own scenes in place of the game's content here.
   virtual const Content::LayerTable* LayerContent(std::uint32_t index, int layer) const;
+  // Reads a layer's static-collision file into it, the last step of every
+  // layer's build. Tests see here which files the builders read.
+  virtual void ReadStaticCollision(Vantrel::Layer& layer, const Core::String& path);
   // The level object of its class, before anything else of the level.
   // Tests put their own level classes in here.
   virtual Vantrel::Level* CreateLevelObject(std::uint32_t index);
