@@ -51,7 +51,8 @@ constexpr SpriteRow PlatformsRow = Plain("platforms", Platforms, 131, 0.0f, 0.0f
 constexpr SpriteRow Corner2Row = Idle(Geometry(Plain("corner", Corner, 48, -370.0f, -267.0f, 0.0f), 4.0f));
 constexpr SpriteRow ExitRow = ExitAt(-449.0f, 164.0f, 0.0f);
 constexpr SpriteRow AirconRow = Plain("aircon_plat", Aircon, 132, 0.0f, -10.0f, 0.0f);
-constexpr SpriteRow Corner3 = Physical(Idle(Geometry(Plain("corner", Corner, 48, -55.0f, -270.0f, 0.0f), 4.0f)), AtOrigin);
+constexpr SpriteRow Corner3 =
+    Physical(Idle(Geometry(Plain("corner", Corner, 48, -55.0f, -270.0f, 0.0f), 4.0f)), AtOrigin);
 constexpr SpriteRow TrackLineRow = Plain("trackLine", TrackLine, 23, 9.0f, -199.0f, 0.08f);
 constexpr SpriteRow ArmRow = Of(SpriteClass::Arm, "arm", Arm, 24, 15.0f, -217.0f, 0.1f);
 constexpr SpriteRow HeadRow = Plain("head", Head, 25, 11.0f, -209.0f, 0.2f);

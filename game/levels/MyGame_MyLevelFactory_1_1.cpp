@@ -30,8 +30,9 @@ constexpr SpriteRow Doodads1Row = Plain("doodads1", Doodads1, 22, 0.0f, -3.0f, -
 constexpr SpriteRow TrackLineRow = Plain("trackLine", TrackLine, 23, -280.0f, -126.0f, -0.3f);
 constexpr SpriteRow ArmRow = Of(SpriteClass::Arm, "arm", Arm, 24, -270.0f, -217.0f, -0.2f);
 constexpr SpriteRow HeadRow = Plain("head", Head, 25, -277.0f, -210.0f, -0.1f);
-constexpr SpriteRow PusherRow =
-    Physical(Idle(Geometry(Of(SpriteClass::Pusher, "pusher", PusherWithoutElectric, 26, -272.0f, -205.0f, 0.0f), 8.0f)), AtOrigin);
+constexpr SpriteRow PusherRow = Physical(
+    Idle(Geometry(Of(SpriteClass::Pusher, "pusher", PusherWithoutElectric, 26, -272.0f, -205.0f, 0.0f), 8.0f)),
+    AtOrigin);
 constexpr SpriteRow PhotoRow =
     Physical(Idle(Geometry(Of(SpriteClass::Collect, "photo", Photo, 27, 323.0f, 142.0f, 0.0f), 4.0f)), Level1PhotoBody);
 constexpr SpriteRow TutOrb1Row = Faded(Plain("tutOrb1", TutorialOrb, 28, -214.0f, -267.0f, 0.0f), 0.4f);

@@ -55,7 +55,8 @@ constexpr SpriteRow R4 = Link("chainR4", -70.0f, 71.0f);
 constexpr SpriteRow L6 = Link("chainL6", -184.0f, 48.0f);
 constexpr SpriteRow R5 = Link("chainR5", -67.0f, 52.0f);
 constexpr SpriteRow R6 = Link("chainR6", -61.0f, 34.0f);
-constexpr SpriteRow MainRow = Physical(Of(SpriteClass::ChainPlatform, "chainMain", ChainMain, 74, -107.0f, 154.0f, 3.1f), Anchor);
+constexpr SpriteRow MainRow =
+    Physical(Of(SpriteClass::ChainPlatform, "chainMain", ChainMain, 74, -107.0f, 154.0f, 3.1f), Anchor);
 constexpr SpriteRow L1 = Link("chainL1", -131.0f, 142.0f);
 constexpr SpriteRow L2 = Link("chainL2", -144.0f, 125.0f);
 constexpr SpriteRow L3 = Link("chainL3", -155.0f, 106.0f);

@@ -61,7 +61,9 @@ inline constexpr TextRow Printer{"printer_1", "\n", "DefaultFont", -313.0f, 188.
 inline constexpr TextRow OrbNumber{"orbNum_txt", "", "orbFont", 68.0f, 4.0f, 5.0f};
 inline constexpr TextRow PhotosText{"photos_txt", "\n\n", "PhotoTextFont", -376.0f, 249.0f, 5.0f};
 
-constexpr SpriteRow PusherAt(const SpriteRow& row, float thickness) { return Physical(Idle(Geometry(row, thickness)), Falling); }
+constexpr SpriteRow PusherAt(const SpriteRow& row, float thickness) {
+  return Physical(Idle(Geometry(row, thickness)), Falling);
+}
 
 constexpr SpriteRow PhotoAt(float x, float y, float z) {
   return Physical(Idle(Geometry(Of(SpriteClass::Collect, "photo", Photo, 27, x, y, z), 4.0f)), PhotoBody);
