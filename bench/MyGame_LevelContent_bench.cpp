@@ -64,11 +64,10 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  // Menu, Level_1 and Opening.
+  // Every level whose layers are rows, by level index (Level_4 and Level_5
+  // with their 2,400-particle chasm warm-ups).
   benchmark::RegisterBenchmark("LevelContentBuild", LevelContentBuild)
-      ->Arg(0)
-      ->Arg(1)
-      ->Arg(8)
+      ->DenseRange(0, 11)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -309,6 +309,11 @@ constexpr SpriteRow WithoutCollision(SpriteRow row) {
   return row;
 }
 
+constexpr SpriteRow Once(SpriteRow row) {
+  row.loop = false;
+  return row;
+}
+
 constexpr SpriteRow StartingIn(SpriteRow row, int animationIndex) {
   row.animationIndex = animationIndex;
   return row;
