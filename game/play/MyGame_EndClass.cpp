@@ -1,3 +1,47 @@
 #include "MyGame_EndClass.h"
 
+#include "MyGame_FindObject.h"
+#include "MyGame_SoundFXClass.h"
+#include "Vantrel_Sprite.h"
+
 CORE_REGISTER_CLASS(EndClass, "EndClass")
+
+namespace {
+
+constexpr int MusicKind = 1;
+constexpr float MusicPitch = 0.75f;
+constexpr float MusicCeiling = 0.7f;
+constexpr float MusicStep = 0.01f;
+constexpr float FadeStep = 0.02f;
+
+}  // namespace
+
+void EndClass::OnStart() {
+  fadingIn = 1;
+  SoundFXClass().CreateLevelSounds(MusicKind);
+  if (Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX")) {
+    music->SetPitch(MusicPitch);
+    music->SetLooping(true);
+  }
+  musicVolume = 0.0f;
+}
+
+void EndClass::Update(float) { FadeIn(); }
+
+void EndClass::FadeIn() {
+  if (!fadingIn) return;
+  Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX");
+  if (music) music->Play(false);
+  if (musicVolume < MusicCeiling) {
+    musicVolume += MusicStep;
+    if (music) music->SetVolume(musicVolume);
+  }
+  // Without a cover there is nothing to fade: the fade is over.
+  Vantrel::Sprite* cover = GameObjects::Find<Vantrel::Sprite>("fadeBlack");
+  if (cover && cover->GetOpacity() > 0.0f) {
+    cover->SetOpacity(cover->GetOpacity() - FadeStep);
+    return;
+  }
+  if (cover) cover->SetVisible(false);
+  fadingIn = 0;
+}
