@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CutsceneFixtures.h"
+#include "Input_KeyTable.h"
 #include "MenuScreenTestSupport.h"
 #include "MyGame_AltEndClass.h"
 #include "MyGame_CameraAltEndLvlClass.h"
@@ -98,6 +99,21 @@ TEST_F(EndingsTest, AltEndShakesItsBackgroundThenLetsTheCameraPan) {
   Camera().panAllowed = false;
   harness->StepFrame();
   EXPECT_TRUE(Camera().panAllowed);
+}
+
+// R restarts "AltEnd": the fade and the whole shake run again from x 0.
+TEST_F(EndingsTest, RestartingAltEndReplaysItsShake) {
+  EnterEnding("AltEnd");
+  harness->StepFrames(120);
+  ASSERT_EQ(Level<AltEndClass>().shakeStep, 9);
+  harness->PressKey(Input::KeyCode::Letter('R'));
+  harness->StepFrame();
+  harness->ReleaseKey(Input::KeyCode::Letter('R'));
+  for (int frame = 0; frame < 4 && Level<AltEndClass>().shakeStep == 9; ++frame) harness->StepFrame();
+  EXPECT_EQ(LevelName(), "AltEnd");
+  EXPECT_LT(Level<AltEndClass>().shakeStep, 9);
+  EXPECT_TRUE(Level<AltEndClass>().fadingIn);
+  EXPECT_FALSE(Camera().panAllowed);
 }
 
 }  // namespace
