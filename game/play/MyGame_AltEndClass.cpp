@@ -2,6 +2,7 @@
 
 #include "MyGame_CameraAltEndLvlClass.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_MenuControls.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sprite.h"
 
@@ -54,14 +55,7 @@ void AltEndClass::Update(float) {
 
 void AltEndClass::FadeIn() {
   if (!fadingIn) return;
-  // Without a cover there is nothing to fade: the fade is over.
-  Vantrel::Sprite* cover = GameObjects::Find<Vantrel::Sprite>("fadeBlack");
-  if (cover && cover->GetOpacity() > 0.0f) {
-    cover->SetOpacity(cover->GetOpacity() - FadeStep);
-    return;
-  }
-  if (cover) cover->SetVisible(false);
-  fadingIn = 0;
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), FadeStep)) fadingIn = 0;
 }
 
 void AltEndClass::ShakeBackground() {

@@ -5,11 +5,14 @@
 #include "Math_Vector2D.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_MyGame.h"
 #include "Physics_GravityForce.h"
+#include "Vantrel_Text.h"
 #include "Vantrel_Sprite.h"
 
 // What the play levels, the intro and the end credits share: the freeze of
-// "box1" while the game is paused, and the pusher's arrival at "exit".
+// "box1" while the game is paused, the juggle count's reset, and the
+// pusher's arrival at "exit".
 namespace BoxFreeze {
 
 // The builder's gravity on the box.
@@ -45,6 +48,29 @@ void Update(Owner& owner, bool paused) {
   box->GetVelocityDirection(&owner.savedVelocityDirection);
   box->GetAngularVelocity(&owner.savedAngularVelocity);
   owner.savedPosition = box->GetPosition();
+}
+
+// The start: the box's motion recorded, its spin stopped. `owner` as above.
+template <typename Owner>
+void Start(Owner& owner) {
+  if (Vantrel::Sprite* box = GameObjects::Find<Vantrel::Sprite>("box1")) {
+    box->GetVelocity(&owner.savedVelocity);
+    box->GetVelocityDirection(&owner.savedVelocityDirection);
+    box->SetAngularVelocity(0.0f);
+  }
+  owner.boxHasGravity = true;
+}
+
+// A juggle ends when the box touches a static segment of the floor's user id
+// (0) in the last collision step: the count goes back to 0 and "juggleText"
+// shows it. Nothing without the box or the text.
+inline void ResetJuggleOnFloor() {
+  const Vantrel::Sprite* box = GameObjects::Find<Vantrel::Sprite>("box1");
+  Vantrel::Text* counter = GameObjects::Find<Vantrel::Text>("juggleText");
+  MyGame* game = MyGame::GetInstance();
+  if (!box || !counter || !game || !box->GetCollisionResults().IsCollidedWithLineSegment(0)) return;
+  game->juggleCounter = 0;
+  counter->SetText(Core::String("0"));
 }
 
 // The "pusher" touched "exit" in the last collision step (bounding

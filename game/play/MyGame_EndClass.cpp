@@ -1,6 +1,7 @@
 #include "MyGame_EndClass.h"
 
 #include "MyGame_FindObject.h"
+#include "MyGame_MenuControls.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sprite.h"
 
@@ -36,12 +37,5 @@ void EndClass::FadeIn() {
     musicVolume += MusicStep;
     if (music) music->SetVolume(musicVolume);
   }
-  // Without a cover there is nothing to fade: the fade is over.
-  Vantrel::Sprite* cover = GameObjects::Find<Vantrel::Sprite>("fadeBlack");
-  if (cover && cover->GetOpacity() > 0.0f) {
-    cover->SetOpacity(cover->GetOpacity() - FadeStep);
-    return;
-  }
-  if (cover) cover->SetVisible(false);
-  fadingIn = 0;
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), FadeStep)) fadingIn = 0;
 }

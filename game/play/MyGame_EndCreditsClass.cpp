@@ -22,8 +22,6 @@ constexpr int MusicKind = 1;
 constexpr float FadeInStep = 0.01f;
 constexpr float ExitFadeStep = 0.05f;
 constexpr float MenuFadeStep = 0.05f;
-// Static segments with this user id are the floor that ends a juggle.
-constexpr std::int32_t FloorId = 0;
 
 const char* const PanelSprites[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
 const char* const MouseOrder[] = {"restart", "creditsToggle", "returnToMain", "levelSelect"};
@@ -43,12 +41,7 @@ void EndCreditsClass::Load(Core::File& file) {
 }
 
 void EndCreditsClass::OnStart() {
-  if (Vantrel::Sprite* box = FindSprite("box1")) {
-    box->GetVelocity(&savedVelocity);
-    box->GetVelocityDirection(&savedVelocityDirection);
-    box->SetAngularVelocity(0.0f);
-  }
-  boxHasGravity = true;
+  BoxFreeze::Start(*this);
   fadingIn = true;
   Show("levelTextSquare", false);
   PauseMenu().SetUp();
@@ -76,24 +69,12 @@ void EndCreditsClass::Update(float dt) {
     }
   }
   UpdateBoxFreeze();
-  const Vantrel::Sprite* box = FindSprite("box1");
-  Vantrel::Text* counter = Find<Vantrel::Text>("juggleText");
-  MyGame* game = MyGame::GetInstance();
-  if (box && counter && game && box->GetCollisionResults().IsCollidedWithLineSegment(FloorId)) {
-    game->juggleCounter = 0;
-    counter->SetText(Core::String(std::to_string(game->juggleCounter).c_str()));
-  }
+  BoxFreeze::ResetJuggleOnFloor();
 }
 
 void EndCreditsClass::FadeIn() {
   if (!fadingIn) return;
-  Vantrel::Sprite* cover = FindSprite("fadeBlack");
-  if (cover && cover->GetOpacity() > 0.0f) {
-    cover->SetOpacity(cover->GetOpacity() - FadeInStep);
-    return;
-  }
-  if (cover) cover->SetVisible(false);
-  fadingIn = false;
+  if (!LowerCover(FindSprite("fadeBlack"), FadeInStep)) fadingIn = false;
 }
 
 void EndCreditsClass::UpdatePauseMenuMouse() {

@@ -1,7 +1,5 @@
 #include "MyGame_IntroClass.h"
 
-#include <string>
-
 #include "Input_KeyTable.h"
 #include "Input_Mouse.h"
 #include "MyGame_BoxFreeze.h"
@@ -50,8 +48,6 @@ constexpr float MoveBGStep = 0.01f;
 constexpr float ShootBGStep = 0.005f;
 constexpr float JuggleStep = 0.002f;
 constexpr std::int32_t LastPageFrames = 240;
-// Static segments with this user id are the floor that ends a juggle.
-constexpr std::int32_t FloorId = 0;
 
 // Pusher animations.
 constexpr std::int32_t Idle = 0;
@@ -110,12 +106,7 @@ void IntroClass::Load(Core::File& file) {
 
 void IntroClass::OnStart() {
   for (const char* name : {"juggleText", "juggles", "moveBG", "shootBG"}) SetOpacity(name, 0.0f);
-  if (Vantrel::Sprite* box = FindSprite("box1")) {
-    box->GetVelocity(&savedVelocity);
-    box->GetVelocityDirection(&savedVelocityDirection);
-    box->SetAngularVelocity(0.0f);
-  }
-  boxHasGravity = true;
+  BoxFreeze::Start(*this);
   if (Vantrel::Sprite* pusher = FindSprite("pusher")) pusher->SetCurrentAnimationIndex(IntroIdle, false);
   Show("head", false);
   MyGame* game = MyGame::GetInstance();
@@ -202,28 +193,17 @@ void IntroClass::Update(float) {
     UpdatePauseMenuMouse();
     UpdatePauseMenuKeys();
   }
-  const Vantrel::Sprite* box = FindSprite("box1");
-  Vantrel::Text* counter = Find<Vantrel::Text>("juggleText");
-  if (box && counter && game && box->GetCollisionResults().IsCollidedWithLineSegment(FloorId)) {
-    game->juggleCounter = 0;
-    counter->SetText(Core::String(std::to_string(game->juggleCounter).c_str()));
-  }
+  BoxFreeze::ResetJuggleOnFloor();
 }
 
 void IntroClass::FadeIn() {
   if (!fadingIn) return;
   Vantrel::Sprite* cover = FindSprite("fadeBlack");
-  if (cover && cover->GetOpacity() > 0.0f) {
-    if (musicVolume < MusicCeiling) {
-      musicVolume += MusicStep;
-      if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
-    }
-    cover->SetOpacity(cover->GetOpacity() - FadeStep);
-  } else {
-    // Without a cover there is nothing to fade: the fade is over.
-    if (cover) cover->SetVisible(false);
-    fadingIn = 0;
+  if (cover && cover->GetOpacity() > 0.0f && musicVolume < MusicCeiling) {
+    musicVolume += MusicStep;
+    if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
   }
+  if (!LowerCover(cover, FadeStep)) fadingIn = 0;
   if (Vantrel::Sprite* title = FindSprite("level1Text")) {
     title->SetVisible(true);
     title->SetLoop(false);
