@@ -250,5 +250,29 @@ TEST_F(OpeningTest, TheDetonationFlashesOnceAtTheShellAndGoes) {
   EXPECT_EQ(count, 1);
 }
 
+// Without any of its objects the sequence still moves on: every wait on a
+// missing object counts as over, a line without its text still waits its
+// delay and hold, and the finale without "fadeBlack" asks for "Menu" at once.
+TEST_F(OpeningTest, WithoutItsObjectsTheSequenceStillEndsInMenu) {
+  Start();
+  harness->StepFrames(3);
+  ASSERT_EQ(LevelName(), "Opening");
+  std::vector<int> steps;
+  int frames = 0;
+  while (LevelName() == "Opening" && frames < Limit) {
+    steps.push_back(Step());
+    harness->StepFrame();
+    ++frames;
+  }
+  EXPECT_EQ(LevelName(), "Menu");
+  const std::vector<StepRun> runs = Runs(steps);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.front().step, -1);
+  EXPECT_EQ(runs.front().frames, 65);
+  // The first finale frame asks; the next frame changes the level.
+  EXPECT_EQ(runs.back().step, 17);
+  EXPECT_EQ(runs.back().frames, 2);
+}
+
 }  // namespace
 }  // namespace MyGameTest
