@@ -158,6 +158,13 @@ Core::String MyLevelFactory::StaticCollisionPath(std::uint32_t index, int layer)
          Core::ToString(static_cast<int>(index)) + "_layer" + Core::ToString(layer) + ".txt";
 }
 
+MyLevelFactory::Area MyLevelFactory::CollisionArea(std::uint32_t index, int layer) {
+  Grid grid = StandardGrid;
+  if (index < LevelCount && layer == 0) grid = levelTable[index].hud;
+  if (index < LevelCount && layer == 1) grid = levelTable[index].layer1;
+  return Area{grid.x, grid.y, static_cast<float>(grid.width), static_cast<float>(grid.height)};
+}
+
 Vantrel::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
   CreateCollisionActors();
   if (index >= LevelCount) return nullptr;

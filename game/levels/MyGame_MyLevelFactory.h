@@ -37,6 +37,15 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   static const char* LevelName(std::uint32_t index);
   // "<exe folder>\Resources\Layers Collisions\level<index>_layer<layer>.txt"
   static Core::String StaticCollisionPath(std::uint32_t index, int layer);
+  // The collision grid a layer of the index is built with: lower-left corner
+  // and size in world units; the standard 800 x 600 outside the table.
+  struct Area {
+    float x;
+    float y;
+    float width;
+    float height;
+  };
+  static Area CollisionArea(std::uint32_t index, int layer);
 
   std::uint32_t GetLevelsCount() override { return LevelCount; }
   // The actors first, whatever the index; null for an index outside the

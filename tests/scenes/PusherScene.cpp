@@ -37,6 +37,8 @@ SpriteClass* AddNamed(Vantrel::Layer& layer, SpriteClass* sprite, const char* na
 void AddWalls(MyLevelFactory& factory, float rightWallX) {
   Collision2D::CollisionEngine& engine = *Vantrel::Game::GetInstance()->GetCollisionEngine();
   const std::uint8_t layer = factory.layer1->GetCollisionLayerIndex();
+  // The scene's room stands in place of the level's own walls and floors.
+  engine.ClearStaticObjects(layer);
   // Outlines run with the solid on their right: the floor faces up, the walls inwards.
   Vantrel::AddStaticLineSegment(engine, layer, {-WallX, FloorY}, {WallX, FloorY}, 0, FloorUserId);
   Vantrel::AddStaticLineSegment(engine, layer, {-WallX, 400.0f}, {-WallX, FloorY}, 0, WallUserId);
