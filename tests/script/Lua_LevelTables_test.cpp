@@ -9,6 +9,7 @@
 #include "Lua_ScriptEngine.h"
 #include "ScriptCases.h"
 #include "ScriptTestSupport.h"
+#include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
@@ -146,8 +147,14 @@ TEST_F(LevelTablesTest, ViewportBindingsTruncateAndKeepSizesPositive) {
        "return viewport:GetBackground()",
        ""},
   });
-  ExpectAnswers({{"viewport:SetCamera(1) return select('#', viewport:GetCamera())", "0"}});
+  Core::SmartPtr<Vantrel::Camera> camera(ENGINE_NEW Vantrel::Camera());
+  SetGlobal("camera", camera.Get());
+  ExpectAnswers({{"viewport:SetCamera(1) local none = select('#', viewport:GetCamera()) viewport:SetCamera(camera) "
+                  "return none, viewport:GetCamera() == camera",
+                  "0 true"}});
+  EXPECT_EQ(viewport->GetCamera(), camera.Get());
   EXPECT_NE(Answers("viewport:SetCamera(box)").find("Camera expected"), std::string::npos);
+  viewport->SetCamera(nullptr);
 }
 
 TEST_F(LevelTablesTest, SpriteAnimationBindingsReachTheEngineAnimation) {
