@@ -12,6 +12,7 @@
 #include "ScriptTestSupport.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Sound.h"
+#include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
 
 namespace {
@@ -30,6 +31,7 @@ TEST(SubclassTables, HoldTheGameObjectsNamesAndTheirOwnInOrder) {
       {"Sound", SubclassNames(WithoutCollisionData, ScriptTest::SoundOwnNames), 123},
       {"Text", SubclassNames(WithoutCollisionData, ScriptTest::TextOwnNames), 113},
       {"Camera", SubclassNames(WithoutCollisionData, ScriptTest::CameraOwnNames), 114},
+      {"Sprite", SubclassNames({"ChangeNetworkOwner"}, ScriptTest::SpriteOwnNames), 153},
   };
   for (const Table& table : tables) {
     EXPECT_EQ(NamesOf(table.name), table.expected) << table.name;
@@ -45,11 +47,13 @@ class SubclassTablesTest : public ScriptFolderTest, protected ScriptTest::Cases 
     SetGlobal("text", text.Get());
     SetGlobal("camera", camera.Get());
     SetGlobal("sound", sound.Get());
+    SetGlobal("sprite", sprite.Get());
   }
 
   Core::SmartPtr<Vantrel::Text> text{ENGINE_NEW Vantrel::Text()};
   Core::SmartPtr<Vantrel::Camera> camera{ENGINE_NEW Vantrel::Camera()};
   Core::SmartPtr<Vantrel::Sound> sound{ENGINE_NEW Vantrel::Sound()};
+  Core::SmartPtr<Vantrel::Sprite> sprite{ENGINE_NEW Vantrel::Sprite()};
 };
 
 TEST_F(SubclassTablesTest, OwnMethodsReachTheirObjects) {
@@ -75,6 +79,29 @@ TEST_F(SubclassTablesTest, OwnMethodsReachTheirObjects) {
   // The copy the script kept goes with the state.
   lua_pushnil(L);
   lua_setglobal(L, "kept");
+}
+
+// A sprite without animations: its own methods answer 0, and stray indexes too.
+TEST_F(SubclassTablesTest, SpriteMethodsKeepToTheirAnimations) {
+  ExpectAnswers({
+      // The flips and the HUD flag live in the engine sprite, which this one lacks.
+      {"sprite:SetFlipHorizontal(true) sprite:SetHUDObject(true) sprite:SetCollisionActorIndex(2) "
+       "return sprite:GetFlipHorizontal(), sprite:GetFlipVertical(), sprite:IsHUDObject()",
+       "false false false"},
+      {"return sprite:GetAnimationsCount(), sprite:GetFramesCount(0), sprite:GetFrameWidth(-1), "
+       "sprite:GetFrameDelay(0, 0), sprite:GetFrameHeight(0/0), select('#', sprite:GetFrameDelay(0))",
+       "0 0 0 0 0 0"},
+      {"local c = CreateColor() c.R, c.G, c.B, c.A = 0, 1, 0, 1 sprite:SetCollisionDataColor(c) "
+       "sprite:SetBoundingRectangleColor(1) local got = sprite:GetCollisionDataColor() return got.G, got.R",
+       "1 0"},
+      {"sprite:SetVisibleBoundingRectangle(true) return sprite:GetVisibleBoundingRectangle(), sprite:IsInViewport(0)",
+       "true false"},
+      {"return sprite.ChangeNetworkOwner, sprite.GetCollidedSpriteData ~= nil, sprite:Clone().SetFlipVertical ~= nil",
+       "nil true true"},
+  });
+  EXPECT_TRUE(sprite->GetVisibleBoundingRectangle());
+  EXPECT_EQ(sprite->GetCollisionActorIndex(), 2);
+  EXPECT_NE(Answers("sprite:IsInViewport(sprite)").find("Viewport expected"), std::string::npos);
 }
 
 // The script's values travel in the record the object is writing or reading.
