@@ -1,5 +1,6 @@
 #include "Lua_Dispatch.h"
 
+#include "Core_Object.h"
 #include "Core_ScriptPush.h"
 
 #include <cstdint>
@@ -97,6 +98,17 @@ int Equal(lua_State* L) {
   return 1;
 }
 
+// __gc of a counted object's userdata.
+int ReleaseCounted(lua_State* L) {
+  auto** slot = static_cast<Core::Object**>(lua_touserdata(L, 1));
+  if (slot && *slot) {
+    Core::Object* object = *slot;
+    *slot = nullptr;
+    object->Release();
+  }
+  return 0;
+}
+
 void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   luaL_newmetatable(L, scriptClass.name);
   lua_pushstring(L, scriptClass.name);
@@ -106,6 +118,10 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   lua_setfield(L, -2, "__metatable");
   lua_pushcfunction(L, &Equal);
   lua_setfield(L, -2, "__eq");
+  if (scriptClass.holds == Holds::CountedObject) {
+    lua_pushcfunction(L, &ReleaseCounted);
+    lua_setfield(L, -2, "__gc");
+  }
 
   auto* classAddress = const_cast<ScriptClass*>(&scriptClass);
   lua_createtable(L, 0, static_cast<int>(scriptClass.methodCount));
@@ -128,8 +144,15 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
 }
 
 // Every engine push goes through here: the address in a userdata of its own.
+// A counted object's metatable alone has a __gc.
 int PushAddress(lua_State* L, void* address, const char* scriptName) {
   *static_cast<void**>(NewUserdata(L, sizeof(void*), scriptName)) = address;
+  if (address && lua_getmetatable(L, -1)) {
+    lua_pushliteral(L, "__gc");
+    lua_rawget(L, -2);
+    if (!lua_isnil(L, -1)) static_cast<Core::Object*>(address)->AddReference();
+    lua_pop(L, 2);
+  }
   return 1;
 }
 

@@ -33,8 +33,11 @@ struct Property {
 };
 
 // What the userdata of a class holds: a Core::Object* (pushed by VovoToLua)
-// or the address of a plain value class (the geometry shapes).
-enum class Holds { Object, Value };
+// or the address of a plain value class (the geometry shapes). A counted
+// object's userdata holds a counted reference, released when the userdata
+// is collected: the class of objects made for a script alone (copies handed
+// out), which nothing else keeps.
+enum class Holds { Object, Value, CountedObject };
 
 struct ScriptClass {
   const char* name;
@@ -44,6 +47,8 @@ struct ScriptClass {
   const Property* properties;
   std::size_t propertyCount;
 };
+
+inline bool HoldsObject(const ScriptClass& scriptClass) { return scriptClass.holds != Holds::Value; }
 
 // One per script class, as a static object next to the class's table.
 class ClassRegistrar {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Lua_Dispatch.h"
+#include "Lua_ScriptCall.h"
 #include "OS_FileSystem.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Window.h"
@@ -341,6 +342,11 @@ class ScriptCall {
   ScriptCall(const ScriptCall&) = delete;
   ScriptCall& operator=(const ScriptCall&) = delete;
 
+  static bool Function(LuaScript& script, const char* name, LuaScript::ArgumentPusher pushArguments, void* data,
+                       int results, LuaScript::ResultReader readResults, void* resultData) {
+    return script.Call(name, pushArguments, data, results, readResults, resultData);
+  }
+
  private:
   LuaScript& script;
 };
@@ -569,6 +575,15 @@ std::string ScriptPath(const std::string& directory, const std::string& name) {
     start = end + 1;
   }
   return directory + "\\Resources\\Scripts\\" + name;
+}
+
+}  // namespace Lua
+
+namespace Lua {
+
+bool CallFunction(LuaScript& script, const char* name, LuaScript::ArgumentPusher pushArguments, void* data,
+                  int results, LuaScript::ResultReader readResults, void* resultData) {
+  return ScriptCall::Function(script, name, pushArguments, data, results, readResults, resultData);
 }
 
 }  // namespace Lua

@@ -76,7 +76,7 @@ bool CopyValue(lua_State* from, int index, lua_State* to) {
       // Only an engine object's userdata holds a Core::Object*; the shapes'
       // hold plain values, which have no VovoToLua.
       const ScriptClass* scriptClass = ClassOf(from, index);
-      if (!scriptClass || scriptClass->holds != Holds::Object) return false;
+      if (!scriptClass || !HoldsObject(*scriptClass)) return false;
       auto* object = *static_cast<Core::Object**>(lua_touserdata(from, index));
       if (!object) return false;
       object->VovoToLua(to);

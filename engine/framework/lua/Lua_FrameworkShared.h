@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <lua.hpp>
+#include <vector>
+
+#include "Core_Object.h"
+#include "Core_String.h"
+#include "Lua_Dispatch.h"
+#include "Lua_ScriptEngine.h"
+#include "Lua_Values.h"
+#include "Math_Color.h"
+#include "Math_Point2D.h"
+#include "Math_Vector2D.h"
+
+// What the framework's script tables share: argument readers, result
+// pushers and the methods that several classes' tables hold alike.
+namespace Vantrel {
+class GameObject;
+}  // namespace Vantrel
+
+namespace FrameworkLua {
+
+inline bool HasArguments(lua_State* L, int count) { return lua_gettop(L) >= count; }
+inline float ToFloat(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
+inline std::int32_t ToInt(lua_State* L, int index) { return static_cast<std::int32_t>(Lua::CheckTruncated(L, index)); }
+inline Core::String ToString(lua_State* L, int index) {
+  std::size_t length = 0;
+  const char* text = luaL_checklstring(L, index, &length);
+  return Core::String(std::string(text, length).c_str());
+}
+
+// An index or count read from a script: false (nothing to do) for NaN and
+// the infinities, which no truncation makes a meaningful position.
+inline bool ToIndex(lua_State* L, int index, std::int64_t& out) {
+  const double value = luaL_checknumber(L, index);
+  if (!std::isfinite(value)) return false;
+  out = Lua::CheckTruncated(L, index);
+  return true;
+}
+
+inline int PushNumber(lua_State* L, double value) {
+  lua_pushnumber(L, value);
+  return 1;
+}
+inline int PushBool(lua_State* L, bool value) {
+  lua_pushboolean(L, value ? 1 : 0);
+  return 1;
+}
+inline int PushString(lua_State* L, const Core::String& text) {
+  lua_pushstring(L, text.c_str());
+  return 1;
+}
+// The object through its own VovoToLua (its nearest engine class's name), or nil.
+inline int PushObject(lua_State* L, Core::Object* object) {
+  if (!object) {
+    lua_pushnil(L);
+    return 1;
+  }
+  object->VovoToLua(L);
+  return 1;
+}
+inline int PushPoint(lua_State* L, const Math::Point2D& point) {
+  Lua::VovoPoint2D(L, point);
+  return 1;
+}
+inline int PushVector(lua_State* L, float x, float y) {
+  Lua::VovoVector2D(L, x, y);
+  return 1;
+}
+inline int PushColor(lua_State* L, const Math::Color& color) {
+  Lua::VovoColor(L, color.r, color.g, color.b, color.a);
+  return 1;
+}
+
+// The engine object held by the userdata at `index`, of whatever script
+// class, or null for anything else (a value class's userdata included).
+Core::Object* ToEngineObject(lua_State* L, int index);
+// The same, checked to be a `T`: Lua's argument error otherwise, naming
+// `expected`. A userdata of a class the object is not (a "Sound" where a
+// jukebox is wanted) is refused like any other value.
+template <typename T>
+T& CheckEngineObject(lua_State* L, int index, const char* expected) {
+  T* found = dynamic_cast<T*>(ToEngineObject(L, index));
+  if (!found) luaL_error(L, "bad argument #%d (%s expected, got %s)", index, expected, luaL_typename(L, index));
+  return *found;
+}
+
+// "ObjectFunction" (name, result count, arguments...) on `script`: the
+// function of that name in the script, given the caller's further values,
+// its results copied back. Nothing without a started script, and nothing for
+// a call of a script into its own thread (it can call the function itself).
+int CallObjectFunction(LuaScript* script, lua_State* L);
+
+// "AddManagedObject" (object, name) for an owner with that operation: with
+// two arguments and an engine object first, the owner keeps a counted
+// reference to it under the name.
+// The owner itself and the game are refused: the one would keep itself
+// alive for ever, the other is no counted object and must not be released.
+bool IsManageable(const Core::Object& owner, const Core::Object& object);
+template <typename Owner>
+int AddManagedObject(Owner& owner, lua_State* L) {
+  if (!HasArguments(L, 2)) return 0;
+  Core::Object* object = ToEngineObject(L, 1);
+  if (!object || !IsManageable(owner, *object)) return 0;
+  owner.AddManagedObject(object, ToString(L, 2));
+  return 0;
+}
+
+// A subclass table of the game object: the game object's names in order,
+// less `without`, then the subclass's own entries.
+std::vector<Lua::Method> GameObjectMethodsFor(const std::vector<const char*>& without,
+                                              const std::vector<Lua::Method>& own);
+
+// A file name a script gives, as the engine's own paths are written: the
+// game's folder followed by "Resources\", or that part alone. Empty for a
+// name that would leave the resources folder (a ".." step, a drive, another
+// root): scripts come from saved games and peers as well.
+Core::String ResourcePath(const Core::String& name);
+
+// "SaveNetworkData" (values...) and "LoadNetworkData" () of the game
+// objects' subclasses: the script's own values appended to, and read back
+// from, the network record the object is writing or reading.
+int SaveNetworkData(Vantrel::GameObject& object, lua_State* L);
+int LoadNetworkData(Vantrel::GameObject& object, lua_State* L);
+
+// An empty wrapper for names that answer nothing.
+inline int Nothing(void*, lua_State*) { return 0; }
+
+}  // namespace FrameworkLua
