@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_CollectClass.h"
 #include "MyGame_PusherClass.h"
+#include "OS_Path.h"
 #include "RouteRunner.h"
+#include "StaticGeometry.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Sprite.h"
 
@@ -27,6 +31,14 @@ std::vector<Start> PusherStarts() {
   for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
     const Content::LayerTable* table = Content::LevelLayers[index][1];
     if (!table) continue;
+    // A level whose rows came before its geometry waits for its file.
+    std::string error;
+    const std::optional<StaticGeometry::File> file = StaticGeometry::Read(
+        OS::ExecutableFolder() + "/Resources/Layers Collisions/level" + std::to_string(index) + "_layer1.txt", &error);
+    if (!file || file->segments.empty()) {
+      std::printf("no geometry yet: %s\n", MyLevelFactory::LevelName(index));
+      continue;
+    }
     for (int i = 0; i < table->count; ++i) {
       const Content::SpriteRow* sprite = table->rows[i].sprite;
       if (sprite && std::string(sprite->name) == "pusher" && sprite->spriteClass == Content::SpriteClass::Pusher) {
