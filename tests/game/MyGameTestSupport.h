@@ -19,6 +19,7 @@
 #include "OS_Headless.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
 
 namespace MyGameTest {
@@ -150,5 +151,12 @@ class MyGameTestBase : public HeadlessTest {
   FixtureFactory* factory = nullptr;
   MyGame* game = nullptr;
 };
+
+// Particles a system holds alive now; dead ones stay in its pool.
+inline int LiveParticles(const Vantrel::ParticleSystem& system) {
+  int live = 0;
+  for (const auto& particle : system.GetParticles()) live += particle.alive != 0;
+  return live;
+}
 
 }  // namespace MyGameTest

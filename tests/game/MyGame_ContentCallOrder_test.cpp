@@ -12,6 +12,7 @@
 
 namespace {
 
+using MyGameTest::LiveParticles;
 using MyGameTest::MyGameTestBase;
 using Calls = std::vector<std::string>;
 
@@ -223,12 +224,6 @@ class Level1StartTest : public ContentCallOrderTest {
   }
   Vantrel::Layer& Play() { return *game->GetCurrentLevel()->GetLayer(1); }
 };
-
-int LiveParticles(const Vantrel::ParticleSystem& system) {
-  int live = 0;
-  for (const auto& particle : system.GetParticles()) live += particle.alive != 0;
-  return live;
-}
 
 // The flash is built without warm-up; the level's first frame emits its
 // single particle, which it holds for the particle's life, and the update

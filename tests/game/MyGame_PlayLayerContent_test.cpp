@@ -31,13 +31,8 @@
 
 namespace {
 
+using MyGameTest::LiveParticles;
 using MyGameTest::MyGameTestBase;
-
-int LiveParticles(const Vantrel::ParticleSystem& system) {
-  int live = 0;
-  for (const auto& particle : system.GetParticles()) live += particle.alive != 0;
-  return live;
-}
 
 class NetworkAnswers : public ContentRecipe::NetworkQuestions {
  public:
