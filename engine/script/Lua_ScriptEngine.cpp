@@ -154,9 +154,13 @@ class Entry {
 };
 
 // Errors of a script are its own and pass silently; running out of memory
-// is the limit's doing and is said once.
+// is the limit's doing and is said once. Lua 5.1 refuses an allocation
+// without first collecting, so the garbage of the failed entry is collected
+// now rather than counted against the next script.
 void ReportFailure(int status) {
-  if (status == LUA_ERRMEM) Report("Script stopped: " + engine.entryName + " ran out of memory");
+  if (status != LUA_ERRMEM) return;
+  Report("Script stopped: " + engine.entryName + " ran out of memory");
+  lua_gc(engine.state, LUA_GCCOLLECT, 0);
 }
 
 // The registration of a new thread on the global state, run protected: the
@@ -297,8 +301,17 @@ LuaScript::~LuaScript() {
 bool LuaScript::Initialize() {
   NewThread request{this};
   const int top = lua_gettop(engine.state);
-  const int status = lua_cpcall(engine.state, &CreateThread, &request);
+  int status = lua_cpcall(engine.state, &CreateThread, &request);
   lua_settop(engine.state, top);
+  // Garbage not yet collected can fill the limit while live data would
+  // leave room: a new script is refused only when a full collection does
+  // not make it.
+  if (status == LUA_ERRMEM) {
+    lua_gc(engine.state, LUA_GCCOLLECT, 0);
+    request = NewThread{this};
+    status = lua_cpcall(engine.state, &CreateThread, &request);
+    lua_settop(engine.state, top);
+  }
   if (status != 0) return false;
   thread = request.thread;
   threadReference = request.reference;
