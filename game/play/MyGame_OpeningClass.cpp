@@ -543,8 +543,14 @@ void OpeningClass::DropPusher() {
   if (trail) trail->RemoveAllForces();
   if (pusher) pusher->RemoveAllForces();
   const auto gravity = static_cast<float>(dropGravity);
-  if (pusher) pusher->AddForce(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), gravity));
-  if (trail) trail->AddForce(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), gravity));
+  // Held counted here: an object without a body refuses the force, and the
+  // refused force then goes with this reference.
+  for (Vantrel::GameObject* object : {static_cast<Vantrel::GameObject*>(pusher), static_cast<Vantrel::GameObject*>(trail)}) {
+    if (!object) continue;
+    const Core::SmartPtr<Physics2D::GravityForce> force(
+        ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), gravity));
+    object->AddForce(force.Get());
+  }
 }
 
 void OpeningClass::CreateForceField() {
