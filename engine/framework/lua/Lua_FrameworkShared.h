@@ -18,6 +18,7 @@
 // pushers and the methods that several classes' tables hold alike.
 namespace Vantrel {
 class GameObject;
+class Viewport;
 }  // namespace Vantrel
 
 namespace FrameworkLua {
@@ -61,6 +62,14 @@ inline int PushObject(lua_State* L, Core::Object* object) {
   object->VovoToLua(L);
   return 1;
 }
+// An object made for the script (a copy) that nothing holds yet: its
+// userdata holds it, so that a copy the script drops goes with its userdata
+// and one the script hands on (to a layer) lives on there.
+inline int PushNewObject(lua_State* L, Core::Object* object) {
+  PushObject(L, object);
+  if (object) Lua::TakeOwnership(L, -1, *object);
+  return 1;
+}
 inline int PushPoint(lua_State* L, const Math::Point2D& point) {
   Lua::VovoPoint2D(L, point);
   return 1;
@@ -77,6 +86,9 @@ inline int PushColor(lua_State* L, const Math::Color& color) {
 // The engine object held by the userdata at `index`, of whatever script
 // class, or null for anything else (a value class's userdata included).
 Core::Object* ToEngineObject(lua_State* L, int index);
+// Whether the value at `index` is an engine object's userdata whose object
+// has gone: scripts take it as no value at all.
+bool IsGone(lua_State* L, int index);
 // The same, checked to be a `T`: Lua's argument error otherwise, naming
 // `expected`. A userdata of a class the object is not (a "Sound" where a
 // jukebox is wanted) is refused like any other value.
@@ -86,6 +98,11 @@ T& CheckEngineObject(lua_State* L, int index, const char* expected) {
   if (!found) luaL_error(L, "bad argument #%d (%s expected, got %s)", index, expected, luaL_typename(L, index));
   return *found;
 }
+
+// A viewport argument: a "Viewport" userdata (Lua's argument error for any
+// other), or the number of one of the current level's viewports; null for a
+// number that names none.
+const Vantrel::Viewport* ToViewport(lua_State* L, int index);
 
 // "ObjectFunction" (name, result count, arguments...) on `script`: the
 // function of that name in the script, given the caller's further values,
