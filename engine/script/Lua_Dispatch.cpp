@@ -93,11 +93,11 @@ int NewIndex(lua_State* L) {
 }
 
 // Two pushes of one object are two userdata: they are equal when they name
-// the same object.
+// the same object. Emptied ones name none.
 int Equal(lua_State* L) {
   void** a = static_cast<void**>(lua_touserdata(L, 1));
   void** b = static_cast<void**>(lua_touserdata(L, 2));
-  lua_pushboolean(L, a && b && *a == *b);
+  lua_pushboolean(L, a && b && *a && *a == *b);
   return 1;
 }
 

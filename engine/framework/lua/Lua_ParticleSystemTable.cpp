@@ -1,3 +1,4 @@
+#include <cmath>
 #include <lua.hpp>
 #include <vector>
 
@@ -120,11 +121,12 @@ int GetEmitter(void* address, lua_State* L) {
 
 // A warm-up runs one step per hundredth of a second, all within the call: a
 // script's duration is held to a minute of steps, so that no number it
-// passes can stall the frame for hours.
+// passes can stall the frame for hours. NaN and the infinities count nothing.
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
   const float seconds = ToFloat(L, 1);
+  if (!std::isfinite(seconds)) return 0;
   System(address).WarmUp(seconds < LongestScriptWarmUp ? seconds : LongestScriptWarmUp);
   return 0;
 }
