@@ -7,6 +7,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Lua_Arguments.h"
 #include "Lua_Dispatch.h"
 #include "Lua_Values.h"
 
@@ -15,27 +16,13 @@
 // read by Lua's truth.
 namespace GuiLua {
 
-inline bool HasArguments(lua_State* L, int count) { return lua_gettop(L) >= count; }
-inline float ToFloat(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
+using ScriptArgs::HasArguments;
+using ScriptArgs::PushBool;
+using ScriptArgs::PushNumber;
+using ScriptArgs::PushString;
+using ScriptArgs::ToFloat;
+using ScriptArgs::ToString;
 inline bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
-inline Core::String ToString(lua_State* L, int index) {
-  std::size_t length = 0;
-  const char* text = luaL_checklstring(L, index, &length);
-  return Core::String(std::string(text, length).c_str());
-}
-
-inline int PushNumber(lua_State* L, double value) {
-  lua_pushnumber(L, value);
-  return 1;
-}
-inline int PushBool(lua_State* L, bool value) {
-  lua_pushboolean(L, value ? 1 : 0);
-  return 1;
-}
-inline int PushString(lua_State* L, const Core::String& text) {
-  lua_pushstring(L, text.c_str());
-  return 1;
-}
 
 // The engine object a userdata holds, when it is a `T`; null for anything
 // else that is no userdata, and for a userdata whose object has gone (the
@@ -57,8 +44,8 @@ T* ToControlArgument(lua_State* L, int index, const char* expected) {
 // A number read as an index: false for NaN and the infinities, and for a
 // value outside the int range, which no list of controls or forms reaches.
 inline bool ToIndex(lua_State* L, int index, int& out) {
-  const double value = luaL_checknumber(L, index);
-  if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) return false;
+  std::int64_t value = 0;
+  if (!ScriptArgs::ToIndex(L, index, value) || value < INT32_MIN || value > INT32_MAX) return false;
   out = static_cast<int>(value);
   return true;
 }
