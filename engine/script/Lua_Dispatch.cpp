@@ -109,9 +109,11 @@ struct PushedSlot {
   void** slot;
   bool counted;
 };
+// Never destroyed: objects held by other statics go at exit, after this
+// file's statics would have, and still ask it for their userdata.
 std::unordered_multimap<const void*, PushedSlot>& Pushed() {
-  static std::unordered_multimap<const void*, PushedSlot> pushed;
-  return pushed;
+  static auto* pushed = new std::unordered_multimap<const void*, PushedSlot>();
+  return *pushed;
 }
 
 // The entry of that slot, or the map's end.
