@@ -165,6 +165,12 @@ Pool Gather(Vantrel::Game& game, std::vector<Core::SmartPtr<Core::Object>>& kept
   return pool;
 }
 
+// A script whose file cannot be read asks the game to quit, which the next
+// frame's pump takes and ends that frame with: such frames are stepped again.
+void StepFrames(Harness::GameHarness& harness, int count) {
+  for (int ran = 0, tries = 0; ran < count && tries < 2 * count; ++tries) ran += harness.StepFrame() ? 1 : 0;
+}
+
 void CheckEngines(Vantrel::Game& game) {
   std::string reason;
   if (!game.GetPhysicsEngine()->Validate(&reason)) Fuzz::Fail(("physics engine broken: " + reason).c_str());
@@ -207,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
   game.RestartLevel();
-  harness.StepFrames(2);
+  StepFrames(harness, 2);
   harness.ClearReports();
 
   std::vector<Core::SmartPtr<Core::Object>> kept;
@@ -226,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script->Run((Fuzz::Scratch() / "driver.lua").string().c_str());
   DestroyScript(script);
 
-  harness.StepFrames(2);
+  StepFrames(harness, 2);
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
   CheckEngines(game);
   return 0;
