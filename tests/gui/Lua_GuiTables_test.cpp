@@ -241,6 +241,9 @@ TEST_F(GuiTablesTest, ADestroyedControlIsGoneForTheScript) {
   EXPECT_NE(Answers("return kept:GetName()").find("gone"), std::string::npos);
   // The close button, "ok" and "second" stay; the gone one is as none given.
   ExpectAnswers({{"form:AddControl(kept) return form:GetControlsCount()", "3"}});
+  // The HUD is no counted object, and tells the script engine as it goes.
+  hud.reset();
+  EXPECT_NE(Answers("return hud:IsLoading()").find("the HUD is gone"), std::string::npos);
 }
 
 }  // namespace
