@@ -107,12 +107,12 @@ int PushMethodsOf(lua_State* L, void*) {
   return 1;
 }
 
-struct Input {
+struct CallBytes {
   const std::uint8_t* data;
   std::size_t size;
 };
 int PushInput(lua_State* L, void* data) {
-  const auto* input = static_cast<const Input*>(data);
+  const auto* input = static_cast<const CallBytes*>(data);
   lua_pushlstring(L, reinterpret_cast<const char*>(input->data), input->size);
   return 1;
 }
@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Core::Object* gone = pool.objects.back();
   LuaScript* script = CreateScript();
   if (!script) Fuzz::Fail("no script from the game's state");
-  Input input{data, size};
+  CallBytes input{data, size};
   script->SetGlobal("pool", &PushPool, &pool);
   { Core::SmartPtr<Core::Object> drop(gone); }
   if (Lua::IsPushed(gone)) Fuzz::Fail("an object that went is still held by a userdata");
