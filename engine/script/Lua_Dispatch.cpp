@@ -187,11 +187,15 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
 int PushAddress(lua_State* L, void* address, const char* scriptName) {
   auto** slot = static_cast<void**>(NewUserdata(L, sizeof(void*), scriptName));
   *slot = address;
-  // Without a class's metatable nothing would ever collect the entry.
+  // Only a class's own metatable collects the entry: under any other
+  // (a state the engine did not set up) the userdata is left unregistered.
   if (!address || !lua_getmetatable(L, -1)) return 1;
-  lua_getfield(L, -1, CountedField);
+  lua_getfield(L, -1, "__gc");
+  const bool collected = lua_tocfunction(L, -1) == &CollectSlot;
+  lua_getfield(L, -2, CountedField);
   const bool counted = lua_toboolean(L, -1) != 0;
-  lua_pop(L, 2);
+  lua_pop(L, 3);
+  if (!collected) return 1;
   Pushed().emplace(address, PushedSlot{slot, counted});
   if (counted) static_cast<Core::Object*>(address)->AddReference();
   return 1;
