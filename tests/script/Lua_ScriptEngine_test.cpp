@@ -187,6 +187,8 @@ TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
     clone->CallHook("OnClone", &source);
     DestroyScript(clone);
   }
+  // The objects' userdata have finalizers: one cycle runs them, the next frees them.
+  lua_gc(G, LUA_GCCOLLECT, 0);
   lua_gc(G, LUA_GCCOLLECT, 0);
   EXPECT_EQ(lua_gettop(G), top);
   EXPECT_EQ(ScriptTest::CountEntries(G, LUA_REGISTRYINDEX), registry);

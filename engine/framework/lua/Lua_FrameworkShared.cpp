@@ -7,7 +7,9 @@
 #include "Engine_Application.h"
 #include "Lua_ScriptCall.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_RunningGame.h"
+#include "Vantrel_Viewport.h"
 
 namespace FrameworkLua {
 
@@ -15,6 +17,20 @@ Core::Object* ToEngineObject(lua_State* L, int index) {
   const Lua::ScriptClass* scriptClass = Lua::ClassOf(L, index);
   if (!scriptClass || !Lua::HoldsObject(*scriptClass)) return nullptr;
   return *static_cast<Core::Object**>(lua_touserdata(L, index));
+}
+
+bool IsGone(lua_State* L, int index) {
+  const Lua::ScriptClass* scriptClass = Lua::ClassOf(L, index);
+  return scriptClass && Lua::HoldsObject(*scriptClass) && !*static_cast<void**>(lua_touserdata(L, index));
+}
+
+const Vantrel::Viewport* ToViewport(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TNUMBER) return &CheckEngineObject<Vantrel::Viewport>(L, index, "Viewport");
+  std::int64_t number = 0;
+  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
+  const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr;
+  if (!level || !ToIndex(L, index, number) || number < 0 || number > UINT32_MAX) return nullptr;
+  return level->GetViewport(static_cast<std::uint32_t>(number));
 }
 
 bool IsManageable(const Core::Object& owner, const Core::Object& object) {

@@ -7,6 +7,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Lua_Arguments.h"
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"
@@ -18,40 +19,20 @@
 // pushers and the methods that several classes' tables hold alike.
 namespace Vantrel {
 class GameObject;
+class Viewport;
 }  // namespace Vantrel
 
 namespace FrameworkLua {
 
-inline bool HasArguments(lua_State* L, int count) { return lua_gettop(L) >= count; }
-inline float ToFloat(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
-inline std::int32_t ToInt(lua_State* L, int index) { return static_cast<std::int32_t>(Lua::CheckTruncated(L, index)); }
-inline Core::String ToString(lua_State* L, int index) {
-  std::size_t length = 0;
-  const char* text = luaL_checklstring(L, index, &length);
-  return Core::String(std::string(text, length).c_str());
-}
+using ScriptArgs::HasArguments;
+using ScriptArgs::PushBool;
+using ScriptArgs::PushNumber;
+using ScriptArgs::PushString;
+using ScriptArgs::ToFloat;
+using ScriptArgs::ToIndex;
+using ScriptArgs::ToInt;
+using ScriptArgs::ToString;
 
-// An index or count read from a script: false (nothing to do) for NaN and
-// the infinities, which no truncation makes a meaningful position.
-inline bool ToIndex(lua_State* L, int index, std::int64_t& out) {
-  const double value = luaL_checknumber(L, index);
-  if (!std::isfinite(value)) return false;
-  out = Lua::CheckTruncated(L, index);
-  return true;
-}
-
-inline int PushNumber(lua_State* L, double value) {
-  lua_pushnumber(L, value);
-  return 1;
-}
-inline int PushBool(lua_State* L, bool value) {
-  lua_pushboolean(L, value ? 1 : 0);
-  return 1;
-}
-inline int PushString(lua_State* L, const Core::String& text) {
-  lua_pushstring(L, text.c_str());
-  return 1;
-}
 // The object through its own VovoToLua (its nearest engine class's name), or nil.
 inline int PushObject(lua_State* L, Core::Object* object) {
   if (!object) {
@@ -59,6 +40,14 @@ inline int PushObject(lua_State* L, Core::Object* object) {
     return 1;
   }
   object->VovoToLua(L);
+  return 1;
+}
+// An object made for the script (a copy) that nothing holds yet: its
+// userdata holds it, so that a copy the script drops goes with its userdata
+// and one the script hands on (to a layer) lives on there.
+inline int PushNewObject(lua_State* L, Core::Object* object) {
+  PushObject(L, object);
+  if (object) Lua::TakeOwnership(L, -1, *object);
   return 1;
 }
 inline int PushPoint(lua_State* L, const Math::Point2D& point) {
@@ -77,6 +66,9 @@ inline int PushColor(lua_State* L, const Math::Color& color) {
 // The engine object held by the userdata at `index`, of whatever script
 // class, or null for anything else (a value class's userdata included).
 Core::Object* ToEngineObject(lua_State* L, int index);
+// Whether the value at `index` is an engine object's userdata whose object
+// has gone: scripts take it as no value at all.
+bool IsGone(lua_State* L, int index);
 // The same, checked to be a `T`: Lua's argument error otherwise, naming
 // `expected`. A userdata of a class the object is not (a "Sound" where a
 // jukebox is wanted) is refused like any other value.
@@ -86,6 +78,11 @@ T& CheckEngineObject(lua_State* L, int index, const char* expected) {
   if (!found) luaL_error(L, "bad argument #%d (%s expected, got %s)", index, expected, luaL_typename(L, index));
   return *found;
 }
+
+// A viewport argument: a "Viewport" userdata (Lua's argument error for any
+// other), or the number of one of the current level's viewports; null for a
+// number that names none.
+const Vantrel::Viewport* ToViewport(lua_State* L, int index);
 
 // "ObjectFunction" (name, result count, arguments...) on `script`: the
 // function of that name in the script, given the caller's further values,

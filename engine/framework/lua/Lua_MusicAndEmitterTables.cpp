@@ -100,7 +100,7 @@ int GetPositionAndDirection(void* address, lua_State* L) {
   PushVector(L, direction.x, direction.y);
   return 2;
 }
-int Clone(void* address, lua_State* L) { return PushObject(L, Emitter(address).Clone()); }
+int Clone(void* address, lua_State* L) { return PushNewObject(L, Emitter(address).Clone()); }
 int SetScript(void* address, lua_State* L) {
   if (HasArguments(L, 1)) Emitter(address).SetScriptName(ToString(L, 1));
   return 0;

@@ -3,8 +3,6 @@
 
 #include "Lua_FrameworkShared.h"
 #include "Vantrel_Camera.h"
-#include "Vantrel_Level.h"
-#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
@@ -31,7 +29,7 @@ int LoadData(void* address, lua_State* L) { return LoadNetworkData(Lua::Self<Gam
 // The copy reaches the script as its own class.
 template <typename T>
 int Clone(void* address, lua_State* L) {
-  return PushObject(L, Lua::Self<T>(address).Clone());
+  return PushNewObject(L, Lua::Self<T>(address).Clone());
 }
 
 template <typename T, void (T::*Set)(bool)>
@@ -122,7 +120,7 @@ int CloneSound(void* address, lua_State* L) {
   Sound& source = TheSound(address);
   Sound* clone = source.Clone();
   if (LuaScript* script = source.GetScript()) script->CallHook("OnClone", &source);
-  return PushObject(L, clone);
+  return PushNewObject(L, clone);
 }
 
 const std::vector<Lua::Method> SoundMethods =
@@ -235,20 +233,9 @@ template <const Math::Color& (Sprite::*Get)() const>
 int GetSpriteColor(void* address, lua_State* L) {
   return PushColor(L, (TheSprite(address).*Get)());
 }
-// A viewport, or the number of one of the current level's.
 int IsInViewport(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  const Vantrel::Viewport* viewport = nullptr;
-  if (lua_type(L, 1) == LUA_TNUMBER) {
-    std::int64_t index = 0;
-    const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
-    const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr;
-    if (level && ToIndex(L, 1, index) && index >= 0 && index <= UINT32_MAX) {
-      viewport = level->GetViewport(static_cast<std::uint32_t>(index));
-    }
-  } else {
-    viewport = &CheckEngineObject<Vantrel::Viewport>(L, 1, "Viewport");
-  }
+  const Vantrel::Viewport* viewport = ToViewport(L, 1);
   return PushBool(L, viewport && TheSprite(address).IsInViewport(viewport));
 }
 
