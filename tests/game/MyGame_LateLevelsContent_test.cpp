@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MyGameTestSupport.h"
-#include "MyGame_ContentRecipe.h"
-#include "MyGame_ContentSlots.h"
+#include "ContentBuildTestSupport.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_PlayLevel.h"
 #include "MyGame_PusherClass.h"
@@ -22,21 +20,7 @@
 // classes.
 namespace {
 
-using MyGameTest::MyGameTestBase;
-
-class NetworkAnswers : public ContentRecipe::NetworkQuestions {
- public:
-  NetworkAnswers(bool networkGame, bool server) : networkGame(networkGame), server(server) {
-    ContentRecipe::SetNetworkQuestions(this);
-  }
-  ~NetworkAnswers() override { ContentRecipe::SetNetworkQuestions(nullptr); }
-  bool IsNetworkGame() override { return networkGame; }
-  bool IsServer() override { return server; }
-
- private:
-  bool networkGame;
-  bool server;
-};
+using MyGameTest::NetworkAnswers;
 
 constexpr std::uint32_t Level9 = 12;
 constexpr std::uint32_t Level6 = 14;
@@ -46,24 +30,8 @@ constexpr std::uint32_t Level10 = 17;
 constexpr float PinX = -15.0f;
 constexpr float PinY = -73.0f;
 
-class LateLevelsContentTest : public MyGameTestBase {
+class LateLevelsContentTest : public MyGameTest::ContentBuildTestBase {
  protected:
-  void SetUp() override {
-    MyGameTestBase::SetUp();
-    Start(nullptr);
-    factory->gameContent = true;
-    harness->StepFrames(4);
-  }
-  // A build as a level change makes it, before the level's first update.
-  Core::SmartPtr<Vantrel::Level> Build(std::uint32_t index) {
-    game->GetCollisionEngine()->Clear();
-    game->GetPhysicsEngine()->Reset();
-    game->ClearCollisionAssets();
-    return Core::SmartPtr<Vantrel::Level>(factory->CreateLevel(index));
-  }
-  static Vantrel::GameObject* Slot(std::uint32_t level, int layer, int row) {
-    return ContentSlots::Read(ContentSlots::FirstSlot(static_cast<int>(level), layer) + row);
-  }
   struct Counts {
     int objects = 0;
     int collisions = 0;

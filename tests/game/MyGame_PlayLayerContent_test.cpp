@@ -8,7 +8,7 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Core_Allocator.h"
-#include "MyGameTestSupport.h"
+#include "ContentBuildTestSupport.h"
 #include "MyGame_ArmClass.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_ChainPlatformClass.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-using MyGameTest::MyGameTestBase;
+using MyGameTest::NetworkAnswers;
 
 int LiveParticles(const Vantrel::ParticleSystem& system) {
   int live = 0;
@@ -40,39 +40,10 @@ int LiveParticles(const Vantrel::ParticleSystem& system) {
   return live;
 }
 
-class NetworkAnswers : public ContentRecipe::NetworkQuestions {
- public:
-  NetworkAnswers(bool networkGame, bool server) : networkGame(networkGame), server(server) {
-    ContentRecipe::SetNetworkQuestions(this);
-  }
-  ~NetworkAnswers() override { ContentRecipe::SetNetworkQuestions(nullptr); }
-  bool IsNetworkGame() override { return networkGame; }
-  bool IsServer() override { return server; }
-
- private:
-  bool networkGame;
-  bool server;
-};
-
 // The play layers of the game's own content, built by its factory or played
 // through its level classes.
-class PlayLayerContentTest : public MyGameTestBase {
+class PlayLayerContentTest : public MyGameTest::ContentBuildTestBase {
  protected:
-  void SetUp() override {
-    MyGameTestBase::SetUp();
-    Start(nullptr);
-    factory->gameContent = true;
-    harness->StepFrames(4);
-  }
-  Core::SmartPtr<Vantrel::Level> Build(std::uint32_t index) {
-    game->GetCollisionEngine()->Clear();
-    game->GetPhysicsEngine()->Reset();
-    game->ClearCollisionAssets();
-    return Core::SmartPtr<Vantrel::Level>(factory->CreateLevel(index));
-  }
-  static Vantrel::GameObject* Slot(int level, int layer, int row) {
-    return ContentSlots::Read(ContentSlots::FirstSlot(level, layer) + row);
-  }
   Vantrel::Layer& Layer(std::uint32_t index) { return *game->GetCurrentLevel()->GetLayer(index); }
 };
 
