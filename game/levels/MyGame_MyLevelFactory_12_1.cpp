@@ -114,7 +114,9 @@ constexpr LayerRow Rows[] = {
 static_assert(sizeof(Rows) / sizeof(Rows[0]) == 39);
 
 // Both pin their body to the world at the blur's place, the twin first.
-constexpr JointRow Pin(const RowRef& body) { return JointRow{JointKind::Hinge, body, StaticBody, -15.0f, -73.0f, 45.0f, 1.0f}; }
+constexpr JointRow Pin(const RowRef& body) {
+  return JointRow{JointKind::Hinge, body, StaticBody, -15.0f, -73.0f, 45.0f, 1.0f};
+}
 constexpr JointRow Joints[] = {Pin(Level9Rows::HingeTemp), Pin(Level9Rows::Hinge)};
 
 }  // namespace
