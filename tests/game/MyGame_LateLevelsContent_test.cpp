@@ -157,6 +157,39 @@ TEST_F(LateLevelsContentTest, Level9HingesPinTheirBodiesToTheWorld) {
   EXPECT_EQ(blur->GetPositionY(), PinY);
 }
 
+// Right after the build the two steams have run their 10 s (their oldest
+// particles are older than the shortest life, which a short warm-up could
+// not make), the chasm its 4 s to a full pool, and the blur nothing.
+TEST_F(LateLevelsContentTest, Level9ParticlesLeaveTheBuildWarmedAsTheirRowsSay) {
+  Core::SmartPtr<Vantrel::Level> level = Build(Level9);
+  struct Case {
+    int row;
+    const char* name;
+    int leastLive;
+    float oldestAtLeast;
+  };
+  const Case cases[] = {{33, "pipeSteam2", 1, 2.0f}, {37, "pipeSteam", 1, 1.5f}, {38, "chasm", 2390, 3.9f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* system = dynamic_cast<Vantrel::ParticleSystem*>(Slot(Level9, 1, c.row));
+    ASSERT_NE(system, nullptr);
+    ASSERT_STREQ(system->GetNameRef().c_str(), c.name);
+    int live = 0;
+    float oldest = 0.0f;
+    for (const auto& particle : system->GetParticles()) {
+      if (!particle.alive) continue;
+      ++live;
+      oldest = std::fmax(oldest, particle.age);
+    }
+    EXPECT_GE(live, c.leastLive);
+    EXPECT_GE(oldest, c.oldestAtLeast);
+  }
+  auto* blur = dynamic_cast<Vantrel::ParticleSystem*>(Slot(Level9, 1, 34));
+  ASSERT_NE(blur, nullptr);
+  for (int update = 0; update < 60; ++update) blur->Update(1.0f / 60.0f);
+  for (const auto& particle : blur->GetParticles()) EXPECT_FALSE(particle.alive);
+}
+
 // The body point that stood on the anchor at the build, where the object's
 // pose puts it now (the bodies' centres of mass are their positions).
 Math::Point2D PinnedPoint(const Vantrel::Sprite& sprite, float localX, float localY) {
