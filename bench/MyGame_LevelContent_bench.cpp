@@ -64,10 +64,11 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  // Every level whose layers are rows, by level index (Level_4 and Level_5
-  // with their 2,400-particle chasm warm-ups).
+  // Every level by level index (Level_4, Level_5, Level_9, Level_6 and
+  // Level_10 with their 2,400-particle chasm warm-ups; Level_9 warms two
+  // steam systems for 10 s besides).
   benchmark::RegisterBenchmark("LevelContentBuild", LevelContentBuild)
-      ->DenseRange(0, 11)
+      ->DenseRange(0, 17)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

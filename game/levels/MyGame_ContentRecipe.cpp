@@ -172,7 +172,7 @@ void BuildSprite(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::
     CALL(sprite.SetFlipVertical(false));
     CALL(sprite.SetLifeTime(0.0f));
     CALL(sprite.SetVisible(row.visible));
-    CALL(sprite.SetRotationAngle(0.0f));
+    CALL(sprite.SetRotationAngle(row.rotation));
     CALL(sprite.SetScale(row.scaleX, row.scaleY));
     CALL(sprite.SetCenter(Math::Point2D(0.0f, 0.0f)));
     CALL(sprite.SetZOrder(row.z));

@@ -19,12 +19,12 @@ const LayerTable* const LevelLayers[LevelCount][LayerCount] = {
     /*  9 "Level_7"     */ {&Level9Layer0, &Level9Layer1, nullptr},
     /* 10 "Level_8"     */ {&Level10Layer0, &Level10Layer1, nullptr},
     /* 11 "End"         */ {&Level11Layer0, &Level11Layer1, nullptr},
-    /* 12 "Level_9"     */ {&Level12Layer0, nullptr, nullptr},
+    /* 12 "Level_9"     */ {&Level12Layer0, &Level12Layer1, nullptr},
     /* 13 "AltEnd"      */ {nullptr, nullptr, nullptr},
-    /* 14 "Level_6"     */ {&Level14Layer0, nullptr, nullptr},
+    /* 14 "Level_6"     */ {&Level14Layer0, &Level14Layer1, nullptr},
     /* 15 "EndCredits"  */ {nullptr, nullptr, nullptr},
     /* 16 "MainCredits" */ {nullptr, nullptr, nullptr},
-    /* 17 "Level_10"    */ {nullptr, nullptr, nullptr},
+    /* 17 "Level_10"    */ {&Level17Layer0, &Level17Layer1, nullptr},
 };
 
 }  // namespace Content

@@ -33,7 +33,11 @@ extern const LayerTable Level10Layer1;
 extern const LayerTable Level11Layer0;
 extern const LayerTable Level11Layer1;
 extern const LayerTable Level12Layer0;
+extern const LayerTable Level12Layer1;
 extern const LayerTable Level14Layer0;
+extern const LayerTable Level14Layer1;
+extern const LayerTable Level17Layer0;
+extern const LayerTable Level17Layer1;
 
 // Every layer's rows by level index (the level table's order) and layer
 // number (the HUD layer, "layer1", "layer2"); null for a layer given no
@@ -59,3 +63,9 @@ constexpr Content::RowRef ChainR6 = Content::SpriteAt(26, "chainR6", Content::Sp
 constexpr Content::RowRef ChainMain = Content::SpriteAt(27, "chainMain", Content::SpriteClass::ChainPlatform);
 constexpr Content::RowRef ChainPlat = Content::SpriteAt(32, "chainPlat", Content::SpriteClass::ChainPlatform);
 }  // namespace Level4Rows
+
+// Rows of "Level_9", "layer1" that its hinges pin.
+namespace Level9Rows {
+constexpr Content::RowRef HingeTemp = Content::SpriteAt(6, "hingeTemp", Content::SpriteClass::Sprite);
+constexpr Content::RowRef Hinge = Content::SpriteAt(7, "hinge", Content::SpriteClass::Hinge);
+}  // namespace Level9Rows

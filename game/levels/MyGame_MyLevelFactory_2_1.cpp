@@ -61,41 +61,10 @@ constexpr SpriteRow Level1TextRow = Stopped(Plain("level1Text", Level1Text, 39, 
 constexpr SpriteRow MouseTargetRow = Of(SpriteClass::Tracker, "mouseTarget", MouseTarget, 37, 137.0f, -217.0f, 5.0f);
 constexpr SpriteRow ShellRow = ShellAt(-332.0f, -357.0f, 5.0f, 20.0f);
 
-constexpr Rgba Smoke[] = {{0.4f, 0.4f, 0.4f, 0.7f}, {0.2f, 0.2f, 0.2f, 0.7f}};
-constexpr Rgba SmokeEnd[] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f, 0.0f}};
-
-// Still until the pillar rises: the pillar sets its rate.
-constexpr ParticleRow PillarSmoke(const char* name, float firstAngle, float secondAngle, int maximum, float x,
-                                  float y) {
-  return ParticleRow{name, "Particle_Texture.png", 0.0f, firstAngle, secondAngle, maximum, x, y, -0.15f, 0.0f,
-                     {0.0f, 0.0f},
-                     {Smoke[0], Smoke[1]},
-                     {SmokeEnd[0], SmokeEnd[1]},
-                     {1.0f, 2.0f},
-                     {80.0f, 100.0f},
-                     0,
-                     {{1.0f, 1.0f}, {1.0f, 1.0f}},
-                     {{0.5f, 0.5f}, {0.5f, 0.5f}}};
-}
-
 constexpr ParticleRow PusherTrail = Trail("pusherEff", "jump_blur0.png", -319.0f, -304.0f, -0.21f);
-constexpr ParticleRow SmokeRight = PillarSmoke("pillarSmoke2", -20.0f, 20.0f, 300, 173.0f, -229.0f);
-constexpr ParticleRow SmokeLeft = PillarSmoke("pillarSmoke1", 160.0f, 250.0f, 350, 140.0f, -232.0f);
-constexpr ParticleRow Sparks = [] {
-  ParticleRow row{"sparks", "sparks.png", 0.0f, 210.0f, 250.0f, 20, 150.0f, -109.0f, -0.05f, 0.0f,
-                  {20.0f, 20.0f},
-                  {White, White},
-                  {{1.0f, 1.0f, 1.0f, 0.2f}, {1.0f, 1.0f, 1.0f, 0.2f}},
-                  {0.05f, 0.1f},
-                  {200.0f, 400.0f},
-                  1,
-                  {{0.2f, 0.2f}, {0.2f, 0.2f}},
-                  {{0.7f, 0.7f}, {0.7f, 0.7f}}};
-  row.hasRotationSpeed = true;
-  row.rotationSpeed[0] = -0.05f;
-  row.rotationSpeed[1] = 0.05f;
-  return row;
-}();
+constexpr ParticleRow SmokeRight = PillarSmoke("pillarSmoke2", -20.0f, 20.0f, 300, 173.0f, -229.0f, -0.15f);
+constexpr ParticleRow SmokeLeft = PillarSmoke("pillarSmoke1", 160.0f, 250.0f, 350, 140.0f, -232.0f, -0.15f);
+constexpr ParticleRow SparksRow = Sparks("sparks.png", 150.0f, -109.0f, -0.05f);
 constexpr ParticleRow AcSteam{"acSteam", "Particle_Texture.png", 60.0f, 0.0f, 0.0f, 200, -376.0f, 69.0f, -0.01f,
                               10.0f,
                               {10.0f, 20.0f},
@@ -117,7 +86,7 @@ constexpr LayerRow Rows[] = {
     Row(HeadRow),         Row(PusherRow),       Row(RailingsRow),       Row(Deco2Row),       Row(LightRow),
     Row(FlickerRow),      Row(BlackBorderHudRow), Row(BlackBorderRow),  Row(Level1TextRow),  Row(MouseTargetRow),
     Row(ShellRow),        Row(CrushedEdge),     Row(PusherTrail),       Row(SmokeRight),     Row(SmokeLeft),
-    Row(Sparks),          Row(AcSteam),         Row(PipeSteam),         Row(BoxTrail),
+    Row(SparksRow),       Row(AcSteam),         Row(PipeSteam),         Row(BoxTrail),
 };
 static_assert(sizeof(Rows) / sizeof(Rows[0]) == 39);
 

@@ -18,7 +18,6 @@ constexpr Animation Decorations3[] = {{"decorationZ3", 1, 1, {One}}};
 constexpr Animation Electricity[] = {{"electricity", 1, 1, {One}}};
 constexpr Animation Platforms[] = {{"platformsZ1", 1, 1, {One}}};
 constexpr Animation Decorations4[] = {{"decorationsZ4", 1, 1, {One}}};
-constexpr Animation ElectroEdge[] = {{"ELECTROEDGE", 2, 4, {{7, 0.08f}, {1, 5.0f}}}};
 
 constexpr SpriteRow SkyRow = Plain("sky", Sky, 20, -300.0f, -190.0f, -1.0f);
 constexpr SpriteRow ExtraTrashRow = Plain("extratrash", ExtraTrash, 55, 0.0f, 0.0f, 0.0f);
@@ -45,7 +44,6 @@ constexpr SpriteRow TutOrb1Row = Faded(Plain("tutOrb1", TutorialOrb, 28, -254.0f
 constexpr SpriteRow ShellRow = ShellAt(-237.0f, -328.0f, 5.0f, 6.0f);
 constexpr SpriteRow MouseTargetRow = Of(SpriteClass::Tracker, "mouseTarget", MouseTarget, 37, -48.0f, 41.0f, 5.0f);
 constexpr SpriteRow BorderRow = Plain("border", BlackBorder, 13, 0.0f, 0.0f, 5.0f);
-constexpr SpriteRow ElectricEdgeRow = Hidden(Once(Stopped(Plain("electricEdge", ElectroEdge, 63, 0.0f, 0.0f, 10.0f))));
 
 constexpr ParticleRow PusherTrail = Trail("pusherEff", "jump_blur70.png", -341.0f, -260.0f, -0.21f);
 
@@ -55,7 +53,7 @@ constexpr LayerRow Rows[] = {
     Row(Decorations2Row), Row(Decorations3Row), Row(ElectricRow),    Row(PlatformsRow),    Row(DoorLightRow),
     Row(TrackLineRow),   Row(HeadRow),         Row(ArmRow),          Row(PusherRow),       Row(TutOrb2Row),
     Row(Decorations4Row), Row(TutOrb3Row),     Row(TutOrb1Row),      Row(ShellRow),        Row(MouseTargetRow),
-    Row(BorderRow),      Row(ElectricEdgeRow), Row(PusherTrail),
+    Row(BorderRow),      Row(ElectricEdge),    Row(PusherTrail),
 };
 static_assert(sizeof(Rows) / sizeof(Rows[0]) == 28);
 

@@ -81,6 +81,13 @@ constexpr SpriteRow ExitAt(float x, float y, float z) {
 inline constexpr SpriteRow CrushedEdge =
     Faded(Hidden(Once(Stopped(Plain("crushedEdge", CrushDeathEdge, 54, 0.0f, 0.0f, 5.0f)))), 0.0f);
 
+// The electric hazards' arc and the overlay shown as the pusher dies by it.
+inline constexpr Animation ElectricVert[] = {
+    {"electricVert", 3, 3, {{1, 0.5f}, {2, 0.05f}, {1, 1.75f}, {2, 0.05f}, {1, 0.5f}, {1, 0.05f}, {1, 1.5f}}}};
+inline constexpr Animation ElectroEdge[] = {{"ELECTROEDGE", 2, 4, {{7, 0.08f}, {1, 5.0f}}}};
+inline constexpr SpriteRow ElectricEdge =
+    Hidden(Once(Stopped(Plain("electricEdge", ElectroEdge, 63, 0.0f, 0.0f, 10.0f))));
+
 inline constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -92,6 +99,39 @@ constexpr ParticleRow Trail(const char* name, const char* texture, float x, floa
                   {75.0f, 75.0f}, {Faint, Faint}, {Clear, Clear}, {0.2f, 0.4f}, {0.0f, 0.0f}, 1,
                   {{1.0f, 1.0f}, {1.0f, 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}}};
   row.hasRotationSpeed = true;
+  return row;
+}
+
+// A pillar's smoke, still until the pillar rises and sets its rate.
+constexpr ParticleRow PillarSmoke(const char* name, float firstAngle, float secondAngle, int maximum, float x, float y,
+                                  float z) {
+  constexpr Rgba Smoke[] = {{0.4f, 0.4f, 0.4f, 0.7f}, {0.2f, 0.2f, 0.2f, 0.7f}};
+  constexpr Rgba SmokeEnd[] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f, 0.0f}};
+  return ParticleRow{name, "Particle_Texture.png", 0.0f, firstAngle, secondAngle, maximum, x, y, z, 0.0f,
+                     {0.0f, 0.0f},
+                     {Smoke[0], Smoke[1]},
+                     {SmokeEnd[0], SmokeEnd[1]},
+                     {1.0f, 2.0f},
+                     {80.0f, 100.0f},
+                     0,
+                     {{1.0f, 1.0f}, {1.0f, 1.0f}},
+                     {{0.5f, 0.5f}, {0.5f, 0.5f}}};
+}
+
+// Sparks spraying down and to the left above a pillar, each turning a little.
+constexpr ParticleRow Sparks(const char* texture, float x, float y, float z) {
+  ParticleRow row{"sparks", texture, 0.0f, 210.0f, 250.0f, 20, x, y, z, 0.0f,
+                  {20.0f, 20.0f},
+                  {White, White},
+                  {{1.0f, 1.0f, 1.0f, 0.2f}, {1.0f, 1.0f, 1.0f, 0.2f}},
+                  {0.05f, 0.1f},
+                  {200.0f, 400.0f},
+                  1,
+                  {{0.2f, 0.2f}, {0.2f, 0.2f}},
+                  {{0.7f, 0.7f}, {0.7f, 0.7f}}};
+  row.hasRotationSpeed = true;
+  row.rotationSpeed[0] = -0.05f;
+  row.rotationSpeed[1] = 0.05f;
   return row;
 }
 

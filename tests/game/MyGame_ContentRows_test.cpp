@@ -85,6 +85,9 @@ const Repeated repeatedNames[] = {
     {2, "doorLightFlicker", 2},
     {5, "corner", 4},
     {10, "corner", 3},
+    {12, "corner", 4},
+    {14, "corner", 2},
+    {17, "corner", 2},
 };
 
 int RepeatsOf(int level, int layer, const char* name) {
@@ -163,6 +166,8 @@ class RowHash {
         for (const Content::FrameRun& run : animation.runs)
           for (int f = 0; f < run.count; ++f) Float(run.seconds);
       }
+      // A turn counts only where a row gives one.
+      if (sprite->rotation != 0.0f) Float(sprite->rotation);
     } else if (const Content::TextRow* text = row.text) {
       Text(text->text);
       Text(text->font);
@@ -273,6 +278,24 @@ const Figures layerFigures[] = {
     {14, 0, 12, 0x0879b604u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {12, 1, 39, 0xbb85ac8fu,
+     "printer_1,photos_txt,orbNum_txt,sky,background,deco1,hingeTemp,hinge,photo,wallArrow,switch,corner,corner,"
+     "corner,pillar,exit,corner,doorLightFlicker,trackLine,electric1,arm,head,pusher,light,box1,platforms,fan,"
+     "deco2,blackborder,vovoOrb,mouseTarget,crushedEdge,electricEdge,pipeSteam2,hingeEff,pusherEff,boxEff,"
+     "pipeSteam,chasm"},
+    {14, 1, 38, 0x999e7f68u,
+     "printer_1,orbNum_txt,photos_txt,sky,background,boxgen,wallArrow,doodads1,exit,electric1,switch,"
+     "doorLightFlicker,electric3,electric2,doodads2,trackLine,pillar,corner,photo,doodadplatform,arm,corner,"
+     "platforms,box1,head,doodads4,pusher,blackborders,vovoOrb,mouseTarget,crushedEdge,electricEdge,pusherEff,"
+     "boxEff,pillarSmoke1,pillarSmoke2,sparks,chasm"},
+    {17, 0, 11, 0xa8f56a88u,
+     "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
+     "mouseCursor,loadScreen"},
+    {17, 1, 35, 0xa98d1275u,
+     "printer_1,orbNum_txt,photos_txt,gameLevel_txt,sky,background,photo,switch,level10deco1,wallArrow,exit,"
+     "doorLightFlicker,pillar,corner,corner,level10deco4,box1,mouseTarget,lights,level10platforms,fan,trackLine,"
+     "arm,head,pusher,level10deco3,level2deco2,vovoOrb,level1Text,blackBorder,crushedEdge,pusherEff,pipeSteam,"
+     "boxEff,chasm"},
 };
 
 TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {

@@ -296,6 +296,7 @@ class BuiltContentTest : public LevelContentTest {
     EXPECT_EQ(sprite.GetLoop(), row.loop);
     EXPECT_EQ(sprite.GetOpacity(), row.opacity);
     EXPECT_EQ(sprite.GetScaleX(), row.scaleX);
+    EXPECT_EQ(sprite.GetRotationAngle(), row.rotation);
     EXPECT_EQ(sprite.IsHUDObject(), hud);
     const Collision2D::DynamicObject* collision = CollisionOf(sprite);
     ASSERT_EQ(collision != nullptr, row.collides);

@@ -8,11 +8,12 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Core_Allocator.h"
-#include "MyGameTestSupport.h"
+#include "ContentBuildTestSupport.h"
 #include "MyGame_ArmClass.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_ChainPlatformClass.h"
 #include "MyGame_CollectClass.h"
+#include "MyGame_HingeClass.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
 #include "MyGame_LevelTables.h"
@@ -32,41 +33,12 @@
 namespace {
 
 using MyGameTest::LiveParticles;
-using MyGameTest::MyGameTestBase;
-
-class NetworkAnswers : public ContentRecipe::NetworkQuestions {
- public:
-  NetworkAnswers(bool networkGame, bool server) : networkGame(networkGame), server(server) {
-    ContentRecipe::SetNetworkQuestions(this);
-  }
-  ~NetworkAnswers() override { ContentRecipe::SetNetworkQuestions(nullptr); }
-  bool IsNetworkGame() override { return networkGame; }
-  bool IsServer() override { return server; }
-
- private:
-  bool networkGame;
-  bool server;
-};
+using MyGameTest::NetworkAnswers;
 
 // The play layers of the game's own content, built by its factory or played
 // through its level classes.
-class PlayLayerContentTest : public MyGameTestBase {
+class PlayLayerContentTest : public MyGameTest::ContentBuildTestBase {
  protected:
-  void SetUp() override {
-    MyGameTestBase::SetUp();
-    Start(nullptr);
-    factory->gameContent = true;
-    harness->StepFrames(4);
-  }
-  Core::SmartPtr<Vantrel::Level> Build(std::uint32_t index) {
-    game->GetCollisionEngine()->Clear();
-    game->GetPhysicsEngine()->Reset();
-    game->ClearCollisionAssets();
-    return Core::SmartPtr<Vantrel::Level>(factory->CreateLevel(index));
-  }
-  static Vantrel::GameObject* Slot(int level, int layer, int row) {
-    return ContentSlots::Read(ContentSlots::FirstSlot(level, layer) + row);
-  }
   Vantrel::Layer& Layer(std::uint32_t index) { return *game->GetCurrentLevel()->GetLayer(index); }
 };
 
@@ -77,7 +49,7 @@ TEST_F(PlayLayerContentTest, EachPlayLayerMakesItsBodiesAndOnlyTheFallingOnesHav
     std::uint32_t level;
     std::size_t bodies;
   };
-  const Case cases[] = {{2, 5}, {3, 4}, {4, 5}, {5, 8}, {6, 6}, {9, 6}, {10, 8}};
+  const Case cases[] = {{2, 5}, {3, 4}, {4, 5}, {5, 8}, {6, 6}, {9, 6}, {10, 8}, {12, 8}, {14, 8}, {17, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(MyLevelFactory::LevelName(c.level));
     Core::SmartPtr<Vantrel::Level> level = Build(c.level);
@@ -215,7 +187,7 @@ TEST_F(PlayLayerContentTest, IntroPusherIdlesAndTwoCornersDrawMirrored) {
 // Right after a build: each chasm is full, warmed steam shows, every other
 // system is empty; Level_2's sparks are shown and its smokes still.
 TEST_F(PlayLayerContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
-  for (std::uint32_t index : {2u, 3u, 4u, 5u, 6u, 9u, 10u}) {
+  for (std::uint32_t index : {2u, 3u, 4u, 5u, 6u, 9u, 10u, 12u, 14u, 17u}) {
     SCOPED_TRACE(MyLevelFactory::LevelName(index));
     Core::SmartPtr<Vantrel::Level> level = Build(index);
     const Content::LayerTable& table = *Content::LevelLayers[index][1];
@@ -229,7 +201,7 @@ TEST_F(PlayLayerContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
       const std::string name = row->name;
       if (name == "chasm") {
         EXPECT_GE(live, 2390);
-      } else if (name == "acSteam" || name == "pipeSteam") {
+      } else if (name == "acSteam" || name == "pipeSteam" || name == "pipeSteam2") {
         EXPECT_GT(live, 0);
       } else {
         EXPECT_EQ(live, 0);
@@ -254,7 +226,7 @@ TEST_F(PlayLayerContentTest, Level2SmokesStayStillUntilTheSwitchRuns) {
 // The names the levels' scripts and classes look up, each found in its
 // built level with the class it is used as.
 TEST_F(PlayLayerContentTest, TheNamesTheLevelsLookUpStandInThem) {
-  enum Kind { Sprite, Text, Pusher, Arm, Bullet, Tracker, Collect, Pillar, Switch, Chain, Weight, Particles };
+  enum Kind { Sprite, Text, Pusher, Arm, Bullet, Tracker, Collect, Pillar, Switch, Chain, Weight, Hinge, Particles };
   struct Lookup {
     const char* name;
     Kind kind;
@@ -294,6 +266,21 @@ TEST_F(PlayLayerContentTest, TheNamesTheLevelsLookUpStandInThem) {
        {{"box1", Sprite}, {"pillar", Pillar}, {"pillar2", Pillar}, {"pillar3", Pillar}, {"switch", Switch},
         {"corner", Sprite}, {"exit", Sprite}, {"doorLightFlicker", Sprite}, {"orbNum_txt", Text},
         {"crushedEdge", Sprite}, {"sky", Sprite}, {"boxEff", Particles}}},
+      {"Level_9",
+       {{"box1", Sprite}, {"hinge", Hinge}, {"hingeTemp", Sprite}, {"pillar", Pillar}, {"switch", Switch},
+        {"electric1", Sprite}, {"exit", Sprite}, {"corner", Sprite}, {"doorLightFlicker", Sprite},
+        {"orbNum_txt", Text}, {"crushedEdge", Sprite}, {"electricEdge", Sprite}, {"boxEff", Particles},
+        {"hingeEff", Particles}}},
+      {"Level_6",
+       {{"box1", Sprite}, {"pillar", Pillar}, {"switch", Switch}, {"electric1", Sprite}, {"electric2", Sprite},
+        {"electric3", Sprite}, {"exit", Sprite}, {"corner", Sprite}, {"boxgen", Sprite},
+        {"doorLightFlicker", Sprite}, {"sky", Sprite}, {"orbNum_txt", Text}, {"crushedEdge", Sprite},
+        {"electricEdge", Sprite}, {"boxEff", Particles}, {"pillarSmoke1", Particles}, {"pillarSmoke2", Particles},
+        {"sparks", Particles}}},
+      {"Level_10",
+       {{"box1", Sprite}, {"pillar", Pillar}, {"switch", Switch}, {"exit", Sprite}, {"corner", Sprite},
+        {"doorLightFlicker", Sprite}, {"level1Text", Sprite}, {"gameLevel_txt", Text}, {"orbNum_txt", Text},
+        {"sky", Sprite}, {"fan", Sprite}, {"crushedEdge", Sprite}, {"boxEff", Particles}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -315,6 +302,7 @@ TEST_F(PlayLayerContentTest, TheNamesTheLevelsLookUpStandInThem) {
         case Switch: found = Vantrel::FindObjectByName<SwitchClass>(name); break;
         case Chain: found = Vantrel::FindObjectByName<ChainPlatformClass>(name); break;
         case Weight: found = Vantrel::FindObjectByName<WeightPlatformClass>(name); break;
+        case Hinge: found = Vantrel::FindObjectByName<HingeClass>(name); break;
         case Particles: found = Vantrel::FindObjectByName<Vantrel::ParticleSystem>(name); break;
       }
       EXPECT_TRUE(found) << lookup.name;
