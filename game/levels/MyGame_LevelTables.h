@@ -33,7 +33,12 @@ extern const LayerTable Level10Layer1;
 extern const LayerTable Level11Layer0;
 extern const LayerTable Level11Layer1;
 extern const LayerTable Level12Layer0;
+extern const LayerTable Level13Layer0;
+extern const LayerTable Level13Layer1;
 extern const LayerTable Level14Layer0;
+extern const LayerTable Level15Layer0;
+extern const LayerTable Level15Layer1;
+extern const LayerTable Level16Layer1;
 
 // Every layer's rows by level index (the level table's order) and layer
 // number (the HUD layer, "layer1", "layer2"); null for a layer given no

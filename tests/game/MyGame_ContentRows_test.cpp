@@ -85,6 +85,7 @@ const Repeated repeatedNames[] = {
     {2, "doorLightFlicker", 2},
     {5, "corner", 4},
     {10, "corner", 3},
+    {15, "corner", 2},
 };
 
 int RepeatsOf(int level, int layer, const char* name) {
@@ -273,6 +274,15 @@ const Figures layerFigures[] = {
     {14, 0, 12, 0x0879b604u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {13, 0, 4, 0x9949c528u, "gameLevel_txt,fadeBlack,frame,loadScreen"},
+    {13, 1, 2, 0x805a67eau, "blackbg,background"},
+    {15, 0, 10, 0x6076bbcfu,
+     "fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,mouseCursor,level1Text,"
+     "loadScreen"},
+    {15, 1, 20, 0xddd3dab5u,
+     "juggleText,juggles,gameLevel_txt,photos_txt,sky,background,exit,trackLine,box1,arm,head,pusher,corner,"
+     "corner,platform,border,mouseTarget,vovoOrb,pusherEff,boxEff"},
+    {16, 1, 9, 0x3e5486a8u, "credits_txt,printer_1,blackbg,bg2,bg1,creditsForeground,fadeBlack,mouseCursor,loadScreen"},
 };
 
 TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {
