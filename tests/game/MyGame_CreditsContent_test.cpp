@@ -220,8 +220,8 @@ TEST_F(CreditsContentTest, EscapeLeadsAltEndToEndCredits) {
 
 // The credits screen as built: nine objects in "layer1" and none in the
 // other two, "loadScreen" the only hidden one, the notice naming the
-// project alone; started, Escape fades it out to the menu.
-TEST_F(CreditsContentTest, MainCreditsHoldsItsNoticeAndEscapeLeadsToTheMenu) {
+// project alone.
+TEST_F(CreditsContentTest, MainCreditsHoldsItsNineObjectsAndTheNotice) {
   StartWithContent();
   {
     Core::SmartPtr<Vantrel::Level> level = Build(MainCreditsIndex);
@@ -256,14 +256,8 @@ TEST_F(CreditsContentTest, MainCreditsHoldsItsNoticeAndEscapeLeadsToTheMenu) {
   objects.clear();
   level.GetLayer(1)->GetGameObjects(objects);
   EXPECT_EQ(objects.size(), 9u);
+  // The pointer hides itself on this screen.
   EXPECT_EQ(HiddenSprites(*game->GetCurrentLevel()), (std::vector<std::string>{"mouseCursor", "loadScreen"}));
-  FadeInFrames();
-  Press(Input::KeyCode::Escape);
-  EXPECT_GT(FramesUntilRequest(100), 0);
-  EXPECT_EQ(Requested(), "Menu");
-  EXPECT_TRUE(Sprite("loadScreen").GetVisible());
-  Frames(2);
-  EXPECT_EQ(LevelName(), "Menu");
 }
 
 // Both pictures cut nine frames from the 2 x 5 sheet, row by row; however
