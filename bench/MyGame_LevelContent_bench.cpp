@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  // Every level whose layers are rows, by level index (Level_4 and Level_5
-  // with their 2,400-particle chasm warm-ups).
+  // Every level, by level index (Level_4 and Level_5 with their
+  // 2,400-particle chasm warm-ups).
   benchmark::RegisterBenchmark("LevelContentBuild", LevelContentBuild)
-      ->DenseRange(0, 11)
+      ->DenseRange(0, 17)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
