@@ -11,6 +11,7 @@
 #include "MenuScreenTestSupport.h"
 #include "MyGame_EndCreditsClass.h"
 #include "MyGame_LevelTables.h"
+#include "NetworkAnswers.h"
 #include "Physics_Engine.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Text.h"
@@ -21,20 +22,6 @@ namespace {
 constexpr std::uint32_t AltEndIndex = 13;
 constexpr std::uint32_t EndCreditsIndex = 15;
 constexpr std::uint32_t MainCreditsIndex = 16;
-
-class NetworkAnswers : public ContentRecipe::NetworkQuestions {
- public:
-  NetworkAnswers(bool networkGame, bool server) : networkGame(networkGame), server(server) {
-    ContentRecipe::SetNetworkQuestions(this);
-  }
-  ~NetworkAnswers() override { ContentRecipe::SetNetworkQuestions(nullptr); }
-  bool IsNetworkGame() override { return networkGame; }
-  bool IsServer() override { return server; }
-
- private:
-  bool networkGame;
-  bool server;
-};
 
 // The two endings' rooms and the credits screen on the game's own rows.
 class CreditsContentTest : public MenuScreenTest {

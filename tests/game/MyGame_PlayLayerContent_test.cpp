@@ -21,6 +21,7 @@
 #include "MyGame_SwitchClass.h"
 #include "MyGame_TrackerClass.h"
 #include "MyGame_WeightPlatformClass.h"
+#include "NetworkAnswers.h"
 #include "Physics_Engine.h"
 #include "Physics_JointNail.h"
 #include "Physics_RigidBody.h"
@@ -32,26 +33,13 @@
 namespace {
 
 using MyGameTest::MyGameTestBase;
+using MyGameTest::NetworkAnswers;
 
 int LiveParticles(const Vantrel::ParticleSystem& system) {
   int live = 0;
   for (const auto& particle : system.GetParticles()) live += particle.alive != 0;
   return live;
 }
-
-class NetworkAnswers : public ContentRecipe::NetworkQuestions {
- public:
-  NetworkAnswers(bool networkGame, bool server) : networkGame(networkGame), server(server) {
-    ContentRecipe::SetNetworkQuestions(this);
-  }
-  ~NetworkAnswers() override { ContentRecipe::SetNetworkQuestions(nullptr); }
-  bool IsNetworkGame() override { return networkGame; }
-  bool IsServer() override { return server; }
-
- private:
-  bool networkGame;
-  bool server;
-};
 
 // The play layers of the game's own content, built by its factory or played
 // through its level classes.
