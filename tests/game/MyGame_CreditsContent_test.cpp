@@ -46,7 +46,8 @@ class CreditsContentTest : public MenuScreenTest {
     const Collision2D::CollisionLayer* collision = CollisionLayerOf(layer);
     if (!collision) return 0;
     int count = 0;
-    for (int slot = 1; slot < collision->GetDynamicObjectsNumber(); ++slot) count += collision->GetDynamicObject(slot) != nullptr;
+    for (int slot = 1; slot < collision->GetDynamicObjectsNumber(); ++slot)
+      count += collision->GetDynamicObject(slot) != nullptr;
     return count;
   }
   int StaticSegments(const Vantrel::Layer& layer) const {
@@ -91,7 +92,11 @@ TEST_F(CreditsContentTest, CollisionObjectsAndBodiesAsSingleServerAndClient) {
     int collisions[Content::LayerCount];
     std::size_t bodies;
   };
-  const Case cases[] = {{AltEndIndex, {3, 2, 0}, 0}, {EndCreditsIndex, {10, 14, 0}, 5}, {MainCreditsIndex, {0, 7, 0}, 0}};
+  const Case cases[] = {
+      {AltEndIndex, {3, 2, 0}, 0},
+      {EndCreditsIndex, {10, 14, 0}, 5},
+      {MainCreditsIndex, {0, 7, 0}, 0},
+  };
   struct Side {
     const char* label;
     bool networkGame;
