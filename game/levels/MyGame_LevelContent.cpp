@@ -20,10 +20,10 @@ const LayerTable* const LevelLayers[LevelCount][LayerCount] = {
     /* 10 "Level_8"     */ {&Level10Layer0, &Level10Layer1, nullptr},
     /* 11 "End"         */ {&Level11Layer0, &Level11Layer1, nullptr},
     /* 12 "Level_9"     */ {&Level12Layer0, &Level12Layer1, nullptr},
-    /* 13 "AltEnd"      */ {nullptr, nullptr, nullptr},
+    /* 13 "AltEnd"      */ {&Level13Layer0, &Level13Layer1, nullptr},
     /* 14 "Level_6"     */ {&Level14Layer0, &Level14Layer1, nullptr},
-    /* 15 "EndCredits"  */ {nullptr, nullptr, nullptr},
-    /* 16 "MainCredits" */ {nullptr, nullptr, nullptr},
+    /* 15 "EndCredits"  */ {&Level15Layer0, &Level15Layer1, nullptr},
+    /* 16 "MainCredits" */ {nullptr, &Level16Layer1, nullptr},
     /* 17 "Level_10"    */ {&Level17Layer0, &Level17Layer1, nullptr},
 };
 

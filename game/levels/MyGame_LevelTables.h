@@ -34,8 +34,13 @@ extern const LayerTable Level11Layer0;
 extern const LayerTable Level11Layer1;
 extern const LayerTable Level12Layer0;
 extern const LayerTable Level12Layer1;
+extern const LayerTable Level13Layer0;
+extern const LayerTable Level13Layer1;
 extern const LayerTable Level14Layer0;
 extern const LayerTable Level14Layer1;
+extern const LayerTable Level15Layer0;
+extern const LayerTable Level15Layer1;
+extern const LayerTable Level16Layer1;
 extern const LayerTable Level17Layer0;
 extern const LayerTable Level17Layer1;
 

@@ -21,13 +21,11 @@ constexpr Animation Switch[] = {{"LEVEL2SWITCH", 3, 3, {{7, 0.05f}}}};
 constexpr Animation Box[] = {{"BOX2", 1, 1, {{1, 4.5f}}}, {"BOXCRUSH", 2, 2, {{4, 0.025f}}}};
 constexpr Animation Corner2[] = {{"CORNER2", 1, 1, {One}}};
 constexpr Animation Platforms[] = {{"level8platTemp", 1, 1, {One}}};
-constexpr Animation Corner[] = {{"CORNER", 1, 1, {One}}};
 constexpr Animation Aircon[] = {{"lev8aircon", 1, 1, {One}}};
 constexpr Animation Deco[] = {{"level8Deco", 1, 1, {One}}};
 constexpr Animation BlackBorder8[] = {{"level8blackborder", 1, 1, {One}}};
 
 constexpr Body PillarBody{1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
-constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 
 template <std::size_t N>
 constexpr SpriteRow PillarAt(const char* name, const Animation (&sheet)[N], int actor, float x, float y) {

@@ -19,14 +19,12 @@ constexpr Animation Deco1[] = {{"LEVEL2DECO1", 1, 1, {One}}};
 constexpr Animation Fan[] = {{"level2Fan", 1, 1, {One}}};
 constexpr Animation WallArrow[] = {{"wallArrow", 4, 3, {{1, 4.0f}, {11, 0.02f}}}};
 constexpr Animation Box[] = {{"BOX2", 1, 1, {{1, 4.5f}}}, {"BOXCRUSH", 2, 2, {{4, 0.025f}}}};
-constexpr Animation Corner[] = {{"CORNER", 1, 1, {One}}};
 constexpr Animation BoxGenerator[] = {{"LEVEL2BOXGENERATOR", 1, 1, {One}}};
 constexpr Animation Railings[] = {{"LEVEL2RAILINGS", 1, 1, {One}}};
 constexpr Animation Deco2[] = {{"LEVEL2DECO2", 1, 1, {One}}};
 constexpr Animation Light[] = {{"LEVEL2LIGHT", 1, 1, {One}}};
 
 constexpr Body PillarBody{1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
-constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 
 constexpr TextRow GameLevel{"gameLevel_txt", "", "GameLevelFont0", -354.0f, -295.9f, 3.0f};
 constexpr TextRow Printer2{"printer_1", "", "DefaultFont", -313.0f, 188.0f, 1.0f, 2.0f, 2.0f};

@@ -12,26 +12,14 @@ using namespace Play;
 constexpr Animation Background[] = {{"introBack", 1, 1, {One}}};
 constexpr Animation Move[] = {{"InstructionsMove", 1, 1, {One}}};
 constexpr Animation Shoot[] = {{"instructionsSHOOT", 2, 3, {{6, 0.1f}}}};
-constexpr Animation Box[] = {{"BOX2", 1, 1, {{1, 4.5f}}}};
-constexpr Animation Pusher11[] = {IdleSheet,     RunSheet,   BackpedalSheet,    JumpForwardSheet,
-                                  JumpBackSheet, DeathSheet, VovoSheet,         ElectrocutedSheet,
-                                  CrushedSheet,  {"idleIntro", 3, 2, {{1, 0.6f}, {5, 0.3f}}},
-                                  {"pusherLook", 3, 2, {{5, 0.5f}}}};
-constexpr Animation Corner[] = {{"CORNER", 1, 1, {One}}};
 constexpr Animation Platform[] = {{"introPlat", 1, 1, {One}}};
 constexpr Animation PlatformRailing[] = {{"introPlatIntro", 1, 1, {One}}};
 constexpr Animation Border[] = {{"introBorder", 1, 1, {One}}};
-
-constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 
 constexpr TextRow GameLevel{"gameLevel_txt", "", "GameLevelFont0", -5.0f, -68.0f, 0.09f};
 constexpr TextRow JuggleText{"juggleText", "", "GameLevelFont0", 1.0f, 209.0f, 0.09f};
 constexpr TextRow Juggles{"juggles", "JUGGLES:", "GameLevelFont0", -30.0f, 237.0f, 0.09f};
 constexpr TextRow Photos{"photos_txt", "\n\n", "PhotoTextFont", -236.0f, 199.0f, 5.0f};
-
-constexpr SpriteRow CornerAt(float x, float y, float z) {
-  return Physical(Idle(Geometry(Plain("corner", Corner, 48, x, y, z), 4.0f)), AtOrigin);
-}
 
 constexpr SpriteRow BackgroundRow = Plain("background", Background, 76, 0.0f, 0.0f, 0.0f);
 constexpr SpriteRow MoveRow = Plain("moveBG", Move, 77, 44.0f, 0.0f, 0.09f);
@@ -41,7 +29,7 @@ constexpr SpriteRow TrackLineRow = Plain("trackLine", TrackLine, 23, -540.0f, -8
 constexpr SpriteRow ArmRow = Of(SpriteClass::Arm, "arm", Arm, 24, 13.0f, -217.0f, 0.2f);
 constexpr SpriteRow HeadRow = Plain("head", Head, 25, 5.0f, -209.0f, 0.3f);
 constexpr SpriteRow PusherRow =
-    StartingIn(PusherAt(Of(SpriteClass::Pusher, "pusher", Pusher11, 80, 11.0f, -205.0f, 0.4f), 12.0f), 9);
+    StartingIn(PusherAt(Of(SpriteClass::Pusher, "pusher", PusherIdling, 80, 11.0f, -205.0f, 0.4f), 12.0f), 9);
 constexpr SpriteRow Corner1 = CornerAt(-67.0f, -266.0f, 0.5f);
 constexpr SpriteRow PhotoRow = PhotoAt(-110.0f, -107.0f, 0.5f);
 constexpr SpriteRow PlatformRow = Plain("platform", Platform, 81, 0.0f, 0.0f, 0.5f);

@@ -15,8 +15,6 @@ constexpr Animation LightAndDoor[] = {{"level5lightanddoor", 1, 1, {One}}};
 constexpr Animation Pillar1[] = {{"level5pillar1", 3, 3, {{1, 1.5f}, {7, 0.2f}}}};
 constexpr Animation Pillar2[] = {{"level5pillar2", 3, 3, {{1, 1.5f}, {7, 0.2f}}}};
 constexpr Animation Switch[] = {{"LEVEL2SWITCH", 3, 3, {{7, 0.05f}}}};
-constexpr Animation Corner[] = {{"CORNER", 1, 1, {One}}};
-constexpr Animation Box[] = {{"BOX2", 1, 1, {{1, 4.5f}}}};
 constexpr Animation Platforms[] = {{"level5platforms", 1, 1, {One}}};
 constexpr Animation Fan[] = {{"fanlevel5", 1, 1, {One}}};
 constexpr Animation Railings[] = {{"level5railings", 1, 1, {One}}};
@@ -24,7 +22,6 @@ constexpr Animation Deco[] = {{"level5deco", 1, 1, {One}}};
 constexpr Animation BlackBorder5[] = {{"level5blackborder", 1, 1, {One}}};
 
 constexpr Body PillarBody{1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
-constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 
 constexpr TextRow Printer5{"printer_1", "", "DefaultFont", -313.0f, 188.0f, 1.0f, 2.0f, 2.0f};
 

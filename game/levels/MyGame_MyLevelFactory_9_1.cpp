@@ -15,13 +15,11 @@ constexpr Animation Decorations1[] = {{"Lvl7DEC1", 1, 1, {One}}};
 constexpr Animation WeightPlatform[] = {{"lvl7WeightPlat", 4, 3, {{1, 3.0f}, {10, 0.015f}}}};
 constexpr Animation Lights[] = {{"Level7LightsTest", 1, 1, {One}}};
 constexpr Animation Corner2[] = {{"CORNER2", 1, 1, {One}}};
-constexpr Animation Box[] = {{"BOX2", 1, 1, {{1, 4.5f}}}};
 constexpr Animation Platforms[] = {{"lvl7Plat", 1, 1, {One}}};
 constexpr Animation Decorations2[] = {{"lvl7Dec2", 1, 1, {One}}};
 constexpr Animation Borders[] = {{"Level7BordersTest", 1, 1, {One}}};
 
 constexpr Body Weight{500.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 
 constexpr SpriteRow WeightAt(const char* name, float x, float y) {
   return Physical(Geometry(Of(SpriteClass::WeightPlatform, name, WeightPlatform, 121, x, y, 0.0f), 8.0f), Weight);

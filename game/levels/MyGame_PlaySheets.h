@@ -40,6 +40,11 @@ inline constexpr Animation Pusher[] = {IdleSheet,  RunSheet,  BackpedalSheet,   
 inline constexpr Animation PusherWithoutElectric[] = {IdleSheet,     RunSheet,   BackpedalSheet,
                                                       JumpForwardSheet, JumpBackSheet, DeathSheet,
                                                       VovoSheet,     CrushedSheet};
+// The rooms the pusher idles in before play: 9 "idleIntro", 10 "pusherLook".
+inline constexpr Animation PusherIdling[] = {IdleSheet,     RunSheet,   BackpedalSheet,    JumpForwardSheet,
+                                             JumpBackSheet, DeathSheet, VovoSheet,         ElectrocutedSheet,
+                                             CrushedSheet,  {"idleIntro", 3, 2, {{1, 0.6f}, {5, 0.3f}}},
+                                             {"pusherLook", 3, 2, {{5, 0.5f}}}};
 
 inline constexpr FrameRun Stuck[] = {{1, 0.5f}, {3, 0.05f}};
 inline constexpr Animation Shell[] = {
@@ -53,7 +58,12 @@ inline constexpr Animation Shell[] = {
     {"DISSIPATE", 3, 3, {{7, 0.1f}}},
 };
 
+inline constexpr Animation Box[] = {{"BOX2", 1, 1, {{1, 4.5f}}}};
+inline constexpr Animation Corner[] = {{"CORNER", 1, 1, {One}}};
+
 inline constexpr Body AtOrigin{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+// The box the shells throw: it turns, and falls at 25.8.
+inline constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 inline constexpr Body Falling{1.0f, 0.0f, 0.0f, 0.0f, 9.8f};
 inline constexpr Body PhotoBody{1.0f, 0.0f, 4.0f, -2.0f, 0.0f};
 
@@ -71,6 +81,11 @@ constexpr SpriteRow PhotoAt(float x, float y, float z) {
 
 constexpr SpriteRow ShellAt(float x, float y, float z, float thickness) {
   return Physical(Idle(Geometry(Of(SpriteClass::Bullet, "vovoOrb", Shell, 38, x, y, z), thickness)), AtOrigin);
+}
+
+// A corner piece that holds still: a body without gravity.
+constexpr SpriteRow CornerAt(float x, float y, float z) {
+  return Physical(Idle(Geometry(Plain("corner", Corner, 48, x, y, z), 4.0f)), AtOrigin);
 }
 
 constexpr SpriteRow ExitAt(float x, float y, float z) {

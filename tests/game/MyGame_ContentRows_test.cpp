@@ -88,6 +88,7 @@ const Repeated repeatedNames[] = {
     {12, "corner", 4},
     {14, "corner", 2},
     {17, "corner", 2},
+    {15, "corner", 2},
 };
 
 int RepeatsOf(int level, int layer, const char* name) {
@@ -296,6 +297,15 @@ const Figures layerFigures[] = {
      "doorLightFlicker,pillar,corner,corner,level10deco4,box1,mouseTarget,lights,level10platforms,fan,trackLine,"
      "arm,head,pusher,level10deco3,level2deco2,vovoOrb,level1Text,blackBorder,crushedEdge,pusherEff,pipeSteam,"
      "boxEff,chasm"},
+    {13, 0, 4, 0x9949c528u, "gameLevel_txt,fadeBlack,frame,loadScreen"},
+    {13, 1, 2, 0x805a67eau, "blackbg,background"},
+    {15, 0, 10, 0x6076bbcfu,
+     "fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,mouseCursor,level1Text,"
+     "loadScreen"},
+    {15, 1, 20, 0xddd3dab5u,
+     "juggleText,juggles,gameLevel_txt,photos_txt,sky,background,exit,trackLine,box1,arm,head,pusher,corner,"
+     "corner,platform,border,mouseTarget,vovoOrb,pusherEff,boxEff"},
+    {16, 1, 9, 0x3e5486a8u, "credits_txt,printer_1,blackbg,bg2,bg1,creditsForeground,fadeBlack,mouseCursor,loadScreen"},
 };
 
 TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {

@@ -2,38 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Physics_GravityForce.h"
 #include "PlayLevelTestSupport.h"
-#include "PusherScene.h"
 
 namespace MyGameTest {
 namespace {
 
-constexpr std::uint32_t EndCreditsIndex = 15;
-
-// The end credits over the Level_1 scene (pusher on a floor of user id 0,
-// "exit" away from it, the HUD's cover and load screen), a falling "box1"
-// and a "juggleText"; the game's own rows for the room come with its content.
+// The end credits on the game's own rows, entered from a running game.
 class EndCreditsTest : public PlayLevelTestBase {
  protected:
   void EnterCredits() {
-    Boot([](MyLevelFactory& factory, std::uint32_t index, int layer) {
-      if (index != EndCreditsIndex) return LoadScreenEverywhere(factory, index, layer);
-      Level1Scene::Options options;
-      options.levelIndex = EndCreditsIndex;
-      Level1Scene::AddContent(factory, index, layer, options);
-      if (layer == 1) {
-        // Its outline tested against the static segments, falling from above the floor.
-        Vantrel::Sprite* box = PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), "box1",
-                                                     -200.0f, 100.0f, 16.0f, 16.0f, 1.0f, 1, 2);
-        const Core::SmartPtr<Physics2D::GravityForce> gravity(
-            ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 25.8f));
-        box->AddForce(gravity.Get());
-        auto* counter = ENGINE_NEW Vantrel::Text();
-        counter->SetName(Core::String("juggleText"));
-        factory.layer1->AddGameObject(counter);
-      }
-    });
+    Boot(nullptr);
+    factory->gameContent = true;
     GoTo("EndCredits");
     ASSERT_EQ(LevelName(), "EndCredits");
   }
@@ -74,6 +53,10 @@ TEST_F(EndCreditsTest, FadesInOverAHundredFramesWithTheMusicSilentUnderTheCover)
 // box's first touch of the floor shows "0".
 TEST_F(EndCreditsTest, TheJuggleCountHoldsUntilTheBoxLands) {
   EnterCredits();
+  // Built resting on the floor: lifted, it falls back onto it.
+  Sprite("box1").SetPosition(-139.0f, 100.0f);
+  harness->StepFrame();
+  ASSERT_FALSE(BoxOnFloor());
   game->juggleCounter = 3;
   int frames = 0;
   while (!BoxOnFloor() && frames < 600) {

@@ -13,7 +13,7 @@ namespace {
 
 using namespace CutsceneFixtures;
 
-// The endings' sounds on OpenAL Soft's null driver, over fixture layers.
+// The endings' sounds on OpenAL Soft's null driver, on the game's own rows.
 class EndingSoundTest : public MenuScreenTest {
  protected:
   void SetUp() override {
@@ -21,12 +21,7 @@ class EndingSoundTest : public MenuScreenTest {
     OS::Headless::AllowAudioDevice(true);
   }
   void EnterEnding(const char* level) {
-    Start([](MyLevelFactory& factory, std::uint32_t index, int layer) {
-      if (index == EndIndex && layer == 0) BuildRows(factory, layer, EndHudTable);
-      if (index == AltEndIndex && layer == 0) BuildRows(factory, layer, AltEndHudTable);
-      if (index == AltEndIndex && layer == 1) BuildRows(factory, layer, AltEndTable);
-    });
-    EnterFromRunningGame(level);
+    Enter(level, &ShakenPictureOffOrigin);
     ASSERT_EQ(LevelName(), level);
     ASSERT_TRUE(game->GetSoundEngine() && game->GetSoundEngine()->IsInitialized());
   }

@@ -14,17 +14,11 @@ namespace {
 
 using namespace CutsceneFixtures;
 
-// The endings over fixture layers (the game's own rows for them come with
-// their content), entered from a running game.
+// The endings on the game's own rows, entered from a running game.
 class EndingsTest : public MenuScreenTest {
  protected:
   void EnterEnding(const char* level) {
-    Start([](MyLevelFactory& factory, std::uint32_t index, int layer) {
-      if (index == EndIndex && layer == 0) BuildRows(factory, layer, EndHudTable);
-      if (index == AltEndIndex && layer == 0) BuildRows(factory, layer, AltEndHudTable);
-      if (index == AltEndIndex && layer == 1) BuildRows(factory, layer, AltEndTable);
-    });
-    EnterFromRunningGame(level);
+    Enter(level, &ShakenPictureOffOrigin);
     ASSERT_EQ(LevelName(), level);
   }
   template <typename T>
