@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "RouteRunner.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
   const std::filesystem::path folder = ZEPT_ROUTES_DIR;
   int played = 0;
   for (const Start& start : PusherStarts()) {
+    if (Route::PlayIndex(start.level) < 0) continue;
     const std::filesystem::path path = folder / (start.level + ".route");
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path.string());
@@ -122,6 +125,33 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
     ++played;
   }
   EXPECT_GT(played, 0);
+}
+
+// The intro's route throws the box with a shell: the juggle count shows 1
+// while it flies and 0 once it lands on the floor again.
+TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
+  std::string error;
+  const auto events = Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / "Intro.route").string(), &error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::uint64_t> firstHashes;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Route::Runner runner(Documents("intro"));
+    // The count as the run goes, each change once.
+    std::vector<std::string> counts;
+    const Route::Outcome outcome = runner.Play("Intro", *events, [&counts](const Route::Pose&) {
+      const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
+      const std::string count = text ? text->GetText().c_str() : "(none)";
+      if (counts.empty() || counts.back() != count) counts.push_back(count);
+    });
+    EXPECT_EQ(outcome.endLevel, "Intro");
+    EXPECT_EQ(outcome.deaths, 0);
+    const auto one = std::find(counts.begin(), counts.end(), "1");
+    ASSERT_NE(one, counts.end()) << "the box was never juggled";
+    EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
+    if (run == 0) firstHashes = outcome.hashes;
+    else EXPECT_EQ(outcome.hashes, firstHashes);
+  }
 }
 
 TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {
