@@ -10,9 +10,12 @@
 #include "MyGame_LevelTables.h"
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_CollectClass.h"
+#include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
 #include "RouteRunner.h"
 #include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
 
@@ -59,6 +62,18 @@ std::filesystem::path Documents(const std::string& tag) {
   return std::filesystem::path(::testing::TempDir()) / ("zept routes " + tag);
 }
 
+// Where each object of a name stands in the current level's "layer1".
+std::vector<Math::Point2D> PlacesOf(const Route::Runner& runner, const char* name) {
+  std::vector<Math::Point2D> places;
+  const Vantrel::Level* level = runner.Game().GetCurrentLevel();
+  const Vantrel::Layer* layer = level ? level->GetLayerByName(Core::String("layer1")) : nullptr;
+  if (!layer) return places;
+  Vantrel::Layer::GameObjectList objects;
+  layer->GetGameObjectsByName(Core::String(name), objects);
+  for (const Vantrel::GameObject* object : objects) places.push_back(object->GetPosition());
+  return places;
+}
+
 class RouteTest : public HeadlessTest {};
 
 TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
@@ -72,11 +87,24 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
     // bob between two heights of their own.
     const auto* photo = Vantrel::FindObjectByName<Vantrel::Sprite>("photo");
     const float photoX = photo ? photo->GetPositionX() : 0.0f, photoY = photo ? photo->GetPositionY() : 0.0f;
+    // So do the corners, which some levels give bodies.
+    const std::vector<Math::Point2D> corners = PlacesOf(runner, "corner");
     runner.Idle(270);
     const PusherClass* pusher = Route::FindPusher();
     ASSERT_NE(pusher, nullptr);
     const float before = pusher->GetPositionY();
+    const std::vector<Math::Point2D> boxBefore = PlacesOf(runner, "box1");
     runner.Idle(30);
+    // A box has come to rest on a floor: neither lost nor put back.
+    const std::vector<Math::Point2D> boxAfter = PlacesOf(runner, "box1");
+    ASSERT_EQ(boxAfter.size(), boxBefore.size());
+    for (std::size_t i = 0; i < boxAfter.size(); ++i) {
+      EXPECT_LT(boxAfter[i].DistanceTo(boxBefore[i]), 1.0f) << "box1";
+      EXPECT_GT(boxAfter[i].y, -350.0f) << "box1";
+    }
+    const std::vector<Math::Point2D> cornersAfter = PlacesOf(runner, "corner");
+    ASSERT_EQ(cornersAfter.size(), corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) EXPECT_LT(cornersAfter[i].DistanceTo(corners[i]), 2.0f) << "corner";
     pusher = Route::FindPusher();
     ASSERT_NE(pusher, nullptr);
     EXPECT_EQ(runner.LevelName(), start.level);
