@@ -542,9 +542,15 @@ void OpeningClass::DropPusher() {
   Vantrel::ParticleSystem* trail = Particles("pusherEff");
   if (trail) trail->RemoveAllForces();
   if (pusher) pusher->RemoveAllForces();
-  const auto gravity = static_cast<float>(dropGravity);
-  if (pusher) pusher->AddForce(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), gravity));
-  if (trail) trail->AddForce(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), gravity));
+  // Each force is held by a handle, so one the engine refuses (the trail
+  // has no body) is released rather than lost.
+  const auto fall = [this](Vantrel::GameObject& object) {
+    const Core::SmartPtr<Physics2D::Force> gravity(
+        ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), static_cast<float>(dropGravity)));
+    object.AddForce(gravity.Get());
+  };
+  if (pusher) fall(*pusher);
+  if (trail) fall(*trail);
 }
 
 void OpeningClass::CreateForceField() {
