@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +12,16 @@
 #include "MyGame_LevelTables.h"
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_CollectClass.h"
+#include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
 #include "OS_Path.h"
 #include "RouteRunner.h"
 #include "StaticGeometry.h"
 #include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
 
 namespace {
 
@@ -61,8 +66,24 @@ const char* NextLevel(const std::string& level) {
   return "";
 }
 
+// Where the pusher comes to rest: 64 above the floor under its start, but
+// "Level_5"'s drops from its start onto the switch top at y 123.
+float RestY(const Start& start) { return start.level == "Level_5" ? 123.0f + 64.0f : start.y; }
+
 std::filesystem::path Documents(const std::string& tag) {
   return std::filesystem::path(::testing::TempDir()) / ("zept routes " + tag);
+}
+
+// Where each object of a name stands in the current level's "layer1".
+std::vector<Math::Point2D> PlacesOf(const Route::Runner& runner, const char* name) {
+  std::vector<Math::Point2D> places;
+  const Vantrel::Level* level = runner.Game().GetCurrentLevel();
+  const Vantrel::Layer* layer = level ? level->GetLayerByName(Core::String("layer1")) : nullptr;
+  if (!layer) return places;
+  Vantrel::Layer::GameObjectList objects;
+  layer->GetGameObjectsByName(Core::String(name), objects);
+  for (const Vantrel::GameObject* object : objects) places.push_back(object->GetPosition());
+  return places;
 }
 
 class RouteTest : public HeadlessTest {};
@@ -78,18 +99,30 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
     // bob between two heights of their own.
     const auto* photo = Vantrel::FindObjectByName<Vantrel::Sprite>("photo");
     const float photoX = photo ? photo->GetPositionX() : 0.0f, photoY = photo ? photo->GetPositionY() : 0.0f;
+    // So do the corners, which some levels give bodies.
+    const std::vector<Math::Point2D> corners = PlacesOf(runner, "corner");
     runner.Idle(270);
     const PusherClass* pusher = Route::FindPusher();
     ASSERT_NE(pusher, nullptr);
     const float before = pusher->GetPositionY();
+    const std::vector<Math::Point2D> boxBefore = PlacesOf(runner, "box1");
     runner.Idle(30);
+    // A box has come to rest on a floor: neither lost nor put back.
+    const std::vector<Math::Point2D> boxAfter = PlacesOf(runner, "box1");
+    ASSERT_EQ(boxAfter.size(), boxBefore.size());
+    for (std::size_t i = 0; i < boxAfter.size(); ++i) {
+      EXPECT_LT(boxAfter[i].DistanceTo(boxBefore[i]), 1.0f) << "box1";
+      EXPECT_GT(boxAfter[i].y, -350.0f) << "box1";
+    }
+    const std::vector<Math::Point2D> cornersAfter = PlacesOf(runner, "corner");
+    ASSERT_EQ(cornersAfter.size(), corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) EXPECT_LT(cornersAfter[i].DistanceTo(corners[i]), 2.0f) << "corner";
     pusher = Route::FindPusher();
     ASSERT_NE(pusher, nullptr);
     EXPECT_EQ(runner.LevelName(), start.level);
     EXPECT_FALSE(pusher->IsDying());
     EXPECT_EQ(pusher->inAir, 0);
-    // The start stands 64 above its floor.
-    EXPECT_NEAR(pusher->GetPositionY(), start.y, 2.0f);
+    EXPECT_NEAR(pusher->GetPositionY(), RestY(start), 2.0f);
     EXPECT_LT(std::fabs(pusher->GetPositionY() - before), 1.0f);
     if (photo) {
       const auto* bobbing = Vantrel::FindObjectByName<CollectClass>("photo");
@@ -107,6 +140,7 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
   const std::filesystem::path folder = ZEPT_ROUTES_DIR;
   int played = 0;
   for (const Start& start : PusherStarts()) {
+    if (Route::PlayIndex(start.level) < 0) continue;
     const std::filesystem::path path = folder / (start.level + ".route");
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path.string());
@@ -131,6 +165,33 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
     ++played;
   }
   EXPECT_GT(played, 0);
+}
+
+// The intro's route throws the box with a shell: the juggle count shows 1
+// while it flies and 0 once it lands on the floor again.
+TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
+  std::string error;
+  const auto events = Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / "Intro.route").string(), &error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::uint64_t> firstHashes;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Route::Runner runner(Documents("intro"));
+    // The count as the run goes, each change once.
+    std::vector<std::string> counts;
+    const Route::Outcome outcome = runner.Play("Intro", *events, [&counts](const Route::Pose&) {
+      const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
+      const std::string count = text ? text->GetText().c_str() : "(none)";
+      if (counts.empty() || counts.back() != count) counts.push_back(count);
+    });
+    EXPECT_EQ(outcome.endLevel, "Intro");
+    EXPECT_EQ(outcome.deaths, 0);
+    const auto one = std::find(counts.begin(), counts.end(), "1");
+    ASSERT_NE(one, counts.end()) << "the box was never juggled";
+    EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
+    if (run == 0) firstHashes = outcome.hashes;
+    else EXPECT_EQ(outcome.hashes, firstHashes);
+  }
 }
 
 TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {
