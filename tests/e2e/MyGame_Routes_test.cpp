@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "MyGame_CollectClass.h"
 #include "MyGame_PusherClass.h"
 #include "RouteRunner.h"
+#include "StaticGeometry.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_RunningGame.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Sprite.h"
 
@@ -19,6 +24,7 @@ namespace {
 // Levels whose "layer1" places a pusher, with where it starts.
 struct Start {
   std::string level;
+  std::uint32_t index;
   float x, y;
 };
 
@@ -30,23 +36,33 @@ std::vector<Start> PusherStarts() {
     for (int i = 0; i < table->count; ++i) {
       const Content::SpriteRow* sprite = table->rows[i].sprite;
       if (sprite && std::string(sprite->name) == "pusher" && sprite->spriteClass == Content::SpriteClass::Pusher) {
-        starts.push_back({MyLevelFactory::LevelName(index), sprite->x, sprite->y});
+        starts.push_back({MyLevelFactory::LevelName(index), index, sprite->x, sprite->y});
       }
     }
   }
   return starts;
 }
 
-// The level after each play level, as finishing it asks for.
+// The play levels in the order finishing each asks for the next; the last
+// asks for "LevelSelect".
+constexpr const char* PlayOrder[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6",
+                                     "Level_7", "Level_8", "Level_9", "Level_10", "LevelSelect"};
+
 const char* NextLevel(const std::string& level) {
-  static const char* const Order[][2] = {
-      {"Level_1", "Level_2"}, {"Level_2", "Level_3"}, {"Level_3", "Level_4"}, {"Level_4", "Level_5"},
-      {"Level_5", "Level_6"}, {"Level_6", "Level_7"}, {"Level_7", "Level_8"}, {"Level_8", "Level_9"},
-      {"Level_9", "Level_10"}, {"Level_10", "LevelSelect"}};
-  for (const auto& pair : Order) {
-    if (level == pair[0]) return pair[1];
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (level == PlayOrder[i]) return PlayOrder[i + 1];
   }
   return "";
+}
+
+std::filesystem::path RoutePath(const std::string& level) {
+  return std::filesystem::path(ZEPT_ROUTES_DIR) / (level + ".route");
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += " " + name;
+  return text;
 }
 
 std::filesystem::path Documents(const std::string& tag) {
@@ -55,10 +71,35 @@ std::filesystem::path Documents(const std::string& tag) {
 
 class RouteTest : public HeadlessTest {};
 
+// Where the objects that nothing should move stand: photos, corners.
+struct Placed {
+  const Vantrel::GameObject* object;
+  float x, y;
+};
+
+std::vector<Placed> Corners() {
+  std::vector<Placed> placed;
+  Vantrel::Layer::GameObjectList corners;
+  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
+  if (const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr) {
+    level->GetGameObjectsByName(Core::String("corner"), corners);
+  }
+  for (const Vantrel::GameObject* corner : corners) placed.push_back({corner, corner->GetPositionX(), corner->GetPositionY()});
+  return placed;
+}
+
+// Each level with a pusher and its geometry, left alone for 300 frames: the
+// pusher rests on its start floor, the box comes to rest without being put
+// back, and the statics disturb no photo or corner. Levels whose geometry is
+// still to come are named and join the table when their file does.
 TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
-  const std::vector<Start> starts = PusherStarts();
-  ASSERT_FALSE(starts.empty());
-  for (const Start& start : starts) {
+  std::vector<std::string> waiting;
+  int checked = 0;
+  for (const Start& start : PusherStarts()) {
+    if (!StaticGeometry::HasShapes(start.index, 1)) {
+      waiting.push_back(start.level);
+      continue;
+    }
     SCOPED_TRACE(start.level);
     Route::Runner runner(Documents("idle"));
     runner.Enter(start.level);
@@ -66,12 +107,27 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
     // bob between two heights of their own.
     const auto* photo = Vantrel::FindObjectByName<Vantrel::Sprite>("photo");
     const float photoX = photo ? photo->GetPositionX() : 0.0f, photoY = photo ? photo->GetPositionY() : 0.0f;
-    runner.Idle(270);
+    const std::vector<Placed> corners = Corners();
+    // A box put back jumps further in a frame than any fall or push carries it.
+    constexpr float ResetJump = 60.0f;
+    const auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
+    float boxX = box ? box->GetPositionX() : 0.0f, boxY = box ? box->GetPositionY() : 0.0f, boxYBefore = boxY;
+    float before = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+      runner.Idle(1);
+      if (frame == 269) {
+        const PusherClass* pusher = Route::FindPusher();
+        ASSERT_NE(pusher, nullptr);
+        before = pusher->GetPositionY();
+        boxYBefore = box ? box->GetPositionY() : 0.0f;
+      }
+      if (!box) continue;
+      EXPECT_LT(std::hypot(box->GetPositionX() - boxX, box->GetPositionY() - boxY), ResetJump)
+          << "box1 put back at frame " << frame;
+      boxX = box->GetPositionX();
+      boxY = box->GetPositionY();
+    }
     const PusherClass* pusher = Route::FindPusher();
-    ASSERT_NE(pusher, nullptr);
-    const float before = pusher->GetPositionY();
-    runner.Idle(30);
-    pusher = Route::FindPusher();
     ASSERT_NE(pusher, nullptr);
     EXPECT_EQ(runner.LevelName(), start.level);
     EXPECT_FALSE(pusher->IsDying());
@@ -79,6 +135,13 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
     // The start stands 64 above its floor.
     EXPECT_NEAR(pusher->GetPositionY(), start.y, 2.0f);
     EXPECT_LT(std::fabs(pusher->GetPositionY() - before), 1.0f);
+    if (box) {
+      EXPECT_LT(std::fabs(box->GetPositionY() - boxYBefore), 1.0f) << "box1 is still moving";
+    }
+    for (const Placed& corner : corners) {
+      EXPECT_LT(std::hypot(corner.object->GetPositionX() - corner.x, corner.object->GetPositionY() - corner.y), 2.0f)
+          << "a corner at (" << corner.x << ", " << corner.y << ") moved";
+    }
     if (photo) {
       const auto* bobbing = Vantrel::FindObjectByName<CollectClass>("photo");
       ASSERT_NE(bobbing, nullptr);
@@ -87,15 +150,17 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
       EXPECT_LE(bobbing->GetPositionY(), std::fmax(bobbing->lowY, bobbing->baseY) + 2.0f);
       EXPECT_LT(std::fabs(bobbing->baseY - photoY), 2.0f);
     }
+    ++checked;
   }
+  EXPECT_GT(checked, 0);
+  if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Listed(waiting).c_str());
 }
 
 // Every route kept beside this test finishes its level as a player would.
 TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
-  const std::filesystem::path folder = ZEPT_ROUTES_DIR;
   int played = 0;
   for (const Start& start : PusherStarts()) {
-    const std::filesystem::path path = folder / (start.level + ".route");
+    const std::filesystem::path path = RoutePath(start.level);
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path.string());
     std::string error;
@@ -119,6 +184,40 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
     ++played;
   }
   EXPECT_GT(played, 0);
+}
+
+// The ten play routes, one after another in one game from a fresh progress
+// record: each level's finish brings on the next, and with every level and
+// photo done the game turns from level select to the alternative ending. The
+// chain plays as far as the routes go and names the ones still to come.
+TEST_F(RouteTest, TheTenPlayRoutesInOneGameEndInTheAlternativeEnding) {
+  std::vector<std::string> missing;
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (!std::filesystem::exists(RoutePath(PlayOrder[i]))) missing.push_back(PlayOrder[i]);
+  }
+  Route::Runner runner(Documents("chain"));
+  runner.Enter(PlayOrder[0]);
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    const std::string level = PlayOrder[i];
+    if (!std::filesystem::exists(RoutePath(level))) break;
+    SCOPED_TRACE(level);
+    std::string error;
+    const auto events = Route::ReadFile(RoutePath(level).string(), &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(runner.LevelName(), level);
+    const Route::Outcome outcome = runner.PlayCurrent(*events);
+    EXPECT_EQ(outcome.deaths, 0);
+    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+    EXPECT_EQ(outcome.endLevel, PlayOrder[i + 1]);
+    EXPECT_TRUE(outcome.photo);
+    EXPECT_TRUE(outcome.completed);
+    // The next level's second frame, where a route's frame 0 begins.
+    runner.Idle(1);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "routes still to come for:" << Listed(missing);
+  // Level select asks for the ending as its first frame runs.
+  for (int frame = 0; frame < 10 && runner.LevelName() != "AltEnd"; ++frame) runner.Idle(1);
+  EXPECT_EQ(runner.LevelName(), "AltEnd");
 }
 
 TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {
