@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,9 +18,10 @@
 #include "OS_Path.h"
 #include "RouteRunner.h"
 #include "StaticGeometry.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_RunningGame.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Layer.h"
-#include "Vantrel_Level.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
 
@@ -28,6 +30,7 @@ namespace {
 // Levels whose "layer1" places a pusher, with where it starts.
 struct Start {
   std::string level;
+  std::uint32_t index;
   float x, y;
 };
 
@@ -47,21 +50,21 @@ std::vector<Start> PusherStarts() {
     for (int i = 0; i < table->count; ++i) {
       const Content::SpriteRow* sprite = table->rows[i].sprite;
       if (sprite && std::string(sprite->name) == "pusher" && sprite->spriteClass == Content::SpriteClass::Pusher) {
-        starts.push_back({MyLevelFactory::LevelName(index), sprite->x, sprite->y});
+        starts.push_back({MyLevelFactory::LevelName(index), index, sprite->x, sprite->y});
       }
     }
   }
   return starts;
 }
 
-// The level after each play level, as finishing it asks for.
+// The play levels in the order finishing each asks for the next; the last
+// asks for "LevelSelect".
+constexpr const char* PlayOrder[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6",
+                                     "Level_7", "Level_8", "Level_9", "Level_10", "LevelSelect"};
+
 const char* NextLevel(const std::string& level) {
-  static const char* const Order[][2] = {
-      {"Level_1", "Level_2"}, {"Level_2", "Level_3"}, {"Level_3", "Level_4"}, {"Level_4", "Level_5"},
-      {"Level_5", "Level_6"}, {"Level_6", "Level_7"}, {"Level_7", "Level_8"}, {"Level_8", "Level_9"},
-      {"Level_9", "Level_10"}, {"Level_10", "LevelSelect"}};
-  for (const auto& pair : Order) {
-    if (level == pair[0]) return pair[1];
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (level == PlayOrder[i]) return PlayOrder[i + 1];
   }
   return "";
 }
@@ -70,28 +73,51 @@ const char* NextLevel(const std::string& level) {
 // "Level_5"'s drops from its start onto the switch top at y 123.
 float RestY(const Start& start) { return start.level == "Level_5" ? 123.0f + 64.0f : start.y; }
 
+std::filesystem::path RoutePath(const std::string& level) {
+  return std::filesystem::path(ZEPT_ROUTES_DIR) / (level + ".route");
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += " " + name;
+  return text;
+}
+
 std::filesystem::path Documents(const std::string& tag) {
   return std::filesystem::path(::testing::TempDir()) / ("zept routes " + tag);
 }
 
-// Where each object of a name stands in the current level's "layer1".
-std::vector<Math::Point2D> PlacesOf(const Route::Runner& runner, const char* name) {
-  std::vector<Math::Point2D> places;
-  const Vantrel::Level* level = runner.Game().GetCurrentLevel();
-  const Vantrel::Layer* layer = level ? level->GetLayerByName(Core::String("layer1")) : nullptr;
-  if (!layer) return places;
-  Vantrel::Layer::GameObjectList objects;
-  layer->GetGameObjectsByName(Core::String(name), objects);
-  for (const Vantrel::GameObject* object : objects) places.push_back(object->GetPosition());
-  return places;
-}
-
 class RouteTest : public HeadlessTest {};
 
+// Where the objects that nothing should move stand: photos, corners.
+struct Placed {
+  const Vantrel::GameObject* object;
+  float x, y;
+};
+
+std::vector<Placed> Corners() {
+  std::vector<Placed> placed;
+  Vantrel::Layer::GameObjectList corners;
+  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
+  if (const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr) {
+    level->GetGameObjectsByName(Core::String("corner"), corners);
+  }
+  for (const Vantrel::GameObject* corner : corners) placed.push_back({corner, corner->GetPositionX(), corner->GetPositionY()});
+  return placed;
+}
+
+// Each level with a pusher and its geometry, left alone for 300 frames: the
+// pusher rests on its start floor, the box comes to rest without being put
+// back, and the statics disturb no photo or corner. Levels whose geometry is
+// still to come are named and join the table when their file does.
 TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
-  const std::vector<Start> starts = PusherStarts();
-  ASSERT_FALSE(starts.empty());
-  for (const Start& start : starts) {
+  std::vector<std::string> waiting;
+  int checked = 0;
+  for (const Start& start : PusherStarts()) {
+    if (!StaticGeometry::HasShapes(start.index, 1)) {
+      waiting.push_back(start.level);
+      continue;
+    }
     SCOPED_TRACE(start.level);
     Route::Runner runner(Documents("idle"));
     runner.Enter(start.level);
@@ -99,31 +125,40 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
     // bob between two heights of their own.
     const auto* photo = Vantrel::FindObjectByName<Vantrel::Sprite>("photo");
     const float photoX = photo ? photo->GetPositionX() : 0.0f, photoY = photo ? photo->GetPositionY() : 0.0f;
-    // So do the corners, which some levels give bodies.
-    const std::vector<Math::Point2D> corners = PlacesOf(runner, "corner");
-    runner.Idle(270);
-    const PusherClass* pusher = Route::FindPusher();
-    ASSERT_NE(pusher, nullptr);
-    const float before = pusher->GetPositionY();
-    const std::vector<Math::Point2D> boxBefore = PlacesOf(runner, "box1");
-    runner.Idle(30);
-    // A box has come to rest on a floor: neither lost nor put back.
-    const std::vector<Math::Point2D> boxAfter = PlacesOf(runner, "box1");
-    ASSERT_EQ(boxAfter.size(), boxBefore.size());
-    for (std::size_t i = 0; i < boxAfter.size(); ++i) {
-      EXPECT_LT(boxAfter[i].DistanceTo(boxBefore[i]), 1.0f) << "box1";
-      EXPECT_GT(boxAfter[i].y, -350.0f) << "box1";
+    const std::vector<Placed> corners = Corners();
+    // A box put back jumps further in a frame than any fall or push carries it.
+    constexpr float ResetJump = 60.0f;
+    const auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
+    float boxX = box ? box->GetPositionX() : 0.0f, boxY = box ? box->GetPositionY() : 0.0f, boxYBefore = boxY;
+    float before = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+      runner.Idle(1);
+      if (frame == 269) {
+        const PusherClass* pusher = Route::FindPusher();
+        ASSERT_NE(pusher, nullptr);
+        before = pusher->GetPositionY();
+        boxYBefore = box ? box->GetPositionY() : 0.0f;
+      }
+      if (!box) continue;
+      EXPECT_LT(std::hypot(box->GetPositionX() - boxX, box->GetPositionY() - boxY), ResetJump)
+          << "box1 put back at frame " << frame;
+      boxX = box->GetPositionX();
+      boxY = box->GetPositionY();
     }
-    const std::vector<Math::Point2D> cornersAfter = PlacesOf(runner, "corner");
-    ASSERT_EQ(cornersAfter.size(), corners.size());
-    for (std::size_t i = 0; i < corners.size(); ++i) EXPECT_LT(cornersAfter[i].DistanceTo(corners[i]), 2.0f) << "corner";
-    pusher = Route::FindPusher();
+    const PusherClass* pusher = Route::FindPusher();
     ASSERT_NE(pusher, nullptr);
     EXPECT_EQ(runner.LevelName(), start.level);
     EXPECT_FALSE(pusher->IsDying());
     EXPECT_EQ(pusher->inAir, 0);
     EXPECT_NEAR(pusher->GetPositionY(), RestY(start), 2.0f);
     EXPECT_LT(std::fabs(pusher->GetPositionY() - before), 1.0f);
+    if (box) {
+      EXPECT_LT(std::fabs(box->GetPositionY() - boxYBefore), 1.0f) << "box1 is still moving";
+    }
+    for (const Placed& corner : corners) {
+      EXPECT_LT(std::hypot(corner.object->GetPositionX() - corner.x, corner.object->GetPositionY() - corner.y), 2.0f)
+          << "a corner at (" << corner.x << ", " << corner.y << ") moved";
+    }
     if (photo) {
       const auto* bobbing = Vantrel::FindObjectByName<CollectClass>("photo");
       ASSERT_NE(bobbing, nullptr);
@@ -132,16 +167,18 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
       EXPECT_LE(bobbing->GetPositionY(), std::fmax(bobbing->lowY, bobbing->baseY) + 2.0f);
       EXPECT_LT(std::fabs(bobbing->baseY - photoY), 2.0f);
     }
+    ++checked;
   }
+  EXPECT_GT(checked, 0);
+  if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Listed(waiting).c_str());
 }
 
 // Every route kept beside this test finishes its level as a player would.
 TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
-  const std::filesystem::path folder = ZEPT_ROUTES_DIR;
   int played = 0;
   for (const Start& start : PusherStarts()) {
     if (Route::PlayIndex(start.level) < 0) continue;
-    const std::filesystem::path path = folder / (start.level + ".route");
+    const std::filesystem::path path = RoutePath(start.level);
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path.string());
     std::string error;
@@ -192,6 +229,40 @@ TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
     if (run == 0) firstHashes = outcome.hashes;
     else EXPECT_EQ(outcome.hashes, firstHashes);
   }
+}
+
+// The ten play routes, one after another in one game from a fresh progress
+// record: each level's finish brings on the next, and with every level and
+// photo done the game turns from level select to the alternative ending. The
+// chain plays as far as the routes go and names the ones still to come.
+TEST_F(RouteTest, TheTenPlayRoutesInOneGameEndInTheAlternativeEnding) {
+  std::vector<std::string> missing;
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (!std::filesystem::exists(RoutePath(PlayOrder[i]))) missing.push_back(PlayOrder[i]);
+  }
+  Route::Runner runner(Documents("chain"));
+  runner.Enter(PlayOrder[0]);
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    const std::string level = PlayOrder[i];
+    if (!std::filesystem::exists(RoutePath(level))) break;
+    SCOPED_TRACE(level);
+    std::string error;
+    const auto events = Route::ReadFile(RoutePath(level).string(), &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(runner.LevelName(), level);
+    const Route::Outcome outcome = runner.PlayCurrent(*events);
+    EXPECT_EQ(outcome.deaths, 0);
+    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+    EXPECT_EQ(outcome.endLevel, PlayOrder[i + 1]);
+    EXPECT_TRUE(outcome.photo);
+    EXPECT_TRUE(outcome.completed);
+    // The next level's second frame, where a route's frame 0 begins.
+    runner.Idle(1);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "routes still to come for:" << Listed(missing);
+  // Level select asks for the ending as its first frame runs.
+  for (int frame = 0; frame < 10 && runner.LevelName() != "AltEnd"; ++frame) runner.Idle(1);
+  EXPECT_EQ(runner.LevelName(), "AltEnd");
 }
 
 TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {

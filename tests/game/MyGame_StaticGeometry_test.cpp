@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "MyGame_LevelTables.h"
 #include "MyGame_MyLevelFactory.h"
-#include "OS_Path.h"
 #include "StaticGeometry.h"
 
 namespace {
@@ -44,44 +45,58 @@ Facts FactsOf(std::uint32_t index, int layer) {
   return facts;
 }
 
-std::string PathOf(std::uint32_t index, int layer) {
-  return OS::ExecutableFolder() + "/Resources/Layers Collisions/level" + std::to_string(index) + "_layer" +
-         std::to_string(layer) + ".txt";
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "\n  " + line;
   return text;
 }
 
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every file of the 54 is beside the executable as it was authored, parses
+// strictly, and keeps the rules of its level. A play layer whose level has a
+// pusher but whose geometry has not been authored yet holds no shape; it is
+// named, and its route (which cannot pass without it) is what demands it.
 TEST(StaticGeometryFiles, EveryLayerFileParsesAndKeepsTheRulesOfItsLevel) {
+  std::vector<std::string> waiting;
+  int checked = 0;
   for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
     for (int layer = 0; layer < MyLevelFactory::LayerCount; ++layer) {
-      const std::string path = PathOf(index, layer);
+      const std::string path = StaticGeometry::LayerPath(index, layer);
       SCOPED_TRACE(path);
+      const std::string name = "level" + std::to_string(index) + "_layer" + std::to_string(layer) + ".txt";
+      const std::string authored = Contents(std::string(ZEPT_AUTHORED_RESOURCES_DIR) + "/Layers Collisions/" + name);
+      EXPECT_FALSE(authored.empty()) << "no authored " << name;
+      EXPECT_EQ(Contents(path), authored) << "the copy beside the executable is not the authored file";
       std::string error;
       const std::optional<File> file = StaticGeometry::Read(path, &error);
       ASSERT_TRUE(file) << error;
+      const bool empty = file->segments.empty() && file->circles.empty();
       if (!HasGeometry(index, layer)) {
-        EXPECT_TRUE(file->segments.empty() && file->circles.empty()) << "only the play layers hold statics";
+        EXPECT_TRUE(empty) << "only the play layers hold statics";
         continue;
       }
       const Facts facts = FactsOf(index, layer);
       // A level whose content is not in yet has nothing to stand on, and no statics either.
       if (!facts.start) {
-        EXPECT_TRUE(file->segments.empty() && file->circles.empty()) << "statics without a pusher to check them by";
+        EXPECT_TRUE(empty) << "statics without a pusher to check them by";
         continue;
       }
-      // A level whose rows came before its geometry is checked once its file is written.
-      if (file->segments.empty() && file->circles.empty()) {
-        std::printf("no geometry yet: %s\n", MyLevelFactory::LevelName(index));
+      if (empty) {
+        waiting.push_back(MyLevelFactory::LevelName(index));
         continue;
       }
+      EXPECT_FALSE(file->segments.empty());
       const std::vector<std::string> faults = StaticGeometry::Check(*file, facts);
       EXPECT_TRUE(faults.empty()) << Joined(faults);
+      ++checked;
     }
   }
+  EXPECT_GT(checked, 0);
+  if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Joined(waiting).c_str());
 }
 
 // A room around a pusher at (0, -205): its floor 64 below, the outline

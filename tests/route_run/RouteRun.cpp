@@ -1,10 +1,12 @@
 // Plays a route file on the headless game for authoring: the pusher's pose
-// every ten frames, then the outcome.
-//   route_run <level name> <route file>
+// every ten frames, then the outcome; any further names are objects whose
+// positions are printed beside the pusher's.
+//   route_run <level name> <route file> [object name...]
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -12,10 +14,12 @@
 #include "OS_Backend.h"
 #include "OS_MessageBox.h"
 #include "RouteRunner.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Sprite.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: route_run <level name> <route file>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: route_run <level name> <route file> [object name...]\n");
     return 2;
   }
   std::string error;
@@ -30,13 +34,19 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
+  const std::vector<std::string> watched(argv + 3, argv + argc);
   Route::Outcome outcome;
   {
     Route::Runner runner(documents);
     const auto began = std::chrono::steady_clock::now();
-    outcome = runner.Play(argv[1], *events, [](const Route::Pose& pose) {
-      std::printf("frame %5d  x %8.2f  y %8.2f  vx %8.2f  vy %8.2f  %s\n", pose.frame, pose.x, pose.y, pose.vx,
-                  pose.vy, pose.inAir ? "air" : "ground");
+    outcome = runner.Play(argv[1], *events, [&watched](const Route::Pose& pose) {
+      std::printf("frame %5d  x %8.2f  y %8.2f  vx %8.2f  vy %8.2f  %s", pose.frame, pose.x, pose.y, pose.vx,
+                  pose.vy, pose.inAir ? "air   " : "ground");
+      for (const std::string& name : watched) {
+        const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String(name.c_str()));
+        if (sprite) std::printf("  %s (%.1f, %.1f)", name.c_str(), sprite->GetPositionX(), sprite->GetPositionY());
+      }
+      std::printf("\n");
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("%d frames in %.3f s: %.0f simulated frames a second\n", outcome.frames, seconds,

@@ -37,8 +37,6 @@ SpriteClass* AddNamed(Vantrel::Layer& layer, SpriteClass* sprite, const char* na
 void AddWalls(MyLevelFactory& factory, float rightWallX) {
   Collision2D::CollisionEngine& engine = *Vantrel::Game::GetInstance()->GetCollisionEngine();
   const std::uint8_t layer = factory.layer1->GetCollisionLayerIndex();
-  // The scene's room stands in place of the level's own walls and floors.
-  engine.ClearStaticObjects(layer);
   // Outlines run with the solid on their right: the floor faces up, the walls inwards.
   Vantrel::AddStaticLineSegment(engine, layer, {-WallX, FloorY}, {WallX, FloorY}, 0, FloorUserId);
   Vantrel::AddStaticLineSegment(engine, layer, {-WallX, 400.0f}, {-WallX, FloorY}, 0, WallUserId);
@@ -132,7 +130,11 @@ void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const O
     if (options.aimLine) AddNamed(*factory.hudLayer, ENGINE_NEW Vantrel::Sprite(), "mouseCursor", 0.0f, 0.0f);
     return;
   }
-  if (layer != 1 || !options.pusher) return;
+  if (layer != 1) return;
+  // The scene stands in place of the level's own walls and floors: its tests
+  // meet only the statics they place, with the room or without it.
+  Vantrel::Game::GetInstance()->GetCollisionEngine()->ClearStaticObjects(factory.layer1->GetCollisionLayerIndex());
+  if (!options.pusher) return;
   AddWalls(factory, options.rightWallX);
   if (options.companions) {
     AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(GridAnimations(HeadFrameCounts)), "head", 0.0f,

@@ -181,9 +181,14 @@ void Runner::Apply(const Event& event) {
 Outcome Runner::Play(const std::string& level, const std::vector<Event>& events,
                      const std::function<void(const Pose&)>& onPose) {
   Enter(level);
+  return PlayCurrent(events, onPose);
+}
+
+Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::function<void(const Pose&)>& onPose) {
+  Boot();
   Outcome outcome;
   outcome.startLevel = LevelName();
-  const int index = PlayIndex(level);
+  const int index = PlayIndex(outcome.startLevel);
   const int lastFrame = events.empty() ? 0 : events.back().frame;
   std::size_t next = 0;
   std::vector<int> releases;

@@ -79,6 +79,10 @@ class Runner {
   // last event. `onPose` (may be empty) sees the pusher every PoseEvery frames.
   Outcome Play(const std::string& level, const std::vector<Event>& events,
                const std::function<void(const Pose&)>& onPose = nullptr);
+  // Plays the events on the level that is current, as Play does once it has
+  // entered it: a route run after another in one game, frames counted alike
+  // from the level's second frame, as Enter leaves it.
+  Outcome PlayCurrent(const std::vector<Event>& events, const std::function<void(const Pose&)>& onPose = nullptr);
 
   // Enters `level` and runs `frames` frames without input.
   void Enter(const std::string& level);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "OS_Path.h"
+
 namespace StaticGeometry {
 namespace {
 
@@ -212,6 +214,17 @@ std::optional<File> Read(const std::string& path, std::string* error) {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Parse(text, error);
+}
+
+std::string LayerPath(std::uint32_t index, int layer) {
+  return OS::ExecutableFolder() + "/Resources/Layers Collisions/level" + std::to_string(index) + "_layer" +
+         std::to_string(layer) + ".txt";
+}
+
+bool HasShapes(std::uint32_t index, int layer) {
+  std::string error;
+  const std::optional<File> file = Read(LayerPath(index, layer), &error);
+  return file && (!file->segments.empty() || !file->circles.empty());
 }
 
 std::vector<std::string> Check(const File& file, const Facts& facts) {

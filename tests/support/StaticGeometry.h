@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ struct Rect {
 // record or its separators out of form, or anything after the last circle.
 std::optional<File> Parse(const std::string& text, std::string* error);
 std::optional<File> Read(const std::string& path, std::string* error);
+
+// The copy of a level index's layer file beside the executable, as the
+// factory reads it.
+std::string LayerPath(std::uint32_t index, int layer);
+// Whether that layer holds any shape: a file that cannot be read holds none.
+bool HasShapes(std::uint32_t index, int layer);
 
 // What a level's content places, which its statics must serve.
 struct Facts {
