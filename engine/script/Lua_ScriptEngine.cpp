@@ -318,21 +318,24 @@ bool LuaScript::Initialize() {
   return true;
 }
 
-void LuaScript::Load(const char* path) {
+void LuaScript::Load(const char* path, bool reportFailure) {
   if (!path) return;
+  const auto fail = [reportFailure](const std::string& text) {
+    if (reportFailure) ShowScriptError(text);
+  };
   engine.dumpBuffer.clear();
   std::vector<std::uint8_t> bytes;
   if (!OS::ReadRegularFile(path, bytes)) {
-    ShowScriptError(std::string("cannot open ") + path);
+    fail(std::string("cannot open ") + path);
     return;
   }
   if (IsPrecompiled(bytes)) {
-    ShowScriptError(std::string(path) + ": precompiled chunks are refused");
+    fail(std::string(path) + ": precompiled chunks are refused");
     return;
   }
   const std::string chunkName = std::string("@") + path;
   if (luaL_loadbuffer(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str()) != 0) {
-    ShowScriptError(luaL_optstring(thread, -1, "cannot compile the script"));
+    fail(luaL_optstring(thread, -1, "cannot compile the script"));
     lua_pop(thread, 1);
     return;
   }
@@ -382,11 +385,11 @@ int LuaScript::Start(const char* what) {
   return status;
 }
 
-int LuaScript::Run(const char* path) {
+int LuaScript::Run(const char* path, bool reportFailure) {
   if (!path) return 0;
   fileName = Core::String(std::string(path));
   const int top = lua_gettop(thread);
-  Load(path);
+  Load(path, reportFailure);
   if (lua_gettop(thread) == top) {
     started = 1;
     return LUA_ERRFILE;
