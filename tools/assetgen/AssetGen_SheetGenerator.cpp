@@ -100,8 +100,7 @@ class ContactSheet {
 bool GenerateSpriteSheets(const Context& context) {
   std::vector<std::string> problems;
   const std::vector<SheetSpec> sheets = PlanSheets(problems);
-  for (const std::string& problem : problems) std::fprintf(stderr, "assetgen: %s\n", problem.c_str());
-  if (!problems.empty()) return false;
+  for (const std::string& problem : problems) std::fprintf(stderr, "assetgen: warning: %s\n", problem.c_str());
   const char* authored = std::getenv("ZEPT_AUTHORED_RESOURCES");
   SetCollisionFolder(authored ? std::string(authored) + "/Layers Collisions"
                               : context.EnginePath("\\Resources\\Layers Collisions"));

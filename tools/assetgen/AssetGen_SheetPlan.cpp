@@ -162,7 +162,8 @@ std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
           SheetSpec& sheet = sheets[found->second];
           if (sheet.columns != animation.columns || sheet.rows != animation.rows ||
               sheet.frameCount != animation.FrameCount()) {
-            problems.push_back("sheet " + sheet.name + " is named with two grids (sprite " + row->name + ")");
+            problems.push_back("sheet " + sheet.name + " is named with two grids (sprite " + row->name +
+                               "); the first is made");
             continue;
           }
           sheet.uses.push_back(use);
@@ -173,13 +174,15 @@ std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
   std::vector<SheetSpec> planned;
   for (SheetSpec& sheet : sheets) {
     SizeCells(sheet);
-    if (sheet.columns < 1 || sheet.rows < 1 || sheet.frameCount > sheet.columns * sheet.rows) {
-      problems.push_back("sheet " + sheet.name + " has more frames than cells");
+    if (sheet.columns < 1 || sheet.rows < 1) {
+      problems.push_back("sheet " + sheet.name + " has no cells");
       continue;
     }
+    if (sheet.frameCount > sheet.columns * sheet.rows) {
+      problems.push_back("sheet " + sheet.name + " has more frames than cells");
+    }
     if (sheet.Width() > MaxSheetSide || sheet.Height() > MaxSheetSide) {
-      problems.push_back("sheet " + sheet.name + " would be larger than " + std::to_string(MaxSheetSide) + " px");
-      continue;
+      problems.push_back("sheet " + sheet.name + " is larger than " + std::to_string(MaxSheetSide) + " px");
     }
     planned.push_back(std::move(sheet));
   }

@@ -37,9 +37,12 @@ struct SheetSpec {
 constexpr int MaxSheetSide = 4096;
 
 // Every sheet of every layer table, in the order the levels first name them
-// (level index, layer, row). A name met again must give the same grid and
-// frame count, and its cell covers the rectangles of every use; a clash is
-// reported on `problems` and the sheet left out.
+// (level index, layer, row). A name met again should give the same grid and
+// frame count; its cell covers the rectangles of every use. What a table
+// asks that no sheet can satisfy (two grids for one name, more frames than
+// cells, a side above MaxSheetSide) is reported on `problems`, and the sheet
+// is still made as well as it can be, so one faulty row does not hold up the
+// build; the sheet tests name it.
 std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems);
 
 // The rectangle frame `frame` of animation `animation` of collision actor
