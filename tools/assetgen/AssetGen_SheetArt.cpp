@@ -452,6 +452,18 @@ void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
   if (frame % 2 == 1) cell.Rect(box.x0 + 4, box.y1 - 5, box.x1 - 4, box.y1 - 3, Rgb(255, 200, 80, 0.6f));
 }
 
+// A steel bracket over a room's corner, its angle at the lower left (the
+// rows mirror it into the other corners).
+void PaintCornerBracket(Canvas& cell, const PixelBox& box) {
+  const float t = std::max(4.0f, box.Width() * 0.18f);
+  cell.Polygon({box.x0, box.y0, box.x0 + t, box.y0, box.x0 + t, box.y1 - t, box.x1, box.y1 - t, box.x1, box.y1, box.x0,
+                box.y1},
+               Rgb(110, 116, 128));
+  cell.Line(box.x0 + t * 0.5f, box.y0 + t, box.x0 + t * 0.5f, box.y1 - t * 0.5f, 1.5f, Rgb(170, 176, 188));
+  cell.Line(box.x0 + t * 0.5f, box.y1 - t * 0.5f, box.x1 - t, box.y1 - t * 0.5f, 1.5f, Rgb(170, 176, 188));
+  cell.Circle(box.x0 + t * 0.5f, box.y1 - t * 0.5f, t * 0.22f, Rgb(200, 204, 214));
+}
+
 // An arrow along the wall pointing up; it blinks through the frames.
 void PaintArrow(Canvas& cell, const PixelBox& box, int frame) {
   const float cx = box.CentreX(), w = box.Width() * 0.45f;
@@ -566,6 +578,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (lower == "chain") return PaintChainLink(cell, box);
   if (lower == "chainplatform") return PaintPlank(cell, box, frame);
   if (lower == "wallarrow") return PaintArrow(cell, box, frame);
+  if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
   if (Has(lower, "pillar")) return PaintPillar(cell, box);
   if (lower == "exittrigger") {
     PaintObject(cell, sheet, box, frame);
