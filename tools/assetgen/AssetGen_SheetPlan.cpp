@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "MyGame_ActorFrameShapes.h"
 #include "MyGame_CollisionActorTable.h"
 #include "MyGame_LevelTables.h"
 
@@ -81,46 +82,18 @@ void SizeCells(SheetSpec& sheet) {
 
 bool ActorFrameBox(int actor, int animation, int frame, FrameBox& box) {
   const Shapes::ActorTable* table = FindActor(actor);
-  if (!table) return false;
-  // The last change at or before (animation, frame) holds for it.
-  const Shapes::Box* found = nullptr;
-  for (const Shapes::BoxChange& change : table->boxes) {
-    if (change.animation > animation || (change.animation == animation && change.frame > frame)) break;
-    found = &change.box;
-  }
-  if (!found || found->top < found->bottom || found->right < found->left) return false;
-  // A rectangle off the sprite's position (the cursor's click frames) says
-  // nothing about the picture drawn around it.
-  if (found->left > 0.0f || found->right < 0.0f || found->bottom > 0.0f || found->top < 0.0f) return false;
-  box = FrameBox{found->top, found->left, found->right, found->bottom};
+  Shapes::Box found{};
+  if (!table || !Shapes::UsableFrameBox(*table, animation, frame, found)) return false;
+  box = FrameBox{found.top, found.left, found.right, found.bottom};
   return true;
 }
 
 bool ActorFrameOutline(int actor, int animation, int frame, FrameBox& box) {
   const Shapes::ActorTable* table = FindActor(actor);
-  if (!table) return false;
-  bool any = false;
-  const auto add = [&](float x, float y, float r) {
-    if (!any) box = FrameBox{y + r, x - r, x + r, y - r};
-    box.top = std::max(box.top, y + r);
-    box.left = std::min(box.left, x - r);
-    box.right = std::max(box.right, x + r);
-    box.bottom = std::min(box.bottom, y - r);
-    any = true;
-  };
-  for (const Shapes::ShapeRow& row : table->shapes) {
-    bool named = false;
-    for (const Shapes::FrameRange& range : row.frames) {
-      named = named || (range.animation == animation && frame >= range.first && frame <= range.last);
-    }
-    if (!named) continue;
-    for (const Shapes::Segment& segment : row.segments) {
-      add(segment.a.x, segment.a.y, 0.0f);
-      add(segment.b.x, segment.b.y, 0.0f);
-    }
-    for (const Shapes::Circle& circle : row.circles) add(circle.centre.x, circle.centre.y, circle.radius);
-  }
-  return any;
+  Shapes::Box outline{};
+  if (!table || !Shapes::FrameShapesOutline(*table, animation, frame, outline)) return false;
+  box = FrameBox{outline.top, outline.left, outline.right, outline.bottom};
+  return true;
 }
 
 int ActorAnimationFor(int actor, const char* sheetName, int rowAnimation) {
