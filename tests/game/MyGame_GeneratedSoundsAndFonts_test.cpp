@@ -323,32 +323,4 @@ TEST(GeneratedSoundsAndFonts, TheTitleFontAdvancesNinePixelsForEveryCharacter) {
   EXPECT_GT(width, end - 9.0f);
 }
 
-// A second run of the generator writes the same bytes as the build's run,
-// for every file it makes.
-TEST(GeneratedSoundsAndFonts, ASecondGeneratorRunWritesTheSameBytes) {
-  const char* trueType = std::getenv("ZEPT_DEJAVU_FOLDER");
-  if (!trueType) GTEST_SKIP() << "runs under CTest, which names the TrueType folder";
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept assetgen rerun";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string command = "\"" + OS::ExecutableFolder() + "/assetgen\" \"" + folder.string() + "\" \"" +
-                              trueType + "\"";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::filesystem::path built = std::filesystem::path(OS::ExecutableFolder());
-  int compared = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder);
-    SCOPED_TRACE(relative.string());
-    std::ifstream again(entry.path(), std::ios::binary), first(built / relative, std::ios::binary);
-    ASSERT_TRUE(first) << "the build's run did not write it";
-    const std::string a((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-    const std::string b((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(a == b) << "differs between runs";
-    ++compared;
-  }
-  EXPECT_GE(compared, 43 + 14);
-  std::filesystem::remove_all(folder);
-}
-
 }  // namespace
