@@ -153,8 +153,17 @@ void PaintPose(const Pen& pen, Pose pose, const FrameBox& o, int frame, int fram
   switch (pose) {
     case Pose::Stand:
       return DrawBody(pen, o, 0.0f, 0.05f * (1.0f - std::cos(phase)), Suit);
-    case Pose::Look:
-      return DrawBody(pen, o, 0.0f, 0.0f, Suit);
+    case Pose::Look: {
+      // The look-around frames give the pusher only a low outline near its
+      // feet; drawn inside it the pusher shrank to a lone helmet. It is the
+      // same figure looking about, so it keeps its standing height on those
+      // feet.
+      const float standing = StandingOutline.top - StandingOutline.bottom;
+      if (o.top - o.bottom >= 0.75f * standing) return DrawBody(pen, o, 0.0f, 0.0f, Suit);
+      const float cx = (o.left + o.right) * 0.5f;
+      const float halfWidth = (StandingOutline.right - StandingOutline.left) * 0.5f;
+      return DrawBody(pen, FrameBox{o.bottom + standing, cx - halfWidth, cx + halfWidth, o.bottom}, 0.0f, 0.0f, Suit);
+    }
     case Pose::Shoot:
       DrawBody(pen, o, 0.0f, 0.1f, Suit);
       pen.Line(o.right - 6.0f, o.top - 24.0f, o.right + 10.0f, o.top - 24.0f, 4.0f, Pack);
