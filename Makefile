@@ -5,7 +5,8 @@ BUILD      := build
 SAN_BUILD  := build-san
 ASAN_BUILD := build-asan
 CMAKE_GEN  := -G Ninja
-SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_SANITIZE=ON -DZEPT_BENCH=OFF
+SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_SANITIZE=ON -DZEPT_BENCH=OFF \
+               -DZEPT_ASSETGEN_EXECUTABLE=$(CURDIR)/$(BUILD)/bin/assetgen
 
 .PHONY: help play test deps sanitize-test
 
@@ -40,6 +41,7 @@ define sanitize_test
 		test -f $$dir/build.ninja || cmake -S . -B $$dir $(CMAKE_GEN) $(SAN_OPTIONS) >/dev/null; \
 	fi; \
 	rm -f $$probe; \
+	cmake --build $(BUILD) --target assetgen; \
 	cmake --build $$dir; \
 	cd $$dir && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $$(nproc) -L "$$labels"
@@ -51,5 +53,5 @@ test: deps $(BUILD)/build.ninja
 	@cd $(BUILD) && ctest --output-on-failure -j $$(nproc)
 	$(sanitize_test)
 
-sanitize-test: deps
+sanitize-test: deps $(BUILD)/build.ninja
 	$(sanitize_test)

@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  // Menu, Level_1 and Opening.
+  // Every level by level index (Level_4, Level_5, Level_9, Level_6 and
+  // Level_10 with their 2,400-particle chasm warm-ups; Level_9 warms two
+  // steam systems for 10 s besides).
   benchmark::RegisterBenchmark("LevelContentBuild", LevelContentBuild)
-      ->Arg(0)
-      ->Arg(1)
-      ->Arg(8)
+      ->DenseRange(0, 17)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -7,7 +7,7 @@ namespace Core {
 // Core::Object registers by hand: its creator is the named Object::Create.
 static const ClassRegistrar objectRegistrar("Object", &Object::Create);
 
-Object::~Object() = default;
+Object::~Object() { ForgetInScripts(this); }
 
 LuaScript* Object::GetScript() { return nullptr; }
 
@@ -19,9 +19,14 @@ namespace {
 // Constant-initialised: set by the script engine's static initialiser, read
 // from any other, in whatever order they run.
 ScriptPusher scriptPusher = nullptr;
+ScriptForgetter scriptForgetter = nullptr;
 }  // namespace
 
 void SetScriptPusher(ScriptPusher pusher) { scriptPusher = pusher; }
+void SetScriptForgetter(ScriptForgetter forgetter) { scriptForgetter = forgetter; }
+void ForgetInScripts(const void* address) {
+  if (scriptForgetter) scriptForgetter(address);
+}
 
 int PushToScript(lua_State* L, void* address, const char* scriptName) {
   return scriptPusher ? scriptPusher(L, address, scriptName) : 0;

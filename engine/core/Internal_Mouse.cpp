@@ -1,6 +1,7 @@
 #include "Internal_Mouse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "Input_Bytes.h"
@@ -104,8 +105,11 @@ void MouseImp::GetPosition(int* x, int* y) {
     clientX = GetInt32(snapshot + SnapshotXAt);
     clientY = GetInt32(snapshot + SnapshotYAt);
   } else if (GetClientArea(area)) {
-    clientX = std::clamp(currentPos.x - area.x, 0, std::max(area.width - 1, 0));
-    clientY = std::clamp(area.height - 1 - (currentPos.y - area.y), 0, std::max(area.height - 1, 0));
+    // Replayed and peer positions can be any integer: the sums are taken wide.
+    const std::int64_t fromLeft = std::int64_t{currentPos.x} - area.x;
+    const std::int64_t fromBottom = std::int64_t{area.height} - 1 - (std::int64_t{currentPos.y} - area.y);
+    clientX = static_cast<int>(std::clamp<std::int64_t>(fromLeft, 0, std::max(area.width - 1, 0)));
+    clientY = static_cast<int>(std::clamp<std::int64_t>(fromBottom, 0, std::max(area.height - 1, 0)));
   }
   if (x) *x = clientX;
   if (y) *y = clientY;
@@ -127,8 +131,8 @@ bool MouseImp::IsInWindow() {
   if (IsRemote()) return snapshot[SnapshotInWindowAt] != 0;
   ClientArea area;
   if (!GetClientArea(area)) return false;
-  const int x = currentPos.x - area.x;
-  const int y = currentPos.y - area.y;
+  const std::int64_t x = std::int64_t{currentPos.x} - area.x;
+  const std::int64_t y = std::int64_t{currentPos.y} - area.y;
   return x >= 0 && y >= 0 && x < area.width && y < area.height;
 }
 

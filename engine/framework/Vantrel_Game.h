@@ -178,6 +178,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void SetOneWayCollision(bool on) { oneWayCollision = on ? 1 : 0; }
 
   // Networking: a listening client, a hosted session, a join.
+  static constexpr std::uint16_t DefaultBroadcastPort = 3000;
+  // The game announces and listens on the default port; a test that runs
+  // beside others picks a free one.
+  void SetNetworkBroadcastPort(std::uint16_t port) { networkBroadcastPort = port; }
   bool NetworkStart(const Core::String& networkId);
   bool NetworkShutdown();
   bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
@@ -247,6 +251,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   Core::SmartPtr<Physics2D::PhysicsEngine> physicsEngine;
   std::unique_ptr<SoundEngine> soundEngine;
   Core::SmartPtr<QelNet> network;
+  std::uint16_t networkBroadcastPort = DefaultBroadcastPort;
   Core::SmartPtr<Level> currentLevel;
   double frameStartTime = 0.0;
   double lastFramePeriod = 0.0;

@@ -90,8 +90,8 @@ void GameObject::StartClonedScript(const GameObject& source) {
 
 bool GameObject::CallScriptHook(const char* hook) { return script && script->IsStarted() && script->CallHook(hook); }
 
-void GameObject::RunScript(bool startedByNetwork) {
-  LuaScript* started = StartOwnScript(script, *this, scriptFileName, true);
+void GameObject::RunScript(bool startedByNetwork, bool reportFailure) {
+  LuaScript* started = StartOwnScript(script, *this, scriptFileName, true, reportFailure);
   if (!started) return;
   scriptStarted = 1;
   if (!startedByNetwork) started->CallHook("Constructor");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Collision_CollisionId.h"
@@ -254,8 +255,10 @@ class GameObject : public Core::Object {
   // of a script already compiled from the same file, else from the file.
   // "Constructor" follows unless the start comes with a network record.
   // A name that would leave the scripts folder (an absolute name, a ".."
-  // step) runs nothing: names come from saved games and peers.
-  void RunScript(bool startedByNetwork);
+  // step) runs nothing: names come from saved games and peers. A file that
+  // cannot be read or compiled is reported, unless `reportFailure` is false
+  // (the name came from a peer).
+  void RunScript(bool startedByNetwork, bool reportFailure = true);
 
   // Shared over the network: the network layer gives the object its identity.
   bool IsNetworkObject() const { return networkIdentity.Get() != nullptr; }
@@ -286,8 +289,7 @@ class GameObject : public Core::Object {
   void SetNetworkFile(Core::File* file) { networkFile = file; }
 
  protected:
-  // The game object's sync record as read. Kinds with fields behind it read
-  // those too before anything is applied, so a cut-off sync changes nothing.
+  // The game object's sync record as read.
   struct NetworkSyncState {
     Core::String name;
     Math::Point2D target;
@@ -303,6 +305,14 @@ class GameObject : public Core::Object {
   };
   NetworkSyncState ReadNetworkSync(Core::File& file) const;
   void ApplyNetworkSync(const NetworkSyncState& state);
+  // A kind's sync receive: the game object's record, then `readOwn` reads
+  // the kind's fields behind it and `applyOwn` applies them. Everything is
+  // read before anything is applied, so a cut-off sync changes nothing;
+  // except that when the sender's script values lie between the two parts,
+  // the script's hook must read them in place, so the game object's part is
+  // applied (and its hook run) before the kind's fields are read.
+  void ReceiveNetworkSync(Core::File& file, const std::function<void(Core::File&)>& readOwn,
+                          const std::function<void()>& applyOwn);
   // A copy's script, made by the copy constructor, starts from the source's
   // kept chunk with the copy as "self" and gets "OnClone" with the source.
   // Each copying class calls it once construction has reached its own type,

@@ -121,7 +121,8 @@ void GameObject::NetworkLoad(Core::File& file) {
   cloneScript = ReadByte(file);
   scriptStarted = ReadByte(file);
   if (file.HasFailed() || !scripted || !scriptStarted) return;
-  RunScript(false);
+  // The peer names the script: one this side cannot run is left out.
+  RunScript(false, false);
   CallScriptHook("NetworkLoad");
 }
 
@@ -172,14 +173,25 @@ void GameObject::ApplyNetworkSync(const NetworkSyncState& state) {
   if (!state.scripted || !state.senderStarted) return;
   scriptFileName = state.scriptFileName;
   // The sender's script has made its objects already: no "Constructor" here.
-  if (!scriptStarted) RunScript(true);
+  if (!scriptStarted) RunScript(true, false);
   CallScriptHook("NetworkSyncReceive");
 }
 
-void GameObject::NetworkSyncReceive(Core::File& file) {
-  const NetworkSyncState state = ReadNetworkSync(file);
+void GameObject::ReceiveNetworkSync(Core::File& file, const std::function<void(Core::File&)>& readOwn,
+                                    const std::function<void()>& applyOwn) {
   // A cut-off sync moves nothing: the next one carries the whole state again.
-  if (!file.HasFailed()) ApplyNetworkSync(state);
+  const NetworkSyncState state = ReadNetworkSync(file);
+  if (file.HasFailed()) return;
+  const bool scriptValues = state.scripted && state.senderStarted;
+  if (scriptValues) ApplyNetworkSync(state);
+  readOwn(file);
+  if (file.HasFailed()) return;
+  if (!scriptValues) ApplyNetworkSync(state);
+  applyOwn();
+}
+
+void GameObject::NetworkSyncReceive(Core::File& file) {
+  ReceiveNetworkSync(file, [](Core::File&) {}, [] {});
 }
 
 bool GameObject::ChangeNetworkOwner(QelPlayer* player) {

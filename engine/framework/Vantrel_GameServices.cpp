@@ -8,11 +8,10 @@ namespace Vantrel {
 namespace {
 
 // The values every network start passes: poll budget and idle time in ms,
-// send rate, broadcast port and game port.
+// send rate and game port (beside the broadcast port).
 constexpr std::int32_t NetPollBudgetMs = 5;
 constexpr std::int32_t NetPollIdleMs = 3;
 constexpr std::int32_t NetSendRate = 60;
-constexpr std::int32_t NetBroadcastPort = 3000;
 constexpr std::int32_t NetGamePort = 0;
 // A hosted session is announced to the local network four times a second.
 constexpr std::int32_t HostBroadcastScope = 1;
@@ -69,7 +68,7 @@ void Game::RefreshSessionList() {
 bool Game::NetworkStart(const Core::String& networkId) {
   network->Shutdown();
   if (!network->Start(false, &Game::OnNetworkMessage, Core::String(), Core::String(), NetPollBudgetMs, NetPollIdleMs,
-                      NetSendRate, NetBroadcastPort, NetGamePort)) {
+                      NetSendRate, networkBroadcastPort, NetGamePort)) {
     return false;
   }
   network->SetNetworkID(networkId);
@@ -84,7 +83,7 @@ bool Game::HostNetworkGame(const Core::String& sessionName, const Core::String& 
                            const Core::String& password, std::int32_t maximumPlayers) {
   if (!network->Shutdown()) return false;
   if (!network->Start(true, &Game::OnNetworkMessage, sessionName, password, NetPollBudgetMs, NetPollIdleMs,
-                      NetSendRate, NetBroadcastPort, NetGamePort)) {
+                      NetSendRate, networkBroadcastPort, NetGamePort)) {
     return false;
   }
   return network->HostGame(playerName, maximumPlayers, HostBroadcastScope, HostAnnounceSeconds);

@@ -6,7 +6,8 @@
 
 namespace Vantrel {
 
-LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk) {
+LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk,
+                          bool reportFailure) {
   const std::string path = Lua::ScriptPath(RunningGame::GetDirectory().ToStdString(), name.ToStdString());
   if (path.empty()) return nullptr;
   if (!hold) hold.Reset(CreateScript());
@@ -17,7 +18,7 @@ LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::Str
   if (loaded && loaded != script) {
     script->RunLoaded(*loaded);
   } else {
-    script->Run(path.c_str());
+    script->Run(path.c_str(), reportFailure);
   }
   return script;
 }

@@ -14,7 +14,10 @@ namespace Vantrel {
 // chunk and the file is not read again. The caller calls "Constructor".
 // Null, and nothing made or run, when the name would leave the scripts
 // folder (names come from saved games and peers) or no script can be made.
-LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk);
+// A file that cannot be read or compiled is reported unless `reportFailure`
+// is false.
+LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk,
+                          bool reportFailure = true);
 
 // The clone step of a scripted owner's copy, before its script runs: the
 // copy's script (made in `hold`) gets a clone of each of the source's

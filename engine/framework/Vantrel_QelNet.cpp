@@ -409,6 +409,10 @@ void QelNet::AddOrUpdateAnnouncement(const QelBroadcast& received) {
 
 bool QelNet::CreateGroup(QelGroup* group) {
   if (activeManager != this || !localPlayer || !group) return false;
+  // A group listed already ("All_Players" among them) is not made twice: a
+  // second entry would outlive the first's destruction, and a client would
+  // take the roll of the session as its own.
+  if (std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.Get() == group; })) return false;
   if (isHost) {
     if (!hosting) return false;
     groups.emplace_back(group);
@@ -430,7 +434,8 @@ bool QelNet::CreateGroup(QelGroup* group) {
 }
 
 bool QelNet::DestroyGroup(QelGroup* group) {
-  if (activeManager != this || !localPlayer) return false;
+  // "All_Players" is the session's roll: texts to everyone name it by id.
+  if (activeManager != this || !localPlayer || group == allPlayers.Get()) return false;
   const Core::SmartPtr<QelGroup> held(group);
   const auto drop = [&] {
     groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const auto& g) { return g.Get() == group; }),
@@ -454,6 +459,9 @@ bool QelNet::DestroyGroup(QelGroup* group) {
 bool QelNet::SendText(bool reliable, const Core::String& text, std::int32_t groupField, QelGroup* group,
                       QelPlayer* player, bool echo) {
   if (activeManager != this || !localPlayer) return false;
+  // Two ids, the text and its NUL must fit one frame; the scratch buffer,
+  // which never shrinks, is not grown for a text no peer would take.
+  if (text.size() > static_cast<std::size_t>(Network::MaxFrameSize - Network::FrameHeaderSize - 9)) return false;
   std::vector<std::uint8_t>& payload = messageBuffer;
   payload.clear();
   AppendInt32(payload, localPlayer->GetID());

@@ -250,29 +250,30 @@ void Sound::NetworkSyncSend(Core::File& file) {
 }
 
 void Sound::NetworkSyncReceive(Core::File& file) {
-  const NetworkSyncState state = ReadNetworkSync(file);
   float sentVolume = 1.0f;
   float sentPitch = 1.0f;
   float sentIntensity = 1.0f;
   std::uint8_t sentLooping = 0;
   std::uint8_t playing = 0;
-  file.ReadValue(sentVolume);
-  file.ReadValue(sentPitch);
-  file.ReadValue(sentIntensity);
-  file.ReadValue(sentLooping);
-  file.ReadValue(playing);
-  if (file.HasFailed()) return;
-  ApplyNetworkSync(state);
-  SetLooping(sentLooping != 0);
-  intensity = sentIntensity;
-  // The setters ignore a negative volume and a pitch of 0 or less.
-  SetVolume(sentVolume);
-  SetPitch(sentPitch);
-  if (!playing) {
-    Stop();
-  } else if (!IsPlaying()) {
-    Play(true);
-  }
+  const auto read = [&](Core::File& in) {
+    in.ReadValue(sentVolume);
+    in.ReadValue(sentPitch);
+    in.ReadValue(sentIntensity);
+    in.ReadValue(sentLooping);
+    in.ReadValue(playing);
+  };
+  ReceiveNetworkSync(file, read, [&] {
+    SetLooping(sentLooping != 0);
+    intensity = sentIntensity;
+    // The setters ignore a negative volume and a pitch of 0 or less.
+    SetVolume(sentVolume);
+    SetPitch(sentPitch);
+    if (!playing) {
+      Stop();
+    } else if (!IsPlaying()) {
+      Play(true);
+    }
+  });
 }
 
 }  // namespace Vantrel

@@ -482,28 +482,29 @@ void Sprite::NetworkSyncSend(Core::File& file) {
 
 void Sprite::NetworkSyncReceive(Core::File& file) {
   SetPlaying(false);
-  const NetworkSyncState state = ReadNetworkSync(file);
   Core::String animationName = GetCurrentAnimationName();
   std::int32_t animationIndex = 0;
   std::int32_t frameIndex = 0;
   std::uint8_t flipHorizontal = 0;
   std::uint8_t flipVertical = 0;
   std::uint8_t hud = 0;
-  ReadString(file, animationName);
-  file.ReadValue(animationIndex);
-  file.ReadValue(frameIndex);
-  file.ReadValue(flipHorizontal);
-  file.ReadValue(flipVertical);
-  file.ReadValue(hud);
-  if (file.HasFailed()) return;
-  ApplyNetworkSync(state);
-  // Indexes that name nothing here are ignored by the setters.
-  SetCurrentAnimationName(animationName, false);
-  SetCurrentAnimationIndex(animationIndex, false);
-  SetCurrentFrameIndex(frameIndex, false);
-  SetFlipHorizontal(flipHorizontal != 0);
-  SetFlipVertical(flipVertical != 0);
-  SetHUDObject(hud != 0);
+  const auto read = [&](Core::File& in) {
+    ReadString(in, animationName);
+    in.ReadValue(animationIndex);
+    in.ReadValue(frameIndex);
+    in.ReadValue(flipHorizontal);
+    in.ReadValue(flipVertical);
+    in.ReadValue(hud);
+  };
+  ReceiveNetworkSync(file, read, [&] {
+    // Indexes that name nothing here are ignored by the setters.
+    SetCurrentAnimationName(animationName, false);
+    SetCurrentAnimationIndex(animationIndex, false);
+    SetCurrentFrameIndex(frameIndex, false);
+    SetFlipHorizontal(flipHorizontal != 0);
+    SetFlipVertical(flipVertical != 0);
+    SetHUDObject(hud != 0);
+  });
 }
 
 }  // namespace Vantrel

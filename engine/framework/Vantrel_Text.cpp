@@ -89,15 +89,16 @@ void Text::NetworkSyncSend(Core::File& file) {
 }
 
 void Text::NetworkSyncReceive(Core::File& file) {
-  const NetworkSyncState state = ReadNetworkSync(file);
   Core::String text = GetText();
   std::uint8_t hud = 0;
-  ReadString(file, text);
-  file.ReadValue(hud);
-  if (file.HasFailed()) return;
-  ApplyNetworkSync(state);
-  SetText(text);
-  SetHUDObject(hud != 0);
+  const auto read = [&](Core::File& in) {
+    ReadString(in, text);
+    in.ReadValue(hud);
+  };
+  ReceiveNetworkSync(file, read, [&] {
+    SetText(text);
+    SetHUDObject(hud != 0);
+  });
 }
 
 }  // namespace Vantrel

@@ -81,6 +81,7 @@ HUD::~HUD() {
   registeredControls.clear();
   formsPendingRemoval.clear();
   forms.clear();
+  Core::ForgetInScripts(this);
 }
 
 HUD* HUD::GetInstance() { return instance; }

@@ -194,7 +194,10 @@ bool Qel_Session::Connect(std::int32_t id, const SocketAddress& destination) {
   bool ok = false;
   if (entry->IsNonBlocking()) {
     const std::unique_lock<std::shared_mutex> locked(sessionLock);
-    bool pending = false;
+    // A stream connects once: a request still queued, one the network thread
+    // has started, and one already through all refuse a second, whichever
+    // of them the thread has reached by now.
+    bool pending = entry->connecting.load() || entry->connected.load();
     for (const NetworkEvent& request : pendingConnects) pending = pending || request.socketId == id;
     if (!pending) {
       pendingConnects.push_back(MakeEvent(ConnectRequest, id, nullptr, destination, 0));

@@ -1,6 +1,7 @@
 #include "Renderer_Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,9 @@ namespace Renderer {
 namespace {
 
 constexpr int BytesPerPixel = 4;
+
+// Textures may be made on a loading thread as well as the main one.
+std::atomic<std::int64_t> fallbackCount{0};
 constexpr std::int32_t CheckerboardSize = 256;
 
 // A short raw file keeps its missing pixels transparent black, but only this
@@ -60,9 +64,12 @@ void FillTransparent(const OS::Bitmap& source, int x, int y, std::uint8_t* rgb) 
 
 Surface::Surface(const Core::String& path) {
   if (LoadImage(path)) return;
+  if (IsImagePath(path)) fallbackCount.fetch_add(1, std::memory_order_relaxed);
   if (LoadRaw(path)) return;
   MakeCheckerboard();
 }
+
+std::int64_t Surface::GetFallbackCount() { return fallbackCount.load(std::memory_order_relaxed); }
 
 Surface::Surface(std::int32_t width, std::int32_t height, std::int32_t format)
     : format(format),

@@ -32,6 +32,11 @@ class Surface : public Core::Object {
   // any case); other paths go straight to the raw pixel file.
   static bool IsImagePath(const Core::String& path);
 
+  // How many times in this process an image name has given the checkerboard
+  // or a raw pixel file in place of its picture: a missing or unreadable
+  // resource. The generated resources keep it at 0.
+  static std::int64_t GetFallbackCount();
+
   std::int32_t GetWidth() const { return width; }
   std::int32_t GetHeight() const { return height; }
   std::int32_t GetPitch() const { return pitch; }

@@ -1,10 +1,12 @@
 #include "Lua_Dispatch.h"
 
+#include "Core_Object.h"
 #include "Core_ScriptPush.h"
 
 #include <cstdint>
 #include <cstring>
 #include <lua.hpp>
+#include <unordered_map>
 #include <vector>
 
 namespace Lua {
@@ -19,6 +21,8 @@ std::vector<ScriptClass>& Classes() {
 // The metatable's own field naming its class, which the copy of values
 // between stacks reads to tell engine objects from other userdata.
 constexpr const char* ClassField = "__class";
+// True in the metatable of a class whose userdata hold counted references.
+constexpr const char* CountedField = "__counted";
 
 const ScriptClass& UpvalueClass(lua_State* L) {
   return *static_cast<const ScriptClass*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -89,12 +93,58 @@ int NewIndex(lua_State* L) {
 }
 
 // Two pushes of one object are two userdata: they are equal when they name
-// the same object.
+// the same object. Emptied ones name none.
 int Equal(lua_State* L) {
   void** a = static_cast<void**>(lua_touserdata(L, 1));
   void** b = static_cast<void**>(lua_touserdata(L, 2));
-  lua_pushboolean(L, a && b && *a == *b);
+  lua_pushboolean(L, a && b && *a && *a == *b);
   return 1;
+}
+
+// Every userdata the engine pushed, by the address it holds: the slot inside
+// the userdata, and whether the userdata holds a counted reference. An entry
+// lives from the push until the userdata is collected or the object goes,
+// whichever comes first; the object's going empties the slot.
+struct PushedSlot {
+  void** slot;
+  bool counted;
+};
+// Never destroyed: objects held by other statics go at exit, after this
+// file's statics would have, and still ask it for their userdata.
+std::unordered_multimap<const void*, PushedSlot>& Pushed() {
+  static auto* pushed = new std::unordered_multimap<const void*, PushedSlot>();
+  return *pushed;
+}
+
+// The entry of that slot, or the map's end.
+std::unordered_multimap<const void*, PushedSlot>::iterator FindPushed(void** slot) {
+  auto range = Pushed().equal_range(*slot);
+  for (auto entry = range.first; entry != range.second; ++entry) {
+    if (entry->second.slot == slot) return entry;
+  }
+  return Pushed().end();
+}
+
+void ForgetAddress(const void* address) {
+  auto range = Pushed().equal_range(address);
+  for (auto entry = range.first; entry != range.second; ++entry) *entry->second.slot = nullptr;
+  Pushed().erase(range.first, range.second);
+}
+
+// __gc of every class's userdata: a pushed one leaves the register, and gives
+// back the reference it held, if any. Its slot is emptied first, so that an
+// object going with that reference finds no userdata of this one to empty.
+int CollectSlot(lua_State* L) {
+  auto** slot = static_cast<void**>(lua_touserdata(L, 1));
+  if (!slot || !*slot) return 0;
+  const auto entry = FindPushed(slot);
+  if (entry == Pushed().end()) return 0;
+  const bool counted = entry->second.counted;
+  Pushed().erase(entry);
+  void* address = *slot;
+  *slot = nullptr;
+  if (counted) static_cast<Core::Object*>(address)->Release();
+  return 0;
 }
 
 void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
@@ -106,6 +156,10 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   lua_setfield(L, -2, "__metatable");
   lua_pushcfunction(L, &Equal);
   lua_setfield(L, -2, "__eq");
+  lua_pushcfunction(L, &CollectSlot);
+  lua_setfield(L, -2, "__gc");
+  lua_pushboolean(L, scriptClass.holds == Holds::CountedObject);
+  lua_setfield(L, -2, CountedField);
 
   auto* classAddress = const_cast<ScriptClass*>(&scriptClass);
   lua_createtable(L, 0, static_cast<int>(scriptClass.methodCount));
@@ -127,13 +181,27 @@ void InstallClass(lua_State* L, const ScriptClass& scriptClass) {
   lua_pop(L, 1);
 }
 
-// Every engine push goes through here: the address in a userdata of its own.
+// Every engine push goes through here: the address in a userdata of its own,
+// entered in the register so that the object's going empties it. A counted
+// class's userdata takes a reference as well.
 int PushAddress(lua_State* L, void* address, const char* scriptName) {
-  *static_cast<void**>(NewUserdata(L, sizeof(void*), scriptName)) = address;
+  auto** slot = static_cast<void**>(NewUserdata(L, sizeof(void*), scriptName));
+  *slot = address;
+  // Only a class's own metatable collects the entry: under any other
+  // (a state the engine did not set up) the userdata is left unregistered.
+  if (!address || !lua_getmetatable(L, -1)) return 1;
+  lua_getfield(L, -1, "__gc");
+  const bool collected = lua_tocfunction(L, -1) == &CollectSlot;
+  lua_getfield(L, -2, CountedField);
+  const bool counted = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 3);
+  if (!collected) return 1;
+  Pushed().emplace(address, PushedSlot{slot, counted});
+  if (counted) static_cast<Core::Object*>(address)->AddReference();
   return 1;
 }
 
-const bool pusherInstalled = (Core::SetScriptPusher(&PushAddress), true);
+const bool pusherInstalled = (Core::SetScriptPusher(&PushAddress), Core::SetScriptForgetter(&ForgetAddress), true);
 
 }  // namespace
 
@@ -164,6 +232,17 @@ void* CheckAddress(lua_State* L, int index, const char* className) {
     luaL_error(L, "bad argument #%d (the %s is gone)", index, className);
   }
   return *slot;
+}
+
+bool IsPushed(const void* address) { return Pushed().count(address) != 0; }
+
+void TakeOwnership(lua_State* L, int index, Core::Object& object) {
+  void** slot = static_cast<void**>(lua_touserdata(L, index));
+  if (!slot || *slot != static_cast<void*>(&object)) return;
+  const auto entry = FindPushed(slot);
+  if (entry == Pushed().end() || entry->second.counted) return;
+  entry->second.counted = true;
+  object.AddReference();
 }
 
 void* NewUserdata(lua_State* L, std::size_t size, const char* className) {

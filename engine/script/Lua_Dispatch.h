@@ -33,8 +33,13 @@ struct Property {
 };
 
 // What the userdata of a class holds: a Core::Object* (pushed by VovoToLua)
-// or the address of a plain value class (the geometry shapes).
-enum class Holds { Object, Value };
+// or the address of a plain value class (the geometry shapes, the HUD). A
+// counted object's userdata holds a counted reference, released when the
+// userdata is collected: the class of objects made for a script alone (copies
+// handed out), which nothing else keeps. Any userdata the engine pushed is
+// emptied when its object goes (Core::ForgetInScripts): the script then finds
+// it gone.
+enum class Holds { Object, Value, CountedObject };
 
 struct ScriptClass {
   const char* name;
@@ -44,6 +49,8 @@ struct ScriptClass {
   const Property* properties;
   std::size_t propertyCount;
 };
+
+inline bool HoldsObject(const ScriptClass& scriptClass) { return scriptClass.holds != Holds::Value; }
 
 // One per script class, as a static object next to the class's table.
 class ClassRegistrar {
@@ -86,6 +93,16 @@ template <typename T>
 T& CheckObject(lua_State* L, int index, const char* className) {
   return Self<T>(CheckAddress(L, index, className));
 }
+
+// The userdata at `index`, as the engine pushed `object`, holds a counted
+// reference to it from now on, released when the userdata is collected: for
+// objects made for a script (copies) that nothing else holds yet, which would
+// otherwise live for ever or until whatever the script adds them to lets go.
+void TakeOwnership(lua_State* L, int index, Core::Object& object);
+
+// Whether some userdata the engine pushed still holds `address`: an object
+// handed to a script and kept there is known until it goes.
+bool IsPushed(const void* address);
 
 // A new userdata of `size` bytes with the metatable of `className`, left on
 // L's stack.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Lua_Dispatch.h"
+#include "Lua_ScriptCall.h"
 #include "OS_FileSystem.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Window.h"
@@ -153,9 +154,13 @@ class Entry {
 };
 
 // Errors of a script are its own and pass silently; running out of memory
-// is the limit's doing and is said once.
+// is the limit's doing and is said once. Lua 5.1 refuses an allocation
+// without first collecting, so the garbage of the failed entry is collected
+// now rather than counted against the next script.
 void ReportFailure(int status) {
-  if (status == LUA_ERRMEM) Report("Script stopped: " + engine.entryName + " ran out of memory");
+  if (status != LUA_ERRMEM) return;
+  Report("Script stopped: " + engine.entryName + " ran out of memory");
+  lua_gc(engine.state, LUA_GCCOLLECT, 0);
 }
 
 // The registration of a new thread on the global state, run protected: the
@@ -296,29 +301,41 @@ LuaScript::~LuaScript() {
 bool LuaScript::Initialize() {
   NewThread request{this};
   const int top = lua_gettop(engine.state);
-  const int status = lua_cpcall(engine.state, &CreateThread, &request);
+  int status = lua_cpcall(engine.state, &CreateThread, &request);
   lua_settop(engine.state, top);
+  // Garbage not yet collected can fill the limit while live data would
+  // leave room: a new script is refused only when a full collection does
+  // not make it.
+  if (status == LUA_ERRMEM) {
+    lua_gc(engine.state, LUA_GCCOLLECT, 0);
+    request = NewThread{this};
+    status = lua_cpcall(engine.state, &CreateThread, &request);
+    lua_settop(engine.state, top);
+  }
   if (status != 0) return false;
   thread = request.thread;
   threadReference = request.reference;
   return true;
 }
 
-void LuaScript::Load(const char* path) {
+void LuaScript::Load(const char* path, bool reportFailure) {
   if (!path) return;
+  const auto fail = [reportFailure](const std::string& text) {
+    if (reportFailure) ShowScriptError(text);
+  };
   engine.dumpBuffer.clear();
   std::vector<std::uint8_t> bytes;
   if (!OS::ReadRegularFile(path, bytes)) {
-    ShowScriptError(std::string("cannot open ") + path);
+    fail(std::string("cannot open ") + path);
     return;
   }
   if (IsPrecompiled(bytes)) {
-    ShowScriptError(std::string(path) + ": precompiled chunks are refused");
+    fail(std::string(path) + ": precompiled chunks are refused");
     return;
   }
   const std::string chunkName = std::string("@") + path;
   if (luaL_loadbuffer(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str()) != 0) {
-    ShowScriptError(luaL_optstring(thread, -1, "cannot compile the script"));
+    fail(luaL_optstring(thread, -1, "cannot compile the script"));
     lua_pop(thread, 1);
     return;
   }
@@ -340,6 +357,11 @@ class ScriptCall {
   }
   ScriptCall(const ScriptCall&) = delete;
   ScriptCall& operator=(const ScriptCall&) = delete;
+
+  static bool Function(LuaScript& script, const char* name, LuaScript::ArgumentPusher pushArguments, void* data,
+                       int results, LuaScript::ResultReader readResults, void* resultData) {
+    return script.Call(name, pushArguments, data, results, readResults, resultData);
+  }
 
  private:
   LuaScript& script;
@@ -363,11 +385,11 @@ int LuaScript::Start(const char* what) {
   return status;
 }
 
-int LuaScript::Run(const char* path) {
+int LuaScript::Run(const char* path, bool reportFailure) {
   if (!path) return 0;
   fileName = Core::String(std::string(path));
   const int top = lua_gettop(thread);
-  Load(path);
+  Load(path, reportFailure);
   if (lua_gettop(thread) == top) {
     started = 1;
     return LUA_ERRFILE;
@@ -569,6 +591,15 @@ std::string ScriptPath(const std::string& directory, const std::string& name) {
     start = end + 1;
   }
   return directory + "\\Resources\\Scripts\\" + name;
+}
+
+}  // namespace Lua
+
+namespace Lua {
+
+bool CallFunction(LuaScript& script, const char* name, LuaScript::ArgumentPusher pushArguments, void* data,
+                  int results, LuaScript::ResultReader readResults, void* resultData) {
+  return ScriptCall::Function(script, name, pushArguments, data, results, readResults, resultData);
 }
 
 }  // namespace Lua

@@ -21,10 +21,12 @@ class LuaScript : public Core::Object {
 
   // Reads and compiles `path` (an engine path), keeps the chunk and runs its
   // top-level code. Nothing for a null path.
-  int Run(const char* path);
+  int Run(const char* path, bool reportFailure = true);
   // Compiles `path` onto the thread and keeps the chunk; a file that cannot be
-  // read or compiled is reported ("Script Error") and the quit is requested.
-  void Load(const char* path);
+  // read or compiled is reported ("Script Error") and the quit is requested,
+  // unless `reportFailure` is false (a script a peer named: the peer does
+  // not get to end this game).
+  void Load(const char* path, bool reportFailure = true);
   // The object record's Load stays reachable beside the file-name one.
   using Core::Object::Load;
   // Runs `source`'s kept chunk: the file is not read again.

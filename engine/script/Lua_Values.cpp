@@ -25,6 +25,7 @@ void SetNumberField(lua_State* L, int table, const char* name, float value) {
 
 constexpr const char* PointFields[] = {"X", "Y"};
 constexpr const char* ColorFields[] = {"R", "G", "B", "A"};
+constexpr const char* SizeFields[] = {"Width", "Height"};
 
 struct ValueKind {
   const char* className;
@@ -76,7 +77,7 @@ bool CopyValue(lua_State* from, int index, lua_State* to) {
       // Only an engine object's userdata holds a Core::Object*; the shapes'
       // hold plain values, which have no VovoToLua.
       const ScriptClass* scriptClass = ClassOf(from, index);
-      if (!scriptClass || scriptClass->holds != Holds::Object) return false;
+      if (!scriptClass || !HoldsObject(*scriptClass)) return false;
       auto* object = *static_cast<Core::Object**>(lua_touserdata(from, index));
       if (!object) return false;
       object->VovoToLua(to);
@@ -101,6 +102,12 @@ bool CopyValue(lua_State* from, int index, lua_State* to) {
 Math::Point2D ToPoint2D(lua_State* L, int index) {
   if (!lua_istable(L, index)) return Math::Point2D(0.0f, 0.0f);
   return Math::Point2D(NumberField(L, index, "X"), NumberField(L, index, "Y"));
+}
+
+Size ToSize(lua_State* L, int index) {
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  if (!lua_istable(L, index)) return Size{};
+  return Size{NumberField(L, index, "Width"), NumberField(L, index, "Height")};
 }
 
 Math::Vector2D ToVector2D(lua_State* L, int index) {
@@ -136,6 +143,11 @@ int NewValueTable(lua_State* L, const char* creator) {
 int VovoPoint2D(lua_State* L, const Math::Point2D& point) {
   const float values[] = {point.x, point.y};
   return VovoNumbers(L, "CreatePoint", PointFields, values, 2);
+}
+
+int VovoSize(lua_State* L, float width, float height) {
+  const float values[] = {width, height};
+  return VovoNumbers(L, "CreateSize", SizeFields, values, 2);
 }
 
 int VovoVector2D(lua_State* L, float x, float y) {

@@ -18,6 +18,13 @@ namespace Lua {
 Math::Point2D ToPoint2D(lua_State* L, int index);
 Math::Vector2D ToVector2D(lua_State* L, int index);
 Math::Color ToColor(lua_State* L, int index);
+// A size: the fields "Width" and "Height" of a table, read as a point's are;
+// anything else is 0 x 0.
+struct Size {
+  float width = 0.0f;
+  float height = 0.0f;
+};
+Size ToSize(lua_State* L, int index);
 
 // A new table from the script function `creator` (called with no argument),
 // left on L's stack; its position. A creator that is missing, fails or makes
@@ -29,6 +36,8 @@ int NewValueTable(lua_State* L, const char* creator);
 int VovoPoint2D(lua_State* L, const Math::Point2D& point);
 int VovoVector2D(lua_State* L, float x, float y);
 int VovoColor(lua_State* L, float r, float g, float b, float a);
+// From the shared "CreateSize".
+int VovoSize(lua_State* L, float width, float height);
 
 // Copies values of `from`'s stack onto `to` and answers how many were pushed:
 // with `skip`, positions skip + 2 to the top; else the last `count` values,

@@ -15,7 +15,8 @@ struct FrameRun {
   float seconds;
 };
 
-constexpr int MaxRuns = 6;
+// The electric arc's nine frames take seven runs.
+constexpr int MaxRuns = 7;
 
 // A sheet "\Resources\Animations\<name>.png" cut into columns x rows cells, of
 // which the first as many as the runs give frames are used, row by row.
@@ -80,6 +81,8 @@ struct SpriteRow {
   bool visible = true;
   float scaleX = 1.0f;
   float scaleY = 1.0f;
+  // Degrees, counter-clockwise; a body starts turned by as much.
+  float rotation = 0.0f;
   // Null for an object without a rigid body.
   const Body* body = nullptr;
   // The animation the object starts in, at its first frame.
@@ -309,6 +312,11 @@ constexpr SpriteRow WithoutCollision(SpriteRow row) {
   return row;
 }
 
+constexpr SpriteRow Once(SpriteRow row) {
+  row.loop = false;
+  return row;
+}
+
 constexpr SpriteRow StartingIn(SpriteRow row, int animationIndex) {
   row.animationIndex = animationIndex;
   return row;
@@ -327,6 +335,11 @@ constexpr SpriteRow Faded(SpriteRow row, float opacity) {
 constexpr SpriteRow Scaled(SpriteRow row, float x, float y) {
   row.scaleX = x;
   row.scaleY = y;
+  return row;
+}
+
+constexpr SpriteRow Turned(SpriteRow row, float degrees) {
+  row.rotation = degrees;
   return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "Collision_DynamicObject.h"
@@ -39,6 +40,23 @@ namespace {
 long long allocations = 0;
 long long failAt = 0;
 NetworkQuestions* networkQuestions = nullptr;
+std::vector<std::string>* callLog = nullptr;
+
+// Picks the called member's (or made class's) name out of a call's text.
+void LogCall(const char* call) {
+  if (!callLog) return;
+  const std::string text(call);
+  const std::string callee = text.substr(0, text.find('('));
+  callLog->push_back(callee.substr(callee.find_last_of(" .>:") + 1));
+}
+
+}  // namespace
+
+// The log names each call from its own text, so it cannot drift from the
+// calls the recipe makes.
+#define CALL(call) (LogCall(#call), call)
+
+namespace {
 
 // Called before each allocation of the recipe, so a test can make any one
 // of them fail.
@@ -53,18 +71,18 @@ Sprite* Construct(Content::SpriteClass spriteClass, const Sprite::AnimationList&
   using Content::SpriteClass;
   Allocating();
   switch (spriteClass) {
-    case SpriteClass::Sprite: return ENGINE_NEW Sprite(animations);
-    case SpriteClass::Arm: return ArmClass::ArmClassFromAnimations(animations);
-    case SpriteClass::Pusher: return PusherClass::PusherClassFromAnimations(animations);
-    case SpriteClass::Bullet: return BulletClass::BulletClassFromAnimations(animations);
-    case SpriteClass::Collect: return CollectClass::CollectClassFromAnimations(animations);
-    case SpriteClass::Tracker: return TrackerClass::TrackerClassFromAnimations(animations);
-    case SpriteClass::Pillar: return PillarClass::PillarClassFromAnimations(animations);
-    case SpriteClass::Switch: return SwitchClass::SwitchClassFromAnimations(animations);
-    case SpriteClass::ChainPlatform: return ChainPlatformClass::ChainPlatformClassFromAnimations(animations);
-    case SpriteClass::Hinge: return HingeClass::HingeClassFromAnimations(animations);
-    case SpriteClass::WeightPlatform: return WeightPlatformClass::WeightPlatformClassFromAnimations(animations);
-    case SpriteClass::MouseMenu: return MouseMenuClass::MouseMenuClassFromAnimations(animations);
+    case SpriteClass::Sprite: return CALL(ENGINE_NEW Sprite(animations));
+    case SpriteClass::Arm: return CALL(ArmClass::ArmClassFromAnimations(animations));
+    case SpriteClass::Pusher: return CALL(PusherClass::PusherClassFromAnimations(animations));
+    case SpriteClass::Bullet: return CALL(BulletClass::BulletClassFromAnimations(animations));
+    case SpriteClass::Collect: return CALL(CollectClass::CollectClassFromAnimations(animations));
+    case SpriteClass::Tracker: return CALL(TrackerClass::TrackerClassFromAnimations(animations));
+    case SpriteClass::Pillar: return CALL(PillarClass::PillarClassFromAnimations(animations));
+    case SpriteClass::Switch: return CALL(SwitchClass::SwitchClassFromAnimations(animations));
+    case SpriteClass::ChainPlatform: return CALL(ChainPlatformClass::ChainPlatformClassFromAnimations(animations));
+    case SpriteClass::Hinge: return CALL(HingeClass::HingeClassFromAnimations(animations));
+    case SpriteClass::WeightPlatform: return CALL(WeightPlatformClass::WeightPlatformClassFromAnimations(animations));
+    case SpriteClass::MouseMenu: return CALL(MouseMenuClass::MouseMenuClassFromAnimations(animations));
   }
   return nullptr;
 }
@@ -78,10 +96,10 @@ Sprite::AnimationList MakeAnimations(const Content::SpriteRow& row) {
       for (int f = 0; f < run.count; ++f) durations.push_back(run.seconds);
     const Core::String name(animation.name);
     Allocating();
-    Core::SmartPtr<Vantrel::SpriteAnimation> made(ENGINE_NEW Vantrel::SpriteAnimation(
+    Core::SmartPtr<Vantrel::SpriteAnimation> made(CALL(ENGINE_NEW Vantrel::SpriteAnimation(
         Vantrel::Game::GetDirectory() + "\\Resources\\Animations\\" + name + ".png", animation.columns,
-        animation.rows, durations));
-    made->SetName(name);
+        animation.rows, durations)));
+    CALL(made->SetName(name));
     animations.push_back(made);
     durations.clear();
   }
@@ -93,30 +111,30 @@ void AddCollisionObject(MyLevelFactory& factory, Vantrel::Layer& layer, Sprite& 
   // The collision engine owns the object once it is registered; until then
   // (or if the layer refuses it) it is ours.
   Allocating();
-  std::unique_ptr<Collision2D::DynamicObject> collision(ENGINE_NEW Collision2D::DynamicObject());
-  collision->AddCollisionData(factory.collisionActors[row.actor], 0, 0);
-  collision->SetCollisionType(row.geometry ? 1 : 0);
-  collision->SetCollisionThickness(row.thickness);
-  collision->SetBoundingRectangleCheckingTileMap(true);
-  collision->SetZCollision(0);
-  collision->SetCanCollid(0, 1);
-  collision->SetUpdateOnIdle(row.testedWhenIdle);
-  if (sprite.AddCollision(collision.get(), layer.GetCollisionLayerIndex()) != 0) collision.release();
+  std::unique_ptr<Collision2D::DynamicObject> collision(CALL(ENGINE_NEW Collision2D::DynamicObject()));
+  CALL(collision->AddCollisionData(factory.collisionActors[row.actor], 0, 0));
+  CALL(collision->SetCollisionType(row.geometry ? 1 : 0));
+  CALL(collision->SetCollisionThickness(row.thickness));
+  CALL(collision->SetBoundingRectangleCheckingTileMap(true));
+  CALL(collision->SetZCollision(0));
+  CALL(collision->SetCanCollid(0, 1));
+  CALL(collision->SetUpdateOnIdle(row.testedWhenIdle));
+  if (CALL(sprite.AddCollision(collision.get(), layer.GetCollisionLayerIndex())) != 0) collision.release();
 }
 
 void AddBody(Sprite& sprite, const Content::Body& body) {
   const Math::Point2D center(body.centerX, body.centerY);
-  sprite.SetCenter(center);
+  CALL(sprite.SetCenter(center));
   Physics2D::MassProperties mass(body.mass, body.inertia, center);
-  sprite.AddPhysicalProperties(&mass, 0);
+  CALL(sprite.AddPhysicalProperties(&mass, 0));
   if (body.gravity != 0.0f) {
     Allocating();
     Core::SmartPtr<Physics2D::GravityForce> gravity(
-        ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), body.gravity));
-    sprite.AddForce(gravity.Get());
+        CALL(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), body.gravity)));
+    CALL(sprite.AddForce(gravity.Get()));
   }
-  sprite.SetVelocity(Math::Vector2D(0.0f, 0.0f));
-  sprite.SetAngularVelocity(0.0f);
+  CALL(sprite.SetVelocity(Math::Vector2D(0.0f, 0.0f)));
+  CALL(sprite.SetAngularVelocity(0.0f));
 }
 
 // The object is held until its layer takes it; on the way out of an
@@ -124,10 +142,10 @@ void AddBody(Sprite& sprite, const Content::Body& body) {
 template <typename Object, typename Configure>
 void Place(Vantrel::Layer& layer, int slot, Object* made, Configure&& configure) {
   Core::SmartPtr<Object> object(made);
-  ContentSlots::Write(slot, object.Get());
+  CALL(ContentSlots::Write(slot, object.Get()));
   try {
     configure(*object);
-    layer.AddGameObject(object.Get(), false, nullptr);
+    CALL(layer.AddGameObject(object.Get(), false, nullptr));
   } catch (...) {
     ContentSlots::Write(slot, nullptr);
     throw;
@@ -141,24 +159,24 @@ void BuildSprite(MyLevelFactory& factory, Vantrel::Layer& layer, const Content::
   const Sprite::AnimationList animations = MakeAnimations(row);
   Place(layer, slot, Construct(row.spriteClass, animations), [&](Sprite& sprite) {
     if (row.collides && NetworkAllows()) AddCollisionObject(factory, layer, sprite, row);
-    sprite.SetName(row.name);
-    sprite.SetCollisionActorIndex(row.actor);
-    sprite.SetOpacity(row.opacity);
-    sprite.SetPlaying(row.playing);
-    sprite.SetPosition(row.x, row.y);
-    sprite.SetCurrentAnimationIndex(row.animationIndex, false);
-    sprite.SetCurrentFrameIndex(0, false);
-    sprite.SetLoop(row.loop);
-    sprite.SetAnimationSpeed(1.0f);
-    sprite.SetFlipHorizontal(false);
-    sprite.SetFlipVertical(false);
-    sprite.SetLifeTime(0.0f);
-    sprite.SetVisible(row.visible);
-    sprite.SetRotationAngle(0.0f);
-    sprite.SetScale(row.scaleX, row.scaleY);
-    sprite.SetCenter(Math::Point2D(0.0f, 0.0f));
-    sprite.SetZOrder(row.z);
-    if (hud) sprite.SetHUDObject(true);
+    CALL(sprite.SetName(row.name));
+    CALL(sprite.SetCollisionActorIndex(row.actor));
+    CALL(sprite.SetOpacity(row.opacity));
+    CALL(sprite.SetPlaying(row.playing));
+    CALL(sprite.SetPosition(row.x, row.y));
+    CALL(sprite.SetCurrentAnimationIndex(row.animationIndex, false));
+    CALL(sprite.SetCurrentFrameIndex(0, false));
+    CALL(sprite.SetLoop(row.loop));
+    CALL(sprite.SetAnimationSpeed(1.0f));
+    CALL(sprite.SetFlipHorizontal(false));
+    CALL(sprite.SetFlipVertical(false));
+    CALL(sprite.SetLifeTime(0.0f));
+    CALL(sprite.SetVisible(row.visible));
+    CALL(sprite.SetRotationAngle(row.rotation));
+    CALL(sprite.SetScale(row.scaleX, row.scaleY));
+    CALL(sprite.SetCenter(Math::Point2D(0.0f, 0.0f)));
+    CALL(sprite.SetZOrder(row.z));
+    if (hud) CALL(sprite.SetHUDObject(true));
     if (row.body && NetworkAllows()) AddBody(sprite, *row.body);
   });
 }
@@ -167,18 +185,19 @@ void BuildText(Vantrel::Layer& layer, const Content::TextRow& row, bool hud, int
   const Core::String font(row.font);
   Allocating();
   Place(layer, slot,
-        ENGINE_NEW Vantrel::Text(row.text, Vantrel::Game::GetDirectory() + "\\Resources\\Fonts\\" + font + "\\" + font),
+        CALL(ENGINE_NEW Vantrel::Text(row.text,
+                                      Vantrel::Game::GetDirectory() + "\\Resources\\Fonts\\" + font + "\\" + font)),
         [&](Vantrel::Text& text) {
-          text.SetName(row.name);
-          text.SetPosition(row.x, row.y);
-          text.SetLifeTime(0.0f);
-          text.SetVisible(true);
-          text.SetRotationAngle(0.0f);
-          text.SetScale(row.scaleX, row.scaleY);
-          text.SetCenter(Math::Point2D(0.0f, 0.0f));
-          text.SetOpacity(1.0f);
-          text.SetZOrder(row.z);
-          if (hud) text.SetHUDObject(true);
+          CALL(text.SetName(row.name));
+          CALL(text.SetPosition(row.x, row.y));
+          CALL(text.SetLifeTime(0.0f));
+          CALL(text.SetVisible(true));
+          CALL(text.SetRotationAngle(0.0f));
+          CALL(text.SetScale(row.scaleX, row.scaleY));
+          CALL(text.SetCenter(Math::Point2D(0.0f, 0.0f)));
+          CALL(text.SetOpacity(1.0f));
+          CALL(text.SetZOrder(row.z));
+          if (hud) CALL(text.SetHUDObject(true));
         });
 }
 
@@ -189,14 +208,15 @@ void BuildSound(Vantrel::Layer& layer, const Content::SoundRow& row, int slot) {
   Allocating();
   Vantrel::Sound* made =
       row.soundClass == Content::SoundClass::SoundFX
-          ? SoundFXClass::SoundFXClassFromFile(path, row.mode, row.intensity, row.looping, row.split, row.forceStatic)
-          : Vantrel::Sound::SoundFromFile(path, row.mode, row.intensity, row.looping, row.split, row.forceStatic);
+          ? CALL(SoundFXClass::SoundFXClassFromFile(path, row.mode, row.intensity, row.looping, row.split,
+                                                    row.forceStatic))
+          : CALL(Vantrel::Sound::SoundFromFile(path, row.mode, row.intensity, row.looping, row.split, row.forceStatic));
   Place(layer, slot, made, [&](Vantrel::Sound& sound) {
-    sound.SetName(row.name);
-    sound.SetPosition(row.x, row.y);
-    sound.SetVolume(row.volume);
-    sound.SetPitch(row.pitch);
-    sound.SetLifeTime(0.0f);
+    CALL(sound.SetName(row.name));
+    CALL(sound.SetPosition(row.x, row.y));
+    CALL(sound.SetVolume(row.volume));
+    CALL(sound.SetPitch(row.pitch));
+    CALL(sound.SetLifeTime(0.0f));
   });
 }
 
@@ -206,8 +226,8 @@ Math::Vector2D ToVector(const Content::Pair& p) { return Math::Vector2D(p.x, p.y
 Vantrel::ParticleEmitter* MakeEmitter(const Content::ParticleRow& row) {
   Allocating();
   if (row.lineLength != 0.0f)
-    return ENGINE_NEW Vantrel::LineEmitter(Math::Point2D(0.0f, 0.0f), Math::Point2D(row.lineLength, 0.0f));
-  auto* point = ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f));
+    return CALL(ENGINE_NEW Vantrel::LineEmitter(Math::Point2D(0.0f, 0.0f), Math::Point2D(row.lineLength, 0.0f)));
+  auto* point = CALL(ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(0.0f, 0.0f)));
   point->minimumAngle = row.firstAngle;
   point->maximumAngle = row.secondAngle;
   return point;
@@ -219,34 +239,34 @@ void BuildParticles(Vantrel::Layer& layer, const Content::ParticleRow& row, int 
   Core::SmartPtr<Vantrel::ParticleEmitter> emitter(MakeEmitter(row));
   Allocating();
   Place(layer, slot,
-        Vantrel::ParticleSystem::ParticleSystemFromTexture(
+        CALL(Vantrel::ParticleSystem::ParticleSystemFromTexture(
             Vantrel::Game::GetDirectory() + "\\Resources\\ParticleSystems\\" + row.texture, row.maxParticles,
-            256.0f, ToVector(row.gravity)),
+            256.0f, ToVector(row.gravity))),
         [&](Vantrel::ParticleSystem& system) {
-          system.SetEmitter(emitter.Get());
-          system.SetName(row.name);
-          system.SetLifeTime(0.0f);
-          system.SetZOrder(row.z);
-          system.SetPosition(row.x, row.y);
-          system.SetRotationAngle(0.0f);
-          system.SetScale(1.0f, 1.0f);
-          system.SetCenter(Math::Point2D(0.0f, 0.0f));
-          system.SetVisible(true);
-          system.SetRecycleParticles(row.recycle);
-          if (!row.recycle) system.SetDestroyIfNotRecycling(true);
-          system.SetEmissionRate(row.emissionRate[0], row.emissionRate[1]);
-          system.SetParticleStartingColor(ToColor(row.startingColor[0]), ToColor(row.startingColor[1]));
-          system.SetParticleEndingColor(ToColor(row.endingColor[0]), ToColor(row.endingColor[1]));
-          system.SetParticleLifeTime(row.lifeTime[0], row.lifeTime[1]);
-          system.SetParticleSpeed(row.speed[0], row.speed[1]);
-          if (row.hasRotationSpeed) system.SetParticleRotationSpeed(row.rotationSpeed[0], row.rotationSpeed[1]);
-          system.SetParticleDirection(row.direction);
-          system.SetParticleStartingScale(ToVector(row.startingScale[0]), ToVector(row.startingScale[1]));
-          system.SetParticleEndingScale(ToVector(row.endingScale[0]), ToVector(row.endingScale[1]));
-          system.SetSrcBlendFactor(6);
-          system.SetDstBlendFactor(row.destinationBlend);
-          system.SetUseLocalCoordinates(false);
-          system.WarmUp(row.warmUp);
+          CALL(system.SetEmitter(emitter.Get()));
+          CALL(system.SetName(row.name));
+          CALL(system.SetLifeTime(0.0f));
+          CALL(system.SetZOrder(row.z));
+          CALL(system.SetPosition(row.x, row.y));
+          CALL(system.SetRotationAngle(0.0f));
+          CALL(system.SetScale(1.0f, 1.0f));
+          CALL(system.SetCenter(Math::Point2D(0.0f, 0.0f)));
+          CALL(system.SetVisible(true));
+          CALL(system.SetRecycleParticles(row.recycle));
+          if (!row.recycle) CALL(system.SetDestroyIfNotRecycling(true));
+          CALL(system.SetEmissionRate(row.emissionRate[0], row.emissionRate[1]));
+          CALL(system.SetParticleStartingColor(ToColor(row.startingColor[0]), ToColor(row.startingColor[1])));
+          CALL(system.SetParticleEndingColor(ToColor(row.endingColor[0]), ToColor(row.endingColor[1])));
+          CALL(system.SetParticleLifeTime(row.lifeTime[0], row.lifeTime[1]));
+          CALL(system.SetParticleSpeed(row.speed[0], row.speed[1]));
+          if (row.hasRotationSpeed) CALL(system.SetParticleRotationSpeed(row.rotationSpeed[0], row.rotationSpeed[1]));
+          CALL(system.SetParticleDirection(row.direction));
+          CALL(system.SetParticleStartingScale(ToVector(row.startingScale[0]), ToVector(row.startingScale[1])));
+          CALL(system.SetParticleEndingScale(ToVector(row.endingScale[0]), ToVector(row.endingScale[1])));
+          CALL(system.SetSrcBlendFactor(6));
+          CALL(system.SetDstBlendFactor(row.destinationBlend));
+          CALL(system.SetUseLocalCoordinates(false));
+          CALL(system.WarmUp(row.warmUp));
         });
 }
 
@@ -279,6 +299,8 @@ bool NetworkAllows() {
 }
 
 void SetNetworkQuestions(NetworkQuestions* questions) { networkQuestions = questions; }
+
+void SetCallLog(std::vector<std::string>* log) { callLog = log; }
 
 void FailAllocation(long long n) {
   allocations = 0;

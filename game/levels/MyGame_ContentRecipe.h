@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "MyGame_ContentRows.h"
 
 class MyLevelFactory;
@@ -27,6 +30,12 @@ struct NetworkQuestions {
   virtual bool IsServer() = 0;
 };
 void SetNetworkQuestions(NetworkQuestions* questions);
+
+// Test seam: where set, every call the recipe makes to build an object (its
+// animations, the object and its collision object, their members, the slot
+// and the layer) is appended by the called member's or made class's name,
+// in the order made. Null stops it.
+void SetCallLog(std::vector<std::string>* log);
 
 // The rows of a layer in order into `layer`, the row at position i written
 // to slot firstSlot + i.

@@ -62,6 +62,10 @@ inline constexpr TextRow GameLevelTextRight = MovedText(GameLevelText, -350.0f, 
 inline constexpr SpriteRow MenuRaised = At(Menu, 0.0f, 1.0f);
 inline constexpr SpriteRow MenuRaisedLeft = At(Menu, -1.0f, 1.0f);
 inline constexpr SpriteRow CreditsToggleRight = At(CreditsToggle, -36.0f, 150.0f);
+// The rooms without a typed title: the cursor off to the left, the level
+// sign low on the screen, above the cursor and playing.
+inline constexpr SpriteRow LevelTextSquareLow = At(LevelTextSquare, -135.0f, -220.0f);
+inline constexpr SpriteRow Level1TextLow = Playing(AtZ(At(Level1Text, -28.0f, -335.0f), 11.0f));
 
 }  // namespace Hud
 }  // namespace Content

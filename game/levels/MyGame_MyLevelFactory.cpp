@@ -158,6 +158,13 @@ Core::String MyLevelFactory::StaticCollisionPath(std::uint32_t index, int layer)
          Core::ToString(static_cast<int>(index)) + "_layer" + Core::ToString(layer) + ".txt";
 }
 
+MyLevelFactory::Area MyLevelFactory::CollisionArea(std::uint32_t index, int layer) {
+  Grid grid = StandardGrid;
+  if (index < LevelCount && layer == 0) grid = levelTable[index].hud;
+  if (index < LevelCount && layer == 1) grid = levelTable[index].layer1;
+  return Area{grid.x, grid.y, static_cast<float>(grid.width), static_cast<float>(grid.height)};
+}
+
 Vantrel::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
   CreateCollisionActors();
   if (index >= LevelCount) return nullptr;
@@ -228,7 +235,11 @@ void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
   if (table) ContentRecipe::BuildLayer(*this, *target[layer], *table, firstSlot);
   // Every layer asks, with joints or without, so a client asks as a server does.
   ContentRecipe::BuildJoints(table, firstSlot);
-  target[layer]->ReadInformation_StaticCollision(StaticCollisionPath(index, layer));
+  ReadStaticCollision(*target[layer], StaticCollisionPath(index, layer));
+}
+
+void MyLevelFactory::ReadStaticCollision(Vantrel::Layer& layer, const Core::String& path) {
+  layer.ReadInformation_StaticCollision(path);
 }
 
 const Content::LayerTable* MyLevelFactory::LayerContent(std::uint32_t index, int layer) const {

@@ -37,6 +37,15 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   static const char* LevelName(std::uint32_t index);
   // "<exe folder>\Resources\Layers Collisions\level<index>_layer<layer>.txt"
   static Core::String StaticCollisionPath(std::uint32_t index, int layer);
+  // The collision grid a layer of the index is built with: lower-left corner
+  // and size in world units; the standard 800 x 600 outside the table.
+  struct Area {
+    float x;
+    float y;
+    float width;
+    float height;
+  };
+  static Area CollisionArea(std::uint32_t index, int layer);
 
   std::uint32_t GetLevelsCount() override { return LevelCount; }
   // The actors first, whatever the index; null for an index outside the
@@ -75,6 +84,9 @@ class MyLevelFactory : public Vantrel::LevelFactory {
   // The rows of one layer; null for none. Tests of single classes put their
   // own scenes in place of the game's content here.
   virtual const Content::LayerTable* LayerContent(std::uint32_t index, int layer) const;
+  // Reads a layer's static-collision file into it, the last step of every
+  // layer's build. Tests see here which files the builders read.
+  virtual void ReadStaticCollision(Vantrel::Layer& layer, const Core::String& path);
   // The level object of its class, before anything else of the level.
   // Tests put their own level classes in here.
   virtual Vantrel::Level* CreateLevelObject(std::uint32_t index);

@@ -1,4 +1,5 @@
 #include "MyGame_LevelTables.h"
+#include "MyGame_PlaySheets.h"
 
 // "Level_1", "layer1": the first tutorial chamber. The pusher here has eight
 // animations ("CRUSHED" at 7, no "ELECTROCUTED"), and no object of the layer
@@ -6,46 +7,18 @@
 namespace Content {
 namespace {
 
-constexpr Animation Sky[] = {{"SKY", 1, 1, {One}}};
+using namespace Play;
+
 constexpr Animation Background[] = {{"BACKGROUND", 1, 1, {One}}};
 constexpr Animation Doodads1[] = {{"DOODADS1", 1, 1, {One}}};
-constexpr Animation TrackLine[] = {{"TRACKLINE", 1, 1, {One}}};
-constexpr Animation Arm[] = {{"ARM", 1, 1, {One}}, {"ARM_SHOT", 2, 2, {{3, 0.05f}}}};
-constexpr Animation Head[] = {{"HEAD", 1, 1, {One}}};
-constexpr Animation Pusher[] = {
-    {"IDLE", 3, 2, {{6, 0.6f}}},         {"RUN", 3, 2, {{6, 0.1f}}},
-    {"BACKPEDAL", 3, 2, {{6, 0.1f}}},    {"JUMPFORWARD", 1, 1, {One}},
-    {"JUMPBACK", 1, 1, {One}},           {"DEATH", 2, 2, {{3, 0.1f}, {1, 1.0f}}},
-    {"VOVO", 3, 2, {{5, 0.2f}}},         {"CRUSHED", 2, 2, {{3, 0.1f}, {1, 1.0f}}},
-};
-constexpr Animation Photo[] = {{"PHOTO", 4, 3, {{12, 1.0f}}}};
-constexpr Animation TutorialOrb[] = {{"TOTORB", 3, 3, {{8, 0.2f}}}};
 constexpr Animation CollPlats[] = {{"COLLPLATS", 1, 1, {One}}};
-constexpr Animation ExitTrigger[] = {{"ExitTrigger", 1, 1, {One}}};
 constexpr Animation Doodads2[] = {{"DOODADS2", 1, 1, {One}}};
 constexpr Animation Doodads3[] = {{"DOODADS3", 1, 1, {One}}};
 constexpr Animation Fan[] = {{"LEVEL1FAN", 1, 1, {One}}};
 constexpr Animation Plats[] = {{"PLATS", 1, 1, {One}}};
-constexpr Animation DoorLight[] = {{"Flicker", 3, 3, {{1, 1.0f}, {5, 0.07f}, {1, 0.7f}, {1, 0.1f}, {1, 1.0f}}},
-                                   {"DOORLIGHT", 1, 1, {One}}};
 constexpr Animation GoldBorder[] = {{"GOLDBORDER", 1, 1, {One}}};
-constexpr Animation MouseTarget[] = {{"MOUSETARGET", 1, 1, {One}}};
-constexpr FrameRun Stuck[] = {{1, 0.5f}, {3, 0.05f}};
-constexpr Animation Shell[] = {
-    {"SHOT", 3, 2, {{5, 0.05f}}},
-    {"SHELLSTUCK1", 2, 2, {Stuck[0], Stuck[1]}},
-    {"DETONATE", 3, 2, {{6, 0.08f}}},
-    {"SHELLSTUCK2", 2, 2, {Stuck[0], Stuck[1]}},
-    {"SHELLSTUCK3", 2, 2, {Stuck[0], Stuck[1]}},
-    {"SHELLSTUCK4", 2, 2, {Stuck[0], Stuck[1]}},
-    {"SHELLSTUCK5", 2, 2, {Stuck[0], Stuck[1]}},
-    {"DISSIPATE", 3, 3, {{7, 0.1f}}},
-};
-constexpr Animation BlackBorder[] = {{"BLACKBORDER", 1, 1, {One}}};
-constexpr Animation Level1Text[] = {{"LEVEL1TEXT", 4, 5, {{6, 0.5f}, {6, 0.1f}, {6, 0.5f}}}};
 
-constexpr Body AtOrigin{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-constexpr Body PhotoBody{1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+constexpr Body Level1PhotoBody{1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 
 constexpr TextRow OrbNumber{"orbNum_txt", "", "orbFont", -72.0f, 54.0f, 5.0f};
 constexpr TextRow PhotosText{"photos_txt", "\n\n", "PhotoTextFont", -376.0f, 249.0f, 5.0f};
@@ -57,10 +30,11 @@ constexpr SpriteRow Doodads1Row = Plain("doodads1", Doodads1, 22, 0.0f, -3.0f, -
 constexpr SpriteRow TrackLineRow = Plain("trackLine", TrackLine, 23, -280.0f, -126.0f, -0.3f);
 constexpr SpriteRow ArmRow = Of(SpriteClass::Arm, "arm", Arm, 24, -270.0f, -217.0f, -0.2f);
 constexpr SpriteRow HeadRow = Plain("head", Head, 25, -277.0f, -210.0f, -0.1f);
-constexpr SpriteRow PusherRow =
-    Physical(Idle(Geometry(Of(SpriteClass::Pusher, "pusher", Pusher, 26, -272.0f, -205.0f, 0.0f), 8.0f)), AtOrigin);
+constexpr SpriteRow PusherRow = Physical(
+    Idle(Geometry(Of(SpriteClass::Pusher, "pusher", PusherWithoutElectric, 26, -272.0f, -205.0f, 0.0f), 8.0f)),
+    AtOrigin);
 constexpr SpriteRow PhotoRow =
-    Physical(Idle(Geometry(Of(SpriteClass::Collect, "photo", Photo, 27, 323.0f, 142.0f, 0.0f), 4.0f)), PhotoBody);
+    Physical(Idle(Geometry(Of(SpriteClass::Collect, "photo", Photo, 27, 323.0f, 142.0f, 0.0f), 4.0f)), Level1PhotoBody);
 constexpr SpriteRow TutOrb1Row = Faded(Plain("tutOrb1", TutorialOrb, 28, -214.0f, -267.0f, 0.0f), 0.4f);
 constexpr SpriteRow TutOrb2Row = Faded(Plain("tutOrb2", TutorialOrb, 28, -43.0f, -133.0f, 0.0f), 0.4f);
 constexpr SpriteRow CollPlatsRow = Plain("collplats", CollPlats, 29, 0.0f, 0.0f, 0.0f);
@@ -77,8 +51,6 @@ constexpr SpriteRow ShellRow =
 constexpr SpriteRow BlackBorderRow = Plain("blackborder", BlackBorder, 13, 0.0f, 0.0f, 10.9f);
 constexpr SpriteRow Level1TextRow = Plain("level1Text", Level1Text, 39, -133.0f, -282.0f, 11.0f);
 
-constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
 
 constexpr ParticleRow PusherTrail = [] {
   ParticleRow row{"pusherEff", "jump_blur.png", 0.0f, 0.0f, 360.0f, 30, -319.0f, -226.0f, -0.21f, 0.0f,

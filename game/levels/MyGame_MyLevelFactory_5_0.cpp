@@ -9,13 +9,11 @@ namespace {
 
 constexpr TextRow EnterToSkip{"enterToSkip", "Press ENTER to Skip", "GameLevelFont0", -395.0f, -296.0f, 0.0f};
 constexpr TextRow EscToPause{"escToPause", "Press ESC to Pause", "GameLevelFont0", -397.0f, 270.0f, 0.0f};
-constexpr SpriteRow LevelTextSquare = At(Hud::LevelTextSquare, -135.0f, -220.0f);
-constexpr SpriteRow Level1Text = Playing(AtZ(At(Hud::Level1Text, -28.0f, -335.0f), 11.0f));
 
 constexpr LayerRow Rows[] = {
-    Row(EnterToSkip),         Row(EscToPause),         Row(Hud::FadeBlack),   Row(LevelTextSquare),
+    Row(EnterToSkip),         Row(EscToPause),         Row(Hud::FadeBlack),    Row(Hud::LevelTextSquareLow),
     Row(Hud::MenuRaised),     Row(Hud::Restart),       Row(Hud::ReturnToMain), Row(Hud::LevelSelect),
-    Row(Hud::CreditsToggleRight), Row(Hud::MouseCursor), Row(Level1Text),     Row(Hud::LoadScreen),
+    Row(Hud::CreditsToggleRight), Row(Hud::MouseCursor), Row(Hud::Level1TextLow), Row(Hud::LoadScreen),
 };
 
 }  // namespace

@@ -85,7 +85,10 @@ void PinCrushedBox(Vantrel::Sprite& box, float rotation, float x, float y) {
   box.SetPositionY(y);
   box.SetPositionX(x);
   box.SetVelocity(Math::Vector2D(0.0f, 0.0f));
-  box.AddForce(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 1.0f));
+  // Counted here, so a box without a body (a network client's) frees it.
+  const Core::SmartPtr<Physics2D::GravityForce> gravity(
+      ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 1.0f));
+  box.AddForce(gravity.Get());
 }
 
 void StartCrush(Vantrel::Sprite& box, float rotation) {

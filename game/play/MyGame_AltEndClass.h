@@ -1,11 +1,29 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Vantrel_Level.h"
 
-// The alternative ending for a player with every photo, level "AltEnd".
+// The alternative ending for a player with every photo, level "AltEnd": a
+// fade from black while the background shakes and settles at its origin;
+// then the camera "camera0" is allowed to pan.
 class AltEndClass : public Vantrel::Level {
   CORE_DECLARE_CLASS(AltEndClass)
 
  public:
   AltEndClass() = default;
+
+  void OnStart() override;
+  void OnEnd() override {}
+  void Update(float dt) override;
+  void FadeIn();
+  void ShakeBackground();
+
+  std::uint8_t fadingIn = 1;
+  // 0 to 8 rock the background, 9 settles it.
+  std::int32_t shakeStep = 0;
+  // Units a full-speed step moves per frame.
+  std::int32_t shakeSpeed = 3;
+  // The x at which a full-speed step turns back (and its negative).
+  std::int32_t shakeRange = 5;
 };

@@ -1,3 +1,41 @@
 #include "MyGame_EndClass.h"
 
+#include "MyGame_FindObject.h"
+#include "MyGame_MenuControls.h"
+#include "MyGame_SoundFXClass.h"
+#include "Vantrel_Sprite.h"
+
 CORE_REGISTER_CLASS(EndClass, "EndClass")
+
+namespace {
+
+constexpr int MusicKind = 1;
+constexpr float MusicPitch = 0.75f;
+constexpr float MusicCeiling = 0.7f;
+constexpr float MusicStep = 0.01f;
+constexpr float FadeStep = 0.02f;
+
+}  // namespace
+
+void EndClass::OnStart() {
+  fadingIn = 1;
+  SoundFXClass().CreateLevelSounds(MusicKind);
+  if (Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX")) {
+    music->SetPitch(MusicPitch);
+    music->SetLooping(true);
+  }
+  musicVolume = 0.0f;
+}
+
+void EndClass::Update(float) { FadeIn(); }
+
+void EndClass::FadeIn() {
+  if (!fadingIn) return;
+  Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX");
+  if (music) music->Play(false);
+  if (musicVolume < MusicCeiling) {
+    musicVolume += MusicStep;
+    if (music) music->SetVolume(musicVolume);
+  }
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), FadeStep)) fadingIn = 0;
+}

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Vantrel_Level.h"
 
-// The ending, level "End".
+// The ending, level "End": a fade from black with the music rising under
+// it; the camera "camera0" pans and types on its own.
 class EndClass : public Vantrel::Level {
   CORE_DECLARE_CLASS(EndClass)
 
  public:
   EndClass() = default;
+
+  void OnStart() override;
+  void OnEnd() override {}
+  void Update(float dt) override;
+  void FadeIn();
+
+  std::uint8_t fadingIn = 1;
+  // The volume last given to "lvlFX".
+  float musicVolume = 0.0f;
 };

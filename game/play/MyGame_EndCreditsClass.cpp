@@ -1,3 +1,151 @@
 #include "MyGame_EndCreditsClass.h"
 
+#include <string>
+
+#include "MyGame_BoxFreeze.h"
+#include "MyGame_FindObject.h"
+#include "MyGame_MenuControls.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_PauseMenu.h"
+#include "MyGame_SoundFXClass.h"
+#include "Vantrel_Sound.h"
+#include "Vantrel_Text.h"
+
 CORE_REGISTER_CLASS(EndCreditsClass, "EndCreditsClass")
+
+using GameObjects::Find;
+using namespace MenuControls;
+
+namespace {
+
+constexpr int MusicKind = 1;
+constexpr float FadeInStep = 0.01f;
+constexpr float ExitFadeStep = 0.05f;
+constexpr float MenuFadeStep = 0.05f;
+
+const char* const PanelSprites[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
+const char* const MouseOrder[] = {"restart", "creditsToggle", "returnToMain", "levelSelect"};
+
+}  // namespace
+
+EndCreditsClass::EndCreditsClass() : levelSM(LevelSM::CreateLevelSM(this, LevelSM::Kind::EndCredits)) {}
+
+void EndCreditsClass::Save(Core::File& file) {
+  Vantrel::Level::Save(file);
+  levelSM->Save(file);
+}
+
+void EndCreditsClass::Load(Core::File& file) {
+  Vantrel::Level::Load(file);
+  levelSM->Load(file);
+}
+
+void EndCreditsClass::OnStart() {
+  BoxFreeze::Start(*this);
+  fadingIn = true;
+  Show("levelTextSquare", false);
+  PauseMenu().SetUp();
+  SoundFXClass maker;
+  maker.CreateBoxSounds();
+  maker.CreateLevelSounds(MusicKind);
+  // Its volume is left to the sound's own rule: 0 until the screen is clear.
+  if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) {
+    music->Play(false);
+    music->SetLooping(true);
+  }
+}
+
+void EndCreditsClass::Update(float dt) {
+  FadeIn();
+  levelSM->Update(dt);
+  UpdatePauseMenuMouse();
+  if (Vantrel::Sprite* menu = FindSprite("menu")) {
+    if (menu->GetVisible()) {
+      FadeInPauseMenu();
+    } else {
+      for (const char* name : PanelSprites) {
+        if (Vantrel::Sprite* sprite = FindSprite(name)) sprite->SetOpacity(0.0f);
+      }
+    }
+  }
+  UpdateBoxFreeze();
+  BoxFreeze::ResetJuggleOnFloor();
+}
+
+void EndCreditsClass::FadeIn() {
+  if (!fadingIn) return;
+  if (!LowerCover(FindSprite("fadeBlack"), FadeInStep)) fadingIn = false;
+}
+
+void EndCreditsClass::UpdatePauseMenuMouse() {
+  const Vantrel::Sprite* cursor = FindSprite("mouseCursor");
+  if (!cursor) return;
+  MyGame* game = MyGame::GetInstance();
+  for (const char* name : MouseOrder) {
+    Vantrel::Sprite* button = FindSprite(name);
+    if (!button) continue;
+    if (!IsCursorOver(cursor, name) || !button->GetVisible()) {
+      SetLook(button, false);
+      continue;
+    }
+    SetLook(button, true);
+    if (!IsClickTriggered() || !game || !game->IsMouseCursorOverClicked(Core::String(name))) continue;
+    const std::string which(name);
+    if (which == "restart") {
+      game->RestartLevelBehindLoadScreen();
+    } else if (which == "creditsToggle") {
+      if (Vantrel::Sprite* menu = FindSprite("menu")) {
+        menu->SetCurrentFrameIndex(menu->GetCurrentFrameIndex() == 0 ? 1 : 0, false);
+      }
+    } else if (which == "returnToMain") {
+      game->GoToLevel(Core::String("Menu"));
+    } else {
+      game->GoToLevel(Core::String("LevelSelect"));
+    }
+  }
+}
+
+void EndCreditsClass::FadeInPauseMenu() {
+  for (const char* name : PanelSprites) {
+    if (Vantrel::Sprite* sprite = FindSprite(name)) sprite->SetOpacity(sprite->GetOpacity() + MenuFadeStep);
+  }
+}
+
+void EndCreditsClass::UpdateBoxFreeze() {
+  const MyGame* game = MyGame::GetInstance();
+  BoxFreeze::Update(*this, game && game->paused);
+}
+
+void EndCreditsClass::OnEnterReturnToMenu(float) {
+  if (Vantrel::Sprite* cover = FindSprite("fadeBlack")) cover->SetOpacity(0.0f);
+}
+
+// Locks the player again every frame: the frame hook clears the locks at
+// each frame's start outside the intro.
+void EndCreditsClass::UpdateReturnToMenu(float) {
+  Show("fadeBlack", true);
+  if (MyGame* game = MyGame::GetInstance()) {
+    game->inputLocked = 1;
+    game->fireLocked = 1;
+  }
+  if (RaiseCover(FindSprite("fadeBlack"), ExitFadeStep) < 1.0f) return;
+  Show("loadScreen", true);
+  if (MyGame* game = MyGame::GetInstance()) game->GoToLevel(Core::String("Menu"));
+}
+
+bool EndCreditsClass::IsPusherAtExit(float) { return BoxFreeze::IsPusherAtExit(); }
+
+Vantrel::StateCallback<EndCreditsClass> EndCreditsClass::LevelSMAction(LevelSM::Hook hook) {
+  switch (hook) {
+    case LevelSM::Hook::OnEnterReturnToMenu:
+      return &EndCreditsClass::OnEnterReturnToMenu;
+    case LevelSM::Hook::UpdateReturnToMenu:
+      return &EndCreditsClass::UpdateReturnToMenu;
+    default:
+      return nullptr;
+  }
+}
+
+Vantrel::StateCondition<EndCreditsClass> EndCreditsClass::LevelSMCondition(LevelSM::Hook hook) {
+  return hook == LevelSM::Hook::IsPusherAtExit ? &EndCreditsClass::IsPusherAtExit : nullptr;
+}

@@ -64,6 +64,17 @@ inline float RaiseCover(Vantrel::Sprite* cover, float step) {
   return cover->GetOpacity();
 }
 
+// One step of a fade-in from black: false once the cover is clear (it is
+// hidden then) or missing, as there is nothing left to fade.
+inline bool LowerCover(Vantrel::Sprite* cover, float step) {
+  if (cover && cover->GetOpacity() > 0.0f) {
+    cover->SetOpacity(cover->GetOpacity() - step);
+    return true;
+  }
+  if (cover) cover->SetVisible(false);
+  return false;
+}
+
 inline void PlaySound(const char* name) {
   if (Vantrel::Sound* sound = GameObjects::Find<Vantrel::Sound>(name)) sound->Play(false);
 }

@@ -1,5 +1,6 @@
 #include "MyGame_PlayLevel.h"
 
+#include "MyGame_BoxFreeze.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
@@ -13,9 +14,6 @@ using GameObjects::Find;
 using PlayLevels::UpdateStep;
 
 namespace {
-
-// The gravity the level builders give "box1", given back after a pause.
-constexpr float BoxGravity = 25.8f;
 
 void SetVisible(Vantrel::GameObject* object, bool visible) {
   if (object) object->SetVisible(visible);
@@ -282,34 +280,7 @@ void PlayLevel::UpdateTypingSound() {
   }
 }
 
-// The physics engine runs on while the game is paused, so the level pins
-// the box where the last unpaused frame left it and afterwards gives back
-// its motion and the builder's gravity; other forces it carried are gone.
-void PlayLevel::UpdateBoxFreeze() {
-  Vantrel::Sprite* box = Find<Vantrel::Sprite>("box1");
-  if (!box) return;
-  if (IsPaused()) {
-    box->RemoveAllForces();
-    box->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    box->SetAngularVelocity(0.0f);
-    boxHasGravity = false;
-    box->SetPosition(savedPosition);
-    return;
-  }
-  if (!boxHasGravity) {
-    const Core::SmartPtr<Physics2D::GravityForce> gravity(
-        ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), BoxGravity));
-    box->AddForce(gravity.Get());
-    boxHasGravity = true;
-    box->SetVelocityDirection(savedVelocityDirection);
-    box->SetAngularVelocity(savedAngularVelocity);
-    box->SetVelocity(savedVelocity);
-  }
-  box->GetVelocity(&savedVelocity);
-  box->GetVelocityDirection(&savedVelocityDirection);
-  box->GetAngularVelocity(&savedAngularVelocity);
-  savedPosition = box->GetPosition();
-}
+void PlayLevel::UpdateBoxFreeze() { BoxFreeze::Update(*this, IsPaused()); }
 
 // The hazards and their hum stand still only when all of them are there; a
 // level missing one keeps them running, paused or not.
@@ -356,11 +327,7 @@ Vantrel::StateCondition<PlayLevel> PlayLevel::LevelSMCondition(LevelSM::Hook hoo
   return hook == LevelSM::Hook::IsPusherAtExit ? &PlayLevel::IsPusherAtExit : nullptr;
 }
 
-bool PlayLevel::IsPusherAtExit(float) {
-  const PusherClass* pusher = Find<PusherClass>("pusher");
-  if (!pusher) return false;
-  return pusher->GetCollisionResults().IsCollidedWithSprite(Core::String("exit"), false) && !pusher->IsDying();
-}
+bool PlayLevel::IsPusherAtExit(float) { return BoxFreeze::IsPusherAtExit(); }
 
 void PlayLevel::OnEnterLevelComplete(float) {
   if (!row) return;

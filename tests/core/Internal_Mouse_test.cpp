@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -321,6 +322,26 @@ TEST_F(MouseTest, RecordedChangesReplayIntoAnotherMouse) {
   EXPECT_TRUE(replay->IsPressed(Input::Mouse::LeftButton));
   EXPECT_FALSE(replay->IsPressed(Input::Mouse::MiddleButton));
   EXPECT_FALSE(replay->IsPressed(Input::Mouse::RightButton));
+}
+
+// A recorded position is any integer a file holds: the extremes read as the
+// nearest client pixel, outside the window, without overflowing on the way.
+TEST_F(MouseTest, RecordedPositionsAtTheIntegerLimitsClampToTheClientArea) {
+  constexpr int Low = std::numeric_limits<int>::min();
+  constexpr int High = std::numeric_limits<int>::max();
+  struct Case {
+    int screenX, screenY, clientX, clientY;
+  };
+  for (const Case& c : {Case{Low, Low, 0, 599}, Case{High, High, 799, 0}, Case{Low, High, 0, 0}, Case{High, Low, 799, 599}}) {
+    SCOPED_TRACE(testing::Message() << c.screenX << ", " << c.screenY);
+    mouse->ApplyChanges(Input::MouseChangeRecord{0, 0, 1, c.screenX, c.screenY}, {}, {});
+    int x = -1;
+    int y = -1;
+    mouse->GetPosition(&x, &y);
+    EXPECT_EQ(x, c.clientX);
+    EXPECT_EQ(y, c.clientY);
+    EXPECT_FALSE(mouse->IsInWindow());
+  }
 }
 
 TEST_F(MouseTest, MovedWithoutButtonsStillCountsAsAChange) {

@@ -150,7 +150,9 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
     float fullStepDt = -1.0f;
     float fadingGoneAt = -1.0f;
     float goneStepDt = 0.0f;
-    for (int i = 0; gameTime < endTime && i < 1000; ++i) {
+    // The state after the last step is checked too: a busy machine can make
+    // that one step long enough to pass the fade's or the track's end.
+    for (int i = 0; i < 1000; ++i) {
       SCOPED_TRACE(testing::Message() << "step " << i << " of " << stepDt << " s");
       EXPECT_NEAR(box->GetMusicVolume(), expectedNew, 1e-4f);
       if (box->GetMusicVolume() < 1.0f) {
@@ -165,6 +167,7 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
         goneStepDt = stepDt;
         EXPECT_LE(expectedOld, 1e-4f) << "destroyed only once silent";
       }
+      if (gameTime >= endTime) break;
       stepDt = Step();
       gameTime += stepDt;
       expectedNew = std::min(1.0f, expectedNew + rise * stepDt);

@@ -137,6 +137,9 @@ class ParticleTrailDisplayTest : public ::testing::Test {
     EXPECT_TRUE(Near(At(x, 0.0f), sprite));
     EXPECT_TRUE(Near(At(x - 24.0f, 0.0f), sprite));
   }
+  // The row through the middle of the pusher's figure, which stands in the
+  // lower half of its blur picture: where the trail's after-images are solid.
+  static constexpr float TrailRow = -25.0f;
   // How much cyan the trail adds over the grey.
   int Cyan(float x, float y) const {
     const Rgb p = At(x, y);
@@ -165,7 +168,7 @@ TEST_F(ParticleTrailDisplayTest, AWarmedUpBlurTrailStaysBehindTheMovingSpriteAnd
   // The warm-up's particles all stand where the sprite started; the few the
   // moving system made there since have drifted on, and their soft rims
   // alone would not reach this far back.
-  EXPECT_GT(Cyan(StartX - 6.0f, 0.0f), 100) << "the warmed-up cloud where the sprite started";
+  EXPECT_GT(Cyan(StartX, TrailRow), 100) << "the warmed-up cloud where the sprite started";
   EXPECT_TRUE(Near(At(x + 60.0f, 0.0f), Grey));
 
   MoveFrames(60);
@@ -173,14 +176,14 @@ TEST_F(ParticleTrailDisplayTest, AWarmedUpBlurTrailStaysBehindTheMovingSpriteAnd
   x = mover->GetPositionX();
   ExpectSpriteOverItsTrail(x);
   // The newest particles are the strongest; older ones have faded.
-  const int near = Cyan(x - 45.0f, 0.0f);
-  const int far = Cyan(x - 120.0f, 0.0f);
+  const int near = Cyan(x - 45.0f, TrailRow);
+  const int far = Cyan(x - 120.0f, TrailRow);
   EXPECT_GT(near, 100);
   EXPECT_GT(far, 40);
   EXPECT_GT(near, far);
   EXPECT_TRUE(Near(At(x + 60.0f, 0.0f), Grey)) << "nothing ahead of the sprite";
-  EXPECT_TRUE(Near(At(x - Step * 60.0f * Lifetime - 40.0f, 0.0f), Grey)) << "nothing older than a lifetime";
-  EXPECT_TRUE(Near(At(StartX - 6.0f, 0.0f), Grey)) << "the warm-up cloud has died";
+  EXPECT_TRUE(Near(At(x - Step * 60.0f * Lifetime - 40.0f, TrailRow), Grey)) << "nothing older than a lifetime";
+  EXPECT_TRUE(Near(At(StartX, TrailRow), Grey)) << "the warm-up cloud has died";
   EXPECT_TRUE(Near(At(x - 80.0f, 60.0f), Grey)) << "the trail is as wide as its particles";
 }
 

@@ -1,25 +1,33 @@
-// Messages from network peers: framed bytes as a stream delivers them, and
-// game messages as the host's and a client's handlers take them. The first
-// byte picks the reader, the second how the rest arrives. Nothing a peer
-// sends may crash a reader, read outside its payload, or make a player,
-// group or object out of a message that does not fit.
+// Messages from network peers: framed bytes as a stream delivers them, game
+// messages as the host's and a client's handlers take them, and the script
+// values a networked object's record carries, as its script reads them back
+// ("LoadNetworkData"). The first byte picks the reader, the second how the
+// rest arrives. Nothing a peer sends may crash a reader, read outside its
+// payload, make a player, group or object out of a message that does not
+// fit, or leave a script more results than the values it was handed.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <lua.hpp>
+
 #include "FuzzSupport.h"
+#include "Lua_Dispatch.h"
+#include "Lua_ScriptEngine.h"
 #include "Network_Frame.h"
 #include "Network_StreamBuffer.h"
 #include "OS_Socket.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_NetworkFile.h"
 #include "Vantrel_QelNet.h"
 
 using Fuzz::Bytes;
 
 namespace {
 
-enum Mode : std::uint8_t { Stream, HostMessage, ClientMessage, ModeCount };
+enum Mode : std::uint8_t { Stream, HostMessage, ClientMessage, ScriptValues, ModeCount };
 
 constexpr std::int32_t MemberId = 1000;
 
@@ -77,6 +85,44 @@ void FeedStream(std::uint8_t split, const std::uint8_t* data, std::size_t size) 
   }
 }
 
+// The wrapper a script class's table binds to `name`.
+Lua::MethodWrapper FindWrapper(const char* className, const char* name) {
+  const Lua::ScriptClass* scriptClass = Lua::FindClass(className);
+  for (std::size_t i = 0; scriptClass && i < scriptClass->methodCount; ++i) {
+    if (std::strcmp(scriptClass->methods[i].name, name) == 0) return scriptClass->methods[i].wrapper;
+  }
+  Fuzz::Fail("a table lacks its method");
+  return nullptr;
+}
+
+// A networked object's script reading the values of a record it was sent:
+// every result is one value of a kind a record can carry, on the stack.
+void FeedScriptValues(const std::uint8_t* data, std::size_t size) {
+  static lua_State* L = [] {
+    if (!Lua::OpenState()) Fuzz::Fail("no script state");
+    return Lua::GetState();
+  }();
+  static Vantrel::Camera* object = [] {
+    auto* camera = ENGINE_NEW Vantrel::Camera();
+    camera->AddReference();
+    return camera;
+  }();
+  static const Lua::MethodWrapper load = FindWrapper("Camera", "LoadNetworkData");
+  Vantrel::NetworkFile file(data, static_cast<int>(size));
+  object->SetNetworkFile(&file);
+  lua_settop(L, 0);
+  const int results = load(static_cast<Core::Object*>(object), L);
+  object->SetNetworkFile(nullptr);
+  if (results < 0 || lua_gettop(L) != results) Fuzz::Fail("the results are not the values on the stack");
+  for (int i = 1; i <= results; ++i) {
+    const int type = lua_type(L, i);
+    if (type != LUA_TNIL && type != LUA_TBOOLEAN && type != LUA_TNUMBER && type != LUA_TSTRING && type != LUA_TTABLE) {
+      Fuzz::Fail("a record made a value of a kind it cannot carry");
+    }
+  }
+  lua_settop(L, 0);
+}
+
 Bytes Int32(std::int32_t value) {
   Bytes bytes(4);
   Network::WriteInt32LE(bytes.data(), value);
@@ -111,6 +157,19 @@ Fuzz::Seed Message(const char* name, Mode mode, std::int32_t id, const Bytes& pa
   return Fuzz::Selected(name, mode, bytes);
 }
 
+// A tagged string as the script values record writes it.
+Bytes Tag(const char* text) {
+  Bytes bytes = Int32(static_cast<std::int32_t>(std::strlen(text)));
+  bytes.insert(bytes.end(), text, text + std::strlen(text));
+  return bytes;
+}
+
+Bytes Double(double value) {
+  Bytes bytes(8);
+  std::memcpy(bytes.data(), &value, 8);
+  return bytes;
+}
+
 Fuzz::Seeds MakeSeeds() {
   Bytes twoFrames(16 + 8, 0);
   Network::WriteFrame(twoFrames.data(), 1, "abcdefgh", 8);
@@ -131,6 +190,10 @@ Fuzz::Seeds MakeSeeds() {
       Message("client_text", ClientMessage, 10, Cat({Int32(9), Int32(1), Text("yo")})),
       Message("client_state", ClientMessage, 13, Cat({Int32(1), Int32(0), Int32(4), Bytes{'b', 'a', 's', 'e'}})),
       Message("client_sync", ClientMessage, 9, Cat({Int32(1), Int32(1), Int32(1), Int32(0)})),
+      Fuzz::Selected("script_values", ScriptValues,
+                     Cat({Bytes{0}, Int32(6), Tag("tnum"), Double(42.0), Tag("tbool"), Bytes{1}, Tag("string"),
+                          Tag("forty-two"), Tag("ttable"), Tag("Point2D"), Double(1.5), Double(-2.0), Tag("ttable"),
+                          Tag("Color"), Double(1), Double(0.5), Double(0.25), Double(1), Tag("tthread")})),
   };
 }
 
@@ -148,6 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length = size - 2;
   if (data[0] % ModeCount == Stream) {
     FeedStream(how, rest, length);
+    return 0;
+  }
+  if (data[0] % ModeCount == ScriptValues) {
+    FeedScriptValues(rest, length);
     return 0;
   }
   if (length < 4 || length > static_cast<std::size_t>(Network::MaxFrameSize)) return 0;

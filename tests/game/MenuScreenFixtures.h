@@ -1,8 +1,8 @@
 #pragma once
 
-// Small stand-ins for the layers of "LevelSelect" and "MainCredits", made by
-// the game's own recipe from rows: the objects the screens' classes look up,
-// with the art of the menu's sheets.
+// A small stand-in for the layer of "LevelSelect", made by the game's own
+// recipe from rows: the objects the screen's class looks up, with the art of
+// the menu's sheets.
 
 #include "MyGame_ContentRows.h"
 
@@ -14,7 +14,7 @@ constexpr Animation ButtonLooks[] = {{"STARTbn", 1, 1, {One}}, {"STARTbnOVER", 1
 constexpr Animation Black[] = {{"FADE_BLACK", 1, 1, {One}}};
 constexpr Animation Load[] = {{"LOADSCREEN", 1, 1, {One}}};
 constexpr Animation Cursor[] = {{"MOUSECURSOR", 3, 2, {{5, 0.08f}}}};
-// Twelve pictures: the photo marks show frames 1 to 10, the backgrounds 0 to 8.
+// Twelve pictures: the photo marks show frames 1 to 10.
 constexpr Animation Pictures[] = {{"PHOTO", 4, 3, {{12, 1.0f}}}};
 constexpr Animation TickLook[] = {{"STARTbn", 1, 1, {One}}};
 
@@ -55,14 +55,6 @@ constexpr SpriteRow LevelSelectRows[] = {
     Hidden(Plain("loadScreen", Load, LoadActor, 0.0f, 0.0f, 12.0f)),
 };
 
-constexpr SpriteRow CreditsRows[] = {
-    Stopped(Plain("bg2", Pictures, PhotoActor, 0.0f, 0.0f, 0.1f)),
-    Stopped(Plain("bg1", Pictures, PhotoActor, 0.0f, 0.0f, 0.0f)),
-    Plain("fadeBlack", Black, CoverActor, 0.0f, 0.0f, 1.0f),
-    Of(SpriteClass::MouseMenu, "mouseCursor", Cursor, CursorActor, 0.0f, 0.0f, 5.0f),
-    Hidden(Plain("loadScreen", Load, LoadActor, 0.0f, 0.0f, 12.0f)),
-};
-
 template <std::size_t N>
 struct Layer {
   LayerRow rows[N];
@@ -76,8 +68,6 @@ constexpr Layer<N> RowsOf(const SpriteRow (&sprites)[N]) {
 }
 
 constexpr auto LevelSelectLayer = RowsOf(LevelSelectRows);
-constexpr auto CreditsLayer = RowsOf(CreditsRows);
 constexpr LayerTable LevelSelectTable = Table(LevelSelectLayer.rows);
-constexpr LayerTable CreditsTable = Table(CreditsLayer.rows);
 
 }  // namespace MenuScreenFixtures

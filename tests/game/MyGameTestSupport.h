@@ -19,6 +19,7 @@
 #include "OS_Headless.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
 
 namespace MyGameTest {
@@ -47,8 +48,16 @@ class FixtureFactory : public MyLevelFactory {
   // Where it answers rows, a layer is built from them in place of the game's.
   using Rows = std::function<const ::Content::LayerTable*(std::uint32_t index, int layer)>;
   Rows rows;
+  // Where set, is shown each static-collision file a layer's build reads,
+  // before it is read into that layer.
+  using CollisionRead = std::function<void(Vantrel::Layer& layer, const Core::String& path)>;
+  CollisionRead collisionRead;
 
  protected:
+  void ReadStaticCollision(Vantrel::Layer& layer, const Core::String& path) override {
+    if (collisionRead) collisionRead(layer, path);
+    MyLevelFactory::ReadStaticCollision(layer, path);
+  }
   const ::Content::LayerTable* LayerContent(std::uint32_t index, int layer) const override {
     if (rows) {
       if (const ::Content::LayerTable* table = rows(index, layer)) return table;
@@ -142,5 +151,12 @@ class MyGameTestBase : public HeadlessTest {
   FixtureFactory* factory = nullptr;
   MyGame* game = nullptr;
 };
+
+// Particles a system holds alive now; dead ones stay in its pool.
+inline int LiveParticles(const Vantrel::ParticleSystem& system) {
+  int live = 0;
+  for (const auto& particle : system.GetParticles()) live += particle.alive != 0;
+  return live;
+}
 
 }  // namespace MyGameTest

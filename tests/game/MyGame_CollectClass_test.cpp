@@ -92,7 +92,9 @@ TEST_F(CollectTest, ATouchInLevel3RecordsThePhotoAndRewritesTheFileAtOnce) {
 
 TEST_F(CollectTest, InIntroACaptionShowsAndNothingIsWritten) {
   PlayWith("Intro");
-  EXPECT_TRUE(Photo()->IsPlaying());
+  // The intro's script holds the photo on its first frame.
+  EXPECT_EQ(Photo()->GetCurrentFrameIndex(), 0);
+  EXPECT_TRUE(Photo()->IsPaused());
   TouchOnce();
   EXPECT_EQ(Photo()->collected, 1);
   EXPECT_EQ(Captions.count(Caption().GetText().ToStdString()), 1u);

@@ -31,11 +31,12 @@ std::vector<BuiltLayer> BuiltLayers() {
   return built;
 }
 
-bool UsesActor(const CollisionShapes::ActorTable& actor, const char* name, int level) {
+// The actor's entry for the row's name in its level; null where it lists none.
+const CollisionShapes::User* UserOf(const CollisionShapes::ActorTable& actor, const char* name, int level) {
   for (const CollisionShapes::User& user : actor.users) {
-    if (std::strcmp(user.name, name) == 0 && (user.levels & (1u << level))) return true;
+    if (std::strcmp(user.name, name) == 0 && (user.levels & (1u << level))) return &user;
   }
-  return false;
+  return nullptr;
 }
 
 // Every sprite row names an actor that lists it as a user in its level, with
@@ -49,7 +50,8 @@ TEST(ContentRowsTest, SpriteRowsAgreeWithTheirCollisionActors) {
       ASSERT_GE(row->actor, 0);
       ASSERT_LT(row->actor, CollisionShapes::ActorCount);
       const CollisionShapes::ActorTable& actor = CollisionShapes::GetActorTable(row->actor);
-      EXPECT_TRUE(UsesActor(actor, row->name, built.level));
+      const CollisionShapes::User* user = UserOf(actor, row->name, built.level);
+      EXPECT_NE(user, nullptr);
       ASSERT_EQ(static_cast<int>(actor.animations.size()), row->animationCount);
       int a = 0;
       for (const CollisionShapes::Animation& animation : actor.animations) {
@@ -60,22 +62,55 @@ TEST(ContentRowsTest, SpriteRowsAgreeWithTheirCollisionActors) {
         EXPECT_EQ(animation.frames, sheet.FrameCount()) << sheet.name;
         EXPECT_LE(sheet.FrameCount(), sheet.columns * sheet.rows) << sheet.name;
       }
-      if (actor.mode == CollisionShapes::CollisionMode::Geometry) {
+      // A user may test by its own mode where the actor's differs.
+      const CollisionShapes::CollisionMode mode =
+          user && user->mode != CollisionShapes::CollisionMode::AsActor ? user->mode : actor.mode;
+      if (mode == CollisionShapes::CollisionMode::Geometry) {
         EXPECT_TRUE(row->geometry);
+      } else if (mode == CollisionShapes::CollisionMode::Rectangle) {
+        EXPECT_FALSE(row->geometry);
       }
     }
   }
 }
 
+// The names a layer gives more than one row on purpose: a look-up finds the
+// first of them only.
+struct Repeated {
+  int level;
+  const char* name;
+  int rows;
+};
+const Repeated repeatedNames[] = {
+    {2, "doorLightFlicker", 2},
+    {5, "corner", 4},
+    {10, "corner", 3},
+    {12, "corner", 4},
+    {14, "corner", 2},
+    {17, "corner", 2},
+    {15, "corner", 2},
+};
+
+int RepeatsOf(int level, int layer, const char* name) {
+  for (const Repeated& repeated : repeatedNames) {
+    if (layer == 1 && repeated.level == level && std::strcmp(repeated.name, name) == 0) return repeated.rows;
+  }
+  return 1;
+}
+
 // Each layer's rows fit the slots set aside for it, and no two names of a
-// layer repeat, so a slot and a name look-up find the same object.
+// layer repeat but those listed, so a slot and a name look-up find the same
+// object.
 TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
   for (const BuiltLayer& built : BuiltLayers()) {
     SCOPED_TRACE(built.label);
     EXPECT_EQ(built.table->count, ContentSlots::RowCounts[built.level][built.layer]);
     for (int i = 0; i < built.table->count; ++i) {
-      ASSERT_NE(built.table->rows[i].Name(), nullptr);
-      for (int j = 0; j < i; ++j) EXPECT_STRNE(built.table->rows[i].Name(), built.table->rows[j].Name());
+      const char* name = built.table->rows[i].Name();
+      ASSERT_NE(name, nullptr);
+      int rows = 0;
+      for (int j = 0; j < built.table->count; ++j) rows += std::strcmp(name, built.table->rows[j].Name()) == 0;
+      EXPECT_EQ(rows, RepeatsOf(built.level, built.layer, name)) << name;
     }
   }
   EXPECT_EQ(ContentSlots::FirstSlot(1, 1), 12 + 14);
@@ -84,7 +119,7 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
 
 // FNV-1a over what a row states (names and strings with their terminator,
 // integers and floats as their four bytes), row after row: the figure a
-// one-off reading of the tables of the specification gave per layer. A
+// one-off reading of the written level tables gave per layer. A
 // particle system's row counts by its name; its numbers are held by the
 // built-layer tests.
 class RowHash {
@@ -132,6 +167,8 @@ class RowHash {
         for (const Content::FrameRun& run : animation.runs)
           for (int f = 0; f < run.count; ++f) Float(run.seconds);
       }
+      // A turn counts only where a row gives one.
+      if (sprite->rotation != 0.0f) Float(sprite->rotation);
     } else if (const Content::TextRow* text = row.text) {
       Text(text->text);
       Text(text->font);
@@ -160,7 +197,7 @@ struct Figures {
   const char* names;
 };
 
-// Every layer built from rows, as the specification's tables give it.
+// Every layer built from rows, as the written level tables give it.
 const Figures layerFigures[] = {
     {0, 1, 12, 0xcd1ac72fu,
      "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
@@ -201,12 +238,74 @@ const Figures layerFigures[] = {
     {10, 0, 12, 0x10a594cfu,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {2, 1, 39, 0xe863a77fu,
+     "printer_1,gameLevel_txt,orbNum_txt,photos_txt,sky,background,pillar,photo,level2platforms,switch,"
+     "level2deco1,fan,wallArrow,exit,box1,trackLine,corner,arm,tutOrb1,level2boxgenerator,head,pusher,"
+     "level2railings,level2deco2,doorLightFlicker,doorLightFlicker,blackBorderHUD,blackBorder,level1Text,"
+     "mouseTarget,vovoOrb,crushedEdge,pusherEff,pillarSmoke2,pillarSmoke1,sparks,acSteam,pipeSteam,boxEff"},
+    {3, 1, 28, 0x1f1ad49au,
+     "printer_1,orbNum_txt,photos_txt,sky,extratrash,background,exit,fan,photo,decorations1,decorations2,"
+     "decorations3,electric1,platforms,doorLightFlicker,trackLine,head,arm,pusher,tutOrb2,decorations4,"
+     "tutOrb3,tutOrb1,vovoOrb,mouseTarget,border,electricEdge,pusherEff"},
+    {4, 1, 40, 0xa66a29f4u,
+     "printer_1,photos_txt,orbNum_txt,sky,background,doorLightFlicker,decorations3,exit,borders,"
+     "decorations2,decorations1,photo,trackLine,arm,head,platforms,pusher,decorations4,fan,chainL5,"
+     "chainR1,chainR2,chainR3,chainR4,chainL6,chainR5,chainR6,chainMain,chainL1,chainL2,chainL3,chainL4,"
+     "chainPlat,mouseTarget,vovoOrb,crushedEdge,pusherEff,chainPlatEff,pipeSteam,chasm"},
+    {5, 1, 24, 0x52e8557fu,
+     "gameLevel_txt,juggleText,juggles,photos_txt,background,moveBG,shootBG,box1,trackLine,arm,head,"
+     "pusher,corner,photo,platform,platformRailing,corner,corner,mouseTarget,corner,vovoOrb,border,"
+     "pusherEff,boxEff"},
+    {6, 1, 30, 0xe4c02d78u,
+     "printer_1,orbNum_txt,photos_txt,sky,background,photo,wallArrow,doorLightFlicker,pillar,pillar2,"
+     "switch,corner,box1,platforms,exit,fan,trackLine,arm,head,pusher,railings,level5deco,vovoOrb,"
+     "mouseTarget,blackborder,crushedEdge,pusherEff,pipeSteam,boxEff,chasm"},
+    {7, 1, 20, 0xdcae0361u,
+     "background,level1,level2,level3,level4,level5,level6,btnRG,btnBack,level7,level8,level9,tutorial,"
+     "level10,tick,photo,numbers,mouseCursor,fadeBlack,loadScreen"},
+    {9, 1, 27, 0xd782e2a4u,
+     "printer_1,orbNum_txt,photos_txt,sky,background,decorations1,weightPlat1,weightPlat2,exit,"
+     "doorLightFlicker,trackLine,corner,arm,box1,platforms,head,pusher,decorations2,photo,mouseTarget,"
+     "blackborders,vovoOrb,crushedEdge,pusherEff,boxEff,pipeSteam,chasm"},
+    {10, 1, 30, 0x09780a79u,
+     "printer_1,photos_txt,orbNum_txt,sky,background,photo,wallArrow,doorLightFlicker,pillar2,pillar3,"
+     "pillar,switch,box1,corner,platforms,corner,exit,aircon_plat,corner,trackLine,arm,head,pusher,deco,"
+     "mouseTarget,blackborder,vovoOrb,crushedEdge,pusherEff,boxEff"},
+    {11, 0, 3, 0x69bcd242u, "gameLevel_txt,fadeBlack,frame"},
+    {11, 1, 1, 0x1e624571u, "ending"},
     {12, 0, 12, 0x395d14d8u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,"
      "levelSelect,restart,creditsToggle,mouseCursor,loadScreen"},
     {14, 0, 12, 0x0879b604u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
+    {12, 1, 39, 0xbb85ac8fu,
+     "printer_1,photos_txt,orbNum_txt,sky,background,deco1,hingeTemp,hinge,photo,wallArrow,switch,corner,corner,"
+     "corner,pillar,exit,corner,doorLightFlicker,trackLine,electric1,arm,head,pusher,light,box1,platforms,fan,"
+     "deco2,blackborder,vovoOrb,mouseTarget,crushedEdge,electricEdge,pipeSteam2,hingeEff,pusherEff,boxEff,"
+     "pipeSteam,chasm"},
+    {14, 1, 38, 0x999e7f68u,
+     "printer_1,orbNum_txt,photos_txt,sky,background,boxgen,wallArrow,doodads1,exit,electric1,switch,"
+     "doorLightFlicker,electric3,electric2,doodads2,trackLine,pillar,corner,photo,doodadplatform,arm,corner,"
+     "platforms,box1,head,doodads4,pusher,blackborders,vovoOrb,mouseTarget,crushedEdge,electricEdge,pusherEff,"
+     "boxEff,pillarSmoke1,pillarSmoke2,sparks,chasm"},
+    {17, 0, 11, 0xa8f56a88u,
+     "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
+     "mouseCursor,loadScreen"},
+    {17, 1, 35, 0xa98d1275u,
+     "printer_1,orbNum_txt,photos_txt,gameLevel_txt,sky,background,photo,switch,level10deco1,wallArrow,exit,"
+     "doorLightFlicker,pillar,corner,corner,level10deco4,box1,mouseTarget,lights,level10platforms,fan,trackLine,"
+     "arm,head,pusher,level10deco3,level2deco2,vovoOrb,level1Text,blackBorder,crushedEdge,pusherEff,pipeSteam,"
+     "boxEff,chasm"},
+    {13, 0, 4, 0x9949c528u, "gameLevel_txt,fadeBlack,frame,loadScreen"},
+    {13, 1, 2, 0x805a67eau, "blackbg,background"},
+    {15, 0, 10, 0x6076bbcfu,
+     "fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,mouseCursor,level1Text,"
+     "loadScreen"},
+    {15, 1, 20, 0xddd3dab5u,
+     "juggleText,juggles,gameLevel_txt,photos_txt,sky,background,exit,trackLine,box1,arm,head,pusher,corner,"
+     "corner,platform,border,mouseTarget,vovoOrb,pusherEff,boxEff"},
+    {16, 1, 9, 0x3e5486a8u, "credits_txt,printer_1,blackbg,bg2,bg1,creditsForeground,fadeBlack,mouseCursor,loadScreen"},
 };
 
 TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {
@@ -234,9 +333,10 @@ TEST(ContentRowsTest, EverySlotBelongsToOneRowOfALayer) {
 
 // A level link reads two slots by row number: each must be the row of the
 // name and kind the link means.
-TEST(ContentRowsTest, OpeningLinkNamesItsRows) {
+TEST(ContentRowsTest, LevelLinksNameTheirRows) {
   EXPECT_TRUE(Content::NamesEarlierRow(Content::Level8Layer1, OpeningRows::Pusher, Content::Level8Layer1.count));
   EXPECT_TRUE(Content::NamesEarlierRow(Content::Level8Layer1, OpeningRows::PusherText, Content::Level8Layer1.count));
+  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level4Layer1, Level4Rows::ChainPlat, Content::Level4Layer1.count));
 }
 
 // The table test that holds every joint to the rows it names, run on every

@@ -32,6 +32,7 @@
 
 namespace {
 
+using MyGameTest::LiveParticles;
 using MyGameTest::MyGameTestBase;
 
 std::vector<Vantrel::GameObject*> ObjectsInIdOrder(const Vantrel::Layer& layer) {
@@ -46,12 +47,6 @@ std::vector<std::string> Names(const std::vector<Vantrel::GameObject*>& objects)
     if (object->GetNameRef() != "camera0") names.emplace_back(object->GetNameRef().c_str());
   }
   return names;
-}
-
-int LiveParticles(const Vantrel::ParticleSystem& system) {
-  int live = 0;
-  for (const auto& particle : system.GetParticles()) live += particle.alive != 0;
-  return live;
 }
 
 class LevelContentTest : public MyGameTestBase {
@@ -301,6 +296,7 @@ class BuiltContentTest : public LevelContentTest {
     EXPECT_EQ(sprite.GetLoop(), row.loop);
     EXPECT_EQ(sprite.GetOpacity(), row.opacity);
     EXPECT_EQ(sprite.GetScaleX(), row.scaleX);
+    EXPECT_EQ(sprite.GetRotationAngle(), row.rotation);
     EXPECT_EQ(sprite.IsHUDObject(), hud);
     const Collision2D::DynamicObject* collision = CollisionOf(sprite);
     ASSERT_EQ(collision != nullptr, row.collides);

@@ -286,5 +286,18 @@ TEST_F(LevelSelectTest, AStillPointerKeepsItsButtonHighlighted) {
   EXPECT_EQ(Level().selection, 3);
 }
 
+// The screen's own rows: the pointer resting on "level3" keeps its hover
+// picture frame after frame, as on the fixture layer.
+TEST_F(LevelSelectTest, OnTheGamesOwnRowsAStillPointerKeepsLevel3Highlighted) {
+  Enter("LevelSelect");
+  ASSERT_EQ(LevelName(), "LevelSelect");
+  HoverAt(45.0f, 204.0f);
+  for (int frame = 0; frame < 10; ++frame) {
+    harness->StepFrame();
+    EXPECT_EQ(Look("level3"), 1) << frame;
+  }
+  EXPECT_EQ(Highlighted(), "level3");
+}
+
 }  // namespace
 }  // namespace MyGameTest

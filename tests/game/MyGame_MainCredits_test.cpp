@@ -6,7 +6,6 @@
 
 #include "Core_Random.h"
 #include "Input_KeyTable.h"
-#include "MenuScreenFixtures.h"
 #include "MenuScreenTestSupport.h"
 #include "Vantrel_ParticleEmitter.h"
 
@@ -27,14 +26,12 @@ class SeededCredits : public MainCredits {
   std::uint32_t stateAfterStart = 0;
 };
 
-// The credits screen over the fixture layer (the game's own rows for it
-// come with its content).
+// The credits screen on the game's own rows.
 class MainCreditsTest : public MenuScreenTest {
  protected:
   void EnterCredits() {
-    Start([](MyLevelFactory& factory, std::uint32_t index, int layer) {
-      if (index == MainCreditsIndex && layer == 1) BuildRows(factory, layer, MenuScreenFixtures::CreditsTable);
-    });
+    Start(nullptr);
+    factory->gameContent = true;
     factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
       return index == MainCreditsIndex ? ENGINE_NEW SeededCredits() : nullptr;
     };

@@ -125,7 +125,6 @@ class GameOnADisplay : public ::testing::Test {
 // The test screen (1024 x 768) offers no 800 x 600 mode: the game's picture
 // is scaled into it, and the mouse still reads in the game's 800 x 600.
 TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackToTheWindow) {
-  const Geometry windowed = ScreenGeometry();
   Pass();
   EXPECT_TRUE(game->IsFullScreen());
   ExpectClient(800, 600);
@@ -161,11 +160,20 @@ TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackTo
   EXPECT_FALSE(game->IsFullScreen());
   ExpectClient(800, 600);
   EXPECT_TRUE(OS::GetWindowSystem().GetState(game->GetWindow().GetHandle()).bordered);
+  // Back at the place the window opened at, centred on the screen (no panel
+  // takes room under a bare X server). Reading the place before the first
+  // pass would be a guess: a busy server may not have the window yet.
+  const int centreX = (screenWidth - 800) / 2;
+  const int centreY = (screenHeight - 600) / 2;
+  PassUntil([&] {
+    const Geometry now = ScreenGeometry();
+    return now.width == 800u && now.x == centreX && now.y == centreY;
+  });
   const Geometry back = ScreenGeometry();
   EXPECT_EQ(back.width, 800u);
   EXPECT_EQ(back.height, 600u);
-  EXPECT_EQ(back.x, windowed.x);
-  EXPECT_EQ(back.y, windowed.y);
+  EXPECT_EQ(back.x, centreX);
+  EXPECT_EQ(back.y, centreY);
   PressF12();
   EXPECT_TRUE(game->IsFullScreen());
 }

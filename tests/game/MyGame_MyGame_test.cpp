@@ -295,7 +295,12 @@ TEST_F(MyGameTest, RRestartsEveryLevelButTheMenusAndEndings) {
 }
 
 TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOneStepAndNothingElsewhere) {
-  Boot();
+  // A plain level in the opening's place: only the frame hook moves the step.
+  Start();
+  factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
+    return index == 8 ? FixtureFactory::PlainLevel(index) : nullptr;
+  };
+  harness->StepFrames(4);
   ASSERT_EQ(LevelName(), "Opening");
   OpeningClass::sequenceStep = 3;
   OpeningClass::stepChanged = 0;

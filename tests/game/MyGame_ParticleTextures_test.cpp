@@ -19,7 +19,8 @@ std::uint8_t AlphaAt(const OS::Bitmap& image, int x, int y) {
 
 // Every texture the levels name is generated where the engine opens it, at
 // its table size, transparent at the corners (a particle is a soft blob, not
-// a square) and with partly transparent pixels between its middle and rim.
+// a square) and with partly transparent pixels between its middle and rim;
+// only a two-pixel dot is solid.
 TEST(GeneratedResources, EveryParticleTextureIsThereWithSoftAlpha) {
   std::set<std::string> names;
   for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) {
@@ -39,6 +40,12 @@ TEST(GeneratedResources, EveryParticleTextureIsThereWithSoftAlpha) {
       }
     }
     EXPECT_GE(most, 128);
+    // A dot of two pixels has no rim to soften: it is solid.
+    if (image.width <= 2 && image.height <= 2) {
+      EXPECT_EQ(soft, 0);
+      EXPECT_EQ(most, 255);
+      continue;
+    }
     EXPECT_GT(soft, 0);
     const int right = image.width - 1;
     const int bottom = image.height - 1;

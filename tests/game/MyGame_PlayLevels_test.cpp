@@ -607,6 +607,13 @@ TEST_F(ChainTest, ChainsAreBuiltUpToTheFirstGap) {
   }
 }
 
+// What 10 s of the bridge did: the largest distance any hinge let its two
+// bodies stand apart at its anchor, and how far the platform got from its start.
+struct BridgeRun {
+  float largestGap = 0.0f;
+  float platformTravel = 0.0f;
+};
+
 // Level_4's bridge with the sizes, places and bodies its builder gives it.
 class BridgeTest : public ChainTest {
  protected:
@@ -633,6 +640,18 @@ class BridgeTest : public ChainTest {
     const Math::Point2D a = hinge.GetBody1()->GetMatrix() * hinge.GetLocalAnchor1();
     const Math::Point2D b = hinge.GetBody2()->GetMatrix() * hinge.GetLocalAnchor2();
     return std::hypot(a.x - b.x, a.y - b.y);
+  }
+  BridgeRun PlayTenSeconds(const std::vector<Physics2D::JointHinge*>& hinges) {
+    BridgeRun run;
+    const Vantrel::Sprite& platform = Sprite("chainPlat");
+    const Math::Point2D start = platform.GetPosition();
+    for (int frame = 0; frame < 600; ++frame) {
+      harness->StepFrame();
+      for (const Physics2D::JointHinge* hinge : hinges) run.largestGap = std::max(run.largestGap, Gap(*hinge));
+      const Math::Point2D at = platform.GetPosition();
+      run.platformTravel = std::max(run.platformTravel, std::hypot(at.x - start.x, at.y - start.y));
+    }
+    return run;
   }
 
   std::filesystem::path sheets;
@@ -728,27 +747,37 @@ TEST_F(BridgeTest, EachCopyHasItsBodyForcesAndCollision) {
 
 // Over 10 s of play the chains stay whole while the platform swings and
 // sinks on them: every hinge keeps its two bodies within a link's width of
-// its anchor. The joints are soft under the load (the error factor 0.3
-// against the links' scaled gravity): the largest gap is printed.
+// its anchor. With the game's 150 sweeps Gauss-Seidel stops well short of
+// the answer for links this light to turn (inertia 10 against lever arms of
+// 10 to 20 under a platform of mass 100): what is left over each frame sets
+// the links shaking and the hinges drift apart by up to about 14 units. The
+// largest gap is printed.
 TEST_F(BridgeTest, EveryHingeKeepsItsBodiesTogetherForTenSeconds) {
   EnterBridge();
   const std::vector<Physics2D::JointHinge*> hinges = Hinges();
   ASSERT_EQ(hinges.size(), 14u);
-  const Math::Point2D platformStart = Sprite("chainPlat").GetPosition();
   const float linkWidth = static_cast<float>(Sprite("chainL1").GetFrameWidth(0));
-  float largest = 0.0f;
-  float platformTravel = 0.0f;
-  for (int frame = 0; frame < 600; ++frame) {
-    harness->StepFrame();
-    for (const Physics2D::JointHinge* hinge : hinges) largest = std::max(largest, Gap(*hinge));
-    const Math::Point2D at = Sprite("chainPlat").GetPosition();
-    platformTravel = std::max(platformTravel, std::hypot(at.x - platformStart.x, at.y - platformStart.y));
-  }
-  std::printf("largest hinge gap over 10 s: %.4f; platform moved up to %.2f\n", largest, platformTravel);
-  RecordProperty("largestHingeGap", std::to_string(largest));
-  EXPECT_LT(largest, linkWidth);
+  const BridgeRun run = PlayTenSeconds(hinges);
+  std::printf("largest hinge gap over 10 s: %.4f; platform moved up to %.2f\n", run.largestGap, run.platformTravel);
+  RecordProperty("largestHingeGap", std::to_string(run.largestGap));
+  EXPECT_LT(run.largestGap, linkWidth);
   // The chains carried a moving load, not a platform at rest.
-  EXPECT_GT(platformTravel, 1.0f);
+  EXPECT_GT(run.platformTravel, 1.0f);
+}
+
+// The hinge rows themselves hold the bridge: given sweeps enough for
+// Gauss-Seidel to converge, no hinge opens by even 2 units over the same
+// 10 s. A wrong sign or lever arm in the rows, or the scale put on their
+// bias, would leave a gap however long the solver ran.
+TEST_F(BridgeTest, ConvergedSolvesKeepEveryHingeWithinTwoUnits) {
+  EnterBridge();
+  game->GetPhysicsEngine()->SetAccuracy(3000);
+  const std::vector<Physics2D::JointHinge*> hinges = Hinges();
+  ASSERT_EQ(hinges.size(), 14u);
+  const BridgeRun run = PlayTenSeconds(hinges);
+  std::printf("largest hinge gap over 10 s with 3000 sweeps: %.4f\n", run.largestGap);
+  EXPECT_LT(run.largestGap, 2.0f);
+  EXPECT_GT(run.platformTravel, 1.0f);
 }
 
 // The pools' chunks behind the chain's copies, bodies, forces and hinges.

@@ -252,6 +252,7 @@ TEST_P(SessionPair, StreamFramesCrossBothWaysAndAPeerCloseIsReported) {
   ASSERT_TRUE(WaitFor(Network::ConnectResult, 1));
   ASSERT_TRUE(WaitFor(Network::AcceptResult, 1));
   EXPECT_EQ(EventLog::Get().Of(Network::ConnectResult)[0].failed, 0);
+  EXPECT_FALSE(client->Connect(3, To(port))) << "a connected stream connects once";
 
   const auto payload = Bytes(100);
   EXPECT_FALSE(client->Send(3, 7, payload.data(), 100, To(port + 1)))

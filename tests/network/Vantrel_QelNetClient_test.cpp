@@ -122,7 +122,12 @@ TEST_F(ListeningClient, MalformedAndFloodingAnnouncementsAreBounded) {
   Run(0.1f);
   EXPECT_TRUE(client.GetAnnouncements().empty());
   for (std::uint16_t port = 1; port <= 40; ++port) host.SendTo(Announcement(port, "Flood"), broadcastPort);
-  Run(0.1f);
+  // A busy machine can be slow to hand the datagrams over: bounded short
+  // frames, all well inside an announcement's half-second life.
+  for (int i = 0; i < 20 && client.GetAnnouncements().size() < QelNet::MaxAnnouncements; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    client.Update(0.01f);
+  }
   EXPECT_EQ(client.GetAnnouncements().size(), QelNet::MaxAnnouncements);
   EXPECT_TRUE(Kinds().empty());
 }

@@ -195,4 +195,30 @@ TEST(Surface, FromBitmapOfAnIncompleteBitmapIsTheCheckerboard) {
   ExpectCheckerboard(*Surface::FromBitmap(shortOfPixels));
 }
 
+// The fallback count rises once for every image name that gives something
+// other than its picture, and never for a picture read or a raw file asked
+// for under a name of its own.
+TEST_F(SurfaceFiles, FallbackCountRisesForImageNamesThatGiveNoPicture) {
+  const std::string good = WritePng("good.png", 1, 1, {{1, 2, 3, 255}});
+  const std::string rawAsImage = WriteRaw("raw.png", {0, 1, 1, 4}, {7, 7, 7, 7});
+  const std::string raw = WriteRaw("raw.dat", {0, 1, 1, 4}, {7, 7, 7, 7});
+  const struct {
+    std::string path;
+    int rise;
+  } cases[] = {
+      {good, 0},
+      {raw, 0},
+      {rawAsImage, 1},
+      {good + ".missing.png", 1},
+      {good.substr(0, good.size() - 8) + "GOOD.png", 1},
+      {"", 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.path);
+    const std::int64_t before = Surface::GetFallbackCount();
+    const Surface surface{Core::String(test.path)};
+    EXPECT_EQ(Surface::GetFallbackCount() - before, test.rise);
+  }
+}
+
 }  // namespace

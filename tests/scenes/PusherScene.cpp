@@ -130,7 +130,11 @@ void AddContent(MyLevelFactory& factory, std::uint32_t index, int layer, const O
     if (options.aimLine) AddNamed(*factory.hudLayer, ENGINE_NEW Vantrel::Sprite(), "mouseCursor", 0.0f, 0.0f);
     return;
   }
-  if (layer != 1 || !options.pusher) return;
+  if (layer != 1) return;
+  // The scene stands in place of the level's own walls and floors: its tests
+  // meet only the statics they place, with the room or without it.
+  Vantrel::Game::GetInstance()->GetCollisionEngine()->ClearStaticObjects(factory.layer1->GetCollisionLayerIndex());
+  if (!options.pusher) return;
   AddWalls(factory, options.rightWallX);
   if (options.companions) {
     AddNamed(*factory.layer1, ENGINE_NEW Vantrel::Sprite(GridAnimations(HeadFrameCounts)), "head", 0.0f,

@@ -187,6 +187,8 @@ TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
     clone->CallHook("OnClone", &source);
     DestroyScript(clone);
   }
+  // The objects' userdata have finalizers: one cycle runs them, the next frees them.
+  lua_gc(G, LUA_GCCOLLECT, 0);
   lua_gc(G, LUA_GCCOLLECT, 0);
   EXPECT_EQ(lua_gettop(G), top);
   EXPECT_EQ(ScriptTest::CountEntries(G, LUA_REGISTRYINDEX), registry);
@@ -252,10 +254,27 @@ TEST_F(ScriptEngineTest, UnboundedAllocationEndsWithAMemoryError) {
   EXPECT_FALSE(script->CallHook("Update", 0.1f));
   ASSERT_EQ(reportedLines.size(), 1u);
   EXPECT_NE(reportedLines[0].find("grow.lua (Update) ran out of memory"), std::string::npos) << reportedLines[0];
-  lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+  // What the failed entry made is garbage, and gone before the next script.
   EXPECT_LT(Lua::GetMemoryInUse(), 1024u * 1024u);
   LuaScript* after = Start(Write("after.lua", "function Update() done = string.rep('y', 1000) end"));
   EXPECT_TRUE(after->CallHook("Update", 0.1f));
+}
+
+TEST_F(ScriptEngineTest, GarbageUpToTheLimitDoesNotRefuseANewScript) {
+  // The collector held back, a script fills the limit with ever smaller
+  // garbage and catches its own memory errors, so no entry fails.
+  lua_gc(Lua::GetState(), LUA_GCSTOP, 0);
+  LuaScript* filler = Start(Write("fill.lua",
+                                  "function Update() pcall(function() local n, size = 0, 100000 "
+                                  "while size >= 8 do pcall(function() "
+                                  "while true do n = n + 1 local s = string.rep('x', size) .. n end end) "
+                                  "size = math.floor(size / 2) end end) end"));
+  EXPECT_TRUE(filler->CallHook("Update", 0.1f));
+  EXPECT_GT(Lua::GetMemoryInUse(), 15u * 1024u * 1024u);
+  LuaScript* next = CreateScript();
+  ASSERT_NE(next, nullptr);
+  lua_gc(Lua::GetState(), LUA_GCRESTART, 0);
+  DestroyScript(next);
 }
 
 TEST_F(ScriptEngineTest, WorkInsideLibraryFunctionsCountsAgainstTheBudget) {

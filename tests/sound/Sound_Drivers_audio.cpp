@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "HeadlessTest.h"
+#include "MyGame_SoundEffects.h"
 #include "OS_Headless.h"
 #include "SoundTestSupport.h"
 #include "Sound_Buffer.h"
@@ -59,16 +60,18 @@ std::vector<std::uint8_t> DataChunkOf(const std::vector<std::uint8_t>& file, int
 // played through the engine must be there.
 using SoundWaveDriver = SoundDriverTest;
 
-TEST_F(SoundWaveDriver, AToneThroughTheEngineIsMixedIntoTheFile) {
+// Plays `file` whole through the engine on the wave driver and answers the
+// PCM the driver wrote, with its channel count.
+std::vector<std::uint8_t> MixedIntoTheWaveFile(const Core::String& file, int& channels) {
+  channels = 0;
   const char* path = std::getenv("ZEPT_SOUND_WAVE_FILE");
-  if (!DriversAre("wave") || !path) GTEST_SKIP() << "runs as test_sound_wave, on the wave driver";
   {
     SoundEngine engine;
-    ASSERT_TRUE(engine.Init(-1, 30));
-    const SoundSourceHandle source =
-        engine.CreateSource(engine.CreateStaticBuffer(PathOf("test_mono16.wav"), 0.0f), true, false);
-    ASSERT_TRUE(source);
-    ASSERT_TRUE(engine.Play(source));
+    EXPECT_TRUE(engine.Init(-1, 30));
+    const SoundSourceHandle source = engine.CreateSource(engine.CreateStaticBuffer(file, 0.0f), true, false);
+    EXPECT_TRUE(source) << file.c_str();
+    if (!source) return {};
+    EXPECT_TRUE(engine.Play(source));
     const auto start = std::chrono::steady_clock::now();
     while (engine.GetPlayingFlag(source) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -78,24 +81,54 @@ TEST_F(SoundWaveDriver, AToneThroughTheEngineIsMixedIntoTheFile) {
     engine.Shutdown();  // closes the device, and the driver its file
   }
   std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(in) << path;
+  const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DataChunkOf(written, channels);
+}
+
+int Loudest(const std::vector<std::uint8_t>& pcm) {
+  int loudest = 0;
+  for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    std::int16_t sample;
+    std::memcpy(&sample, &pcm[i], 2);
+    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+  }
+  return loudest;
+}
+
+TEST_F(SoundWaveDriver, AToneThroughTheEngineIsMixedIntoTheFile) {
+  if (!DriversAre("wave") || !std::getenv("ZEPT_SOUND_WAVE_FILE")) {
+    GTEST_SKIP() << "runs as test_sound_wave, on the wave driver";
+  }
   int channels = 0;
-  const std::vector<std::uint8_t> pcm = DataChunkOf(file, channels);
+  const std::vector<std::uint8_t> pcm = MixedIntoTheWaveFile(PathOf("test_mono16.wav"), channels);
   ASSERT_GT(channels, 0);
   const std::size_t frames = pcm.size() / (2u * static_cast<std::size_t>(channels));
   ASSERT_GT(frames, 0u);
-  int loudest = 0;
-  for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels); ++i) {
-    std::int16_t sample;
-    std::memcpy(&sample, &pcm[2 * i], 2);
-    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-  }
-  EXPECT_GT(loudest, 1000) << "the file holds only silence";
+  EXPECT_GT(Loudest(pcm), 1000) << "the file holds only silence";
   // And what is there is the tone, not noise: 440 Hz stands far above 660.
   const double tone = SoundTest::TonePower(pcm.data(), frames, 16, channels, 0, 44100, 440.0);
   const double other = SoundTest::TonePower(pcm.data(), frames, 16, channels, 0, 44100, 660.0);
   EXPECT_GT(tone, 100.0 * other);
+}
+
+// The game's gunshot, as its shell-and-gun group opens it, is heard.
+TEST_F(SoundWaveDriver, TheGameGunshotIsMixedIntoTheFile) {
+  if (!DriversAre("wave") || !std::getenv("ZEPT_SOUND_WAVE_FILE")) {
+    GTEST_SKIP() << "runs as test_sound_wave, on the wave driver";
+  }
+  const GameAssets::SoundEffect* shot = nullptr;
+  for (const GameAssets::SoundEffect& effect : GameAssets::SoundEffects) {
+    if (std::strcmp(effect.name, "shootFX") == 0) shot = &effect;
+  }
+  ASSERT_NE(shot, nullptr);
+  ASSERT_STREQ(shot->subPath, "Shell n Gun FX\\Shoot FX.wav");
+  int channels = 0;
+  const std::vector<std::uint8_t> pcm = MixedIntoTheWaveFile(
+      Core::String(OS::ExecutableFolder() + GameAssets::SoundEffectFolder + shot->subPath), channels);
+  ASSERT_GT(channels, 0);
+  ASSERT_GT(pcm.size(), 0u);
+  EXPECT_GT(Loudest(pcm), 1000) << "the file holds only silence";
 }
 
 // With ALSOFT_DRIVERS naming no driver that exists, Init fails cleanly and the engine

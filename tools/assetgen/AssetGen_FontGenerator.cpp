@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetGen_SoundLevelRows.h"
 #include "Core_File.h"
 #include "Engine_GlyphMetrics.h"
 #include "OS_Image.h"
@@ -118,6 +119,15 @@ bool RasteriseGlyph(FT_Face face, int character, const LineLayout& layout, int c
   return true;
 }
 
+// The glyph as the font draws it, then, for a font of one fixed advance,
+// that advance in place of its own.
+bool MakeGlyph(FT_Face face, int character, const LineLayout& layout, const FontSpec& font, int spaceAdvance,
+               Glyph& glyph) {
+  if (!RasteriseGlyph(face, character, layout, font.cellSize, spaceAdvance, glyph)) return false;
+  if (font.fixedAdvance > 0) glyph.metrics.advance = font.fixedAdvance;
+  return true;
+}
+
 // White ink whose alpha is the coverage, so the text's colour modulates it.
 OS::Bitmap PaintImage(const std::vector<Glyph>& glyphs, const FontSpec& font) {
   OS::Bitmap image;
@@ -167,7 +177,7 @@ bool WriteGlyphFile(const std::string& path, const char* familyName, const LineL
 }
 
 bool Fail(const FontSpec& font, const char* reason) {
-  std::fprintf(stderr, "assetgen: font %s: %s\n", font.enginePath, reason);
+  std::fprintf(stderr, "assetgen: font %s: %s\n", font.name, reason);
   return false;
 }
 
@@ -189,12 +199,12 @@ bool GenerateFont(const Context& context, const FontSpec& font) {
   std::vector<Glyph> glyphs(BitmapFont::GlyphCount);
   for (int i = 0; i < BitmapFont::GlyphCount; ++i) {
     const int character = BitmapFont::FirstCharacter + i;
-    if (!RasteriseGlyph(face, character, layout, font.cellSize, spaceAdvance, glyphs[static_cast<std::size_t>(i)])) {
+    if (!MakeGlyph(face, character, layout, font, spaceAdvance, glyphs[static_cast<std::size_t>(i)])) {
       return Fail(font, "a glyph cannot be rendered into its cell");
     }
   }
 
-  const std::string path = context.EnginePath(font.enginePath);
+  const std::string path = context.EnginePath(FontPath(font.name).c_str());
   if (!MakeParentFolders(path)) return Fail(font, "cannot create its folder");
   const OS::Bitmap image = PaintImage(glyphs, font);
   if (!OS::WritePng(path + ".png", image)) return Fail(font, "cannot write the image");
@@ -208,6 +218,14 @@ bool GenerateFont(const Context& context, const FontSpec& font) {
 }
 
 bool GenerateFonts(const Context& context) {
+  bool named = true;
+  ForEachLevelRow([&](const Content::LayerRow& row) {
+    if (row.text && !FontNamed(row.text->font)) {
+      std::fprintf(stderr, "assetgen: no font \"%s\" for the text \"%s\"\n", row.text->font, row.text->name);
+      named = false;
+    }
+  });
+  if (!named) return false;
   for (const FontSpec& font : Fonts) {
     if (!GenerateFont(context, font)) return false;
   }

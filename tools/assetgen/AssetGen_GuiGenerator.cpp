@@ -11,7 +11,6 @@
 #include "Gui_Graphics.h"
 #include "Gui_SkinNames.h"
 #include "Gui_SliceRecord.h"
-#include "MyGame_Resources.h"
 #include "OS_Image.h"
 
 namespace AssetGen {
@@ -270,24 +269,11 @@ bool GenerateArrowCursor(const Context& context) {
   return WriteImage(GUI::GetCursorPath(Core::String(context.binFolder), Names::ArrowCursor), canvas.image);
 }
 
-// The picture of the game's form: a light panel the size of the form, which
-// the form's blue modulation tints.
-bool GenerateFormPictures(const Context& context) {
-  using GameAssets::Resources;
-  Canvas canvas(Resources::MyForm0Width, Resources::MyForm0Height);
-  const GUI::SliceRecord whole = Record(0, 0, static_cast<float>(Resources::MyForm0Width),
-                                        static_cast<float>(Resources::MyForm0Height), 0, 0, 0, 0);
-  PaintPanel(canvas, whole, Rgba{0.82f, 0.86f, 0.92f, 1}, Rgba{0.40f, 0.44f, 0.52f, 1}, 0);
-  const Core::String path = GUI::GetFormsDirectory(Core::String(context.binFolder)) + Resources::MyForm0Picture;
-  return WriteImage(path, canvas.image);
-}
-
 }  // namespace
 
 bool GenerateGuiResources(const Context& context) {
   return GenerateFormSkin(context) && GenerateButtonSkin(context) && GenerateRadioButtonSkin(context) &&
-         GenerateLooseSkinFiles(context) && GenerateOverlays(context) && GenerateArrowCursor(context) &&
-         GenerateFormPictures(context);
+         GenerateLooseSkinFiles(context) && GenerateOverlays(context) && GenerateArrowCursor(context);
 }
 
 }  // namespace AssetGen

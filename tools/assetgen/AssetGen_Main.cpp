@@ -3,9 +3,11 @@
 #include "AssetGen_AnimationGenerator.h"
 #include "AssetGen_Context.h"
 #include "AssetGen_FontGenerator.h"
+#include "AssetGen_FormPicture.h"
 #include "AssetGen_GuiGenerator.h"
 #include "AssetGen_IconGenerator.h"
 #include "AssetGen_ParticleGenerator.h"
+#include "AssetGen_SheetGenerator.h"
 #include "AssetGen_SoundGenerator.h"
 #include "AssetGen_TileMapGenerator.h"
 #include "Core_Core.h"
@@ -29,6 +31,8 @@ constexpr GeneratorEntry Generators[] = {
     {"sound effects", &AssetGen::GenerateSoundEffects},
     {"particle textures", &AssetGen::GenerateParticleTextures},
     {"sprite sheets", &AssetGen::GenerateAnimationSheets},
+    {"the levels' sprite sheets", &AssetGen::GenerateSpriteSheets},
+    {"the form picture", &AssetGen::GenerateFormPicture},
     {"the tile-map fixtures", &AssetGen::GenerateTileMapFixtures},
 };
 

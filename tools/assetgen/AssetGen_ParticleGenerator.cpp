@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AssetGen_ActorArt.h"
 #include "MyGame_ParticleTextures.h"
 #include "OS_Image.h"
 
@@ -44,31 +45,27 @@ Rgba Paint(ParticleLook look, float x, float y, float w, float h) {
     case ParticleLook::Puff:
       return {1.0f, 1.0f, 1.0f, fade * fade * (3.0f - 2.0f * fade)};
     case ParticleLook::Pixel:
-      // Opaque in the middle, half-covered along the sides, clear corners.
-      return {1.0f, 1.0f, 1.0f, Edge(std::hypot(cx, cy) - radius * 0.75f, 0.5f)};
+      // Too small for an edge: one solid dot.
+      return {1.0f, 1.0f, 1.0f, 1.0f};
     case ParticleLook::Spark: {
-      const float ax = std::fabs(cx) / radius;
-      const float ay = std::fabs(cy) / radius;
-      const float rays = std::max(std::max(0.0f, 1.0f - ax) * std::max(0.0f, 1.0f - 8.0f * ay),
-                                  std::max(0.0f, 1.0f - ay) * std::max(0.0f, 1.0f - 8.0f * ax));
-      const float core = fade * fade * fade;
-      return {1.0f, 0.85f, 0.45f, std::min(1.0f, rays + 2.0f * core)};
+      // A streak along x: hot in the middle, fading to both ends and sides.
+      const float along = std::max(0.0f, 1.0f - std::fabs(cx) / (w * 0.5f - 1.0f));
+      const float across = std::max(0.0f, 1.0f - std::fabs(cy) / (h * 0.5f));
+      return {1.0f, 0.85f, 0.45f, std::min(1.0f, 1.6f * along * across)};
     }
     case ParticleLook::ShellTrail:
-      return {0.6f, 0.9f, 1.0f, fade * fade * (0.6f + 0.4f * fade)};
-    case ParticleLook::Pusher: {
-      // A head above a rounded body: the pusher's outline, blurred.
-      const float head = std::hypot(cx, y - h * 0.26f) - w * 0.14f;
-      const float body = RoundedBox(cx, y - h * 0.64f, w * 0.2f, h * 0.24f, w * 0.1f);
-      return {0.85f, 0.9f, 1.0f, 0.8f * Edge(std::min(head, body), 3.0f)};
-    }
+      return {0.6f, 0.9f, 1.0f, fade * fade * (3.0f - 2.0f * fade)};
+    case ParticleLook::Pusher:
+      // Painted whole by the figure's own painter.
+      return {0.0f, 0.0f, 0.0f, 0.0f};
     case ParticleLook::Box: {
-      const float box = RoundedBox(cx, cy, w * 0.38f, h * 0.38f, w * 0.06f);
+      const float box = RoundedBox(cx, cy, w * 0.44f, h * 0.44f, w * 0.08f);
       const float rim = std::fabs(box + 3.0f) < 2.0f ? 0.25f : 0.0f;
       return {1.0f, 0.95f, 0.85f, (0.6f + rim) * Edge(box, 3.0f)};
     }
     case ParticleLook::Platform: {
-      const float bar = RoundedBox(cx, cy, w * 0.45f, h * 0.28f, h * 0.2f);
+      // The plank or platform fills its picture but for a soft rim.
+      const float bar = RoundedBox(cx, cy, w * 0.5f - 2.0f, h * 0.5f - 2.0f, std::min(w, h) * 0.2f);
       return {0.9f, 0.95f, 1.0f, 0.7f * Edge(bar, 3.0f)};
     }
   }
@@ -76,6 +73,11 @@ Rgba Paint(ParticleLook look, float x, float y, float w, float h) {
 }
 
 OS::Bitmap PaintTexture(const GameAssets::ParticleTexture& texture) {
+  if (texture.look == ParticleLook::Pusher) {
+    Canvas canvas(texture.width, texture.height);
+    PaintFigureSilhouette(canvas);
+    return canvas.ToBitmap();
+  }
   OS::Bitmap image;
   image.width = texture.width;
   image.height = texture.height;

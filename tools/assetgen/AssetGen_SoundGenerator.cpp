@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetGen_SoundLevelRows.h"
 #include "AssetGen_SoundSynth.h"
 #include "AssetGen_SoundTable.h"
 #include "OS_Path.h"
@@ -39,10 +40,18 @@ bool GenerateTestSounds(const Context& context) {
 }
 
 bool GenerateSoundEffects(const Context& context) {
+  bool voiced = true;
+  ForEachLevelRow([&](const Content::LayerRow& row) {
+    if (row.sound && !LevelSoundVoiceOf(row.sound->file)) {
+      std::fprintf(stderr, "assetgen: no voice for the level sound \"%s\"\n", row.sound->file);
+      voiced = false;
+    }
+  });
+  if (!voiced) return false;
   std::vector<std::uint8_t> bytes;
-  for (const GameAssets::SoundEffect& effect : GameAssets::SoundEffects) {
-    SynthesiseSoundEffect(effect, bytes);
-    if (!WriteSoundFile(context, std::string(GameAssets::SoundEffectFolder) + effect.subPath, bytes)) return false;
+  for (const SoundFile& file : GameSoundFiles()) {
+    SynthesiseGameSound(file, bytes);
+    if (!WriteSoundFile(context, file.enginePath, bytes)) return false;
   }
   return true;
 }

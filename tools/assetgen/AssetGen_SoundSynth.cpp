@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "AssetGen_SoundVoices.h"
+
 namespace AssetGen {
 namespace {
 
@@ -24,7 +26,9 @@ void PutU32(Bytes& out, std::uint32_t value) {
   PutU16(out, value >> 16);
 }
 
-void PutId(Bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(Bytes& out, const char* id) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(id[i]));
+}
 
 void PutChunk(Bytes& out, const char* id, const Bytes& body, std::uint32_t claimedSize) {
   PutId(out, id);
@@ -205,76 +209,6 @@ bool Ogg(const TestSound& sound, std::uint32_t dataBytes, Bytes& out) {
   return true;
 }
 
-// ---- The game's sound effects ----
-
-constexpr int EffectRate = 22050;
-
-// The fraction of the way through a sound at which its sample lies, and an
-// envelope that rises over 5 ms (no click at the start) and dies away.
-double Envelope(double t, double seconds) {
-  const double attack = std::min(1.0, t / 0.005);
-  return attack * std::pow(1.0 - t / seconds, 2.0);
-}
-
-// The sample of `look` at time t seconds; `noise` is the low-passed noise
-// of the previous sample and is carried to the next.
-double EffectSample(const GameAssets::SoundEffect& effect, double t, double& phase, double& noise,
-                    std::uint32_t& seed) {
-  using GameAssets::SoundLook;
-  const double progress = t / effect.seconds;
-  double frequency = effect.pitch;
-  if (effect.look == SoundLook::RisingSweep) frequency *= 1.0 + progress;
-  if (effect.look == SoundLook::FallingSweep) frequency *= 1.0 - 0.5 * progress;
-  phase += 2.0 * Pi * frequency / EffectRate;
-  switch (effect.look) {
-    case SoundLook::Noise: {
-      // The engine's own generator, so every run writes the same bytes.
-      seed = seed * 214013u + 2531011u;
-      const double white = static_cast<double>((seed >> 16) & 0x7FFF) / 16383.5 - 1.0;
-      const double smoothing = std::min(1.0, 8.0 * effect.pitch / EffectRate);
-      noise += smoothing * (white - noise);
-      return 3.0 * noise;
-    }
-    case SoundLook::Buzz: {
-      const double square = std::sin(phase) >= 0.0 ? 0.6 : -0.6;
-      return square * (0.7 + 0.3 * std::sin(2.0 * Pi * 9.0 * t));
-    }
-    case SoundLook::Ticks: {
-      const double interval = 100.0 / effect.pitch;
-      const double sinceTick = std::fmod(t, interval);
-      return sinceTick < 0.006 ? std::sin(phase) * (1.0 - sinceTick / 0.006) : 0.0;
-    }
-    case SoundLook::Music: {
-      // Root, minor third, fifth and octave, an eighth of a second each.
-      constexpr double Steps[] = {1.0, 1.189207, 1.498307, 2.0};
-      const int note = static_cast<int>(t * 8.0) % 4;
-      const double inNote = std::fmod(t * 8.0, 1.0);
-      const double root = std::sin(2.0 * Pi * effect.pitch * 0.5 * t);
-      return 0.5 * std::sin(2.0 * Pi * effect.pitch * Steps[note] * t) * (1.0 - 0.6 * inNote) + 0.25 * root;
-    }
-    default:
-      return std::sin(phase);
-  }
-}
-
-Bytes EffectPcm(const GameAssets::SoundEffect& effect) {
-  const std::uint32_t frames = static_cast<std::uint32_t>(effect.seconds * EffectRate);
-  Bytes pcm;
-  pcm.reserve(frames * 2);
-  double phase = 0.0;
-  double noise = 0.0;
-  std::uint32_t seed = 1;
-  const bool looped = effect.look == GameAssets::SoundLook::Music;
-  for (std::uint32_t frame = 0; frame < frames; ++frame) {
-    const double t = static_cast<double>(frame) / EffectRate;
-    // Music loops, so it keeps its level to the end; effects die away.
-    const double level = looped ? std::min(1.0, t / 0.005) : Envelope(t, effect.seconds);
-    const double v = std::clamp(Amplitude * level * EffectSample(effect, t, phase, noise, seed), -1.0, 1.0);
-    PutU16(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(32767.0 * v))));
-  }
-  return pcm;
-}
-
 }  // namespace
 
 bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& bytes, std::uint32_t maxDataBytes) {
@@ -288,9 +222,16 @@ bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& byte
   return Ogg(sound, dataBytes, bytes);
 }
 
-void SynthesiseSoundEffect(const GameAssets::SoundEffect& effect, std::vector<std::uint8_t>& bytes) {
-  TestSound layout{effect.name, SoundContainer::Wav, WavLayout::Plain16, 1, EffectRate, 16, 0, 0, {}, 0, 0};
-  bytes = Wav(layout, EffectPcm(effect));
+void SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes) {
+  // The noise of each file is its own, and the same on every run.
+  std::uint32_t seed = 2166136261u;
+  for (const char c : file.enginePath) seed = (seed ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  const std::vector<std::int16_t> samples = VoiceSamples(file.look, file.pitch, file.seconds, seed);
+  Bytes pcm;
+  pcm.reserve(2 * samples.size());
+  for (const std::int16_t sample : samples) PutU16(pcm, static_cast<std::uint16_t>(sample));
+  const TestSound layout{"", SoundContainer::Wav, WavLayout::Plain16, 1, SoundRate, 16, 0, 0, {}, 0, 0};
+  bytes = Wav(layout, pcm);
 }
 
 }  // namespace AssetGen

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AssetGen_SoundTable.h"
-#include "MyGame_SoundEffects.h"
+#include "AssetGen_SoundFiles.h"
 
 namespace AssetGen {
 
@@ -14,9 +14,9 @@ namespace AssetGen {
 // seeds. False when the encoder refuses.
 bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& bytes, std::uint32_t maxDataBytes = 0);
 
-// The whole WAV file of one of the game's sound effects: mono, 16 bits,
-// 22050 Hz, voiced by the row's look, pitch and length; the same bytes on
-// every run.
-void SynthesiseSoundEffect(const GameAssets::SoundEffect& effect, std::vector<std::uint8_t>& bytes);
+// The whole WAV file of one of the game's sounds, written field by field:
+// PCM, mono, 16 bits, 22050 Hz, voiced by the file's look, pitch and length;
+// the same bytes on every run.
+void SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes);
 
 }  // namespace AssetGen

@@ -69,7 +69,7 @@ template <typename Kind>
 Kind& CheckFamily(lua_State* L, int index, const char* family) {
   const Lua::ScriptClass* scriptClass = Lua::ClassOf(L, index);
   Kind* found = nullptr;
-  if (scriptClass && scriptClass->holds == Lua::Holds::Object) {
+  if (scriptClass && Lua::HoldsObject(*scriptClass)) {
     auto* object = *static_cast<Core::Object**>(lua_touserdata(L, index));
     found = dynamic_cast<Kind*>(object);
   }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+
+#include "Core_String.h"
+#include "Lua_Values.h"
+
+// How every folder's script tables read their arguments and push their
+// results: numbers and strings are checked (Lua's argument error otherwise),
+// arguments count from 1, each pusher answers the values it pushed.
+namespace ScriptArgs {
+
+inline bool HasArguments(lua_State* L, int count) { return lua_gettop(L) >= count; }
+inline float ToFloat(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
+inline std::int32_t ToInt(lua_State* L, int index) { return static_cast<std::int32_t>(Lua::CheckTruncated(L, index)); }
+inline Core::String ToString(lua_State* L, int index) {
+  std::size_t length = 0;
+  const char* text = luaL_checklstring(L, index, &length);
+  return Core::String(std::string(text, length).c_str());
+}
+
+// An index or count read from a script: false (nothing to do) for NaN and
+// the infinities, which no truncation makes a meaningful position.
+inline bool ToIndex(lua_State* L, int index, std::int64_t& out) {
+  const double value = luaL_checknumber(L, index);
+  if (!std::isfinite(value)) return false;
+  out = Lua::CheckTruncated(L, index);
+  return true;
+}
+
+inline int PushNumber(lua_State* L, double value) {
+  lua_pushnumber(L, value);
+  return 1;
+}
+inline int PushBool(lua_State* L, bool value) {
+  lua_pushboolean(L, value ? 1 : 0);
+  return 1;
+}
+inline int PushString(lua_State* L, const Core::String& text) {
+  lua_pushstring(L, text.c_str());
+  return 1;
+}
+
+}  // namespace ScriptArgs

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HeadlessTest.h"
+#include "MyGame_LevelTables.h"
+#include "MyGame_MyLevelFactory.h"
+#include "MyGame_CollectClass.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_PusherClass.h"
+#include "OS_Path.h"
+#include "RouteRunner.h"
+#include "StaticGeometry.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
+
+namespace {
+
+// Levels whose "layer1" places a pusher, with where it starts.
+struct Start {
+  std::string level;
+  std::uint32_t index;
+  float x, y;
+};
+
+std::vector<Start> PusherStarts() {
+  std::vector<Start> starts;
+  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
+    const Content::LayerTable* table = Content::LevelLayers[index][1];
+    if (!table) continue;
+    // A level whose rows came before its geometry waits for its file.
+    std::string error;
+    const std::optional<StaticGeometry::File> file = StaticGeometry::Read(
+        OS::ExecutableFolder() + "/Resources/Layers Collisions/level" + std::to_string(index) + "_layer1.txt", &error);
+    if (!file || file->segments.empty()) {
+      std::printf("no geometry yet: %s\n", MyLevelFactory::LevelName(index));
+      continue;
+    }
+    for (int i = 0; i < table->count; ++i) {
+      const Content::SpriteRow* sprite = table->rows[i].sprite;
+      if (sprite && std::string(sprite->name) == "pusher" && sprite->spriteClass == Content::SpriteClass::Pusher) {
+        starts.push_back({MyLevelFactory::LevelName(index), index, sprite->x, sprite->y});
+      }
+    }
+  }
+  return starts;
+}
+
+// The play levels in the order finishing each asks for the next; the last
+// asks for "LevelSelect".
+constexpr const char* PlayOrder[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6",
+                                     "Level_7", "Level_8", "Level_9", "Level_10", "LevelSelect"};
+
+const char* NextLevel(const std::string& level) {
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (level == PlayOrder[i]) return PlayOrder[i + 1];
+  }
+  return "";
+}
+
+// Where the pusher comes to rest: 64 above the floor under its start, but
+// "Level_5"'s drops from its start onto the switch top at y 123.
+float RestY(const Start& start) { return start.level == "Level_5" ? 123.0f + 64.0f : start.y; }
+
+std::filesystem::path RoutePath(const std::string& level) {
+  return std::filesystem::path(ZEPT_ROUTES_DIR) / (level + ".route");
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += " " + name;
+  return text;
+}
+
+std::filesystem::path Documents(const std::string& tag) {
+  return std::filesystem::path(::testing::TempDir()) / ("zept routes " + tag);
+}
+
+class RouteTest : public HeadlessTest {};
+
+// Where the objects that nothing should move stand: photos, corners.
+struct Placed {
+  const Vantrel::GameObject* object;
+  float x, y;
+};
+
+std::vector<Placed> Corners() {
+  std::vector<Placed> placed;
+  Vantrel::Layer::GameObjectList corners;
+  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
+  if (const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr) {
+    level->GetGameObjectsByName(Core::String("corner"), corners);
+  }
+  for (const Vantrel::GameObject* corner : corners) placed.push_back({corner, corner->GetPositionX(), corner->GetPositionY()});
+  return placed;
+}
+
+// Each level with a pusher and its geometry, left alone for 300 frames: the
+// pusher rests on its start floor, the box comes to rest without being put
+// back, and the statics disturb no photo or corner. Levels whose geometry is
+// still to come are named and join the table when their file does.
+TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
+  std::vector<std::string> waiting;
+  int checked = 0;
+  for (const Start& start : PusherStarts()) {
+    if (!StaticGeometry::HasShapes(start.index, 1)) {
+      waiting.push_back(start.level);
+      continue;
+    }
+    SCOPED_TRACE(start.level);
+    Route::Runner runner(Documents("idle"));
+    runner.Enter(start.level);
+    // Photos keep their places: nothing of the statics touches them. They
+    // bob between two heights of their own.
+    const auto* photo = Vantrel::FindObjectByName<Vantrel::Sprite>("photo");
+    const float photoX = photo ? photo->GetPositionX() : 0.0f, photoY = photo ? photo->GetPositionY() : 0.0f;
+    const std::vector<Placed> corners = Corners();
+    // A box put back jumps further in a frame than any fall or push carries it.
+    constexpr float ResetJump = 60.0f;
+    const auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
+    float boxX = box ? box->GetPositionX() : 0.0f, boxY = box ? box->GetPositionY() : 0.0f, boxYBefore = boxY;
+    float before = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+      runner.Idle(1);
+      if (frame == 269) {
+        const PusherClass* pusher = Route::FindPusher();
+        ASSERT_NE(pusher, nullptr);
+        before = pusher->GetPositionY();
+        boxYBefore = box ? box->GetPositionY() : 0.0f;
+      }
+      if (!box) continue;
+      EXPECT_LT(std::hypot(box->GetPositionX() - boxX, box->GetPositionY() - boxY), ResetJump)
+          << "box1 put back at frame " << frame;
+      boxX = box->GetPositionX();
+      boxY = box->GetPositionY();
+    }
+    const PusherClass* pusher = Route::FindPusher();
+    ASSERT_NE(pusher, nullptr);
+    EXPECT_EQ(runner.LevelName(), start.level);
+    EXPECT_FALSE(pusher->IsDying());
+    EXPECT_EQ(pusher->inAir, 0);
+    EXPECT_NEAR(pusher->GetPositionY(), RestY(start), 2.0f);
+    EXPECT_LT(std::fabs(pusher->GetPositionY() - before), 1.0f);
+    if (box) {
+      EXPECT_LT(std::fabs(box->GetPositionY() - boxYBefore), 1.0f) << "box1 is still moving";
+    }
+    for (const Placed& corner : corners) {
+      EXPECT_LT(std::hypot(corner.object->GetPositionX() - corner.x, corner.object->GetPositionY() - corner.y), 2.0f)
+          << "a corner at (" << corner.x << ", " << corner.y << ") moved";
+    }
+    if (photo) {
+      const auto* bobbing = Vantrel::FindObjectByName<CollectClass>("photo");
+      ASSERT_NE(bobbing, nullptr);
+      EXPECT_LT(std::fabs(bobbing->GetPositionX() - photoX), 2.0f);
+      EXPECT_GE(bobbing->GetPositionY(), std::fmin(bobbing->lowY, bobbing->baseY) - 2.0f);
+      EXPECT_LE(bobbing->GetPositionY(), std::fmax(bobbing->lowY, bobbing->baseY) + 2.0f);
+      EXPECT_LT(std::fabs(bobbing->baseY - photoY), 2.0f);
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Listed(waiting).c_str());
+}
+
+// Every route kept beside this test finishes its level as a player would.
+TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
+  int played = 0;
+  for (const Start& start : PusherStarts()) {
+    if (Route::PlayIndex(start.level) < 0) continue;
+    const std::filesystem::path path = RoutePath(start.level);
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    std::string error;
+    const auto events = Route::ReadFile(path.string(), &error);
+    ASSERT_TRUE(events) << error;
+    std::vector<std::uint64_t> firstHashes;
+    for (int run = 0; run < 2; ++run) {
+      Route::Runner runner(Documents("play"));
+      const Route::Outcome outcome = runner.Play(start.level, *events);
+      EXPECT_EQ(outcome.deaths, 0);
+      ASSERT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
+      ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+      // The next level is current within 3 s of the touch.
+      EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 180);
+      EXPECT_EQ(outcome.endLevel, NextLevel(start.level));
+      EXPECT_TRUE(outcome.photo);
+      EXPECT_TRUE(outcome.completed);
+      if (run == 0) firstHashes = outcome.hashes;
+      else EXPECT_EQ(outcome.hashes, firstHashes);
+    }
+    ++played;
+  }
+  EXPECT_GT(played, 0);
+}
+
+// The intro's route throws the box with a shell: the juggle count shows 1
+// while it flies and 0 once it lands on the floor again.
+TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
+  std::string error;
+  const auto events = Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / "Intro.route").string(), &error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::uint64_t> firstHashes;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Route::Runner runner(Documents("intro"));
+    // The count as the run goes, each change once.
+    std::vector<std::string> counts;
+    const Route::Outcome outcome = runner.Play("Intro", *events, [&counts](const Route::Pose&) {
+      const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
+      const std::string count = text ? text->GetText().c_str() : "(none)";
+      if (counts.empty() || counts.back() != count) counts.push_back(count);
+    });
+    EXPECT_EQ(outcome.endLevel, "Intro");
+    EXPECT_EQ(outcome.deaths, 0);
+    const auto one = std::find(counts.begin(), counts.end(), "1");
+    ASSERT_NE(one, counts.end()) << "the box was never juggled";
+    EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
+    if (run == 0) firstHashes = outcome.hashes;
+    else EXPECT_EQ(outcome.hashes, firstHashes);
+  }
+}
+
+// The ten play routes, one after another in one game from a fresh progress
+// record: each level's finish brings on the next, and with every level and
+// photo done the game turns from level select to the alternative ending.
+// Until every route exists the chain names the ones still to come. (Routes
+// are authored from a fresh entry into their level; one entered by finishing
+// the level before may start in another state.)
+TEST_F(RouteTest, TheTenPlayRoutesInOneGameEndInTheAlternativeEnding) {
+  std::vector<std::string> missing;
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (!std::filesystem::exists(RoutePath(PlayOrder[i]))) missing.push_back(PlayOrder[i]);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "routes still to come for:" << Listed(missing);
+  Route::Runner runner(Documents("chain"));
+  runner.Enter(PlayOrder[0]);
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    const std::string level = PlayOrder[i];
+    SCOPED_TRACE(level);
+    std::string error;
+    const auto events = Route::ReadFile(RoutePath(level).string(), &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(runner.LevelName(), level);
+    const Route::Outcome outcome = runner.PlayCurrent(*events);
+    EXPECT_EQ(outcome.deaths, 0);
+    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+    EXPECT_EQ(outcome.endLevel, PlayOrder[i + 1]);
+    EXPECT_TRUE(outcome.photo);
+    EXPECT_TRUE(outcome.completed);
+    // The next level's second frame, where a route's frame 0 begins.
+    runner.Idle(1);
+  }
+  // Level select asks for the ending as its first frame runs.
+  for (int frame = 0; frame < 10 && runner.LevelName() != "AltEnd"; ++frame) runner.Idle(1);
+  EXPECT_EQ(runner.LevelName(), "AltEnd");
+}
+
+TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {
+  std::string error;
+  const auto events = Route::Parse(
+      "# a comment line\n\n0 down D   # walk\n12 up D\n12 point -100.5 40\n13 click right\n20 down W\n", &error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 5u);
+  EXPECT_EQ((*events)[1].frame, 12);
+  EXPECT_EQ((*events)[2].kind, Route::Event::Kind::Point);
+  EXPECT_EQ((*events)[2].x, -100.5f);
+  EXPECT_EQ((*events)[3].kind, Route::Event::Kind::Click);
+  for (const char* bad : {"x down D", "5 hop D", "5 down", "5 down DD", "5 click side", "5 point 1", "9 up D\n5 up D",
+                          "-1 up D", "5 down D extra"}) {
+    EXPECT_FALSE(Route::Parse(bad, &error)) << bad;
+  }
+}
+
+}  // namespace

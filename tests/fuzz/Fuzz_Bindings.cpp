@@ -1,0 +1,239 @@
+// Script calls from outside: the bytes steer a fixed driver script that calls
+// methods, picked by name from each object's own table, with arguments of
+// every kind (numbers, NaN and the infinities, strings, point, colour and
+// size tables, nil, booleans, userdata of other classes, objects that have
+// gone) on the live objects of the saved-game pile: the game, its level,
+// layers, viewports, game objects, emitters, jukebox, HUD, forms and
+// controls, and whatever the calls hand back. The calls run in a script
+// under the script limits; afterwards the game runs on with both engines
+// whole, and restarts its level for the next input.
+
+#include <cstddef>
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "GameHarness.h"
+#include "Gui_Form.h"
+#include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
+#include "Lua_Dispatch.h"
+#include "Lua_ScriptEngine.h"
+#include "PileGame.h"
+#include "SavedGamePile.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Text.h"
+#include "Vantrel_Viewport.h"
+
+namespace {
+
+// One input byte at a time; the calls end with the bytes. A call's first
+// result joins the pool, so later calls reach what earlier ones returned.
+// Names that reach past the process (sockets, replays written to disk, the
+// display mode, the end of the game) are not called.
+constexpr const char* Driver = R"lua(
+local bytes, at = input, 0
+local function byte()
+  at = at + 1
+  return bytes:byte(at) or 0
+end
+local function pick(list) return list[byte() % #list + 1] end
+local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7}
+local strings = {"", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
+                 "..\\x", "/etc/passwd", "Resources\\Scripts\\x.lua", "C:\\x", "DefaultFont", "Arrow.png",
+                 "save", string.rep("n", 300), "OnStart", "Update"}
+local skipped = {Exit = true, NetworkStart = true, NetworkShutdown = true, HostNetworkGame = true,
+                 JoinNetworkGame = true, ToggleFullScreen = true, AutoToggleFullScreen = true,
+                 ReplayRecordingStart = true, ReplayRecordingStop = true, ReplayStart = true, ReplayStop = true}
+local function value()
+  local kind = byte() % 11
+  if kind == 0 then return nil
+  elseif kind == 1 then return pick(numbers)
+  elseif kind == 2 then return (byte() - 128) * 0.75
+  elseif kind == 3 then return pick(strings)
+  elseif kind == 4 then local p = CreatePoint() p.X, p.Y = pick(numbers), byte() return p
+  elseif kind == 5 then local c = CreateColor() c.R, c.G, c.B, c.A = byte() / 255, pick(numbers), 0, 1 return c
+  elseif kind == 6 then local s = CreateSize() s.Width, s.Height = byte(), pick(numbers) return s
+  elseif kind == 7 then return byte() % 2 == 0
+  elseif kind == 8 then return {}
+  else return pick(pool) end
+end
+while at < #bytes do
+  local target = pick(pool)
+  local names = MethodsOf(target)
+  if #names > 0 then
+    local name = pick(names)
+    local count = byte() % 5
+    local arguments = {}
+    for i = 1, count do arguments[i] = value() end
+    if not skipped[name] then
+      local ok, result = pcall(function() return target[name](target, unpack(arguments, 1, count)) end)
+      if ok and result ~= nil and #pool < 96 then pool[#pool + 1] = result end
+    end
+  end
+end
+)lua";
+
+Harness::GameHarness& Running() {
+  static Harness::GameHarness* harness = [] {
+    Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
+    auto* made = new Harness::GameHarness();
+    made->Start<Vantrel::Game>(new Fuzz::PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
+    made->Boot();
+    made->StepFrames(5);
+    return made;
+  }();
+  return *harness;
+}
+
+// The method names of the value's script class, as a list; empty for a value
+// of no class.
+int MethodsOf(lua_State* L) {
+  const Lua::ScriptClass* scriptClass = Lua::ClassOf(L, 1);
+  lua_newtable(L);
+  for (std::size_t i = 0; scriptClass && i < scriptClass->methodCount; ++i) {
+    lua_pushstring(L, scriptClass->methods[i].name);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+int PushMethodsOf(lua_State* L, void*) {
+  lua_pushcfunction(L, &MethodsOf);
+  return 1;
+}
+
+struct CallBytes {
+  const std::uint8_t* data;
+  std::size_t size;
+};
+int PushInput(lua_State* L, void* data) {
+  const auto* input = static_cast<const CallBytes*>(data);
+  lua_pushlstring(L, reinterpret_cast<const char*>(input->data), input->size);
+  return 1;
+}
+
+// Every object of the running pile a script can be handed, and one that has
+// gone; pushed as a list.
+struct Pool {
+  std::vector<Core::Object*> objects;
+  GUI::HUD* hud = nullptr;
+};
+int PushPool(lua_State* L, void* data) {
+  const auto* pool = static_cast<const Pool*>(data);
+  lua_newtable(L);
+  int n = 0;
+  for (Core::Object* object : pool->objects) {
+    if (object->VovoToLua(L) == 0) continue;
+    lua_rawseti(L, -2, ++n);
+  }
+  if (pool->hud && pool->hud->VovoToLua(L) != 0) lua_rawseti(L, -2, ++n);
+  return 1;
+}
+
+Pool Gather(Vantrel::Game& game, std::vector<Core::SmartPtr<Core::Object>>& kept) {
+  Pool pool;
+  pool.hud = &game.GetHUD();
+  pool.objects.push_back(&game);
+  Vantrel::Level* level = game.GetCurrentLevel();
+  if (!level) Fuzz::Fail("no level runs");
+  pool.objects.push_back(level);
+  for (std::uint32_t i = 0; i < level->GetLayersCount(); ++i) pool.objects.push_back(level->GetLayer(i));
+  for (std::uint32_t i = 0; i < level->GetViewportsCount(); ++i) pool.objects.push_back(level->GetViewport(i));
+  if (level->GetJukeBox()) pool.objects.push_back(level->GetJukeBox());
+  Vantrel::Layer::GameObjectList objects;
+  level->GetGameObjects(objects);
+  for (const auto& object : objects) {
+    pool.objects.push_back(object);
+    if (auto* system = dynamic_cast<Vantrel::ParticleSystem*>(&*object); system && system->GetEmitter()) {
+      pool.objects.push_back(system->GetEmitter());
+    }
+  }
+  for (const auto& form : game.GetHUD().GetForms()) {
+    pool.objects.push_back(form.Get());
+    for (int i = 0; i < form->GetControlsCount(); ++i) pool.objects.push_back(form->GetControl(i));
+  }
+  // A radio button of the script's own, and a text that goes before the calls begin.
+  Core::SmartPtr<GUI::RadioButton> radio(ENGINE_NEW GUI::RadioButton());
+  kept.emplace_back(radio.Get());
+  pool.objects.push_back(radio.Get());
+  pool.objects.push_back(ENGINE_NEW Vantrel::Text());
+  return pool;
+}
+
+// A script whose file cannot be read asks the game to quit, which the next
+// frame's pump takes and ends that frame with: such frames are stepped again.
+void StepFrames(Harness::GameHarness& harness, int count) {
+  for (int ran = 0, tries = 0; ran < count && tries < 2 * count; ++tries) ran += harness.StepFrame() ? 1 : 0;
+}
+
+void CheckEngines(Vantrel::Game& game) {
+  std::string reason;
+  if (!game.GetPhysicsEngine()->Validate(&reason)) Fuzz::Fail(("physics engine broken: " + reason).c_str());
+  Collision2D::CollisionEngine& collision = *game.GetCollisionEngine();
+  for (std::int32_t k = 0; k < collision.GetLayerCount(); ++k) {
+    if (!collision.GetLayer(static_cast<std::uint8_t>(k))->Validate(&reason)) {
+      Fuzz::Fail(("collision layer broken: " + reason).c_str());
+    }
+  }
+}
+
+Fuzz::Seed Calls(const std::string& name, const std::vector<std::uint8_t>& bytes) { return {name, bytes}; }
+
+Fuzz::Seeds MakeSeeds() {
+  std::vector<std::uint8_t> sweep;
+  for (int target = 0; target < 40; ++target) {
+    for (int method = 0; method < 12; ++method) {
+      sweep.insert(sweep.end(), {static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(method * 13), 2, 1,
+                                 static_cast<std::uint8_t>(method), 9, static_cast<std::uint8_t>(target + 1)});
+    }
+  }
+  return {
+      Calls("sweep", sweep),
+      Calls("nan", {1, 3, 3, 1, 0, 1, 0, 2, 5, 4, 1, 1, 0, 1, 2}),
+      Calls("objects", {9, 1, 4, 9, 3, 9, 5, 10, 7, 10, 0, 0, 2, 9, 8, 9, 1}),
+      Calls("tables", {2, 7, 2, 4, 3, 4, 5, 6, 1, 6, 9, 1, 2, 5, 2, 4}),
+  };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::Start(argc, argv, &MakeSeeds);
+  Running();
+  Fuzz::WriteScratch("driver.lua", reinterpret_cast<const std::uint8_t*>(Driver), std::char_traits<char>::length(Driver));
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Harness::GameHarness& harness = Running();
+  Vantrel::Game& game = harness.GetGame();
+  game.RestartLevel();
+  StepFrames(harness, 2);
+  harness.ClearReports();
+
+  std::vector<Core::SmartPtr<Core::Object>> kept;
+  Pool pool = Gather(game, kept);
+  // The text is made with no owner; pushed once, it goes, and the script
+  // holds only an emptied userdata.
+  Core::Object* gone = pool.objects.back();
+  LuaScript* script = CreateScript();
+  if (!script) Fuzz::Fail("no script from the game's state");
+  CallBytes input{data, size};
+  script->SetGlobal("pool", &PushPool, &pool);
+  { Core::SmartPtr<Core::Object> drop(gone); }
+  if (Lua::IsPushed(gone)) Fuzz::Fail("an object that went is still held by a userdata");
+  script->SetGlobal("input", &PushInput, &input);
+  script->SetGlobal("MethodsOf", &PushMethodsOf, nullptr);
+  script->Run((Fuzz::Scratch() / "driver.lua").string().c_str());
+  DestroyScript(script);
+
+  StepFrames(harness, 2);
+  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
+  CheckEngines(game);
+  return 0;
+}

@@ -1,0 +1,187 @@
+// The generated pictures as the game draws them on a real display under
+// Xvfb: read back from the back buffer before each frame is presented.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine_Main.h"
+#include "GeneratedArtTestSupport.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_MyLevelFactory.h"
+#include "PAL_Window.h"
+#include "ScopedEnvironment.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_Sprite.h"
+
+namespace {
+
+constexpr int Width = 800;
+constexpr int Height = 600;
+
+// The back buffer, RGBA, bottom row first.
+struct Frame {
+  std::vector<std::uint8_t> pixels;
+
+  void Read() {
+    pixels.assign(static_cast<std::size_t>(Width) * Height * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * Width + x) * 4]; }
+  bool IsMarker(int x, int y) const {
+    const std::uint8_t* p = At(x, y);
+    return p[0] == 255 && p[1] == 0 && p[2] == 255;
+  }
+  bool Differs(const Frame& other, int x, int y) const {
+    const std::uint8_t* a = At(x, y);
+    const std::uint8_t* b = other.At(x, y);
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+  }
+};
+
+class GeneratedArtOnADisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    environment.Set("HOME", home.string());
+    environment.Unset("XDG_CONFIG_HOME");
+    application = CreateGameApplication("");
+    game = dynamic_cast<MyGame*>(application.Get());
+    ASSERT_NE(game, nullptr);
+    // Nothing here waits for the clock, and the picture is the window's own.
+    game->LockFrameRate(false);
+    Pass();
+    game->SetFullScreen(false);
+    Pass();
+  }
+  void TearDown() override {
+    if (game) game->Shutdown();
+    game = nullptr;
+    application = nullptr;
+    std::filesystem::remove_all(home);
+  }
+
+  // One pass of the main loop; `look` sees the back buffer before it is shown.
+  template <typename Look>
+  void Pass(Look look) {
+    ASSERT_TRUE(PAL::PumpMessages());
+    application->BeginFrame();
+    application->Update();
+    look();
+    application->EndFrame();
+  }
+  void Pass() {
+    Pass([] {});
+  }
+
+  void Enter(const char* level) {
+    game->GoToLevel(Core::String(level));
+    Pass();
+    Pass();
+  }
+
+  // Every object of the level but those of `keep`'s name.
+  void HideAllBut(const char* keep) {
+    const Vantrel::Level* level = game->GetCurrentLevel();
+    for (std::uint32_t i = 0; level && i < level->GetLayersCount(); ++i) {
+      Vantrel::Layer::GameObjectList objects;
+      level->GetLayer(i)->GetGameObjects(objects);
+      for (Vantrel::GameObject* object : objects) {
+        if (object->GetName() != keep) object->SetVisible(false);
+      }
+    }
+  }
+
+  static void Hide(const char* name) {
+    if (auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String(name))) sprite->SetVisible(false);
+  }
+
+  ScopedEnvironment environment;
+  const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "zept art home";
+  Core::SmartPtr<Engine::Application> application;
+  MyGame* game = nullptr;
+};
+
+// Drawn with and without the figure, the pixels that change are the
+// figure's: they keep inside its collision outline (head line and foot
+// circle) with 3 pixels to spare, and its lowest row is the foot circle's
+// bottom.
+TEST_F(GeneratedArtOnADisplay, ThePusherStandsInsideItsOutlineOnItsFootCircle) {
+  Enter("Level_1");
+  Frame with;
+  Frame without;
+  auto* pusher = Vantrel::FindObjectByName<Vantrel::Sprite>("pusher");
+  const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(pusher, nullptr);
+  ASSERT_NE(camera, nullptr);
+  // Still, on its start floor, in its standing animation; alone in the
+  // picture, so that nothing else that moves changes a pixel.
+  for (int i = 0; i < 90; ++i) Pass();
+  ASSERT_EQ(pusher->GetCurrentAnimationIndex(), 0);
+  HideAllBut("pusher");
+  pusher->SetVisible(true);
+  Pass([&] { with.Read(); });
+  const int frame = pusher->GetCurrentFrameIndex();
+  HideAllBut("pusher");
+  pusher->SetVisible(false);
+  Pass([&] { without.Read(); });
+  pusher->SetVisible(true);
+
+  // The figure's outline in window pixels, y counted up.
+  ArtTest::Outline outline;
+  ASSERT_TRUE(ArtTest::ActorOutline(26, 0, frame, outline));
+  const float px = Width / 2.0f + pusher->GetPositionX() - camera->GetPositionX();
+  const float py = Height / 2.0f + pusher->GetPositionY() - camera->GetPositionY();
+  int lowest = Height;
+  int changed = 0;
+  for (int y = 0; y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) {
+      if (!with.Differs(without, x, y)) continue;
+      ++changed;
+      lowest = std::min(lowest, y);
+      const float wx = static_cast<float>(x) + 0.5f - px;
+      const float wy = static_cast<float>(y) + 0.5f - py;
+      EXPECT_TRUE(wx >= outline.left - 3 && wx <= outline.right + 3 && wy >= outline.bottom - 3 &&
+                  wy <= outline.top + 3)
+          << "figure pixel at " << wx << ", " << wy << " about the pusher";
+    }
+  }
+  ASSERT_GT(changed, 200);
+  EXPECT_NEAR(static_cast<float>(lowest) - py, outline.bottom, 2.0f);
+}
+
+// No level shows a cell beyond its sheet's frames in its first 120 frames.
+TEST_F(GeneratedArtOnADisplay, NoLevelShowsTheMarkerColour) {
+  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
+    const std::string level = MyLevelFactory::LevelName(index);
+    SCOPED_TRACE(level);
+    Enter(level.c_str());
+    int markers = 0;
+    Frame frame;
+    for (int i = 0; i < 120; ++i) {
+      Hide("fadeBlack");
+      Hide("loadScreen");
+      Pass([&] {
+        frame.Read();
+        for (int y = 0; y < Height; y += 2) {
+          for (int x = 0; x < Width; x += 2) markers += frame.IsMarker(x, y) ? 1 : 0;
+        }
+      });
+    }
+    EXPECT_EQ(markers, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The generated pictures against the tables the levels are built from:
+// every name there, spelled exactly, every sheet an exact grid whose cell
+// holds its actor's rectangles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GeneratedArtTestSupport.h"
+#include "Gui_Graphics.h"
+#include "MyGame_AnimationSheets.h"
+#include "MyGame_LevelTables.h"
+#include "MyGame_ParticleTextures.h"
+#include "MyGame_Resources.h"
+#include "OS_Image.h"
+#include "OS_Path.h"
+
+namespace {
+
+struct Use {
+  const Content::SpriteRow* row;
+  int animation;
+};
+
+struct Sheet {
+  const Content::Animation* animation;
+  std::vector<Use> uses;
+};
+
+// Every sheet the layer tables name, with the rows that show it.
+std::map<std::string, Sheet> TableSheets() {
+  std::map<std::string, Sheet> sheets;
+  for (const auto& level : Content::LevelLayers) {
+    for (const Content::LayerTable* table : level) {
+      if (!table) continue;
+      for (int r = 0; r < table->count; ++r) {
+        const Content::SpriteRow* row = table->rows[r].sprite;
+        if (!row) continue;
+        for (int a = 0; a < row->animationCount; ++a) {
+          Sheet& sheet = sheets[row->animations[a].name];
+          sheet.animation = &row->animations[a];
+          sheet.uses.push_back(Use{row, a});
+        }
+      }
+    }
+  }
+  return sheets;
+}
+
+std::set<std::string> TableParticleTextures() {
+  std::set<std::string> names;
+  for (const auto& level : Content::LevelLayers) {
+    for (const Content::LayerTable* table : level) {
+      if (!table) continue;
+      for (int r = 0; r < table->count; ++r) {
+        if (table->rows[r].particle) names.insert(table->rows[r].particle->texture);
+      }
+    }
+  }
+  return names;
+}
+
+std::string SheetPath(const std::string& name) {
+  return OS::NativePath(OS::ExecutableFolder() + GameAssets::AnimationFolder + name + ".png");
+}
+
+std::string ParticlePath(const std::string& name) {
+  return OS::NativePath(OS::ExecutableFolder() + GameAssets::ParticleTextureFolder + name);
+}
+
+std::string Recased(std::string name, int (*change)(int)) {
+  std::transform(name.begin(), name.end(), name.begin(), [change](unsigned char c) { return static_cast<char>(change(c)); });
+  return name;
+}
+
+// The actor's animation a sheet is: the one of its name, else the row's index.
+int ActorAnimation(int actor, const std::string& name, int rowAnimation) {
+  int index = 0;
+  for (const CollisionShapes::Animation& animation : CollisionShapes::GetActorTable(actor).animations) {
+    if (animation.name && name == animation.name) return index;
+    ++index;
+  }
+  return rowAnimation;
+}
+
+OS::Bitmap Decode(const std::string& path) {
+  OS::Bitmap image;
+  EXPECT_TRUE(OS::DecodeImage(path, image)) << path;
+  return image;
+}
+
+const std::uint8_t* Pixel(const OS::Bitmap& image, int x, int y) {
+  return &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+}
+
+bool IsMarker(const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255 && p[3] == 255; }
+
+// Sheets, particle textures, the play-time textures and the form picture are
+// where the engine opens them, under the tables' spellings; a name with its
+// case changed is not (the near-twins "Level1Bn" and "Level2BN", "fanLevel4"
+// and "fanlevel5" stay apart).
+TEST(GeneratedSheets, EveryNameTheTablesUseIsThereSpelledExactly) {
+  const std::map<std::string, Sheet> sheets = TableSheets();
+  ASSERT_FALSE(sheets.empty());
+  for (const auto& [name, sheet] : sheets) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::is_regular_file(SheetPath(name)));
+    for (const std::string& other : {Recased(name, ::toupper), Recased(name, ::tolower)}) {
+      if (sheets.count(other) == 0) {
+        EXPECT_FALSE(std::filesystem::exists(SheetPath(other))) << other;
+      }
+    }
+  }
+  std::set<std::string> listed;
+  for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) listed.insert(texture.fileName);
+  // The rows' textures and those the shell, the pusher and the detonation
+  // make while the level plays.
+  std::set<std::string> textures = TableParticleTextures();
+  textures.insert({"hingePlat_blur.png", "shell_air0001.png", "Particle_Texture.png"});
+  for (const std::string& name : textures) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(listed.count(name), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(ParticlePath(name)));
+    const std::string upper = Recased(name, ::toupper);
+    if (listed.count(upper) == 0) {
+      EXPECT_FALSE(std::filesystem::exists(ParticlePath(upper)));
+    }
+  }
+  const std::string form = GUI::GetFormsDirectory(Core::String(OS::ExecutableFolder())).ToStdString() +
+                           GameAssets::Resources::MyForm0Picture;
+  const OS::Bitmap picture = Decode(form);
+  EXPECT_EQ(picture.width, GameAssets::Resources::MyForm0Width);
+  EXPECT_EQ(picture.height, GameAssets::Resources::MyForm0Height);
+  EXPECT_FALSE(std::filesystem::exists(OS::NativePath(Recased(form, ::tolower))));
+}
+
+// The engine cuts a frame as the sheet's size divided by its grid: every
+// sheet is an exact multiple, its cell holds every well-formed rectangle of
+// every row's actor about the sprite's position, the cells past the frames
+// are the marker colour and no frame shows it.
+TEST(GeneratedSheets, EverySheetIsAnExactGridWhoseCellHoldsItsActorsRectangles) {
+  for (const auto& [name, sheet] : TableSheets()) {
+    SCOPED_TRACE(name);
+    const OS::Bitmap image = Decode(SheetPath(name));
+    if (image.width == 0) continue;
+    const Content::Animation& grid = *sheet.animation;
+    ASSERT_EQ(image.width % grid.columns, 0);
+    ASSERT_EQ(image.height % grid.rows, 0);
+    EXPECT_LE(std::max(image.width, image.height), 4096);
+    const int cellWidth = image.width / grid.columns;
+    const int cellHeight = image.height / grid.rows;
+    for (const Use& use : sheet.uses) {
+      const int animation = ActorAnimation(use.row->actor, name, use.animation);
+      for (int frame = 0; frame < grid.FrameCount(); ++frame) {
+        ArtTest::Outline box{};
+        if (!ArtTest::ActorFrameRectangle(use.row->actor, animation, frame, box)) continue;
+        EXPECT_LE(2.0f * std::max(std::fabs(box.left), std::fabs(box.right)), static_cast<float>(cellWidth))
+            << use.row->name << " frame " << frame;
+        EXPECT_LE(2.0f * std::max(std::fabs(box.top), std::fabs(box.bottom)), static_cast<float>(cellHeight))
+            << use.row->name << " frame " << frame;
+      }
+    }
+    for (int cell = 0; cell < grid.columns * grid.rows; ++cell) {
+      const bool beyond = cell >= grid.FrameCount();
+      int markers = 0;
+      for (int y = 0; y < cellHeight; ++y) {
+        for (int x = 0; x < cellWidth; ++x) {
+          markers += IsMarker(Pixel(image, (cell % grid.columns) * cellWidth + x, (cell / grid.columns) * cellHeight + y));
+        }
+      }
+      EXPECT_EQ(markers, beyond ? cellWidth * cellHeight : 0) << "cell " << cell;
+    }
+  }
+}
+
+float Luminance(const std::uint8_t* p) {
+  return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) * static_cast<float>(p[3]) / 255.0f;
+}
+
+// Pixels of the middle third (in height) of a rectangle that stand out from
+// the band's median brightness: the strokes of its words.
+int InkInCentreBand(const OS::Bitmap& image, int x0, int y0, int x1, int y1) {
+  const int top = y0 + (y1 - y0) / 3;
+  const int bottom = y1 - (y1 - y0) / 3;
+  std::vector<float> band;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = x0; x < x1; ++x) band.push_back(Luminance(Pixel(image, x, y)));
+  }
+  if (band.empty()) return 0;
+  std::vector<float> sorted = band;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  const float median = sorted[sorted.size() / 2];
+  return static_cast<int>(std::count_if(band.begin(), band.end(), [median](float l) { return std::fabs(l - median) > 80.0f; }));
+}
+
+// A button is a row of two one-frame sheets, the second its hover picture:
+// it differs from the first in at least a tenth of its pixels, and both
+// carry words across the middle of the button's rectangle.
+TEST(GeneratedSheets, EveryHoverPictureIsLitAndBothCarryTheirWords) {
+  int buttons = 0;
+  for (const auto& [name, sheet] : TableSheets()) {
+    for (const Use& use : sheet.uses) {
+      const Content::SpriteRow& row = *use.row;
+      if (use.animation != 1 || row.animationCount != 2) continue;
+      const std::string hover = row.animations[1].name;
+      if (Recased(hover, ::tolower).find("over") == std::string::npos) continue;
+      const std::string normal = row.animations[0].name;
+      SCOPED_TRACE(normal + " / " + hover);
+      ++buttons;
+      const OS::Bitmap a = Decode(SheetPath(normal));
+      const OS::Bitmap b = Decode(SheetPath(hover));
+      ASSERT_GT(a.width * b.width, 0);
+      // Both are centred on the sprite's position: compared over the area
+      // they share.
+      const int w = std::min(a.width, b.width);
+      const int h = std::min(a.height, b.height);
+      int differing = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* p = Pixel(a, x + (a.width - w) / 2, y + (a.height - h) / 2);
+          const std::uint8_t* q = Pixel(b, x + (b.width - w) / 2, y + (b.height - h) / 2);
+          differing += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) + std::abs(p[3] - q[3]) > 24;
+        }
+      }
+      EXPECT_GE(differing * 10, w * h);
+      for (int picture = 0; picture < 2; ++picture) {
+        const OS::Bitmap& image = picture == 0 ? a : b;
+        ArtTest::Outline box{};
+        ASSERT_TRUE(ArtTest::ActorFrameRectangle(row.actor, picture, 0, box));
+        const int cx = image.width / 2;
+        const int cy = image.height / 2;
+        EXPECT_GE(InkInCentreBand(image, cx + static_cast<int>(box.left), cy - static_cast<int>(box.top),
+                                  cx + static_cast<int>(box.right), cy - static_cast<int>(box.bottom)),
+                  10)
+            << (picture == 0 ? normal : hover);
+      }
+    }
+  }
+  EXPECT_GT(buttons, 10);
+}
+
+// A trail's quad is its texture's size: the pusher's and the box's trails
+// are the size of the pictures they follow.
+TEST(GeneratedSheets, TrailTexturesAreThePictureSizeOfWhatTheyFollow) {
+  using Content::SpriteClass;
+  const struct {
+    const char* prefix;
+    const char* sprite;
+    SpriteClass spriteClass;
+  } trails[] = {{"jump_blur", "pusher", SpriteClass::Pusher},
+                {"box_blur", "box1", SpriteClass::Sprite},
+                {"plat-blur", "chainPlat", SpriteClass::ChainPlatform},
+                {"hingePlat_blur", "hinge", SpriteClass::Hinge}};
+  const std::map<std::string, Sheet> sheets = TableSheets();
+  for (const auto& trail : trails) {
+    SCOPED_TRACE(trail.prefix);
+    const Content::Animation* followed = nullptr;
+    for (const auto& [name, sheet] : sheets) {
+      for (const Use& use : sheet.uses) {
+        if (use.animation == 0 && std::string(use.row->name) == trail.sprite &&
+            use.row->spriteClass == trail.spriteClass)
+          followed = sheet.animation;
+      }
+    }
+    // A level whose rows are not written yet has no such sprite to follow.
+    if (!followed) continue;
+    const OS::Bitmap sheet = Decode(SheetPath(followed->name));
+    for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) {
+      if (std::string(texture.fileName).rfind(trail.prefix, 0) != 0) continue;
+      EXPECT_EQ(texture.width, sheet.width / followed->columns) << texture.fileName;
+      EXPECT_EQ(texture.height, sheet.height / followed->rows) << texture.fileName;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MyGameTestSupport.h"
+#include "OS_Headless.h"
+#include "OS_Path.h"
+#include "Sound_Engine.h"
+#include "Vantrel_Sound.h"
+
+// "Level_10"'s HUD sound on OpenAL Soft's null driver: real sources, heard by
+// no one, so a source the level made would show.
+namespace {
+
+using MyGameTest::MyGameTestBase;
+
+class LateLevelsSoundTest : public MyGameTestBase {
+ protected:
+  void SetUp() override {
+    MyGameTestBase::SetUp();
+    OS::Headless::AllowAudioDevice(true);
+    // The typing sound's file, where the generated resources do not hold it
+    // yet: any short WAV serves, as nothing may ever play it.
+    const std::filesystem::path sounds = std::filesystem::path(OS::ExecutableFolder()) / "Resources" / "Sounds";
+    typing = sounds / "Laptop Keyboard short_2_0.wav";
+    if (!std::filesystem::exists(typing)) {
+      std::filesystem::copy_file(sounds / "test_blip.wav", typing);
+      staged = true;
+    }
+    Start(nullptr);
+    factory->gameContent = true;
+    harness->StepFrames(4);
+  }
+  void TearDown() override {
+    MyGameTestBase::TearDown();
+    if (staged) std::filesystem::remove(typing);
+  }
+
+  std::filesystem::path typing;
+  bool staged = false;
+};
+
+// Bound to its file from the build on, never played: no source in 600
+// frames, the title's typing included.
+TEST_F(LateLevelsSoundTest, Level10TypingSoundHoldsItsBufferAndNeverGetsASource) {
+  GoTo("Level_10");
+  ASSERT_TRUE(game->GetSoundEngine() && game->GetSoundEngine()->IsInitialized());
+  auto* sound = game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Sound>("levelTextSound");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(static_cast<bool>(sound->GetBuffer()));
+  EXPECT_TRUE(sound->GetLooping());
+  EXPECT_EQ(sound->GetMode(), Vantrel::Sound::ListenerRelative);
+  int framesWithSource = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    harness->StepFrame();
+    framesWithSource += static_cast<bool>(sound->GetSource());
+  }
+  EXPECT_EQ(framesWithSource, 0);
+  EXPECT_FALSE(sound->IsPlaying());
+  EXPECT_TRUE(static_cast<bool>(sound->GetBuffer()));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Plays a route file on the headless game for authoring: the pusher's pose
+// every ten frames, then the outcome; any further names are objects whose
+// positions are printed beside the pusher's.
+//   route_run <level name> <route file> [object name...]
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Core_Core.h"
+#include "OS_Backend.h"
+#include "OS_MessageBox.h"
+#include "RouteRunner.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Sprite.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: route_run <level name> <route file> [object name...]\n");
+    return 2;
+  }
+  std::string error;
+  const auto events = Route::ReadFile(argv[2], &error);
+  if (!events) {
+    std::fprintf(stderr, "route_run: %s\n", error.c_str());
+    return 2;
+  }
+  const std::filesystem::path documents =
+      std::filesystem::temp_directory_path() / ("route_run documents " + std::to_string(::getpid()));
+  // Headless, as the tests run the game; reports go to standard error.
+  OS::SelectBackend(OS::BackendKind::Headless);
+  OS::SetMessageBoxReporter(&OS::ReportToStandardError);
+  Core::CoreScope core;
+  const std::vector<std::string> watched(argv + 3, argv + argc);
+  Route::Outcome outcome;
+  {
+    Route::Runner runner(documents);
+    const auto began = std::chrono::steady_clock::now();
+    outcome = runner.Play(argv[1], *events, [&watched](const Route::Pose& pose) {
+      std::printf("frame %5d  x %8.2f  y %8.2f  vx %8.2f  vy %8.2f  %s", pose.frame, pose.x, pose.y, pose.vx,
+                  pose.vy, pose.inAir ? "air   " : "ground");
+      for (const std::string& name : watched) {
+        const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String(name.c_str()));
+        if (sprite) std::printf("  %s (%.1f, %.1f)", name.c_str(), sprite->GetPositionX(), sprite->GetPositionY());
+      }
+      std::printf("\n");
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("%d frames in %.3f s: %.0f simulated frames a second\n", outcome.frames, seconds,
+                outcome.frames / seconds);
+  }
+  std::printf("level %s -> %s after %d frames (changed at %d), exit touched at %d, deaths %d, photo %s, completed %s\n",
+              outcome.startLevel.c_str(), outcome.endLevel.c_str(), outcome.frames, outcome.changedAtFrame,
+              outcome.exitTouchFrame, outcome.deaths, outcome.photo ? "yes" : "no", outcome.completed ? "yes" : "no");
+  return outcome.changedAtFrame >= 0 && outcome.deaths == 0 ? 0 : 1;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+
+class MyGame;
+class PusherClass;
+
+// A scripted route: the inputs a player would give, frame by frame, played on
+// the whole game over the headless back end. One event a line: the frame
+// (counted from the level's first frame), then "down K" or "up K" for a
+// control letter (A, D, W), "point X Y" for a level point seen by "camera0" at
+// (0, 0), or "click left|right|middle" (down this frame, up the next); "#"
+// starts a comment.
+namespace Route {
+
+struct Event {
+  enum class Kind { Down, Up, Point, Click };
+  int frame = 0;
+  Kind kind = Kind::Down;
+  int key = 0;     // engine key code
+  int button = 0;  // Input::Mouse button
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+// The events in frame order (a line's order within one frame), or null with
+// the line and its fault in `error`.
+std::optional<std::vector<Event>> Parse(const std::string& text, std::string* error);
+std::optional<std::vector<Event>> ReadFile(const std::string& path, std::string* error);
+
+// Where the pusher is, every `PoseEvery` frames, for authoring.
+struct Pose {
+  int frame;
+  float x, y;
+  float vx, vy;
+  bool inAir;
+};
+
+struct Outcome {
+  std::string startLevel;
+  // The level current when the run stopped.
+  std::string endLevel;
+  // Frames run in the start level; and at which the level changed (-1: never).
+  int frames = 0;
+  int changedAtFrame = -1;
+  // Frame of the pusher's first touch of "exit" (-1: never).
+  int exitTouchFrame = -1;
+  int deaths = 0;
+  bool photo = false;
+  bool completed = false;
+  // The determinism hash of the run, taken every 60 frames.
+  std::vector<std::uint64_t> hashes;
+};
+
+// Plays routes on the game, each from a fresh progress record in a save
+// folder of its own, which goes with the runner.
+class Runner {
+ public:
+  // `documents`: a folder the runner may empty and own.
+  explicit Runner(std::filesystem::path documents);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  static constexpr int PoseEvery = 10;
+  // Frames allowed after the last event for the level to end.
+  static constexpr int Tail = 600;
+
+  // Enters `level` (from the game's start, as its first frame runs) and
+  // plays the events until the level changes, or `Tail` frames after the
+  // last event. `onPose` (may be empty) sees the pusher every PoseEvery frames.
+  Outcome Play(const std::string& level, const std::vector<Event>& events,
+               const std::function<void(const Pose&)>& onPose = nullptr);
+  // Plays the events on the level that is current, as Play does once it has
+  // entered it: a route run after another in one game, frames counted alike
+  // from the level's second frame, as Enter leaves it.
+  Outcome PlayCurrent(const std::vector<Event>& events, const std::function<void(const Pose&)>& onPose = nullptr);
+
+  // Enters `level` and runs `frames` frames without input.
+  void Enter(const std::string& level);
+  void Idle(int frames);
+
+  MyGame& Game() const { return *game; }
+  Harness::GameHarness& GetHarness() const { return *harness; }
+  std::string LevelName() const;
+
+ private:
+  void Boot();
+  void Apply(const Event& event);
+
+  std::filesystem::path documents;
+  std::unique_ptr<Harness::GameHarness> harness;
+  MyGame* game = nullptr;
+};
+
+// The level a play level's "index" in the game's arrays: 0 for "Level_1";
+// -1 for the other levels.
+int PlayIndex(const std::string& level);
+
+// The pusher of the current level, or null.
+PusherClass* FindPusher();
+
+}  // namespace Route

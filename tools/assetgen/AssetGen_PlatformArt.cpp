@@ -1,0 +1,91 @@
+#include "AssetGen_PlatformArt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "OS_Path.h"
+
+namespace AssetGen {
+namespace {
+
+std::string collisionFolder;
+
+// Reads one number and the single separator after it.
+bool NextNumber(std::istringstream& in, float& value) {
+  in >> std::ws;
+  if (!(in >> value)) return false;
+  if (in.peek() != EOF && !std::isspace(in.peek())) in.get();
+  return true;
+}
+
+// Floors stand on a slab this deep; walls and ceilings are filled this far
+// into their solid side.
+constexpr float SlabDepth = 14.0f;
+constexpr float WallDepth = 18.0f;
+
+}  // namespace
+
+void SetCollisionFolder(const std::string& folder) { collisionFolder = folder; }
+
+std::vector<StaticSegment> ReadStaticSegments(const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  std::string label;
+  int count = 0;
+  std::vector<StaticSegment> segments;
+  if (!(in >> label >> count)) return segments;
+  for (int i = 0; i < count; ++i) {
+    float v[6];
+    for (float& value : v) {
+      if (!NextNumber(in, value)) return segments;
+    }
+    segments.push_back(StaticSegment{v[0], v[1], v[2], v[3], static_cast<unsigned>(std::max(0.0f, v[5]))});
+  }
+  return segments;
+}
+
+bool IsPlatformSheet(const SheetSpec& sheet) {
+  std::string lower = sheet.name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("plat") != std::string::npos && sheet.cellWidth >= 800 && sheet.cellHeight >= 600 &&
+         !sheet.uses.empty();
+}
+
+void PaintPlatforms(Canvas& cell, const SheetSpec& sheet) {
+  const SheetUse& use = sheet.uses.front();
+  const std::string path = collisionFolder + "/level" + std::to_string(use.level) + "_layer1.txt";
+  std::ifstream file(OS::NativePath(path), std::ios::binary);
+  if (!file) return;
+  std::stringstream text;
+  text << file.rdbuf();
+  const float ox = static_cast<float>(cell.Width()) * 0.5f - use.x;
+  const float oy = static_cast<float>(cell.Height()) * 0.5f + use.y;
+  const std::vector<StaticSegment> segments = ReadStaticSegments(text.str());
+  // Walls first, so the floors' slabs lie over their joints.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const StaticSegment& s : segments) {
+      const bool floor = s.userId == 0;
+      if (floor != (pass == 1)) continue;
+      const float ax = ox + s.ax, ay = oy - s.ay, bx = ox + s.bx, by = oy - s.by;
+      const float length = std::hypot(bx - ax, by - ay);
+      if (length <= 0.0f) continue;
+      if (floor) {
+        cell.Polygon({ax, ay, bx, by, bx, by + SlabDepth, ax, ay + SlabDepth}, Rgb(96, 104, 118));
+        cell.Line(ax, ay + 1.0f, bx, by + 1.0f, 2.5f, Rgb(190, 200, 214));
+        cell.Line(ax, ay + SlabDepth - 1.0f, bx, by + SlabDepth - 1.0f, 2.0f, Rgb(50, 54, 64));
+        continue;
+      }
+      // The solid lies on the right of a to b in world units (y up), which
+      // on the picture (y down) is still its right: (-dy, dx) there.
+      const float nx = -(by - ay) / length * WallDepth;
+      const float ny = (bx - ax) / length * WallDepth;
+      cell.Polygon({ax, ay, bx, by, bx + nx, by + ny, ax + nx, ay + ny}, Rgb(70, 74, 86));
+      cell.Line(ax, ay, bx, by, 2.0f, Rgb(150, 158, 172));
+    }
+  }
+}
+
+}  // namespace AssetGen

@@ -1,0 +1,591 @@
+#include "AssetGen_SheetArt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "AssetGen_ActorArt.h"
+#include "AssetGen_PlatformArt.h"
+
+namespace AssetGen {
+namespace {
+
+constexpr float Pi = 3.14159265f;
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+bool Has(const std::string& lowerName, const char* part) { return lowerName.find(part) != std::string::npos; }
+
+// A small hash of the sheet's name, so that scenery differs between sheets
+// but is the same in every run.
+std::uint32_t NameSeed(const std::string& name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// The engine's own 15-bit generator, seeded per sheet.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : state(seed) {}
+  float Next() {
+    state = state * 214013u + 2531011u;
+    return static_cast<float>((state >> 16) & 0x7FFF) / 32767.0f;
+  }
+  float Between(float a, float b) { return a + (b - a) * Next(); }
+
+ private:
+  std::uint32_t state;
+};
+
+// The rectangle of the sheet's first use with one, in pixels of the cell;
+// the whole cell where no use gives one.
+struct PixelBox {
+  float x0, y0, x1, y1;
+  float Width() const { return x1 - x0; }
+  float Height() const { return y1 - y0; }
+  float CentreX() const { return (x0 + x1) * 0.5f; }
+  float CentreY() const { return (y0 + y1) * 0.5f; }
+};
+
+void PaintBorderBox(Canvas& cell, const PixelBox& box, float thickness, const Colour& colour) {
+  cell.Rect(box.x0, box.y0, box.x1, box.y0 + thickness, colour);
+  cell.Rect(box.x0, box.y1 - thickness, box.x1, box.y1, colour);
+  cell.Rect(box.x0, box.y0 + thickness, box.x0 + thickness, box.y1 - thickness, colour);
+  cell.Rect(box.x1 - thickness, box.y0 + thickness, box.x1, box.y1 - thickness, colour);
+}
+
+PixelBox UseBox(const Canvas& cell, const SheetSpec& sheet, int frame) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  for (const SheetUse& use : sheet.uses) {
+    FrameBox box{};
+    if (!ActorFrameBox(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), frame, box)) continue;
+    return PixelBox{cx + box.left, cy - box.top, cx + box.right, cy - box.bottom};
+  }
+  return PixelBox{0.0f, 0.0f, static_cast<float>(cell.Width()), static_cast<float>(cell.Height())};
+}
+
+bool IsFullScreen(const SheetSpec& sheet) { return sheet.cellWidth >= 800 && sheet.cellHeight >= 600; }
+
+// ---- words ----
+
+struct Words {
+  const char* sheet;
+  const char* text;
+};
+
+// What each panel and button says; its hover picture says the same.
+constexpr Words PanelWords[] = {
+    {"STARTbn", "START"},          {"creditsMain", "CREDITS"},     {"btnLS", "LEVEL SELECT"},
+    {"EXITBN", "EXIT"},            {"YES BUTTON", "YES"},          {"NOBN", "NO"},
+    {"Level1Bn", "LEVEL 1"},       {"Level2BN", "LEVEL 2"},        {"Level3BN", "LEVEL 3"},
+    {"Level4BN", "LEVEL 4"},       {"Level5BN", "LEVEL 5"},        {"Level6BN", "LEVEL 6"},
+    {"Level7BN", "LEVEL 7"},       {"Level8BN", "LEVEL 8"},        {"Level9BN", "LEVEL 9"},
+    {"level10BN", "LEVEL 10"},     {"LevelINTROBN", "INTRO"},      {"RESTART", "RESTART"},
+    {"LS", "LEVEL SELECT"},        {"returnToMain", "MAIN MENU"},  {"toggleCredits", "CREDITS"},
+    {"btnRG", "RESET"},            {"btnLSback", "BACK"},          {"escToPause", "ESC TO PAUSE"},
+};
+
+// Tutorial signs: words on a panel in the middle of a full-screen sheet.
+constexpr Words SignWords[] = {
+    {"InstructionsMove", "A / D TO MOVE, W TO JUMP"},
+    {"instructionsSHOOT", "CLICK TO SHOOT, RIGHT CLICK TO DETONATE"},
+    {"LEVEL1TEXT", "TEST CHAMBER"},
+};
+
+// The hover picture of a button is its normal name with one of these
+// endings (or this whole name), spelled as the tables spell it.
+struct HoverName {
+  const char* hover;
+  const char* normal;
+};
+constexpr HoverName HoverNames[] = {
+    {"STARTbnOVER", "STARTbn"},       {"creditsMainover", "creditsMain"}, {"btnLSover", "btnLS"},
+    {"EXITbnOVER", "EXITBN"},         {"YES MOUSEOVER", "YES BUTTON"},    {"NOBNOVER", "NOBN"},
+    {"Level1BNOVER", "Level1Bn"},     {"Level2BNOVER", "Level2BN"},       {"Level3BNOVER", "Level3BN"},
+    {"LevelBN4OVER", "Level4BN"},     {"Level5BNOVER", "Level5BN"},       {"Level6BNOVER", "Level6BN"},
+    {"Level7BNOVER", "Level7BN"},     {"Level8BNOVER", "Level8BN"},       {"Level9BNOVER", "Level9BN"},
+    {"level10BNOver", "level10BN"},   {"LevelINTROBNOVER", "LevelINTROBN"}, {"RESTARTOVER", "RESTART"},
+    {"LSOVER", "LS"},                 {"returnToMainOVER", "returnToMain"}, {"toggleCreditsOver", "toggleCredits"},
+    {"btnRGover", "btnRG"},           {"btnLSbackOver", "btnLSback"},
+};
+
+const char* WordsFor(const std::string& name, bool& hover) {
+  hover = false;
+  std::string normal = name;
+  for (const HoverName& entry : HoverNames) {
+    if (name == entry.hover) {
+      normal = entry.normal;
+      hover = true;
+    }
+  }
+  for (const Words& entry : PanelWords) {
+    if (normal == entry.sheet) return entry.text;
+  }
+  return nullptr;
+}
+
+// A button or panel: a steel plate over its rectangle with its words in the
+// middle. The hover picture is lit: a bright amber plate, dark words.
+void PaintButton(Canvas& cell, const PixelBox& box, const char* text, bool hover) {
+  const float radius = std::min(box.Height(), box.Width()) * 0.25f;
+  const Colour rim = hover ? Rgb(255, 236, 170) : Rgb(120, 140, 170);
+  const Colour top = hover ? Rgb(255, 200, 70) : Rgb(46, 58, 82);
+  const Colour bottom = hover ? Rgb(230, 140, 20) : Rgb(24, 30, 46);
+  cell.RoundRect(box.x0, box.y0, box.x1, box.y1, radius, rim);
+  const float inset = std::max(1.5f, std::min(box.Width(), box.Height()) * 0.08f);
+  Canvas plate(cell.Width(), cell.Height());
+  plate.VerticalGradient(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, top, bottom);
+  // The gradient is clipped to the rounded plate.
+  Canvas clip(cell.Width(), cell.Height());
+  clip.RoundRect(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, std::max(0.0f, radius - inset),
+                 Rgb(0, 0, 0));
+  for (int y = 0; y < plate.Height(); ++y) {
+    for (int x = 0; x < plate.Width(); ++x) {
+      Colour c = plate.At(x, y);
+      c.a *= clip.At(x, y).a;
+      plate.Set(x, y, c);
+    }
+  }
+  cell.Draw(plate, 0, 0);
+  const float height = box.Height() - 2.0f * inset;
+  const float size = Canvas::FitText(text, std::max(6.0f, height * 0.62f), box.Width() - 2.0f * inset - 4.0f);
+  cell.Text(text, box.CentreX(), box.CentreY(), size, hover ? Rgb(40, 20, 0) : Rgb(240, 246, 255));
+}
+
+// ---- scenery ----
+
+Colour LevelTint(const SheetSpec& sheet) {
+  static constexpr Colour Tints[] = {Rgb(52, 62, 80),  Rgb(64, 58, 52), Rgb(44, 66, 70), Rgb(70, 56, 70),
+                                     Rgb(58, 66, 48),  Rgb(72, 60, 44), Rgb(48, 52, 74), Rgb(66, 50, 50)};
+  const int level = sheet.uses.empty() ? 0 : sheet.uses.front().level;
+  return Tints[static_cast<std::size_t>(level) % std::size(Tints)];
+}
+
+// A wall of riveted panels behind a level: opaque, dark enough that the
+// objects in front read clearly.
+void PaintBackground(Canvas& cell, const SheetSpec& sheet) {
+  const float w = static_cast<float>(cell.Width());
+  const float h = static_cast<float>(cell.Height());
+  const Colour tint = LevelTint(sheet);
+  cell.VerticalGradient(0, 0, w, h, Scaled(tint, 1.15f), Scaled(tint, 0.55f));
+  const float panel = 100.0f;
+  for (float y = 0; y < h; y += panel * 0.75f) {
+    for (float x = 0; x < w; x += panel) {
+      cell.Rect(x, y, x + panel, y + 2.0f, Scaled(tint, 0.45f));
+      cell.Rect(x, y, x + 2.0f, y + panel * 0.75f, Scaled(tint, 0.45f));
+      cell.Circle(x + 8, y + 8, 2.2f, Scaled(tint, 1.6f));
+      cell.Circle(x + panel - 8, y + 8, 2.2f, Scaled(tint, 1.6f));
+    }
+  }
+}
+
+void PaintSky(Canvas& cell, const SheetSpec& sheet) {
+  const float w = static_cast<float>(cell.Width());
+  const float h = static_cast<float>(cell.Height());
+  cell.VerticalGradient(0, 0, w, h, Rgb(10, 14, 40), Rgb(70, 40, 80));
+  Random random(NameSeed(sheet.name));
+  for (int i = 0; i < 300; ++i) {
+    const float x = random.Between(0, w), y = random.Between(0, h * 0.8f);
+    cell.Circle(x, y, random.Between(0.6f, 1.6f), Rgb(255, 255, 230, random.Between(0.4f, 1.0f)));
+  }
+}
+
+// Sparse pipes, lamps and plates in front of the wall; the middle of the
+// screen stays mostly open so the play shows through.
+void PaintDecorations(Canvas& cell, const SheetSpec& sheet) {
+  const float w = static_cast<float>(cell.Width());
+  const float h = static_cast<float>(cell.Height());
+  Random random(NameSeed(sheet.name));
+  const Colour tint = LevelTint(sheet);
+  for (int i = 0; i < 6; ++i) {
+    const bool vertical = random.Next() < 0.5f;
+    const float at = vertical ? random.Between(20, w - 20) : random.Between(20, h * 0.3f);
+    const Colour pipe = Scaled(Mix(tint, Rgb(150, 150, 150), 0.5f), random.Between(0.8f, 1.2f));
+    if (vertical) {
+      const float y0 = random.Between(0, h * 0.3f);
+      cell.Rect(at - 5, y0, at + 5, y0 + random.Between(60, 160), pipe);
+    } else {
+      const float x0 = random.Between(0, w * 0.7f);
+      cell.Rect(x0, at - 5, x0 + random.Between(80, 220), at + 5, pipe);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const float x = random.Between(30, w - 30), y = random.Between(20, h * 0.35f);
+    cell.Circle(x, y, 6, Rgb(255, 220, 140, 0.9f));
+    cell.Circle(x, y, 14, Rgb(255, 220, 140, 0.15f));
+  }
+}
+
+void PaintBorder(Canvas& cell, const Colour& colour, float thickness) {
+  const float w = static_cast<float>(cell.Width());
+  const float h = static_cast<float>(cell.Height());
+  cell.Rect(0, 0, w, thickness, colour);
+  cell.Rect(0, h - thickness, w, h, colour);
+  cell.Rect(0, thickness, thickness, h - thickness, colour);
+  cell.Rect(w - thickness, thickness, w, h - thickness, colour);
+}
+
+// A red (crushed) or blue (electrocuted) glow around the screen's edges.
+void PaintEdgeGlow(Canvas& cell, const Colour& colour) {
+  const float w = static_cast<float>(cell.Width());
+  const float h = static_cast<float>(cell.Height());
+  cell.ShadeShape([](float, float) { return -1.0f; },
+                  [=](float x, float y) {
+                    const float d = std::min({x, y, w - x, h - y});
+                    Colour c = colour;
+                    c.a = std::clamp(1.0f - d / 90.0f, 0.0f, 1.0f) * 0.85f;
+                    return c;
+                  },
+                  0, 0, cell.Width(), cell.Height());
+}
+
+void PaintLogo(Canvas& cell, const PixelBox& box, const char* text, bool blurred, const Colour& colour) {
+  const float size = Canvas::FitText(text, box.Height() * 0.5f, box.Width() * 0.9f);
+  if (blurred) {
+    for (int i = 0; i < 8; ++i) {
+      const float angle = static_cast<float>(i) * Pi / 4.0f;
+      Colour soft = colour;
+      soft.a = 0.18f;
+      cell.Text(text, box.CentreX() + 3.0f * std::cos(angle), box.CentreY() + 3.0f * std::sin(angle), size, soft);
+    }
+    return;
+  }
+  cell.Text(text, box.CentreX(), box.CentreY(), size, colour);
+}
+
+// ---- machines ----
+
+void PaintFan(Canvas& cell, const PixelBox& box, int frame, int frames) {
+  const float cx = box.CentreX(), cy = box.CentreY();
+  const float r = std::min(box.Width(), box.Height()) * 0.46f;
+  cell.Circle(cx, cy, r, Rgb(40, 44, 52));
+  cell.Ring(cx, cy, r - 1.5f, 3.0f, Rgb(150, 156, 170));
+  const float turn = 2.0f * Pi * static_cast<float>(frame) / static_cast<float>(std::max(frames, 1)) / 4.0f;
+  for (int blade = 0; blade < 4; ++blade) {
+    const float a = turn + static_cast<float>(blade) * Pi / 2.0f;
+    cell.Line(cx, cy, cx + std::cos(a) * r * 0.85f, cy + std::sin(a) * r * 0.85f, r * 0.28f, Rgb(170, 176, 190));
+  }
+  cell.Circle(cx, cy, r * 0.15f, Rgb(220, 90, 40));
+}
+
+void PaintCrate(Canvas& cell, const PixelBox& box, bool crushed, int frame) {
+  PixelBox b = box;
+  if (crushed) b.y0 = b.y1 - b.Height() * std::max(0.25f, 1.0f - 0.25f * static_cast<float>(frame));
+  const float t = std::max(2.0f, b.Width() * 0.12f);
+  cell.Rect(b.x0, b.y0, b.x1, b.y1, Rgb(150, 96, 44));
+  for (int i = 1; i < 4; ++i) {
+    const float y = b.y0 + b.Height() * static_cast<float>(i) / 4.0f;
+    cell.Line(b.x0 + t, y, b.x1 - t, y, 1.0f, Rgb(110, 68, 30));
+  }
+  cell.Line(b.x0 + t, b.y0 + t, b.x1 - t, b.y1 - t, t * 0.8f, Rgb(196, 140, 72));
+  cell.Line(b.x0 + t, b.y1 - t, b.x1 - t, b.y0 + t, t * 0.8f, Rgb(196, 140, 72));
+  PaintBorderBox(cell, b, t, Rgb(92, 56, 24));
+}
+
+void PaintPhoto(Canvas& cell, const PixelBox& box, int frame) {
+  const float cx = box.CentreX(), cy = box.CentreY();
+  const float hw = std::min(box.Width(), 34.0f) * 0.5f, hh = std::min(box.Height(), 34.0f) * 0.5f;
+  cell.Rect(cx - hw, cy - hh, cx + hw, cy + hh, Rgb(245, 240, 225));
+  cell.Rect(cx - hw + 3, cy - hh + 3, cx + hw - 3, cy + hh - 8, Rgb(90, 120, 160));
+  const std::string number = std::to_string(frame + 1);
+  cell.Text(number, cx, cy - 2.5f, Canvas::FitText(number, hh * 1.1f, hw * 1.6f), Rgb(255, 255, 255));
+}
+
+void PaintShell(Canvas& cell, const SheetSpec& sheet, const std::string& lower, int frame) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  // The shell is the same size in every sheet, whatever its cell.
+  const float r = 9.0f;
+  if (lower == "detonate") {
+    const float grow = 0.4f + 0.6f * static_cast<float>(frame) / static_cast<float>(std::max(1, sheet.frameCount - 1));
+    cell.Circle(cx, cy, std::min(cx, cy) * 0.9f * grow, Rgb(255, 140, 40, 1.0f - 0.5f * grow));
+    cell.Circle(cx, cy, std::min(cx, cy) * 0.5f * grow, Rgb(255, 230, 120));
+    return;
+  }
+  if (lower == "dissipate") {
+    const float fade = 1.0f - static_cast<float>(frame) / static_cast<float>(std::max(1, sheet.frameCount));
+    cell.Circle(cx, cy, r * (1.0f + 0.5f * (1.0f - fade)), Rgb(120, 220, 255, 0.8f * fade));
+    return;
+  }
+  cell.Circle(cx, cy, r, Rgb(40, 120, 200));
+  cell.Ring(cx, cy, r - 1.0f, 2.0f, Rgb(170, 230, 255));
+  cell.Circle(cx - r * 0.3f, cy - r * 0.3f, r * 0.25f, Rgb(230, 250, 255, 0.9f));
+  if (lower.rfind("shellstuck", 0) == 0) {
+    const std::string number = sheet.name.substr(sheet.name.size() - 1);
+    const float pulse = frame == 0 ? 1.0f : 0.7f + 0.1f * static_cast<float>(frame);
+    cell.Ring(cx, cy, r + 3.0f, 2.0f * pulse, Rgb(255, 220, 80));
+    cell.Text(number, cx, cy, r * 1.2f, Rgb(255, 255, 255));
+  } else {
+    // In flight: a glowing tail behind, along -x.
+    cell.Line(cx - r * (1.4f + 0.2f * static_cast<float>(frame)), cy, cx - r, cy, r * 0.6f, Rgb(120, 220, 255, 0.5f));
+  }
+}
+
+void PaintOrb(Canvas& cell, int frame, int frames) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  const float phase = std::sin(Pi * static_cast<float>(frame) / static_cast<float>(std::max(frames, 1)));
+  const float r = 10.0f + 3.0f * phase;
+  cell.Circle(cx, cy, r * 2.0f, Rgb(120, 200, 255, 0.15f + 0.15f * phase));
+  cell.Circle(cx, cy, r, Rgb(180, 230, 255, 0.9f));
+}
+
+void PaintCrosshair(Canvas& cell) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  const float r = std::min(cx, cy) * 0.6f;
+  cell.Ring(cx, cy, r, 2.0f, Rgb(255, 80, 60));
+  cell.Line(cx - r * 1.4f, cy, cx - r * 0.4f, cy, 2.0f, Rgb(255, 80, 60));
+  cell.Line(cx + r * 0.4f, cy, cx + r * 1.4f, cy, 2.0f, Rgb(255, 80, 60));
+  cell.Line(cx, cy - r * 1.4f, cx, cy - r * 0.4f, 2.0f, Rgb(255, 80, 60));
+  cell.Line(cx, cy + r * 0.4f, cx, cy + r * 1.4f, 2.0f, Rgb(255, 80, 60));
+}
+
+// The aim's dotted line, drawn from the cell's left edge to its right.
+void PaintTrackLine(Canvas& cell) {
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  for (float x = 2; x < static_cast<float>(cell.Width()); x += 8) cell.Circle(x + 2, cy, 1.6f, Rgb(255, 255, 255, 0.8f));
+}
+
+// The cursor's tip at the cell's centre, the arrow pointing up and left;
+// its click frames press it in.
+void PaintCursor(Canvas& cell, int frame) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  const float s = frame == 0 ? 1.0f : 0.85f;
+  const std::vector<float> arrow = {cx, cy, cx, cy + 14 * s, cx + 4 * s, cy + 10 * s, cx + 7 * s, cy + 15 * s,
+                                    cx + 9 * s, cy + 14 * s, cx + 6.5f * s, cy + 9 * s, cx + 11 * s, cy + 9 * s};
+  cell.Polygon(arrow, Rgb(0, 0, 0));
+  std::vector<float> inner = arrow;
+  for (std::size_t i = 0; i < inner.size(); i += 2) {
+    inner[i] = cx + (inner[i] - cx) * 0.8f + 0.9f;
+    inner[i + 1] = cy + (inner[i + 1] - cy) * 0.8f + 1.8f;
+  }
+  cell.Polygon(inner, frame == 0 ? Rgb(255, 255, 255) : Rgb(255, 210, 90));
+}
+
+void PaintLight(Canvas& cell, const PixelBox& box, bool lit) {
+  const float cx = box.CentreX(), cy = box.CentreY();
+  const float r = std::min(box.Width(), box.Height()) * 0.5f;
+  if (lit) cell.Circle(cx, cy, r, Rgb(255, 230, 150, 0.25f));
+  cell.Circle(cx, cy, r * 0.25f, lit ? Rgb(255, 240, 190) : Rgb(90, 80, 60));
+}
+
+// An electric beam along the shapes its actor gives the frame: lit where
+// the frame carries them (the frames that hurt), a dark wire where not.
+void PaintBeam(Canvas& cell, const SheetSpec& sheet, int frame) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  FrameBox shapes{};
+  bool lit = false;
+  for (const SheetUse& use : sheet.uses) {
+    lit = ActorFrameOutline(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), frame, shapes);
+    if (lit) break;
+  }
+  if (!lit) {
+    for (const SheetUse& use : sheet.uses) {
+      if (ActorFrameOutline(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), 1, shapes)) break;
+    }
+  }
+  const bool vertical = shapes.top - shapes.bottom >= shapes.right - shapes.left;
+  const float midX = cx + (shapes.left + shapes.right) * 0.5f;
+  const float midY = cy - (shapes.top + shapes.bottom) * 0.5f;
+  const float x0 = vertical ? midX : cx + shapes.left, x1 = vertical ? midX : cx + shapes.right;
+  const float y0 = vertical ? cy - shapes.top : midY, y1 = vertical ? cy - shapes.bottom : midY;
+  if (!lit) {
+    cell.Line(x0, y0, x1, y1, 1.5f, Rgb(60, 70, 90, 0.6f));
+    return;
+  }
+  Random random(static_cast<std::uint32_t>(frame * 7919 + 17));
+  const float jitter = 4.0f;
+  float px = x0, py = y0;
+  constexpr int Steps = 16;
+  for (int i = 1; i <= Steps; ++i) {
+    const float t = static_cast<float>(i) / Steps;
+    const float offset = i == Steps ? 0.0f : random.Between(-jitter, jitter);
+    const float x = x0 + (x1 - x0) * t + (vertical ? offset : 0.0f);
+    const float y = y0 + (y1 - y0) * t + (vertical ? 0.0f : offset);
+    cell.Line(px, py, x, y, 6.0f, Rgb(90, 160, 255, 0.5f));
+    cell.Line(px, py, x, y, 1.8f, Rgb(230, 245, 255));
+    px = x;
+    py = y;
+  }
+}
+
+// A tutorial sign: a dark translucent panel with its words.
+void PaintSign(Canvas& cell, const PixelBox& box, const char* text, int frame) {
+  const float size = Canvas::FitText(text, 22, std::min(box.Width(), 620.0f) - 24);
+  const float width = std::min(box.Width(), 640.0f);
+  const float height = std::min(box.Height(), size * 2.2f);
+  const float cx = box.CentreX(), cy = box.CentreY();
+  cell.RoundRect(cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2, 8, Rgb(10, 16, 28, 0.7f));
+  cell.Text(text, cx, cy, size, frame % 2 == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
+}
+
+void PaintTick(Canvas& cell, const PixelBox& box) {
+  const float h = box.Height();
+  cell.Line(box.CentreX() - h * 0.3f, box.CentreY(), box.CentreX() - h * 0.05f, box.CentreY() + h * 0.28f, h * 0.14f,
+            Rgb(80, 220, 100));
+  cell.Line(box.CentreX() - h * 0.05f, box.CentreY() + h * 0.28f, box.CentreX() + h * 0.4f, box.CentreY() - h * 0.3f,
+            h * 0.14f, Rgb(80, 220, 100));
+}
+
+void PaintChainLink(Canvas& cell, const PixelBox& box) {
+  const float r = std::min(box.Width(), box.Height()) * 0.38f;
+  cell.Ring(box.CentreX(), box.CentreY(), r, std::max(2.0f, r * 0.35f), Rgb(150, 154, 164));
+}
+
+// A moving platform: a riveted steel plank over its rectangle.
+void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
+  cell.RoundRect(box.x0, box.y0, box.x1, box.y1, 4, Rgb(60, 64, 74));
+  cell.VerticalGradient(box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2, Rgb(150, 156, 170), Rgb(92, 98, 112));
+  for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Rgb(200, 206, 216));
+  if (frame % 2 == 1) cell.Rect(box.x0 + 4, box.y1 - 5, box.x1 - 4, box.y1 - 3, Rgb(255, 200, 80, 0.6f));
+}
+
+// A steel bracket over a room's corner, its angle at the lower left (the
+// rows mirror it into the other corners).
+void PaintCornerBracket(Canvas& cell, const PixelBox& box) {
+  const float t = std::max(4.0f, box.Width() * 0.18f);
+  cell.Polygon({box.x0, box.y0, box.x0 + t, box.y0, box.x0 + t, box.y1 - t, box.x1, box.y1 - t, box.x1, box.y1, box.x0,
+                box.y1},
+               Rgb(110, 116, 128));
+  cell.Line(box.x0 + t * 0.5f, box.y0 + t, box.x0 + t * 0.5f, box.y1 - t * 0.5f, 1.5f, Rgb(170, 176, 188));
+  cell.Line(box.x0 + t * 0.5f, box.y1 - t * 0.5f, box.x1 - t, box.y1 - t * 0.5f, 1.5f, Rgb(170, 176, 188));
+  cell.Circle(box.x0 + t * 0.5f, box.y1 - t * 0.5f, t * 0.22f, Rgb(200, 204, 214));
+}
+
+// An arrow along the wall pointing up; it blinks through the frames.
+void PaintArrow(Canvas& cell, const PixelBox& box, int frame) {
+  const float cx = box.CentreX(), w = box.Width() * 0.45f;
+  const Colour colour = frame == 0 || frame % 2 == 1 ? Rgb(255, 210, 60) : Rgb(120, 100, 40);
+  cell.Polygon({cx, box.y0 + 2, cx + w, box.y0 + box.Height() * 0.45f, cx + w * 0.4f, box.y0 + box.Height() * 0.45f,
+                cx + w * 0.4f, box.y1 - 2, cx - w * 0.4f, box.y1 - 2, cx - w * 0.4f, box.y0 + box.Height() * 0.45f,
+                cx - w, box.y0 + box.Height() * 0.45f},
+               colour);
+}
+
+void PaintPillar(Canvas& cell, const PixelBox& box) {
+  cell.VerticalGradient(box.x0, box.y0, box.x1, box.y1, Rgb(120, 120, 130), Rgb(70, 70, 80));
+  for (float y = box.y0 + 10; y < box.y1 - 4; y += 24) {
+    cell.Line(box.x0 + 2, y, box.x1 - 2, y + 12, 5.0f, Rgb(230, 190, 40, 0.9f));
+  }
+  PaintBorderBox(cell, box, 2.0f, Rgb(40, 40, 46));
+}
+
+// Anything else that has a place in a level: a riveted plate of its
+// rectangle with a small lamp that changes with the frame, and its name, so
+// the object reads on sight in a level and on the contact sheet.
+void PaintObject(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int frame) {
+  const Colour tint = Mix(LevelTint(sheet), Rgb(150, 156, 170), 0.5f);
+  const float radius = std::min(box.Width(), box.Height()) * 0.12f;
+  cell.RoundRect(box.x0, box.y0, box.x1, box.y1, radius, Scaled(tint, 0.6f));
+  const float inset = std::max(1.0f, std::min(box.Width(), box.Height()) * 0.06f);
+  cell.RoundRect(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, radius, tint);
+  if (box.Width() > 24 && box.Height() > 24) {
+    for (const float x : {box.x0 + inset * 2.5f, box.x1 - inset * 2.5f}) {
+      for (const float y : {box.y0 + inset * 2.5f, box.y1 - inset * 2.5f}) cell.Circle(x, y, inset * 0.8f, Scaled(tint, 1.4f));
+    }
+  }
+  if (sheet.frameCount > 1) {
+    const bool on = frame % 2 == 0;
+    cell.Circle(box.x1 - inset * 4.0f, box.CentreY(), std::max(1.5f, inset), on ? Rgb(120, 255, 140) : Rgb(40, 90, 50));
+  }
+  const float size = Canvas::FitText(sheet.name, std::min(box.Height() * 0.35f, 16.0f), box.Width() * 0.8f);
+  if (size >= 6.0f) cell.Text(sheet.name, box.CentreX(), box.CentreY(), size, Rgb(20, 24, 32, 0.85f));
+}
+
+}  // namespace
+
+void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
+  const std::string& name = sheet.name;
+  const std::string lower = Lower(name);
+  const PixelBox box = UseBox(cell, sheet, frame);
+
+  if (PaintFigure(cell, sheet, frame)) return;
+  bool hover = false;
+  if (const char* words = WordsFor(name, hover)) {
+    PaintButton(cell, box, words, hover);
+    return;
+  }
+  for (const Words& sign : SignWords) {
+    if (name == sign.sheet) return PaintSign(cell, box, sign.text, frame);
+  }
+  if (IsPlatformSheet(sheet)) {
+    PaintPlatforms(cell, sheet);
+    return;
+  }
+  if (lower == "fade_black") {
+    cell.Rect(0, 0, static_cast<float>(cell.Width()), static_cast<float>(cell.Height()), Rgb(0, 0, 0));
+    return;
+  }
+  if (lower == "loadscreen") {
+    cell.Rect(0, 0, static_cast<float>(cell.Width()), static_cast<float>(cell.Height()), Rgb(4, 6, 12));
+    cell.Text("LOADING", box.CentreX(), box.CentreY(), 40, Rgb(200, 210, 230));
+    return;
+  }
+  if (lower == "sky") return PaintSky(cell, sheet);
+  if (lower == "goldborder") return PaintBorder(cell, Rgb(200, 160, 60), 14);
+  if (Has(lower, "border") || lower == "level4hudblack" || lower == "frame") return PaintBorder(cell, Rgb(0, 0, 0), 24);
+  if (lower == "crushdeathedge") return PaintEdgeGlow(cell, Rgb(200, 20, 20));
+  if (lower == "electroedge") return PaintEdgeGlow(cell, Rgb(60, 140, 255));
+  if (lower == "vantrellogo" || lower == "vantrelblur")
+    return PaintLogo(cell, box, "VANTREL", Has(lower, "blur"), Rgb(230, 235, 255));
+  if (lower == "marrowicklogo" || lower == "marrowickblur")
+    return PaintLogo(cell, box, "MARROWICK", Has(lower, "blur"), Rgb(255, 210, 140));
+  if (lower == "team logo" || lower == "teamlogofx")
+    return PaintLogo(cell, box, "the Z.E.P.T. team", lower == "teamlogofx", Rgb(255, 255, 255));
+  if (lower == "quitprompt") {
+    PaintBackground(cell, sheet);
+    cell.Text("QUIT THE GAME?", box.CentreX(), box.CentreY() - 60, 36, Rgb(255, 255, 255));
+    return;
+  }
+  if (lower == "menu") {
+    cell.Rect(0, 0, static_cast<float>(cell.Width()), static_cast<float>(cell.Height()), Rgb(0, 0, 0, 0.55f));
+    cell.Text("PAUSED", box.CentreX(), box.CentreY() - 200, 40, frame == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
+    return;
+  }
+  if (Has(lower, "background") || Has(lower, "back") || lower == "lvl7bg" || lower == "menubaclground0")
+    return PaintBackground(cell, sheet);
+  if (lower == "ending") {
+    PaintSky(cell, sheet);
+    cell.Text("THE END", box.CentreX(), box.CentreY(), 48, Rgb(255, 255, 255));
+    return;
+  }
+  if (Has(lower, "fan")) return PaintFan(cell, box, frame, sheet.frameCount);
+  if (lower == "box2" || lower == "boxcrush") return PaintCrate(cell, box, lower == "boxcrush", frame);
+  if (lower == "photo") return PaintPhoto(cell, box, frame);
+  if (lower == "shot" || lower == "detonate" || lower == "dissipate" || lower.rfind("shellstuck", 0) == 0)
+    return PaintShell(cell, sheet, lower, frame);
+  if (lower == "totorb") return PaintOrb(cell, frame, sheet.frameCount);
+  if (lower == "mousetarget") return PaintCrosshair(cell);
+  if (lower == "trackline") return PaintTrackLine(cell);
+  if (lower == "mousecursor") return PaintCursor(cell, frame);
+  if (IsFullScreen(sheet)) return PaintDecorations(cell, sheet);
+  if (lower == "doorlight" || lower == "flicker" || Has(lower, "light"))
+    return PaintLight(cell, box, lower != "flicker" || frame % 2 == 0);
+  if (Has(lower, "electric")) return PaintBeam(cell, sheet, frame);
+  if (lower == "completed") return PaintTick(cell, box);
+  if (lower == "chain") return PaintChainLink(cell, box);
+  if (lower == "chainplatform") return PaintPlank(cell, box, frame);
+  if (lower == "wallarrow") return PaintArrow(cell, box, frame);
+  if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
+  if (Has(lower, "pillar")) return PaintPillar(cell, box);
+  if (lower == "exittrigger") {
+    PaintObject(cell, sheet, box, frame);
+    cell.Text("EXIT", box.CentreX(), box.CentreY(), std::min(20.0f, box.Height() * 0.4f), Rgb(120, 255, 140));
+    return;
+  }
+  PaintObject(cell, sheet, box, frame);
+}
+
+}  // namespace AssetGen
