@@ -65,6 +65,7 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
   Refill(quadSteps, rows, QuadStep{});
   Refill(quadRows, rows, QuadRows{});
+  Refill(packedSlot, rows, NoRun);
 }
 
 void ConstraintSolver::ReleaseBodies() {
@@ -223,29 +224,59 @@ void ConstraintSolver::PlanFourLanes(double twoLaneCost) {
 #endif
 }
 
+// Every step but a pinned run's is packed, a lone run's too, so that a
+// run's multipliers live in one place for the whole solve.
 void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
+  for (std::uint32_t row = 0; row < rowCount; ++row) packedSlot[row] = NoRun;
   std::uint32_t block = 0;
   for (std::uint32_t index = 0; index < planSteps; ++index) {
     QuadStep& step = plan[index];
-    std::uint32_t lanes = 0;
     std::uint32_t rows = 0;
-    std::uint32_t anyRow = 0;
+    bool pinned = false;
     for (std::uint32_t lane = 0; lane < 4; ++lane) {
       if (step.begin[lane] == step.end[lane]) continue;
-      ++lanes;
       rows = step.end[lane] - step.begin[lane];
-      anyRow = step.begin[lane];
+      pinned = runs[step.run[lane]].pinned;
+    }
+    if (pinned) {
+      step.block = NoRun;
+      continue;
     }
     step.block = block;
-    if (lanes < 2) continue;
-    for (std::uint32_t k = 0; k < rows; ++k, ++block) {
-      QuadRows& q = quadRows[block];
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      for (std::uint32_t row = step.begin[lane]; row < step.end[lane]; ++row) {
+        packedSlot[row] = 4 * (block + row - step.begin[lane]) + lane;
+      }
+    }
+    block += rows;
+  }
+  quadRowCount = block;
+  // By lane, the row it swept last, while its result is still in the
+  // register; a pinned run's sweep in memory leaves nothing there.
+  std::uint32_t lastRow[4] = {NoRun, NoRun, NoRun, NoRun};
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    const QuadStep& step = plan[index];
+    if (step.block == NoRun) {
+      for (std::uint32_t& last : lastRow) last = NoRun;
+      continue;
+    }
+    std::uint32_t rows = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      if (step.begin[lane] < step.end[lane]) rows = step.end[lane] - step.begin[lane];
+    }
+    for (std::uint32_t k = 0; k < rows; ++k) {
+      QuadRows& q = quadRows[step.block + k];
       q = QuadRows{};
       for (std::uint32_t lane = 0; lane < 4; ++lane) {
-        // A free lane computes on zeros and stores nothing; its loads read a
-        // row that is there.
-        q.row[lane] = q.linked[lane] = anyRow;
-        if (step.begin[lane] == step.end[lane]) continue;
+        const std::uint32_t ownSlot = 4 * (step.block + k) + lane;
+        // A free lane computes on zeros into its own slot, which no row
+        // reads, and its normal multiplier is its own.
+        q.row[lane] = NoRun;
+        q.linked[lane] = ownSlot;
+        if (step.begin[lane] == step.end[lane]) {
+          lastRow[lane] = NoRun;
+          continue;
+        }
         const std::uint32_t row = step.begin[lane] + k;
         const SweepRow& r = sweepRows[row];
         for (int c = 0; c < 6; ++c) {
@@ -257,18 +288,37 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
         q.lower[lane] = r.lower;
         q.upper[lane] = r.upper;
         q.coefficient[lane] = r.coefficient;
-        q.row[lane] = q.linked[lane] = row;
+        q.multiplier[lane] = lambda[row];
+        q.row[lane] = row;
         if (r.linkedRow >= 0) {
+          // Within the run, as the run is not pinned.
           const auto linked = static_cast<std::uint32_t>(r.linkedRow);
           q.friction[lane] = ~std::uint32_t{0};
-          // The row just before in the lane: its multiplier is still in a
-          // register, and reading it back would wait for its store.
-          if (k > 0 && linked + 1 == row) {
+          if (linked == lastRow[lane]) {
             q.previous[lane] = ~std::uint32_t{0};
           } else {
-            q.linked[lane] = linked;
+            q.linked[lane] = packedSlot[linked];
+            q.readsLinked = true;
           }
         }
+        lastRow[lane] = row;
+      }
+    }
+  }
+}
+
+// The multipliers and friction bounds back where the rest of the solver
+// reads them.
+void ConstraintSolver::UnpackQuadRows() {
+  for (std::uint32_t block = 0; block < quadRowCount; ++block) {
+    const QuadRows& q = quadRows[block];
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      const std::uint32_t row = q.row[lane];
+      if (row == NoRun) continue;
+      lambda[row] = q.multiplier[lane];
+      if (q.friction[lane]) {
+        lower[row] = q.lower[lane];
+        upper[row] = q.upper[lane];
       }
     }
   }
@@ -278,6 +328,7 @@ void ConstraintSolver::SweepAll() {
   std::uint32_t pass = 0;
   if (quadStepCount > 0) {
     for (; pass < iterations; ++pass) SweepFourLanes(quadSteps.data(), quadStepCount);
+    UnpackQuadRows();
     return;
   }
   if (twoSweepStepCount > 0) {
@@ -792,11 +843,10 @@ inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
   return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
 }
 
-// Four lanes' accumulators between steps, component by component (first x,
-// y, angular, second x, y, angular), and where each lane's live; a lane
-// holds a pair only as the same first and second.
+// Where the four lanes' accumulators live while their values are held in
+// registers, component by component (first x, y, angular, second x, y,
+// angular), a lane's pair only as the same first and second.
 struct QuadLanes {
-  alignas(16) float value[6][4] = {};
   float* home[4][2] = {};
   bool still[4][2] = {};
   bool stillMoved = false;
@@ -804,13 +854,14 @@ struct QuadLanes {
   bool Holds(std::uint32_t lane, const float* first, const float* second) const {
     return first == home[lane][0] && second == home[lane][1];
   }
-  void Store(std::uint32_t lane) {
+  // `held` is the registers' contents.
+  void Store(std::uint32_t lane, const float (&held)[6][4]) {
     for (int side = 0; side < 2; ++side) {
       float* const place = home[lane][side];
       if (!place) continue;
-      const float x = value[3 * side][lane];
-      const float y = value[3 * side + 1][lane];
-      const float z = value[3 * side + 2][lane];
+      const float x = held[3 * side][lane];
+      const float y = held[3 * side + 1][lane];
+      const float z = held[3 * side + 2][lane];
       if (still[lane][side]) {
         stillMoved = stillMoved || Bits(place[0]) != Bits(x) || Bits(place[1]) != Bits(y) || Bits(place[2]) != Bits(z);
       } else {
@@ -820,16 +871,6 @@ struct QuadLanes {
       }
       home[lane][side] = nullptr;
     }
-  }
-  void Load(std::uint32_t lane, float* first, float* second, bool firstStill, bool secondStill) {
-    for (int c = 0; c < 3; ++c) {
-      value[c][lane] = first[c];
-      value[3 + c][lane] = second[c];
-    }
-    home[lane][0] = first;
-    home[lane][1] = second;
-    still[lane][0] = firstStill;
-    still[lane][1] = secondStill;
   }
 };
 
@@ -841,73 +882,88 @@ struct QuadLanes {
 // as a row swept alone, a lane's multiply and add kept apart as they are in
 // scalar code. The clamp selects by masks, as branches cannot follow four
 // lanes; the comparisons and differences are the scalar ones, so the values
-// are the same, not-a-number included. A step with one lane busy goes the
-// scalar way.
+// are the same, not-a-number included.
+//
+// The accumulators stay in registers from step to step: a lane that takes a
+// new pair has its old one stored from a copy of the registers and the new
+// one put in by mask. Writing a lane in memory and loading the four back
+// would wait for the stores to leave, at every step of a settled pile's
+// short runs. The multipliers and bounds are read and written where they
+// were packed.
 void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps) {
 #if defined(__SSE2__)
-  const SweepRow* const rows = sweepRows.data();
-  float* const multipliers = lambda.data();
-  float* const lowerBounds = lower.data();
-  float* const upperBounds = upper.data();
+  QuadRows* const packed = quadRows.data();
+  const auto packedMultiplier = [packed](std::uint32_t slot) -> float& {
+    return packed[slot / 4].multiplier[slot % 4];
+  };
   const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 laneMask[4] = {
+      _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0)), _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0)),
+      _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0)), _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1))};
   QuadLanes lanes;
+  __m128 f0 = _mm_setzero_ps();
+  __m128 f1 = f0, f2 = f0, s0 = f0, s1 = f0, s2 = f0;
+  __m128 previous = f0;
+  alignas(16) float held[6][4];
+  const auto storeHeld = [&] {
+    _mm_store_ps(held[0], f0);
+    _mm_store_ps(held[1], f1);
+    _mm_store_ps(held[2], f2);
+    _mm_store_ps(held[3], s0);
+    _mm_store_ps(held[4], s1);
+    _mm_store_ps(held[5], s2);
+  };
   for (std::uint32_t index = 0; index < planSteps; ++index) {
     const QuadStep& step = plan[index];
-    bool busy[4];
-    std::uint32_t busyCount = 0;
-    std::uint32_t alone = 0;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
-      busy[lane] = step.begin[lane] < step.end[lane];
-      if (busy[lane]) {
-        ++busyCount;
-        alone = lane;
+    if (step.block == NoRun) {
+      storeHeld();
+      for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane, held);
+      std::uint32_t lane = 0;
+      while (step.begin[lane] == step.end[lane]) ++lane;
+      // Its friction rows may be bounded by packed rows of other runs.
+      for (std::uint32_t row = step.begin[lane]; row < step.end[lane]; ++row) {
+        const std::int32_t linked = info[row].linkedRow;
+        if (linked < 0) continue;
+        const std::uint32_t slot = packedSlot[static_cast<std::uint32_t>(linked)];
+        if (slot != NoRun) lambda[static_cast<std::uint32_t>(linked)] = packedMultiplier(slot);
       }
-    }
-    if (busyCount == 1) {
-      for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane);
-      const RowRun& run = runs[step.run[alone]];
-      if (!run.disjoint) {
-        SweepInMemory(step.begin[alone], step.end[alone]);
-        continue;
-      }
-      Lane one;
-      one.Hold(run.first, run.second, run.firstStill, run.secondStill);
-      std::uint32_t row = step.begin[alone];
-      one.previous = row > 0 ? multipliers[row - 1] : 0.0f;
-      for (; row < step.end[alone]; ++row) SweepRowInLane(rows, multipliers, lowerBounds, upperBounds, one, row, true);
-      one.Store();
-      lanes.stillMoved = lanes.stillMoved || one.stillMoved;
+      SweepInMemory(step.begin[lane], step.end[lane]);
       continue;
     }
-    // Everything is stored before anything is loaded, so that a load is
-    // current even where it overlaps something held.
+    bool busy[4];
     bool holds[4];
+    bool allHold = true;
+    std::uint32_t count = 0;
     for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      busy[lane] = step.begin[lane] < step.end[lane];
+      if (busy[lane]) count = step.end[lane] - step.begin[lane];
       holds[lane] = busy[lane] && lanes.Holds(lane, runs[step.run[lane]].first, runs[step.run[lane]].second);
-      if (!holds[lane]) lanes.Store(lane);
+      allHold = allHold && (holds[lane] || (!busy[lane] && !lanes.home[lane][0] && !lanes.home[lane][1]));
     }
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
-      if (!busy[lane] || holds[lane]) continue;
-      const RowRun& run = runs[step.run[lane]];
-      lanes.Load(lane, run.first, run.second, run.firstStill, run.secondStill);
-    }
-    __m128 f0 = _mm_load_ps(lanes.value[0]);
-    __m128 f1 = _mm_load_ps(lanes.value[1]);
-    __m128 f2 = _mm_load_ps(lanes.value[2]);
-    __m128 s0 = _mm_load_ps(lanes.value[3]);
-    __m128 s1 = _mm_load_ps(lanes.value[4]);
-    __m128 s2 = _mm_load_ps(lanes.value[5]);
-    __m128 previous = _mm_setzero_ps();
-    const QuadRows* q = quadRows.data() + step.block;
-    const std::uint32_t count = [&] {
+    if (!allHold) {
+      // Everything is stored before anything is loaded, so that a load is
+      // current even where it overlaps something held.
+      storeHeld();
       for (std::uint32_t lane = 0; lane < 4; ++lane) {
-        if (busy[lane]) return step.end[lane] - step.begin[lane];
+        if (!holds[lane]) lanes.Store(lane, held);
       }
-      return std::uint32_t{0};
-    }();
-    alignas(16) float result[4];
-    alignas(16) float upperOut[4];
-    alignas(16) float lowerOut[4];
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        if (!busy[lane] || holds[lane]) continue;
+        const RowRun& run = runs[step.run[lane]];
+        lanes.home[lane][0] = run.first;
+        lanes.home[lane][1] = run.second;
+        lanes.still[lane][0] = run.firstStill;
+        lanes.still[lane][1] = run.secondStill;
+        const __m128 mask = laneMask[lane];
+        f0 = Select(mask, _mm_load1_ps(run.first), f0);
+        f1 = Select(mask, _mm_load1_ps(run.first + 1), f1);
+        f2 = Select(mask, _mm_load1_ps(run.first + 2), f2);
+        s0 = Select(mask, _mm_load1_ps(run.second), s0);
+        s1 = Select(mask, _mm_load1_ps(run.second + 1), s1);
+        s2 = Select(mask, _mm_load1_ps(run.second + 2), s2);
+      }
+    }
+    QuadRows* q = packed + step.block;
     for (std::uint32_t k = 0; k < count; ++k, ++q) {
       __m128 applied = _mm_mul_ps(_mm_load_ps(q->jacobian[0]), f0);
       applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[1]), f1));
@@ -915,14 +971,17 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[3]), s0));
       applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[4]), s1));
       applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[5]), s2));
-      const __m128 multiplier = _mm_setr_ps(multipliers[q->row[0]], multipliers[q->row[1]], multipliers[q->row[2]],
-                                            multipliers[q->row[3]]);
+      const __m128 multiplier = _mm_load_ps(q->multiplier);
       __m128 delta = _mm_sub_ps(_mm_sub_ps(_mm_load_ps(q->rightHandSide), _mm_mul_ps(multiplier, _mm_load_ps(q->softness))),
                                 applied);
       const __m128 friction = _mm_load_ps(reinterpret_cast<const float*>(q->friction));
-      const __m128 linked = Select(_mm_load_ps(reinterpret_cast<const float*>(q->previous)), previous,
-                                   _mm_setr_ps(multipliers[q->linked[0]], multipliers[q->linked[1]],
-                                               multipliers[q->linked[2]], multipliers[q->linked[3]]));
+      // Where no lane reads its normal multiplier back, every friction lane
+      // takes it from the register.
+      const __m128 linked =
+          q->readsLinked ? Select(_mm_load_ps(reinterpret_cast<const float*>(q->previous)), previous,
+                                  _mm_setr_ps(packedMultiplier(q->linked[0]), packedMultiplier(q->linked[1]),
+                                              packedMultiplier(q->linked[2]), packedMultiplier(q->linked[3])))
+                         : previous;
       const __m128 frictionUpper = _mm_mul_ps(linked, _mm_load_ps(q->coefficient));
       const __m128 upperBound = Select(friction, frictionUpper, _mm_load_ps(q->upper));
       const __m128 lowerBound = Select(friction, _mm_xor_ps(frictionUpper, sign), _mm_load_ps(q->lower));
@@ -933,18 +992,9 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       const __m128 bound = Select(below, lowerBound, upperBound);
       delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
       previous = Select(clamped, bound, next);
-      _mm_store_ps(result, previous);
-      _mm_store_ps(upperOut, upperBound);
-      _mm_store_ps(lowerOut, lowerBound);
-      for (std::uint32_t lane = 0; lane < 4; ++lane) {
-        if (!busy[lane]) continue;
-        const std::uint32_t row = q->row[lane];
-        multipliers[row] = result[lane];
-        if (q->friction[lane]) {
-          upperBounds[row] = upperOut[lane];
-          lowerBounds[row] = lowerOut[lane];
-        }
-      }
+      _mm_store_ps(q->multiplier, previous);
+      _mm_store_ps(q->upper, upperBound);
+      _mm_store_ps(q->lower, lowerBound);
       f0 = _mm_add_ps(f0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[0])));
       f1 = _mm_add_ps(f1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[1])));
       f2 = _mm_add_ps(f2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[2])));
@@ -952,14 +1002,9 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       s1 = _mm_add_ps(s1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[4])));
       s2 = _mm_add_ps(s2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[5])));
     }
-    _mm_store_ps(lanes.value[0], f0);
-    _mm_store_ps(lanes.value[1], f1);
-    _mm_store_ps(lanes.value[2], f2);
-    _mm_store_ps(lanes.value[3], s0);
-    _mm_store_ps(lanes.value[4], s1);
-    _mm_store_ps(lanes.value[5], s2);
   }
-  for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane);
+  storeHeld();
+  for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane, held);
   stillMoved = stillMoved || lanes.stillMoved;
 #else
   (void)plan;

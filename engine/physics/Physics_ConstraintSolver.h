@@ -59,9 +59,10 @@ class ConstraintSolver {
   // Whether the last solve swept four runs side by side, one SSE2 register
   // lane each (same values).
   bool SweptFourLanes() const { return quadStepCount > 0; }
-  // When the four-lane plan is taken: never (the default: it has not yet
-  // measured faster than the two-lane plan for the game's piles), where its
-  // estimated cost is lower, or wherever it puts two runs side by side.
+  // When the four-lane plan is taken: never (the default: it measured
+  // faster for piles of tens of boxes, but no faster for two hundred and far
+  // slower for tall stacks, and the cost weights are not yet fitted), where
+  // its estimated cost is lower, or wherever it puts two runs side by side.
   enum class FourLanes { Never, ByCost, Always };
   void SetFourLanes(FourLanes value) { fourLanes = value; }
 
@@ -91,6 +92,7 @@ class ConstraintSolver {
   static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps);
   void PlanFourLanes(double twoLaneCost);
   void PackQuadRows(QuadStep* plan, std::uint32_t planSteps);
+  void UnpackQuadRows();
   void SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps);
   void SaveSweepState();
   void RestoreSweepState();
@@ -132,7 +134,8 @@ class ConstraintSolver {
   };
   // What the sweep does next: rows [begin, end) of a run in each lane, a
   // row of each in turn; begin == end leaves a lane free. `block` is where
-  // a four-lane step's rows start among the packed rows.
+  // a four-lane step's rows start among the packed rows, NoRun where the
+  // step is a pinned run swept in memory.
   template <std::uint32_t Lanes>
   struct LaneStep {
     std::uint32_t run[Lanes];
@@ -142,8 +145,10 @@ class ConstraintSolver {
   };
   // The rows of a four-lane step, one of each lane, field by field: the
   // twelve SweepRow factors, right-hand side, softness, bounds and friction
-  // coefficient, four floats each; the lanes' rows and the rows their
-  // friction bounds read.
+  // coefficient, four floats each. The lanes' multipliers and friction
+  // bounds live here from the packing to the end of the solve, so a sweep
+  // reads and writes them four at a time; `linked` is where a friction
+  // row's normal multiplier lives among them.
   struct QuadRows {
     alignas(16) float jacobian[6][4];
     alignas(16) float inverseMass[6][4];
@@ -152,12 +157,17 @@ class ConstraintSolver {
     alignas(16) float lower[4];
     alignas(16) float upper[4];
     alignas(16) float coefficient[4];
+    alignas(16) float multiplier[4];
     // All ones where the lane's row is friction; where its normal row is the
-    // lane's row just before, `previous` takes the multiplier from there.
+    // row the lane swept just before, `previous` takes the multiplier from
+    // the register that still holds it.
     alignas(16) std::uint32_t friction[4];
     alignas(16) std::uint32_t previous[4];
+    // NoRun in a free lane.
     std::uint32_t row[4];
     std::uint32_t linked[4];
+    // Some lane's normal multiplier is read back from the packed rows.
+    bool readsLinked;
   };
   static constexpr std::uint32_t NoRun = ~std::uint32_t{0};
 
@@ -196,6 +206,10 @@ class ConstraintSolver {
   std::vector<QuadStep> quadSteps;
   std::uint32_t quadStepCount = 0;
   std::vector<QuadRows> quadRows;
+  std::uint32_t quadRowCount = 0;
+  // By row: where its multiplier lives among the packed rows' lanes (block
+  // times four plus lane), NoRun where it stays in `lambda`.
+  std::vector<std::uint32_t> packedSlot;
   FourLanes fourLanes = FourLanes::Never;
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.

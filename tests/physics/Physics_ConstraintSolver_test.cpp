@@ -336,6 +336,8 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
 // its top is still being swept, two sweeps planned as one, and an odd number
 // of sweeps ends with one planned alone.
 TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
+  // The two-lane plans, which the four-lane plan would otherwise replace.
+  solver.SetFourLanes(ConstraintSolver::FourLanes::Never);
   const std::vector<TableRow> columns = {
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // two columns on the massless body
       {1, 4, 0}, {1, 4, 1},                        // share it: one after the other
