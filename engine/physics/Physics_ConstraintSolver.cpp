@@ -34,6 +34,7 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
   if (bodies + 1 > savedAccumulators.size()) {
     Refill(savedAccumulators, bodies + 1, Accumulator{});
     Refill(accumulatorMoves, bodies + 1, static_cast<unsigned char>(0));
+    Refill(slotHolders, bodies + 1, std::uint32_t{0});
   }
   for (std::uint32_t row = 0; row < rows; ++row) {
     jacobian[row] = JacobianRow();
@@ -63,6 +64,7 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(steps, rows, SweepStep{});
   Refill(twoSweepSteps, 2 * rows, SweepStep{});
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
+  Refill(runHolders, rows, std::uint32_t{0});
   Refill(quadSteps, rows, QuadStep{});
   Refill(quadRows, rows, QuadRows{});
   Refill(packedSlot, rows, NoRun);
@@ -251,6 +253,29 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
     block += rows;
   }
   quadRowCount = block;
+  // What each lane holds from step to step, as the sweep will: a lane keeps
+  // its pair while its runs stay between the same two accumulators, and a
+  // free lane lets go of what it held, which another lane may need.
+  const float* holding[4][2] = {};
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    QuadStep& step = plan[index];
+    step.release = 0;
+    step.take = 0;
+    step.rows = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      const bool busy = step.begin[lane] < step.end[lane];
+      if (busy) step.rows = step.end[lane] - step.begin[lane];
+      const RowRun* run = busy && step.block != NoRun ? &runs[step.run[lane]] : nullptr;
+      const bool holds = run && holding[lane][0] == run->first && holding[lane][1] == run->second;
+      if (holds) continue;
+      if (holding[lane][0] || holding[lane][1]) step.release |= 1u << lane;
+      holding[lane][0] = holding[lane][1] = nullptr;
+      if (!run) continue;
+      step.take |= 1u << lane;
+      holding[lane][0] = run->first;
+      holding[lane][1] = run->second;
+    }
+  }
   // By lane, the row it swept last, while its result is still in the
   // register; a pinned run's sweep in memory leaves nothing there.
   std::uint32_t lastRow[4] = {NoRun, NoRun, NoRun, NoRun};
@@ -361,7 +386,7 @@ void ConstraintSolver::CacheAccumulators() {
     if (runCount > 0 && runs[runCount - 1].first == first && runs[runCount - 1].second == second) {
       runs[runCount - 1].end = row + 1;
     } else {
-      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false, false, false};
+      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false, false, false, 0, 0};
     }
   }
 }
@@ -502,13 +527,15 @@ constexpr std::uint32_t PartnerReach = 24;
 // Solve checks that. Returns whether the runs trust a still accumulator.
 bool ConstraintSolver::MarkRuns(bool trustStill) {
   const Accumulator* const storage = accumulators.data();
-  const auto slot = [&](const float* accumulator) {
-    return SlotOf(accumulator, storage, bodyCount, immovable.data());
-  };
-  // One handed out by hand would not be restored if the check failed.
-  for (std::uint32_t run = 0; trustStill && run < runCount; ++run) {
-    trustStill = slot(runs[run].first) != Unstored && slot(runs[run].second) != Unstored;
+  slotsKnown = true;
+  for (std::uint32_t run = 0; run < runCount; ++run) {
+    RowRun& span = runs[run];
+    span.firstSlot = SlotOf(span.first, storage, bodyCount, immovable.data());
+    span.secondSlot = SlotOf(span.second, storage, bodyCount, immovable.data());
+    slotsKnown = slotsKnown && span.firstSlot != Unstored && span.secondSlot != Unstored;
   }
+  // One handed out by hand would not be restored if the check failed.
+  trustStill = trustStill && slotsKnown;
   if (trustStill) {
     for (std::uint32_t body = 0; body <= bodyCount; ++body) accumulatorMoves[body] = 0;
   }
@@ -527,15 +554,15 @@ bool ConstraintSolver::MarkRuns(bool trustStill) {
     }
     span.pinned = pinned;
     if (trustStill) {
-      accumulatorMoves[slot(span.first)] |= firstMoves;
-      accumulatorMoves[slot(span.second)] |= secondMoves;
+      accumulatorMoves[span.firstSlot] |= firstMoves;
+      accumulatorMoves[span.secondSlot] |= secondMoves;
     }
   }
   bool anyStill = false;
   for (std::uint32_t run = 0; run < runCount; ++run) {
     RowRun& span = runs[run];
-    span.firstStill = trustStill && !accumulatorMoves[slot(span.first)];
-    span.secondStill = trustStill && !accumulatorMoves[slot(span.second)];
+    span.firstStill = trustStill && !accumulatorMoves[span.firstSlot];
+    span.secondStill = trustStill && !accumulatorMoves[span.secondSlot];
     anyStill = anyStill || span.firstStill || span.secondStill;
   }
   return anyStill;
@@ -562,6 +589,22 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* 
            meet(a.second, a.secondStill, b.first, b.firstStill) ||
            meet(a.second, a.secondStill, b.second, b.secondStill);
   };
+  // With every accumulator numbered, two runs meet where they are the same
+  // run or hold one moving slot: stillness belongs to the slot, so a still
+  // slot is still on both sides and meets nothing.
+  const auto hold = [this](std::uint32_t run, std::uint32_t by) {
+    const RowRun& r = runs[run];
+    runHolders[run] += by;
+    if (!r.firstStill) slotHolders[r.firstSlot] += by;
+    if (!r.secondStill) slotHolders[r.secondSlot] += by;
+  };
+  const auto held = [this](std::uint32_t run) {
+    const RowRun& r = runs[run];
+    return runHolders[run] != 0 || (!r.firstStill && slotHolders[r.firstSlot] != 0) ||
+           (!r.secondStill && slotHolders[r.secondSlot] != 0);
+  };
+  constexpr std::uint32_t Add = 1;
+  constexpr std::uint32_t Remove = ~std::uint32_t{0};
   // Entries of the sequence: sweep s, run r is s * runCount + r.
   const std::uint32_t sequence = sweeps * runCount;
   for (std::uint32_t entry = 0; entry < sequence; ++entry) runPlanned[entry] = 0;
@@ -572,7 +615,7 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* 
   std::uint32_t laneEnd[Lanes] = {};
   for (std::uint32_t lane = 0; lane < Lanes; ++lane) laneRun[lane] = NoRun;
   std::uint32_t overtaken[PartnerReach];
-  const auto take = [&](std::uint32_t lane) {
+  const auto look = [&](std::uint32_t lane, std::uint32_t& overtakenCount) {
     bool othersBusy = false;
     for (std::uint32_t other = 0; other < Lanes; ++other) {
       if (other == lane || laneRun[other] == NoRun) continue;
@@ -580,24 +623,36 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* 
       if (runs[laneRun[other]].pinned) return;
       othersBusy = true;
     }
-    std::uint32_t overtakenCount = 0;
     for (std::uint32_t entry = firstOpen; entry < sequence && entry < firstOpen + PartnerReach; ++entry) {
       if (runPlanned[entry]) continue;
       const std::uint32_t run = entry % runCount;
       if (runs[run].pinned && (entry != firstOpen || othersBusy)) return;
       bool free = true;
-      for (std::uint32_t other = 0; free && other < Lanes; ++other) {
-        free = other == lane || laneRun[other] == NoRun || !share(run, laneRun[other]);
+      if (slotsKnown) {
+        free = !held(run);
+      } else {
+        for (std::uint32_t other = 0; free && other < Lanes; ++other) {
+          free = other == lane || laneRun[other] == NoRun || !share(run, laneRun[other]);
+        }
+        for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(overtaken[k], run);
       }
-      for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(overtaken[k], run);
       if (free) {
         runPlanned[entry] = 1;
         laneRun[lane] = run;
         laneRow[lane] = runs[run].begin;
         laneEnd[lane] = runs[run].end;
+        if (slotsKnown) hold(run, Add);
         return;
       }
+      if (slotsKnown) hold(run, Add);
       overtaken[overtakenCount++] = run;
+    }
+  };
+  const auto take = [&](std::uint32_t lane) {
+    std::uint32_t overtakenCount = 0;
+    look(lane, overtakenCount);
+    if (slotsKnown) {
+      for (std::uint32_t k = 0; k < overtakenCount; ++k) hold(overtaken[k], Remove);
     }
   };
   std::uint32_t count = 0;
@@ -623,7 +678,10 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* 
       if (laneRun[lane] == NoRun) continue;
       step.begin[lane] = laneRow[lane];
       step.end[lane] = laneRow[lane] += rows;
-      if (laneRow[lane] == laneEnd[lane]) laneRun[lane] = NoRun;
+      if (laneRow[lane] == laneEnd[lane]) {
+        if (slotsKnown) hold(laneRun[lane], Remove);
+        laneRun[lane] = NoRun;
+      }
     }
   }
   return count;
@@ -839,6 +897,10 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
 #if defined(__SSE2__)
 namespace {
 
+inline std::uint32_t LowestLane(std::uint32_t lanes) {
+  return static_cast<std::uint32_t>(__builtin_ctz(lanes));
+}
+
 inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
   return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
 }
@@ -930,39 +992,30 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       SweepInMemory(step.begin[lane], step.end[lane]);
       continue;
     }
-    bool busy[4];
-    bool holds[4];
-    bool allHold = true;
-    std::uint32_t count = 0;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
-      busy[lane] = step.begin[lane] < step.end[lane];
-      if (busy[lane]) count = step.end[lane] - step.begin[lane];
-      holds[lane] = busy[lane] && lanes.Holds(lane, runs[step.run[lane]].first, runs[step.run[lane]].second);
-      allHold = allHold && (holds[lane] || (!busy[lane] && !lanes.home[lane][0] && !lanes.home[lane][1]));
-    }
-    if (!allHold) {
+    if (step.release != 0) {
       // Everything is stored before anything is loaded, so that a load is
       // current even where it overlaps something held.
       storeHeld();
-      for (std::uint32_t lane = 0; lane < 4; ++lane) {
-        if (!holds[lane]) lanes.Store(lane, held);
-      }
-      for (std::uint32_t lane = 0; lane < 4; ++lane) {
-        if (!busy[lane] || holds[lane]) continue;
-        const RowRun& run = runs[step.run[lane]];
-        lanes.home[lane][0] = run.first;
-        lanes.home[lane][1] = run.second;
-        lanes.still[lane][0] = run.firstStill;
-        lanes.still[lane][1] = run.secondStill;
-        const __m128 mask = laneMask[lane];
-        f0 = Select(mask, _mm_load1_ps(run.first), f0);
-        f1 = Select(mask, _mm_load1_ps(run.first + 1), f1);
-        f2 = Select(mask, _mm_load1_ps(run.first + 2), f2);
-        s0 = Select(mask, _mm_load1_ps(run.second), s0);
-        s1 = Select(mask, _mm_load1_ps(run.second + 1), s1);
-        s2 = Select(mask, _mm_load1_ps(run.second + 2), s2);
+      for (std::uint32_t lanesLeft = step.release; lanesLeft != 0; lanesLeft &= lanesLeft - 1) {
+        lanes.Store(LowestLane(lanesLeft), held);
       }
     }
+    for (std::uint32_t lanesLeft = step.take; lanesLeft != 0; lanesLeft &= lanesLeft - 1) {
+      const std::uint32_t lane = LowestLane(lanesLeft);
+      const RowRun& run = runs[step.run[lane]];
+      lanes.home[lane][0] = run.first;
+      lanes.home[lane][1] = run.second;
+      lanes.still[lane][0] = run.firstStill;
+      lanes.still[lane][1] = run.secondStill;
+      const __m128 mask = laneMask[lane];
+      f0 = Select(mask, _mm_load1_ps(run.first), f0);
+      f1 = Select(mask, _mm_load1_ps(run.first + 1), f1);
+      f2 = Select(mask, _mm_load1_ps(run.first + 2), f2);
+      s0 = Select(mask, _mm_load1_ps(run.second), s0);
+      s1 = Select(mask, _mm_load1_ps(run.second + 1), s1);
+      s2 = Select(mask, _mm_load1_ps(run.second + 2), s2);
+    }
+    const std::uint32_t count = step.rows;
     QuadRows* q = packed + step.block;
     for (std::uint32_t k = 0; k < count; ++k, ++q) {
       __m128 applied = _mm_mul_ps(_mm_load_ps(q->jacobian[0]), f0);
@@ -987,11 +1040,15 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       const __m128 lowerBound = Select(friction, _mm_xor_ps(frictionUpper, sign), _mm_load_ps(q->lower));
       const __m128 next = _mm_add_ps(multiplier, delta);
       const __m128 below = _mm_cmplt_ps(next, lowerBound);
-      const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(next, upperBound));
-      const __m128 clamped = _mm_or_ps(below, above);
-      const __m128 bound = Select(below, lowerBound, upperBound);
-      delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
-      previous = Select(clamped, bound, next);
+      const __m128 above = _mm_cmpgt_ps(next, upperBound);
+      previous = next;
+      if (_mm_movemask_ps(_mm_or_ps(below, above)) != 0) {
+        const __m128 onlyAbove = _mm_andnot_ps(below, above);
+        const __m128 clamped = _mm_or_ps(below, onlyAbove);
+        const __m128 bound = Select(below, lowerBound, upperBound);
+        delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
+        previous = Select(clamped, bound, next);
+      }
       _mm_store_ps(q->multiplier, previous);
       _mm_store_ps(q->upper, upperBound);
       _mm_store_ps(q->lower, lowerBound);

@@ -131,6 +131,10 @@ class ConstraintSolver {
     // The accumulator is still: no row moves it (see MarkRuns).
     bool firstStill;
     bool secondStill;
+    // Which accumulator each side is, as MarkRuns numbers them; Unstored
+    // for one handed out by hand.
+    std::uint32_t firstSlot;
+    std::uint32_t secondSlot;
   };
   // What the sweep does next: rows [begin, end) of a run in each lane, a
   // row of each in turn; begin == end leaves a lane free. `block` is where
@@ -142,6 +146,12 @@ class ConstraintSolver {
     std::uint32_t begin[Lanes];
     std::uint32_t end[Lanes];
     std::uint32_t block;
+    // Four-lane steps only, known from the plan: the rows each busy lane
+    // sweeps, the lanes that store what they hold and let it go before the
+    // step, and the lanes that then take their run's accumulators.
+    std::uint32_t rows;
+    std::uint8_t release;
+    std::uint8_t take;
   };
   // The rows of a four-lane step, one of each lane, field by field: the
   // twelve SweepRow factors, right-hand side, softness, bounds and friction
@@ -214,6 +224,13 @@ class ConstraintSolver {
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.
   std::vector<unsigned char> accumulatorMoves;
+  // Every run's accumulators are the solver's own, so that two runs share
+  // one exactly when their slots match; the planning then counts, by slot
+  // and by run, what the busy lanes and the runs a free lane passes over
+  // hold, instead of comparing each candidate with each of them.
+  bool slotsKnown = false;
+  std::vector<std::uint32_t> slotHolders;
+  std::vector<std::uint32_t> runHolders;
   // What the sweeps start from, kept while the plan trusts the still
   // accumulators to stay still.
   std::vector<float> savedLambda;
