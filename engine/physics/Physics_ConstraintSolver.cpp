@@ -67,6 +67,7 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(runHolders, rows, std::uint32_t{0});
   Refill(quadSteps, rows, QuadStep{});
   Refill(quadRows, rows, QuadRows{});
+  Refill(quadSwitches, rows + 1, QuadSwitch{});
   Refill(packedSlot, rows, NoRun);
 }
 
@@ -240,6 +241,7 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
       rows = step.end[lane] - step.begin[lane];
       pinned = runs[step.run[lane]].pinned;
     }
+    step.rows = rows;
     if (pinned) {
       step.block = NoRun;
       continue;
@@ -255,25 +257,30 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
   quadRowCount = block;
   // What each lane holds from step to step, as the sweep will: a lane keeps
   // its pair while its runs stay between the same two accumulators, and a
-  // free lane lets go of what it held, which another lane may need.
-  const float* holding[4][2] = {};
-  for (std::uint32_t index = 0; index < planSteps; ++index) {
-    QuadStep& step = plan[index];
-    step.release = 0;
-    step.take = 0;
-    step.rows = 0;
+  // free lane lets go of what it held, which another lane may need; so does
+  // every lane before a pinned run's step, swept in memory, and after the
+  // last step.
+  const RowRun* holding[4] = {};
+  for (std::uint32_t index = 0; index <= planSteps; ++index) {
+    QuadSwitch& change = quadSwitches[index];
+    change.any = false;
     for (std::uint32_t lane = 0; lane < 4; ++lane) {
-      const bool busy = step.begin[lane] < step.end[lane];
-      if (busy) step.rows = step.end[lane] - step.begin[lane];
-      const RowRun* run = busy && step.block != NoRun ? &runs[step.run[lane]] : nullptr;
-      const bool holds = run && holding[lane][0] == run->first && holding[lane][1] == run->second;
-      if (holds) continue;
-      if (holding[lane][0] || holding[lane][1]) step.release |= 1u << lane;
-      holding[lane][0] = holding[lane][1] = nullptr;
-      if (!run) continue;
-      step.take |= 1u << lane;
-      holding[lane][0] = run->first;
-      holding[lane][1] = run->second;
+      const RowRun* run = nullptr;
+      if (index < planSteps) {
+        const QuadStep& step = plan[index];
+        if (step.block != NoRun && step.begin[lane] < step.end[lane]) run = &runs[step.run[lane]];
+      }
+      const bool keeps = run && holding[lane] && holding[lane]->first == run->first &&
+                         holding[lane]->second == run->second;
+      const RowRun* released = keeps ? nullptr : holding[lane];
+      change.to[0][lane] = released && !released->firstStill ? released->first : scratchAccumulator.data();
+      change.to[1][lane] = released && !released->secondStill ? released->second : scratchAccumulator.data();
+      const bool takes = run && !keeps;
+      change.take[lane] = takes ? ~std::uint32_t{0} : 0;
+      change.from[0][lane] = takes ? run->first : zeroAccumulator.data();
+      change.from[1][lane] = takes ? run->second : zeroAccumulator.data();
+      change.any = change.any || released || takes;
+      if (!keeps) holding[lane] = run;
     }
   }
   // By lane, the row it swept last, while its result is still in the
@@ -315,6 +322,10 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
         q.coefficient[lane] = r.coefficient;
         q.multiplier[lane] = lambda[row];
         q.row[lane] = row;
+        const RowRun& run = runs[step.run[lane]];
+        q.firstStill[lane] = run.firstStill ? ~std::uint32_t{0} : 0;
+        q.secondStill[lane] = run.secondStill ? ~std::uint32_t{0} : 0;
+        q.anyStill = q.anyStill || run.firstStill || run.secondStill;
         if (r.linkedRow >= 0) {
           // Within the run, as the run is not pinned.
           const auto linked = static_cast<std::uint32_t>(r.linkedRow);
@@ -897,10 +908,6 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
 #if defined(__SSE2__)
 namespace {
 
-inline std::uint32_t LowestLane(std::uint32_t lanes) {
-  return static_cast<std::uint32_t>(__builtin_ctz(lanes));
-}
-
 inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
   return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
 }
@@ -908,33 +915,24 @@ inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
 // Where the four lanes' accumulators live while their values are held in
 // registers, component by component (first x, y, angular, second x, y,
 // angular), a lane's pair only as the same first and second.
-struct QuadLanes {
-  float* home[4][2] = {};
-  bool still[4][2] = {};
-  bool stillMoved = false;
+// Component `c` of four lanes' accumulators, lane 0 lowest.
+inline __m128 Gather(const float* const (&accumulators)[4], int c) {
+  const __m128 low = _mm_unpacklo_ps(_mm_load_ss(accumulators[0] + c), _mm_load_ss(accumulators[1] + c));
+  const __m128 high = _mm_unpacklo_ps(_mm_load_ss(accumulators[2] + c), _mm_load_ss(accumulators[3] + c));
+  return _mm_movelh_ps(low, high);
+}
 
-  bool Holds(std::uint32_t lane, const float* first, const float* second) const {
-    return first == home[lane][0] && second == home[lane][1];
-  }
-  // `held` is the registers' contents.
-  void Store(std::uint32_t lane, const float (&held)[6][4]) {
-    for (int side = 0; side < 2; ++side) {
-      float* const place = home[lane][side];
-      if (!place) continue;
-      const float x = held[3 * side][lane];
-      const float y = held[3 * side + 1][lane];
-      const float z = held[3 * side + 2][lane];
-      if (still[lane][side]) {
-        stillMoved = stillMoved || Bits(place[0]) != Bits(x) || Bits(place[1]) != Bits(y) || Bits(place[2]) != Bits(z);
-      } else {
-        place[0] = x;
-        place[1] = y;
-        place[2] = z;
-      }
-      home[lane][side] = nullptr;
-    }
-  }
-};
+inline void Scatter(float* const (&accumulators)[4], int c, __m128 values) {
+  _mm_store_ss(accumulators[0] + c, values);
+  _mm_store_ss(accumulators[1] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(1, 1, 1, 1)));
+  _mm_store_ss(accumulators[2] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(2, 2, 2, 2)));
+  _mm_store_ss(accumulators[3] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+// All ones in a lane where the two hold the same bits, a NaN included.
+inline __m128i SameBits(__m128 a, __m128 b) {
+  return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
+}
 
 }  // namespace
 #endif
@@ -959,27 +957,32 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
     return packed[slot / 4].multiplier[slot % 4];
   };
   const __m128 sign = _mm_set1_ps(-0.0f);
-  const __m128 laneMask[4] = {
-      _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0)), _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0)),
-      _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0)), _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1))};
-  QuadLanes lanes;
   __m128 f0 = _mm_setzero_ps();
   __m128 f1 = f0, f2 = f0, s0 = f0, s1 = f0, s2 = f0;
   __m128 previous = f0;
-  alignas(16) float held[6][4];
-  const auto storeHeld = [&] {
-    _mm_store_ps(held[0], f0);
-    _mm_store_ps(held[1], f1);
-    _mm_store_ps(held[2], f2);
-    _mm_store_ps(held[3], s0);
-    _mm_store_ps(held[4], s1);
-    _mm_store_ps(held[5], s2);
+  __m128i stillChanged = _mm_setzero_si128();
+  // Everything is stored before anything is loaded, so that a load is
+  // current even where it overlaps something held.
+  const auto change = [&](const QuadSwitch& lanes) {
+    Scatter(lanes.to[0], 0, f0);
+    Scatter(lanes.to[0], 1, f1);
+    Scatter(lanes.to[0], 2, f2);
+    Scatter(lanes.to[1], 0, s0);
+    Scatter(lanes.to[1], 1, s1);
+    Scatter(lanes.to[1], 2, s2);
+    const __m128 take = _mm_load_ps(reinterpret_cast<const float*>(lanes.take));
+    f0 = Select(take, Gather(lanes.from[0], 0), f0);
+    f1 = Select(take, Gather(lanes.from[0], 1), f1);
+    f2 = Select(take, Gather(lanes.from[0], 2), f2);
+    s0 = Select(take, Gather(lanes.from[1], 0), s0);
+    s1 = Select(take, Gather(lanes.from[1], 1), s1);
+    s2 = Select(take, Gather(lanes.from[1], 2), s2);
   };
+  const QuadSwitch* const switches = quadSwitches.data();
   for (std::uint32_t index = 0; index < planSteps; ++index) {
     const QuadStep& step = plan[index];
+    if (switches[index].any) change(switches[index]);
     if (step.block == NoRun) {
-      storeHeld();
-      for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane, held);
       std::uint32_t lane = 0;
       while (step.begin[lane] == step.end[lane]) ++lane;
       // Its friction rows may be bounded by packed rows of other runs.
@@ -992,32 +995,8 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       SweepInMemory(step.begin[lane], step.end[lane]);
       continue;
     }
-    if (step.release != 0) {
-      // Everything is stored before anything is loaded, so that a load is
-      // current even where it overlaps something held.
-      storeHeld();
-      for (std::uint32_t lanesLeft = step.release; lanesLeft != 0; lanesLeft &= lanesLeft - 1) {
-        lanes.Store(LowestLane(lanesLeft), held);
-      }
-    }
-    for (std::uint32_t lanesLeft = step.take; lanesLeft != 0; lanesLeft &= lanesLeft - 1) {
-      const std::uint32_t lane = LowestLane(lanesLeft);
-      const RowRun& run = runs[step.run[lane]];
-      lanes.home[lane][0] = run.first;
-      lanes.home[lane][1] = run.second;
-      lanes.still[lane][0] = run.firstStill;
-      lanes.still[lane][1] = run.secondStill;
-      const __m128 mask = laneMask[lane];
-      f0 = Select(mask, _mm_load1_ps(run.first), f0);
-      f1 = Select(mask, _mm_load1_ps(run.first + 1), f1);
-      f2 = Select(mask, _mm_load1_ps(run.first + 2), f2);
-      s0 = Select(mask, _mm_load1_ps(run.second), s0);
-      s1 = Select(mask, _mm_load1_ps(run.second + 1), s1);
-      s2 = Select(mask, _mm_load1_ps(run.second + 2), s2);
-    }
-    const std::uint32_t count = step.rows;
     QuadRows* q = packed + step.block;
-    for (std::uint32_t k = 0; k < count; ++k, ++q) {
+    for (std::uint32_t k = 0; k < step.rows; ++k, ++q) {
       __m128 applied = _mm_mul_ps(_mm_load_ps(q->jacobian[0]), f0);
       applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[1]), f1));
       applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[2]), f2));
@@ -1042,9 +1021,10 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       const __m128 below = _mm_cmplt_ps(next, lowerBound);
       const __m128 above = _mm_cmpgt_ps(next, upperBound);
       previous = next;
+      // Most rows stay within their bounds: the branch keeps the clamp's
+      // selections off the chain from one row to the next.
       if (_mm_movemask_ps(_mm_or_ps(below, above)) != 0) {
-        const __m128 onlyAbove = _mm_andnot_ps(below, above);
-        const __m128 clamped = _mm_or_ps(below, onlyAbove);
+        const __m128 clamped = _mm_or_ps(below, _mm_andnot_ps(below, above));
         const __m128 bound = Select(below, lowerBound, upperBound);
         delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
         previous = Select(clamped, bound, next);
@@ -1052,17 +1032,29 @@ void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSt
       _mm_store_ps(q->multiplier, previous);
       _mm_store_ps(q->upper, upperBound);
       _mm_store_ps(q->lower, lowerBound);
-      f0 = _mm_add_ps(f0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[0])));
-      f1 = _mm_add_ps(f1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[1])));
-      f2 = _mm_add_ps(f2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[2])));
-      s0 = _mm_add_ps(s0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[3])));
-      s1 = _mm_add_ps(s1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[4])));
-      s2 = _mm_add_ps(s2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[5])));
+      const __m128 n0 = _mm_add_ps(f0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[0])));
+      const __m128 n1 = _mm_add_ps(f1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[1])));
+      const __m128 n2 = _mm_add_ps(f2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[2])));
+      const __m128 m0 = _mm_add_ps(s0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[3])));
+      const __m128 m1 = _mm_add_ps(s1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[4])));
+      const __m128 m2 = _mm_add_ps(s2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[5])));
+      if (q->anyStill) {
+        // A still accumulator is held, maybe by several lanes, but never
+        // stored: a change to it is noted instead.
+        const __m128i firstStill = _mm_load_si128(reinterpret_cast<const __m128i*>(q->firstStill));
+        const __m128i secondStill = _mm_load_si128(reinterpret_cast<const __m128i*>(q->secondStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n0, f0), firstStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n1, f1), firstStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n2, f2), firstStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m0, s0), secondStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m1, s1), secondStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m2, s2), secondStill));
+      }
+      f0 = n0, f1 = n1, f2 = n2, s0 = m0, s1 = m1, s2 = m2;
     }
   }
-  storeHeld();
-  for (std::uint32_t lane = 0; lane < 4; ++lane) lanes.Store(lane, held);
-  stillMoved = stillMoved || lanes.stillMoved;
+  change(switches[planSteps]);
+  stillMoved = stillMoved || _mm_movemask_epi8(stillChanged) != 0;
 #else
   (void)plan;
   (void)planSteps;

@@ -146,12 +146,8 @@ class ConstraintSolver {
     std::uint32_t begin[Lanes];
     std::uint32_t end[Lanes];
     std::uint32_t block;
-    // Four-lane steps only, known from the plan: the rows each busy lane
-    // sweeps, the lanes that store what they hold and let it go before the
-    // step, and the lanes that then take their run's accumulators.
+    // Four-lane steps only: the rows each busy lane sweeps.
     std::uint32_t rows;
-    std::uint8_t release;
-    std::uint8_t take;
   };
   // The rows of a four-lane step, one of each lane, field by field: the
   // twelve SweepRow factors, right-hand side, softness, bounds and friction
@@ -173,11 +169,28 @@ class ConstraintSolver {
     // the register that still holds it.
     alignas(16) std::uint32_t friction[4];
     alignas(16) std::uint32_t previous[4];
+    // All ones where the lane's first or second accumulator is still: it is
+    // compared after the row, never stored.
+    alignas(16) std::uint32_t firstStill[4];
+    alignas(16) std::uint32_t secondStill[4];
     // NoRun in a free lane.
     std::uint32_t row[4];
     std::uint32_t linked[4];
     // Some lane's normal multiplier is read back from the packed rows.
     bool readsLinked;
+    bool anyStill;
+  };
+  // How the lanes change accumulators before a four-lane step, known from
+  // the plan: every lane writes what it holds to `to` (its homes where it
+  // lets go of a pair that moves, scratch otherwise), then the lanes set in
+  // `take` load their run's pair from `from` (zeros in the others). Doing
+  // all four lanes the same way keeps branches that no predictor could
+  // follow out of the sweep.
+  struct QuadSwitch {
+    alignas(16) std::uint32_t take[4];
+    const float* from[2][4];
+    float* to[2][4];
+    bool any;
   };
   static constexpr std::uint32_t NoRun = ~std::uint32_t{0};
 
@@ -216,6 +229,8 @@ class ConstraintSolver {
   std::vector<QuadStep> quadSteps;
   std::uint32_t quadStepCount = 0;
   std::vector<QuadRows> quadRows;
+  // By step, and one more after the last that lets go of everything.
+  std::vector<QuadSwitch> quadSwitches;
   std::uint32_t quadRowCount = 0;
   // By row: where its multiplier lives among the packed rows' lanes (block
   // times four plus lane), NoRun where it stays in `lambda`.
@@ -237,6 +252,10 @@ class ConstraintSolver {
   std::vector<float> savedLower;
   std::vector<float> savedUpper;
   std::vector<Accumulator> savedAccumulators;
+  // What a lane taking nothing loads, and where a lane writes what is not
+  // to be kept.
+  Accumulator zeroAccumulator{};
+  Accumulator scratchAccumulator{};
   // A sweep found a still accumulator moved.
   bool stillMoved = false;
   // Stands in for a body the engine gave no accumulator (only a caller driving
