@@ -132,13 +132,15 @@ constexpr double PairedRowsCost = 1.5;
 // kept, as it reads memory in one place at a time and measured faster for
 // a settled pile even where the two cost the same.
 constexpr double TwoSweepsLeastGain = 1.0 / 32.0;
-// A four-lane step stores and loads the accumulators of the lanes that
-// change, each lane's share priced apart, and each of its rows goes in one
-// lane-wide pass; the rows are packed lane by lane once per solve.
-constexpr double QuadStepCost = 1.0;
-constexpr double QuadLaneCost = 1.5;
-constexpr double QuadRowsCost = 1.8;
-constexpr double QuadPackCost = 3.0;
+// A four-lane step changes the accumulators of all four lanes at once, and
+// a row of four lanes costs about half a row swept alone, since the lanes'
+// chains wait side by side; a lane alone in its step waits for its own
+// chain, and its vector row costs more than two scalar ones. Fitted to the
+// solver's time, both plans alternated in one process, over piles of 10 to
+// 200 boxes and columns of 10 to 200 boxes.
+constexpr double QuadStepCost = 7.3;
+constexpr double QuadRowCost = 0.5;
+constexpr double QuadLoneRowCost = 2.4;
 
 }  // namespace
 
@@ -196,21 +198,21 @@ double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSt
       lanes += count > 0 ? 1 : 0;
       rows = count > rows ? count : rows;
     }
-    cost += lanes > 1 ? QuadStepCost + QuadLaneCost * lanes + QuadRowsCost * rows : StepCost + rows;
+    cost += QuadStepCost + (lanes > 1 ? QuadRowCost : QuadLoneRowCost) * rows;
   }
   return cost;
 }
 
-// Four lanes pay where four chains can go side by side for long; where a
-// lane's run ends at nearly every step, as in a settled pile's short runs,
-// the lanes' stores and loads cost more than the rows save. By cost, the
-// plan is taken only where its estimate, packing included, is below the
-// two-lane plan's; the weights are first guesses, not yet fitted.
+// Four lanes pay where four chains can go side by side, as in a wide pile;
+// in a column, where every run shares a body with the next, most steps have
+// one lane busy and the two-lane plan, which sweeps a column again from the
+// bottom while its top is still being swept, is far faster. By cost, the
+// plan is taken only where its estimate is below the two-lane plan's.
 void ConstraintSolver::PlanFourLanes(double twoLaneCost) {
 #if defined(__SSE2__)
   if (fourLanes == FourLanes::Never) return;
   const std::uint32_t count = PairRuns<4>(1, quadSteps.data());
-  const double cost = QuadPlanCost(quadSteps.data(), count) * iterations + QuadPackCost * rowCount;
+  const double cost = QuadPlanCost(quadSteps.data(), count) * iterations;
   if (fourLanes == FourLanes::ByCost && cost >= twoLaneCost) return;
   bool anyBeside = false;
   for (std::uint32_t index = 0; index < count && !anyBeside; ++index) {
@@ -940,16 +942,16 @@ inline __m128i SameBits(__m128 a, __m128 b) {
 // The two-lane sweep's rows, four runs at a time, one lane of an SSE2
 // register each: the same operations on the same operands in the same order
 // as a row swept alone, a lane's multiply and add kept apart as they are in
-// scalar code. The clamp selects by masks, as branches cannot follow four
-// lanes; the comparisons and differences are the scalar ones, so the values
-// are the same, not-a-number included.
+// scalar code. Where some lane leaves its bounds, the clamp selects by masks;
+// the comparisons and differences are the scalar ones, so the values are the
+// same, not-a-number included.
 //
-// The accumulators stay in registers from step to step: a lane that takes a
-// new pair has its old one stored from a copy of the registers and the new
-// one put in by mask. Writing a lane in memory and loading the four back
-// would wait for the stores to leave, at every step of a settled pile's
-// short runs. The multipliers and bounds are read and written where they
-// were packed.
+// The accumulators stay in registers from step to step. Where a step changes
+// a lane's pair, every lane stores and loads through the step's tables, the
+// ones that keep theirs to and from scratch: which lanes change differs from
+// step to step beyond any branch predictor, and a settled pile's runs are
+// a few rows long, so the change is made at nearly every step. The
+// multipliers and bounds are read and written where they were packed.
 void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps) {
 #if defined(__SSE2__)
   QuadRows* const packed = quadRows.data();

@@ -59,10 +59,9 @@ class ConstraintSolver {
   // Whether the last solve swept four runs side by side, one SSE2 register
   // lane each (same values).
   bool SweptFourLanes() const { return quadStepCount > 0; }
-  // When the four-lane plan is taken: never (the default: it measured
-  // faster for piles of tens of boxes, but no faster for two hundred and far
-  // slower for tall stacks, and the cost weights are not yet fitted), where
-  // its estimated cost is lower, or wherever it puts two runs side by side.
+  // When the four-lane plan is taken: never, where its estimated cost is
+  // lower (the default: piles of boxes side by side take it, tall columns
+  // keep the two-lane plan), or wherever it puts two runs side by side.
   enum class FourLanes { Never, ByCost, Always };
   void SetFourLanes(FourLanes value) { fourLanes = value; }
 
@@ -235,7 +234,7 @@ class ConstraintSolver {
   // By row: where its multiplier lives among the packed rows' lanes (block
   // times four plus lane), NoRun where it stays in `lambda`.
   std::vector<std::uint32_t> packedSlot;
-  FourLanes fourLanes = FourLanes::Never;
+  FourLanes fourLanes = FourLanes::ByCost;
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.
   std::vector<unsigned char> accumulatorMoves;
