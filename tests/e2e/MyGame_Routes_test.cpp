@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +205,21 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
   EXPECT_GT(played, 0);
 }
 
+// The juggle count as a run goes, each change once.
+std::function<void(const Route::Pose&)> JuggleCounts(std::vector<std::string>* counts) {
+  return [counts](const Route::Pose&) {
+    const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
+    const std::string count = text ? text->GetText().c_str() : "(none)";
+    if (counts->empty() || counts->back() != count) counts->push_back(count);
+  };
+}
+
+void ExpectOneJuggleThenLanding(const std::vector<std::string>& counts) {
+  const auto one = std::find(counts.begin(), counts.end(), "1");
+  ASSERT_NE(one, counts.end()) << "the box was never juggled";
+  EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
+}
+
 // The intro's route throws the box with a shell: the juggle count shows 1
 // while it flies and 0 once it lands on the floor again.
 TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
@@ -214,18 +230,38 @@ TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     Route::Runner runner(Documents("intro"));
-    // The count as the run goes, each change once.
     std::vector<std::string> counts;
-    const Route::Outcome outcome = runner.Play("Intro", *events, [&counts](const Route::Pose&) {
-      const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
-      const std::string count = text ? text->GetText().c_str() : "(none)";
-      if (counts.empty() || counts.back() != count) counts.push_back(count);
-    });
+    const Route::Outcome outcome = runner.Play("Intro", *events, JuggleCounts(&counts));
     EXPECT_EQ(outcome.endLevel, "Intro");
     EXPECT_EQ(outcome.deaths, 0);
-    const auto one = std::find(counts.begin(), counts.end(), "1");
-    ASSERT_NE(one, counts.end()) << "the box was never juggled";
-    EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
+    ExpectOneJuggleThenLanding(counts);
+    if (run == 0) firstHashes = outcome.hashes;
+    else EXPECT_EQ(outcome.hashes, firstHashes);
+  }
+}
+
+// The end credits' route juggles the box once on its way out: the count
+// shows 1 while the box flies and 0 once it lands; the exit fades to black
+// and brings the main menu, and finishing the credits marks no level done.
+TEST_F(RouteTest, TheEndCreditsRouteJugglesTheBoxOnceAndLeavesForTheMenu) {
+  std::string error;
+  const auto events = Route::ReadFile(RoutePath("EndCredits").string(), &error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::uint64_t> firstHashes;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Route::Runner runner(Documents("end credits"));
+    std::vector<std::string> counts;
+    const Route::Outcome outcome = runner.Play("EndCredits", *events, JuggleCounts(&counts));
+    EXPECT_EQ(outcome.deaths, 0);
+    ExpectOneJuggleThenLanding(counts);
+    ASSERT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
+    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+    // The fade to black takes 20 frames; the menu comes the frame after.
+    EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 30);
+    EXPECT_EQ(outcome.endLevel, "Menu");
+    EXPECT_EQ(std::count(std::begin(runner.Game().completedLevels), std::end(runner.Game().completedLevels), 0),
+              static_cast<std::ptrdiff_t>(std::size(runner.Game().completedLevels)));
     if (run == 0) firstHashes = outcome.hashes;
     else EXPECT_EQ(outcome.hashes, firstHashes);
   }
