@@ -26,8 +26,6 @@ namespace {
 constexpr const char* PlayLevels[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
                                       "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
 constexpr int HashEvery = 60;
-// The number sequence every level is entered with.
-constexpr std::uint32_t EntrySeed = 1;
 
 bool ParseKey(const std::string& word, int* key) {
   if (word.size() != 1 || word[0] < 'A' || word[0] > 'Z') return false;
@@ -141,7 +139,7 @@ Runner::Runner(std::filesystem::path folder) : documents(std::move(folder)) {
   OS::Headless::SetDocumentsDirectory(documents.string());
   // The engine's number sequence runs on through a process: each run starts
   // it where a fresh process would, so two runs of one route agree.
-  Core::SeedRand(EntrySeed);
+  Core::SeedRand(1);
 }
 
 Runner::~Runner() {
@@ -157,15 +155,17 @@ void Runner::Boot() {
   // The start level is built and its first frame run: every pass from here on runs a frame.
   harness->StepFrames(4);
   OS::GetInputSystem().GetCursorPosition(restX, restY);
+  entryNumbers = Core::Random::Engine().GetState();
 }
 
 // The engine ignores input after a level change until every key and button
 // is up, and the pusher's aim (and with it its outline) follows the cursor:
-// a route counts on neither being left over from before.
+// a route counts on neither being left over from before, nor on what the
+// levels before drew from the number sequence.
 void Runner::PrepareEntry() {
   harness->ReleaseAllKeys();
   OS::Headless::SetCursorPosition(restX, restY);
-  Core::SeedRand(EntrySeed);
+  Core::Random::Engine().Seed(entryNumbers);
 }
 
 std::string Runner::LevelName() const {

@@ -87,8 +87,8 @@ class Runner {
   Outcome PlayCurrent(const std::vector<Event>& events, const std::function<void(const Pose&)>& onPose = nullptr);
 
   // Enters `level` as a route's level is always entered: no key or button
-  // held, the cursor where the started game had it, the engine's number
-  // sequence at one seed.
+  // held, the cursor and the engine's number sequence where the started game
+  // had them.
   void Enter(const std::string& level);
   // Runs `frames` frames without new input.
   void Idle(int frames);
@@ -108,6 +108,8 @@ class Runner {
   // Where the cursor stood once the game had started, in screen pixels.
   int restX = 0;
   int restY = 0;
+  // The number sequence's state once the game had started.
+  std::uint32_t entryNumbers = 1;
 };
 
 // The level a play level's "index" in the game's arrays: 0 for "Level_1";
