@@ -348,7 +348,10 @@ void PaintPhoto(Canvas& cell, const PixelBox& box, int frame) {
   const float hw = std::min(box.Width(), 34.0f) * 0.5f, hh = std::min(box.Height(), 34.0f) * 0.5f;
   cell.Rect(cx - hw, cy - hh, cx + hw, cy + hh, Rgb(245, 240, 225));
   cell.Rect(cx - hw + 3, cy - hh + 3, cx + hw - 3, cy + hh - 8, Rgb(90, 120, 160));
-  const std::string number = std::to_string(frame + 1);
+  // Frame k is the photo of the play level numbered k ("Level_1" to
+  // "Level_10"), so it carries that number; the others are blank pictures.
+  if (frame < 1 || frame > 10) return;
+  const std::string number = std::to_string(frame);
   cell.Text(number, cx, cy - 2.5f, Canvas::FitText(number, hh * 1.1f, hw * 1.6f), Rgb(255, 255, 255));
 }
 
