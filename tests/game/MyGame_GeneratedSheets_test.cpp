@@ -292,6 +292,38 @@ TEST(GeneratedSheets, NoScreenOverlayCoversAButtonOfItsLayer) {
   EXPECT_GT(checked, 12);
 }
 
+// A screen-sized scenery sheet ("deco" in its row's name) drawn in front of
+// the pusher keeps its pipes and lamps to a strip along the ceiling: they
+// once hung across the boxes, photos and ledges the player has to read.
+TEST(GeneratedSheets, SceneryInFrontOfThePusherLeavesThePlayAreaClear) {
+  int checked = 0;
+  for (const auto& level : Content::LevelLayers) {
+    for (const Content::LayerTable* table : level) {
+      if (!table) continue;
+      const Content::SpriteRow* pusher = nullptr;
+      for (int r = 0; r < table->count; ++r) {
+        const Content::SpriteRow* row = table->rows[r].sprite;
+        if (row && std::string(row->name) == "pusher") pusher = row;
+      }
+      if (!pusher) continue;
+      for (int r = 0; r < table->count; ++r) {
+        const Content::SpriteRow* row = table->rows[r].sprite;
+        if (!row || row->z <= pusher->z || std::string(row->name).find("deco") == std::string::npos) continue;
+        SCOPED_TRACE(row->name);
+        const OS::Bitmap image = Decode(SheetPath(row->animations[0].name));
+        if (image.width < 800 || image.height < 600) continue;
+        ++checked;
+        int covered = 0;
+        for (int y = 40; y < image.height; ++y) {
+          for (int x = 0; x < image.width; ++x) covered += Pixel(image, x, y)[3] > 24;
+        }
+        EXPECT_EQ(covered, 0);
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // A trail's quad is its texture's size: the pusher's and the box's trails
 // are the size of the pictures they follow.
 TEST(GeneratedSheets, TrailTexturesAreThePictureSizeOfWhatTheyFollow) {

@@ -258,6 +258,17 @@ void PaintDecorations(Canvas& cell, const SheetSpec& sheet) {
   const float h = static_cast<float>(cell.Height());
   Random random(NameSeed(sheet.name));
   const Colour tint = LevelTint(sheet);
+  // A sheet drawn in front of the pusher keeps its scenery to a strip along
+  // the ceiling, so no pipe or lamp crosses the boxes, photos and ledges the
+  // player has to read.
+  const bool overPlayer = std::any_of(sheet.uses.begin(), sheet.uses.end(), [](const SheetUse& use) { return use.overPlayer; });
+  if (overPlayer) {
+    for (int i = 0; i < 3; ++i) {
+      const float x0 = random.Between(0, w * 0.7f);
+      cell.Rect(x0, 4, x0 + random.Between(120, 260), 12, Scaled(Mix(tint, Rgb(150, 150, 150), 0.5f), random.Between(0.8f, 1.2f)));
+    }
+    return;
+  }
   for (int i = 0; i < 6; ++i) {
     const bool vertical = random.Next() < 0.5f;
     const float at = vertical ? random.Between(20, w - 20) : random.Between(20, h * 0.3f);

@@ -107,6 +107,15 @@ int ActorAnimationFor(int actor, const char* sheetName, int rowAnimation) {
   return rowAnimation;
 }
 
+// Whether a row of the table draws in front of the table's pusher.
+bool OverPlayer(const Content::LayerTable& table, const Content::SpriteRow& row) {
+  for (int r = 0; r < table.count; ++r) {
+    const Content::SpriteRow* pusher = table.rows[r].sprite;
+    if (pusher && std::strcmp(pusher->name, "pusher") == 0) return row.z > pusher->z;
+  }
+  return false;
+}
+
 std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
   std::vector<SheetSpec> sheets;
   std::map<std::string, std::size_t> byName;
@@ -119,7 +128,7 @@ std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
         if (!row) continue;
         for (int a = 0; a < row->animationCount; ++a) {
           const Content::Animation& animation = row->animations[a];
-          const SheetUse use{level, layer, row->name, row->actor, a, row->x, row->y};
+          const SheetUse use{level, layer, row->name, row->actor, a, row->x, row->y, OverPlayer(*table, *row)};
           const auto found = byName.find(animation.name);
           if (found == byName.end()) {
             SheetSpec sheet;

@@ -15,6 +15,8 @@ struct SheetUse {
   int animation;
   float x;
   float y;
+  // Drawn in front of the pusher of its layer, over the play.
+  bool overPlayer = false;
 };
 
 // A sheet "\Resources\Animations\<name>.png" as the level tables name it:
