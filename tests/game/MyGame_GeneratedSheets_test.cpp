@@ -293,22 +293,29 @@ TEST(GeneratedSheets, NoScreenOverlayCoversAButtonOfItsLayer) {
 }
 
 // A screen-sized scenery sheet ("deco" in its row's name) drawn in front of
-// the pusher keeps its pipes and lamps to a strip along the ceiling: they
-// once hung across the boxes, photos and ledges the player has to read.
-TEST(GeneratedSheets, SceneryInFrontOfThePusherLeavesThePlayAreaClear) {
+// the pusher, the box or the photo keeps its pipes and lamps to a strip
+// along the ceiling: they once hung across the boxes, photos and ledges the
+// player has to read.
+TEST(GeneratedSheets, SceneryInFrontOfThePlayLeavesThePlayAreaClear) {
   int checked = 0;
   for (const auto& level : Content::LevelLayers) {
     for (const Content::LayerTable* table : level) {
       if (!table) continue;
-      const Content::SpriteRow* pusher = nullptr;
+      // The lowest depth of the pusher, the box and the photo.
+      float play = 0.0f;
+      bool found = false;
       for (int r = 0; r < table->count; ++r) {
         const Content::SpriteRow* row = table->rows[r].sprite;
-        if (row && std::string(row->name) == "pusher") pusher = row;
+        if (!row) continue;
+        const std::string name = row->name;
+        if (name != "pusher" && name != "box1" && name != "photo") continue;
+        play = found ? std::min(play, row->z) : row->z;
+        found = true;
       }
-      if (!pusher) continue;
+      if (!found) continue;
       for (int r = 0; r < table->count; ++r) {
         const Content::SpriteRow* row = table->rows[r].sprite;
-        if (!row || row->z <= pusher->z || std::string(row->name).find("deco") == std::string::npos) continue;
+        if (!row || row->z <= play || std::string(row->name).find("deco") == std::string::npos) continue;
         SCOPED_TRACE(row->name);
         const OS::Bitmap image = Decode(SheetPath(row->animations[0].name));
         if (image.width < 800 || image.height < 600) continue;

@@ -258,9 +258,9 @@ void PaintDecorations(Canvas& cell, const SheetSpec& sheet) {
   const float h = static_cast<float>(cell.Height());
   Random random(NameSeed(sheet.name));
   const Colour tint = LevelTint(sheet);
-  // A sheet drawn in front of the pusher keeps its scenery to a strip along
-  // the ceiling, so no pipe or lamp crosses the boxes, photos and ledges the
-  // player has to read.
+  // A sheet drawn in front of the pusher, the box or the photo keeps its
+  // scenery to a strip along the ceiling, so no pipe or lamp crosses what
+  // the player has to read.
   const bool overPlayer = std::any_of(sheet.uses.begin(), sheet.uses.end(), [](const SheetUse& use) { return use.overPlayer; });
   if (overPlayer) {
     for (int i = 0; i < 3; ++i) {

@@ -107,11 +107,15 @@ int ActorAnimationFor(int actor, const char* sheetName, int rowAnimation) {
   return rowAnimation;
 }
 
-// Whether a row of the table draws in front of the table's pusher.
+// Whether a row of the table draws in front of the table's pusher, box or
+// photo: the things the player has to see.
 bool OverPlayer(const Content::LayerTable& table, const Content::SpriteRow& row) {
   for (int r = 0; r < table.count; ++r) {
-    const Content::SpriteRow* pusher = table.rows[r].sprite;
-    if (pusher && std::strcmp(pusher->name, "pusher") == 0) return row.z > pusher->z;
+    const Content::SpriteRow* other = table.rows[r].sprite;
+    if (!other) continue;
+    const bool watched = std::strcmp(other->name, "pusher") == 0 || std::strcmp(other->name, "box1") == 0 ||
+                         std::strcmp(other->name, "photo") == 0;
+    if (watched && row.z > other->z) return true;
   }
   return false;
 }

@@ -15,7 +15,7 @@ struct SheetUse {
   int animation;
   float x;
   float y;
-  // Drawn in front of the pusher of its layer, over the play.
+  // Drawn in front of the pusher, the box or the photo of its layer.
   bool overPlayer = false;
 };
 
