@@ -549,8 +549,8 @@ void PaintPillar(Canvas& cell, const PixelBox& box) {
 }
 
 // Anything else that has a place in a level: a riveted plate of its
-// rectangle with a small lamp that changes with the frame, and its name, so
-// the object reads on sight in a level and on the contact sheet.
+// rectangle with a small lamp that changes with the frame. No name on it:
+// players saw sheet names such as "filler2" written across the scenery.
 void PaintObject(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int frame) {
   const Colour tint = Mix(LevelTint(sheet), Rgb(150, 156, 170), 0.5f);
   const float radius = std::min(box.Width(), box.Height()) * 0.12f;
@@ -566,8 +566,6 @@ void PaintObject(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int 
     const bool on = frame % 2 == 0;
     cell.Circle(box.x1 - inset * 4.0f, box.CentreY(), std::max(1.5f, inset), on ? Rgb(120, 255, 140) : Rgb(40, 90, 50));
   }
-  const float size = Canvas::FitText(sheet.name, std::min(box.Height() * 0.35f, 16.0f), box.Width() * 0.8f);
-  if (size >= 6.0f) cell.Text(sheet.name, box.CentreX(), box.CentreY(), size, Rgb(20, 24, 32, 0.85f));
 }
 
 }  // namespace
@@ -649,7 +647,8 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (Has(lower, "electric")) return PaintBeam(cell, sheet, frame);
   if (lower == "completed") return PaintTick(cell, box);
   if (lower == "chain") return PaintChainLink(cell, box);
-  if (lower == "chainplatform") return PaintPlank(cell, box, frame);
+  // Level_10's bridge ("LEVEL10BRIGE", spelled so by its rows) is a plank too.
+  if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) return PaintPlank(cell, box, frame);
   if (lower == "wallarrow") return PaintArrow(cell, box, frame);
   if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
   if (Has(lower, "pillar")) return PaintPillar(cell, box);
