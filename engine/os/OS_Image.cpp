@@ -133,6 +133,23 @@ bool JpegTablesFit(const ImageBytes::ByteView& image) {
   return true;
 }
 
+// What the bytes can hold first, then the header alone: the decoder would
+// build what a header claims before finding that the data is missing.
+bool CheckedHeader(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (!data || size > INT_MAX) return false;
+  int channels = 0;
+  const ImageBytes::ByteView image(data, size);
+  if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
+  if (IsBmp(image) && !BmpPixelsFit(image)) return false;
+  if (!JpegTablesFit(image)) return false;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return false;
+  if (width <= 0 || height <= 0 || width > MaxImageDimension || height > MaxImageDimension) return false;
+  const std::int64_t decodedBytes = std::int64_t{width} * height * BytesPerPixel;
+  return decodedBytes - static_cast<std::int64_t>(size) <= MaxUnbackedPixelBytes;
+}
+
 }  // namespace
 
 bool DecodeImage(const std::string& enginePath, Bitmap& out) {
@@ -141,23 +158,22 @@ bool DecodeImage(const std::string& enginePath, Bitmap& out) {
   return ReadRegularFile(enginePath, bytes) && DecodeImageBytes(bytes.data(), bytes.size(), out);
 }
 
+bool ReadImageSize(const std::string& enginePath, int& width, int& height) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadRegularFile(enginePath, bytes) && CheckedHeader(bytes.data(), bytes.size(), width, height)) return true;
+  width = 0;
+  height = 0;
+  return false;
+}
+
 bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out) {
   out = Bitmap();
-  if (!data || size > INT_MAX) return false;
-  const int length = static_cast<int>(size);
   int width = 0;
   int height = 0;
   int channels = 0;
-  // What the bytes can hold first, then the header alone: the decoder would
-  // build what a header claims before finding that the data is missing.
-  const ImageBytes::ByteView image(data, size);
-  if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
-  if (IsBmp(image) && !BmpPixelsFit(image)) return false;
-  if (!JpegTablesFit(image)) return false;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
-  if (width <= 0 || height <= 0 || width > MaxImageDimension || height > MaxImageDimension) return false;
+  if (!CheckedHeader(data, size, width, height)) return false;
+  const int length = static_cast<int>(size);
   const std::int64_t decodedBytes = std::int64_t{width} * height * BytesPerPixel;
-  if (decodedBytes - static_cast<std::int64_t>(size) > MaxUnbackedPixelBytes) return false;
   const std::unique_ptr<stbi_uc, StbFree> pixels(
       stbi_load_from_memory(data, length, &width, &height, &channels, BytesPerPixel));
   if (!pixels || width <= 0 || height <= 0) return false;

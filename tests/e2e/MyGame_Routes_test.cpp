@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,22 @@ std::string Listed(const std::vector<std::string>& names) {
 
 std::filesystem::path Documents(const std::string& tag) {
   return std::filesystem::path(::testing::TempDir()) / ("zept routes " + tag);
+}
+
+// A play level's route finished it as a player would: photo taken, no death,
+// the exit touched, and the next level current within 3 s of the touch.
+// False where the level never ended, so nothing can follow it.
+bool ExpectFinished(const Route::Outcome& outcome, const std::string& level) {
+  EXPECT_EQ(outcome.deaths, 0);
+  EXPECT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
+  EXPECT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+  if (outcome.exitTouchFrame >= 0 && outcome.changedAtFrame >= 0) {
+    EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 180);
+  }
+  EXPECT_EQ(outcome.endLevel, NextLevel(level));
+  EXPECT_TRUE(outcome.photo);
+  EXPECT_TRUE(outcome.completed);
+  return outcome.exitTouchFrame >= 0 && outcome.changedAtFrame >= 0;
 }
 
 class RouteTest : public HeadlessTest {};
@@ -188,20 +205,28 @@ TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
     for (int run = 0; run < 2; ++run) {
       Route::Runner runner(Documents("play"));
       const Route::Outcome outcome = runner.Play(start.level, *events);
-      EXPECT_EQ(outcome.deaths, 0);
-      ASSERT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
-      ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
-      // The next level is current within 3 s of the touch.
-      EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 180);
-      EXPECT_EQ(outcome.endLevel, NextLevel(start.level));
-      EXPECT_TRUE(outcome.photo);
-      EXPECT_TRUE(outcome.completed);
+      if (!ExpectFinished(outcome, start.level)) return;
       if (run == 0) firstHashes = outcome.hashes;
       else EXPECT_EQ(outcome.hashes, firstHashes);
     }
     ++played;
   }
   EXPECT_GT(played, 0);
+}
+
+// The juggle count as a run goes, each change once.
+std::function<void(const Route::Pose&)> JuggleCounts(std::vector<std::string>* counts) {
+  return [counts](const Route::Pose&) {
+    const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
+    const std::string count = text ? text->GetText().c_str() : "(none)";
+    if (counts->empty() || counts->back() != count) counts->push_back(count);
+  };
+}
+
+void ExpectOneJuggleThenLanding(const std::vector<std::string>& counts) {
+  const auto one = std::find(counts.begin(), counts.end(), "1");
+  ASSERT_NE(one, counts.end()) << "the box was never juggled";
+  EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
 }
 
 // The intro's route throws the box with a shell: the juggle count shows 1
@@ -214,56 +239,103 @@ TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     Route::Runner runner(Documents("intro"));
-    // The count as the run goes, each change once.
     std::vector<std::string> counts;
-    const Route::Outcome outcome = runner.Play("Intro", *events, [&counts](const Route::Pose&) {
-      const auto* text = Vantrel::FindObjectByName<Vantrel::Text>("juggleText");
-      const std::string count = text ? text->GetText().c_str() : "(none)";
-      if (counts.empty() || counts.back() != count) counts.push_back(count);
-    });
+    const Route::Outcome outcome = runner.Play("Intro", *events, JuggleCounts(&counts));
     EXPECT_EQ(outcome.endLevel, "Intro");
     EXPECT_EQ(outcome.deaths, 0);
-    const auto one = std::find(counts.begin(), counts.end(), "1");
-    ASSERT_NE(one, counts.end()) << "the box was never juggled";
-    EXPECT_NE(std::find(one, counts.end(), "0"), counts.end()) << "the landing left the count standing";
+    ExpectOneJuggleThenLanding(counts);
     if (run == 0) firstHashes = outcome.hashes;
     else EXPECT_EQ(outcome.hashes, firstHashes);
   }
 }
 
+// The end credits' route juggles the box once on its way out: the count
+// shows 1 while the box flies and 0 once it lands; the exit fades to black
+// and brings the main menu, and finishing the credits marks no level done.
+TEST_F(RouteTest, TheEndCreditsRouteJugglesTheBoxOnceAndLeavesForTheMenu) {
+  std::string error;
+  const auto events = Route::ReadFile(RoutePath("EndCredits").string(), &error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::uint64_t> firstHashes;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Route::Runner runner(Documents("end credits"));
+    std::vector<std::string> counts;
+    const Route::Outcome outcome = runner.Play("EndCredits", *events, JuggleCounts(&counts));
+    EXPECT_EQ(outcome.deaths, 0);
+    ExpectOneJuggleThenLanding(counts);
+    ASSERT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
+    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
+    // The fade to black takes 20 frames; the menu comes the frame after.
+    EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 30);
+    EXPECT_EQ(outcome.endLevel, "Menu");
+    EXPECT_EQ(std::count(std::begin(runner.Game().completedLevels), std::end(runner.Game().completedLevels), 0),
+              static_cast<std::ptrdiff_t>(std::size(runner.Game().completedLevels)));
+    if (run == 0) firstHashes = outcome.hashes;
+    else EXPECT_EQ(outcome.hashes, firstHashes);
+  }
+}
+
+// The levels of PlayOrder whose routes exist, in runs of consecutive levels.
+std::vector<std::vector<std::string>> RunsOfRoutes(std::vector<std::string>* missing) {
+  std::vector<std::vector<std::string>> runs(1);
+  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
+    if (std::filesystem::exists(RoutePath(PlayOrder[i]))) {
+      runs.back().push_back(PlayOrder[i]);
+    } else {
+      missing->push_back(PlayOrder[i]);
+      if (!runs.back().empty()) runs.emplace_back();
+    }
+  }
+  if (runs.back().empty()) runs.pop_back();
+  return runs;
+}
+
 // The ten play routes, one after another in one game from a fresh progress
-// record: each level's finish brings on the next, and with every level and
-// photo done the game turns from level select to the alternative ending.
-// Until every route exists the chain names the ones still to come. (Routes
-// are authored from a fresh entry into their level; one entered by finishing
-// the level before may start in another state.)
+// record: each level's finish brings on the next, which its route then plays
+// just as it does from a fresh entry (the same hashes), and with every level
+// and photo done the game turns from level select to the alternative ending.
+// Until every route exists, each run of consecutive routes is played so in a
+// game of its own (a lone route is the test above's), and those still to
+// come are named.
 TEST_F(RouteTest, TheTenPlayRoutesInOneGameEndInTheAlternativeEnding) {
   std::vector<std::string> missing;
-  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
-    if (!std::filesystem::exists(RoutePath(PlayOrder[i]))) missing.push_back(PlayOrder[i]);
+  const std::vector<std::vector<std::string>> runs = RunsOfRoutes(&missing);
+  int chained = 0;
+  for (const std::vector<std::string>& run : runs) {
+    if (run.size() < 2) continue;
+    SCOPED_TRACE("the run from " + run.front());
+    std::vector<std::vector<Route::Event>> routes;
+    std::vector<std::vector<std::uint64_t>> freshHashes;
+    for (const std::string& level : run) {
+      std::string error;
+      const auto events = Route::ReadFile(RoutePath(level).string(), &error);
+      ASSERT_TRUE(events) << level << ": " << error;
+      routes.push_back(*events);
+      Route::Runner fresh(Documents("chain fresh"));
+      freshHashes.push_back(fresh.Play(level, *events).hashes);
+    }
+    Route::Runner runner(Documents("chain"));
+    runner.Enter(run.front());
+    bool ended = true;
+    for (std::size_t i = 0; i < run.size() && ended; ++i) {
+      SCOPED_TRACE(run[i]);
+      ASSERT_EQ(runner.LevelName(), run[i]);
+      const Route::Outcome outcome = runner.PlayCurrent(routes[i]);
+      ended = ExpectFinished(outcome, run[i]);
+      EXPECT_EQ(outcome.hashes, freshHashes[i]) << "played after the level before, the route ran otherwise";
+      // The next level's second frame, where a route's frame 0 begins.
+      runner.Idle(1);
+      ++chained;
+    }
+    if (ended && missing.empty()) {
+      // Level select asks for the ending as its first frame runs.
+      for (int frame = 0; frame < 10 && runner.LevelName() != "AltEnd"; ++frame) runner.Idle(1);
+      EXPECT_EQ(runner.LevelName(), "AltEnd");
+    }
   }
-  if (!missing.empty()) GTEST_SKIP() << "routes still to come for:" << Listed(missing);
-  Route::Runner runner(Documents("chain"));
-  runner.Enter(PlayOrder[0]);
-  for (std::size_t i = 0; i + 1 < std::size(PlayOrder); ++i) {
-    const std::string level = PlayOrder[i];
-    SCOPED_TRACE(level);
-    std::string error;
-    const auto events = Route::ReadFile(RoutePath(level).string(), &error);
-    ASSERT_TRUE(events) << error;
-    ASSERT_EQ(runner.LevelName(), level);
-    const Route::Outcome outcome = runner.PlayCurrent(*events);
-    EXPECT_EQ(outcome.deaths, 0);
-    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
-    EXPECT_EQ(outcome.endLevel, PlayOrder[i + 1]);
-    EXPECT_TRUE(outcome.photo);
-    EXPECT_TRUE(outcome.completed);
-    // The next level's second frame, where a route's frame 0 begins.
-    runner.Idle(1);
-  }
-  // Level select asks for the ending as its first frame runs.
-  for (int frame = 0; frame < 10 && runner.LevelName() != "AltEnd"; ++frame) runner.Idle(1);
-  EXPECT_EQ(runner.LevelName(), "AltEnd");
+  if (!missing.empty()) std::printf("routes still to come for:%s\n", Listed(missing).c_str());
+  if (chained == 0) GTEST_SKIP() << "no two consecutive routes yet";
 }
 
 TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {

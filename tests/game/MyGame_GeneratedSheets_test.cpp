@@ -246,6 +246,91 @@ TEST(GeneratedSheets, EveryHoverPictureIsLitAndBothCarryTheirWords) {
   EXPECT_GT(buttons, 10);
 }
 
+bool IsButton(const Content::SpriteRow& row) {
+  return row.animationCount == 2 && Recased(row.animations[1].name, ::tolower).find("over") != std::string::npos;
+}
+
+// A screen-sized, one-frame picture drawn above a button of its layer (the
+// black fade aside, which covers everything on purpose while it fades)
+// leaves the button's rectangle clear, so no scenery crosses its words:
+// the level select's overlay once laid pipes and lamps over the level
+// numbers.
+TEST(GeneratedSheets, NoScreenOverlayCoversAButtonOfItsLayer) {
+  int checked = 0;
+  for (const auto& level : Content::LevelLayers) {
+    for (const Content::LayerTable* table : level) {
+      if (!table) continue;
+      for (int o = 0; o < table->count; ++o) {
+        const Content::SpriteRow* overlay = table->rows[o].sprite;
+        if (!overlay || !overlay->visible || overlay->animationCount != 1 || std::string(overlay->name) == "fadeBlack") continue;
+        const Content::Animation& grid = overlay->animations[0];
+        if (grid.columns * grid.rows != 1 || overlay->scaleX != 1.0f || overlay->scaleY != 1.0f) continue;
+        const OS::Bitmap image = Decode(SheetPath(grid.name));
+        if (image.width < 800 || image.height < 600) continue;
+        for (int b = 0; b < table->count; ++b) {
+          const Content::SpriteRow* button = table->rows[b].sprite;
+          if (!button || !IsButton(*button) || button->z >= overlay->z) continue;
+          SCOPED_TRACE(std::string(overlay->name) + " over " + button->name);
+          ArtTest::Outline box{};
+          ASSERT_TRUE(ArtTest::ActorFrameRectangle(button->actor, 0, 0, box));
+          ++checked;
+          // World units, y up, to the overlay's pixels, y down, about its centre.
+          const float dx = button->x - overlay->x + image.width * 0.5f;
+          const float dy = overlay->y - button->y + image.height * 0.5f;
+          int covered = 0;
+          for (int y = static_cast<int>(dy - box.top); y < static_cast<int>(dy - box.bottom); ++y) {
+            for (int x = static_cast<int>(dx + box.left); x < static_cast<int>(dx + box.right); ++x) {
+              if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+              covered += Pixel(image, x, y)[3] > 24;
+            }
+          }
+          EXPECT_EQ(covered, 0);
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 12);
+}
+
+// A screen-sized scenery sheet ("deco" in its row's name) drawn in front of
+// the pusher, the box or the photo keeps its pipes and lamps to a strip
+// along the ceiling: they once hung across the boxes, photos and ledges the
+// player has to read.
+TEST(GeneratedSheets, SceneryInFrontOfThePlayLeavesThePlayAreaClear) {
+  int checked = 0;
+  for (const auto& level : Content::LevelLayers) {
+    for (const Content::LayerTable* table : level) {
+      if (!table) continue;
+      // The lowest depth of the pusher, the box and the photo.
+      float play = 0.0f;
+      bool found = false;
+      for (int r = 0; r < table->count; ++r) {
+        const Content::SpriteRow* row = table->rows[r].sprite;
+        if (!row) continue;
+        const std::string name = row->name;
+        if (name != "pusher" && name != "box1" && name != "photo") continue;
+        play = found ? std::min(play, row->z) : row->z;
+        found = true;
+      }
+      if (!found) continue;
+      for (int r = 0; r < table->count; ++r) {
+        const Content::SpriteRow* row = table->rows[r].sprite;
+        if (!row || row->z <= play || std::string(row->name).find("deco") == std::string::npos) continue;
+        SCOPED_TRACE(row->name);
+        const OS::Bitmap image = Decode(SheetPath(row->animations[0].name));
+        if (image.width < 800 || image.height < 600) continue;
+        ++checked;
+        int covered = 0;
+        for (int y = 40; y < image.height; ++y) {
+          for (int x = 0; x < image.width; ++x) covered += Pixel(image, x, y)[3] > 24;
+        }
+        EXPECT_EQ(covered, 0);
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // A trail's quad is its texture's size: the pusher's and the box's trails
 // are the size of the pictures they follow.
 TEST(GeneratedSheets, TrailTexturesAreThePictureSizeOfWhatTheyFollow) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentBuildTestSupport.h"
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
 #include "Collision_DynamicObject.h"
@@ -49,14 +50,8 @@ std::vector<std::string> Names(const std::vector<Vantrel::GameObject*>& objects)
   return names;
 }
 
-class LevelContentTest : public MyGameTestBase {
+class LevelContentTest : public MyGameTest::ContentBuildTestBase {
  protected:
-  void SetUp() override {
-    MyGameTestBase::SetUp();
-    Start(nullptr);
-    factory->gameContent = true;
-    harness->StepFrames(4);
-  }
   Vantrel::Layer& Layer(std::uint32_t index) { return *game->GetCurrentLevel()->GetLayer(index); }
 };
 

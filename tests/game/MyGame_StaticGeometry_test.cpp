@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "MyGame_AnimationSheets.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_MyLevelFactory.h"
+#include "OS_Image.h"
+#include "OS_Path.h"
 #include "StaticGeometry.h"
 
 namespace {
@@ -97,6 +104,84 @@ TEST(StaticGeometryFiles, EveryLayerFileParsesAndKeepsTheRulesOfItsLevel) {
   }
   EXPECT_GT(checked, 0);
   if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Joined(waiting).c_str());
+}
+
+// A level's platform art: a one-cell sheet with "plat" in its name that
+// covers the whole view, and the row that places it.
+struct PlatformArt {
+  const Content::SpriteRow* row;
+  std::string sheet;
+  OS::Bitmap image;
+};
+
+std::vector<PlatformArt> PlatformArtOf(std::uint32_t index) {
+  std::vector<PlatformArt> art;
+  for (const Content::LayerTable* table : Content::LevelLayers[index]) {
+    if (!table) continue;
+    for (int i = 0; i < table->count; ++i) {
+      const Content::SpriteRow* row = table->rows[i].sprite;
+      if (!row || row->animationCount != 1 || row->animations[0].columns * row->animations[0].rows != 1) continue;
+      std::string lower = row->animations[0].name;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (lower.find("plat") == std::string::npos) continue;
+      PlatformArt found{row, row->animations[0].name, {}};
+      const std::string path = OS::NativePath(OS::ExecutableFolder() + GameAssets::AnimationFolder + found.sheet + ".png");
+      if (!OS::DecodeImage(path, found.image)) {
+        ADD_FAILURE() << "cannot read " << path;
+        continue;
+      }
+      const StaticGeometry::Rect& view = StaticGeometry::View;
+      if (found.image.width * row->scaleX >= view.width && found.image.height * row->scaleY >= view.height) {
+        art.push_back(std::move(found));
+      }
+    }
+  }
+  return art;
+}
+
+// The alpha of the sheet's pixel under the level point (x, y): the engine
+// draws the sheet's one frame as a quad of its size in level units about the
+// sprite's position, scaled and turned as the row says. -1 off the sheet.
+int AlphaAt(const PlatformArt& art, float x, float y) {
+  const float radians = -art.row->rotation * 3.14159265f / 180.0f;
+  const float dx = x - art.row->x, dy = y - art.row->y;
+  const float localX = (dx * std::cos(radians) - dy * std::sin(radians)) / art.row->scaleX;
+  const float localY = (dx * std::sin(radians) + dy * std::cos(radians)) / art.row->scaleY;
+  const int column = static_cast<int>(std::floor(art.image.width * 0.5f + localX));
+  const int line = static_cast<int>(std::floor(art.image.height * 0.5f - localY));
+  if (column < 0 || line < 0 || column >= art.image.width || line >= art.image.height) return -1;
+  return art.image.pixels[(static_cast<std::size_t>(line) * art.image.width + column) * 4 + 3];
+}
+
+// What the player sees is what stands: the platform art of each level with
+// geometry is solid 4 units below the middle of every floor and clear 4
+// units above it. The art covers the view; a floor whose middle lies beyond
+// the sheet (the runs out to the exits) is never seen.
+TEST(StaticGeometryFiles, ThePlatformArtIsSolidUnderEveryFloorAndClearAboveIt) {
+  int checked = 0;
+  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
+    if (!HasGeometry(index, 1) || !StaticGeometry::HasShapes(index, 1)) continue;
+    SCOPED_TRACE(MyLevelFactory::LevelName(index));
+    std::string error;
+    const std::optional<File> file = StaticGeometry::Read(StaticGeometry::LayerPath(index, 1), &error);
+    ASSERT_TRUE(file) << error;
+    const std::vector<PlatformArt> sheets = PlatformArtOf(index);
+    EXPECT_FALSE(sheets.empty()) << "no platform art";
+    for (const PlatformArt& art : sheets) {
+      for (const StaticGeometry::Segment& floor : file->segments) {
+        if (floor.userId != 0) continue;
+        const float x = (floor.x1 + floor.x2) * 0.5f, y = (floor.y1 + floor.y2) * 0.5f;
+        const int below = AlphaAt(art, x, y - 4.0f), above = AlphaAt(art, x, y + 4.0f);
+        if (below < 0 || above < 0) continue;
+        EXPECT_EQ(below, 255) << art.sheet << ": under the floor from (" << floor.x1 << ", " << floor.y1 << ") to ("
+                              << floor.x2 << ", " << floor.y2 << ")";
+        EXPECT_EQ(above, 0) << art.sheet << ": over the floor from (" << floor.x1 << ", " << floor.y1 << ") to ("
+                            << floor.x2 << ", " << floor.y2 << ")";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // A room around a pusher at (0, -205): its floor 64 below, the outline

@@ -168,4 +168,42 @@ TEST(DecodeImage, ReadsRegularFilesOnly) {
   std::filesystem::remove_all(folder);
 }
 
+// The size alone, for a texture that has nowhere to upload its pixels: the
+// header's size after the refusals decoding makes first, without decoding,
+// so damaged compressed data still answers while a lying header does not.
+TEST(ReadImageSize, AnswersTheHeadersSizeAfterDecodingsRefusals) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept_image_size_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto write = [&folder](const char* name, const Bytes& bytes) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return folder.string() + "\\" + name;
+  };
+  const Bytes whole = OS::EncodePng(Row({{1, 2, 3, 4}, {5, 6, 7, 8}}));
+  // The first byte of the data chunk's content is the zlib header.
+  Bytes damaged = whole;
+  damaged[8 + 25 + 8] ^= 0xFF;
+  Bytes chunkPastTheEnd = PngHead(1, 1);
+  PngChunk(chunkPastTheEnd, "IDAT", {}, 0x7FFFFFF0);
+
+  int width = -1, height = -1;
+  EXPECT_TRUE(OS::ReadImageSize(write("Whole.png", whole), width, height));
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
+  OS::Bitmap decoded;
+  ASSERT_FALSE(OS::DecodeImage(write("Damaged.png", damaged), decoded));
+  width = height = -1;
+  EXPECT_TRUE(OS::ReadImageSize(folder.string() + "\\Damaged.png", width, height));
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
+  for (const std::string& path : {write("Lying.png", chunkPastTheEnd), folder.string() + "\\Missing.png"}) {
+    width = height = -1;
+    EXPECT_FALSE(OS::ReadImageSize(path, width, height)) << path;
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Plays a route file on the headless game for authoring: the pusher's pose
 // every ten frames, then the outcome; any further names are objects whose
-// positions are printed beside the pusher's.
+// positions (a text's words) are printed beside the pusher's.
 //   route_run <level name> <route file> [object name...]
 #include <chrono>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "RouteRunner.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -44,7 +45,11 @@ int main(int argc, char** argv) {
                   pose.vy, pose.inAir ? "air   " : "ground");
       for (const std::string& name : watched) {
         const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String(name.c_str()));
-        if (sprite) std::printf("  %s (%.1f, %.1f)", name.c_str(), sprite->GetPositionX(), sprite->GetPositionY());
+        if (sprite) {
+          std::printf("  %s (%.1f, %.1f)", name.c_str(), sprite->GetPositionX(), sprite->GetPositionY());
+        } else if (const auto* text = Vantrel::FindObjectByName<Vantrel::Text>(Core::String(name.c_str()))) {
+          std::printf("  %s \"%s\"", name.c_str(), text->GetText().c_str());
+        }
       }
       std::printf("\n");
     });

@@ -12,7 +12,9 @@
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_PusherClass.h"
 #include "OS_Events.h"
+#include "OS_Backend.h"
 #include "OS_Headless.h"
+#include "OS_InputSystem.h"
 #include "RunHash.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Level.h"
@@ -152,6 +154,18 @@ void Runner::Boot() {
   game = &harness->Start<MyGame>(ENGINE_NEW MyLevelFactory());
   // The start level is built and its first frame run: every pass from here on runs a frame.
   harness->StepFrames(4);
+  OS::GetInputSystem().GetCursorPosition(restX, restY);
+  entryNumbers = Core::Random::Engine().GetState();
+}
+
+// The engine ignores input after a level change until every key and button
+// is up, and the pusher's aim (and with it its outline) follows the cursor:
+// a route counts on neither being left over from before, nor on what the
+// levels before drew from the number sequence.
+void Runner::PrepareEntry() {
+  harness->ReleaseAllKeys();
+  OS::Headless::SetCursorPosition(restX, restY);
+  Core::Random::Engine().Seed(entryNumbers);
 }
 
 std::string Runner::LevelName() const {
@@ -162,6 +176,7 @@ std::string Runner::LevelName() const {
 void Runner::Enter(const std::string& level) {
   Boot();
   game->GoToLevel(Core::String(level.c_str()));
+  PrepareEntry();
   harness->StepFrames(2);
 }
 
@@ -194,10 +209,12 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
   std::vector<int> releases;
   std::uint64_t hash = TestSupport::Fnv1a::OffsetBasis;
   bool dying = false;
+  // Once the game has asked for another level, the route's inputs are over.
+  bool leaving = false;
   for (int frame = 0; frame <= lastFrame + Tail; ++frame) {
     for (int button : releases) harness->ReleaseMouseButton(button);
     releases.clear();
-    for (; next < events.size() && events[next].frame == frame; ++next) {
+    for (; !leaving && next < events.size() && events[next].frame == frame; ++next) {
       Apply(events[next]);
       if (events[next].kind == Event::Kind::Click) releases.push_back(events[next].button);
     }
@@ -206,6 +223,11 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
     if (LevelName() != outcome.startLevel) {
       outcome.changedAtFrame = frame;
       break;
+    }
+    // A restart after a death asks for the same level; the route plays on.
+    if (!leaving && game->IsLevelChangePending() && game->GetRequestedLevelIndex() != game->GetCurrentLevelIndex()) {
+      leaving = true;
+      PrepareEntry();
     }
     if (const PusherClass* pusher = FindPusher()) {
       const bool nowDying = pusher->IsDying();

@@ -81,11 +81,16 @@ class Runner {
                const std::function<void(const Pose&)>& onPose = nullptr);
   // Plays the events on the level that is current, as Play does once it has
   // entered it: a route run after another in one game, frames counted alike
-  // from the level's second frame, as Enter leaves it.
+  // from the level's second frame, as Enter leaves it. Once the game asks for
+  // another level the rest of the events are dropped, and the next level is
+  // entered as Enter enters one.
   Outcome PlayCurrent(const std::vector<Event>& events, const std::function<void(const Pose&)>& onPose = nullptr);
 
-  // Enters `level` and runs `frames` frames without input.
+  // Enters `level` as a route's level is always entered: no key or button
+  // held, the cursor and the engine's number sequence where the started game
+  // had them.
   void Enter(const std::string& level);
+  // Runs `frames` frames without new input.
   void Idle(int frames);
 
   MyGame& Game() const { return *game; }
@@ -95,10 +100,16 @@ class Runner {
  private:
   void Boot();
   void Apply(const Event& event);
+  void PrepareEntry();
 
   std::filesystem::path documents;
   std::unique_ptr<Harness::GameHarness> harness;
   MyGame* game = nullptr;
+  // Where the cursor stood once the game had started, in screen pixels.
+  int restX = 0;
+  int restY = 0;
+  // The number sequence's state once the game had started.
+  std::uint32_t entryNumbers = 1;
 };
 
 // The level a play level's "index" in the game's arrays: 0 for "Level_1";

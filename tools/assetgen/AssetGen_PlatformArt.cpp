@@ -26,6 +26,36 @@ bool NextNumber(std::istringstream& in, float& value) {
 constexpr float SlabDepth = 14.0f;
 constexpr float WallDepth = 18.0f;
 
+// How far from `from` along the unit direction (dx, dy) the nearest segment
+// other than `self` lies, in world units; `limit` where none is nearer.
+float DistanceToSegment(const std::vector<StaticSegment>& segments, std::size_t self, float fromX, float fromY,
+                        float dx, float dy, float limit) {
+  float nearest = limit;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (i == self) continue;
+    const StaticSegment& s = segments[i];
+    const float ex = s.bx - s.ax, ey = s.by - s.ay;
+    const float denominator = dx * ey - dy * ex;
+    if (std::fabs(denominator) < 1e-6f) continue;
+    const float wx = s.ax - fromX, wy = s.ay - fromY;
+    const float along = (wx * ey - wy * ex) / denominator;
+    const float at = (wx * dy - wy * dx) / denominator;
+    if (along > 0.0f && at >= 0.0f && at <= 1.0f) nearest = std::min(nearest, along);
+  }
+  return nearest;
+}
+
+// The depth a segment's fill may take into its solid side, (dx, dy) a unit
+// direction: `depth`, or less where another segment bounds the solid sooner
+// (a thin block's far face), so the fill never shows over open space.
+float FillDepth(const std::vector<StaticSegment>& segments, std::size_t self, float dx, float dy, float depth) {
+  const StaticSegment& s = segments[self];
+  for (const float t : {0.25f, 0.5f, 0.75f}) {
+    depth = DistanceToSegment(segments, self, s.ax + (s.bx - s.ax) * t, s.ay + (s.by - s.ay) * t, dx, dy, depth);
+  }
+  return depth;
+}
+
 }  // namespace
 
 void SetCollisionFolder(const std::string& folder) { collisionFolder = folder; }
@@ -66,22 +96,25 @@ void PaintPlatforms(Canvas& cell, const SheetSpec& sheet) {
   const std::vector<StaticSegment> segments = ReadStaticSegments(text.str());
   // Walls first, so the floors' slabs lie over their joints.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const StaticSegment& s : segments) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const StaticSegment& s = segments[i];
       const bool floor = s.userId == 0;
       if (floor != (pass == 1)) continue;
       const float ax = ox + s.ax, ay = oy - s.ay, bx = ox + s.bx, by = oy - s.by;
       const float length = std::hypot(bx - ax, by - ay);
       if (length <= 0.0f) continue;
       if (floor) {
-        cell.Polygon({ax, ay, bx, by, bx, by + SlabDepth, ax, ay + SlabDepth}, Rgb(96, 104, 118));
+        const float slab = FillDepth(segments, i, 0.0f, -1.0f, SlabDepth);
+        cell.Polygon({ax, ay, bx, by, bx, by + slab, ax, ay + slab}, Rgb(96, 104, 118));
         cell.Line(ax, ay + 1.0f, bx, by + 1.0f, 2.5f, Rgb(190, 200, 214));
-        cell.Line(ax, ay + SlabDepth - 1.0f, bx, by + SlabDepth - 1.0f, 2.0f, Rgb(50, 54, 64));
+        cell.Line(ax, ay + slab - 1.0f, bx, by + slab - 1.0f, 2.0f, Rgb(50, 54, 64));
         continue;
       }
       // The solid lies on the right of a to b in world units (y up), which
       // on the picture (y down) is still its right: (-dy, dx) there.
-      const float nx = -(by - ay) / length * WallDepth;
-      const float ny = (bx - ax) / length * WallDepth;
+      const float depth = FillDepth(segments, i, (s.by - s.ay) / length, -(s.bx - s.ax) / length, WallDepth);
+      const float nx = -(by - ay) / length * depth;
+      const float ny = (bx - ax) / length * depth;
       cell.Polygon({ax, ay, bx, by, bx + nx, by + ny, ax + nx, ay + ny}, Rgb(70, 74, 86));
       cell.Line(ax, ay, bx, by, 2.0f, Rgb(150, 158, 172));
     }

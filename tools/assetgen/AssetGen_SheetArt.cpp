@@ -98,7 +98,9 @@ constexpr Words PanelWords[] = {
 constexpr Words SignWords[] = {
     {"InstructionsMove", "A / D TO MOVE, W TO JUMP"},
     {"instructionsSHOOT", "CLICK TO SHOOT, RIGHT CLICK TO DETONATE"},
-    {"LEVEL1TEXT", "TEST CHAMBER"},
+    // The level's title is typed over this bar at run time: the bar carries
+    // no words of its own to clash with it.
+    {"LEVEL1TEXT", ""},
 };
 
 // The hover picture of a button is its normal name with one of these
@@ -133,6 +135,17 @@ const char* WordsFor(const std::string& name, bool& hover) {
   return nullptr;
 }
 
+// The index of the space nearest the middle of the words; npos without one.
+std::size_t SpaceNearestMiddle(const std::string& words) {
+  std::size_t best = std::string::npos;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != ' ') continue;
+    const auto distance = [&](std::size_t at) { return std::abs(static_cast<long>(2 * at) - static_cast<long>(words.size())); };
+    if (best == std::string::npos || distance(i) < distance(best)) best = i;
+  }
+  return best;
+}
+
 // A button or panel: a steel plate over its rectangle with its words in the
 // middle. The hover picture is lit: a bright amber plate, dark words.
 void PaintButton(Canvas& cell, const PixelBox& box, const char* text, bool hover) {
@@ -157,8 +170,47 @@ void PaintButton(Canvas& cell, const PixelBox& box, const char* text, bool hover
   }
   cell.Draw(plate, 0, 0);
   const float height = box.Height() - 2.0f * inset;
-  const float size = Canvas::FitText(text, std::max(6.0f, height * 0.62f), box.Width() - 2.0f * inset - 4.0f);
-  cell.Text(text, box.CentreX(), box.CentreY(), size, hover ? Rgb(40, 20, 0) : Rgb(240, 246, 255));
+  const float room = box.Width() - 2.0f * inset - 4.0f;
+  const Colour ink = hover ? Rgb(40, 20, 0) : Rgb(240, 246, 255);
+  const std::string words(text);
+  const float size = Canvas::FitText(words, std::max(6.0f, height * 0.62f), room);
+  // A narrow, tall plate shrinks long words past reading on one line (the
+  // pause menu's square buttons): there they go on two lines, split at the
+  // space nearest their middle, when that gives larger letters.
+  const std::size_t split = SpaceNearestMiddle(words);
+  if (split != std::string::npos && size < height * 0.3f) {
+    const std::string first = words.substr(0, split);
+    const std::string second = words.substr(split + 1);
+    const float lineSize = std::min(Canvas::FitText(first, height * 0.3f, room), Canvas::FitText(second, height * 0.3f, room));
+    if (lineSize > size) {
+      cell.Text(first, box.CentreX(), box.CentreY() - lineSize * 0.6f, lineSize, ink);
+      cell.Text(second, box.CentreX(), box.CentreY() + lineSize * 0.6f, lineSize, ink);
+      return;
+    }
+  }
+  cell.Text(words, box.CentreX(), box.CentreY(), size, ink);
+}
+
+// The credits the credits screen and the pause menu's second page show:
+// the maker and the engine of the opening's logos, and the game's team.
+struct CreditLine {
+  const char* text;
+  float size;
+};
+constexpr CreditLine CreditLines[] = {
+    {"CREDITS", 40},          {"", 14},          {"A MARROWICK GAME", 24}, {"MADE WITH THE VANTREL ENGINE", 20},
+    {"", 14},                 {"DESIGN, CODE, ART AND SOUND", 16}, {"THE Z.E.P.T. TEAM", 24}, {"", 14},
+    {"THANK YOU FOR PLAYING", 18},
+};
+
+// The lines centred on cx, the first one's middle at y; neighbours stand
+// three quarters of their two sizes apart, middle to middle.
+void PaintCredits(Canvas& cell, float cx, float y) {
+  const std::size_t count = sizeof(CreditLines) / sizeof(CreditLines[0]);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) y += (CreditLines[i - 1].size + CreditLines[i].size) * 0.75f;
+    if (CreditLines[i].text[0]) cell.Text(CreditLines[i].text, cx, y, CreditLines[i].size, Rgb(235, 240, 250));
+  }
 }
 
 // ---- scenery ----
@@ -206,6 +258,17 @@ void PaintDecorations(Canvas& cell, const SheetSpec& sheet) {
   const float h = static_cast<float>(cell.Height());
   Random random(NameSeed(sheet.name));
   const Colour tint = LevelTint(sheet);
+  // A sheet drawn in front of the pusher, the box or the photo keeps its
+  // scenery to a strip along the ceiling, so no pipe or lamp crosses what
+  // the player has to read.
+  const bool overPlayer = std::any_of(sheet.uses.begin(), sheet.uses.end(), [](const SheetUse& use) { return use.overPlayer; });
+  if (overPlayer) {
+    for (int i = 0; i < 3; ++i) {
+      const float x0 = random.Between(0, w * 0.7f);
+      cell.Rect(x0, 4, x0 + random.Between(120, 260), 12, Scaled(Mix(tint, Rgb(150, 150, 150), 0.5f), random.Between(0.8f, 1.2f)));
+    }
+    return;
+  }
   for (int i = 0; i < 6; ++i) {
     const bool vertical = random.Next() < 0.5f;
     const float at = vertical ? random.Between(20, w - 20) : random.Between(20, h * 0.3f);
@@ -296,7 +359,10 @@ void PaintPhoto(Canvas& cell, const PixelBox& box, int frame) {
   const float hw = std::min(box.Width(), 34.0f) * 0.5f, hh = std::min(box.Height(), 34.0f) * 0.5f;
   cell.Rect(cx - hw, cy - hh, cx + hw, cy + hh, Rgb(245, 240, 225));
   cell.Rect(cx - hw + 3, cy - hh + 3, cx + hw - 3, cy + hh - 8, Rgb(90, 120, 160));
-  const std::string number = std::to_string(frame + 1);
+  // Frame k is the photo of the play level numbered k ("Level_1" to
+  // "Level_10"), so it carries that number; the others are blank pictures.
+  if (frame < 1 || frame > 10) return;
+  const std::string number = std::to_string(frame);
   cell.Text(number, cx, cy - 2.5f, Canvas::FitText(number, hh * 1.1f, hw * 1.6f), Rgb(255, 255, 255));
 }
 
@@ -483,8 +549,8 @@ void PaintPillar(Canvas& cell, const PixelBox& box) {
 }
 
 // Anything else that has a place in a level: a riveted plate of its
-// rectangle with a small lamp that changes with the frame, and its name, so
-// the object reads on sight in a level and on the contact sheet.
+// rectangle with a small lamp that changes with the frame. No name on it:
+// players saw sheet names such as "filler2" written across the scenery.
 void PaintObject(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int frame) {
   const Colour tint = Mix(LevelTint(sheet), Rgb(150, 156, 170), 0.5f);
   const float radius = std::min(box.Width(), box.Height()) * 0.12f;
@@ -500,8 +566,6 @@ void PaintObject(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int 
     const bool on = frame % 2 == 0;
     cell.Circle(box.x1 - inset * 4.0f, box.CentreY(), std::max(1.5f, inset), on ? Rgb(120, 255, 140) : Rgb(40, 90, 50));
   }
-  const float size = Canvas::FitText(sheet.name, std::min(box.Height() * 0.35f, 16.0f), box.Width() * 0.8f);
-  if (size >= 6.0f) cell.Text(sheet.name, box.CentreX(), box.CentreY(), size, Rgb(20, 24, 32, 0.85f));
 }
 
 }  // namespace
@@ -552,8 +616,15 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (lower == "menu") {
     cell.Rect(0, 0, static_cast<float>(cell.Width()), static_cast<float>(cell.Height()), Rgb(0, 0, 0, 0.55f));
     cell.Text("PAUSED", box.CentreX(), box.CentreY() - 200, 40, frame == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
+    // The second page, which the pause menu's credits button turns to, holds
+    // the credits below the buttons.
+    if (frame == 1) PaintCredits(cell, box.CentreX(), box.CentreY() - 40);
     return;
   }
+  if (lower == "creditsforeground") return PaintCredits(cell, box.CentreX(), box.CentreY() - 200);
+  // The level-select buttons carry their own numbers; this overlay lies over
+  // them and stays clear so that no scenery crosses their words.
+  if (lower == "levelselectnum") return;
   if (Has(lower, "background") || Has(lower, "back") || lower == "lvl7bg" || lower == "menubaclground0")
     return PaintBackground(cell, sheet);
   if (lower == "ending") {
@@ -576,7 +647,8 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (Has(lower, "electric")) return PaintBeam(cell, sheet, frame);
   if (lower == "completed") return PaintTick(cell, box);
   if (lower == "chain") return PaintChainLink(cell, box);
-  if (lower == "chainplatform") return PaintPlank(cell, box, frame);
+  // Level_10's bridge ("LEVEL10BRIGE", spelled so by its rows) is a plank too.
+  if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) return PaintPlank(cell, box, frame);
   if (lower == "wallarrow") return PaintArrow(cell, box, frame);
   if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
   if (Has(lower, "pillar")) return PaintPillar(cell, box);

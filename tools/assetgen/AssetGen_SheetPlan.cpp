@@ -107,6 +107,19 @@ int ActorAnimationFor(int actor, const char* sheetName, int rowAnimation) {
   return rowAnimation;
 }
 
+// Whether a row of the table draws in front of the table's pusher, box or
+// photo: the things the player has to see.
+bool OverPlayer(const Content::LayerTable& table, const Content::SpriteRow& row) {
+  for (int r = 0; r < table.count; ++r) {
+    const Content::SpriteRow* other = table.rows[r].sprite;
+    if (!other) continue;
+    const bool watched = std::strcmp(other->name, "pusher") == 0 || std::strcmp(other->name, "box1") == 0 ||
+                         std::strcmp(other->name, "photo") == 0;
+    if (watched && row.z > other->z) return true;
+  }
+  return false;
+}
+
 std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
   std::vector<SheetSpec> sheets;
   std::map<std::string, std::size_t> byName;
@@ -119,7 +132,7 @@ std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
         if (!row) continue;
         for (int a = 0; a < row->animationCount; ++a) {
           const Content::Animation& animation = row->animations[a];
-          const SheetUse use{level, layer, row->name, row->actor, a, row->x, row->y};
+          const SheetUse use{level, layer, row->name, row->actor, a, row->x, row->y, OverPlayer(*table, *row)};
           const auto found = byName.find(animation.name);
           if (found == byName.end()) {
             SheetSpec sheet;

@@ -15,6 +15,8 @@ struct SheetUse {
   int animation;
   float x;
   float y;
+  // Drawn in front of the pusher, the box or the photo of its layer.
+  bool overPlayer = false;
 };
 
 // A sheet "\Resources\Animations\<name>.png" as the level tables name it:

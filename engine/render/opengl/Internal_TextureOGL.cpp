@@ -108,11 +108,14 @@ void TextureOGL::Load() {
 bool TextureOGL::LoadImageLevels() {
   format = 0;
   if (!Surface::IsImagePath(fileName)) return false;
+  // With no context nothing is uploaded and only the size is kept: the header
+  // gives it without decoding pixels nobody will see (a level's sheets, built
+  // again and again by the headless game, are most of its build time).
+  if (!OS::HasCurrentGLContext()) return OS::ReadImageSize(fileName.ToStdString(), width, height);
   OS::Bitmap source;
   if (!OS::DecodeImage(fileName.ToStdString(), source)) return false;
   width = source.width;
   height = source.height;
-  if (!OS::HasCurrentGLContext()) return true;
   const UploadLimits limits = ReadUploadLimits();
   const std::int32_t levelWidth = UploadSide(width, limits);
   const std::int32_t levelHeight = UploadSide(height, limits);
