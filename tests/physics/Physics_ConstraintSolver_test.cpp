@@ -424,6 +424,34 @@ TEST_F(ConstraintSolverTest, FourLanesSideBySideMatchAPlainSweepBitForBit) {
   });
 }
 
+#if defined(__SSE2__)
+// By default each solve takes the plan its cost estimate prefers: four
+// pairs of bodies side by side, as in a wide pile, go four lanes at a time;
+// a column, whose every run shares a body with the next, keeps the two-lane
+// plan that sweeps it again from the bottom while its top is still swept.
+TEST_F(ConstraintSolverTest, ByDefaultPilesSideBySideSweepFourLanesAndAColumnTwo) {
+  std::vector<TableRow> sideBySide;
+  for (const auto& [first, second] : {std::pair{0, 1}, {2, 3}, {5, 6}, {7, 4}}) {
+    for (int contact = 0; contact < 4; ++contact) {
+      sideBySide.push_back({first, second, 0});
+      sideBySide.push_back({first, second, 1});
+    }
+  }
+  std::vector<TableRow> column;
+  for (const auto& [first, second] : {std::pair{0, 4}, {5, 0}, {6, 5}, {7, 6}}) {
+    for (int contact = 0; contact < 4; ++contact) {
+      column.push_back({first, second, 0});
+      column.push_back({first, second, 1});
+    }
+  }
+  ExpectPlainSweep(sideBySide, ConstraintSolver::DefaultIterations);
+  EXPECT_TRUE(solver.SweptFourLanes());
+  ExpectPlainSweep(column, ConstraintSolver::DefaultIterations);
+  EXPECT_FALSE(solver.SweptFourLanes());
+  EXPECT_TRUE(solver.SweptTwoAtATime());
+}
+#endif
+
 void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations) {
   std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
                                                 MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f),  MakeBody(1.5f, 3.0f),
