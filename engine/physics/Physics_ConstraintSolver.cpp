@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core_File.h"
 #include "Physics_Settings.h"
 
@@ -30,6 +34,7 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
   if (bodies + 1 > savedAccumulators.size()) {
     Refill(savedAccumulators, bodies + 1, Accumulator{});
     Refill(accumulatorMoves, bodies + 1, static_cast<unsigned char>(0));
+    Refill(slotHolders, bodies + 1, std::uint32_t{0});
   }
   for (std::uint32_t row = 0; row < rows; ++row) {
     jacobian[row] = JacobianRow();
@@ -59,6 +64,11 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(steps, rows, SweepStep{});
   Refill(twoSweepSteps, 2 * rows, SweepStep{});
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
+  Refill(runHolders, rows, std::uint32_t{0});
+  Refill(quadSteps, rows, QuadStep{});
+  Refill(quadRows, rows, QuadRows{});
+  Refill(quadSwitches, rows + 1, QuadSwitch{});
+  Refill(packedSlot, rows, NoRun);
 }
 
 void ConstraintSolver::ReleaseBodies() {
@@ -122,6 +132,15 @@ constexpr double PairedRowsCost = 1.5;
 // kept, as it reads memory in one place at a time and measured faster for
 // a settled pile even where the two cost the same.
 constexpr double TwoSweepsLeastGain = 1.0 / 32.0;
+// A four-lane step changes the accumulators of all four lanes at once, and
+// a row of four lanes costs about half a row swept alone, since the lanes'
+// chains wait side by side; a lane alone in its step waits for its own
+// chain, and its vector row costs more than two scalar ones. Fitted to the
+// solver's time, both plans alternated in one process, over piles of 10 to
+// 200 boxes and columns of 10 to 200 boxes.
+constexpr double QuadStepCost = 7.3;
+constexpr double QuadRowCost = 0.5;
+constexpr double QuadLoneRowCost = 2.4;
 
 }  // namespace
 
@@ -147,20 +166,209 @@ double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps
 // lane; for a pile of short runs that pair up anyway it only costs. Either
 // plan computes the same values, so the choice is made on cost alone.
 void ConstraintSolver::PlanSweeps() {
-  stepCount = PairRuns(1, steps.data());
+  stepCount = PairRuns<2>(1, steps.data());
   twoSweepStepCount = 0;
-  if (iterations < 2) return;
+  quadStepCount = 0;
   std::uint32_t aloneRows = 0;
-  const double twoAlone = 2.0 * PlanCost(steps.data(), stepCount, &aloneRows);
-  const double leastGain = TwoSweepsLeastGain * twoAlone;
-  // At best every row left alone goes beside another.
-  if (2.0 * aloneRows * (1.0 - PairedRowsCost / 2.0) < leastGain) return;
-  const std::uint32_t count = PairRuns(2, twoSweepSteps.data());
-  if (twoAlone - PlanCost(twoSweepSteps.data(), count, nullptr) >= leastGain) twoSweepStepCount = count;
+  const double oneSweep = PlanCost(steps.data(), stepCount, &aloneRows);
+  double cost = oneSweep * iterations;
+  if (iterations >= 2) {
+    const double twoAlone = 2.0 * oneSweep;
+    const double leastGain = TwoSweepsLeastGain * twoAlone;
+    // At best every row left alone goes beside another.
+    if (2.0 * aloneRows * (1.0 - PairedRowsCost / 2.0) >= leastGain) {
+      const std::uint32_t count = PairRuns<2>(2, twoSweepSteps.data());
+      const double twoSweeps = PlanCost(twoSweepSteps.data(), count, nullptr);
+      if (twoAlone - twoSweeps >= leastGain) {
+        twoSweepStepCount = count;
+        cost = twoSweeps * (iterations / 2) + oneSweep * (iterations % 2);
+      }
+    }
+  }
+  PlanFourLanes(cost);
+}
+
+double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps) {
+  double cost = 0.0;
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    std::uint32_t lanes = 0;
+    std::uint32_t rows = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      const std::uint32_t count = plan[index].end[lane] - plan[index].begin[lane];
+      lanes += count > 0 ? 1 : 0;
+      rows = count > rows ? count : rows;
+    }
+    cost += QuadStepCost + (lanes > 1 ? QuadRowCost : QuadLoneRowCost) * rows;
+  }
+  return cost;
+}
+
+// Four lanes pay where four chains can go side by side, as in a wide pile;
+// in a column, where every run shares a body with the next, most steps have
+// one lane busy and the two-lane plan, which sweeps a column again from the
+// bottom while its top is still being swept, is far faster. By cost, the
+// plan is taken only where its estimate is below the two-lane plan's.
+void ConstraintSolver::PlanFourLanes(double twoLaneCost) {
+#if defined(__SSE2__)
+  if (fourLanes == FourLanes::Never) return;
+  const std::uint32_t count = PairRuns<4>(1, quadSteps.data());
+  const double cost = QuadPlanCost(quadSteps.data(), count) * iterations;
+  if (fourLanes == FourLanes::ByCost && cost >= twoLaneCost) return;
+  bool anyBeside = false;
+  for (std::uint32_t index = 0; index < count && !anyBeside; ++index) {
+    std::uint32_t lanes = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) lanes += quadSteps[index].begin[lane] < quadSteps[index].end[lane];
+    anyBeside = lanes > 1;
+  }
+  if (!anyBeside) return;
+  quadStepCount = count;
+  twoSweepStepCount = 0;
+  PackQuadRows(quadSteps.data(), count);
+#else
+  (void)twoLaneCost;
+#endif
+}
+
+// Every step but a pinned run's is packed, a lone run's too, so that a
+// run's multipliers live in one place for the whole solve.
+void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
+  for (std::uint32_t row = 0; row < rowCount; ++row) packedSlot[row] = NoRun;
+  std::uint32_t block = 0;
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    QuadStep& step = plan[index];
+    std::uint32_t rows = 0;
+    bool pinned = false;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      if (step.begin[lane] == step.end[lane]) continue;
+      rows = step.end[lane] - step.begin[lane];
+      pinned = runs[step.run[lane]].pinned;
+    }
+    step.rows = rows;
+    if (pinned) {
+      step.block = NoRun;
+      continue;
+    }
+    step.block = block;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      for (std::uint32_t row = step.begin[lane]; row < step.end[lane]; ++row) {
+        packedSlot[row] = 4 * (block + row - step.begin[lane]) + lane;
+      }
+    }
+    block += rows;
+  }
+  quadRowCount = block;
+  // What each lane holds from step to step, as the sweep will: a lane keeps
+  // its pair while its runs stay between the same two accumulators, and a
+  // free lane lets go of what it held, which another lane may need; so does
+  // every lane before a pinned run's step, swept in memory, and after the
+  // last step.
+  const RowRun* holding[4] = {};
+  for (std::uint32_t index = 0; index <= planSteps; ++index) {
+    QuadSwitch& change = quadSwitches[index];
+    change.any = false;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      const RowRun* run = nullptr;
+      if (index < planSteps) {
+        const QuadStep& step = plan[index];
+        if (step.block != NoRun && step.begin[lane] < step.end[lane]) run = &runs[step.run[lane]];
+      }
+      const bool keeps = run && holding[lane] && holding[lane]->first == run->first &&
+                         holding[lane]->second == run->second;
+      const RowRun* released = keeps ? nullptr : holding[lane];
+      change.to[0][lane] = released && !released->firstStill ? released->first : scratchAccumulator.data();
+      change.to[1][lane] = released && !released->secondStill ? released->second : scratchAccumulator.data();
+      const bool takes = run && !keeps;
+      change.take[lane] = takes ? ~std::uint32_t{0} : 0;
+      change.from[0][lane] = takes ? run->first : zeroAccumulator.data();
+      change.from[1][lane] = takes ? run->second : zeroAccumulator.data();
+      change.any = change.any || released || takes;
+      if (!keeps) holding[lane] = run;
+    }
+  }
+  // By lane, the row it swept last, while its result is still in the
+  // register; a pinned run's sweep in memory leaves nothing there.
+  std::uint32_t lastRow[4] = {NoRun, NoRun, NoRun, NoRun};
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    const QuadStep& step = plan[index];
+    if (step.block == NoRun) {
+      for (std::uint32_t& last : lastRow) last = NoRun;
+      continue;
+    }
+    std::uint32_t rows = 0;
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      if (step.begin[lane] < step.end[lane]) rows = step.end[lane] - step.begin[lane];
+    }
+    for (std::uint32_t k = 0; k < rows; ++k) {
+      QuadRows& q = quadRows[step.block + k];
+      q = QuadRows{};
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        const std::uint32_t ownSlot = 4 * (step.block + k) + lane;
+        // A free lane computes on zeros into its own slot, which no row
+        // reads, and its normal multiplier is its own.
+        q.row[lane] = NoRun;
+        q.linked[lane] = ownSlot;
+        if (step.begin[lane] == step.end[lane]) {
+          lastRow[lane] = NoRun;
+          continue;
+        }
+        const std::uint32_t row = step.begin[lane] + k;
+        const SweepRow& r = sweepRows[row];
+        for (int c = 0; c < 6; ++c) {
+          q.jacobian[c][lane] = r.jacobian[c];
+          q.inverseMass[c][lane] = r.inverseMass[c];
+        }
+        q.rightHandSide[lane] = r.rightHandSide;
+        q.softness[lane] = r.softness;
+        q.lower[lane] = r.lower;
+        q.upper[lane] = r.upper;
+        q.coefficient[lane] = r.coefficient;
+        q.multiplier[lane] = lambda[row];
+        q.row[lane] = row;
+        const RowRun& run = runs[step.run[lane]];
+        q.firstStill[lane] = run.firstStill ? ~std::uint32_t{0} : 0;
+        q.secondStill[lane] = run.secondStill ? ~std::uint32_t{0} : 0;
+        q.anyStill = q.anyStill || run.firstStill || run.secondStill;
+        if (r.linkedRow >= 0) {
+          // Within the run, as the run is not pinned.
+          const auto linked = static_cast<std::uint32_t>(r.linkedRow);
+          q.friction[lane] = ~std::uint32_t{0};
+          if (linked == lastRow[lane]) {
+            q.previous[lane] = ~std::uint32_t{0};
+          } else {
+            q.linked[lane] = packedSlot[linked];
+            q.readsLinked = true;
+          }
+        }
+        lastRow[lane] = row;
+      }
+    }
+  }
+}
+
+// The multipliers and friction bounds back where the rest of the solver
+// reads them.
+void ConstraintSolver::UnpackQuadRows() {
+  for (std::uint32_t block = 0; block < quadRowCount; ++block) {
+    const QuadRows& q = quadRows[block];
+    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+      const std::uint32_t row = q.row[lane];
+      if (row == NoRun) continue;
+      lambda[row] = q.multiplier[lane];
+      if (q.friction[lane]) {
+        lower[row] = q.lower[lane];
+        upper[row] = q.upper[lane];
+      }
+    }
+  }
 }
 
 void ConstraintSolver::SweepAll() {
   std::uint32_t pass = 0;
+  if (quadStepCount > 0) {
+    for (; pass < iterations; ++pass) SweepFourLanes(quadSteps.data(), quadStepCount);
+    UnpackQuadRows();
+    return;
+  }
   if (twoSweepStepCount > 0) {
     for (; pass + 2 <= iterations; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
   }
@@ -191,7 +399,7 @@ void ConstraintSolver::CacheAccumulators() {
     if (runCount > 0 && runs[runCount - 1].first == first && runs[runCount - 1].second == second) {
       runs[runCount - 1].end = row + 1;
     } else {
-      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false, false, false};
+      runs[runCount++] = RowRun{row, row + 1, first, second, Disjoint(first, second), false, false, false, 0, 0};
     }
   }
 }
@@ -332,13 +540,15 @@ constexpr std::uint32_t PartnerReach = 24;
 // Solve checks that. Returns whether the runs trust a still accumulator.
 bool ConstraintSolver::MarkRuns(bool trustStill) {
   const Accumulator* const storage = accumulators.data();
-  const auto slot = [&](const float* accumulator) {
-    return SlotOf(accumulator, storage, bodyCount, immovable.data());
-  };
-  // One handed out by hand would not be restored if the check failed.
-  for (std::uint32_t run = 0; trustStill && run < runCount; ++run) {
-    trustStill = slot(runs[run].first) != Unstored && slot(runs[run].second) != Unstored;
+  slotsKnown = true;
+  for (std::uint32_t run = 0; run < runCount; ++run) {
+    RowRun& span = runs[run];
+    span.firstSlot = SlotOf(span.first, storage, bodyCount, immovable.data());
+    span.secondSlot = SlotOf(span.second, storage, bodyCount, immovable.data());
+    slotsKnown = slotsKnown && span.firstSlot != Unstored && span.secondSlot != Unstored;
   }
+  // One handed out by hand would not be restored if the check failed.
+  trustStill = trustStill && slotsKnown;
   if (trustStill) {
     for (std::uint32_t body = 0; body <= bodyCount; ++body) accumulatorMoves[body] = 0;
   }
@@ -357,15 +567,15 @@ bool ConstraintSolver::MarkRuns(bool trustStill) {
     }
     span.pinned = pinned;
     if (trustStill) {
-      accumulatorMoves[slot(span.first)] |= firstMoves;
-      accumulatorMoves[slot(span.second)] |= secondMoves;
+      accumulatorMoves[span.firstSlot] |= firstMoves;
+      accumulatorMoves[span.secondSlot] |= secondMoves;
     }
   }
   bool anyStill = false;
   for (std::uint32_t run = 0; run < runCount; ++run) {
     RowRun& span = runs[run];
-    span.firstStill = trustStill && !accumulatorMoves[slot(span.first)];
-    span.secondStill = trustStill && !accumulatorMoves[slot(span.second)];
+    span.firstStill = trustStill && !accumulatorMoves[span.firstSlot];
+    span.secondStill = trustStill && !accumulatorMoves[span.secondSlot];
     anyStill = anyStill || span.firstStill || span.secondStill;
   }
   return anyStill;
@@ -379,7 +589,8 @@ bool ConstraintSolver::MarkRuns(bool trustStill) {
 // wherever the chain allows, as a column is swept again from the bottom
 // while its top is still being swept. Two passes over the same run share
 // their rows and never overtake each other. Returns the number of steps.
-std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, SweepStep* plan) {
+template <std::uint32_t Lanes>
+std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan) {
   const auto meet = [](const float* a, bool aStill, const float* b, bool bStill) {
     return !Disjoint(a, b) && !(aStill && bStill && a == b);
   };
@@ -391,56 +602,99 @@ std::uint32_t ConstraintSolver::PairRuns(std::uint32_t sweeps, SweepStep* plan) 
            meet(a.second, a.secondStill, b.first, b.firstStill) ||
            meet(a.second, a.secondStill, b.second, b.secondStill);
   };
+  // With every accumulator numbered, two runs meet where they are the same
+  // run or hold one moving slot: stillness belongs to the slot, so a still
+  // slot is still on both sides and meets nothing.
+  const auto hold = [this](std::uint32_t run, std::uint32_t by) {
+    const RowRun& r = runs[run];
+    runHolders[run] += by;
+    if (!r.firstStill) slotHolders[r.firstSlot] += by;
+    if (!r.secondStill) slotHolders[r.secondSlot] += by;
+  };
+  const auto held = [this](std::uint32_t run) {
+    const RowRun& r = runs[run];
+    return runHolders[run] != 0 || (!r.firstStill && slotHolders[r.firstSlot] != 0) ||
+           (!r.secondStill && slotHolders[r.secondSlot] != 0);
+  };
+  constexpr std::uint32_t Add = 1;
+  constexpr std::uint32_t Remove = ~std::uint32_t{0};
   // Entries of the sequence: sweep s, run r is s * runCount + r.
   const std::uint32_t sequence = sweeps * runCount;
   for (std::uint32_t entry = 0; entry < sequence; ++entry) runPlanned[entry] = 0;
   std::uint32_t firstOpen = 0;
   // By lane: the run it sweeps (NoRun when it is free) and its rows to go.
-  std::uint32_t laneRun[2] = {NoRun, NoRun};
-  std::uint32_t laneRow[2] = {0, 0};
-  std::uint32_t laneEnd[2] = {0, 0};
+  std::uint32_t laneRun[Lanes];
+  std::uint32_t laneRow[Lanes] = {};
+  std::uint32_t laneEnd[Lanes] = {};
+  for (std::uint32_t lane = 0; lane < Lanes; ++lane) laneRun[lane] = NoRun;
   std::uint32_t overtaken[PartnerReach];
-  const auto take = [&](int lane) {
-    const int other = 1 - lane;
-    // A pinned run goes alone.
-    if (laneRun[other] != NoRun && runs[laneRun[other]].pinned) return;
-    std::uint32_t overtakenCount = 0;
+  const auto look = [&](std::uint32_t lane, std::uint32_t& overtakenCount) {
+    bool othersBusy = false;
+    for (std::uint32_t other = 0; other < Lanes; ++other) {
+      if (other == lane || laneRun[other] == NoRun) continue;
+      // A pinned run goes alone.
+      if (runs[laneRun[other]].pinned) return;
+      othersBusy = true;
+    }
     for (std::uint32_t entry = firstOpen; entry < sequence && entry < firstOpen + PartnerReach; ++entry) {
       if (runPlanned[entry]) continue;
       const std::uint32_t run = entry % runCount;
-      if (runs[run].pinned && (entry != firstOpen || laneRun[other] != NoRun)) return;
-      bool free = laneRun[other] == NoRun || !share(run, laneRun[other]);
-      for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(overtaken[k], run);
+      if (runs[run].pinned && (entry != firstOpen || othersBusy)) return;
+      bool free = true;
+      if (slotsKnown) {
+        free = !held(run);
+      } else {
+        for (std::uint32_t other = 0; free && other < Lanes; ++other) {
+          free = other == lane || laneRun[other] == NoRun || !share(run, laneRun[other]);
+        }
+        for (std::uint32_t k = 0; free && k < overtakenCount; ++k) free = !share(overtaken[k], run);
+      }
       if (free) {
         runPlanned[entry] = 1;
         laneRun[lane] = run;
         laneRow[lane] = runs[run].begin;
         laneEnd[lane] = runs[run].end;
+        if (slotsKnown) hold(run, Add);
         return;
       }
+      if (slotsKnown) hold(run, Add);
       overtaken[overtakenCount++] = run;
+    }
+  };
+  const auto take = [&](std::uint32_t lane) {
+    std::uint32_t overtakenCount = 0;
+    look(lane, overtakenCount);
+    if (slotsKnown) {
+      for (std::uint32_t k = 0; k < overtakenCount; ++k) hold(overtaken[k], Remove);
     }
   };
   std::uint32_t count = 0;
   for (;;) {
     while (firstOpen < sequence && runPlanned[firstOpen]) ++firstOpen;
-    if (laneRun[0] == NoRun) take(0);
-    if (laneRun[1] == NoRun) take(1);
-    if (laneRun[0] == NoRun && laneRun[1] == NoRun) break;
-    // A free lane stays free until the other's run ends: nothing else
+    bool anyBusy = false;
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
+      if (laneRun[lane] == NoRun) take(lane);
+      anyBusy = anyBusy || laneRun[lane] != NoRun;
+    }
+    if (!anyBusy) break;
+    // A free lane stays free until another's run ends: nothing else
     // changes what it may take.
     std::uint32_t rows = ~std::uint32_t{0};
-    for (int lane = 0; lane < 2; ++lane) {
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       if (laneRun[lane] != NoRun && laneEnd[lane] - laneRow[lane] < rows) rows = laneEnd[lane] - laneRow[lane];
     }
-    SweepStep& step = plan[count++];
-    for (int lane = 0; lane < 2; ++lane) {
+    LaneStep<Lanes>& step = plan[count++];
+    step.block = 0;
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       step.run[lane] = laneRun[lane];
       step.begin[lane] = step.end[lane] = 0;
       if (laneRun[lane] == NoRun) continue;
       step.begin[lane] = laneRow[lane];
       step.end[lane] = laneRow[lane] += rows;
-      if (laneRow[lane] == laneEnd[lane]) laneRun[lane] = NoRun;
+      if (laneRow[lane] == laneEnd[lane]) {
+        if (slotsKnown) hold(laneRun[lane], Remove);
+        laneRun[lane] = NoRun;
+      }
     }
   }
   return count;
@@ -532,6 +786,47 @@ struct Lane {
   }
 };
 
+// With `previousHeld` a friction row on the row just before it takes that
+// row's multiplier from the lane; with more lanes the registers are better
+// spent on the accumulators, and it is read back from memory.
+// (A template only as the row record is the solver's own.)
+template <typename Row>
+inline void SweepRowInLane(const Row* rows, float* multipliers, float* lowerBounds, float* upperBounds,
+                         Lane& lane, std::uint32_t row, bool previousHeld) {
+  const Row& r = rows[row];
+  const float applied = r.jacobian[0] * lane.f0 + r.jacobian[1] * lane.f1 + r.jacobian[2] * lane.f2 +
+                        r.jacobian[3] * lane.s0 + r.jacobian[4] * lane.s1 + r.jacobian[5] * lane.s2;
+  const float multiplier = multipliers[row];
+  float delta = r.rightHandSide - multiplier * r.softness - applied;
+  float lowerBound = r.lower;
+  float upperBound = r.upper;
+  if (r.linkedRow >= 0) {
+    // Friction: bounded by the coefficient times the normal row's current multiplier.
+    const auto linked = static_cast<std::uint32_t>(r.linkedRow);
+    upperBound = (previousHeld && linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
+    lowerBound = -upperBound;
+    upperBounds[row] = upperBound;
+    lowerBounds[row] = lowerBound;
+  }
+  const float next = multiplier + delta;
+  float result = next;
+  if (next < lowerBound) {
+    delta = lowerBound - multiplier;
+    result = lowerBound;
+  } else if (next > upperBound) {
+    delta = upperBound - multiplier;
+    result = upperBound;
+  }
+  multipliers[row] = result;
+  if (previousHeld) lane.previous = result;
+  lane.f0 += delta * r.inverseMass[0];
+  lane.f1 += delta * r.inverseMass[1];
+  lane.f2 += delta * r.inverseMass[2];
+  lane.s0 += delta * r.inverseMass[3];
+  lane.s1 += delta * r.inverseMass[4];
+  lane.s2 += delta * r.inverseMass[5];
+}
+
 }  // namespace
 
 // Gauss-Seidel is a chain: each row reads the accumulators the row before it
@@ -556,42 +851,8 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   float* const multipliers = lambda.data();
   float* const lowerBounds = lower.data();
   float* const upperBounds = upper.data();
-  // With `previousHeld` a friction row on the row just before it takes that
-  // row's multiplier from the lane; with two lanes the registers are better
-  // spent on the accumulators, and it is read back from memory.
   const auto sweep = [&](Lane& lane, std::uint32_t row, bool previousHeld) {
-    const SweepRow& r = rows[row];
-    const float applied = r.jacobian[0] * lane.f0 + r.jacobian[1] * lane.f1 + r.jacobian[2] * lane.f2 +
-                          r.jacobian[3] * lane.s0 + r.jacobian[4] * lane.s1 + r.jacobian[5] * lane.s2;
-    const float multiplier = multipliers[row];
-    float delta = r.rightHandSide - multiplier * r.softness - applied;
-    float lowerBound = r.lower;
-    float upperBound = r.upper;
-    if (r.linkedRow >= 0) {
-      // Friction: bounded by the coefficient times the normal row's current multiplier.
-      const auto linked = static_cast<std::uint32_t>(r.linkedRow);
-      upperBound = (previousHeld && linked + 1 == row ? lane.previous : multipliers[linked]) * r.coefficient;
-      lowerBound = -upperBound;
-      upperBounds[row] = upperBound;
-      lowerBounds[row] = lowerBound;
-    }
-    const float next = multiplier + delta;
-    float result = next;
-    if (next < lowerBound) {
-      delta = lowerBound - multiplier;
-      result = lowerBound;
-    } else if (next > upperBound) {
-      delta = upperBound - multiplier;
-      result = upperBound;
-    }
-    multipliers[row] = result;
-    if (previousHeld) lane.previous = result;
-    lane.f0 += delta * r.inverseMass[0];
-    lane.f1 += delta * r.inverseMass[1];
-    lane.f2 += delta * r.inverseMass[2];
-    lane.s0 += delta * r.inverseMass[3];
-    lane.s1 += delta * r.inverseMass[4];
-    lane.s2 += delta * r.inverseMass[5];
+    SweepRowInLane(rows, multipliers, lowerBounds, upperBounds, lane, row, previousHeld);
   };
   // Outside the two lanes every accumulator is current in memory, and the
   // lanes hold no float in common but still accumulators.
@@ -644,6 +905,162 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   one.Store();
   two.Store();
   stillMoved = stillMoved || one.stillMoved || two.stillMoved;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
+  return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+
+// Where the four lanes' accumulators live while their values are held in
+// registers, component by component (first x, y, angular, second x, y,
+// angular), a lane's pair only as the same first and second.
+// Component `c` of four lanes' accumulators, lane 0 lowest.
+inline __m128 Gather(const float* const (&accumulators)[4], int c) {
+  const __m128 low = _mm_unpacklo_ps(_mm_load_ss(accumulators[0] + c), _mm_load_ss(accumulators[1] + c));
+  const __m128 high = _mm_unpacklo_ps(_mm_load_ss(accumulators[2] + c), _mm_load_ss(accumulators[3] + c));
+  return _mm_movelh_ps(low, high);
+}
+
+inline void Scatter(float* const (&accumulators)[4], int c, __m128 values) {
+  _mm_store_ss(accumulators[0] + c, values);
+  _mm_store_ss(accumulators[1] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(1, 1, 1, 1)));
+  _mm_store_ss(accumulators[2] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(2, 2, 2, 2)));
+  _mm_store_ss(accumulators[3] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+// All ones in a lane where the two hold the same bits, a NaN included.
+inline __m128i SameBits(__m128 a, __m128 b) {
+  return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
+}
+
+}  // namespace
+#endif
+
+// The two-lane sweep's rows, four runs at a time, one lane of an SSE2
+// register each: the same operations on the same operands in the same order
+// as a row swept alone, a lane's multiply and add kept apart as they are in
+// scalar code. Where some lane leaves its bounds, the clamp selects by masks;
+// the comparisons and differences are the scalar ones, so the values are the
+// same, not-a-number included.
+//
+// The accumulators stay in registers from step to step. Where a step changes
+// a lane's pair, every lane stores and loads through the step's tables, the
+// ones that keep theirs to and from scratch: which lanes change differs from
+// step to step beyond any branch predictor, and a settled pile's runs are
+// a few rows long, so the change is made at nearly every step. The
+// multipliers and bounds are read and written where they were packed.
+void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps) {
+#if defined(__SSE2__)
+  QuadRows* const packed = quadRows.data();
+  const auto packedMultiplier = [packed](std::uint32_t slot) -> float& {
+    return packed[slot / 4].multiplier[slot % 4];
+  };
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  __m128 f0 = _mm_setzero_ps();
+  __m128 f1 = f0, f2 = f0, s0 = f0, s1 = f0, s2 = f0;
+  __m128 previous = f0;
+  __m128i stillChanged = _mm_setzero_si128();
+  // Everything is stored before anything is loaded, so that a load is
+  // current even where it overlaps something held.
+  const auto change = [&](const QuadSwitch& lanes) {
+    Scatter(lanes.to[0], 0, f0);
+    Scatter(lanes.to[0], 1, f1);
+    Scatter(lanes.to[0], 2, f2);
+    Scatter(lanes.to[1], 0, s0);
+    Scatter(lanes.to[1], 1, s1);
+    Scatter(lanes.to[1], 2, s2);
+    const __m128 take = _mm_load_ps(reinterpret_cast<const float*>(lanes.take));
+    f0 = Select(take, Gather(lanes.from[0], 0), f0);
+    f1 = Select(take, Gather(lanes.from[0], 1), f1);
+    f2 = Select(take, Gather(lanes.from[0], 2), f2);
+    s0 = Select(take, Gather(lanes.from[1], 0), s0);
+    s1 = Select(take, Gather(lanes.from[1], 1), s1);
+    s2 = Select(take, Gather(lanes.from[1], 2), s2);
+  };
+  const QuadSwitch* const switches = quadSwitches.data();
+  for (std::uint32_t index = 0; index < planSteps; ++index) {
+    const QuadStep& step = plan[index];
+    if (switches[index].any) change(switches[index]);
+    if (step.block == NoRun) {
+      std::uint32_t lane = 0;
+      while (step.begin[lane] == step.end[lane]) ++lane;
+      // Its friction rows may be bounded by packed rows of other runs.
+      for (std::uint32_t row = step.begin[lane]; row < step.end[lane]; ++row) {
+        const std::int32_t linked = info[row].linkedRow;
+        if (linked < 0) continue;
+        const std::uint32_t slot = packedSlot[static_cast<std::uint32_t>(linked)];
+        if (slot != NoRun) lambda[static_cast<std::uint32_t>(linked)] = packedMultiplier(slot);
+      }
+      SweepInMemory(step.begin[lane], step.end[lane]);
+      continue;
+    }
+    QuadRows* q = packed + step.block;
+    for (std::uint32_t k = 0; k < step.rows; ++k, ++q) {
+      __m128 applied = _mm_mul_ps(_mm_load_ps(q->jacobian[0]), f0);
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[1]), f1));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[2]), f2));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[3]), s0));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[4]), s1));
+      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[5]), s2));
+      const __m128 multiplier = _mm_load_ps(q->multiplier);
+      __m128 delta = _mm_sub_ps(_mm_sub_ps(_mm_load_ps(q->rightHandSide), _mm_mul_ps(multiplier, _mm_load_ps(q->softness))),
+                                applied);
+      const __m128 friction = _mm_load_ps(reinterpret_cast<const float*>(q->friction));
+      // Where no lane reads its normal multiplier back, every friction lane
+      // takes it from the register.
+      const __m128 linked =
+          q->readsLinked ? Select(_mm_load_ps(reinterpret_cast<const float*>(q->previous)), previous,
+                                  _mm_setr_ps(packedMultiplier(q->linked[0]), packedMultiplier(q->linked[1]),
+                                              packedMultiplier(q->linked[2]), packedMultiplier(q->linked[3])))
+                         : previous;
+      const __m128 frictionUpper = _mm_mul_ps(linked, _mm_load_ps(q->coefficient));
+      const __m128 upperBound = Select(friction, frictionUpper, _mm_load_ps(q->upper));
+      const __m128 lowerBound = Select(friction, _mm_xor_ps(frictionUpper, sign), _mm_load_ps(q->lower));
+      const __m128 next = _mm_add_ps(multiplier, delta);
+      const __m128 below = _mm_cmplt_ps(next, lowerBound);
+      const __m128 above = _mm_cmpgt_ps(next, upperBound);
+      previous = next;
+      // Most rows stay within their bounds: the branch keeps the clamp's
+      // selections off the chain from one row to the next.
+      if (_mm_movemask_ps(_mm_or_ps(below, above)) != 0) {
+        const __m128 clamped = _mm_or_ps(below, _mm_andnot_ps(below, above));
+        const __m128 bound = Select(below, lowerBound, upperBound);
+        delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
+        previous = Select(clamped, bound, next);
+      }
+      _mm_store_ps(q->multiplier, previous);
+      _mm_store_ps(q->upper, upperBound);
+      _mm_store_ps(q->lower, lowerBound);
+      const __m128 n0 = _mm_add_ps(f0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[0])));
+      const __m128 n1 = _mm_add_ps(f1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[1])));
+      const __m128 n2 = _mm_add_ps(f2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[2])));
+      const __m128 m0 = _mm_add_ps(s0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[3])));
+      const __m128 m1 = _mm_add_ps(s1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[4])));
+      const __m128 m2 = _mm_add_ps(s2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[5])));
+      if (q->anyStill) {
+        // A still accumulator is held, maybe by several lanes, but never
+        // stored: a change to it is noted instead.
+        const __m128i firstStill = _mm_load_si128(reinterpret_cast<const __m128i*>(q->firstStill));
+        const __m128i secondStill = _mm_load_si128(reinterpret_cast<const __m128i*>(q->secondStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n0, f0), firstStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n1, f1), firstStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n2, f2), firstStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m0, s0), secondStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m1, s1), secondStill));
+        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m2, s2), secondStill));
+      }
+      f0 = n0, f1 = n1, f2 = n2, s0 = m0, s1 = m1, s2 = m2;
+    }
+  }
+  change(switches[planSteps]);
+  stillMoved = stillMoved || _mm_movemask_epi8(stillChanged) != 0;
+#else
+  (void)plan;
+  (void)planSteps;
+#endif
 }
 
 // Row by row through memory: right whatever the two accumulators share.

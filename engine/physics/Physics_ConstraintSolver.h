@@ -56,6 +56,14 @@ class ConstraintSolver {
   // Whether the last solve swept its rows two sweeps at a time (a plan of
   // its own, chosen where it is cheaper; the values are the same either way).
   bool SweptTwoAtATime() const { return twoSweepStepCount > 0; }
+  // Whether the last solve swept four runs side by side, one SSE2 register
+  // lane each (same values).
+  bool SweptFourLanes() const { return quadStepCount > 0; }
+  // When the four-lane plan is taken: never, where its estimated cost is
+  // lower (the default: piles of boxes side by side take it, tall columns
+  // keep the two-lane plan), or wherever it puts two runs side by side.
+  enum class FourLanes { Never, ByCost, Always };
+  void SetFourLanes(FourLanes value) { fourLanes = value; }
 
   // int32 iterations, u8 warm start, f32 relaxation.
   void SaveSettings(Core::File& file) const;
@@ -71,11 +79,20 @@ class ConstraintSolver {
   void StartMultipliers();
   void ScaleRows();
   void PackRows();
-  struct SweepStep;
+  template <std::uint32_t Lanes>
+  struct LaneStep;
+  using SweepStep = LaneStep<2>;
+  using QuadStep = LaneStep<4>;
   bool MarkRuns(bool trustStill);
-  std::uint32_t PairRuns(std::uint32_t sweeps, SweepStep* plan);
+  template <std::uint32_t Lanes>
+  std::uint32_t PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan);
   void PlanSweeps();
   static double PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows);
+  static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps);
+  void PlanFourLanes(double twoLaneCost);
+  void PackQuadRows(QuadStep* plan, std::uint32_t planSteps);
+  void UnpackQuadRows();
+  void SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps);
   void SaveSweepState();
   void RestoreSweepState();
   bool StillAccumulatorsMoved() const;
@@ -113,13 +130,66 @@ class ConstraintSolver {
     // The accumulator is still: no row moves it (see MarkRuns).
     bool firstStill;
     bool secondStill;
+    // Which accumulator each side is, as MarkRuns numbers them; Unstored
+    // for one handed out by hand.
+    std::uint32_t firstSlot;
+    std::uint32_t secondSlot;
   };
-  // What the sweep does next: rows [begin, end) of a run in each of two
-  // lanes, a row of each in turn; begin == end leaves a lane free.
-  struct SweepStep {
-    std::uint32_t run[2];
-    std::uint32_t begin[2];
-    std::uint32_t end[2];
+  // What the sweep does next: rows [begin, end) of a run in each lane, a
+  // row of each in turn; begin == end leaves a lane free. `block` is where
+  // a four-lane step's rows start among the packed rows, NoRun where the
+  // step is a pinned run swept in memory.
+  template <std::uint32_t Lanes>
+  struct LaneStep {
+    std::uint32_t run[Lanes];
+    std::uint32_t begin[Lanes];
+    std::uint32_t end[Lanes];
+    std::uint32_t block;
+    // Four-lane steps only: the rows each busy lane sweeps.
+    std::uint32_t rows;
+  };
+  // The rows of a four-lane step, one of each lane, field by field: the
+  // twelve SweepRow factors, right-hand side, softness, bounds and friction
+  // coefficient, four floats each. The lanes' multipliers and friction
+  // bounds live here from the packing to the end of the solve, so a sweep
+  // reads and writes them four at a time; `linked` is where a friction
+  // row's normal multiplier lives among them.
+  struct QuadRows {
+    alignas(16) float jacobian[6][4];
+    alignas(16) float inverseMass[6][4];
+    alignas(16) float rightHandSide[4];
+    alignas(16) float softness[4];
+    alignas(16) float lower[4];
+    alignas(16) float upper[4];
+    alignas(16) float coefficient[4];
+    alignas(16) float multiplier[4];
+    // All ones where the lane's row is friction; where its normal row is the
+    // row the lane swept just before, `previous` takes the multiplier from
+    // the register that still holds it.
+    alignas(16) std::uint32_t friction[4];
+    alignas(16) std::uint32_t previous[4];
+    // All ones where the lane's first or second accumulator is still: it is
+    // compared after the row, never stored.
+    alignas(16) std::uint32_t firstStill[4];
+    alignas(16) std::uint32_t secondStill[4];
+    // NoRun in a free lane.
+    std::uint32_t row[4];
+    std::uint32_t linked[4];
+    // Some lane's normal multiplier is read back from the packed rows.
+    bool readsLinked;
+    bool anyStill;
+  };
+  // How the lanes change accumulators before a four-lane step, known from
+  // the plan: every lane writes what it holds to `to` (its homes where it
+  // lets go of a pair that moves, scratch otherwise), then the lanes set in
+  // `take` load their run's pair from `from` (zeros in the others). Doing
+  // all four lanes the same way keeps branches that no predictor could
+  // follow out of the sweep.
+  struct QuadSwitch {
+    alignas(16) std::uint32_t take[4];
+    const float* from[2][4];
+    float* to[2][4];
+    bool any;
   };
   static constexpr std::uint32_t NoRun = ~std::uint32_t{0};
 
@@ -154,15 +224,37 @@ class ConstraintSolver {
   std::vector<SweepStep> twoSweepSteps;
   std::uint32_t twoSweepStepCount = 0;
   std::vector<unsigned char> runPlanned;
+  // The four-lane plan, when it is the one taken, and its packed rows.
+  std::vector<QuadStep> quadSteps;
+  std::uint32_t quadStepCount = 0;
+  std::vector<QuadRows> quadRows;
+  // By step, and one more after the last that lets go of everything.
+  std::vector<QuadSwitch> quadSwitches;
+  std::uint32_t quadRowCount = 0;
+  // By row: where its multiplier lives among the packed rows' lanes (block
+  // times four plus lane), NoRun where it stays in `lambda`.
+  std::vector<std::uint32_t> packedSlot;
+  FourLanes fourLanes = FourLanes::ByCost;
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.
   std::vector<unsigned char> accumulatorMoves;
+  // Every run's accumulators are the solver's own, so that two runs share
+  // one exactly when their slots match; the planning then counts, by slot
+  // and by run, what the busy lanes and the runs a free lane passes over
+  // hold, instead of comparing each candidate with each of them.
+  bool slotsKnown = false;
+  std::vector<std::uint32_t> slotHolders;
+  std::vector<std::uint32_t> runHolders;
   // What the sweeps start from, kept while the plan trusts the still
   // accumulators to stay still.
   std::vector<float> savedLambda;
   std::vector<float> savedLower;
   std::vector<float> savedUpper;
   std::vector<Accumulator> savedAccumulators;
+  // What a lane taking nothing loads, and where a lane writes what is not
+  // to be kept.
+  Accumulator zeroAccumulator{};
+  Accumulator scratchAccumulator{};
   // A sweep found a still accumulator moved.
   bool stillMoved = false;
   // Stands in for a body the engine gave no accumulator (only a caller driving

@@ -336,6 +336,8 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
 // its top is still being swept, two sweeps planned as one, and an odd number
 // of sweeps ends with one planned alone.
 TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
+  // The two-lane plans, which the four-lane plan would otherwise replace.
+  solver.SetFourLanes(ConstraintSolver::FourLanes::Never);
   const std::vector<TableRow> columns = {
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // two columns on the massless body
       {1, 4, 0}, {1, 4, 1},                        // share it: one after the other
@@ -385,6 +387,70 @@ TEST_F(ConstraintSolverTest, RowThatIsNotANumberBesideARunOnTheSameMasslessBodyM
       {2, 3, 0}, {2, 3, 1}, {2, 3, 0}, {2, 3, 1},
   });
 }
+
+// Four runs that share nothing go side by side, one register lane each,
+// where that plan is taken (here wherever it can be). Lanes start and end at
+// different rows, so a run's rows span steps and a lane keeps a pair across
+// them; friction rows read the row just before them in the lane, a row
+// further back, and the row before the step. Lanes left free and a pinned
+// run between them change nothing either.
+TEST_F(ConstraintSolverTest, FourLanesSideBySideMatchAPlainSweepBitForBit) {
+  solver.SetFourLanes(ConstraintSolver::FourLanes::Always);
+  const std::vector<TableRow> columns = {
+      {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // four columns on the massless
+      {1, 4, 0}, {1, 4, 1},                                              // body, runs of unequal lengths
+      {2, 4, 0}, {2, 4, 1}, {2, 4, 0}, {2, 4, 2},                        //
+      {3, 4, 0}, {3, 4, 1}, {3, 4, 0},                                   //
+      {5, 0, 0}, {5, 0, 1}, {6, 1, 0}, {6, 1, 1}, {6, 1, 0}, {6, 1, 1},  // the next layer
+      {7, 2, 0}, {7, 2, 1}, {3, 5, 0}, {3, 5, 1},                        //
+      {2, 6, 0}, {2, 6, 1},                                              //
+      {3, 7, 2},                                                         // friction on another run: pinned
+      {1, 1, 0}, {1, 1, 1},                                              // a body paired with itself
+      {0, 6, 0}, {0, 6, 1}, {2, 5, 0}, {2, 5, 1}, {1, 7, 0}, {1, 7, 1}, {3, None, 0}, {3, None, 1},
+      {5, 6, 0}, {5, 6, 1}, {5, 6, 0}, {5, 6, 1}, {5, 6, 0}, {5, 6, 1}, {5, 6, 0}, {5, 6, 1},
+  };
+  for (const std::uint32_t iterations : {1u, 40u}) {
+    SCOPED_TRACE(testing::Message() << iterations << " sweeps");
+    ExpectPlainSweep(columns, iterations);
+#if defined(__SSE2__)
+    EXPECT_TRUE(solver.SweptFourLanes());
+#endif
+  }
+  // A row that is not a number changes the massless body's accumulator: the
+  // sweeps start again with a plan that trusts nothing.
+  ExpectPlainSweep({
+      {0, 4, 0}, {0, 4, 1}, {1, 4, 0, true}, {1, 4, 1}, {2, 4, 0}, {2, 4, 1}, {3, 4, 0}, {3, 4, 1},
+      {5, 6, 0}, {5, 6, 1}, {7, 0, 0}, {7, 0, 1},
+  });
+}
+
+#if defined(__SSE2__)
+// By default each solve takes the plan its cost estimate prefers: four
+// pairs of bodies side by side, as in a wide pile, go four lanes at a time;
+// a column, whose every run shares a body with the next, keeps the two-lane
+// plan that sweeps it again from the bottom while its top is still swept.
+TEST_F(ConstraintSolverTest, ByDefaultPilesSideBySideSweepFourLanesAndAColumnTwo) {
+  std::vector<TableRow> sideBySide;
+  for (const auto& [first, second] : {std::pair{0, 1}, {2, 3}, {5, 6}, {7, 4}}) {
+    for (int contact = 0; contact < 4; ++contact) {
+      sideBySide.push_back({first, second, 0});
+      sideBySide.push_back({first, second, 1});
+    }
+  }
+  std::vector<TableRow> column;
+  for (const auto& [first, second] : {std::pair{0, 4}, {5, 0}, {6, 5}, {7, 6}}) {
+    for (int contact = 0; contact < 4; ++contact) {
+      column.push_back({first, second, 0});
+      column.push_back({first, second, 1});
+    }
+  }
+  ExpectPlainSweep(sideBySide, ConstraintSolver::DefaultIterations);
+  EXPECT_TRUE(solver.SweptFourLanes());
+  ExpectPlainSweep(column, ConstraintSolver::DefaultIterations);
+  EXPECT_FALSE(solver.SweptFourLanes());
+  EXPECT_TRUE(solver.SweptTwoAtATime());
+}
+#endif
 
 void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations) {
   std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
