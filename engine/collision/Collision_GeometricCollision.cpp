@@ -319,16 +319,21 @@ void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, D
   second.BeginSubStep(step.i, otherStart.position, other.GetSubStepPosition());
   typename Own::Moving ownCopy;
   typename Met::Moving theirCopy;
-  for (std::size_t k = 0; k < Own::Count(self); ++k) {
+  // The shape lists and their user ids stay as they are for the whole call.
+  const std::size_t ownCount = Own::Count(self);
+  const std::size_t metCount = Met::Count(other);
+  for (std::size_t k = 0; k < ownCount; ++k) {
     const typename Own::Moving& moving = Own::Measured(Own::Place(self, k, step.i, selfStart, selfEnd, selfSubStep),
                                                        ownCopy, selfStart.pose, subStepPoses);
-    for (std::size_t j = 0; j < Met::Count(other); ++j) {
+    const std::uint32_t ownId = Own::UserId(self, k);
+    for (std::size_t j = 0; j < metCount; ++j) {
       const typename Met::Moving& theirsMoving = Met::Measured(
           Met::Place(other, j, step.i, otherStart, otherEnd, otherSubStep), theirCopy, otherEnd.pose, subStepPoses);
-      thisSink.Aim(Met::UserId(other, j), Own::UserId(self, k));
+      const std::uint32_t metId = Met::UserId(other, j);
+      thisSink.Aim(metId, ownId);
       SweepAgainst(first, moving, Met::AtStart(theirsMoving));
       if (step.thisHit) continue;
-      otherSink.Aim(Own::UserId(self, k), Met::UserId(other, j));
+      otherSink.Aim(ownId, metId);
       SweepAgainst(second, theirsMoving, Own::AtEnd(moving));
     }
   }
