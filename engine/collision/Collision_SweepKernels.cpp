@@ -537,12 +537,19 @@ class SegmentSweep {
   }
 
   // An end of S from p1 to p2 (local point `local`, path `path`) running into T.
+  // The first test turns most ends away; it stays apart from the rest so
+  // that the caller can take it inline.
   Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Vector2D& cast,
                     const Point2D& local, const Point2D& collinearEnd) {
-    Probe probe;
     const Vector2D& m = path.unit;
+    if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return Probe();
+    return ProbeApproachingOwnEnd(p1, p2, path, cast, local, collinearEnd);
+  }
+
+  Probe ProbeApproachingOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Vector2D& cast,
+                               const Point2D& local, const Point2D& collinearEnd) {
+    Probe probe;
     const float length = path.length;
-    if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return probe;
     phase.approach = true;
     Point2D crossing;
     const int code = Moves(length) ? CastPrepared(still, p1, cast, crossing) : C::ParallelApart;
