@@ -57,8 +57,9 @@ constexpr std::int64_t FreshTileMapBytes =
     sizeof(TMAP_C) + std::int64_t{TMAP_C::InitialRecords} * (sizeof(TMAP_DATA) + sizeof(TMAP_DATA_BASE));
 
 template <typename Record>
-void ClearShapeContacts(PoolVector<Record>& pool, std::int32_t allocated) {
-  for (std::size_t i = 0; i < AllocatedRecords(pool, allocated); ++i) pool[i].ClearContacts();
+void ClearShapeContacts(PoolVector<Record>& pool, std::int32_t used, std::int32_t allocated) {
+  const std::size_t count = RecordsWrittenSinceReset(pool, used, allocated);
+  for (std::size_t i = 0; i < count; ++i) pool[i].ClearContacts();
 }
 
 }  // namespace
@@ -90,17 +91,21 @@ void CollisionResultStore::NextTileMapResult() {
   AdvancePool(tileMapResults, currentTileMapResultsNumber, buffer_TileMapResults, deltaBuffer);
 }
 
+// Only the records written since the last reset are visited: the pools keep
+// every record they ever grew to, and most steps use a few of them.
 void CollisionResultStore::Reset() {
   currentSpriteResultsNumber = 0;
-  for (std::size_t i = 0; i < AllocatedRecords(geometryResults, buffer_GeometryResults); ++i) {
-    geometryResults[i].Reset();
-  }
+  const std::size_t geometry =
+      RecordsWrittenSinceReset(geometryResults, currentGeometryResultsNumber, buffer_GeometryResults);
+  for (std::size_t i = 0; i < geometry; ++i) geometryResults[i].Reset();
   currentGeometryResultsNumber = 0;
-  ClearShapeContacts(circleResults, buffer_CircleResults);
+  ClearShapeContacts(circleResults, currentCircleResultsNumber, buffer_CircleResults);
   currentCircleResultsNumber = 0;
-  ClearShapeContacts(lineSegmentResults, buffer_LineSegmentResults);
+  ClearShapeContacts(lineSegmentResults, currentLineSegmentResultsNumber, buffer_LineSegmentResults);
   currentLineSegmentResultsNumber = 0;
-  for (TMAP_C& record : tileMapResults) record.ClearEntries();
+  const std::size_t tileMaps = std::min(static_cast<std::size_t>(std::max(currentTileMapResultsNumber, 0)) + 1,
+                                        tileMapResults.size());
+  for (std::size_t i = 0; i < tileMaps; ++i) tileMapResults[i].ClearEntries();
   currentTileMapResultsNumber = 0;
 }
 

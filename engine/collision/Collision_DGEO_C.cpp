@@ -10,8 +10,7 @@ namespace {
 
 template <typename Record>
 void ClearUserIds(PoolVector<Record>& pool, std::int32_t used, std::int32_t allocated) {
-  const std::size_t written = static_cast<std::size_t>(std::max(used, 0)) + 1;
-  const std::size_t count = std::min(written, AllocatedRecords(pool, allocated));
+  const std::size_t count = RecordsWrittenSinceReset(pool, used, allocated);
   for (std::size_t i = 0; i < count; ++i) {
     pool[i].myCircleUserId[0] = ShapeContact::UnsetUserId;
     pool[i].myLineSegmentUserId[0] = ShapeContact::UnsetUserId;
@@ -29,9 +28,6 @@ void DGEO_C::NextLineSegment() {
 void DGEO_C::NextCircle() { AdvancePool(circles, currentCirclesNumber, buffer_Circles, deltaBuffer); }
 
 void DGEO_C::Reset() {
-  // Writers fill only the record at the used count, so since the last reset
-  // only the records up to it, that one included, can hold a set entry:
-  // every other one is still as the last reset or its making left it.
   ClearUserIds(circles, currentCirclesNumber, buffer_Circles);
   ClearUserIds(lineSegments, currentLineSegmentsNumber, buffer_LineSegments);
   currentCirclesNumber = 0;

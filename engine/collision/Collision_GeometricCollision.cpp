@@ -319,16 +319,21 @@ void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, D
   second.BeginSubStep(step.i, otherStart.position, other.GetSubStepPosition());
   typename Own::Moving ownCopy;
   typename Met::Moving theirCopy;
-  for (std::size_t k = 0; k < Own::Count(self); ++k) {
+  // The shape lists and their user ids stay as they are for the whole call.
+  const std::size_t ownCount = Own::Count(self);
+  const std::size_t metCount = Met::Count(other);
+  for (std::size_t k = 0; k < ownCount; ++k) {
     const typename Own::Moving& moving = Own::Measured(Own::Place(self, k, step.i, selfStart, selfEnd, selfSubStep),
                                                        ownCopy, selfStart.pose, subStepPoses);
-    for (std::size_t j = 0; j < Met::Count(other); ++j) {
+    const std::uint32_t ownId = Own::UserId(self, k);
+    for (std::size_t j = 0; j < metCount; ++j) {
       const typename Met::Moving& theirsMoving = Met::Measured(
           Met::Place(other, j, step.i, otherStart, otherEnd, otherSubStep), theirCopy, otherEnd.pose, subStepPoses);
-      thisSink.Aim(Met::UserId(other, j), Own::UserId(self, k));
+      const std::uint32_t metId = Met::UserId(other, j);
+      thisSink.Aim(metId, ownId);
       SweepAgainst(first, moving, Met::AtStart(theirsMoving));
       if (step.thisHit) continue;
-      otherSink.Aim(Own::UserId(self, k), Met::UserId(other, j));
+      otherSink.Aim(ownId, metId);
       SweepAgainst(second, theirsMoving, Own::AtEnd(moving));
     }
   }
@@ -428,25 +433,6 @@ void SweepShapesAgainst(const DynamicObject& mover, SweepPhase& phase, StaticSin
 // anything. Running them would then leave only the sub-step position and the
 // sub-step lists at the end of the last sub-step, which LeaveLastSubStep
 // writes; the record is not touched. Anything not finite runs the sub-steps.
-
-struct ReachBox {
-  float minX = std::numeric_limits<float>::infinity();
-  float maxX = -std::numeric_limits<float>::infinity();
-  float minY = std::numeric_limits<float>::infinity();
-  float maxY = -std::numeric_limits<float>::infinity();
-  bool finite = true;
-
-  void Add(const Point2D& p, float radius) {
-    finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(radius);
-    minX = std::min(minX, p.x - radius);
-    maxX = std::max(maxX, p.x + radius);
-    minY = std::min(minY, p.y - radius);
-    maxY = std::max(maxY, p.y + radius);
-  }
-  float LargestCoordinate() const {
-    return std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
-  }
-};
 
 // Made once per step and sub-step count, and kept with the placements.
 const SubStepPlacements::StepReach& ReachOver(const DynamicObject& mover, SubStepPlacements& placements,
@@ -583,18 +569,15 @@ void LeaveLastSubStep(const DynamicObject& mover, SubStepPlacements::Boundary& l
 // set a hit flag or receive a copy, and what the sub-step leaves is the
 // objects' sub-step positions and sub-step lists at its end.
 
-// One object over sub-step i: the box around its start and end placements
-// (circles with their radius), its longest path and largest radius.
-struct SubStepReach {
-  ReachBox box;
-  float longestPath = 0.0f;
-  float largestRadius = 0.0f;
-};
-
-SubStepReach ReachInSubStep(const DynamicObject& o, float i, const SubStepPlacements::Boundary& start,
-                            SubStepPlacements::Boundary& end) {
+// One object over sub-step i, made once per boundary: every other object
+// the object is paired with in the sub-step reads the same.
+const SubStepReach& ReachInSubStep(const DynamicObject& o, float i, const SubStepPlacements::Boundary& start,
+                                   SubStepPlacements::Boundary& end) {
   MakeMoving(o, i, start, end);
-  SubStepReach reach;
+  if (end.reachMade) return end.reach;
+  end.reachMade = true;
+  SubStepReach& reach = end.reach;
+  reach = SubStepReach();
   for (const MovingSegment& moving : end.movingSegments) {
     reach.box.Add(moving.start.pointA, 0.0f);
     reach.box.Add(moving.start.pointB, 0.0f);
@@ -749,8 +732,8 @@ bool DynamicObject::SkipSubStepBothMoving(DynamicObject& other, float dt, float 
   SubStepPlacements& theirs = other.PlacementsFor(dt);
   SubStepPlacements::Boundary& myEnd = mine.At(i);
   SubStepPlacements::Boundary& theirEnd = theirs.At(i);
-  const SubStepReach a = ReachInSubStep(*this, i, mine.At(i - 1.0f), myEnd);
-  const SubStepReach b = ReachInSubStep(other, i, theirs.At(i - 1.0f), theirEnd);
+  const SubStepReach& a = ReachInSubStep(*this, i, mine.At(i - 1.0f), myEnd);
+  const SubStepReach& b = ReachInSubStep(other, i, theirs.At(i - 1.0f), theirEnd);
   const float thickness = std::max(collisionThickness, other.collisionThickness);
   if (!a.box.finite || !b.box.finite || !std::isfinite(thickness)) return false;
   const float relative = std::max(LongestRelativePath(mine.Reverse(), myEnd.position, b.box),

@@ -11,6 +11,34 @@ namespace {
 // Contact fractions inside a sub-step lie in [0, 1]; this says "none yet".
 constexpr float NoContactYet = 2.0f;
 
+// Which of the three sweeps after the segment pair sweep of a sub-step can
+// change anything. A sweep with no shape on one side runs no kernel: all it
+// does is place the moving side's own shapes at the end of the sub-step in
+// its sub-step list, which is left out only where an earlier sweep of the
+// same sub-step has already written those very values (the segment pair
+// sweep places this object's segments always, and the other's whenever this
+// object has a segment; the other's segments against this object's circles
+// place those circles). Boxes, with no circle at all, skip all three.
+struct BothMovingSweeps {
+  bool thisSegmentsVsOtherCircles;
+  bool otherSegmentsVsThisCircles;
+  bool circlesVsCircles;
+};
+
+template <typename List>
+bool HasAny(const List* shapes) {
+  return shapes && !shapes->empty();
+}
+
+BothMovingSweeps SweepsThatCanAct(const DynamicObject& self, const DynamicObject& other) {
+  const bool thisSegments = HasAny(self.GetLineSegments());
+  const bool thisCircles = HasAny(self.GetCircles());
+  const bool otherSegments = HasAny(other.GetLineSegments());
+  const bool otherCircles = HasAny(other.GetCircles());
+  return {thisSegments && otherCircles, otherSegments && (thisCircles || !thisSegments),
+          thisCircles && (otherCircles || !otherSegments)};
+}
+
 }  // namespace
 
 void DynamicObject::DispatchPairTest(DynamicObject& other, std::uint8_t layerNumber) {
@@ -52,6 +80,7 @@ void DynamicObject::RecordOldPose() {
 void DynamicObject::TestGeometryBothMoving(DynamicObject& other, std::uint8_t layerNumber) {
   std::int32_t n = std::max(interpolationValue, other.interpolationValue);
   const float step = 1.0f / static_cast<float>(n);
+  const BothMovingSweeps sweeps = SweepsThatCanAct(*this, other);
   for (std::int32_t i = 1; i <= n; ++i) {
     float thisFraction = NoContactYet;
     float otherFraction = NoContactYet;
@@ -69,16 +98,22 @@ void DynamicObject::TestGeometryBothMoving(DynamicObject& other, std::uint8_t la
     SweepLineSegmentsVsLineSegmentsBothMoving(other, layerNumber, step, subStep, thisFraction, otherFraction, n,
                                               thisFlag, otherFlag);
     collect();
-    SweepLineSegmentsVsCirclesBothMoving(other, layerNumber, step, subStep, thisFraction, otherFraction, n, thisFlag,
-                                         otherFlag);
-    collect();
-    // The other's segments against this object's circles: roles exchanged.
-    other.SweepLineSegmentsVsCirclesBothMoving(*this, layerNumber, step, subStep, otherFraction, thisFraction, n,
-                                               otherFlag, thisFlag);
-    collect();
-    SweepCirclesVsCirclesBothMoving(other, layerNumber, step, subStep, thisFraction, otherFraction, thisFlag,
-                                    otherFlag);
-    collect();
+    if (sweeps.thisSegmentsVsOtherCircles) {
+      SweepLineSegmentsVsCirclesBothMoving(other, layerNumber, step, subStep, thisFraction, otherFraction, n,
+                                           thisFlag, otherFlag);
+      collect();
+    }
+    if (sweeps.otherSegmentsVsThisCircles) {
+      // The other's segments against this object's circles: roles exchanged.
+      other.SweepLineSegmentsVsCirclesBothMoving(*this, layerNumber, step, subStep, otherFraction, thisFraction, n,
+                                                 otherFlag, thisFlag);
+      collect();
+    }
+    if (sweeps.circlesVsCircles) {
+      SweepCirclesVsCirclesBothMoving(other, layerNumber, step, subStep, thisFraction, otherFraction, thisFlag,
+                                      otherFlag);
+      collect();
+    }
     if (!thisHit && !otherHit) continue;
     const float start = static_cast<float>(i - 1) * step;
     if (thisHit) {

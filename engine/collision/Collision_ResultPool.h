@@ -51,6 +51,15 @@ std::size_t AllocatedRecords(const PoolVector<Record>& pool, std::int32_t alloca
   return std::min(pool.size(), static_cast<std::size_t>(std::max(allocated, 0)));
 }
 
+// The records a reset must clear: writers fill only the record at the used
+// count before advancing past it, so since the last reset only the records
+// up to the used count, that one included, can have been written; every
+// other one is still as that reset, its making or a load left it.
+template <typename Record>
+std::size_t RecordsWrittenSinceReset(const PoolVector<Record>& pool, std::int32_t used, std::int32_t allocated) {
+  return std::min(static_cast<std::size_t>(std::max(used, 0)) + 1, AllocatedRecords(pool, allocated));
+}
+
 // int32 allocated, int32 used, then the used records from entry 0.
 template <typename Record>
 void SavePool(Core::File& file, const PoolVector<Record>& pool, std::int32_t used, std::int32_t allocated) {

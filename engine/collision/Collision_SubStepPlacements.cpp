@@ -59,6 +59,7 @@ SubStepPlacements::Boundary& SubStepPlacements::At(float index) {
 
 void SubStepPlacements::Place(Boundary& boundary, float index) const {
   boundary.movingMade = false;
+  boundary.reachMade = false;
   boundary.pose = motion.PoseAt(index * dt);
   boundary.position = boundary.pose * Math::Point2D(0.0f, 0.0f);
   boundary.segments.resize(segmentCount);

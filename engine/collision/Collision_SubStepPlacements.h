@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 
 #include "Collision_Motion.h"
 #include "Collision_PoolVector.h"
@@ -14,6 +17,35 @@
 #include "Math_Point2D.h"
 
 namespace Collision2D {
+
+// A box around points, each widened by a radius, and whether every one of
+// them was finite.
+struct ReachBox {
+  float minX = std::numeric_limits<float>::infinity();
+  float maxX = -std::numeric_limits<float>::infinity();
+  float minY = std::numeric_limits<float>::infinity();
+  float maxY = -std::numeric_limits<float>::infinity();
+  bool finite = true;
+
+  void Add(const Math::Point2D& p, float radius) {
+    finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(radius);
+    minX = std::min(minX, p.x - radius);
+    maxX = std::max(maxX, p.x + radius);
+    minY = std::min(minY, p.y - radius);
+    maxY = std::max(maxY, p.y + radius);
+  }
+  float LargestCoordinate() const {
+    return std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+  }
+};
+
+// One object over one sub-step: the box around its start and end placements
+// (circles with their radius), its longest path and largest radius.
+struct SubStepReach {
+  ReachBox box;
+  float longestPath = 0.0f;
+  float largestRadius = 0.0f;
+};
 
 // One object's frame shapes placed at the boundaries of its sub-steps, at
 // t = j * dt for whole j. The swept tests of a step read the same places
@@ -34,6 +66,10 @@ class SubStepPlacements {
     PoolVector<MovingSegment> movingSegments;
     PoolVector<MovingCircle> movingCircles;
     bool movingMade = false;
+    // What the moving shapes reach over the sub-step, once a pair test has
+    // asked for it.
+    SubStepReach reach;
+    bool reachMade = false;
     // Placed for the cache's current generation.
     std::uint32_t generation = 0;
   };

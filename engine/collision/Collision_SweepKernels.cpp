@@ -177,14 +177,20 @@ void SweepPhase::BeginSubStep(float index, const Point2D& start, const Point2D& 
   nextForgotten = 0;
 }
 
+// Both coordinates' bits as one key: points are matched bit for bit, since a
+// point equal only in value (-0 and +0) may give other bits.
+std::uint64_t SweepPhase::PointKey(const Point2D& x) {
+  std::uint32_t bitsX = 0;
+  std::uint32_t bitsY = 0;
+  std::memcpy(&bitsX, &x.x, sizeof(float));
+  std::memcpy(&bitsY, &x.y, sizeof(float));
+  return (std::uint64_t{bitsX} << 32) | bitsY;
+}
+
 const SweepPhase::StillPointPath& SweepPhase::PathOfStillPoint(const Point2D& x) {
+  const std::uint64_t key = PointKey(x);
   for (int k = 0; k < rememberedCount; ++k) {
-    const StillPointPath& known = remembered[static_cast<std::size_t>(k)];
-    // Bit for bit: a point equal only in value (-0 and +0) may give other bits.
-    if (std::memcmp(&known.point.x, &x.x, sizeof(float)) == 0 &&
-        std::memcmp(&known.point.y, &x.y, sizeof(float)) == 0) {
-      return known;
-    }
+    if (rememberedKeys[static_cast<std::size_t>(k)] == key) return remembered[static_cast<std::size_t>(k)];
   }
   int slot = rememberedCount;
   if (rememberedCount < RememberedPoints) {
@@ -193,6 +199,7 @@ const SweepPhase::StillPointPath& SweepPhase::PathOfStillPoint(const Point2D& x)
     slot = nextForgotten;
     nextForgotten = (nextForgotten + 1) % RememberedPoints;
   }
+  rememberedKeys[static_cast<std::size_t>(slot)] = key;
   StillPointPath& made = remembered[static_cast<std::size_t>(slot)];
   made.point = x;
   made.path = MakeUnitPath(BackwardPath(*this, x));
@@ -530,12 +537,19 @@ class SegmentSweep {
   }
 
   // An end of S from p1 to p2 (local point `local`, path `path`) running into T.
+  // The first test turns most ends away; it stays apart from the rest so
+  // that the caller can take it inline.
   Probe ProbeOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Vector2D& cast,
                     const Point2D& local, const Point2D& collinearEnd) {
-    Probe probe;
     const Vector2D& m = path.unit;
+    if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return Probe();
+    return ProbeApproachingOwnEnd(p1, p2, path, cast, local, collinearEnd);
+  }
+
+  Probe ProbeApproachingOwnEnd(const Point2D& p1, const Point2D& p2, const UnitPath& path, const Vector2D& cast,
+                               const Point2D& local, const Point2D& collinearEnd) {
+    Probe probe;
     const float length = path.length;
-    if (!(nT.Dot(m) <= 0.0f && nS.Dot(m) >= 0.0f)) return probe;
     phase.approach = true;
     Point2D crossing;
     const int code = Moves(length) ? CastPrepared(still, p1, cast, crossing) : C::ParallelApart;

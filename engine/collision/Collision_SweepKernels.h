@@ -118,7 +118,11 @@ struct SweepPhase {
   const StillPointPath& PathOfStillPoint(const Math::Point2D& x);
 
  private:
+  static std::uint64_t PointKey(const Math::Point2D& x);
+
   static constexpr int RememberedPoints = 8;
+  // Searched apart from the paths, one compare a point.
+  std::array<std::uint64_t, RememberedPoints> rememberedKeys;
   std::array<StillPointPath, RememberedPoints> remembered;
   int rememberedCount = 0;
   int nextForgotten = 0;

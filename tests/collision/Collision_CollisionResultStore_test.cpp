@@ -170,6 +170,46 @@ TEST(CollisionResultStore, QueriesScanUnusedRecordsUntilTheReset) {
   EXPECT_FALSE(store.IsMyLineSegmentCollidedWith(2, 12));
 }
 
+// A reset clears only the records written since the one before, so a step
+// that used many records, then steps that used fewer (the last one writing
+// its current record without advancing), must leave no record anywhere in
+// the pools that a query could still find.
+TEST(CollisionResultStore, NoRecordOfALongerStepAnswersAfterShorterOnes) {
+  CollisionResultStore store;
+  const auto writeSteps = [&store](std::uint32_t userId, int advanced) {
+    for (int i = 0; i <= advanced; ++i) {
+      LNS_C& pairHit = store.CurrentGeometryResult().CurrentLineSegment();
+      pairHit.userId = userId;
+      pairHit.myLineSegmentUserId[0] = 1;
+      LNS_C& staticHit = store.CurrentLineSegmentResult();
+      staticHit.userId = userId;
+      staticHit.numberOfIntersectedPoints = 1;
+      staticHit.myLineSegmentUserId[0] = 1;
+      if (i == advanced) break;
+      store.NextGeometryResult();
+      store.NextLineSegmentResult();
+    }
+  };
+  writeSteps(20, 12);
+  store.Reset();
+  writeSteps(21, 3);
+  store.Reset();
+  writeSteps(22, 0);
+  EXPECT_TRUE(store.IsMyLineSegmentCollidedWith(1, 22));
+  store.Reset();
+  for (const std::uint32_t userId : {20u, 21u, 22u}) {
+    EXPECT_FALSE(store.IsMyLineSegmentCollidedWith(1, static_cast<std::int32_t>(userId))) << userId;
+    EXPECT_FALSE(store.IsMyLineSegmentCollided(1)) << userId;
+  }
+  for (const LNS_C& record : store.GetLineSegmentResults()) {
+    EXPECT_EQ(record.numberOfIntersectedPoints, 0);
+    EXPECT_EQ(record.myLineSegmentUserId[0], Unset);
+  }
+  for (const DGEO_C& record : store.GetGeometryResults()) {
+    for (const LNS_C& inner : record.GetLineSegments()) EXPECT_EQ(inner.myLineSegmentUserId[0], Unset);
+  }
+}
+
 CollisionResultStore FilledStore() {
   CollisionResultStore store;
   for (int i = 0; i < 6; ++i) {
