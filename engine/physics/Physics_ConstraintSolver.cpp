@@ -294,11 +294,7 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
       for (std::uint32_t& last : lastRow) last = NoRun;
       continue;
     }
-    std::uint32_t rows = 0;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
-      if (step.begin[lane] < step.end[lane]) rows = step.end[lane] - step.begin[lane];
-    }
-    for (std::uint32_t k = 0; k < rows; ++k) {
+    for (std::uint32_t k = 0; k < step.rows; ++k) {
       QuadRows& q = quadRows[step.block + k];
       q = QuadRows{};
       for (std::uint32_t lane = 0; lane < 4; ++lane) {
