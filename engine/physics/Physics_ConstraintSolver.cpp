@@ -1,5 +1,6 @@
 #include "Physics_ConstraintSolver.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,7 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(accumulator2, rows, static_cast<float*>(nullptr));
   Refill(sweepRows, rows, SweepRow{});
   Refill(runs, rows, RowRun{});
+  plansKept = false;
   Refill(steps, rows, SweepStep{});
   Refill(twoSweepSteps, 2 * rows, SweepStep{});
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
@@ -165,7 +167,42 @@ double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps
 // its top is still being swept, which one sweep's plan leaves to a single
 // lane; for a pile of short runs that pair up anyway it only costs. Either
 // plan computes the same values, so the choice is made on cost alone.
+bool ConstraintSolver::PlannedRunsAgain() const {
+  if (!plansKept || runCount != plannedRunCount || iterations != plannedIterations || fourLanes != plannedFourLanes) {
+    return false;
+  }
+  for (std::uint32_t run = 0; run < runCount; ++run) {
+    const RowRun& a = runs[run];
+    const RowRun& b = plannedRuns[run];
+    if (a.begin != b.begin || a.end != b.end || a.first != b.first || a.second != b.second ||
+        a.disjoint != b.disjoint || a.pinned != b.pinned || a.firstStill != b.firstStill ||
+        a.secondStill != b.secondStill || a.firstSlot != b.firstSlot || a.secondSlot != b.secondSlot) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ConstraintSolver::NotePlannedRuns() {
+  if (plannedRuns.size() < runs.size()) plannedRuns.resize(runs.size());
+  std::copy(runs.begin(), runs.begin() + runCount, plannedRuns.begin());
+  plannedRunCount = runCount;
+  plannedIterations = iterations;
+  plannedFourLanes = fourLanes;
+  plansKept = true;
+}
+
 void ConstraintSolver::PlanSweeps() {
+  if (PlannedRunsAgain()) {
+    // The rows' values are new: only the packing is done again.
+    if (quadStepCount > 0) PackQuadRows(quadSteps.data(), quadStepCount);
+    return;
+  }
+  PlanSweepsAfresh();
+  NotePlannedRuns();
+}
+
+void ConstraintSolver::PlanSweepsAfresh() {
   stepCount = PairRuns<2>(1, steps.data());
   twoSweepStepCount = 0;
   quadStepCount = 0;

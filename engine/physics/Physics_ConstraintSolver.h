@@ -87,6 +87,9 @@ class ConstraintSolver {
   template <std::uint32_t Lanes>
   std::uint32_t PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan);
   void PlanSweeps();
+  void PlanSweepsAfresh();
+  bool PlannedRunsAgain() const;
+  void NotePlannedRuns();
   static double PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows);
   static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps);
   void PlanFourLanes(double twoLaneCost);
@@ -243,6 +246,15 @@ class ConstraintSolver {
   // and by run, what the busy lanes and the runs a free lane passes over
   // hold, instead of comparing each candidate with each of them.
   bool slotsKnown = false;
+  // The runs, sweep count and choice of lanes the plans in `steps`,
+  // `twoSweepSteps` and `quadSteps` were made for. A position pass usually
+  // has the runs of the velocity pass before it, and its plans are then the
+  // same: they are kept instead of made again.
+  std::vector<RowRun> plannedRuns;
+  std::uint32_t plannedRunCount = 0;
+  std::uint32_t plannedIterations = 0;
+  FourLanes plannedFourLanes = FourLanes::Never;
+  bool plansKept = false;
   std::vector<std::uint32_t> slotHolders;
   std::vector<std::uint32_t> runHolders;
   // What the sweeps start from, kept while the plan trusts the still

@@ -83,7 +83,7 @@ class ConstraintSolverTest : public PhysicsTest::Fixture {
   // and biases, and compares every multiplier and accumulator, bit for bit,
   // with what a plain row-by-row sweep computes. Where that is not a number,
   // the solver's must not be one either, whatever its bits.
-  void ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations = 40);
+  void ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations = 40, std::uint32_t seed = 12345);
 
   ConstraintSolver solver;
   Core::SmartPtr<RigidBody> body = MakeBody(2.0f, 4.0f);
@@ -452,7 +452,32 @@ TEST_F(ConstraintSolverTest, ByDefaultPilesSideBySideSweepFourLanesAndAColumnTwo
 }
 #endif
 
-void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations) {
+// A position pass usually has the runs of the velocity pass before it and
+// keeps its plans; the rows' values are new all the same, and runs that
+// differ in any way are planned again.
+TEST_F(ConstraintSolverTest, APassWithThePreviousPassRunsKeepsItsPlansAndTakesItsNewValues) {
+  const std::vector<TableRow> pairs = {
+      {0, 4, 0}, {0, 4, 1}, {1, 4, 0}, {1, 4, 1}, {2, 3, 0}, {2, 3, 1}, {2, 3, 0}, {2, 3, 1},
+      {5, 6, 0}, {5, 6, 1}, {7, 0, 0}, {7, 0, 1}, {6, 1, 0}, {6, 1, 1}, {3, 5, 0}, {3, 5, 1},
+  };
+  std::vector<TableRow> longerRun = pairs;
+  longerRun.push_back({3, 5, 0});
+  std::vector<TableRow> otherPair = pairs;
+  otherPair[4].second = otherPair[5].second = 7;
+  using FourLanes = ConstraintSolver::FourLanes;
+  for (const FourLanes lanes : {FourLanes::Never, FourLanes::ByCost, FourLanes::Always}) {
+    solver.SetFourLanes(lanes);
+    std::uint32_t seed = 1;
+    const std::vector<TableRow>* const tables[] = {&pairs, &pairs, &longerRun, &longerRun, &otherPair, &pairs};
+    for (const std::vector<TableRow>* table : tables) {
+      SCOPED_TRACE(testing::Message() << "lanes " << static_cast<int>(lanes) << ", seed " << seed);
+      ExpectPlainSweep(*table, 40, seed++);
+    }
+  }
+}
+
+void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations,
+                                            std::uint32_t seed) {
   std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
                                                 MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f),  MakeBody(1.5f, 3.0f),
                                                 MakeBody(0.8f, 1.2f),  MakeBody(2.5f, 0.5f)};
@@ -464,7 +489,7 @@ void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, 
     bodies[k]->SetConstraintAcceleration(solver.GetAccumulator(static_cast<std::uint32_t>(k)));
   }
 
-  std::uint32_t state = 12345;
+  std::uint32_t state = seed;
   const auto random = [&state](float low, float high) {
     state = state * 1664525u + 1013904223u;
     return low + (high - low) * static_cast<float>(state >> 8) / 16777216.0f;
