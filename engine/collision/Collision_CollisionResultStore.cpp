@@ -103,8 +103,8 @@ void CollisionResultStore::Reset() {
   currentCircleResultsNumber = 0;
   ClearShapeContacts(lineSegmentResults, currentLineSegmentResultsNumber, buffer_LineSegmentResults);
   currentLineSegmentResultsNumber = 0;
-  const std::size_t tileMaps = std::min(static_cast<std::size_t>(std::max(currentTileMapResultsNumber, 0)) + 1,
-                                        tileMapResults.size());
+  const std::size_t tileMaps =
+      RecordsWrittenSinceReset(tileMapResults, currentTileMapResultsNumber, buffer_TileMapResults);
   for (std::size_t i = 0; i < tileMaps; ++i) tileMapResults[i].ClearEntries();
   currentTileMapResultsNumber = 0;
 }

@@ -225,8 +225,10 @@ void ConstraintSolver::PlanSweepsAfresh() {
   PlanFourLanes(cost);
 }
 
-double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps) {
+// `anyBeside` says whether some step has two lanes or more busy.
+double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps, bool* anyBeside) {
   double cost = 0.0;
+  *anyBeside = false;
   for (std::uint32_t index = 0; index < planSteps; ++index) {
     std::uint32_t lanes = 0;
     std::uint32_t rows = 0;
@@ -236,6 +238,7 @@ double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSt
       rows = count > rows ? count : rows;
     }
     cost += QuadStepCost + (lanes > 1 ? QuadRowCost : QuadLoneRowCost) * rows;
+    *anyBeside = *anyBeside || lanes > 1;
   }
   return cost;
 }
@@ -249,15 +252,9 @@ void ConstraintSolver::PlanFourLanes(double twoLaneCost) {
 #if defined(__SSE2__)
   if (fourLanes == FourLanes::Never) return;
   const std::uint32_t count = PairRuns<4>(1, quadSteps.data());
-  const double cost = QuadPlanCost(quadSteps.data(), count) * iterations;
-  if (fourLanes == FourLanes::ByCost && cost >= twoLaneCost) return;
   bool anyBeside = false;
-  for (std::uint32_t index = 0; index < count && !anyBeside; ++index) {
-    std::uint32_t lanes = 0;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) lanes += quadSteps[index].begin[lane] < quadSteps[index].end[lane];
-    anyBeside = lanes > 1;
-  }
-  if (!anyBeside) return;
+  const double cost = QuadPlanCost(quadSteps.data(), count, &anyBeside) * iterations;
+  if (!anyBeside || (fourLanes == FourLanes::ByCost && cost >= twoLaneCost)) return;
   quadStepCount = count;
   twoSweepStepCount = 0;
   PackQuadRows(quadSteps.data(), count);

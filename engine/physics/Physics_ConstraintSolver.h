@@ -91,7 +91,7 @@ class ConstraintSolver {
   bool PlannedRunsAgain() const;
   void NotePlannedRuns();
   static double PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows);
-  static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps);
+  static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps, bool* anyBeside);
   void PlanFourLanes(double twoLaneCost);
   void PackQuadRows(QuadStep* plan, std::uint32_t planSteps);
   void UnpackQuadRows();
@@ -246,6 +246,8 @@ class ConstraintSolver {
   // and by run, what the busy lanes and the runs a free lane passes over
   // hold, instead of comparing each candidate with each of them.
   bool slotsKnown = false;
+  std::vector<std::uint32_t> slotHolders;
+  std::vector<std::uint32_t> runHolders;
   // The runs, sweep count and choice of lanes the plans in `steps`,
   // `twoSweepSteps` and `quadSteps` were made for. A position pass usually
   // has the runs of the velocity pass before it, and its plans are then the
@@ -255,8 +257,6 @@ class ConstraintSolver {
   std::uint32_t plannedIterations = 0;
   FourLanes plannedFourLanes = FourLanes::Never;
   bool plansKept = false;
-  std::vector<std::uint32_t> slotHolders;
-  std::vector<std::uint32_t> runHolders;
   // What the sweeps start from, kept while the plan trusts the still
   // accumulators to stay still.
   std::vector<float> savedLambda;
