@@ -1127,7 +1127,8 @@ void ConstraintSolver::SaveSettings(Core::File& file) const {
   file.WriteValue(relaxation);
 }
 
-void ConstraintSolver::LoadSettings(Core::File& file, std::uint32_t minimumIterations) {
+void ConstraintSolver::LoadSettings(Core::File& file, std::uint32_t minimumIterations,
+                                    std::uint32_t maximumIterations) {
   std::int32_t storedIterations = 0;
   bool storedWarmStart = false;
   float storedRelaxation = 0.0f;
@@ -1135,7 +1136,9 @@ void ConstraintSolver::LoadSettings(Core::File& file, std::uint32_t minimumItera
   file.ReadBool(storedWarmStart);
   file.ReadValue(storedRelaxation);
   if (file.HasFailed()) return;
-  if (storedIterations < 0) {
+  // No engine saves more than the maximum, and a count that high would hold
+  // the game in its first frame after the load.
+  if (storedIterations < 0 || static_cast<std::uint32_t>(storedIterations) > maximumIterations) {
     file.MarkFailed();
     return;
   }

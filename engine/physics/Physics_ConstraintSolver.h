@@ -67,9 +67,10 @@ class ConstraintSolver {
 
   // int32 iterations, u8 warm start, f32 relaxation.
   void SaveSettings(Core::File& file) const;
-  // A negative iteration count is refused (the stream is failed); fewer than
-  // the engine's minimum are raised to it as its setter does.
-  void LoadSettings(Core::File& file, std::uint32_t minimumIterations);
+  // A negative iteration count or one above the engine's maximum is refused
+  // (the stream is failed); fewer than its minimum are raised to it as its
+  // setter does.
+  void LoadSettings(Core::File& file, std::uint32_t minimumIterations, std::uint32_t maximumIterations);
 
  private:
   void GrowRows(std::uint32_t rows);

@@ -43,7 +43,7 @@ PhysicsEngine::~PhysicsEngine() {
 int PhysicsEngine::VovoToLua(lua_State* L) { return PushToLua(L, "PhysicsEngine"); }
 
 void PhysicsEngine::SetAccuracy(std::uint32_t iterations) {
-  solver.SetIterations(std::max(iterations, MinimumAccuracy));
+  solver.SetIterations(std::clamp(iterations, MinimumAccuracy, MaximumAccuracy));
 }
 
 void PhysicsEngine::SetScale(float scale) { Settings::SetScale(scale); }
@@ -479,7 +479,7 @@ void PhysicsEngine::Load(Core::File& file) {
     if (body) solveBodies.push_back(body);
   }
   LoadJoints(file);
-  solver.LoadSettings(file, MinimumAccuracy);
+  solver.LoadSettings(file, MinimumAccuracy, MaximumAccuracy);
   std::uint32_t keptLimit = 0;
   std::uint32_t keptPerContactLimit = 0;
   file.ReadValue(keptLimit);

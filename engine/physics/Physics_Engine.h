@@ -44,6 +44,9 @@ class PhysicsEngine : public Core::Object {
   using ContactList = std::vector<Core::SmartPtr<Contact>>;
 
   static constexpr std::uint32_t MinimumAccuracy = 10;
+  // Every solve sweeps its rows this many times at most: far past where a
+  // pile converges, and short of where one frame takes minutes.
+  static constexpr std::uint32_t MaximumAccuracy = 10000;
   static constexpr std::uint32_t DefaultMaximumKeptContacts = 500;
   static constexpr std::uint32_t DefaultMaximumKeptPerContact = 25;
 
@@ -61,7 +64,7 @@ class PhysicsEngine : public Core::Object {
   void SetContactListUpdateData(void* data) { contactListUpdateData = data; }
   void* GetContactListUpdateData() const { return contactListUpdateData; }
 
-  // Solver iterations; fewer than MinimumAccuracy are raised to it.
+  // Solver iterations, held between MinimumAccuracy and MaximumAccuracy.
   void SetAccuracy(std::uint32_t iterations);
   std::uint32_t GetAccuracy() const { return solver.GetIterations(); }
   // 0 is ignored.

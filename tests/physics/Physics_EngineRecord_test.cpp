@@ -183,6 +183,9 @@ TEST_F(EngineRecordTest, StoredSettingsPassTheSettersChecks) {
       {0.01f, 0.0f, 150, true, 0.01f, 1.0f, 150},
       {0.01f, 15.0f, 3, true, 0.01f, 15.0f, 10},
       {0.01f, 15.0f, -1, false, 0.02f, 1.0f, 75},
+      {0.01f, 15.0f, PhysicsEngine::MaximumAccuracy, true, 0.01f, 15.0f, PhysicsEngine::MaximumAccuracy},
+      {0.01f, 15.0f, PhysicsEngine::MaximumAccuracy + 1, false, 0.02f, 1.0f, 75},
+      {0.01f, 15.0f, 0x07ffffff, false, 0.02f, 1.0f, 75},
   };
   const ByteList saved = Save(engine);
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -66,6 +67,8 @@ TEST_F(EngineTest, SettersRefuseValuesThatWouldStopTheWorld) {
   EXPECT_EQ(engine.GetAccuracy(), PhysicsEngine::MinimumAccuracy);
   engine.SetAccuracy(150);
   EXPECT_EQ(engine.GetAccuracy(), 150u);
+  engine.SetAccuracy(UINT32_MAX);
+  EXPECT_EQ(engine.GetAccuracy(), PhysicsEngine::MaximumAccuracy);
 
   engine.SetScale(0.0f);
   EXPECT_EQ(engine.GetScale(), 1.0f);
