@@ -115,10 +115,15 @@ Math::Point2D GetMousePosition() {
   return Math::Point2D(static_cast<float>(x), static_cast<float>(y));
 }
 
+// A position from a saved game or a script may be any float. The mouse holds
+// whole pixels to the window itself; here only the conversion to them must
+// stay defined, and a position with no number in it moves nothing.
 void SetMousePosition(const Math::Point2D& position) {
   Input::Mouse* mouse = Input::Mouse::GetInstance();
-  if (!mouse) return;
-  mouse->SetPosition(static_cast<int>(position.x), static_cast<int>(position.y));
+  if (!mouse || std::isnan(position.x) || std::isnan(position.y)) return;
+  constexpr float Reach = 1.0e9f;
+  mouse->SetPosition(static_cast<int>(std::clamp(position.x, -Reach, Reach)),
+                     static_cast<int>(std::clamp(position.y, -Reach, Reach)));
 }
 
 Graphics::Graphics()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -378,12 +379,18 @@ TEST_F(GraphicsTest, WithoutAFontCacheALoadedFontNameGivesNoFont) {
 
 // ----------------------------------------------------------------- mouse
 
-TEST_F(GraphicsTest, MousePositionsAreTruncatedTowardZero) {
+// Positions far outside the window, as a damaged saved game may hold, land on
+// its edge; one that is not a number leaves the pointer where it was.
+TEST_F(GraphicsTest, MousePositionsAreTruncatedTowardZeroAndHeldToTheWindow) {
   struct Case {
     Math::Point2D asked;
     Math::Point2D got;
   };
-  const Case cases[] = {{{10.9f, -0.5f}, {10, 0}}, {{0, 0}, {0, 0}}, {{799.99f, 599.5f}, {799, 599}}};
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{{10.9f, -0.5f}, {10, 0}},       {{0, 0}, {0, 0}},        {{799.99f, 599.5f}, {799, 599}},
+                        {{1.74e28f, -1.0e30f}, {799, 0}}, {{-inf, inf}, {0, 599}}, {{nan, 300.0f}, {0, 599}},
+                        {{300.0f, nan}, {0, 599}}};
   for (const Case& c : cases) {
     GUI::SetMousePosition(c.asked);
     EXPECT_EQ(GUI::GetMousePosition(), c.got);
