@@ -271,6 +271,11 @@ void Game::Load(Core::File& file) {
   file >> title;
   SetTitle(title);
   Camera::LoadActiveListener(file);
+  // The listener is one of the level's cameras, read before with its layer.
+  // One this read made belongs to no layer and nothing would ever free it.
+  if (Camera* listener = Camera::GetActiveListener(); listener && listener->GetReferenceCount() == 0) {
+    file.RejectObject(listener);
+  }
   std::int32_t idCounter = 0;
   file.ReadValue(idCounter);
   GameObject::SetIdCounter(static_cast<std::uint32_t>(idCounter));

@@ -359,6 +359,17 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     box->UnMount(stray.Get());
     damages.push_back({"dangling mount", ReadAll(saves / "stray")});
   }
+  {
+    // A listening camera that no layer holds: the file carries it whole.
+    Vantrel::Camera* const camera = Vantrel::Camera::GetActiveListener();
+    ASSERT_NE(camera, nullptr);
+    const Core::SmartPtr<Vantrel::Camera> stray(ENGINE_NEW Vantrel::Camera(45.0f));
+    stray->MakeActiveListener();
+    game.RequestSave("strayListener");
+    harness->StepFrame();
+    camera->MakeActiveListener();
+    damages.push_back({"listener in no layer", ReadAll(saves / "strayListener")});
+  }
   for (const Damage& damage : damages) {
     WriteAll(saves / "bad", damage.bytes);
     harness->ClearReports();
@@ -371,6 +382,8 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     std::string reason;
     EXPECT_TRUE(game.GetPhysicsEngine()->Validate(&reason)) << damage.what << ": " << reason;
     EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), objects) << damage.what;
+    EXPECT_EQ(Vantrel::Camera::GetActiveListener(), Vantrel::FindObjectByName<Vantrel::Camera>("camera0"))
+        << damage.what;
   }
 }
 

@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
   Fuzz::WriteSaveFile("input_replayData", data, size);
-  std::filesystem::copy_file(SaveFolder() / "seed_gameSaved", SaveFolder() / "input_gameSaved",
-                             std::filesystem::copy_options::overwrite_existing);
+  // Written through a stream, not copied by the kernel: libFuzzer's timer
+  // signal can interrupt a kernel copy, which copy_file does not retry.
+  const Bytes start = ReadFile(SaveFolder() / "seed_gameSaved");
+  Fuzz::WriteSaveFile("input_gameSaved", start.data(), start.size());
   harness.ClearReports();
   game.ReplayStart("input");
   StepUntilTaken(harness, Vantrel::Game::StartReplayRequest);
