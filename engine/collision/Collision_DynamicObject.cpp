@@ -71,7 +71,7 @@ PairTest SelectPairTest(std::uint8_t ownerType, std::uint8_t candidateType) {
 std::int32_t DynamicObject::GetMaximumInterpolationValue() { return maximumInterpolationValue; }
 
 bool DynamicObject::SetMaximumInterpolationValue(std::int32_t value) {
-  if (value < 2) return false;
+  if (value < 2 || value > InterpolationValueCeiling) return false;
   maximumInterpolationValue = value;
   return true;
 }
@@ -434,7 +434,8 @@ bool DynamicObject::Read(Core::File& file, std::int32_t& maximum) {
   subStepDisplacement.Load(file);
   file.ReadValue(subStepOrientationDelta);
   file.ReadBool(updateOnIdle);
-  if (file.HasFailed() || kind != DynamicObjectKind || maximum < 2 || index < 0) {
+  if (file.HasFailed() || kind != DynamicObjectKind || maximum < 2 || maximum > InterpolationValueCeiling ||
+      index < 0) {
     file.MarkFailed();
     return false;
   }
@@ -460,7 +461,7 @@ bool DynamicObject::Read(Core::File& file, std::int32_t& maximum) {
   file.ReadValue(lastColumn);
   file.ReadValue(firstRow);
   file.ReadValue(lastRow);
-  if (file.HasFailed() || interpolationValue < 1) {
+  if (file.HasFailed() || interpolationValue < 1 || interpolationValue > InterpolationValueCeiling) {
     file.MarkFailed();
     return false;
   }

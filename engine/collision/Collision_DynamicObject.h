@@ -68,7 +68,11 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   static constexpr std::int32_t MaximumCandidatesCapacity = 1 << 20;
 
   // Sub-steps the refresh allows at most, for every object; each saved object
-  // carries it and the last one loaded sets it. Values below 2 are refused.
+  // carries it and the last one loaded sets it. Values below 2 are refused,
+  // and so are values above the ceiling: each sub-step sweeps the object
+  // against everything along its path, so an object thrown far by a damaged
+  // record would stall the frame.
+  static constexpr std::int32_t InterpolationValueCeiling = 1000;
   static std::int32_t GetMaximumInterpolationValue();
   static bool SetMaximumInterpolationValue(std::int32_t value);
 

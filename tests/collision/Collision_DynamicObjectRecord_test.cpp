@@ -108,10 +108,12 @@ TEST_F(DynamicObjectRecord, BadRecordsChangeNothing) {
   } cases[] = {
       {"kind of a static circle", CollisionTest::Patched(saved, 0, 2)},
       {"maximum below 2", CollisionTest::Patched(saved, 12, 1)},
+      {"maximum above the ceiling", CollisionTest::Patched(saved, 12, DynamicObject::InterpolationValueCeiling + 1)},
       {"negative slot", CollisionTest::Patched(saved, 16, -1)},
       {"negative frame list", CollisionTest::Patched(saved, 94, -3)},
       {"huge frame list", CollisionTest::Patched(saved, 98, 1 << 30)},
       {"no sub-steps", CollisionTest::Patched(saved, 121, 0)},
+      {"sub-steps above the ceiling", CollisionTest::Patched(saved, 121, DynamicObject::InterpolationValueCeiling + 1)},
       {"count above capacity", CollisionTest::Patched(saved, 396, 1)},
       {"count beyond the bytes", CollisionTest::Patched(saved, 400, 1 << 20)},
       {"short", Bytes(saved.begin(), saved.end() - 1)},

@@ -101,9 +101,12 @@ TEST_F(DynamicObjectTest, SubStepsPerUnitOrDegreeRoundedHalfUpAndClamped) {
   }
 }
 
-TEST_F(DynamicObjectTest, MaximumBelowTwoIsRefused) {
+TEST_F(DynamicObjectTest, MaximumsBelowTwoOrAboveTheCeilingAreRefused) {
   EXPECT_FALSE(DynamicObject::SetMaximumInterpolationValue(1));
+  EXPECT_FALSE(DynamicObject::SetMaximumInterpolationValue(DynamicObject::InterpolationValueCeiling + 1));
   EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), 20);
+  EXPECT_TRUE(DynamicObject::SetMaximumInterpolationValue(DynamicObject::InterpolationValueCeiling));
+  EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), DynamicObject::InterpolationValueCeiling);
   EXPECT_TRUE(DynamicObject::SetMaximumInterpolationValue(2));
   EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), 2);
 }
