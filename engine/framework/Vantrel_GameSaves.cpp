@@ -4,10 +4,12 @@
 #include <string>
 #include <unordered_set>
 
+#include "Collision_DynamicObject.h"
 #include "Core_Clock.h"
 #include "Core_Random.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
+#include "Physics_Engine.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_ContactGeneration.h"
 #include "Vantrel_Game.h"
@@ -124,7 +126,11 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffe
 bool Game::LoadGameFile(const Core::String& path) {
   std::vector<std::uint8_t> bytes;
   if (!OS::ReadRegularFile(path.ToStdString(), bytes)) return false;
+  // Every collision object read sets the sub-step maximum, the check of the
+  // file's start included.
+  const std::int32_t subSteps = Collision2D::DynamicObject::GetMaximumInterpolationValue();
   if (!ReadsAsSavedGameStart(bytes)) {
+    Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
     Report("Load refused, the saved game is damaged: " + path);
     return false;
   }
@@ -138,6 +144,8 @@ bool Game::LoadGameFile(const Core::String& path) {
   const std::uint8_t oneWay = oneWayCollision;
   const std::uint8_t recordingBefore = recording;
   const Core::String title = GetTitle();
+  Core::MemoryFile physicsSettings;
+  physicsEngine->SaveSettings(physicsSettings);
   TearDownLevel();
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
   // The reader releases an object only a plain link named and cuts the
@@ -155,6 +163,9 @@ bool Game::LoadGameFile(const Core::String& path) {
     oneWayCollision = oneWay;
     recording = recordingBefore;
     SetTitle(title);
+    Core::MemoryFile settingsBack(physicsSettings.GetBuffer().GetData(), physicsSettings.GetBuffer().GetSize());
+    physicsEngine->LoadSettings(settingsBack);
+    Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
     RebuildCurrentLevel();
     return false;
   }

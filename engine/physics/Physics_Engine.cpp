@@ -451,6 +451,10 @@ void PhysicsEngine::Save(Core::File& file) {
   WriteList(file, bodies);
   WriteList(file, solveBodies);
   WriteList(file, joints);
+  SaveSettings(file);
+}
+
+void PhysicsEngine::SaveSettings(Core::File& file) const {
   solver.SaveSettings(file);
   file.WriteValue(maximumKeptContacts);
   file.WriteValue(maximumKeptPerContact);
@@ -479,6 +483,10 @@ void PhysicsEngine::Load(Core::File& file) {
     if (body) solveBodies.push_back(body);
   }
   LoadJoints(file);
+  LoadSettings(file);
+}
+
+void PhysicsEngine::LoadSettings(Core::File& file) {
   solver.LoadSettings(file, MinimumAccuracy, MaximumAccuracy);
   std::uint32_t keptLimit = 0;
   std::uint32_t keptPerContactLimit = 0;
@@ -488,7 +496,7 @@ void PhysicsEngine::Load(Core::File& file) {
     maximumKeptContacts = keptLimit;
     maximumKeptPerContact = keptPerContactLimit;
   }
-  LoadSettings(file);
+  LoadWorldSettings(file);
 }
 
 void PhysicsEngine::SaveContacts(Core::File& file) const { WriteList(file, contacts); }
@@ -598,7 +606,7 @@ bool PhysicsEngine::Validate(std::string* reasonOut) const {
   return true;
 }
 
-void PhysicsEngine::LoadSettings(Core::File& file) {
+void PhysicsEngine::LoadWorldSettings(Core::File& file) {
   float values[6] = {};
   for (float& value : values) file.ReadValue(value);
   if (file.HasFailed()) return;

@@ -147,6 +147,10 @@ class PhysicsEngine : public Core::Object {
   // without bodies or on a body that is not the world's.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
+  // The settings alone, as the record ends with them (solver, kept-contact
+  // limits, world): what a refused load of a whole game puts back.
+  void SaveSettings(Core::File& file) const;
+  void LoadSettings(Core::File& file);
   // The contacts of the last post-collision update, which the next frame's
   // velocity pass solves and its contact keeping may carry on, as a record
   // of their own for a saved game that continues the frame sequence: written
@@ -180,7 +184,7 @@ class PhysicsEngine : public Core::Object {
   void ReleaseAccelerations();
   void LoadStaticBody(Core::File& file);
   void LoadJoints(Core::File& file);
-  void LoadSettings(Core::File& file);
+  void LoadWorldSettings(Core::File& file);
 
   // The bodies a list being built already holds. The lists follow the
   // constraints, and searching the list for each body of each of them grew

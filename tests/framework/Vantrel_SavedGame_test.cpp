@@ -8,8 +8,10 @@
 
 #include <unistd.h>
 
+#include "Collision_DynamicObject.h"
 #include "FrameworkTestGame.h"
 #include "OS_Headless.h"
+#include "Physics_Engine.h"
 #include "Physics_RigidBody.h"
 #include "SaveFolderTest.h"
 #include "Vantrel_FindObjectByName.h"
@@ -370,6 +372,34 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     camera->MakeActiveListener();
     damages.push_back({"listener in no layer", ReadAll(saves / "strayListener")});
   }
+  {
+    // Engine settings of another game, read before the fault at the end.
+    Physics2D::PhysicsEngine& physics = *game.GetPhysicsEngine();
+    const std::uint32_t accuracy = physics.GetAccuracy();
+    const float scale = physics.GetScale();
+    physics.SetAccuracy(accuracy * 2);
+    physics.SetScale(scale * 3.0f);
+    ASSERT_TRUE(Collision2D::DynamicObject::SetMaximumInterpolationValue(35));
+    game.RequestSave("settings");
+    harness->StepFrame();
+    physics.SetAccuracy(accuracy);
+    physics.SetScale(scale);
+    ASSERT_TRUE(Collision2D::DynamicObject::SetMaximumInterpolationValue(20));
+    const Bytes settings = ReadAll(saves / "settings");
+    damages.push_back({"other settings, cut", Bytes(settings.begin(), settings.end() - 1)});
+    // Cut inside the collision engine's record where the second object with
+    // the other sub-step maximum starts: the check of the file's start reads
+    // the first whole.
+    const std::int32_t other = 35;
+    std::vector<std::size_t> found;
+    for (std::size_t at = 0; at + 4 <= settings.size(); ++at) {
+      if (std::memcmp(&settings[at], &other, 4) == 0) found.push_back(at);
+    }
+    ASSERT_GE(found.size(), 2u);
+    damages.push_back({"other settings, start cut", Bytes(settings.begin(), settings.begin() + static_cast<std::ptrdiff_t>(found[1]))});
+  }
+  const std::uint32_t accuracy = game.GetPhysicsEngine()->GetAccuracy();
+  const float scale = game.GetPhysicsEngine()->GetScale();
   for (const Damage& damage : damages) {
     WriteAll(saves / "bad", damage.bytes);
     harness->ClearReports();
@@ -384,6 +414,9 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), objects) << damage.what;
     EXPECT_EQ(Vantrel::Camera::GetActiveListener(), Vantrel::FindObjectByName<Vantrel::Camera>("camera0"))
         << damage.what;
+    EXPECT_EQ(game.GetPhysicsEngine()->GetAccuracy(), accuracy) << damage.what;
+    EXPECT_EQ(game.GetPhysicsEngine()->GetScale(), scale) << damage.what;
+    EXPECT_EQ(Collision2D::DynamicObject::GetMaximumInterpolationValue(), 20) << damage.what;
   }
 }
 
