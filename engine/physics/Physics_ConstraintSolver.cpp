@@ -163,24 +163,11 @@ double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps
   return cost;
 }
 
-// Two sweeps planned as one let a column be swept again from the bottom while
-// its top is still being swept, which one sweep's plan leaves to a single
-// lane; for a pile of short runs that pair up anyway it only costs. Either
-// plan computes the same values, so the choice is made on cost alone.
 bool ConstraintSolver::PlannedRunsAgain() const {
   if (!plansKept || runCount != plannedRunCount || iterations != plannedIterations || fourLanes != plannedFourLanes) {
     return false;
   }
-  for (std::uint32_t run = 0; run < runCount; ++run) {
-    const RowRun& a = runs[run];
-    const RowRun& b = plannedRuns[run];
-    if (a.begin != b.begin || a.end != b.end || a.first != b.first || a.second != b.second ||
-        a.disjoint != b.disjoint || a.pinned != b.pinned || a.firstStill != b.firstStill ||
-        a.secondStill != b.secondStill || a.firstSlot != b.firstSlot || a.secondSlot != b.secondSlot) {
-      return false;
-    }
-  }
-  return true;
+  return std::equal(runs.begin(), runs.begin() + runCount, plannedRuns.begin());
 }
 
 void ConstraintSolver::NotePlannedRuns() {
@@ -202,6 +189,10 @@ void ConstraintSolver::PlanSweeps() {
   NotePlannedRuns();
 }
 
+// Two sweeps planned as one let a column be swept again from the bottom while
+// its top is still being swept, which one sweep's plan leaves to a single
+// lane; for a pile of short runs that pair up anyway it only costs. Either
+// plan computes the same values, so the choice is made on cost alone.
 void ConstraintSolver::PlanSweepsAfresh() {
   stepCount = PairRuns<2>(1, steps.data());
   twoSweepStepCount = 0;

@@ -138,6 +138,12 @@ class ConstraintSolver {
     // for one handed out by hand.
     std::uint32_t firstSlot;
     std::uint32_t secondSlot;
+
+    bool operator==(const RowRun& o) const {
+      return begin == o.begin && end == o.end && first == o.first && second == o.second && disjoint == o.disjoint &&
+             pinned == o.pinned && firstStill == o.firstStill && secondStill == o.secondStill &&
+             firstSlot == o.firstSlot && secondSlot == o.secondSlot;
+    }
   };
   // What the sweep does next: rows [begin, end) of a run in each lane, a
   // row of each in turn; begin == end leaves a lane free. `block` is where

@@ -396,7 +396,8 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
       if (std::memcmp(&settings[at], &other, 4) == 0) found.push_back(at);
     }
     ASSERT_GE(found.size(), 2u);
-    damages.push_back({"other settings, start cut", Bytes(settings.begin(), settings.begin() + static_cast<std::ptrdiff_t>(found[1]))});
+    const auto secondObject = settings.begin() + static_cast<std::ptrdiff_t>(found[1]);
+    damages.push_back({"other settings, start cut", Bytes(settings.begin(), secondObject)});
   }
   const std::uint32_t accuracy = game.GetPhysicsEngine()->GetAccuracy();
   const float scale = game.GetPhysicsEngine()->GetScale();
