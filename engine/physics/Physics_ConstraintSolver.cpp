@@ -6,10 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Core_File.h"
 #include "Physics_Settings.h"
 
@@ -34,6 +30,7 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
   if (bodies > accumulators.size()) Refill(accumulators, bodies, Accumulator{});
   if (bodies + 1 > savedAccumulators.size()) {
     Refill(savedAccumulators, bodies + 1, Accumulator{});
+    Refill(homes, bodies + 1, LaneSweep::Home{});
     Refill(accumulatorMoves, bodies + 1, static_cast<unsigned char>(0));
     Refill(slotHolders, bodies + 1, std::uint32_t{0});
   }
@@ -67,9 +64,16 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(twoSweepSteps, 2 * rows, SweepStep{});
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
   Refill(runHolders, rows, std::uint32_t{0});
-  Refill(quadSteps, rows, QuadStep{});
-  Refill(quadRows, rows, QuadRows{});
-  Refill(quadSwitches, rows + 1, QuadSwitch{});
+  if (LaneSweep::HasFourLanes()) {
+    Refill(quadSteps, rows, LaneStep<4>{});
+    Refill(quadRows, rows, LaneSweep::PackedRows<4>{});
+    Refill(quadSwitches, rows + 1, LaneSweep::Switch<4>{});
+  }
+  if (LaneSweep::HasEightLanes()) {
+    Refill(octSteps, rows, LaneStep<8>{});
+    Refill(octRows, rows, LaneSweep::PackedRows<8>{});
+    Refill(octSwitches, rows + 1, LaneSweep::Switch<8>{});
+  }
   Refill(packedSlot, rows, NoRun);
 }
 
@@ -134,15 +138,17 @@ constexpr double PairedRowsCost = 1.5;
 // kept, as it reads memory in one place at a time and measured faster for
 // a settled pile even where the two cost the same.
 constexpr double TwoSweepsLeastGain = 1.0 / 32.0;
-// A four-lane step changes the accumulators of all four lanes at once, and
-// a row of four lanes costs about half a row swept alone, since the lanes'
-// chains wait side by side; a lane alone in its step waits for its own
-// chain, and its vector row costs more than two scalar ones. Fitted to the
-// solver's time, both plans alternated in one process, over piles of 10 to
-// 200 boxes and columns of 10 to 200 boxes.
-constexpr double QuadStepCost = 7.3;
-constexpr double QuadRowCost = 0.5;
-constexpr double QuadLoneRowCost = 2.4;
+// A wide step moves the lanes' accumulators between registers and their
+// homes, eight lanes' twice as many values as four's. A row of every busy
+// lane costs about what a row swept alone does, as the lanes' chains wait
+// side by side; a lane alone in its step waits for its own chain, and its
+// vector row costs three. Chosen from the solver's time with each plan
+// forced, over columns of 1 to 80 boxes standing 1 to 60 side by side and
+// the game's piles of 10 to 200 boxes.
+constexpr double QuadStepCost = 3.0;
+constexpr double OctStepCost = 4.0;
+constexpr double WideRowCost = 1.0;
+constexpr double WideLoneRowCost = 3.0;
 
 }  // namespace
 
@@ -164,7 +170,8 @@ double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps
 }
 
 bool ConstraintSolver::PlannedRunsAgain() const {
-  if (!plansKept || runCount != plannedRunCount || iterations != plannedIterations || fourLanes != plannedFourLanes) {
+  if (!plansKept || runCount != plannedRunCount || iterations != plannedIterations || fourLanes != plannedFourLanes ||
+      eightLanes != plannedEightLanes) {
     return false;
   }
   return std::equal(runs.begin(), runs.begin() + runCount, plannedRuns.begin());
@@ -176,13 +183,14 @@ void ConstraintSolver::NotePlannedRuns() {
   plannedRunCount = runCount;
   plannedIterations = iterations;
   plannedFourLanes = fourLanes;
+  plannedEightLanes = eightLanes;
   plansKept = true;
 }
 
 void ConstraintSolver::PlanSweeps() {
   if (PlannedRunsAgain()) {
     // The rows' values are new: only the packing is done again.
-    if (quadStepCount > 0) PackQuadRows(quadSteps.data(), quadStepCount);
+    PackWideRows();
     return;
   }
   PlanSweepsAfresh();
@@ -196,7 +204,8 @@ void ConstraintSolver::PlanSweeps() {
 void ConstraintSolver::PlanSweepsAfresh() {
   stepCount = PairRuns<2>(1, steps.data());
   twoSweepStepCount = 0;
-  quadStepCount = 0;
+  laneWidth = 0;
+  wideStepCount = 0;
   std::uint32_t aloneRows = 0;
   const double oneSweep = PlanCost(steps.data(), stepCount, &aloneRows);
   double cost = oneSweep * iterations;
@@ -213,57 +222,74 @@ void ConstraintSolver::PlanSweepsAfresh() {
       }
     }
   }
-  PlanFourLanes(cost);
+  PlanWideLanes(cost);
 }
 
 // `anyBeside` says whether some step has two lanes or more busy.
-double ConstraintSolver::QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps, bool* anyBeside) {
+template <std::uint32_t Lanes>
+double ConstraintSolver::WidePlanCost(const LaneStep<Lanes>* plan, std::uint32_t planSteps, bool* anyBeside) {
   double cost = 0.0;
   *anyBeside = false;
   for (std::uint32_t index = 0; index < planSteps; ++index) {
     std::uint32_t lanes = 0;
     std::uint32_t rows = 0;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       const std::uint32_t count = plan[index].end[lane] - plan[index].begin[lane];
       lanes += count > 0 ? 1 : 0;
       rows = count > rows ? count : rows;
     }
-    cost += QuadStepCost + (lanes > 1 ? QuadRowCost : QuadLoneRowCost) * rows;
+    cost += (Lanes == 8 ? OctStepCost : QuadStepCost) + (lanes > 1 ? WideRowCost : WideLoneRowCost) * rows;
     *anyBeside = *anyBeside || lanes > 1;
   }
   return cost;
 }
 
-// Four lanes pay where four chains can go side by side, as in a wide pile;
+// Wide lanes pay where many chains can go side by side, as in a wide pile;
 // in a column, where every run shares a body with the next, most steps have
 // one lane busy and the two-lane plan, which sweeps a column again from the
-// bottom while its top is still being swept, is far faster. By cost, the
-// plan is taken only where its estimate is below the two-lane plan's.
-void ConstraintSolver::PlanFourLanes(double twoLaneCost) {
-#if defined(__SSE2__)
-  if (fourLanes == FourLanes::Never) return;
-  const std::uint32_t count = PairRuns<4>(1, quadSteps.data());
+// bottom while its top is still being swept, is far faster. By cost, a wide
+// plan is taken only where its estimate is below the two-lane plan's. Where
+// the processor has eight lanes the four-lane plan is not made: wherever
+// either beat the two-lane plan, eight lanes were as fast or faster.
+void ConstraintSolver::PlanWideLanes(double twoLaneCost) {
+  // The lanes' accumulators wait in homes of their own, found by slot.
+  if (!slotsKnown) return;
+  if (eightLanes != LanePlan::Never && LaneSweep::HasEightLanes()) {
+    TakeWidePlan(octSteps.data(), PairRuns<8>(1, octSteps.data()), eightLanes, twoLaneCost);
+  } else if (fourLanes != LanePlan::Never && LaneSweep::HasFourLanes()) {
+    TakeWidePlan(quadSteps.data(), PairRuns<4>(1, quadSteps.data()), fourLanes, twoLaneCost);
+  }
+}
+
+template <std::uint32_t Lanes>
+void ConstraintSolver::TakeWidePlan(LaneStep<Lanes>* plan, std::uint32_t planSteps, LanePlan choice,
+                                    double twoLaneCost) {
   bool anyBeside = false;
-  const double cost = QuadPlanCost(quadSteps.data(), count, &anyBeside) * iterations;
-  if (!anyBeside || (fourLanes == FourLanes::ByCost && cost >= twoLaneCost)) return;
-  quadStepCount = count;
+  const double cost = WidePlanCost(plan, planSteps, &anyBeside) * iterations;
+  if (!anyBeside || (choice == LanePlan::ByCost && cost >= twoLaneCost)) return;
+  laneWidth = Lanes;
+  wideStepCount = planSteps;
   twoSweepStepCount = 0;
-  PackQuadRows(quadSteps.data(), count);
-#else
-  (void)twoLaneCost;
-#endif
+  PackWideRows();
+}
+
+void ConstraintSolver::PackWideRows() {
+  if (laneWidth == 4) PackLanes(quadSteps.data(), wideStepCount, quadRows.data(), quadSwitches.data());
+  if (laneWidth == 8) PackLanes(octSteps.data(), wideStepCount, octRows.data(), octSwitches.data());
 }
 
 // Every step but a pinned run's is packed, a lone run's too, so that a
 // run's multipliers live in one place for the whole solve.
-void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
+template <std::uint32_t Lanes>
+void ConstraintSolver::PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps, LaneSweep::PackedRows<Lanes>* packed,
+                                 LaneSweep::Switch<Lanes>* switches) {
   for (std::uint32_t row = 0; row < rowCount; ++row) packedSlot[row] = NoRun;
   std::uint32_t block = 0;
   for (std::uint32_t index = 0; index < planSteps; ++index) {
-    QuadStep& step = plan[index];
+    LaneStep<Lanes>& step = plan[index];
     std::uint32_t rows = 0;
     bool pinned = false;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       if (step.begin[lane] == step.end[lane]) continue;
       rows = step.end[lane] - step.begin[lane];
       pinned = runs[step.run[lane]].pinned;
@@ -274,56 +300,57 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
       continue;
     }
     step.block = block;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       for (std::uint32_t row = step.begin[lane]; row < step.end[lane]; ++row) {
-        packedSlot[row] = 4 * (block + row - step.begin[lane]) + lane;
+        packedSlot[row] = Lanes * (block + row - step.begin[lane]) + lane;
       }
     }
     block += rows;
   }
-  quadRowCount = block;
+  wideRowCount = block;
   // What each lane holds from step to step, as the sweep will: a lane keeps
   // its pair while its runs stay between the same two accumulators, and a
   // free lane lets go of what it held, which another lane may need; so does
   // every lane before a pinned run's step, swept in memory, and after the
   // last step.
-  const RowRun* holding[4] = {};
+  const RowRun* holding[Lanes] = {};
   for (std::uint32_t index = 0; index <= planSteps; ++index) {
-    QuadSwitch& change = quadSwitches[index];
+    LaneSweep::Switch<Lanes>& change = switches[index];
     change.any = false;
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       const RowRun* run = nullptr;
       if (index < planSteps) {
-        const QuadStep& step = plan[index];
+        const LaneStep<Lanes>& step = plan[index];
         if (step.block != NoRun && step.begin[lane] < step.end[lane]) run = &runs[step.run[lane]];
       }
       const bool keeps = run && holding[lane] && holding[lane]->first == run->first &&
                          holding[lane]->second == run->second;
       const RowRun* released = keeps ? nullptr : holding[lane];
-      change.to[0][lane] = released && !released->firstStill ? released->first : scratchAccumulator.data();
-      change.to[1][lane] = released && !released->secondStill ? released->second : scratchAccumulator.data();
+      change.to[0][lane] = released && !released->firstStill ? &homes[released->firstSlot] : &scratchHome;
+      change.to[1][lane] = released && !released->secondStill ? &homes[released->secondSlot] : &scratchHome;
       const bool takes = run && !keeps;
       change.take[lane] = takes ? ~std::uint32_t{0} : 0;
-      change.from[0][lane] = takes ? run->first : zeroAccumulator.data();
-      change.from[1][lane] = takes ? run->second : zeroAccumulator.data();
+      change.from[0][lane] = takes ? &homes[run->firstSlot] : &zeroHome;
+      change.from[1][lane] = takes ? &homes[run->secondSlot] : &zeroHome;
       change.any = change.any || released || takes;
       if (!keeps) holding[lane] = run;
     }
   }
   // By lane, the row it swept last, while its result is still in the
   // register; a pinned run's sweep in memory leaves nothing there.
-  std::uint32_t lastRow[4] = {NoRun, NoRun, NoRun, NoRun};
+  std::uint32_t lastRow[Lanes];
+  for (std::uint32_t& last : lastRow) last = NoRun;
   for (std::uint32_t index = 0; index < planSteps; ++index) {
-    const QuadStep& step = plan[index];
+    const LaneStep<Lanes>& step = plan[index];
     if (step.block == NoRun) {
       for (std::uint32_t& last : lastRow) last = NoRun;
       continue;
     }
     for (std::uint32_t k = 0; k < step.rows; ++k) {
-      QuadRows& q = quadRows[step.block + k];
-      q = QuadRows{};
-      for (std::uint32_t lane = 0; lane < 4; ++lane) {
-        const std::uint32_t ownSlot = 4 * (step.block + k) + lane;
+      LaneSweep::PackedRows<Lanes>& q = packed[step.block + k];
+      q = LaneSweep::PackedRows<Lanes>{};
+      for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
+        const std::uint32_t ownSlot = Lanes * (step.block + k) + lane;
         // A free lane computes on zeros into its own slot, which no row
         // reads, and its normal multiplier is its own.
         q.row[lane] = NoRun;
@@ -368,10 +395,11 @@ void ConstraintSolver::PackQuadRows(QuadStep* plan, std::uint32_t planSteps) {
 
 // The multipliers and friction bounds back where the rest of the solver
 // reads them.
-void ConstraintSolver::UnpackQuadRows() {
-  for (std::uint32_t block = 0; block < quadRowCount; ++block) {
-    const QuadRows& q = quadRows[block];
-    for (std::uint32_t lane = 0; lane < 4; ++lane) {
+template <std::uint32_t Lanes>
+void ConstraintSolver::UnpackLanes(const LaneSweep::PackedRows<Lanes>* packed) {
+  for (std::uint32_t block = 0; block < wideRowCount; ++block) {
+    const LaneSweep::PackedRows<Lanes>& q = packed[block];
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       const std::uint32_t row = q.row[lane];
       if (row == NoRun) continue;
       lambda[row] = q.multiplier[lane];
@@ -385,9 +413,8 @@ void ConstraintSolver::UnpackQuadRows() {
 
 void ConstraintSolver::SweepAll() {
   std::uint32_t pass = 0;
-  if (quadStepCount > 0) {
-    for (; pass < iterations; ++pass) SweepFourLanes(quadSteps.data(), quadStepCount);
-    UnpackQuadRows();
+  if (laneWidth > 0) {
+    SweepWide();
     return;
   }
   if (twoSweepStepCount > 0) {
@@ -928,160 +955,60 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   stillMoved = stillMoved || one.stillMoved || two.stillMoved;
 }
 
-#if defined(__SSE2__)
-namespace {
-
-inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
-  return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
-}
-
-// Where the four lanes' accumulators live while their values are held in
-// registers, component by component (first x, y, angular, second x, y,
-// angular), a lane's pair only as the same first and second.
-// Component `c` of four lanes' accumulators, lane 0 lowest.
-inline __m128 Gather(const float* const (&accumulators)[4], int c) {
-  const __m128 low = _mm_unpacklo_ps(_mm_load_ss(accumulators[0] + c), _mm_load_ss(accumulators[1] + c));
-  const __m128 high = _mm_unpacklo_ps(_mm_load_ss(accumulators[2] + c), _mm_load_ss(accumulators[3] + c));
-  return _mm_movelh_ps(low, high);
-}
-
-inline void Scatter(float* const (&accumulators)[4], int c, __m128 values) {
-  _mm_store_ss(accumulators[0] + c, values);
-  _mm_store_ss(accumulators[1] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(1, 1, 1, 1)));
-  _mm_store_ss(accumulators[2] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(2, 2, 2, 2)));
-  _mm_store_ss(accumulators[3] + c, _mm_shuffle_ps(values, values, _MM_SHUFFLE(3, 3, 3, 3)));
-}
-
-// All ones in a lane where the two hold the same bits, a NaN included.
-inline __m128i SameBits(__m128 a, __m128 b) {
-  return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
-}
-
-}  // namespace
-#endif
-
-// The two-lane sweep's rows, four runs at a time, one lane of an SSE2
-// register each: the same operations on the same operands in the same order
-// as a row swept alone, a lane's multiply and add kept apart as they are in
-// scalar code. Where some lane leaves its bounds, the clamp selects by masks;
-// the comparisons and differences are the scalar ones, so the values are the
-// same, not-a-number included.
-//
-// The accumulators stay in registers from step to step. Where a step changes
-// a lane's pair, every lane stores and loads through the step's tables, the
-// ones that keep theirs to and from scratch: which lanes change differs from
-// step to step beyond any branch predictor, and a settled pile's runs are
-// a few rows long, so the change is made at nearly every step. The
-// multipliers and bounds are read and written where they were packed.
-void ConstraintSolver::SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps) {
-#if defined(__SSE2__)
-  QuadRows* const packed = quadRows.data();
-  const auto packedMultiplier = [packed](std::uint32_t slot) -> float& {
-    return packed[slot / 4].multiplier[slot % 4];
-  };
-  const __m128 sign = _mm_set1_ps(-0.0f);
-  __m128 f0 = _mm_setzero_ps();
-  __m128 f1 = f0, f2 = f0, s0 = f0, s1 = f0, s2 = f0;
-  __m128 previous = f0;
-  __m128i stillChanged = _mm_setzero_si128();
-  // Everything is stored before anything is loaded, so that a load is
-  // current even where it overlaps something held.
-  const auto change = [&](const QuadSwitch& lanes) {
-    Scatter(lanes.to[0], 0, f0);
-    Scatter(lanes.to[0], 1, f1);
-    Scatter(lanes.to[0], 2, f2);
-    Scatter(lanes.to[1], 0, s0);
-    Scatter(lanes.to[1], 1, s1);
-    Scatter(lanes.to[1], 2, s2);
-    const __m128 take = _mm_load_ps(reinterpret_cast<const float*>(lanes.take));
-    f0 = Select(take, Gather(lanes.from[0], 0), f0);
-    f1 = Select(take, Gather(lanes.from[0], 1), f1);
-    f2 = Select(take, Gather(lanes.from[0], 2), f2);
-    s0 = Select(take, Gather(lanes.from[1], 0), s0);
-    s1 = Select(take, Gather(lanes.from[1], 1), s1);
-    s2 = Select(take, Gather(lanes.from[1], 2), s2);
-  };
-  const QuadSwitch* const switches = quadSwitches.data();
-  for (std::uint32_t index = 0; index < planSteps; ++index) {
-    const QuadStep& step = plan[index];
-    if (switches[index].any) change(switches[index]);
-    if (step.block == NoRun) {
-      std::uint32_t lane = 0;
-      while (step.begin[lane] == step.end[lane]) ++lane;
-      // Its friction rows may be bounded by packed rows of other runs.
-      for (std::uint32_t row = step.begin[lane]; row < step.end[lane]; ++row) {
-        const std::int32_t linked = info[row].linkedRow;
-        if (linked < 0) continue;
-        const std::uint32_t slot = packedSlot[static_cast<std::uint32_t>(linked)];
-        if (slot != NoRun) lambda[static_cast<std::uint32_t>(linked)] = packedMultiplier(slot);
-      }
-      SweepInMemory(step.begin[lane], step.end[lane]);
-      continue;
-    }
-    QuadRows* q = packed + step.block;
-    for (std::uint32_t k = 0; k < step.rows; ++k, ++q) {
-      __m128 applied = _mm_mul_ps(_mm_load_ps(q->jacobian[0]), f0);
-      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[1]), f1));
-      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[2]), f2));
-      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[3]), s0));
-      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[4]), s1));
-      applied = _mm_add_ps(applied, _mm_mul_ps(_mm_load_ps(q->jacobian[5]), s2));
-      const __m128 multiplier = _mm_load_ps(q->multiplier);
-      __m128 delta = _mm_sub_ps(_mm_sub_ps(_mm_load_ps(q->rightHandSide), _mm_mul_ps(multiplier, _mm_load_ps(q->softness))),
-                                applied);
-      const __m128 friction = _mm_load_ps(reinterpret_cast<const float*>(q->friction));
-      // Where no lane reads its normal multiplier back, every friction lane
-      // takes it from the register.
-      const __m128 linked =
-          q->readsLinked ? Select(_mm_load_ps(reinterpret_cast<const float*>(q->previous)), previous,
-                                  _mm_setr_ps(packedMultiplier(q->linked[0]), packedMultiplier(q->linked[1]),
-                                              packedMultiplier(q->linked[2]), packedMultiplier(q->linked[3])))
-                         : previous;
-      const __m128 frictionUpper = _mm_mul_ps(linked, _mm_load_ps(q->coefficient));
-      const __m128 upperBound = Select(friction, frictionUpper, _mm_load_ps(q->upper));
-      const __m128 lowerBound = Select(friction, _mm_xor_ps(frictionUpper, sign), _mm_load_ps(q->lower));
-      const __m128 next = _mm_add_ps(multiplier, delta);
-      const __m128 below = _mm_cmplt_ps(next, lowerBound);
-      const __m128 above = _mm_cmpgt_ps(next, upperBound);
-      previous = next;
-      // Most rows stay within their bounds: the branch keeps the clamp's
-      // selections off the chain from one row to the next.
-      if (_mm_movemask_ps(_mm_or_ps(below, above)) != 0) {
-        const __m128 clamped = _mm_or_ps(below, _mm_andnot_ps(below, above));
-        const __m128 bound = Select(below, lowerBound, upperBound);
-        delta = Select(clamped, _mm_sub_ps(bound, multiplier), delta);
-        previous = Select(clamped, bound, next);
-      }
-      _mm_store_ps(q->multiplier, previous);
-      _mm_store_ps(q->upper, upperBound);
-      _mm_store_ps(q->lower, lowerBound);
-      const __m128 n0 = _mm_add_ps(f0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[0])));
-      const __m128 n1 = _mm_add_ps(f1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[1])));
-      const __m128 n2 = _mm_add_ps(f2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[2])));
-      const __m128 m0 = _mm_add_ps(s0, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[3])));
-      const __m128 m1 = _mm_add_ps(s1, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[4])));
-      const __m128 m2 = _mm_add_ps(s2, _mm_mul_ps(delta, _mm_load_ps(q->inverseMass[5])));
-      if (q->anyStill) {
-        // A still accumulator is held, maybe by several lanes, but never
-        // stored: a change to it is noted instead.
-        const __m128i firstStill = _mm_load_si128(reinterpret_cast<const __m128i*>(q->firstStill));
-        const __m128i secondStill = _mm_load_si128(reinterpret_cast<const __m128i*>(q->secondStill));
-        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n0, f0), firstStill));
-        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n1, f1), firstStill));
-        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(n2, f2), firstStill));
-        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m0, s0), secondStill));
-        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m1, s1), secondStill));
-        stillChanged = _mm_or_si128(stillChanged, _mm_andnot_si128(SameBits(m2, s2), secondStill));
-      }
-      f0 = n0, f1 = n1, f2 = n2, s0 = m0, s1 = m1, s2 = m2;
-    }
+// The lanes' multipliers and friction bounds stay packed from sweep to
+// sweep and go back where the rest of the solver reads them at the end.
+void ConstraintSolver::SweepWide() {
+  for (std::uint32_t slot = 0; slot <= bodyCount; ++slot) ToHome(slot);
+  const LaneSweep::Pinned pinned{&ConstraintSolver::SweepPinned, this};
+  for (std::uint32_t pass = 0; pass < iterations; ++pass) {
+    const bool changed = laneWidth == 8 ? LaneSweep::SweepEightLanes(octSteps.data(), wideStepCount, octRows.data(),
+                                                                     octSwitches.data(), pinned)
+                                        : LaneSweep::SweepFourLanes(quadSteps.data(), wideStepCount,
+                                                                    quadRows.data(), quadSwitches.data(), pinned);
+    stillMoved = stillMoved || changed;
   }
-  change(switches[planSteps]);
-  stillMoved = stillMoved || _mm_movemask_epi8(stillChanged) != 0;
-#else
-  (void)plan;
-  (void)planSteps;
-#endif
+  if (laneWidth == 8) {
+    UnpackLanes(octRows.data());
+  } else {
+    UnpackLanes(quadRows.data());
+  }
+  for (std::uint32_t slot = 0; slot <= bodyCount; ++slot) FromHome(slot);
+}
+
+float* ConstraintSolver::SlotAccumulator(std::uint32_t slot) {
+  return slot == bodyCount ? immovable.data() : accumulators[slot].data();
+}
+
+void ConstraintSolver::ToHome(std::uint32_t slot) {
+  const float* accumulator = SlotAccumulator(slot);
+  homes[slot] = LaneSweep::Home{{accumulator[0], accumulator[1], accumulator[2], 0.0f}};
+}
+
+void ConstraintSolver::FromHome(std::uint32_t slot) {
+  float* accumulator = SlotAccumulator(slot);
+  for (int c = 0; c < 3; ++c) accumulator[c] = homes[slot].value[c];
+}
+
+// A pinned run between wide steps, in memory: its accumulators come out of
+// their homes and go back after. Its friction rows may be bounded by packed
+// rows of other runs, whose multipliers are brought up to date first.
+void ConstraintSolver::SweepPinned(void* solver, std::uint32_t run, std::uint32_t begin, std::uint32_t end) {
+  ConstraintSolver& self = *static_cast<ConstraintSolver*>(solver);
+  const RowRun& pair = self.runs[run];
+  const std::uint32_t lanes = self.laneWidth;
+  for (std::uint32_t row = begin; row < end; ++row) {
+    const std::int32_t linked = self.info[row].linkedRow;
+    if (linked < 0) continue;
+    const std::uint32_t slot = self.packedSlot[static_cast<std::uint32_t>(linked)];
+    if (slot == NoRun) continue;
+    self.lambda[static_cast<std::uint32_t>(linked)] =
+        lanes == 8 ? self.octRows[slot / 8].multiplier[slot % 8] : self.quadRows[slot / 4].multiplier[slot % 4];
+  }
+  self.FromHome(pair.firstSlot);
+  self.FromHome(pair.secondSlot);
+  self.SweepInMemory(begin, end);
+  self.ToHome(pair.firstSlot);
+  self.ToHome(pair.secondSlot);
 }
 
 // Row by row through memory: right whatever the two accumulators share.

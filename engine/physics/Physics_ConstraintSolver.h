@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Physics_ConstraintRows.h"
+#include "Physics_LaneSweep.h"
 
 namespace Core {
 class File;
@@ -57,13 +58,19 @@ class ConstraintSolver {
   // its own, chosen where it is cheaper; the values are the same either way).
   bool SweptTwoAtATime() const { return twoSweepStepCount > 0; }
   // Whether the last solve swept four runs side by side, one SSE2 register
-  // lane each (same values).
-  bool SweptFourLanes() const { return quadStepCount > 0; }
-  // When the four-lane plan is taken: never, where its estimated cost is
-  // lower (the default: piles of boxes side by side take it, tall columns
-  // keep the two-lane plan), or wherever it puts two runs side by side.
-  enum class FourLanes { Never, ByCost, Always };
-  void SetFourLanes(FourLanes value) { fourLanes = value; }
+  // lane each, or eight, one AVX2 lane each (same values).
+  bool SweptFourLanes() const { return laneWidth == 4; }
+  bool SweptEightLanes() const { return laneWidth == 8; }
+  // When a wide plan is taken: never, where its estimated cost is lower
+  // (the default: piles of boxes side by side take it, tall columns keep
+  // the two-lane plan), or wherever it puts two runs side by side. Eight
+  // lanes are planned where the processor has AVX2 and they are not set to
+  // Never; four lanes otherwise.
+  enum class LanePlan { Never, ByCost, Always };
+  void SetFourLanes(LanePlan value) { fourLanes = value; }
+  void SetEightLanes(LanePlan value) { eightLanes = value; }
+  // Whether this build and processor can sweep eight lanes.
+  static bool CanSweepEightLanes() { return LaneSweep::HasEightLanes(); }
 
   // int32 iterations, u8 warm start, f32 relaxation.
   void SaveSettings(Core::File& file) const;
@@ -81,9 +88,8 @@ class ConstraintSolver {
   void ScaleRows();
   void PackRows();
   template <std::uint32_t Lanes>
-  struct LaneStep;
+  using LaneStep = LaneSweep::Step<Lanes>;
   using SweepStep = LaneStep<2>;
-  using QuadStep = LaneStep<4>;
   bool MarkRuns(bool trustStill);
   template <std::uint32_t Lanes>
   std::uint32_t PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan);
@@ -92,11 +98,22 @@ class ConstraintSolver {
   bool PlannedRunsAgain() const;
   void NotePlannedRuns();
   static double PlanCost(const SweepStep* plan, std::uint32_t planSteps, std::uint32_t* aloneRows);
-  static double QuadPlanCost(const QuadStep* plan, std::uint32_t planSteps, bool* anyBeside);
-  void PlanFourLanes(double twoLaneCost);
-  void PackQuadRows(QuadStep* plan, std::uint32_t planSteps);
-  void UnpackQuadRows();
-  void SweepFourLanes(const QuadStep* plan, std::uint32_t planSteps);
+  template <std::uint32_t Lanes>
+  static double WidePlanCost(const LaneStep<Lanes>* plan, std::uint32_t planSteps, bool* anyBeside);
+  void PlanWideLanes(double twoLaneCost);
+  template <std::uint32_t Lanes>
+  void TakeWidePlan(LaneStep<Lanes>* plan, std::uint32_t planSteps, LanePlan choice, double twoLaneCost);
+  template <std::uint32_t Lanes>
+  void PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps, LaneSweep::PackedRows<Lanes>* packed,
+                 LaneSweep::Switch<Lanes>* switches);
+  template <std::uint32_t Lanes>
+  void UnpackLanes(const LaneSweep::PackedRows<Lanes>* packed);
+  void PackWideRows();
+  void SweepWide();
+  static void SweepPinned(void* solver, std::uint32_t run, std::uint32_t begin, std::uint32_t end);
+  float* SlotAccumulator(std::uint32_t slot);
+  void ToHome(std::uint32_t slot);
+  void FromHome(std::uint32_t slot);
   void SaveSweepState();
   void RestoreSweepState();
   bool StillAccumulatorsMoved() const;
@@ -145,63 +162,7 @@ class ConstraintSolver {
              firstSlot == o.firstSlot && secondSlot == o.secondSlot;
     }
   };
-  // What the sweep does next: rows [begin, end) of a run in each lane, a
-  // row of each in turn; begin == end leaves a lane free. `block` is where
-  // a four-lane step's rows start among the packed rows, NoRun where the
-  // step is a pinned run swept in memory.
-  template <std::uint32_t Lanes>
-  struct LaneStep {
-    std::uint32_t run[Lanes];
-    std::uint32_t begin[Lanes];
-    std::uint32_t end[Lanes];
-    std::uint32_t block;
-    // Four-lane steps only: the rows each busy lane sweeps.
-    std::uint32_t rows;
-  };
-  // The rows of a four-lane step, one of each lane, field by field: the
-  // twelve SweepRow factors, right-hand side, softness, bounds and friction
-  // coefficient, four floats each. The lanes' multipliers and friction
-  // bounds live here from the packing to the end of the solve, so a sweep
-  // reads and writes them four at a time; `linked` is where a friction
-  // row's normal multiplier lives among them.
-  struct QuadRows {
-    alignas(16) float jacobian[6][4];
-    alignas(16) float inverseMass[6][4];
-    alignas(16) float rightHandSide[4];
-    alignas(16) float softness[4];
-    alignas(16) float lower[4];
-    alignas(16) float upper[4];
-    alignas(16) float coefficient[4];
-    alignas(16) float multiplier[4];
-    // All ones where the lane's row is friction; where its normal row is the
-    // row the lane swept just before, `previous` takes the multiplier from
-    // the register that still holds it.
-    alignas(16) std::uint32_t friction[4];
-    alignas(16) std::uint32_t previous[4];
-    // All ones where the lane's first or second accumulator is still: it is
-    // compared after the row, never stored.
-    alignas(16) std::uint32_t firstStill[4];
-    alignas(16) std::uint32_t secondStill[4];
-    // NoRun in a free lane.
-    std::uint32_t row[4];
-    std::uint32_t linked[4];
-    // Some lane's normal multiplier is read back from the packed rows.
-    bool readsLinked;
-    bool anyStill;
-  };
-  // How the lanes change accumulators before a four-lane step, known from
-  // the plan: every lane writes what it holds to `to` (its homes where it
-  // lets go of a pair that moves, scratch otherwise), then the lanes set in
-  // `take` load their run's pair from `from` (zeros in the others). Doing
-  // all four lanes the same way keeps branches that no predictor could
-  // follow out of the sweep.
-  struct QuadSwitch {
-    alignas(16) std::uint32_t take[4];
-    const float* from[2][4];
-    float* to[2][4];
-    bool any;
-  };
-  static constexpr std::uint32_t NoRun = ~std::uint32_t{0};
+  static constexpr std::uint32_t NoRun = LaneSweep::NoRun;
 
   std::uint32_t iterations = DefaultIterations;
   bool warmStart = false;
@@ -234,17 +195,23 @@ class ConstraintSolver {
   std::vector<SweepStep> twoSweepSteps;
   std::uint32_t twoSweepStepCount = 0;
   std::vector<unsigned char> runPlanned;
-  // The four-lane plan, when it is the one taken, and its packed rows.
-  std::vector<QuadStep> quadSteps;
-  std::uint32_t quadStepCount = 0;
-  std::vector<QuadRows> quadRows;
+  // The four- and eight-lane plans, the one taken with its packed rows;
+  // `laneWidth` says which, 0 where the two-lane plan is taken.
+  std::uint32_t laneWidth = 0;
+  std::vector<LaneStep<4>> quadSteps;
+  std::vector<LaneStep<8>> octSteps;
+  std::uint32_t wideStepCount = 0;
+  std::vector<LaneSweep::PackedRows<4>> quadRows;
+  std::vector<LaneSweep::PackedRows<8>> octRows;
   // By step, and one more after the last that lets go of everything.
-  std::vector<QuadSwitch> quadSwitches;
-  std::uint32_t quadRowCount = 0;
+  std::vector<LaneSweep::Switch<4>> quadSwitches;
+  std::vector<LaneSweep::Switch<8>> octSwitches;
+  std::uint32_t wideRowCount = 0;
   // By row: where its multiplier lives among the packed rows' lanes (block
-  // times four plus lane), NoRun where it stays in `lambda`.
+  // times the width plus lane), NoRun where it stays in `lambda`.
   std::vector<std::uint32_t> packedSlot;
-  FourLanes fourLanes = FourLanes::ByCost;
+  LanePlan fourLanes = LanePlan::ByCost;
+  LanePlan eightLanes = LanePlan::ByCost;
   // By accumulator, the immovable stand-in last: whether a row of the solve
   // would move it.
   std::vector<unsigned char> accumulatorMoves;
@@ -256,13 +223,14 @@ class ConstraintSolver {
   std::vector<std::uint32_t> slotHolders;
   std::vector<std::uint32_t> runHolders;
   // The runs, sweep count and choice of lanes the plans in `steps`,
-  // `twoSweepSteps` and `quadSteps` were made for. A position pass usually
-  // has the runs of the velocity pass before it, and its plans are then the
-  // same: they are kept instead of made again.
+  // `twoSweepSteps`, `quadSteps` and `octSteps` were made for. A position
+  // pass usually has the runs of the velocity pass before it, and its plans
+  // are then the same: they are kept instead of made again.
   std::vector<RowRun> plannedRuns;
   std::uint32_t plannedRunCount = 0;
   std::uint32_t plannedIterations = 0;
-  FourLanes plannedFourLanes = FourLanes::Never;
+  LanePlan plannedFourLanes = LanePlan::Never;
+  LanePlan plannedEightLanes = LanePlan::Never;
   bool plansKept = false;
   // What the sweeps start from, kept while the plan trusts the still
   // accumulators to stay still.
@@ -270,10 +238,12 @@ class ConstraintSolver {
   std::vector<float> savedLower;
   std::vector<float> savedUpper;
   std::vector<Accumulator> savedAccumulators;
-  // What a lane taking nothing loads, and where a lane writes what is not
-  // to be kept.
-  Accumulator zeroAccumulator{};
-  Accumulator scratchAccumulator{};
+  // By slot, where the wide sweeps keep the accumulators the lanes let go
+  // of; what a lane taking nothing loads, and where a lane writes what is
+  // not to be kept.
+  std::vector<LaneSweep::Home> homes;
+  LaneSweep::Home zeroHome{};
+  LaneSweep::Home scratchHome{};
   // A sweep found a still accumulator moved.
   bool stillMoved = false;
   // Stands in for a body the engine gave no accumulator (only a caller driving

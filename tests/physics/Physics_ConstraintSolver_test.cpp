@@ -337,7 +337,7 @@ TEST_F(ConstraintSolverTest, SweepMatchesAPlainRowByRowSweepBitForBit) {
 // of sweeps ends with one planned alone.
 TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
   // The two-lane plans, which the four-lane plan would otherwise replace.
-  solver.SetFourLanes(ConstraintSolver::FourLanes::Never);
+  solver.SetFourLanes(ConstraintSolver::LanePlan::Never);
   const std::vector<TableRow> columns = {
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // two columns on the massless body
       {1, 4, 0}, {1, 4, 1},                        // share it: one after the other
@@ -395,7 +395,8 @@ TEST_F(ConstraintSolverTest, RowThatIsNotANumberBesideARunOnTheSameMasslessBodyM
 // further back, and the row before the step. Lanes left free and a pinned
 // run between them change nothing either.
 TEST_F(ConstraintSolverTest, FourLanesSideBySideMatchAPlainSweepBitForBit) {
-  solver.SetFourLanes(ConstraintSolver::FourLanes::Always);
+  solver.SetFourLanes(ConstraintSolver::LanePlan::Always);
+  solver.SetEightLanes(ConstraintSolver::LanePlan::Never);
   const std::vector<TableRow> columns = {
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // four columns on the massless
       {1, 4, 0}, {1, 4, 1},                                              // body, runs of unequal lengths
@@ -424,14 +425,49 @@ TEST_F(ConstraintSolverTest, FourLanesSideBySideMatchAPlainSweepBitForBit) {
   });
 }
 
+// Eight lanes where the processor has them: more runs side by side than
+// four lanes hold, on the massless body and on bodies of their own, with
+// the cases the four-lane test takes (runs spanning steps, friction on the
+// row before, on a row further back and on another run's row, which pins its
+// run, a body paired with itself, free lanes).
+TEST_F(ConstraintSolverTest, EightLanesSideBySideMatchAPlainSweepBitForBit) {
+  if (!ConstraintSolver::CanSweepEightLanes()) GTEST_SKIP() << "this processor has no AVX2";
+  solver.SetEightLanes(ConstraintSolver::LanePlan::Always);
+  const std::vector<TableRow> columns = {
+      {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  // seven columns on the massless
+      {1, 4, 0}, {1, 4, 1},                                              // body, runs of unequal lengths
+      {2, 4, 0}, {2, 4, 1}, {2, 4, 0}, {2, 4, 2},                        //
+      {3, 4, 0}, {3, 4, 1}, {3, 4, 0},                                   //
+      {8, 4, 0}, {8, 4, 1}, {9, 4, 0}, {9, 4, 1}, {9, 4, 0},             //
+      {10, 4, 0}, {10, 4, 1}, {11, 4, 0}, {11, 4, 1}, {11, 4, 0}, {11, 4, 1}, {11, 4, 0}, {11, 4, 1},
+      {5, 0, 0}, {5, 0, 1}, {6, 1, 0}, {6, 1, 1}, {6, 1, 0}, {6, 1, 1},  // the next layer
+      {7, 2, 0}, {7, 2, 1}, {9, 3, 0}, {9, 3, 1}, {10, 8, 0}, {10, 8, 1}, {11, 9, 0}, {11, 9, 2},
+      {3, 7, 2},                                                         // friction on another run: pinned
+      {1, 1, 0}, {1, 1, 1},                                              // a body paired with itself
+      {0, 6, 0}, {0, 6, 1}, {2, 5, 0}, {2, 5, 1}, {1, 7, 0}, {1, 7, 1}, {3, None, 0}, {3, None, 1},
+      {8, 9, 0}, {8, 9, 1}, {10, 11, 0}, {10, 11, 1}, {10, 11, 0},
+      {5, 6, 0}, {5, 6, 1}, {5, 6, 0}, {5, 6, 1}, {5, 6, 0}, {5, 6, 1}, {5, 6, 0}, {5, 6, 1},
+  };
+  for (const std::uint32_t iterations : {1u, 40u}) {
+    SCOPED_TRACE(testing::Message() << iterations << " sweeps");
+    ExpectPlainSweep(columns, iterations);
+    EXPECT_TRUE(solver.SweptEightLanes());
+  }
+  // The sweeps start again with a plan that trusts nothing.
+  ExpectPlainSweep({
+      {0, 4, 0}, {0, 4, 1}, {1, 4, 0, true}, {1, 4, 1}, {2, 4, 0}, {2, 4, 1}, {3, 4, 0}, {3, 4, 1},
+      {8, 4, 0}, {8, 4, 1}, {9, 4, 0}, {9, 4, 1}, {5, 6, 0}, {5, 6, 1}, {7, 0, 0}, {7, 0, 1},
+  });
+}
+
 #if defined(__SSE2__)
-// By default each solve takes the plan its cost estimate prefers: four
-// pairs of bodies side by side, as in a wide pile, go four lanes at a time;
+// By default each solve takes the plan its cost estimate prefers: pairs of
+// bodies side by side, as in a wide pile, go four or eight lanes at a time;
 // a column, whose every run shares a body with the next, keeps the two-lane
 // plan that sweeps it again from the bottom while its top is still swept.
-TEST_F(ConstraintSolverTest, ByDefaultPilesSideBySideSweepFourLanesAndAColumnTwo) {
+TEST_F(ConstraintSolverTest, ByDefaultPilesSideBySideSweepWideAndAColumnTwo) {
   std::vector<TableRow> sideBySide;
-  for (const auto& [first, second] : {std::pair{0, 1}, {2, 3}, {5, 6}, {7, 4}}) {
+  for (const auto& [first, second] : {std::pair{0, 1}, {2, 3}, {5, 6}, {7, 4}, {8, 9}, {10, 11}}) {
     for (int contact = 0; contact < 4; ++contact) {
       sideBySide.push_back({first, second, 0});
       sideBySide.push_back({first, second, 1});
@@ -444,11 +480,17 @@ TEST_F(ConstraintSolverTest, ByDefaultPilesSideBySideSweepFourLanesAndAColumnTwo
       column.push_back({first, second, 1});
     }
   }
+  const bool eight = ConstraintSolver::CanSweepEightLanes();
+  ExpectPlainSweep(sideBySide, ConstraintSolver::DefaultIterations);
+  EXPECT_EQ(solver.SweptEightLanes(), eight);
+  EXPECT_EQ(solver.SweptFourLanes(), !eight);
+  ExpectPlainSweep(column, ConstraintSolver::DefaultIterations);
+  EXPECT_FALSE(solver.SweptFourLanes() || solver.SweptEightLanes());
+  EXPECT_TRUE(solver.SweptTwoAtATime());
+  // Without eight lanes, the side-by-side pairs go four at a time.
+  solver.SetEightLanes(ConstraintSolver::LanePlan::Never);
   ExpectPlainSweep(sideBySide, ConstraintSolver::DefaultIterations);
   EXPECT_TRUE(solver.SweptFourLanes());
-  ExpectPlainSweep(column, ConstraintSolver::DefaultIterations);
-  EXPECT_FALSE(solver.SweptFourLanes());
-  EXPECT_TRUE(solver.SweptTwoAtATime());
 }
 #endif
 
@@ -464,13 +506,19 @@ TEST_F(ConstraintSolverTest, APassWithThePreviousPassRunsKeepsItsPlansAndTakesIt
   longerRun.push_back({3, 5, 0});
   std::vector<TableRow> otherPair = pairs;
   otherPair[4].second = otherPair[5].second = 7;
-  using FourLanes = ConstraintSolver::FourLanes;
-  for (const FourLanes lanes : {FourLanes::Never, FourLanes::ByCost, FourLanes::Always}) {
-    solver.SetFourLanes(lanes);
+  using LanePlan = ConstraintSolver::LanePlan;
+  const std::pair<LanePlan, LanePlan> choices[] = {{LanePlan::Never, LanePlan::Never},
+                                                   {LanePlan::ByCost, LanePlan::ByCost},
+                                                   {LanePlan::Always, LanePlan::Never},
+                                                   {LanePlan::Never, LanePlan::Always}};
+  for (const auto& [four, eight] : choices) {
+    solver.SetFourLanes(four);
+    solver.SetEightLanes(eight);
     std::uint32_t seed = 1;
     const std::vector<TableRow>* const tables[] = {&pairs, &pairs, &longerRun, &longerRun, &otherPair, &pairs};
     for (const std::vector<TableRow>* table : tables) {
-      SCOPED_TRACE(testing::Message() << "lanes " << static_cast<int>(lanes) << ", seed " << seed);
+      SCOPED_TRACE(testing::Message() << "four " << static_cast<int>(four) << ", eight " << static_cast<int>(eight)
+                                      << ", seed " << seed);
       ExpectPlainSweep(*table, 40, seed++);
     }
   }
@@ -478,9 +526,10 @@ TEST_F(ConstraintSolverTest, APassWithThePreviousPassRunsKeepsItsPlansAndTakesIt
 
 void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, std::uint32_t iterations,
                                             std::uint32_t seed) {
-  std::vector<Core::SmartPtr<RigidBody>> bodies{MakeBody(1.0f, 2.0f),  MakeBody(2.0f, 5.0f),  MakeBody(0.5f, 1.5f),
-                                                MakeBody(3.0f, 0.75f), MakeBody(0.0f, 0.0f),  MakeBody(1.5f, 3.0f),
-                                                MakeBody(0.8f, 1.2f),  MakeBody(2.5f, 0.5f)};
+  std::vector<Core::SmartPtr<RigidBody>> bodies{
+      MakeBody(1.0f, 2.0f), MakeBody(2.0f, 5.0f), MakeBody(0.5f, 1.5f), MakeBody(3.0f, 0.75f),
+      MakeBody(0.0f, 0.0f), MakeBody(1.5f, 3.0f), MakeBody(0.8f, 1.2f), MakeBody(2.5f, 0.5f),
+      MakeBody(1.2f, 0.9f), MakeBody(0.7f, 2.2f), MakeBody(1.8f, 1.1f), MakeBody(0.6f, 0.4f)};
   const auto rowCount = static_cast<std::uint32_t>(table.size());
   solver.SetPositionPass(true);
   solver.SetIterations(iterations);
