@@ -8,8 +8,9 @@
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
 #include "StandInGame.h"
-#include "PAL_Window.h"
 #include "OS_Backend.h"
+#include "OS_Clock.h"
+#include "PAL_Window.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ class StandInOnADisplay : public ::testing::Test {
   }
   // As the main routine ends a run.
   void TearDown() override {
+    OS::SetManualClockIdleStep(0.0);
+    OS::UseManualClock(false);
     Engine::RenderQueue::SetBatching(true);
     if (application) application->Shutdown();
     standIn = nullptr;
@@ -99,8 +102,12 @@ TEST_F(StandInOnADisplay, TheGuiArrowFollowsTheMouseWithTheSystemPointerHidden) 
 // The queue joins the form's pieces and glyphs into fewer draws, which must
 // not change the picture by a bit. Frames go with batching off, on and off
 // again; where the two frames without agree (the ball changes its picture
-// now and then), the one between must match them.
+// now and then), the one between must match them. The frames run on the
+// manual clock, so the ball's picture depends on the frame, not on how busy
+// the machine is; the limiter's idle steps move the clock on.
 TEST_F(StandInOnADisplay, TheSceneAndTheFormArePixelIdenticalWithBatchingOnAndOff) {
+  OS::UseManualClock(true);
+  OS::SetManualClockIdleStep(0.25);
   const auto frame = [&](bool batching) {
     Engine::RenderQueue::SetBatching(batching);
     PAL::PumpMessages();
@@ -114,9 +121,6 @@ TEST_F(StandInOnADisplay, TheSceneAndTheFormArePixelIdenticalWithBatchingOnAndOf
     return pixels;
   };
   for (int settle = 0; settle < 3; ++settle) frame(true);
-  // The scene runs on the wall clock: a busy machine can show the ball on
-  // another frame in the joined picture and back on the first in the next,
-  // so the test looks for one agreeing round rather than judging the first.
   bool compared = false;
   std::size_t firstDifferent = 0;
   for (int attempt = 0; attempt < 10; ++attempt) {
@@ -128,9 +132,7 @@ TEST_F(StandInOnADisplay, TheSceneAndTheFormArePixelIdenticalWithBatchingOnAndOf
     while (firstDifferent < before.size() && before[firstDifferent] == joined[firstDifferent]) ++firstDifferent;
     if (firstDifferent == before.size()) break;
   }
-  // A slow build (the sanitizers) can see the ball move in every frame; the
-  // queue-level pixel test covers batching without a clock.
-  if (!compared) GTEST_SKIP() << "the scene never held still over three frames";
+  ASSERT_TRUE(compared) << "the scene never held still over three frames";
   EXPECT_EQ(firstDifferent, static_cast<std::size_t>(800 * 600 * 4)) << "pixel " << firstDifferent / 4;
 }
 
