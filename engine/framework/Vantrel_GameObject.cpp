@@ -79,7 +79,13 @@ GameObject::GameObject(const GameObject& source)
   CloneManagedObjects(script, source.managedObjects, source.managedObjectNames, managedObjects, managedObjectNames);
 }
 
-GameObject::~GameObject() { RemoveFromWorld(); }
+// An object already out of the world can still be mounted on or mount
+// others (a script can do it, and a saved record can say so): its mount
+// links go with it all the same, or a partner would keep one to freed memory.
+GameObject::~GameObject() {
+  RemoveFromWorld();
+  UnlinkMounts();
+}
 
 void GameObject::StartClonedScript(const GameObject& source) {
   if (!script || script->IsStarted() || !source.script) return;
@@ -165,10 +171,7 @@ void GameObject::RemoveFromWorld() {
   if (worldRemovalDone) return;
   layer = nullptr;
   removed = 1;
-  for (GameObject* mounted : mounts) mounted->mountSupport = nullptr;
-  mounts.clear();
-  if (mountSupport && mountSupport != this) mountSupport->UnMount(this);
-  mountSupport = nullptr;
+  UnlinkMounts();
   if (auto* collision = GetRunningCollisionEngine()) collision->RemoveObject(collisionId);
   if (auto* physics = GetRunningPhysicsEngine(); physics && physicsId != 0) {
     physics->RemoveRigidBody(physicsId);
@@ -330,6 +333,13 @@ void GameObject::Mount(GameObject* child) {
   if (child->mountSupport) child->mountSupport->UnMount(child);
   mounts.push_back(child);
   child->mountSupport = this;
+}
+
+void GameObject::UnlinkMounts() {
+  for (GameObject* mounted : mounts) mounted->mountSupport = nullptr;
+  mounts.clear();
+  if (mountSupport && mountSupport != this) mountSupport->UnMount(this);
+  mountSupport = nullptr;
 }
 
 void GameObject::UnMount(GameObject* child) {

@@ -331,6 +331,8 @@ class GameObject : public Core::Object {
   void PushPositionToEngines(bool oldPosition);
   void PushOrientationToEngines(bool oldOrientation);
   bool IsSupportOf(const GameObject* other) const;
+  // Lets go of the support and of every mount, on both ends.
+  void UnlinkMounts();
   void ReadRecord(Core::File& file);
   void FollowNetworkTarget(float dt);
   void WriteNetworkHead(Core::File& file);

@@ -364,6 +364,26 @@ TEST_F(GameObjectTest, MountKeepsOneSupportAndOneEntry) {
   EXPECT_EQ(second->GetMountsCount(), 0);
 }
 
+// An object out of the world can be mounted on, and mount others, again:
+// freeing it must still leave no partner linked to it.
+TEST_F(GameObjectTest, FreeingAnObjectOutOfTheWorldUnlinksItsMounts) {
+  Handle support = New();
+  const Handle child = New();
+  support->RemoveFromWorld();
+  support->Mount(child.Get());
+  ASSERT_EQ(child->GetMountSupport(), support.Get());
+  support = nullptr;
+  EXPECT_EQ(child->GetMountSupport(), nullptr);
+
+  const Handle other = New();
+  Handle mounted = New();
+  mounted->RemoveFromWorld();
+  other->Mount(mounted.Get());
+  ASSERT_EQ(other->GetMountsCount(), 1);
+  mounted = nullptr;
+  EXPECT_EQ(other->GetMountsCount(), 0);
+}
+
 TEST_F(GameObjectTest, GetMountOutsideTheListIsNull) {
   const Handle support = New();
   const Handle child = New();
