@@ -64,17 +64,16 @@ void ConstraintSolver::GrowRows(std::uint32_t rows) {
   Refill(twoSweepSteps, 2 * rows, SweepStep{});
   Refill(runPlanned, 2 * rows, static_cast<unsigned char>(0));
   Refill(runHolders, rows, std::uint32_t{0});
-  if (LaneSweep::HasFourLanes()) {
-    Refill(quadSteps, rows, LaneStep<4>{});
-    Refill(quadRows, rows, LaneSweep::PackedRows<4>{});
-    Refill(quadSwitches, rows + 1, LaneSweep::Switch<4>{});
-  }
-  if (LaneSweep::HasEightLanes()) {
-    Refill(octSteps, rows, LaneStep<8>{});
-    Refill(octRows, rows, LaneSweep::PackedRows<8>{});
-    Refill(octSwitches, rows + 1, LaneSweep::Switch<8>{});
-  }
+  if (LaneSweep::HasFourLanes()) GrowWidePlan(quad, rows);
+  if (LaneSweep::HasEightLanes()) GrowWidePlan(oct, rows);
   Refill(packedSlot, rows, NoRun);
+}
+
+template <std::uint32_t Lanes>
+void ConstraintSolver::GrowWidePlan(WidePlan<Lanes>& plan, std::uint32_t rows) {
+  Refill(plan.steps, rows, LaneStep<Lanes>{});
+  Refill(plan.rows, rows, LaneSweep::PackedRows<Lanes>{});
+  Refill(plan.switches, rows + 1, LaneSweep::Switch<Lanes>{});
 }
 
 void ConstraintSolver::ReleaseBodies() {
@@ -255,17 +254,17 @@ void ConstraintSolver::PlanWideLanes(double twoLaneCost) {
   // The lanes' accumulators wait in homes of their own, found by slot.
   if (!slotsKnown) return;
   if (eightLanes != LanePlan::Never && LaneSweep::HasEightLanes()) {
-    TakeWidePlan(octSteps.data(), PairRuns<8>(1, octSteps.data()), eightLanes, twoLaneCost);
+    TakeWidePlan(oct, eightLanes, twoLaneCost);
   } else if (fourLanes != LanePlan::Never && LaneSweep::HasFourLanes()) {
-    TakeWidePlan(quadSteps.data(), PairRuns<4>(1, quadSteps.data()), fourLanes, twoLaneCost);
+    TakeWidePlan(quad, fourLanes, twoLaneCost);
   }
 }
 
 template <std::uint32_t Lanes>
-void ConstraintSolver::TakeWidePlan(LaneStep<Lanes>* plan, std::uint32_t planSteps, LanePlan choice,
-                                    double twoLaneCost) {
+void ConstraintSolver::TakeWidePlan(WidePlan<Lanes>& plan, LanePlan choice, double twoLaneCost) {
+  const std::uint32_t planSteps = PairRuns<Lanes>(1, plan.steps.data());
   bool anyBeside = false;
-  const double cost = WidePlanCost(plan, planSteps, &anyBeside) * iterations;
+  const double cost = WidePlanCost(plan.steps.data(), planSteps, &anyBeside) * iterations;
   if (!anyBeside || (choice == LanePlan::ByCost && cost >= twoLaneCost)) return;
   laneWidth = Lanes;
   wideStepCount = planSteps;
@@ -274,15 +273,16 @@ void ConstraintSolver::TakeWidePlan(LaneStep<Lanes>* plan, std::uint32_t planSte
 }
 
 void ConstraintSolver::PackWideRows() {
-  if (laneWidth == 4) PackLanes(quadSteps.data(), wideStepCount, quadRows.data(), quadSwitches.data());
-  if (laneWidth == 8) PackLanes(octSteps.data(), wideStepCount, octRows.data(), octSwitches.data());
+  if (laneWidth == 4) PackLanes(quad);
+  if (laneWidth == 8) PackLanes(oct);
 }
 
 // Every step but a pinned run's is packed, a lone run's too, so that a
 // run's multipliers live in one place for the whole solve.
 template <std::uint32_t Lanes>
-void ConstraintSolver::PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps, LaneSweep::PackedRows<Lanes>* packed,
-                                 LaneSweep::Switch<Lanes>* switches) {
+void ConstraintSolver::PackLanes(WidePlan<Lanes>& wide) {
+  LaneStep<Lanes>* const plan = wide.steps.data();
+  const std::uint32_t planSteps = wideStepCount;
   for (std::uint32_t row = 0; row < rowCount; ++row) packedSlot[row] = NoRun;
   std::uint32_t block = 0;
   for (std::uint32_t index = 0; index < planSteps; ++index) {
@@ -315,7 +315,7 @@ void ConstraintSolver::PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps,
   // last step.
   const RowRun* holding[Lanes] = {};
   for (std::uint32_t index = 0; index <= planSteps; ++index) {
-    LaneSweep::Switch<Lanes>& change = switches[index];
+    LaneSweep::Switch<Lanes>& change = wide.switches[index];
     change.any = false;
     for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
       const RowRun* run = nullptr;
@@ -347,7 +347,7 @@ void ConstraintSolver::PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps,
       continue;
     }
     for (std::uint32_t k = 0; k < step.rows; ++k) {
-      LaneSweep::PackedRows<Lanes>& q = packed[step.block + k];
+      LaneSweep::PackedRows<Lanes>& q = wide.rows[step.block + k];
       q = LaneSweep::PackedRows<Lanes>{};
       for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
         const std::uint32_t ownSlot = Lanes * (step.block + k) + lane;
@@ -388,24 +388,6 @@ void ConstraintSolver::PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps,
           }
         }
         lastRow[lane] = row;
-      }
-    }
-  }
-}
-
-// The multipliers and friction bounds back where the rest of the solver
-// reads them.
-template <std::uint32_t Lanes>
-void ConstraintSolver::UnpackLanes(const LaneSweep::PackedRows<Lanes>* packed) {
-  for (std::uint32_t block = 0; block < wideRowCount; ++block) {
-    const LaneSweep::PackedRows<Lanes>& q = packed[block];
-    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
-      const std::uint32_t row = q.row[lane];
-      if (row == NoRun) continue;
-      lambda[row] = q.multiplier[lane];
-      if (q.friction[lane]) {
-        lower[row] = q.lower[lane];
-        upper[row] = q.upper[lane];
       }
     }
   }
@@ -955,24 +937,49 @@ void ConstraintSolver::Sweep(const SweepStep* plan, std::uint32_t planSteps) {
   stillMoved = stillMoved || one.stillMoved || two.stillMoved;
 }
 
-// The lanes' multipliers and friction bounds stay packed from sweep to
-// sweep and go back where the rest of the solver reads them at the end.
 void ConstraintSolver::SweepWide() {
   for (std::uint32_t slot = 0; slot <= bodyCount; ++slot) ToHome(slot);
-  const LaneSweep::Pinned pinned{&ConstraintSolver::SweepPinned, this};
-  for (std::uint32_t pass = 0; pass < iterations; ++pass) {
-    const bool changed = laneWidth == 8 ? LaneSweep::SweepEightLanes(octSteps.data(), wideStepCount, octRows.data(),
-                                                                     octSwitches.data(), pinned)
-                                        : LaneSweep::SweepFourLanes(quadSteps.data(), wideStepCount,
-                                                                    quadRows.data(), quadSwitches.data(), pinned);
-    stillMoved = stillMoved || changed;
-  }
   if (laneWidth == 8) {
-    UnpackLanes(octRows.data());
+    SweepLanes(oct);
   } else {
-    UnpackLanes(quadRows.data());
+    SweepLanes(quad);
   }
   for (std::uint32_t slot = 0; slot <= bodyCount; ++slot) FromHome(slot);
+}
+
+// The lanes' multipliers and friction bounds stay packed from sweep to
+// sweep and go back where the rest of the solver reads them at the end.
+template <std::uint32_t Lanes>
+void ConstraintSolver::SweepLanes(WidePlan<Lanes>& plan) {
+  const LaneSweep::Pinned pinned{&ConstraintSolver::SweepPinned, this};
+  for (std::uint32_t pass = 0; pass < iterations; ++pass) {
+    bool changed = false;
+    if constexpr (Lanes == 8) {
+      changed = LaneSweep::SweepEightLanes(plan.steps.data(), wideStepCount, plan.rows.data(), plan.switches.data(),
+                                           pinned);
+    } else {
+      changed = LaneSweep::SweepFourLanes(plan.steps.data(), wideStepCount, plan.rows.data(), plan.switches.data(),
+                                          pinned);
+    }
+    stillMoved = stillMoved || changed;
+  }
+  for (std::uint32_t block = 0; block < wideRowCount; ++block) {
+    const LaneSweep::PackedRows<Lanes>& q = plan.rows[block];
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
+      const std::uint32_t row = q.row[lane];
+      if (row == NoRun) continue;
+      lambda[row] = q.multiplier[lane];
+      if (q.friction[lane]) {
+        lower[row] = q.lower[lane];
+        upper[row] = q.upper[lane];
+      }
+    }
+  }
+}
+
+template <std::uint32_t Lanes>
+float ConstraintSolver::PackedMultiplier(const WidePlan<Lanes>& plan, std::uint32_t slot) {
+  return plan.rows[slot / Lanes].multiplier[slot % Lanes];
 }
 
 float* ConstraintSolver::SlotAccumulator(std::uint32_t slot) {
@@ -995,14 +1002,13 @@ void ConstraintSolver::FromHome(std::uint32_t slot) {
 void ConstraintSolver::SweepPinned(void* solver, std::uint32_t run, std::uint32_t begin, std::uint32_t end) {
   ConstraintSolver& self = *static_cast<ConstraintSolver*>(solver);
   const RowRun& pair = self.runs[run];
-  const std::uint32_t lanes = self.laneWidth;
   for (std::uint32_t row = begin; row < end; ++row) {
     const std::int32_t linked = self.info[row].linkedRow;
     if (linked < 0) continue;
     const std::uint32_t slot = self.packedSlot[static_cast<std::uint32_t>(linked)];
     if (slot == NoRun) continue;
     self.lambda[static_cast<std::uint32_t>(linked)] =
-        lanes == 8 ? self.octRows[slot / 8].multiplier[slot % 8] : self.quadRows[slot / 4].multiplier[slot % 4];
+        self.laneWidth == 8 ? PackedMultiplier(self.oct, slot) : PackedMultiplier(self.quad, slot);
   }
   self.FromHome(pair.firstSlot);
   self.FromHome(pair.secondSlot);

@@ -90,6 +90,15 @@ class ConstraintSolver {
   template <std::uint32_t Lanes>
   using LaneStep = LaneSweep::Step<Lanes>;
   using SweepStep = LaneStep<2>;
+  // A plan of four or eight lanes: its steps, the rows packed for them, and
+  // how the lanes change accumulators before each step, with one change more
+  // after the last that lets go of everything.
+  template <std::uint32_t Lanes>
+  struct WidePlan {
+    std::vector<LaneStep<Lanes>> steps;
+    std::vector<LaneSweep::PackedRows<Lanes>> rows;
+    std::vector<LaneSweep::Switch<Lanes>> switches;
+  };
   bool MarkRuns(bool trustStill);
   template <std::uint32_t Lanes>
   std::uint32_t PairRuns(std::uint32_t sweeps, LaneStep<Lanes>* plan);
@@ -102,12 +111,15 @@ class ConstraintSolver {
   static double WidePlanCost(const LaneStep<Lanes>* plan, std::uint32_t planSteps, bool* anyBeside);
   void PlanWideLanes(double twoLaneCost);
   template <std::uint32_t Lanes>
-  void TakeWidePlan(LaneStep<Lanes>* plan, std::uint32_t planSteps, LanePlan choice, double twoLaneCost);
+  static void GrowWidePlan(WidePlan<Lanes>& plan, std::uint32_t rows);
   template <std::uint32_t Lanes>
-  void PackLanes(LaneStep<Lanes>* plan, std::uint32_t planSteps, LaneSweep::PackedRows<Lanes>* packed,
-                 LaneSweep::Switch<Lanes>* switches);
+  void TakeWidePlan(WidePlan<Lanes>& plan, LanePlan choice, double twoLaneCost);
   template <std::uint32_t Lanes>
-  void UnpackLanes(const LaneSweep::PackedRows<Lanes>* packed);
+  void PackLanes(WidePlan<Lanes>& plan);
+  template <std::uint32_t Lanes>
+  void SweepLanes(WidePlan<Lanes>& plan);
+  template <std::uint32_t Lanes>
+  static float PackedMultiplier(const WidePlan<Lanes>& plan, std::uint32_t slot);
   void PackWideRows();
   void SweepWide();
   static void SweepPinned(void* solver, std::uint32_t run, std::uint32_t begin, std::uint32_t end);
@@ -195,17 +207,12 @@ class ConstraintSolver {
   std::vector<SweepStep> twoSweepSteps;
   std::uint32_t twoSweepStepCount = 0;
   std::vector<unsigned char> runPlanned;
-  // The four- and eight-lane plans, the one taken with its packed rows;
-  // `laneWidth` says which, 0 where the two-lane plan is taken.
+  // The four- and eight-lane plans; `laneWidth` says which one is taken, 0
+  // where the two-lane plan is.
   std::uint32_t laneWidth = 0;
-  std::vector<LaneStep<4>> quadSteps;
-  std::vector<LaneStep<8>> octSteps;
+  WidePlan<4> quad;
+  WidePlan<8> oct;
   std::uint32_t wideStepCount = 0;
-  std::vector<LaneSweep::PackedRows<4>> quadRows;
-  std::vector<LaneSweep::PackedRows<8>> octRows;
-  // By step, and one more after the last that lets go of everything.
-  std::vector<LaneSweep::Switch<4>> quadSwitches;
-  std::vector<LaneSweep::Switch<8>> octSwitches;
   std::uint32_t wideRowCount = 0;
   // By row: where its multiplier lives among the packed rows' lanes (block
   // times the width plus lane), NoRun where it stays in `lambda`.
@@ -223,7 +230,7 @@ class ConstraintSolver {
   std::vector<std::uint32_t> slotHolders;
   std::vector<std::uint32_t> runHolders;
   // The runs, sweep count and choice of lanes the plans in `steps`,
-  // `twoSweepSteps`, `quadSteps` and `octSteps` were made for. A position
+  // `twoSweepSteps`, `quad` and `oct` were made for. A position
   // pass usually has the runs of the velocity pass before it, and its plans
   // are then the same: they are kept instead of made again.
   std::vector<RowRun> plannedRuns;

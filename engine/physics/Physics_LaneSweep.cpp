@@ -44,11 +44,12 @@ struct Sse2 {
     const Mask same = _mm_cmpeq_epi32(_mm_castps_si128(now), _mm_castps_si128(before));
     return _mm_or_si128(changed, _mm_andnot_si128(same, still));
   }
+  static float Multiplier(const PackedRows<Lanes>* packed, std::uint32_t slot) {
+    return packed[slot / Lanes].multiplier[slot % Lanes];
+  }
   static Float Multipliers(const PackedRows<Lanes>* packed, const std::uint32_t* slots) {
-    return _mm_setr_ps(packed[slots[0] / Lanes].multiplier[slots[0] % Lanes],
-                       packed[slots[1] / Lanes].multiplier[slots[1] % Lanes],
-                       packed[slots[2] / Lanes].multiplier[slots[2] % Lanes],
-                       packed[slots[3] / Lanes].multiplier[slots[3] % Lanes]);
+    return _mm_setr_ps(Multiplier(packed, slots[0]), Multiplier(packed, slots[1]), Multiplier(packed, slots[2]),
+                       Multiplier(packed, slots[3]));
   }
   // Each lane's home, lane 0 lowest, as its x, y and angular registers.
   static void Gather(const Home* const* homes, Float& x, Float& y, Float& angular) {
