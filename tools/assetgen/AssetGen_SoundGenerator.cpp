@@ -47,10 +47,21 @@ bool GenerateSoundEffects(const Context& context) {
       voiced = false;
     }
   });
+  const std::vector<SoundFile> files = GameSoundFiles();
+  for (const SoundFile& file : files) {
+    if (file.look == GameAssets::SoundLook::Music && !file.piece) {
+      std::fprintf(stderr, "assetgen: no score for the music \"%s\"\n", file.enginePath.c_str());
+      voiced = false;
+    }
+  }
   if (!voiced) return false;
   std::vector<std::uint8_t> bytes;
-  for (const SoundFile& file : GameSoundFiles()) {
-    SynthesiseGameSound(file, bytes);
+  std::string fault;
+  for (const SoundFile& file : files) {
+    if (!SynthesiseGameSound(file, bytes, fault)) {
+      std::fprintf(stderr, "assetgen: the score of %s does not read: %s\n", file.enginePath.c_str(), fault.c_str());
+      return false;
+    }
     if (!WriteSoundFile(context, file.enginePath, bytes)) return false;
   }
   return true;
