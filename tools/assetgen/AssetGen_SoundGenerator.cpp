@@ -1,6 +1,7 @@
 #include "AssetGen_SoundGenerator.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ bool WriteSoundFile(const Context& context, const std::string& enginePath, const
 bool GenerateTestSounds(const Context& context) {
   std::vector<std::uint8_t> bytes;
   for (const TestSound& sound : TestSounds) {
+    // A build tree from before keeps no copy among the game's sounds.
+    std::error_code ignored;
+    std::filesystem::remove(OS::NativePath(context.EnginePath((std::string(FormerTestSoundFolder) + sound.fileName).c_str())),
+                            ignored);
     if (!SynthesiseTestSound(sound, bytes)) {
       std::fprintf(stderr, "assetgen: the encoder refused %s\n", sound.fileName);
       return false;
