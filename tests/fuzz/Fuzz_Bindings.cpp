@@ -22,6 +22,7 @@
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptEngine.h"
 #include "PileGame.h"
+#include "SharedScriptState.h"
 #include "SavedGamePile.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -35,7 +36,12 @@ namespace {
 // One input byte at a time; the calls end with the bytes. A call's first
 // result joins the pool, so later calls reach what earlier ones returned.
 // Names that reach past the process (sockets, replays written to disk, the
-// display mode, the end of the game) are not called.
+// display mode, the end of the game) are not called. The pool starts with
+// library functions the script engine bounds or guards (the pattern
+// functions, xpcall, collectgarbage, the raw writers, the environments); the
+// values include hostile patterns, the shared library tables and a function
+// that never returns, so the calls also attack the engine's bounds and what
+// every script shares.
 constexpr const char* Driver = R"lua(
 local bytes, at = input, 0
 local function byte()
@@ -44,14 +50,21 @@ local function byte()
 end
 local function pick(list) return list[byte() % #list + 1] end
 local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7}
-local strings = {"", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
+local strings = {string.rep("a", 60), string.rep("a*", 14) .. "b", string.rep("a?", 2e4), string.rep("a", 2e4),
+                 "stop", "%b()", "(", "%", "", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
                  "..\\x", "/etc/passwd", "Resources\\Scripts\\x.lua", "C:\\x", "DefaultFont", "Arrow.png",
                  "save", string.rep("n", 300), "OnStart", "Update"}
 local skipped = {Exit = true, NetworkStart = true, NetworkShutdown = true, HostNetworkGame = true,
                  JoinNetworkGame = true, ToggleFullScreen = true, AutoToggleFullScreen = true,
                  ReplayRecordingStart = true, ReplayRecordingStop = true, ReplayStart = true, ReplayStop = true}
+local library = {string.find, string.match, string.gsub, function(s, p) for _ in string.gmatch(s, p) do end end,
+                 string.rep, xpcall, collectgarbage, rawset, setfenv, getfenv, setmetatable, table.insert, table.sort,
+                 table.concat, function(t, k, v) t[k] = v end}
+local tables = {string, table, math, coroutine, _G}
+local handlers = {function() while true do end end, error, tostring}
+for i = #library, 1, -1 do table.insert(pool, 1, library[i]) end
 local function value()
-  local kind = byte() % 11
+  local kind = byte() % 13
   if kind == 0 then return nil
   elseif kind == 1 then return pick(numbers)
   elseif kind == 2 then return (byte() - 128) * 0.75
@@ -61,10 +74,18 @@ local function value()
   elseif kind == 6 then local s = CreateSize() s.Width, s.Height = byte(), pick(numbers) return s
   elseif kind == 7 then return byte() % 2 == 0
   elseif kind == 8 then return {}
+  elseif kind == 11 then return pick(tables)
+  elseif kind == 12 then return pick(handlers)
   else return pick(pool) end
 end
 while at < #bytes do
   local target = pick(pool)
+  if type(target) == "function" then
+    local count = byte() % 5
+    local arguments = {}
+    for i = 1, count do arguments[i] = value() end
+    pcall(target, unpack(arguments, 1, count))
+  end
   local names = MethodsOf(target)
   if #names > 0 then
     local name = pick(names)
@@ -192,19 +213,36 @@ Fuzz::Seeds MakeSeeds() {
                                  static_cast<std::uint8_t>(method), 9, static_cast<std::uint8_t>(target + 1)});
     }
   }
+  // Library calls: the pool's first entries, one byte each (0 find, 1 match,
+  // 2 gsub, 3 gmatch, 4 rep, 5 xpcall, 6 collectgarbage, 7 rawset, 8 setfenv,
+  // 9 getfenv, 10 setmetatable, 11 table.insert, 12 table.sort, 13
+  // table.concat, 14 an assignment), a count, and values of kind 3 (the
+  // strings: 0 and 1 the backtracking subject and pattern, 3 and 2 the deep
+  // subject and pattern, 4 "stop", 7 "%", 8 "", 9 "sparks"), 11 (the library
+  // tables: string, table, math, coroutine) or 12 (0 a function that never
+  // returns, 1 error).
+  const std::vector<std::uint8_t> attacks = {
+      0, 2, 3, 0, 3, 1,         1, 2, 3, 3, 3, 2,   2, 3, 3, 0, 3, 1, 3, 7,  3, 2, 3, 3, 3, 2,
+      6, 1, 3, 4,               7, 3, 11, 0, 3, 9, 0,  14, 3, 11, 1, 3, 8, 0,   8, 2, 12, 1, 11, 2,
+      10, 2, 11, 3, 8,          11, 2, 11, 2, 3, 9,    5, 2, 12, 0, 12, 0,
+  };
   return {
       Calls("sweep", sweep),
+      Calls("attacks", attacks),
       Calls("nan", {1, 3, 3, 1, 0, 1, 0, 2, 5, 4, 1, 1, 0, 1, 2}),
       Calls("objects", {9, 1, 4, 9, 3, 9, 5, 10, 7, 10, 0, 0, 2, 9, 8, 9, 1}),
       Calls("tables", {2, 7, 2, 4, 3, 4, 5, 6, 1, 6, 9, 1, 2, 5, 2, 4}),
   };
 }
 
+const Fuzz::SharedScriptState* shared = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
   Running();
+  shared = new Fuzz::SharedScriptState(Lua::GetState());
   Fuzz::WriteScratch("driver.lua", reinterpret_cast<const std::uint8_t*>(Driver), std::char_traits<char>::length(Driver));
   return 0;
 }
@@ -235,5 +273,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StepFrames(harness, 2);
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
   CheckEngines(game);
+  if (!shared->Unchanged()) Fuzz::Fail("a script changed what every script shares");
   return 0;
 }
