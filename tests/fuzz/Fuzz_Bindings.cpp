@@ -5,11 +5,22 @@
 // gone) on the live objects of the saved-game pile: the game, its level,
 // layers, viewports, game objects, emitters, jukebox, HUD, forms and
 // controls, and whatever the calls hand back. The calls run in a script
-// under the script limits; afterwards the game runs on with both engines
-// whole, and restarts its level for the next input.
+// under the script limits, and both engines must be whole after each input.
+//
+// Building the pile and stepping its frames cost far more than an input's
+// calls (a level build, a radio button's skin and the driver's compilation
+// took some 80 ms an input under the sanitizers), so the world is kept:
+// one level, one pool and one driver script serve InputsPerWorld inputs in
+// a row, each input a call of the driver's Drive. Then the game runs two
+// frames with what the inputs left, and a fresh level is built, as it is
+// after an input that breaks the driver or fills the memory. A crash that needs what earlier inputs left is
+// reported at the input that meets it: run the saved input after the inputs
+// before it, or set ZEPT_FUZZ_FRESH=1 to build the world afresh for every
+// input, as the target did before.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -43,7 +54,7 @@ namespace {
 // that never returns, so the calls also attack the engine's bounds and what
 // every script shares.
 constexpr const char* Driver = R"lua(
-local bytes, at = input, 0
+local bytes, at
 local function byte()
   at = at + 1
   return bytes:byte(at) or 0
@@ -78,6 +89,8 @@ local function value()
   elseif kind == 12 then return pick(handlers)
   else return pick(pool) end
 end
+function Drive()
+bytes, at = input, 0
 while at < #bytes do
   local target = pick(pool)
   if type(target) == "function" then
@@ -98,10 +111,19 @@ while at < #bytes do
     end
   end
 end
+end
 )lua";
+
+constexpr std::size_t MemoryLimit = 16u * 1024u * 1024u;
 
 Harness::GameHarness& Running() {
   static Harness::GameHarness* harness = [] {
+    // The state is the target's, with the script target's limits: an input
+    // that spends its whole budget costs a fraction of the game's budget.
+    Lua::Limits limits;
+    limits.instructionBudget = 200000;
+    limits.memoryLimit = MemoryLimit;
+    if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
     Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
     auto* made = new Harness::GameHarness();
     made->Start<Vantrel::Game>(new Fuzz::PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
@@ -179,7 +201,7 @@ Pool Gather(Vantrel::Game& game, std::vector<Core::SmartPtr<Core::Object>>& kept
     for (int i = 0; i < form->GetControlsCount(); ++i) pool.objects.push_back(form->GetControl(i));
   }
   // A radio button of the script's own, and a text that goes before the calls begin.
-  Core::SmartPtr<GUI::RadioButton> radio(ENGINE_NEW GUI::RadioButton());
+  static const Core::SmartPtr<GUI::RadioButton> radio(ENGINE_NEW GUI::RadioButton());
   kept.emplace_back(radio.Get());
   pool.objects.push_back(radio.Get());
   pool.objects.push_back(ENGINE_NEW Vantrel::Text());
@@ -237,6 +259,70 @@ Fuzz::Seeds MakeSeeds() {
 
 const Fuzz::SharedScriptState* shared = nullptr;
 
+
+// Inputs one world serves; see the top of the file.
+constexpr int InputsPerWorld = 256;
+
+// The level, its pool and the driver script the inputs share.
+struct World {
+  LuaScript* script = nullptr;
+  std::vector<Core::SmartPtr<Core::Object>> kept;
+  int inputs = 0;
+  bool fresh = false;  // every input gets a world of its own
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+// The driver still defines Drive in its own globals (read raw: an input may
+// have put a table of its own in their place).
+bool DriverIntact(LuaScript& script) {
+  lua_State* thread = script.GetThread();
+  lua_pushvalue(thread, LUA_GLOBALSINDEX);
+  lua_pushliteral(thread, "Drive");
+  lua_rawget(thread, -2);
+  const bool intact = lua_isfunction(thread, -1);
+  lua_pop(thread, 2);
+  return intact;
+}
+
+// The game runs two frames with what the world's inputs left, and both
+// engines must be whole after them. Nothing when no world is running.
+void EndWorld(Harness::GameHarness& harness) {
+  World& world = TheWorld();
+  if (!world.script) return;
+  DestroyScript(world.script);
+  world.script = nullptr;
+  Vantrel::Game& game = harness.GetGame();
+  StepFrames(harness, 2);
+  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
+  CheckEngines(game);
+}
+
+// A restarted level, its pool, and the driver with the pool as its global.
+void StartWorld(Harness::GameHarness& harness) {
+  World& world = TheWorld();
+  Vantrel::Game& game = harness.GetGame();
+  game.RestartLevel();
+  StepFrames(harness, 2);
+  harness.ClearReports();
+  world.kept.clear();
+  Pool pool = Gather(game, world.kept);
+  // The text is made with no owner; pushed once, it goes, and the script
+  // holds only an emptied userdata.
+  Core::Object* gone = pool.objects.back();
+  world.script = CreateScript();
+  if (!world.script) Fuzz::Fail("no script from the game's state");
+  world.script->SetGlobal("pool", &PushPool, &pool);
+  { Core::SmartPtr<Core::Object> drop(gone); }
+  if (Lua::IsPushed(gone)) Fuzz::Fail("an object that went is still held by a userdata");
+  world.script->SetGlobal("MethodsOf", &PushMethodsOf, nullptr);
+  world.script->Run((Fuzz::Scratch() / "driver.lua").string().c_str());
+  world.inputs = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -244,35 +330,30 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Running();
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   Fuzz::WriteScratch("driver.lua", reinterpret_cast<const std::uint8_t*>(Driver), std::char_traits<char>::length(Driver));
+  const char* fresh = std::getenv("ZEPT_FUZZ_FRESH");
+  TheWorld().fresh = fresh && std::string(fresh) == "1";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
-  game.RestartLevel();
-  StepFrames(harness, 2);
-  harness.ClearReports();
-
-  std::vector<Core::SmartPtr<Core::Object>> kept;
-  Pool pool = Gather(game, kept);
-  // The text is made with no owner; pushed once, it goes, and the script
-  // holds only an emptied userdata.
-  Core::Object* gone = pool.objects.back();
-  LuaScript* script = CreateScript();
-  if (!script) Fuzz::Fail("no script from the game's state");
+  World& world = TheWorld();
+  if (!world.script || world.inputs >= InputsPerWorld) {
+    EndWorld(harness);
+    StartWorld(harness);
+  }
+  ++world.inputs;
   CallBytes input{data, size};
-  script->SetGlobal("pool", &PushPool, &pool);
-  { Core::SmartPtr<Core::Object> drop(gone); }
-  if (Lua::IsPushed(gone)) Fuzz::Fail("an object that went is still held by a userdata");
-  script->SetGlobal("input", &PushInput, &input);
-  script->SetGlobal("MethodsOf", &PushMethodsOf, nullptr);
-  script->Run((Fuzz::Scratch() / "driver.lua").string().c_str());
-  DestroyScript(script);
-
-  StepFrames(harness, 2);
-  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
+  world.script->SetGlobal("input", &PushInput, &input);
+  // An input that broke the driver's globals or filled the memory with what
+  // they hold leaves the next one a fresh world.
+  if (!world.script->CallHook("Drive") && !DriverIntact(*world.script)) world.inputs = InputsPerWorld;
+  if (Lua::GetMemoryInUse() > MemoryLimit / 2) world.inputs = InputsPerWorld;
   CheckEngines(game);
-  if (!shared->Unchanged()) Fuzz::Fail("a script changed what every script shares");
+  if (const std::string changes = shared->Changes(); !changes.empty()) {
+    Fuzz::Fail(("a script changed what every script shares:" + changes).c_str());
+  }
+  if (world.fresh) EndWorld(harness);
   return 0;
 }

@@ -154,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DestroyScript(clone);
   DestroyScript(script);
   if (GetScriptCount() != 0) Fuzz::Fail("a destroyed script stayed in the list");
-  if (!shared->Unchanged()) Fuzz::Fail("a script changed what every script shares");
+  if (const std::string changes = shared->Changes(); !changes.empty()) {
+    Fuzz::Fail(("a script changed what every script shares:" + changes).c_str());
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <lua.hpp>
 #include <string>
 #include <utility>
@@ -16,68 +17,129 @@ namespace Fuzz {
 
 class SharedScriptState {
  public:
-  explicit SharedScriptState(lua_State* G) : G(G), taken(Take()) {}
+  explicit SharedScriptState(lua_State* G) : G(G), taken(Take<Identity>()), described(Take<Description>()) {}
 
-  bool Unchanged() const { return Take() == taken; }
-
- private:
-  using Entries = std::vector<std::string>;
-
-  static std::string Describe(lua_State* L, int index) {
-    switch (lua_type(L, index)) {
-      case LUA_TSTRING:
-      case LUA_TNUMBER:
-        return std::string(luaL_typename(L, index)) + ":" + lua_tostring(L, index);
-      case LUA_TBOOLEAN:
-        return lua_toboolean(L, index) ? "true" : "false";
-      case LUA_TNIL:
-        return "nil";
-      default:
-        return std::string(luaL_typename(L, index)) + ":" + std::to_string(reinterpret_cast<std::uintptr_t>(lua_topointer(L, index)));
+  // Empty when nothing changed; else the entries that came and went. The
+  // check compares identities (a string's, a table's or a function's
+  // address, a number's bits), which costs a fraction of describing them.
+  std::string Changes() const {
+    if (Take<Identity>() == taken) return "";
+    const std::vector<Description> now = Take<Description>();
+    std::string changes;
+    for (const Description& entry : described) {
+      if (!std::binary_search(now.begin(), now.end(), entry)) changes += "\n  gone: " + entry.text;
     }
+    for (const Description& entry : now) {
+      if (!std::binary_search(described.begin(), described.end(), entry)) changes += "\n  came: " + entry.text;
+    }
+    return changes;
   }
 
-  // Every entry of the table on top, under `where`; the table is popped.
-  static void Add(lua_State* L, const std::string& where, Entries& entries) {
-    if (!lua_istable(L, -1)) {
-      entries.push_back(where + " " + Describe(L, -1));
-      lua_pop(L, 1);
-      return;
+ private:
+  struct Identity {
+    int table = 0;
+    int keyType = 0;
+    std::uintptr_t key = 0;
+    int valueType = 0;
+    std::uintptr_t value = 0;
+
+    static std::uintptr_t Of(lua_State* L, int index) {
+      switch (lua_type(L, index)) {
+        case LUA_TNUMBER: {
+          const lua_Number number = lua_tonumber(L, index);
+          std::uintptr_t bits = 0;
+          std::memcpy(&bits, &number, sizeof bits < sizeof number ? sizeof bits : sizeof number);
+          return bits;
+        }
+        case LUA_TSTRING:
+          return reinterpret_cast<std::uintptr_t>(lua_tostring(L, index));
+        case LUA_TBOOLEAN:
+          return static_cast<std::uintptr_t>(lua_toboolean(L, index));
+        default:
+          return reinterpret_cast<std::uintptr_t>(lua_topointer(L, index));
+      }
     }
-    lua_pushnil(L);
-    while (lua_next(L, -2)) {
-      // Copies: lua_tostring would turn a number key into a string in place.
-      lua_pushvalue(L, -2);
-      const std::string key = Describe(L, -1);
+    // Key at -2, value at -1; strings are interned, so one address is one text.
+    Identity(lua_State* L, int table, const char*) : table(table) {
+      keyType = lua_type(L, -2);
+      key = Of(L, -2);
+      valueType = lua_type(L, -1);
+      value = Of(L, -1);
+    }
+    bool operator==(const Identity& other) const {
+      return table == other.table && keyType == other.keyType && key == other.key && valueType == other.valueType &&
+             value == other.value;
+    }
+    bool operator<(const Identity& other) const {
+      if (table != other.table) return table < other.table;
+      if (keyType != other.keyType) return keyType < other.keyType;
+      if (key != other.key) return key < other.key;
+      if (valueType != other.valueType) return valueType < other.valueType;
+      return value < other.value;
+    }
+  };
+
+  struct Description {
+    std::string text;
+
+    static std::string Of(lua_State* L, int index) {
+      lua_pushvalue(L, index);  // lua_tostring would turn a number key into a string in place
+      std::string text = luaL_typename(L, -1);
+      if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+        text += std::string(":") + lua_tostring(L, -1);
+      } else if (lua_type(L, -1) == LUA_TBOOLEAN) {
+        text += lua_toboolean(L, -1) ? ":true" : ":false";
+      } else {
+        text += ":" + std::to_string(reinterpret_cast<std::uintptr_t>(lua_topointer(L, -1)));
+      }
       lua_pop(L, 1);
-      entries.push_back(where + "." + key + "=" + Describe(L, -1));
-      lua_pop(L, 1);
+      return text;
+    }
+    Description(lua_State* L, int, const char* where) : text(std::string(where) + "." + Of(L, -2) + "=" + Of(L, -1)) {}
+    bool operator==(const Description& other) const { return text == other.text; }
+    bool operator<(const Description& other) const { return text < other.text; }
+  };
+
+  // Every entry of the table on top, as the `table`th table; popped.
+  template <typename Entry>
+  static void Add(lua_State* L, int table, const char* where, std::vector<Entry>& entries) {
+    if (lua_istable(L, -1)) {
+      lua_pushnil(L);
+      while (lua_next(L, -2)) {
+        // The engine's own register of script threads, keyed by the thread.
+        if (!lua_islightuserdata(L, -2)) entries.emplace_back(L, table, where);
+        lua_pop(L, 1);
+      }
     }
     lua_pop(L, 1);
   }
 
-  Entries Take() const {
-    Entries entries;
+  template <typename Entry>
+  std::vector<Entry> Take() const {
+    static constexpr const char* Libraries[] = {"string", "table", "math", "coroutine"};
+    std::vector<Entry> entries;
     const int top = lua_gettop(G);
     lua_pushvalue(G, LUA_GLOBALSINDEX);
-    Add(G, "_G", entries);
-    for (const char* name : {"string", "table", "math", "coroutine"}) {
+    Add(G, 0, "_G", entries);
+    int table = 1;
+    for (const char* name : Libraries) {
       lua_getfield(G, LUA_GLOBALSINDEX, name);
-      Add(G, std::string("view ") + name, entries);
+      Add(G, table++, name, entries);  // the view, which holds nothing
       lua_getfield(G, LUA_REGISTRYINDEX, "_LOADED");
       lua_getfield(G, -1, name);
       lua_remove(G, -2);
-      Add(G, name, entries);
+      Add(G, table++, name, entries);
     }
     lua_pushliteral(G, "");
-    if (lua_getmetatable(G, -1)) Add(G, "string metatable", entries);
+    if (lua_getmetatable(G, -1)) Add(G, table, "string metatable", entries);
     lua_settop(G, top);
     std::sort(entries.begin(), entries.end());
     return entries;
   }
 
   lua_State* G;
-  Entries taken;
+  std::vector<Identity> taken;
+  std::vector<Description> described;
 };
 
 // One-line attacks on the script engine: patterns that recurse or backtrack
