@@ -49,6 +49,29 @@ Math::Matrix4x4 BillboardMatrix() {
   return billboard;
 }
 
+// Whether a quad whose corners the matrix carries into clip space lies wholly
+// beyond one side of the view volume, where it makes no fragment.
+bool IsOutsideView(const Math::Matrix4x4& clip, const Math::Vector3 (&corners)[4]) {
+  Math::Vector4 at[4];
+  for (int k = 0; k < 4; ++k) at[k] = clip * Math::Vector4(corners[k].x, corners[k].y, corners[k].z, 1.0f);
+  const auto allOutside = [&](auto outside) {
+    for (const Math::Vector4& p : at) {
+      if (!outside(p)) return false;
+    }
+    return true;
+  };
+  return allOutside([](const Math::Vector4& p) { return p.x < -p.w; }) ||
+         allOutside([](const Math::Vector4& p) { return p.x > p.w; }) ||
+         allOutside([](const Math::Vector4& p) { return p.y < -p.w; }) ||
+         allOutside([](const Math::Vector4& p) { return p.y > p.w; }) ||
+         allOutside([](const Math::Vector4& p) { return p.z < -p.w; }) ||
+         allOutside([](const Math::Vector4& p) { return p.z > p.w; });
+}
+
+// A colour alpha this small becomes 0 in an 8-bit channel (or moves it by
+// less than half a step), and the texture's alpha only lowers it.
+constexpr float BelowOneStep = 0.5f / 255.0f;
+
 }  // namespace
 
 ParticleSystem::ParticleSystem(const Core::SmartPtr<Renderer::ITexture>& texture, std::int32_t particleCount)
@@ -91,7 +114,6 @@ void ParticleSystem::Draw() {
   if (!IsVisible()) return;
   const Math::Matrix4x4& parentWorld = ParentWorldTransform();
   if (IsCulled(parentWorld)) return;
-  UpdateVertices();
   RenderItem item;
   item.mesh = mesh;
   item.texture = texture;
@@ -107,6 +129,7 @@ void ParticleSystem::Draw() {
     // World-space particles keep the depth of the node's parent.
     item.worldMatrix.m[14] = parentWorld.m[14];
   }
+  UpdateVertices(item.worldMatrix);
   Queue(item);
 }
 
@@ -118,8 +141,21 @@ void ParticleSystem::Draw() {
 // products. The zero terms are those of the translation's and the turn's
 // empty entries, the billboard's empty last row and column, and the
 // corners' z of 0.
-void ParticleSystem::UpdateVertices() {
+//
+// A particle that can change no pixel is left out of the draw (its vertices
+// are written all the same): a quad of no area; one whose colour alpha is 0
+// or less, which the alpha test drops; one so faint that blending it over or
+// adding it leaves every 8-bit channel as it was; and, outside the head-up
+// display, one wholly outside the view. The rest keep their order.
+void ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   const Math::Matrix4x4 billboard = BillboardMatrix();
+  const Renderer::IRenderer* renderer = CurrentRenderer();
+  const bool viewTest = renderer && !IsHudObject();
+  const Math::Matrix4x4 clip =
+      viewTest ? (renderer->GetProjectionMatrix() * renderer->GetViewMatrix()) * itemWorld : Math::Matrix4x4();
+  const bool fadesAway = sourceBlend == Renderer::BlendSourceAlpha &&
+                         (destinationBlend == Renderer::BlendOneMinusSourceAlpha ||
+                          destinationBlend == Renderer::BlendOne);
   // Rows 0 to 2 of T x B's first three columns: the same for every particle.
   float block[3][3];
   for (int row = 0; row < 3; ++row) {
@@ -128,6 +164,7 @@ void ParticleSystem::UpdateVertices() {
   const std::size_t count = std::min(particles.size(), mesh->GetVertices().size() / VerticesPerParticle);
   if (turns.size() != count) turns.resize(count);
   std::int32_t vertex = 0;
+  std::int32_t drawn = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Particle& particle = particles[i];
     const Turn& turn = TurnOf(turns[i], particle.rotation);
@@ -160,12 +197,21 @@ void ParticleSystem::UpdateVertices() {
     };
     const Math::Vector3 corners[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
     const Math::Color color(particle.r, particle.g, particle.b, particle.a);
+    const std::int32_t first = vertex;
     for (const int k : QuadCorners) {
       mesh->SetVertex(vertex, corners[k]);
       mesh->SetColor(vertex, color);
       ++vertex;
     }
+    const bool unseen = halfWidth == 0.0f || halfHeight == 0.0f || particle.a <= 0.0f ||
+                        (fadesAway && particle.a < BelowOneStep) || (viewTest && IsOutsideView(clip, corners));
+    if (unseen) continue;
+    for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
+      mesh->SetIndex(drawn * VerticesPerParticle + k, static_cast<std::uint32_t>(first + k));
+    }
+    ++drawn;
   }
+  mesh->GetIndexGroup(0).last = drawn * VerticesPerParticle - 1;
 }
 
 const ParticleSystem::Turn& ParticleSystem::TurnOf(Turn& turn, float rotation) {

@@ -77,8 +77,10 @@ class ParticleSystem : public Node {
     float sine = 0.0f;
   };
 
-  // Rewrites the six vertices and colours of every particle, facing the camera.
-  void UpdateVertices();
+  // Rewrites the six vertices and colours of every particle, facing the
+  // camera, and the index group to the particles that can show under the
+  // item's world matrix.
+  void UpdateVertices(const Math::Matrix4x4& itemWorld);
   static const Turn& TurnOf(Turn& turn, float rotation);
 
   Core::SmartPtr<Renderer::ITexture> texture;

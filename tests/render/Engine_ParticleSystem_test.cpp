@@ -153,6 +153,52 @@ TEST_F(ParticleTest, VerticesMatchTheFullProductsBitForBit) {
   }
 }
 
+// Only particles that can change a pixel are drawn, in record order; the
+// others keep their vertices but are left out of the index group.
+TEST_F(ParticleTest, ParticlesThatChangeNoPixelAreLeftOutOfTheDraw) {
+  const float faint = 0.4f / 255.0f;
+  struct Case {
+    const char* what;
+    float x, scale, alpha;
+    std::int32_t destinationBlend;
+    bool hud;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"in view", 0, 1, 0.1f, 7, false, true},
+      {"no area", 0, 0, 0.1f, 7, false, false},
+      {"transparent", 0, 1, 0.0f, 7, false, false},
+      {"below one step, blended over", 0, 1, faint, 7, false, false},
+      {"below one step, added", 0, 1, faint, 1, false, false},
+      {"below one step, another blend", 0, 1, faint, 2, false, true},
+      {"out of view", 1000, 1, 1, 7, false, false},
+      {"on its edge", 276 + 15, 1, 1, 7, false, true},
+      {"out of view on the display", 1000, 1, 1, 7, true, true},
+  };
+  const auto camera = AddCamera(0, 0);
+  for (const Case& c : cases) {
+    const auto system = Place(System(3), 0, 0, 0);
+    system->SetBoundsSize(4000);
+    system->SetHudObject(c.hud);
+    system->SetDestinationBlendFactor(c.destinationBlend);
+    for (Particle& particle : system->GetParticles()) particle = At(0, 0, 0);
+    Particle& tested = system->GetParticles()[1];
+    tested = At(c.x, 0, 0);
+    tested.scaleX = tested.scaleY = c.scale;
+    tested.a = c.alpha;
+    UpdateAndRender(camera);
+    const Engine::Mesh& mesh = *system->GetMesh();
+    std::vector<std::uint32_t> expected = {0, 1, 2, 3, 4, 5};
+    if (c.drawn) expected.insert(expected.end(), {6, 7, 8, 9, 10, 11});
+    expected.insert(expected.end(), {12, 13, 14, 15, 16, 17});
+    const std::int32_t last = mesh.GetIndexGroup(0).last;
+    ASSERT_EQ(last + 1, static_cast<std::int32_t>(expected.size())) << c.what;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), mesh.GetIndices().begin())) << c.what;
+    EXPECT_EQ(mesh.GetVertices()[6], (Vector3(c.x - 16 * c.scale, -16 * c.scale, 0))) << c.what;
+    system->SetVisible(false, false);
+  }
+}
+
 TEST_F(ParticleTest, TheItemCarriesTheParentOrOnlyItsDepthForWorldSpaceParticles) {
   for (const bool local : {true, false}) {
     const auto system = Place(System(1), 100, 50, -3);
