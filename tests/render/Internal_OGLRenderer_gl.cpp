@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "GLRendererTest.h"
+#include "Internal_LetterboxTarget.h"
 #include "Internal_TextureOGL.h"
 #include "OS_GL.h"
 #include "OS_InputSystem.h"
@@ -188,6 +190,34 @@ TEST_F(OGLRendererDrawing, SecondaryColoursArePackedTightly) {
   EXPECT_EQ(pointer, colours);
   renderer->SetSecondaryColorArray(nullptr);
   EXPECT_FALSE(glIsEnabled(GL_SECONDARY_COLOR_ARRAY));
+}
+
+// The picture is scaled into its box and only the bars beside it are
+// cleared, whatever scissor the game left on: a drawable half the window's
+// height gets bars left and right of a 400 x 300 box, and the window above
+// it is not touched. The scissor, its box and the clear colour stay as they were.
+TEST_F(OGLRendererDrawing, TheLetterboxClearsOnlyTheBarsBesideThePicture) {
+  renderer->ClearColorBuffer(ClearGrey);
+  auto target = Renderer::LetterboxTarget::Create(Width, Height);
+  if (!target) GTEST_SKIP() << "no framebuffer objects";
+  target->Bind();
+  renderer->ClearColorBuffer(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(10, 20, 30, 40);
+  target->CopyToWindow(Width, Height / 2);
+  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+  GLint box[4] = {};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{10, 20, 30, 40}));
+  GLfloat clearColour[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+  EXPECT_EQ(clearColour[0], 1.0f);
+  glDisable(GL_SCISSOR_TEST);
+  target.reset();  // back to the window's framebuffer
+  for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, Pixel>>{
+           {100, 100, Black}, {700, 200, Black}, {400, 150, Red}, {250, 5, Red}, {400, 450, Grey}, {50, 500, Grey}}) {
+    EXPECT_TRUE(Near(ReadBack(x, y), expected)) << x << ", " << y;
+  }
 }
 
 TEST_F(OGLRendererDrawing, GetViewportReadsOpenGL) {

@@ -27,10 +27,12 @@ GLuint MakeRenderbuffer(const ExtensionFunctions& f, GLenum format, int width, i
 }
 
 // Clearing and copying into the window must not be cut by the game's scissor
-// or colour mask, and must leave both, and the clear colour, as they were.
+// or colour mask, and must leave both (the scissor's box too), and the clear
+// colour, as they were.
 class WindowCopyState {
  public:
   WindowCopyState() : scissor(glIsEnabled(GL_SCISSOR_TEST)) {
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
     glDisable(GL_SCISSOR_TEST);
@@ -38,6 +40,7 @@ class WindowCopyState {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   }
   ~WindowCopyState() {
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
@@ -47,9 +50,30 @@ class WindowCopyState {
 
  private:
   GLboolean scissor = GL_FALSE;
+  GLint scissorBox[4] = {0, 0, 0, 0};
   GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   GLfloat clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// Black where the picture does not reach: the bars beside or above and below
+// it, none where the picture fills the window (a screen of the game's shape).
+void ClearBars(const OS::Letterbox& box, int drawableWidth, int drawableHeight) {
+  const int right = box.x + box.width;
+  const int top = box.y + box.height;
+  const int bars[4][4] = {{0, 0, box.x, drawableHeight},
+                          {right, 0, drawableWidth - right, drawableHeight},
+                          {box.x, 0, box.width, box.y},
+                          {box.x, top, box.width, drawableHeight - top}};
+  bool scissored = false;
+  for (const auto& bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    if (!scissored) glEnable(GL_SCISSOR_TEST);
+    scissored = true;
+    glScissor(bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (scissored) glDisable(GL_SCISSOR_TEST);
+}
 
 }  // namespace
 
@@ -87,7 +111,7 @@ void LetterboxTarget::CopyToWindow(int drawableWidth, int drawableHeight) const 
     const WindowCopyState copyState;
     f.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     f.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearBars(box, drawableWidth, drawableHeight);
     f.glBlitFramebuffer(0, 0, width, height, box.x, box.y, box.x + box.width, box.y + box.height,
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
