@@ -160,7 +160,14 @@ bool DecodeImage(const std::string& enginePath, Bitmap& out) {
 
 bool ReadImageSize(const std::string& enginePath, int& width, int& height) {
   std::vector<std::uint8_t> bytes;
-  if (ReadRegularFile(enginePath, bytes) && CheckedHeader(bytes.data(), bytes.size(), width, height)) return true;
+  if (ReadRegularFile(enginePath, bytes)) return ReadImageBytesSize(bytes.data(), bytes.size(), width, height);
+  width = 0;
+  height = 0;
+  return false;
+}
+
+bool ReadImageBytesSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  if (CheckedHeader(data, size, width, height)) return true;
   width = 0;
   height = 0;
   return false;

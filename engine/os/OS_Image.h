@@ -35,8 +35,11 @@ bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out);
 // The size an image file's header gives, after the same checks as decoding
 // makes before it decodes; the pixels are not decoded, so a file whose
 // compressed data is damaged still answers here. For callers that need the
-// size alone, such as a texture with no context to upload to.
+// size before (or without) the pixels, such as a texture that uploads its
+// image at its first use.
 bool ReadImageSize(const std::string& enginePath, int& width, int& height);
+// The same for the bytes of an image file held in memory.
+bool ReadImageBytesSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 
 // `source` resampled to width x height with the library's default filter for
 // the direction (a cubic filter enlarging, a box-like one reducing), edges
