@@ -25,9 +25,8 @@ std::int32_t LevelTop(std::int32_t height, int level) {
   return top;
 }
 
-bool StripFits(const OS::Bitmap& strip, std::int32_t width, std::int32_t height) {
-  return LevelCount(width, height) > 0 && strip.width == LevelSide(width, 1) &&
-         strip.height == StripHeight(width, height);
+bool StripFits(std::int32_t stripWidth, std::int32_t stripHeight, std::int32_t width, std::int32_t height) {
+  return LevelCount(width, height) > 0 && stripWidth == LevelSide(width, 1) && stripHeight == StripHeight(width, height);
 }
 
 int LevelCount(std::int32_t width, std::int32_t height) {
@@ -72,7 +71,7 @@ bool ReadStrip(const std::string& imagePath, std::int32_t width, std::int32_t he
   const int count = LevelCount(width, height);
   if (count == 0) return false;
   OS::Bitmap strip;
-  if (!OS::DecodeImage(StripPath(imagePath), strip) || !StripFits(strip, width, height)) return false;
+  if (!OS::DecodeImage(StripPath(imagePath), strip) || !StripFits(strip.width, strip.height, width, height)) return false;
   std::int32_t top = 0;
   for (int index = 1; index <= count; ++index) {
     OS::Bitmap level;

@@ -131,31 +131,37 @@ bool TextureOGL::ReadImage() {
 // Level 0 is the image brought to a size the driver takes; with mipmaps the
 // chain runs down to 1 x 1, every level resampled from the full-size image
 // unless stored beside it. Each level is turned into a surface's layout where
-// it lies and uploaded from there. With stored levels the decoded image goes
-// before they are decoded, so that one decoded picture at most lives beside
-// the driver's copy; levels to resample keep the image as decoded, and level
-// 0 then goes from a copy. An image that no longer decodes (its data damaged
-// behind an intact header) becomes what a surface of its path gives.
+// it lies and uploaded from there. With stored levels the image is uploaded
+// from the decoder's buffer and let go before the strip is decoded, so that
+// one decoded picture at most lives beside the driver's copy; levels to
+// resample keep the image as decoded, and level 0 then goes from a copy. An
+// image that no longer decodes (its data damaged behind an intact header)
+// becomes what a surface of its path gives.
 void TextureOGL::UploadImage() const {
   if (!OS::HasCurrentGLContext()) return;
   const std::unique_ptr<PendingImage> image = std::move(pending);
-  OS::Bitmap source;
-  if (!OS::DecodeImageBytes(image->image.data(), image->image.size(), source)) {
-    UploadSurfacePixels(*Core::SmartPtr<Surface>(ENGINE_NEW Surface(fileName)));
-    return;
-  }
   const UploadLimits limits = ReadUploadLimits();
   const std::int32_t levelWidth = UploadSide(width, limits);
   const std::int32_t levelHeight = UploadSide(height, limits);
   const int lastLevel = mipmapsRequested ? MipChain::LevelCount(levelWidth, levelHeight) : 0;
+  // Stored levels were read only for a level 0 that is the image itself.
+  const bool levelZeroIsImage =
+      levelWidth == width && levelHeight == height && (lastLevel == 0 || !image->storedLevels.empty());
+  OS::DecodedPixels decoded;
+  OS::Bitmap source;
+  const bool isDecoded = levelZeroIsImage ? OS::DecodeImageBytes(image->image.data(), image->image.size(), decoded)
+                                          : OS::DecodeImageBytes(image->image.data(), image->image.size(), source);
+  if (!isDecoded) {
+    UploadSurfacePixels(*Core::SmartPtr<Surface>(ENGINE_NEW Surface(fileName)));
+    return;
+  }
   const TightUnpacking unpacking;
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
   int firstResampled = 0;
-  // Stored levels were read only for a level 0 that is the image itself.
-  if (levelWidth == width && levelHeight == height && (lastLevel == 0 || !image->storedLevels.empty())) {
-    UploadLevel(0, source.pixels.data(), width, height, width);
-    source = OS::Bitmap();
+  if (levelZeroIsImage) {
+    UploadLevel(0, decoded.pixels.get(), width, height, width);
+    decoded = OS::DecodedPixels();
     if (UploadStoredLevels(image->storedLevels, lastLevel)) return;
     // Stored levels that do not decode: resampled from the image after all.
     OS::DecodeImageBytes(image->image.data(), image->image.size(), source);
@@ -175,13 +181,14 @@ void TextureOGL::UploadImage() const {
 // image's chain.
 bool TextureOGL::UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int lastLevel) const {
   if (lastLevel == 0) return true;
-  OS::Bitmap strip;
-  if (!OS::DecodeImageBytes(bytes.data(), bytes.size(), strip) || !MipChain::StripFits(strip, width, height)) {
+  OS::DecodedPixels strip;
+  if (!OS::DecodeImageBytes(bytes.data(), bytes.size(), strip) ||
+      !MipChain::StripFits(strip.width, strip.height, width, height)) {
     return false;
   }
   const std::size_t rowBytes = static_cast<std::size_t>(strip.width) * BytesPerPixel;
   for (int index = 1; index <= lastLevel; ++index) {
-    UploadLevel(index, strip.pixels.data() + static_cast<std::size_t>(MipChain::LevelTop(height, index)) * rowBytes,
+    UploadLevel(index, strip.pixels.get() + static_cast<std::size_t>(MipChain::LevelTop(height, index)) * rowBytes,
                 MipChain::LevelSide(width, index), MipChain::LevelSide(height, index), strip.width);
   }
   return true;
