@@ -8,8 +8,13 @@
 #include <numeric>
 
 #include "Engine_LineScreenObject.h"
+#include "Internal_QuadCoverage.h"
+#include "Renderer_AlphaBlendingState.h"
+#include "Renderer_AlphaTestingState.h"
+#include "Renderer_DepthBufferState.h"
 #include "Renderer_ScissorState.h"
 #include "Renderer_StockEffects.h"
+#include "Renderer_TexturingState.h"
 #include "Renderer_ViewportSettings.h"
 
 namespace Engine {
@@ -17,6 +22,7 @@ namespace {
 
 RenderQueue* instance = nullptr;
 bool batching = true;
+bool trimming = true;
 
 constexpr double Pi = 3.141592653589793;
 // Field of view of the head-up display's projection, in degrees.
@@ -128,6 +134,22 @@ class WholeWindowPass {
   Math::Matrix4x4 savedProjection;
 };
 
+// Blending and the alpha test off until the technique puts its states back.
+void DrawOpaque(Renderer::IRenderer& renderer) {
+  Renderer::AlphaBlendingState blending;
+  renderer.GetAlphaBlendingState(blending);
+  blending.enabled = false;
+  renderer.SetAlphaBlendingState(blending);
+  Renderer::AlphaTestingState alphaTest;
+  renderer.GetAlphaTestingState(alphaTest);
+  alphaTest.enabled = false;
+  renderer.SetAlphaTestingState(alphaTest);
+}
+
+bool IsWholeQuad(const std::vector<Renderer::TextureCoverage::Rect>& rects) {
+  return rects.size() == 1 && rects[0].u0 == 0.0f && rects[0].v0 == 0.0f && rects[0].u1 == 1.0f && rects[0].v1 == 1.0f;
+}
+
 void ArraysOff(Renderer::IRenderer& renderer) {
   renderer.SetColorArray(nullptr);
   renderer.SetSecondaryColorArray(nullptr);
@@ -203,8 +225,77 @@ std::uint32_t VerticesReached(const ScreenObject& object) {
   return reach;
 }
 
+// Texture environment modes that carry the texel's alpha into the fragment.
+constexpr std::int32_t TexelReplacesAlpha = 0;
+constexpr std::int32_t TexelModulatesAlpha = 2;
+
+// Whether the pass drops every fragment of a texel whose alpha is 0: the
+// texture's alpha reaches the fragment (replaced or modulated) and the alpha
+// test passes only a non-zero alpha.
+bool DropsClearTexels(const FirstPass& states) {
+  if (!states.pass) return false;
+  bool alphaTest = false;
+  bool texelAlpha = false;
+  for (std::int32_t i = 0; i < states.pass->GetStateCount(); ++i) {
+    const Renderer::State* state = states.pass->GetState(i).Get();
+    if (const auto* test = dynamic_cast<const Renderer::AlphaTestingState*>(state)) {
+      alphaTest = test->enabled && test->compareFunction == Renderer::CompareNotEqual && test->reference == 0.0f;
+    } else if (const auto* unit = dynamic_cast<const Renderer::TexturingState*>(state)) {
+      texelAlpha = unit->enabled && (unit->environmentMode == TexelReplacesAlpha || unit->environmentMode == TexelModulatesAlpha);
+    }
+  }
+  return alphaTest && texelAlpha;
+}
+
+// A screen object whose texture has no texel with alpha, drawn by a pass
+// that drops such texels, draws nothing.
+bool DrawsNothing(const ScreenObject& object) {
+  if (!trimming) return false;
+  const Core::SmartPtr<Renderer::ITexture> texture = object.GetTexture();
+  const Renderer::TextureCoverage* coverage = texture ? texture->GetCoverage() : nullptr;
+  return coverage && coverage->IsClear() && DropsClearTexels(FirstPass(object.GetEffect().Get()));
+}
+
 // 16-bit indices reach this many vertices.
 constexpr std::uint32_t MaxJoinedVertices = 65536;
+
+// What the texture of a sprite item lets through where the quad lands, or
+// nothing known (no coverage, a quad not parallel to the window).
+struct SpriteSight {
+  const Renderer::TextureCoverage* coverage = nullptr;
+  QuadOnScreen quad;
+};
+
+std::optional<SpriteSight> SeeSprite(const RenderItem& item, const Renderer::IRenderer& renderer,
+                                     const Math::Matrix4x4& view) {
+  if (!trimming || !item.spriteQuad || !item.texture) return std::nullopt;
+  const Renderer::TextureCoverage* coverage = item.texture->GetCoverage();
+  if (!coverage) return std::nullopt;
+  const Math::Matrix4x4 clip = (renderer.GetProjectionMatrix() * view) * item.worldMatrix;
+  const std::optional<QuadOnScreen> quad =
+      PlaceSpriteQuad(clip, item.textureMatrix, *coverage, renderer.GetViewport());
+  if (!quad || !SamplesFullSizeOnly(*quad, item.texture->HasMipmaps())) return std::nullopt;
+  return SpriteSight{coverage, *quad};
+}
+
+// Whether an item's pass may write depth, which could keep a later item off
+// some of its pixels: unless the pass turns the test or the writes off, it
+// draws with whatever depth state it finds.
+bool MayWriteDepth(const RenderItem& item) {
+  const FirstPass states(item.effect.Get());
+  if (!states.pass) return true;
+  for (std::int32_t i = 0; i < states.pass->GetStateCount(); ++i) {
+    const auto* depth = dynamic_cast<const Renderer::DepthBufferState*>(states.pass->GetState(i).Get());
+    if (depth) return depth->enabled && depth->writeEnabled;
+  }
+  return true;
+}
+
+// A sprite that replaces every pixel under it: an opaque texture at full
+// opacity blended as source alpha over one minus source alpha.
+bool IsOpaqueSprite(const RenderItem& item, const SpriteSight& sight) {
+  return sight.coverage->IsOpaque() && item.color.a == 1.0f;
+}
 
 }  // namespace
 
@@ -214,7 +305,8 @@ RenderQueue::RenderQueue()
       spriteEffect(Renderer::CreateSpriteEffect()),
       backgroundEffect(Renderer::CreateBackgroundEffect()),
       particleEffect(Renderer::CreateParticleEffect()),
-      quadMesh(CreateQuadMesh()) {
+      quadMesh(CreateQuadMesh()),
+      trimmedQuad(ENGINE_NEW Mesh()) {
   instance = this;
 }
 
@@ -227,6 +319,10 @@ RenderQueue* RenderQueue::GetInstance() { return instance; }
 void RenderQueue::SetBatching(bool on) { batching = on; }
 
 bool RenderQueue::IsBatching() { return batching; }
+
+void RenderQueue::SetTrimming(bool on) { trimming = on; }
+
+bool RenderQueue::IsTrimming() { return trimming; }
 
 void RenderQueue::AddItem(RenderItem& item) {
   if (item.spriteQuad) {
@@ -268,14 +364,44 @@ void RenderQueue::AddScreenObject(const Core::SmartPtr<ScreenObject>& object) {
   if (object && object->HasEffect()) screenObjects.push_back(object);
 }
 
+// An opaque sprite over the whole viewport hides the background and every
+// item drawn before it; they are not drawn.
 void RenderQueue::Flush() {
   if (!renderer) return;
-  DrawBackgrounds();
-  OrderByState(opaqueItems);
-  DrawItemList(opaqueItems);
+  const std::optional<std::uint32_t> cover = FindCover();
+  if (!cover) {
+    DrawBackgrounds();
+    OrderByState(opaqueItems);
+    DrawItemList(opaqueItems);
+  }
   OrderByDepth(blendedItems);
+  if (cover) drawOrder.erase(drawOrder.begin(), std::find(drawOrder.begin(), drawOrder.end(), *cover));
   DrawItemList(blendedItems);
   if (IsLastViewport()) DrawHudItems();
+}
+
+// The blended item drawn last of those that hide the whole viewport; blended
+// items are drawn by depth, ties in queuing order. The viewport's depth was
+// cleared before the flush, so where no item writes depth a cover inside the
+// depth range passes the depth test on every pixel.
+std::optional<std::uint32_t> RenderQueue::FindCover() const {
+  if (std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
+      std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth)) {
+    return std::nullopt;
+  }
+  const Math::Matrix4x4 view = renderer->GetViewMatrix();
+  const Renderer::ViewportSettings viewport = renderer->GetViewport();
+  std::optional<std::uint32_t> cover;
+  for (std::uint32_t i = 0; i < blendedItems.size(); ++i) {
+    const RenderItem& item = blendedItems[i];
+    if (cover && SortableDepth(WorldDepth(item)) < SortableDepth(WorldDepth(blendedItems[*cover]))) continue;
+    if (item.screenSpace) continue;
+    const std::optional<SpriteSight> sight = SeeSprite(item, *renderer, view);
+    if (sight && IsOpaqueSprite(item, *sight) && sight->quad.insideDepthRange && CoversViewport(sight->quad, viewport)) {
+      cover = i;
+    }
+  }
+  return cover;
 }
 
 void RenderQueue::Clear() {
@@ -326,6 +452,23 @@ void RenderQueue::DrawItemList(const std::vector<RenderItem>& items) {
 }
 
 void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView) {
+  // A sprite is drawn as the parts of its quad where its texture shows; one
+  // that shows nothing is not drawn, and an opaque one is drawn without
+  // blending or the alpha test, which would change none of its pixels.
+  const std::optional<SpriteSight> sight =
+      SeeSprite(item, *renderer, item.screenSpace ? Math::Matrix4x4() : cameraView);
+  const Mesh* mesh = item.mesh.Get();
+  if (sight) {
+    const std::vector<Renderer::TextureCoverage::Rect>& rects =
+        sight->coverage->VisibleRects(sight->quad.s0, sight->quad.t0, sight->quad.s1, sight->quad.t1);
+    if (rects.empty()) return;
+    if (!IsWholeQuad(rects)) {
+      BuildRectMesh(rects, *trimmedQuad);
+      mesh = trimmedQuad.Get();
+    }
+  }
+  const bool opaque = sight && IsOpaqueSprite(item, *sight);
+
   if (item.screenSpace) renderer->SetViewMatrix(Math::Matrix4x4());
   if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, item.texture);
 
@@ -341,14 +484,15 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
     particleEffect->UpdateStates();
   }
   states.Begin();
+  if (opaque) DrawOpaque(*renderer);
 
-  if (item.mesh) {
-    item.mesh->BindArrays(renderer, item.group);
+  if (mesh) {
+    mesh->BindArrays(renderer, item.group);
     renderer->SetColor(item.color);
     renderer->SetWorldMatrix(item.worldMatrix);
     renderer->SetTextureMatrix(0, item.textureMatrix);
-    item.mesh->DrawGroup(renderer, item.group);
-    item.mesh->UnbindArrays(renderer, item.group);
+    mesh->DrawGroup(renderer, item.group);
+    mesh->UnbindArrays(renderer, item.group);
   } else {
     renderer->SetWorldMatrix(item.worldMatrix);
     renderer->SetVertexArray(item.vertexArray);
@@ -429,6 +573,10 @@ void RenderQueue::DrawScreenObjects() {
     renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(window.width), 0.0f,
                                                                 static_cast<float>(window.height)));
     for (std::size_t position = 0; position < drawOrder.size();) {
+      if (DrawsNothing(*screenObjects[drawOrder[position]])) {
+        ++position;
+        continue;
+      }
       const std::size_t count = JoinScreenObjects(position);
       DrawScreenObjects(position, count);
       position += count;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Core_Object.h"
@@ -38,6 +39,13 @@ class RenderQueue {
   // share one draw; off, each is drawn alone, as a picture to compare against.
   static void SetBatching(bool on);
   static bool IsBatching();
+  // On (the default), a sprite is drawn as the parts of its quad its texture
+  // shows (and not at all where it shows nothing), an opaque one without
+  // blending, and what an opaque sprite over the whole viewport hides is not
+  // drawn; a screen object whose texture shows nothing is left out. Off,
+  // everything queued is drawn whole, as a picture to compare against.
+  static void SetTrimming(bool on);
+  static bool IsTrimming();
 
   // Not counted: the application owns the renderer and outlives the queue.
   void SetRenderer(Renderer::IRenderer* renderer) { this->renderer = renderer; }
@@ -88,6 +96,9 @@ class RenderQueue {
  private:
   void DrawBackgrounds();
   void DrawHudItems();
+  // The index of the blended item that hides everything drawn before it in
+  // the current viewport, if any.
+  std::optional<std::uint32_t> FindCover() const;
   // Fill drawOrder with the order in which a list is drawn. Ties keep the
   // order of queuing, which the GUI relies on for items of equal depth.
   void OrderByState(const std::vector<RenderItem>& items);
@@ -120,6 +131,9 @@ class RenderQueue {
   Core::SmartPtr<Renderer::Effect> backgroundEffect;
   Core::SmartPtr<Renderer::ParticleEffect> particleEffect;
   Core::SmartPtr<Mesh> quadMesh;
+  // The parts of a sprite quad its texture shows, rebuilt for each sprite
+  // drawn that way; its lists keep their storage.
+  Core::SmartPtr<Mesh> trimmedQuad;
   // The geometry of screen objects drawn as one, kept from frame to frame.
   std::vector<float> joinedVertices;
   std::vector<float> joinedTexCoords;

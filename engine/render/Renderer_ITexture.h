@@ -4,6 +4,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Renderer_TextureCoverage.h"
 
 namespace Renderer {
 
@@ -24,6 +25,9 @@ class ITexture : public Core::Object {
   virtual void Unload() = 0;
   virtual bool HasMipmaps() const = 0;
   virtual const Core::String& GetFileName() const = 0;
+  // What the uploaded full-size image lets through; null when unknown (nothing
+  // uploaded, or no image kept to look at).
+  virtual const TextureCoverage* GetCoverage() const { return nullptr; }
 };
 
 }  // namespace Renderer

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,7 @@ class RenderQueueDrawing : public GLRendererTest {
   }
   void TearDown() override {
     Engine::RenderQueue::SetBatching(true);
+    Engine::RenderQueue::SetTrimming(true);
     queue.Clear();
     queue.ClearScreenObjects();
     GLRendererTest::TearDown();
@@ -337,6 +339,85 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnA
   while (firstDifferent < reference.size() && reference[firstDifferent] == first[firstDifferent]) ++firstDifferent;
   EXPECT_EQ(firstDifferent, reference.size()) << "first frame, pixel " << firstDifferent / 4;
   EXPECT_TRUE(second == reference) << "second frame";
+}
+
+// Sprites drawn as the parts of their quads their textures show, opaque
+// ones without blending, and with what an opaque wall hides left out, come
+// out as the whole quads do: sparse sprites at fractions of a pixel,
+// magnified, flipped, from a sheet's cell, on the head-up display, behind and
+// in front of the wall, and a screen object whose texture shows nothing.
+TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQuads) {
+  std::vector<Pixel> sparse;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const bool stroke = std::abs(x - y - 10) < 3 || (x > 70 && y > 50) || (x == 5 && y == 60);
+      const auto alpha = static_cast<std::uint8_t>(stroke ? 60 + (x * 7 + y * 3) % 190 : 0);
+      sparse.push_back(Pixel{static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 4), 90, alpha});
+    }
+  }
+  const auto patches = Renderer::TextureOGL::Create(Core::String(WritePng("patches.png", 96, 64, sparse)), true);
+  std::vector<Pixel> bricks;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) bricks.push_back(Pixel{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 40, 255});
+  }
+  const auto wall = Renderer::TextureOGL::Create(Core::String(WritePng("wall.png", 800, 600, bricks)), true);
+  const auto clear = Renderer::TextureOGL::Create(
+      Core::String(WriteFilledPng("clear.png", 64, 64, Pixel{255, 255, 255, 0})), true);
+  const auto readWholeFrame = [] {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  const auto drawFrame = [&](bool trimming, float wallX) {
+    Engine::RenderQueue::SetTrimming(trimming);
+    renderer->ClearBuffers(GreyColour, 1.0f, 0);
+    Viewport whole(0, 0, Width, Height);
+    whole.SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 1.0f));
+    std::vector<RenderItem> items;
+    // Eye depths from -1 to 1 are drawn.
+    items.push_back(Sprite(patches, 200.0f, 200.0f, 150.0f, -0.8f));
+    items.push_back(Sprite(Solid("behind.png", Red), 20.0f, 300.0f, 60.0f, -0.8f));
+    items.push_back(Sprite(wall, wallX, 300.0f, 1.0f, -0.5f));
+    items.back().worldMatrix =
+        Math::Matrix4x4::Translation(wallX, 300.0f, -0.5f) * Math::Matrix4x4::Scaling(800.0f, 600.0f, 1.0f);
+    const auto drawn = [&](float x, float y, float z, float sx, float sy) {
+      RenderItem item = Sprite(patches, 0.0f, 0.0f, 1.0f, z);
+      item.worldMatrix = Math::Matrix4x4::Translation(x, y, z) * Math::Matrix4x4::Scaling(sx, sy, 1.0f);
+      return item;
+    };
+    items.push_back(drawn(123.37f, 211.6f, 0.0f, 96.0f, 64.0f));
+    items.push_back(drawn(400.5f, 150.25f, 0.1f, 240.0f, 160.0f));
+    items.push_back(drawn(600.0f, 420.0f, 0.2f, -96.0f, 64.0f));
+    RenderItem cell = drawn(300.0f, 450.0f, 0.3f, 48.0f, 64.0f);
+    cell.textureMatrix = Math::Matrix4x4::Translation(0.5f, 0.0f, 0.0f) * Math::Matrix4x4::Scaling(0.5f, 1.0f, 1.0f);
+    items.push_back(cell);
+    RenderItem hud = drawn(-100.25f, 50.5f, 0.0f, 96.0f, 64.0f);
+    hud.hud = 1;
+    items.push_back(hud);
+    RenderView(whole, 0, items);
+    Core::SmartPtr<Engine::TextRenderContext> prompt(ENGINE_NEW Engine::TextRenderContext());
+    prompt->effect = Renderer::CreateScreenTextEffect();
+    prompt->texture = clear;
+    prompt->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    prompt->corners = {{{0.0f, 0.0f, 0.0f}, {800.0f, 0.0f, 0.0f}, {800.0f, 600.0f, 0.0f}, {0.0f, 600.0f, 0.0f}}};
+    prompt->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    queue.AddScreenObject(prompt);
+    queue.DrawScreenObjects();
+    return readWholeFrame();
+  };
+  // A wall over the whole window, then one a little aside that hides nothing wholly.
+  renderer->SetViewMatrix(Math::Matrix4x4());
+  for (const float wallX : {400.0f, 430.0f}) {
+    const std::vector<std::uint8_t> whole = drawFrame(false, wallX);
+    const std::vector<std::uint8_t> trimmed = drawFrame(true, wallX);
+    std::size_t firstDifferent = 0;
+    while (firstDifferent < whole.size() && whole[firstDifferent] == trimmed[firstDifferent]) ++firstDifferent;
+    EXPECT_EQ(firstDifferent, whole.size()) << "wall at " << wallX << ", pixel " << firstDifferent / 4;
+  }
+  EXPECT_TRUE(Near(ReadBack(5, 300), Red)) << "a sprite behind the wall, beside it";
+  EXPECT_TRUE(Near(ReadBack(700, 100), Pixel{158, 243, 40, 255}, 1)) << "the wall";
 }
 
 }  // namespace

@@ -744,6 +744,135 @@ TEST_F(JoinedScreenObjectsTest, AJoinedDrawStopsWhereItsIndicesWouldPassSixteenB
   }
 }
 
+// ---------------------------------------------------------------- what textures show
+
+// Sprites whose texels say where they show, drawn one texel to one pixel
+// through a window-pixel projection of the whole 800 x 600 window.
+class TrimmedSpritesTest : public RenderQueueTest {
+ protected:
+  TrimmedSpritesTest() {
+    renderer->projectionMatrix = Math::Matrix4x4::Orthographic(0.0f, 800.0f, 0.0f, 600.0f);
+    renderer->viewport = Renderer::ViewportSettings{0, 0, 800, 600, 0.0f, 1.0f};
+  }
+  ~TrimmedSpritesTest() override { RenderQueue::SetTrimming(true); }
+
+  // A width x height texture of alpha 0 but for the listed texels, or all opaque.
+  static Core::SmartPtr<Testing::FakeTexture> Texture(std::int32_t width, std::int32_t height,
+                                                      std::vector<std::pair<int, int>> shown, bool opaque = false) {
+    Core::SmartPtr<Testing::FakeTexture> texture(ENGINE_NEW Testing::FakeTexture(width, height));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, opaque ? 255 : 0);
+    for (const auto& [x, y] : shown) rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 255;
+    texture->SetTexels(rgba);
+    return texture;
+  }
+  // The texture's size in pixels, centred on (x, y), at depth z.
+  static RenderItem Drawn(const Core::SmartPtr<Testing::FakeTexture>& texture, float x, float y, float z,
+                          float scale = 1.0f) {
+    RenderItem item = SpriteAt(z, Core::SmartPtr<Renderer::ITexture>(texture.Get()));
+    item.worldMatrix = Math::Matrix4x4::Translation(x, y, z) *
+                       Math::Matrix4x4::Scaling(scale * static_cast<float>(texture->GetWidth()),
+                                                scale * static_cast<float>(texture->GetHeight()), 1.0f);
+    return item;
+  }
+  void Draw(std::vector<RenderItem> items) {
+    for (RenderItem& item : items) queue.AddItem(item);
+    queue.Flush();
+  }
+  std::vector<Math::Vector3> DrawnVertices(std::size_t draw) const {
+    const auto& call = renderer->draws[draw];
+    std::vector<Math::Vector3> vertices;
+    for (std::int32_t i = 0; i < call.count; ++i) {
+      const float* v = call.vertexArray + 3 * i;
+      vertices.emplace_back(v[0], v[1], v[2]);
+    }
+    return vertices;
+  }
+};
+
+// A texel at (40, 20) of a 64 x 32 texture shows in block (2, 1): the quad's
+// x from 0 to 0.25 and y from 0 to 0.5, with their texture coordinates.
+TEST_F(TrimmedSpritesTest, ASpriteIsDrawnAsThePartOfItsQuadItsTextureShows) {
+  Draw({Drawn(Texture(64, 32, {{40, 20}}), 400.0f, 300.0f, 0.0f)});
+  ASSERT_EQ(renderer->draws.size(), 1u);
+  EXPECT_NE(renderer->draws[0].vertexArray, &queue.GetQuadMesh()->GetVertices()[0].x);
+  const std::vector<Math::Vector3> expected = {{0.0f, 0.0f, 0.0f},  {0.25f, 0.0f, 0.0f}, {0.25f, 0.5f, 0.0f},
+                                               {0.25f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f},  {0.0f, 0.0f, 0.0f}};
+  EXPECT_EQ(DrawnVertices(0), expected);
+  const float* uv = renderer->draws[0].texCoordArray;
+  EXPECT_EQ(std::vector<float>(uv, uv + 4), (std::vector<float>{0.5f, 0.5f, 0.75f, 0.5f}));
+  EXPECT_TRUE(renderer->draws[0].blending.enabled);
+}
+
+// Where the texture shows all of the quad, or the quad is not drawn one texel
+// to one pixel or less from a mipmapped texture, or is turned, the whole quad
+// is drawn; with trimming off, every sprite is.
+TEST_F(TrimmedSpritesTest, QuadsThatCannotBeTrimmedAreDrawnWhole) {
+  const auto sparse = Texture(64, 32, {{40, 20}});
+  const auto mipmapped = Texture(64, 32, {{40, 20}});
+  mipmapped->SetMipmaps(true);
+  RenderItem turned = Drawn(sparse, 400.0f, 300.0f, 0.0f);
+  turned.worldMatrix = turned.worldMatrix * Math::Matrix4x4::RotationZ(10.0f);
+  struct Case {
+    const char* what;
+    RenderItem item;
+    bool trimming;
+  };
+  const Case cases[] = {
+      {"shows everywhere", Drawn(Texture(64, 32, {}, true), 400.0f, 300.0f, 0.0f), true},
+      {"minified with mipmaps", Drawn(mipmapped, 400.0f, 300.0f, 0.0f, 0.5f), true},
+      {"turned", turned, true},
+      {"trimming off", Drawn(sparse, 400.0f, 300.0f, 0.0f), false},
+  };
+  for (const Case& c : cases) {
+    renderer->draws.clear();
+    RenderQueue::SetTrimming(c.trimming);
+    Draw({c.item});
+    queue.Clear();
+    ASSERT_EQ(renderer->draws.size(), 1u) << c.what;
+    EXPECT_EQ(renderer->draws[0].vertexArray, &queue.GetQuadMesh()->GetVertices()[0].x) << c.what;
+  }
+  renderer->draws.clear();
+  RenderQueue::SetTrimming(true);
+  Draw({Drawn(mipmapped, 400.0f, 300.0f, 0.0f, 2.0f)});
+  EXPECT_NE(renderer->draws[0].vertexArray, &queue.GetQuadMesh()->GetVertices()[0].x) << "magnified";
+}
+
+// A sprite that shows nothing is not drawn; an opaque one is drawn without
+// blending; one over the whole viewport hides the background and the items
+// drawn before it, and those are not drawn.
+TEST_F(TrimmedSpritesTest, NothingHiddenOrClearIsDrawnAndOpaqueSpritesDoNotBlend) {
+  const auto wall = Texture(800, 600, {}, true);
+  const auto window = Texture(64, 64, {}, true);
+  Engine::TextRenderContext background;
+  background.texture = NewTexture();
+  queue.AddBackground(background);
+  Draw({Drawn(window, 100.0f, 100.0f, -1.0f), Drawn(wall, 400.0f, 300.0f, -0.5f),
+        Drawn(Texture(64, 64, {}), 200.0f, 200.0f, 0.0f), Drawn(window, 300.0f, 300.0f, 1.0f)});
+  EXPECT_EQ(DrawnDepths(), (std::vector<float>{-0.5f, 1.0f}));
+  for (const auto& draw : renderer->draws) EXPECT_FALSE(draw.blending.enabled);
+  EXPECT_FALSE(renderer->alphaBlending.enabled) << "the sprite states are restored after the draw";
+
+  renderer->draws.clear();
+  queue.Clear();
+  Draw({Drawn(window, 100.0f, 100.0f, -1.0f), Drawn(wall, 402.0f, 300.0f, -0.5f)});
+  EXPECT_EQ(DrawnDepths(), (std::vector<float>{-1.0f, -0.5f})) << "a wall two pixels short of the edge";
+
+  // An item drawn with whatever depth state it finds may keep the wall off
+  // some pixels, and a wall nearer than the near plane draws nothing: then
+  // nothing is left out.
+  RenderItem unknownDepth = MeshItem(false, false);
+  unknownDepth.effect = nullptr;
+  unknownDepth.worldMatrix = Math::Matrix4x4::Translation(0.0f, 0.0f, 0.25f);
+  renderer->draws.clear();
+  queue.Clear();
+  Draw({Drawn(window, 100.0f, 100.0f, -1.0f), Drawn(wall, 400.0f, 300.0f, -0.5f), unknownDepth});
+  EXPECT_EQ(DrawnDepths(), (std::vector<float>{0.25f, -1.0f, -0.5f})) << "an item that may write depth";
+  renderer->draws.clear();
+  queue.Clear();
+  Draw({Drawn(window, 100.0f, 100.0f, -1.0f), Drawn(wall, 400.0f, 300.0f, 1.5f)});
+  EXPECT_EQ(DrawnDepths(), (std::vector<float>{-1.0f, 1.5f})) << "a wall before the near plane";
+}
+
 TEST(RenderQueueInstance, TheNewestQueueIsTheInstanceUntilItGoes) {
   RenderQueue first;
   EXPECT_EQ(RenderQueue::GetInstance(), &first);

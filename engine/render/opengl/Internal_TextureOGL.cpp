@@ -89,6 +89,12 @@ void TextureOGL::Reload() {
 void TextureOGL::Unload() {
   DeleteName();
   pending.reset();
+  coverage.reset();
+}
+
+const TextureCoverage* TextureOGL::GetCoverage() const {
+  if (pending) UploadImage();
+  return coverage ? &*coverage : nullptr;
 }
 
 std::uint32_t TextureOGL::GetHandle() const {
@@ -98,6 +104,7 @@ std::uint32_t TextureOGL::GetHandle() const {
 
 void TextureOGL::Load() {
   hasMipmaps = mipmapsRequested;
+  coverage.reset();
   format = 0;
   if (ReadImage()) return;
   const Core::SmartPtr<Surface> surface(ENGINE_NEW Surface(fileName));
@@ -199,6 +206,7 @@ bool TextureOGL::UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int 
 void TextureOGL::UploadLevel(int level, std::uint8_t* pixels, std::int32_t w, std::int32_t h,
                              std::int32_t rowPixels) const {
   Surface::ConvertInPlace(pixels, w, h, static_cast<std::size_t>(rowPixels) * BytesPerPixel);
+  if (level == 0 && rowPixels == w) coverage.emplace(pixels, w, h);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
   glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

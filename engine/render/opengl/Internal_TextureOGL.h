@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Core_String.h"
@@ -47,6 +48,8 @@ class TextureOGL : public ITexture {
   void Unload() override;
   bool HasMipmaps() const override { return hasMipmaps; }
   const Core::String& GetFileName() const override { return fileName; }
+  // Uploads the image first, when that is still to do.
+  const TextureCoverage* GetCoverage() const override;
 
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
@@ -76,6 +79,8 @@ class TextureOGL : public ITexture {
   Core::String fileName;
   bool mipmapsRequested = false;
   bool hasMipmaps = false;
+  // Of the full-size level as uploaded from an image file.
+  mutable std::optional<TextureCoverage> coverage;
 };
 
 // n itself when it is a power of two; else the nearer of the powers below and

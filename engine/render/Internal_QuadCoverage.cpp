@@ -1,0 +1,89 @@
+#include "Internal_QuadCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+// Sampled texels per pixel above 1 by less than this leave the level of
+// detail so near 0 that a second mipmap level, if the filter reaches one,
+// weighs too little to move any channel by one step.
+constexpr float OneToOneSlack = 1.001f;
+
+// The sprite quad's corners in the order its two triangles use them.
+constexpr float SpriteCornerSigns[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+}  // namespace
+
+std::optional<QuadOnScreen> PlaceSpriteQuad(const Math::Matrix4x4& clip, const Math::Matrix4x4& textureMatrix,
+                                            const Renderer::TextureCoverage& coverage,
+                                            const Renderer::ViewportSettings& viewport) {
+  const Math::Matrix4x4& c = clip;
+  const Math::Matrix4x4& t = textureMatrix;
+  if (c(0, 1) != 0.0f || c(1, 0) != 0.0f || c(3, 0) != 0.0f || c(3, 1) != 0.0f) return std::nullopt;
+  if (t(0, 1) != 0.0f || t(1, 0) != 0.0f || t(3, 0) != 0.0f || t(3, 1) != 0.0f || t(3, 3) != 1.0f) return std::nullopt;
+  const float w = c(3, 3);
+  if (!(w > 0.0f)) return std::nullopt;
+  // The quad's corners are (u - 0.5, v - 0.5, 0).
+  const auto windowX = [&](float x) {
+    return static_cast<float>(viewport.x) + (c(0, 0) * x + c(0, 3)) / w * 0.5f * static_cast<float>(viewport.width) +
+           0.5f * static_cast<float>(viewport.width);
+  };
+  const auto windowY = [&](float y) {
+    return static_cast<float>(viewport.y) + (c(1, 1) * y + c(1, 3)) / w * 0.5f * static_cast<float>(viewport.height) +
+           0.5f * static_cast<float>(viewport.height);
+  };
+  QuadOnScreen quad;
+  quad.insideDepthRange = c(2, 0) == 0.0f && c(2, 1) == 0.0f && -w < c(2, 3) && c(2, 3) < w;
+  quad.x0 = windowX(-0.5f);
+  quad.x1 = windowX(0.5f);
+  quad.y0 = windowY(-0.5f);
+  quad.y1 = windowY(0.5f);
+  quad.s0 = t(0, 3);
+  quad.s1 = t(0, 0) + t(0, 3);
+  quad.t0 = t(1, 3);
+  quad.t1 = t(1, 1) + t(1, 3);
+  const float texelsX = std::fabs(quad.s1 - quad.s0) * static_cast<float>(coverage.GetWidth());
+  const float texelsY = std::fabs(quad.t1 - quad.t0) * static_cast<float>(coverage.GetHeight());
+  quad.texelsPerPixelX = texelsX / std::fabs(quad.x1 - quad.x0);
+  quad.texelsPerPixelY = texelsY / std::fabs(quad.y1 - quad.y0);
+  if (!std::isfinite(quad.x0) || !std::isfinite(quad.x1) || !std::isfinite(quad.y0) || !std::isfinite(quad.y1)) {
+    return std::nullopt;
+  }
+  return quad;
+}
+
+bool SamplesFullSizeOnly(const QuadOnScreen& quad, bool mipmapped) {
+  if (!mipmapped) return true;
+  return quad.texelsPerPixelX <= OneToOneSlack && quad.texelsPerPixelY <= OneToOneSlack;
+}
+
+// Pixel centres sit half a pixel inside the viewport's edges; the margin
+// keeps clear of the rasteriser's rounding of vertices to a fraction of a pixel.
+bool CoversViewport(const QuadOnScreen& quad, const Renderer::ViewportSettings& viewport) {
+  constexpr float Margin = 1.0f / 16.0f;
+  const float left = static_cast<float>(viewport.x) + 0.5f - Margin;
+  const float bottom = static_cast<float>(viewport.y) + 0.5f - Margin;
+  const float right = static_cast<float>(viewport.x + viewport.width) - 0.5f + Margin;
+  const float top = static_cast<float>(viewport.y + viewport.height) - 0.5f + Margin;
+  return std::min(quad.x0, quad.x1) <= left && std::max(quad.x0, quad.x1) >= right &&
+         std::min(quad.y0, quad.y1) <= bottom && std::max(quad.y0, quad.y1) >= top;
+}
+
+void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh) {
+  mesh.Clear();
+  std::uint32_t index = 0;
+  for (const Renderer::TextureCoverage::Rect& rect : rects) {
+    for (const auto& signs : SpriteCornerSigns) {
+      const float u = signs[0] < 0 ? rect.u0 : rect.u1;
+      const float v = signs[1] < 0 ? rect.v0 : rect.v1;
+      mesh.AddVertex(Math::Vector3(u - 0.5f, v - 0.5f, 0.0f));
+      mesh.AddTexCoord(TexCoord{u, v});
+      mesh.AddIndex(index++);
+    }
+  }
+  mesh.AddIndexGroup(IndexGroup{0, static_cast<std::int32_t>(index) - 1, -1, 1});
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Renderer {
+
+// Where a texture's full-size image lets anything through, for draws that
+// sample it with at most bilinear filtering of that image (magnified, or
+// without mipmaps): whether every texel is opaque, and which square blocks
+// of texels can give a drawn pixel a non-zero alpha. A pixel's bilinear
+// footprint reaches one texel past the block its sample falls in, so a block
+// shows when any texel within one texel of it has a non-zero alpha; a pixel
+// whose sample falls in a block that does not show gets alpha 0. Past the
+// image's edges a sample is taken to clamp to them, as sprites draw.
+class TextureCoverage {
+ public:
+  // Texels along a block's side.
+  static constexpr int BlockSide = 16;
+
+  // A rectangle of the unit quad: u and v from 0 to 1 across the drawn cell.
+  struct Rect {
+    float u0, v0, u1, v1;
+  };
+
+  TextureCoverage() = default;
+  // RGBA bytes, row by row, row 0 at texture coordinate t = 0.
+  TextureCoverage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height);
+
+  std::int32_t GetWidth() const { return width; }
+  std::int32_t GetHeight() const { return height; }
+  bool IsOpaque() const { return opaque; }
+  // No texel has a non-zero alpha.
+  bool IsClear() const { return clear; }
+  bool Shows(std::int32_t column, std::int32_t row) const;
+
+  // The cell is the part of the texture a unit quad shows, in texture
+  // coordinates from (s0, t0) at the quad's (u, v) = (0, 0) to (s1, t1) at
+  // (1, 1); either side may run backwards (a flipped frame). Answers
+  // rectangles of the quad, none overlapping, that together hold every
+  // point whose sample falls in a showing block: what a draw of the whole
+  // quad would change. Kept per cell, so a frame's rectangles are found once.
+  // A cell that reaches past the texture's edges, where clamping repeats
+  // the edge texels, is one rectangle: the whole quad.
+  const std::vector<Rect>& VisibleRects(float s0, float t0, float s1, float t1) const;
+
+ private:
+  struct Cell {
+    float s0, t0, s1, t1;
+    std::vector<Rect> rects;
+  };
+
+  std::vector<Rect> FindRects(float s0, float t0, float s1, float t1) const;
+
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  bool opaque = false;
+  bool clear = true;
+  // One flag per block, row by row.
+  std::vector<std::uint8_t> shows;
+  mutable std::vector<Cell> cells;
+};
+
+}  // namespace Renderer
