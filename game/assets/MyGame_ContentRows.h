@@ -132,29 +132,36 @@ struct Pair {
 };
 
 // A particle system; every range keeps its bounds in the row's order, also
-// where the first is the larger.
+// where the first is the larger. A row is written as Particles(name,
+// texture, most) and the named steps below, each of which returns the row
+// with its values set; what no step sets keeps the value given here.
 struct ParticleRow {
   const char* name;
   // A file of "\Resources\ParticleSystems\".
   const char* texture;
   // A line emitter runs from the system to lineLength units to its right;
   // 0 makes a point emitter over [firstAngle, secondAngle] degrees.
-  float lineLength;
-  float firstAngle;
-  float secondAngle;
-  int maxParticles;
-  float x;
-  float y;
-  float z;
-  float warmUp;
-  float emissionRate[2];
-  Rgba startingColor[2];
-  Rgba endingColor[2];
-  float lifeTime[2];
-  float speed[2];
-  int direction;
-  Pair startingScale[2];
-  Pair endingScale[2];
+  float lineLength = 0.0f;
+  float firstAngle = 0.0f;
+  float secondAngle = 0.0f;
+  int maxParticles = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  // Seconds the system runs before its first frame.
+  float warmUp = 0.0f;
+  // Particles a second.
+  float emissionRate[2] = {0.0f, 0.0f};
+  Rgba startingColor[2] = {};
+  Rgba endingColor[2] = {};
+  // Seconds.
+  float lifeTime[2] = {0.0f, 0.0f};
+  // Units a second.
+  float speed[2] = {0.0f, 0.0f};
+  // 0: each particle faces where it moves; 1: it turns at its rotation speed.
+  int direction = 0;
+  Pair startingScale[2] = {};
+  Pair endingScale[2] = {};
   // Written only where a row gives one.
   bool hasRotationSpeed = false;
   float rotationSpeed[2] = {0.0f, 0.0f};
@@ -163,7 +170,111 @@ struct ParticleRow {
   int destinationBlend = 7;
   // World units per second squared.
   Pair gravity = {0.0f, 0.0f};
+
+  constexpr ParticleRow At(float atX, float atY, float atZ) const {
+    ParticleRow row = *this;
+    row.x = atX;
+    row.y = atY;
+    row.z = atZ;
+    return row;
+  }
+  // A point emitter over [first, second] degrees.
+  constexpr ParticleRow Arc(float first, float second) const {
+    ParticleRow row = *this;
+    row.firstAngle = first;
+    row.secondAngle = second;
+    return row;
+  }
+  // A line emitter `length` units long, to the system's right.
+  constexpr ParticleRow Line(float length) const {
+    ParticleRow row = *this;
+    row.lineLength = length;
+    return row;
+  }
+  constexpr ParticleRow WarmedFor(float seconds) const {
+    ParticleRow row = *this;
+    row.warmUp = seconds;
+    return row;
+  }
+  constexpr ParticleRow Rate(float low, float high) const {
+    ParticleRow row = *this;
+    row.emissionRate[0] = low;
+    row.emissionRate[1] = high;
+    return row;
+  }
+  constexpr ParticleRow StartColours(const Rgba& first, const Rgba& second) const {
+    ParticleRow row = *this;
+    row.startingColor[0] = first;
+    row.startingColor[1] = second;
+    return row;
+  }
+  constexpr ParticleRow EndColours(const Rgba& first, const Rgba& second) const {
+    ParticleRow row = *this;
+    row.endingColor[0] = first;
+    row.endingColor[1] = second;
+    return row;
+  }
+  constexpr ParticleRow Life(float low, float high) const {
+    ParticleRow row = *this;
+    row.lifeTime[0] = low;
+    row.lifeTime[1] = high;
+    return row;
+  }
+  constexpr ParticleRow Speed(float low, float high) const {
+    ParticleRow row = *this;
+    row.speed[0] = low;
+    row.speed[1] = high;
+    return row;
+  }
+  constexpr ParticleRow StartScales(const Pair& first, const Pair& second) const {
+    ParticleRow row = *this;
+    row.startingScale[0] = first;
+    row.startingScale[1] = second;
+    return row;
+  }
+  constexpr ParticleRow EndScales(const Pair& first, const Pair& second) const {
+    ParticleRow row = *this;
+    row.endingScale[0] = first;
+    row.endingScale[1] = second;
+    return row;
+  }
+  // Each particle turns at its rotation speed instead of facing its motion.
+  constexpr ParticleRow Turning() const {
+    ParticleRow row = *this;
+    row.direction = 1;
+    return row;
+  }
+  constexpr ParticleRow RotationSpeed(float low, float high) const {
+    ParticleRow row = *this;
+    row.hasRotationSpeed = true;
+    row.rotationSpeed[0] = low;
+    row.rotationSpeed[1] = high;
+    return row;
+  }
+  // The system emits once as many particles as it has records, then goes.
+  constexpr ParticleRow Once() const {
+    ParticleRow row = *this;
+    row.recycle = false;
+    return row;
+  }
+  constexpr ParticleRow DestinationBlend(int factor) const {
+    ParticleRow row = *this;
+    row.destinationBlend = factor;
+    return row;
+  }
+  constexpr ParticleRow Gravity(float gx, float gy) const {
+    ParticleRow row = *this;
+    row.gravity = {gx, gy};
+    return row;
+  }
 };
+
+// A system of at most `most` particles drawn from `texture`.
+constexpr ParticleRow Particles(const char* name, const char* texture, int most) {
+  ParticleRow row{name, texture};
+  row.maxParticles = most;
+  return row;
+}
 
 // One step of a layer's build: exactly one of the row pointers is set.
 struct LayerRow {
@@ -370,15 +481,19 @@ constexpr SpriteRow AtZ(SpriteRow row, float z) {
 constexpr ParticleRow ForceFieldFlash(float x, float y) {
   constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
   constexpr Rgba Grey{0.2f, 0.2f, 0.2f, 0.2f};
-  ParticleRow row{"forceField", "Particle_Texture.png", 0.0f, 0.0f, 360.0f, 1, x, y, 2.0f, 0.0f,
-                  {64.0f, 64.0f}, {Clear, Clear}, {Grey, Grey}, {0.25f, 0.25f}, {0.0f, 0.0f}, 1,
-                  {{0.1f, 0.1f}, {0.1f, 0.1f}}, {{8.0f, 8.0f}, {8.0f, 8.0f}}};
-  row.hasRotationSpeed = true;
-  row.rotationSpeed[0] = 16.0f;
-  row.rotationSpeed[1] = 16.0f;
-  row.recycle = false;
-  row.destinationBlend = 1;
-  return row;
+  return Particles("forceField", "Particle_Texture.png", 1)
+      .At(x, y, 2.0f)
+      .Arc(0.0f, 360.0f)
+      .Rate(64.0f, 64.0f)
+      .StartColours(Clear, Clear)
+      .EndColours(Grey, Grey)
+      .Life(0.25f, 0.25f)
+      .Turning()
+      .RotationSpeed(16.0f, 16.0f)
+      .StartScales({0.1f, 0.1f}, {0.1f, 0.1f})
+      .EndScales({8.0f, 8.0f}, {8.0f, 8.0f})
+      .Once()
+      .DestinationBlend(1);
 }
 
 }  // namespace Content
