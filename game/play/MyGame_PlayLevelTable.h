@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "MyGame_LevelSM_StateMachine.h"
 
@@ -68,19 +70,71 @@ struct CompletionRow {
   float fadeStep;
   // "doorLightFlicker": shown each frame or not, and its opacity's step
   // (0: not touched).
-  bool showFlicker;
-  float flickerStep;
+  bool showFlicker = false;
+  float flickerStep = 0.0f;
   // Subtracted from the stored music volume each frame and given to
   // "lvlFX"; while the volume is at or above 0 only, or always.
-  float musicStep;
-  bool musicOnlyWhileNonNegative;
+  float musicStep = 0.0f;
+  bool musicOnlyWhileNonNegative = false;
   // The same volume also goes to the hum "electric2FX", in this fade and in
   // the start fade.
-  bool alsoElectric;
+  bool alsoElectric = false;
   // Besides "fadeBlack" at or above 1.
-  bool waitForFlicker;
-  bool waitForMusic;
+  bool waitForFlicker = false;
+  bool waitForMusic = false;
+
+  // A row is written as Completion(onEnter, fadeStep) and the named steps
+  // below; each returns the row with its values set.
+  constexpr CompletionRow ShowFlicker() const {
+    CompletionRow row = *this;
+    row.showFlicker = true;
+    return row;
+  }
+  constexpr CompletionRow FlickerStep(float step) const {
+    CompletionRow row = *this;
+    row.flickerStep = step;
+    return row;
+  }
+  constexpr CompletionRow MusicStep(float step) const {
+    CompletionRow row = *this;
+    row.musicStep = step;
+    return row;
+  }
+  constexpr CompletionRow MusicOnlyWhileNonNegative() const {
+    CompletionRow row = *this;
+    row.musicOnlyWhileNonNegative = true;
+    return row;
+  }
+  constexpr CompletionRow AlsoElectric() const {
+    CompletionRow row = *this;
+    row.alsoElectric = true;
+    return row;
+  }
+  constexpr CompletionRow WaitForFlicker() const {
+    CompletionRow row = *this;
+    row.waitForFlicker = true;
+    return row;
+  }
+  constexpr CompletionRow WaitForMusic() const {
+    CompletionRow row = *this;
+    row.waitForMusic = true;
+    return row;
+  }
 };
+
+// Fades "fadeBlack" in by fadeStep a frame.
+constexpr CompletionRow Completion(CompletionEnter onEnter, float fadeStep) {
+  return CompletionRow{onEnter, fadeStep};
+}
+
+// A list's entries in order into a fixed array whose unused tail keeps its
+// end marker; in a constant expression a list too long does not compile.
+template <typename T, std::size_t N>
+constexpr void Fill(T (&out)[N], std::initializer_list<T> entries) {
+  if (entries.size() > N) throw "more entries than the row holds";
+  std::size_t i = 0;
+  for (const T& entry : entries) out[i++] = entry;
+}
 
 struct PlayLevelRow {
   // The level table's name; the completed entry is number - 1.
@@ -89,29 +143,99 @@ struct PlayLevelRow {
   // FinishLevel's argument: the next level's number, or LevelSelectNumber.
   std::int32_t nextLevel;
   LevelSM::Kind machine;
-  const char* title;
+  const char* title = "";
   // The last character typed: the last occurrence of titleEndCharacter,
   // moved by titleEndOffset.
-  char titleEndCharacter;
-  std::int32_t titleEndOffset;
+  char titleEndCharacter = '.';
+  std::int32_t titleEndOffset = 0;
   // How far the cursor block moves right per character.
-  float cursorStep;
+  float cursorStep = 0.0f;
   // SoundFXClass::CreateLevelSounds' kind.
-  std::int32_t musicKind;
-  SoundStep startSounds[4];
+  std::int32_t musicKind = 0;
+  SoundStep startSounds[4] = {};
   // OnStart plays "lvlFX" (the reduced pattern) or leaves it to FadeIn,
   // which then plays it every frame (Level_1).
-  bool musicFromStart;
+  bool musicFromStart = false;
   // Sounds OnStart starts looping after the music, in order; null ends.
-  const char* loopingSounds[2];
-  UpdateStep update[8];
+  const char* loopingSounds[2] = {};
+  UpdateStep update[8] = {};
   // The pause menu's mouse handler runs before its key handler.
-  bool pauseMouseFirst;
+  bool pauseMouseFirst = false;
   // The sprites the Electric step holds with "electric2FX"; null ends.
-  const char* electricSprites[3];
-  BoxStart boxStart;
-  CompletionRow completion;
+  const char* electricSprites[3] = {};
+  BoxStart boxStart = BoxStart::None;
+  CompletionRow completion = Completion(CompletionEnter::Mark, 0.0f);
+
+  // A row is written as PlayRow(name, number, machine) and the named steps
+  // below; each returns the row with its values set.
+  constexpr PlayLevelRow NextLevel(std::int32_t next) const {
+    PlayLevelRow row = *this;
+    row.nextLevel = next;
+    return row;
+  }
+  // The title, typed up to the last `endCharacter` moved by `endOffset`.
+  constexpr PlayLevelRow Title(const char* text, char endCharacter, std::int32_t endOffset) const {
+    PlayLevelRow row = *this;
+    row.title = text;
+    row.titleEndCharacter = endCharacter;
+    row.titleEndOffset = endOffset;
+    return row;
+  }
+  constexpr PlayLevelRow CursorStep(float step) const {
+    PlayLevelRow row = *this;
+    row.cursorStep = step;
+    return row;
+  }
+  constexpr PlayLevelRow MusicKind(std::int32_t kind) const {
+    PlayLevelRow row = *this;
+    row.musicKind = kind;
+    return row;
+  }
+  constexpr PlayLevelRow StartSounds(std::initializer_list<SoundStep> steps) const {
+    PlayLevelRow row = *this;
+    Fill(row.startSounds, steps);
+    return row;
+  }
+  constexpr PlayLevelRow MusicFromStart() const {
+    PlayLevelRow row = *this;
+    row.musicFromStart = true;
+    return row;
+  }
+  constexpr PlayLevelRow LoopingSounds(std::initializer_list<const char*> names) const {
+    PlayLevelRow row = *this;
+    Fill(row.loopingSounds, names);
+    return row;
+  }
+  constexpr PlayLevelRow Update(std::initializer_list<UpdateStep> steps) const {
+    PlayLevelRow row = *this;
+    Fill(row.update, steps);
+    return row;
+  }
+  constexpr PlayLevelRow PauseMouseFirst() const {
+    PlayLevelRow row = *this;
+    row.pauseMouseFirst = true;
+    return row;
+  }
+  constexpr PlayLevelRow ElectricSprites(std::initializer_list<const char*> names) const {
+    PlayLevelRow row = *this;
+    Fill(row.electricSprites, names);
+    return row;
+  }
+  constexpr PlayLevelRow BoxAtStart(BoxStart start) const {
+    PlayLevelRow row = *this;
+    row.boxStart = start;
+    return row;
+  }
+  constexpr PlayLevelRow Completes(const CompletionRow& completionRow) const {
+    PlayLevelRow row = *this;
+    row.completion = completionRow;
+    return row;
+  }
 };
+
+constexpr PlayLevelRow PlayRow(const char* levelName, std::int32_t number, LevelSM::Kind machine) {
+  return PlayLevelRow{levelName, number, 0, machine};
+}
 
 extern const PlayLevelRow level1Row;
 extern const PlayLevelRow level2Row;
