@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "MyGame_RowSteps.h"
+
 // The objects of every level as data: one row per object, in creation order,
 // which is also the order in which its layer updates them. The game builds
 // each kind by one recipe from these rows; tools/assetgen reads the same rows
@@ -186,86 +188,42 @@ struct ParticleRow {
     return row;
   }
   // A line emitter `length` units long, to the system's right.
-  constexpr ParticleRow Line(float length) const {
-    ParticleRow row = *this;
-    row.lineLength = length;
-    return row;
-  }
-  constexpr ParticleRow WarmedFor(float seconds) const {
-    ParticleRow row = *this;
-    row.warmUp = seconds;
-    return row;
-  }
+  constexpr ParticleRow Line(float length) const { return RowSteps::With(*this, &ParticleRow::lineLength, length); }
+  constexpr ParticleRow WarmedFor(float seconds) const { return RowSteps::With(*this, &ParticleRow::warmUp, seconds); }
   constexpr ParticleRow Rate(float low, float high) const {
-    ParticleRow row = *this;
-    row.emissionRate[0] = low;
-    row.emissionRate[1] = high;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::emissionRate, low, high);
   }
   constexpr ParticleRow StartColours(const Rgba& first, const Rgba& second) const {
-    ParticleRow row = *this;
-    row.startingColor[0] = first;
-    row.startingColor[1] = second;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::startingColor, first, second);
   }
   constexpr ParticleRow EndColours(const Rgba& first, const Rgba& second) const {
-    ParticleRow row = *this;
-    row.endingColor[0] = first;
-    row.endingColor[1] = second;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::endingColor, first, second);
   }
   constexpr ParticleRow Life(float low, float high) const {
-    ParticleRow row = *this;
-    row.lifeTime[0] = low;
-    row.lifeTime[1] = high;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::lifeTime, low, high);
   }
   constexpr ParticleRow Speed(float low, float high) const {
-    ParticleRow row = *this;
-    row.speed[0] = low;
-    row.speed[1] = high;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::speed, low, high);
   }
   constexpr ParticleRow StartScales(const Pair& first, const Pair& second) const {
-    ParticleRow row = *this;
-    row.startingScale[0] = first;
-    row.startingScale[1] = second;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::startingScale, first, second);
   }
   constexpr ParticleRow EndScales(const Pair& first, const Pair& second) const {
-    ParticleRow row = *this;
-    row.endingScale[0] = first;
-    row.endingScale[1] = second;
-    return row;
+    return RowSteps::WithRange(*this, &ParticleRow::endingScale, first, second);
   }
   // Each particle turns at its rotation speed instead of facing its motion.
-  constexpr ParticleRow Turning() const {
-    ParticleRow row = *this;
-    row.direction = 1;
-    return row;
-  }
+  constexpr ParticleRow Turning() const { return RowSteps::With(*this, &ParticleRow::direction, 1); }
   constexpr ParticleRow RotationSpeed(float low, float high) const {
-    ParticleRow row = *this;
-    row.hasRotationSpeed = true;
-    row.rotationSpeed[0] = low;
-    row.rotationSpeed[1] = high;
-    return row;
+    const ParticleRow row = RowSteps::With(*this, &ParticleRow::hasRotationSpeed, true);
+    return RowSteps::WithRange(row, &ParticleRow::rotationSpeed, low, high);
   }
   // The system emits once as many particles as it has records, then goes.
-  constexpr ParticleRow Once() const {
-    ParticleRow row = *this;
-    row.recycle = false;
-    return row;
-  }
+  constexpr ParticleRow Once() const { return RowSteps::With(*this, &ParticleRow::recycle, false); }
   constexpr ParticleRow DestinationBlend(int factor) const {
-    ParticleRow row = *this;
-    row.destinationBlend = factor;
-    return row;
+    return RowSteps::With(*this, &ParticleRow::destinationBlend, factor);
   }
   constexpr ParticleRow Gravity(float gx, float gy) const {
-    ParticleRow row = *this;
-    row.gravity = {gx, gy};
-    return row;
+    return RowSteps::With(*this, &ParticleRow::gravity, Pair{gx, gy});
   }
 };
 

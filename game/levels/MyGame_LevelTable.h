@@ -5,6 +5,7 @@
 #include "MyGame_ContactRules.h"
 #include "MyGame_ContentRows.h"
 #include "MyGame_PlayLevelTable.h"
+#include "MyGame_RowSteps.h"
 
 class MyLevelFactory;
 
@@ -64,9 +65,7 @@ struct LevelRow {
   void (*link)(MyLevelFactory& factory) = nullptr;
 
   constexpr LevelRow Plays(const PlayLevels::PlayLevelRow& play) const {
-    LevelRow row = *this;
-    row.playRow = &play;
-    return row;
+    return RowSteps::With(*this, &LevelRow::playRow, &play);
   }
   constexpr LevelRow Layers(const Content::LayerTable* hudTable, const Content::LayerTable* layer1Table) const {
     LevelRow row = *this;
@@ -75,25 +74,13 @@ struct LevelRow {
     return row;
   }
   constexpr LevelRow Rules(const ContactRules::RuleSet& rules) const {
-    LevelRow row = *this;
-    row.contactRules = &rules;
-    return row;
+    return RowSteps::With(*this, &LevelRow::contactRules, &rules);
   }
   constexpr LevelRow StaticCollision(const char* stem) const {
-    LevelRow row = *this;
-    row.staticCollision = stem;
-    return row;
+    return RowSteps::With(*this, &LevelRow::staticCollision, stem);
   }
-  constexpr LevelRow Layer1Grid(const Grid& grid) const {
-    LevelRow row = *this;
-    row.layer1 = grid;
-    return row;
-  }
-  constexpr LevelRow HudGrid(const Grid& grid) const {
-    LevelRow row = *this;
-    row.hud = grid;
-    return row;
-  }
+  constexpr LevelRow Layer1Grid(const Grid& grid) const { return RowSteps::With(*this, &LevelRow::layer1, grid); }
+  constexpr LevelRow HudGrid(const Grid& grid) const { return RowSteps::With(*this, &LevelRow::hud, grid); }
   // The camera of its own class, placed at x.
   constexpr LevelRow Camera(Vantrel::Camera* (*create)(float fieldOfView), float x) const {
     LevelRow row = *this;
@@ -108,9 +95,7 @@ struct LevelRow {
     return row;
   }
   constexpr LevelRow Links(void (*linkStep)(MyLevelFactory& factory)) const {
-    LevelRow row = *this;
-    row.link = linkStep;
-    return row;
+    return RowSteps::With(*this, &LevelRow::link, linkStep);
   }
 };
 

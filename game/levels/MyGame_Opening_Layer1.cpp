@@ -1,4 +1,5 @@
 #include "MyGame_LevelTables.h"
+#include "MyGame_PlaySheets.h"
 
 // "Opening", "layer1": the cutscene's stage. Its "pusher" is a plain sprite
 // that the level script drives, falling under its own gravity force.
@@ -53,9 +54,9 @@ constexpr SpriteRow VantrelBlurRow = Plain("vantrelBlur", VantrelBlur, 118, -800
 // Negative zero, as given: it stands exactly where 0 would.
 constexpr SpriteRow LoadScreenRow = Hidden(Plain("loadScreen", LoadScreen, 10, -0.0f, 0.0f, 12.0f));
 
-constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr Pair Unit{1.0f, 1.0f};
+using Play::Clear;
+using Play::Unit;
+using Play::White;
 
 constexpr ParticleRow Dust = Particles("particleSystem0", "Particle_Texture.png", 128)
                                  .Arc(0.0f, 360.0f)
@@ -67,17 +68,8 @@ constexpr ParticleRow Dust = Particles("particleSystem0", "Particle_Texture.png"
                                  .StartScales(Unit, Unit)
                                  .EndScales(Unit, Unit);
 constexpr Rgba TrailStart{1.0f, 1.0f, 1.0f, 0.15f};
-constexpr ParticleRow PusherTrail = Particles("pusherEff", "jump_blur1.png", 30)
-                                        .At(123.0f, -263.0f, 0.69f)
-                                        .Arc(0.0f, 360.0f)
-                                        .Rate(75.0f, 75.0f)
-                                        .StartColours(TrailStart, TrailStart)
-                                        .EndColours(Clear, Clear)
-                                        .Life(0.2f, 0.4f)
-                                        .Turning()
-                                        .RotationSpeed(0.0f, 0.0f)
-                                        .StartScales(Unit, Unit)
-                                        .EndScales(Unit, Unit);
+constexpr ParticleRow PusherTrail =
+    Play::Trail("pusherEff", "jump_blur1.png", 123.0f, -263.0f, 0.69f).StartColours(TrailStart, TrailStart);
 constexpr ParticleRow LogoRain = Particles("logoFX", "pixel.png", 4096)
                                      .At(-271.0f, 236.0f, 0.7f)
                                      .Line(520.0f)

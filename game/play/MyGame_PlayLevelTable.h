@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
 #include "MyGame_LevelSM_StateMachine.h"
+#include "MyGame_RowSteps.h"
 
 // What one play level's script is made of, as data: PlayLevel runs a row.
 // Steps a row lists run in the row's order; a list ends at its first None.
@@ -85,55 +85,22 @@ struct CompletionRow {
 
   // A row is written as Completion(onEnter, fadeStep) and the named steps
   // below; each returns the row with its values set.
-  constexpr CompletionRow ShowFlicker() const {
-    CompletionRow row = *this;
-    row.showFlicker = true;
-    return row;
-  }
+  constexpr CompletionRow ShowFlicker() const { return RowSteps::With(*this, &CompletionRow::showFlicker, true); }
   constexpr CompletionRow FlickerStep(float step) const {
-    CompletionRow row = *this;
-    row.flickerStep = step;
-    return row;
+    return RowSteps::With(*this, &CompletionRow::flickerStep, step);
   }
-  constexpr CompletionRow MusicStep(float step) const {
-    CompletionRow row = *this;
-    row.musicStep = step;
-    return row;
-  }
+  constexpr CompletionRow MusicStep(float step) const { return RowSteps::With(*this, &CompletionRow::musicStep, step); }
   constexpr CompletionRow MusicOnlyWhileNonNegative() const {
-    CompletionRow row = *this;
-    row.musicOnlyWhileNonNegative = true;
-    return row;
+    return RowSteps::With(*this, &CompletionRow::musicOnlyWhileNonNegative, true);
   }
-  constexpr CompletionRow AlsoElectric() const {
-    CompletionRow row = *this;
-    row.alsoElectric = true;
-    return row;
-  }
-  constexpr CompletionRow WaitForFlicker() const {
-    CompletionRow row = *this;
-    row.waitForFlicker = true;
-    return row;
-  }
-  constexpr CompletionRow WaitForMusic() const {
-    CompletionRow row = *this;
-    row.waitForMusic = true;
-    return row;
-  }
+  constexpr CompletionRow AlsoElectric() const { return RowSteps::With(*this, &CompletionRow::alsoElectric, true); }
+  constexpr CompletionRow WaitForFlicker() const { return RowSteps::With(*this, &CompletionRow::waitForFlicker, true); }
+  constexpr CompletionRow WaitForMusic() const { return RowSteps::With(*this, &CompletionRow::waitForMusic, true); }
 };
 
 // Fades "fadeBlack" in by fadeStep a frame.
 constexpr CompletionRow Completion(CompletionEnter onEnter, float fadeStep) {
   return CompletionRow{onEnter, fadeStep};
-}
-
-// A list's entries in order into a fixed array whose unused tail keeps its
-// end marker; in a constant expression a list too long does not compile.
-template <typename T, std::size_t N>
-constexpr void Fill(T (&out)[N], std::initializer_list<T> entries) {
-  if (entries.size() > N) throw "more entries than the row holds";
-  std::size_t i = 0;
-  for (const T& entry : entries) out[i++] = entry;
 }
 
 struct PlayLevelRow {
@@ -169,9 +136,7 @@ struct PlayLevelRow {
   // A row is written as PlayRow(name, number, machine) and the named steps
   // below; each returns the row with its values set.
   constexpr PlayLevelRow NextLevel(std::int32_t next) const {
-    PlayLevelRow row = *this;
-    row.nextLevel = next;
-    return row;
+    return RowSteps::With(*this, &PlayLevelRow::nextLevel, next);
   }
   // The title, typed up to the last `endCharacter` moved by `endOffset`.
   constexpr PlayLevelRow Title(const char* text, char endCharacter, std::int32_t endOffset) const {
@@ -181,55 +146,29 @@ struct PlayLevelRow {
     row.titleEndOffset = endOffset;
     return row;
   }
-  constexpr PlayLevelRow CursorStep(float step) const {
-    PlayLevelRow row = *this;
-    row.cursorStep = step;
-    return row;
-  }
+  constexpr PlayLevelRow CursorStep(float step) const { return RowSteps::With(*this, &PlayLevelRow::cursorStep, step); }
   constexpr PlayLevelRow MusicKind(std::int32_t kind) const {
-    PlayLevelRow row = *this;
-    row.musicKind = kind;
-    return row;
+    return RowSteps::With(*this, &PlayLevelRow::musicKind, kind);
   }
   constexpr PlayLevelRow StartSounds(std::initializer_list<SoundStep> steps) const {
-    PlayLevelRow row = *this;
-    Fill(row.startSounds, steps);
-    return row;
+    return RowSteps::WithList(*this, &PlayLevelRow::startSounds, steps);
   }
-  constexpr PlayLevelRow MusicFromStart() const {
-    PlayLevelRow row = *this;
-    row.musicFromStart = true;
-    return row;
-  }
+  constexpr PlayLevelRow MusicFromStart() const { return RowSteps::With(*this, &PlayLevelRow::musicFromStart, true); }
   constexpr PlayLevelRow LoopingSounds(std::initializer_list<const char*> names) const {
-    PlayLevelRow row = *this;
-    Fill(row.loopingSounds, names);
-    return row;
+    return RowSteps::WithList(*this, &PlayLevelRow::loopingSounds, names);
   }
   constexpr PlayLevelRow Update(std::initializer_list<UpdateStep> steps) const {
-    PlayLevelRow row = *this;
-    Fill(row.update, steps);
-    return row;
+    return RowSteps::WithList(*this, &PlayLevelRow::update, steps);
   }
-  constexpr PlayLevelRow PauseMouseFirst() const {
-    PlayLevelRow row = *this;
-    row.pauseMouseFirst = true;
-    return row;
-  }
+  constexpr PlayLevelRow PauseMouseFirst() const { return RowSteps::With(*this, &PlayLevelRow::pauseMouseFirst, true); }
   constexpr PlayLevelRow ElectricSprites(std::initializer_list<const char*> names) const {
-    PlayLevelRow row = *this;
-    Fill(row.electricSprites, names);
-    return row;
+    return RowSteps::WithList(*this, &PlayLevelRow::electricSprites, names);
   }
   constexpr PlayLevelRow BoxAtStart(BoxStart start) const {
-    PlayLevelRow row = *this;
-    row.boxStart = start;
-    return row;
+    return RowSteps::With(*this, &PlayLevelRow::boxStart, start);
   }
   constexpr PlayLevelRow Completes(const CompletionRow& completionRow) const {
-    PlayLevelRow row = *this;
-    row.completion = completionRow;
-    return row;
+    return RowSteps::With(*this, &PlayLevelRow::completion, completionRow);
   }
 };
 
