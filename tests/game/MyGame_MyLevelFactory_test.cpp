@@ -25,6 +25,7 @@
 namespace {
 
 constexpr std::uint32_t EndIndex = LevelNames::IndexOf("End");
+constexpr std::uint32_t Level1Index = LevelNames::IndexOf("Level_1");
 constexpr std::uint32_t Level3Index = LevelNames::IndexOf("Level_3");
 
 using CollisionShapes::ActorCount;
@@ -147,7 +148,7 @@ TEST_F(MyLevelFactoryTest, FailedAllocationLeavesCreateLevel) {
   auto failOnce = [&] {
     game->ClearCollisionAssets();
     CollisionShapes::FailBuilderAllocation(failAt);
-    EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+    EXPECT_THROW(factory->CreateLevel(Level1Index), std::bad_alloc);
     CollisionShapes::FailBuilderAllocation(0);
   };
   failOnce();
