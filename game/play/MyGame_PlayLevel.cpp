@@ -329,8 +329,12 @@ Vantrel::StateCondition<PlayLevel> PlayLevel::LevelSMCondition(LevelSM::Hook hoo
 
 bool PlayLevel::IsPusherAtExit(float) { return BoxFreeze::IsPusherAtExit(); }
 
+// The start fade ends here. Left running, it would raise the stored music
+// volume by as much a frame as most completion fades lower it, and a level
+// that waits for the music to reach 0 would never end.
 void PlayLevel::OnEnterLevelComplete(float) {
   if (!row) return;
+  fadingIn = false;
   if (row->completion.onEnter == PlayLevels::CompletionEnter::ZeroFadeAndMark) {
     if (Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack")) fade->SetOpacity(0.0f);
   }
