@@ -140,6 +140,7 @@ void PusherClass::ResetFields() {
   boxLandingSound = 1;
   vovoSoundHold = 0;
   vovoSoundVolume = 0.0f;
+  footingId = 0;
 }
 
 // The head first, then the arm: the arm is drawn and moved over the head.

@@ -135,6 +135,9 @@ class PusherClass : public Vantrel::Sprite {
   void InTheAirUpdate(float dt);
   void OnTheGroundEnter(float dt);
   void OnTheGroundUpdate(float dt);
+  // The foot is still within a unit of the top of the object it last stood on.
+  bool IsFootingInReach() const;
+  void RememberFooting();
 
   Vantrel::StateMachine<PusherClass>* GetPlatformSM() const { return platformSM.Get(); }
   // One of the death animations is current.
@@ -179,6 +182,9 @@ class PusherClass : public Vantrel::Sprite {
   float vovoSoundVolume = 0.0f;
   Math::Point2D chainPrevPosition;
   Math::Point2D chainPosition;
+  // The collision id of the object the pusher last stood on; 0 on static
+  // ground or in the air.
+  std::int32_t footingId = 0;
 
  private:
   // The table's start values; groundY is the pusher's own y.
