@@ -4,6 +4,10 @@
 
 #include "Vantrel_Sprite.h"
 
+namespace Vantrel {
+class Text;
+}
+
 // The photo "photo" of "Intro" and the play levels. It bobs in place; the
 // pusher's touch (seen also while the game is paused) takes it: "pickUpFX"
 // plays, a caption shows in "photos_txt" beside the pusher, the photo spins
@@ -61,4 +65,5 @@ class CollectClass : public Vantrel::Sprite {
   static int PlayLevelNumber();
   void Bob();
   void FadeAway();
+  static void PlaceCaption(Vantrel::Text& caption, const Vantrel::Sprite& pusher);
 };
