@@ -72,6 +72,31 @@ TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
   }
 }
 
+// "Level_2" with its box on the switch and the pillar risen: a pusher that
+// holds D from his start walks up from the low floor and on under the pillar
+// without a jump.
+TEST_F(PusherFootingTest, HoldingRightCarriesThePusherUnderTheRisenPillarWithoutAJump) {
+  runner.Enter("Level_2");
+  runner.Idle(200);
+  auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
+  const auto* plate = Vantrel::FindObjectByName<Vantrel::Sprite>("switch");
+  const auto* pillar = Vantrel::FindObjectByName<Vantrel::Sprite>("pillar");
+  const PusherClass* pusher = Route::FindPusher();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(plate, nullptr);
+  ASSERT_NE(pillar, nullptr);
+  ASSERT_NE(pusher, nullptr);
+  Lift(*box, plate->GetPositionX(), -200.0f);
+  runner.Idle(200);
+  // Its lower end is 250 below its middle: the pusher fits under it.
+  ASSERT_GT(pillar->GetPositionY() - 250.0f, -160.0f) << "the pillar has not risen";
+  runner.GetHarness().PressKey(Input::KeyCode::Letter('D'));
+  for (int frame = 0; frame < 150 && pusher->GetPositionX() < pillar->GetPositionX() + 50.0f; ++frame) {
+    runner.Idle(1);
+  }
+  EXPECT_GT(pusher->GetPositionX(), pillar->GetPositionX() + 50.0f) << "the pusher stopped at x " << pusher->GetPositionX();
+}
+
 // The hinge of "Level_9" stands upright beside the start floor's edge. A
 // pusher that walks up to it and stops keeps standing on the floor instead
 // of sinking between the edge and the hinge's face.
