@@ -6,6 +6,7 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_Application.h"
+#include "Math_Point2D.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_LevelFactory.h"
 
@@ -71,9 +72,19 @@ class MyGame : public Vantrel::Game {
   void WriteCompletedLevels();
   // Covers the screen with "loadScreen" and rebuilds the level at the next frame.
   void RestartLevelBehindLoadScreen();
-  // The cursor sprite "mouseCursor" touched the named object in the last
-  // collision step and the left button went down this frame.
-  bool IsMouseCursorOverClicked(Core::String name);
+  // The pointer in units of a view centred on the origin (a camera at (0, 0)),
+  // where the cursor sprite "mouseCursor" is drawn; false without a level, a
+  // viewport or a mouse.
+  bool GetPointerInView(Math::Point2D& out);
+  // "mouseCursor" where the pointer is now touches an object of that name in
+  // its own layer: the cursor's resting rectangle against the object's bounds
+  // from the last collision step. The cursor sprite reaches the pointer only
+  // in its own update, after the level's, and its collision results lag a
+  // frame more: judged by them, a click just after a quick move lands on the
+  // button the pointer came from, or on every button it swept over.
+  bool IsMouseCursorOver(const Core::String& name);
+  // IsMouseCursorOver, and the left button went down this frame.
+  bool IsMouseCursorOverClicked(const Core::String& name);
 
   std::uint8_t level1TitlePending = 0;
   std::uint8_t paused = 0;
