@@ -128,6 +128,22 @@ class ScreenLayoutTest : public HeadlessTest {
   Route::Runner runner{documents};
 };
 
+// The hint "ESC TO PAUSE" of every play level lies whole inside the frame
+// that the bordered rooms draw over the screen's edges.
+TEST_F(ScreenLayoutTest, ThePauseHintLiesInsideTheScreensFrame) {
+  int seen = 0;
+  for (const char* level : PausingLevels) {
+    SCOPED_TRACE(level);
+    Enter(level);
+    const auto* hint = Vantrel::FindObjectByName<Vantrel::Sprite>("escToPause");
+    if (!hint || !hint->GetCollisionObject()) continue;
+    EXPECT_TRUE(hint->GetVisible());
+    EXPECT_TRUE(SpriteRect(*hint).Inside(PlayArea)) << SpriteRect(*hint);
+    ++seen;
+  }
+  EXPECT_GE(seen, 9);
+}
+
 // With the pause panel open, its title covers no text of the level (a
 // counter, a title, a caption) and none of the panel's four buttons.
 TEST_F(ScreenLayoutTest, ThePauseTitleCoversNoTextAndNoButton) {
