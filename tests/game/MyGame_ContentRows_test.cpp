@@ -197,7 +197,9 @@ struct Figures {
   const char* names;
 };
 
-// Every layer built from rows, as the written level tables give it.
+// Every layer built from rows, as the written level tables give it. The
+// play levels' heads-up layers place "escToPause" inside the screen's frame,
+// lower and further right than the written tables do.
 const Figures layerFigures[] = {
     {0, 1, 12, 0xcd1ac72fu,
      "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
@@ -213,29 +215,29 @@ const Figures layerFigures[] = {
      "speaker_txt,pusher_txt,skip,background,border,blackback,filler,shell,pusher,team_logo,"
      "teamStencil,fadeBlack,logoBG,vantrelLogo,marrowickLogo,marrowickBlur,vantrelBlur,"
      "loadScreen,particleSystem0,pusherEff,logoFX,forceField"},
-    {1, 0, 14, 0x6abbe5fdu,
+    {1, 0, 14, 0x37b38387u,
      "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,"
      "levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,mouseCursor,"
      "loadScreen"},
-    {2, 0, 11, 0x434c8519u,
+    {2, 0, 11, 0x8af9e04bu,
      "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,"
      "returnToMain,creditsToggle,mouseCursor,loadScreen"},
-    {3, 0, 12, 0x9881b8a1u,
+    {3, 0, 12, 0xeeeac5c3u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {4, 0, 13, 0xb999dd75u,
+    {4, 0, 13, 0xcadb7611u,
      "gameLevel_txt,fadeBlack,escToPause,blackBorderHUD,level1Text,levelTextSquare,menu,"
      "restart,returnToMain,levelSelect,creditsToggle,mouseCursor,loadScreen"},
     {5, 0, 12, 0x93c12d0fu,
      "enterToSkip,escToPause,fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,"
      "creditsToggle,mouseCursor,level1Text,loadScreen"},
-    {6, 0, 12, 0x3c382673u,
+    {6, 0, 12, 0x52218e89u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {9, 0, 12, 0xe545050eu,
+    {9, 0, 12, 0x27291090u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {10, 0, 12, 0x10a594cfu,
+    {10, 0, 12, 0xca44ad8du,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
     {2, 1, 39, 0xe863a77fu,
@@ -273,10 +275,10 @@ const Figures layerFigures[] = {
      "mouseTarget,blackborder,vovoOrb,crushedEdge,pusherEff,boxEff"},
     {11, 0, 3, 0x69bcd242u, "gameLevel_txt,fadeBlack,frame"},
     {11, 1, 1, 0x1e624571u, "ending"},
-    {12, 0, 12, 0x395d14d8u,
+    {12, 0, 12, 0xfa3713b2u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,"
      "levelSelect,restart,creditsToggle,mouseCursor,loadScreen"},
-    {14, 0, 12, 0x0879b604u,
+    {14, 0, 12, 0x2ada1a1au,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
     {12, 1, 39, 0xbb85ac8fu,
@@ -289,7 +291,7 @@ const Figures layerFigures[] = {
      "doorLightFlicker,electric3,electric2,doodads2,trackLine,pillar,corner,photo,doodadplatform,arm,corner,"
      "platforms,box1,head,doodads4,pusher,blackborders,vovoOrb,mouseTarget,crushedEdge,electricEdge,pusherEff,"
      "boxEff,pillarSmoke1,pillarSmoke2,sparks,chasm"},
-    {17, 0, 11, 0xa8f56a88u,
+    {17, 0, 11, 0x79c6ffd2u,
      "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
      "mouseCursor,loadScreen"},
     {17, 1, 35, 0xa98d1275u,
