@@ -2,6 +2,7 @@
 
 #include "MyGame_ProgressFile.h"
 #include "MyGame_Resources.h"
+#include "OS_Error.h"
 #include "OS_FileSystem.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Report.h"
@@ -76,9 +77,24 @@ void MyGame::ReadProgress() {
   ProgressFile::Read(levelsFile, completedLevels, Elements(levelCount));
 }
 
-void MyGame::WritePhotos() { ProgressFile::Write(photosFile, photos, Elements(levelCount)); }
+void MyGame::WritePhotos() { WriteProgress(photosFile, photos, photosUnsaved); }
 
-void MyGame::WriteCompletedLevels() { ProgressFile::Write(levelsFile, completedLevels, Elements(levelCount)); }
+void MyGame::WriteCompletedLevels() { WriteProgress(levelsFile, completedLevels, levelsUnsaved); }
+
+// A missing path was reported when the paths were built. A player told once
+// that progress is not being kept needs no line at every level or photo.
+void MyGame::WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing) {
+  if (path.empty()) return;
+  OS::ClearLastError();
+  const bool written = ProgressFile::Write(path, values, Elements(levelCount));
+  if (!written && !failing) {
+    Core::String line = "Progress not saved, the file could not be written and keeps what it held: " +
+                        Vantrel::SystemPath(path);
+    if (const int code = OS::GetLastErrorCode(); code != 0) line += " (" + Core::String(OS::GetErrorText(code)) + ")";
+    Vantrel::Report(line);
+  }
+  failing = !written;
+}
 
 void MyGame::FinishLevel(int nextLevel) {
   WriteCompletedLevels();

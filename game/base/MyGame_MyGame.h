@@ -66,7 +66,9 @@ class MyGame : public Vantrel::Game {
   // Reads both files into the arrays as they stand: a missing or short file
   // leaves what it does not supply as it was.
   void ReadProgress();
-  // Writes one array to its file whole; nothing without a path.
+  // Writes one array to its file whole; nothing without a path. A write
+  // that fails keeps the old file and says so on the report line, once until
+  // a write of that file lands again.
   void WritePhotos();
   void WriteCompletedLevels();
   // Covers the screen with "loadScreen" and rebuilds the level at the next frame.
@@ -100,6 +102,7 @@ class MyGame : public Vantrel::Game {
   // Folder and both paths from the documents folder; empty paths (and one
   // report line) when there is none.
   void BuildProgressPaths();
+  void WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing);
   void ClearProgress();
   // Both endings can be reached again.
   void ClearEndingFlags();
@@ -107,4 +110,8 @@ class MyGame : public Vantrel::Game {
   void HandleEscape(const Core::String& levelName);
   void TogglePauseMenu();
   void RequestEnding(const Core::String& levelName);
+
+  // The last write of each file failed (and was reported).
+  bool photosUnsaved = false;
+  bool levelsUnsaved = false;
 };
