@@ -223,6 +223,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Feeds the next recorded frame to keyboard and mouse and replaces `dt`
   // with its frame time; ends the playback on the stop key or the last frame.
   void PlayReplayFrame(float& dt);
+  // The load a request carries out at the frame start (engine path); false
+  // when the file is missing or damaged. A derived game may load at once.
+  bool LoadGameFile(const Core::String& path);
 
  private:
   // Makes the level of `index` the current one, with a report when the
@@ -234,8 +237,6 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // False, with one report line, when nothing was written.
   bool SaveGameFile(const Core::String& path);
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
-  // False when the file is missing or damaged.
-  bool LoadGameFile(const Core::String& path);
   // The HUD reset and the running level ended and unloaded; then every
   // engine, the input, the collision assets, the factory's objects and the
   // id counter emptied, with `levelIndex` the current index from then on,
