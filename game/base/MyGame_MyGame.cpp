@@ -2,6 +2,7 @@
 
 #include "MyGame_ProgressFile.h"
 #include "MyGame_Resources.h"
+#include "MyGame_SavedFields.h"
 #include "OS_Error.h"
 #include "OS_FileSystem.h"
 #include "Vantrel_FindObjectByName.h"
@@ -52,9 +53,21 @@ MyGame::~MyGame() = default;
 
 MyGame* MyGame::GetInstance() { return dynamic_cast<MyGame*>(Vantrel::Game::GetInstance()); }
 
-void MyGame::Save(Core::File& file) { Vantrel::Game::Save(file); }
+// The player's progress is the progress files' and stays out of saved games.
+auto MyGame::RunFields() {
+  return std::tie(level1TitlePending, paused, inputLocked, fireLocked, allLevelsCompleted, endingShown,
+                  allPhotosCollected, altEndingShown, muted, timeTrialLevel, juggleCounter);
+}
 
-void MyGame::Load(Core::File& file) { Vantrel::Game::Load(file); }
+void MyGame::Save(Core::File& file) {
+  Vantrel::Game::Save(file);
+  SavedFields::Save(file, RunFields());
+}
+
+void MyGame::Load(Core::File& file) {
+  Vantrel::Game::Load(file);
+  SavedFields::Load(file, RunFields());
+}
 
 void MyGame::BuildProgressPaths() {
   photosFile.clear();

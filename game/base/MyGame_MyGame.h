@@ -44,7 +44,8 @@ class MyGame : public Vantrel::Game {
   // Null before the game is built; the running game is always a MyGame.
   static MyGame* GetInstance();
 
-  // None of the fields below belongs to a saved game.
+  // The game's record, then the flags of the run (pause, locks, endings,
+  // mute, time trial, juggle count); the progress arrays and files stay out.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -103,6 +104,7 @@ class MyGame : public Vantrel::Game {
   // report line) when there is none.
   void BuildProgressPaths();
   void WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing);
+  auto RunFields();
   void ClearProgress();
   // Both endings can be reached again.
   void ClearEndingFlags();

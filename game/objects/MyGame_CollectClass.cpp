@@ -4,6 +4,7 @@
 
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
@@ -128,3 +129,9 @@ void CollectClass::FadeAway() {
     caption->SetVisible(false);
   }
 }
+
+auto CollectClass::OwnFields() {
+  return std::tie(baseY, lowY, bobStep, sinking, collected, spinDirection, captionFrames, captionHoldFrames);
+}
+
+MYGAME_SAVED_FIELDS(CollectClass, Vantrel::Sprite)

@@ -38,6 +38,9 @@ class CollectClass : public Vantrel::Sprite {
   static CollectClass* CollectClassFromAnimations(const AnimationList& animations);
 
   CollectClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
 
@@ -61,4 +64,6 @@ class CollectClass : public Vantrel::Sprite {
   static int PlayLevelNumber();
   void Bob();
   void FadeAway();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

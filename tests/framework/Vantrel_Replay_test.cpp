@@ -7,6 +7,7 @@
 #include "ByteImage.h"
 #include "Input_KeyTable.h"
 #include "Core_Random.h"
+#include "EngineRecordHash.h"
 #include "RunHash.h"
 #include "SaveFolderTest.h"
 #include "Vantrel_FindObjectByName.h"
@@ -353,12 +354,7 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
 class ChainedHashes {
  public:
   void Add(Vantrel::Game& game) {
-    Core::MemoryFile collision;
-    game.GetCollisionEngine()->Save(collision);
-    hash.Add(collision.GetBuffer().bytes);
-    Core::MemoryFile physics;
-    game.GetPhysicsEngine()->Save(physics);
-    hash.Add(physics.GetBuffer().bytes);
+    TestSupport::AddEngineRecords(hash, game);
     // The particles' draw records, which the engine's generator scatters.
     if (auto* sparks = Vantrel::FindObjectByName<Vantrel::ParticleSystem>("sparks")) {
       for (const Engine::Particle& particle : sparks->GetEngineParticleSystem()->GetParticles()) hash.Add(particle);
