@@ -7,6 +7,8 @@
 #include "Input_Mouse.h"
 #include "MyGame_ProgressFile.h"
 #include "MyGame_Resources.h"
+#include "MyGame_SavedFields.h"
+#include "OS_Error.h"
 #include "OS_FileSystem.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Layer.h"
@@ -59,9 +61,21 @@ MyGame::~MyGame() = default;
 
 MyGame* MyGame::GetInstance() { return dynamic_cast<MyGame*>(Vantrel::Game::GetInstance()); }
 
-void MyGame::Save(Core::File& file) { Vantrel::Game::Save(file); }
+// The player's progress is the progress files' and stays out of saved games.
+auto MyGame::RunFields() {
+  return std::tie(level1TitlePending, paused, inputLocked, fireLocked, allLevelsCompleted, endingShown,
+                  allPhotosCollected, altEndingShown, muted, timeTrialLevel, juggleCounter);
+}
 
-void MyGame::Load(Core::File& file) { Vantrel::Game::Load(file); }
+void MyGame::Save(Core::File& file) {
+  Vantrel::Game::Save(file);
+  SavedFields::Save(file, RunFields());
+}
+
+void MyGame::Load(Core::File& file) {
+  Vantrel::Game::Load(file);
+  SavedFields::Load(file, RunFields());
+}
 
 void MyGame::BuildProgressPaths() {
   photosFile.clear();
@@ -84,9 +98,24 @@ void MyGame::ReadProgress() {
   ProgressFile::Read(levelsFile, completedLevels, Elements(levelCount));
 }
 
-void MyGame::WritePhotos() { ProgressFile::Write(photosFile, photos, Elements(levelCount)); }
+void MyGame::WritePhotos() { WriteProgress(photosFile, photos, photosUnsaved); }
 
-void MyGame::WriteCompletedLevels() { ProgressFile::Write(levelsFile, completedLevels, Elements(levelCount)); }
+void MyGame::WriteCompletedLevels() { WriteProgress(levelsFile, completedLevels, levelsUnsaved); }
+
+// A missing path was reported when the paths were built. A player told once
+// that progress is not being kept needs no line at every level or photo.
+void MyGame::WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing) {
+  if (path.empty()) return;
+  OS::ClearLastError();
+  const bool written = ProgressFile::Write(path, values, Elements(levelCount));
+  if (!written && !failing) {
+    Core::String line = "Progress not saved, the file could not be written and keeps what it held: " +
+                        Vantrel::SystemPath(path);
+    if (const int code = OS::GetLastErrorCode(); code != 0) line += " (" + Core::String(OS::GetErrorText(code)) + ")";
+    Vantrel::Report(line);
+  }
+  failing = !written;
+}
 
 void MyGame::FinishLevel(int nextLevel) {
   WriteCompletedLevels();

@@ -45,7 +45,8 @@ class MyGame : public Vantrel::Game {
   // Null before the game is built; the running game is always a MyGame.
   static MyGame* GetInstance();
 
-  // None of the fields below belongs to a saved game.
+  // The game's record, then the flags of the run (pause, locks, endings,
+  // mute, time trial, juggle count); the progress arrays and files stay out.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -67,7 +68,9 @@ class MyGame : public Vantrel::Game {
   // Reads both files into the arrays as they stand: a missing or short file
   // leaves what it does not supply as it was.
   void ReadProgress();
-  // Writes one array to its file whole; nothing without a path.
+  // Writes one array to its file whole; nothing without a path. A write
+  // that fails keeps the old file and says so on the report line, once until
+  // a write of that file lands again.
   void WritePhotos();
   void WriteCompletedLevels();
   // Covers the screen with "loadScreen" and rebuilds the level at the next frame.
@@ -111,6 +114,8 @@ class MyGame : public Vantrel::Game {
   // Folder and both paths from the documents folder; empty paths (and one
   // report line) when there is none.
   void BuildProgressPaths();
+  void WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing);
+  auto RunFields();
   void ClearProgress();
   // Both endings can be reached again.
   void ClearEndingFlags();
@@ -118,4 +123,8 @@ class MyGame : public Vantrel::Game {
   void HandleEscape(const Core::String& levelName);
   void TogglePauseMenu();
   void RequestEnding(const Core::String& levelName);
+
+  // The last write of each file failed (and was reported).
+  bool photosUnsaved = false;
+  bool levelsUnsaved = false;
 };

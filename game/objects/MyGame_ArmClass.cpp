@@ -8,6 +8,7 @@
 #include "MyGame_ParticleEffects.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Layer.h"
@@ -245,4 +246,16 @@ bool ArmClass::RemoveShell(const BulletClass* shell) {
   if (found == liveShells.end()) return false;
   liveShells.erase(found);
   return true;
+}
+
+auto ArmClass::OwnFields() {
+  return std::tie(aimVector, liveShells, liveShellCount, maxShells, reloadCounter, reloadFrames, armScreenPosition,
+                  detonatedThisFrame);
+}
+
+MYGAME_SAVED_FIELDS(ArmClass, Vantrel::Sprite)
+
+void ArmClass::CheckRecordLinks(const Core::File& record) {
+  Vantrel::Sprite::CheckRecordLinks(record);
+  SavedFields::Keep(record, liveShells);
 }

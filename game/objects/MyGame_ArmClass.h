@@ -48,6 +48,9 @@ class ArmClass : public Vantrel::Sprite {
 
   ArmClass* Clone() const override;
   // The start values and the player's sound objects.
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void OnUpdate(float dt) override;
@@ -86,4 +89,7 @@ class ArmClass : public Vantrel::Sprite {
   // or the layer.
   bool LaunchShell(const Math::Vector2D& direction);
   void PlayShotSounds();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
+  void CheckRecordLinks(const Core::File& record) override;
 };

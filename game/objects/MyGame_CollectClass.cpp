@@ -8,6 +8,7 @@
 #include "MyGame_ScreenFrame.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Level.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
@@ -177,3 +178,9 @@ void CollectClass::FadeAway() {
     caption->SetVisible(false);
   }
 }
+
+auto CollectClass::OwnFields() {
+  return std::tie(baseY, lowY, bobStep, sinking, collected, spinDirection, captionFrames, captionHoldFrames);
+}
+
+MYGAME_SAVED_FIELDS(CollectClass, Vantrel::Sprite)

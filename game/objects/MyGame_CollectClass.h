@@ -42,6 +42,9 @@ class CollectClass : public Vantrel::Sprite {
   static CollectClass* CollectClassFromAnimations(const AnimationList& animations);
 
   CollectClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
 
@@ -66,4 +69,6 @@ class CollectClass : public Vantrel::Sprite {
   void Bob();
   void FadeAway();
   static void PlaceCaption(Vantrel::Text& caption, const Vantrel::Sprite& pusher);
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

@@ -84,8 +84,7 @@ class PusherClass : public Vantrel::Sprite {
   static PusherClass* PusherClassCopy(const PusherClass& source);
 
   PusherClass* Clone() const override;
-  // The sprite's record, then the machine's; the pusher's own fields are
-  // set by OnStart and not stored.
+  // The sprite's record, the machine's, then the pusher's own fields.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -197,4 +196,6 @@ class PusherClass : public Vantrel::Sprite {
   bool IsDeathOver() const;
 
   Core::SmartPtr<Vantrel::StateMachine<PusherClass>> platformSM;
+  // The fields its record carries after the sprite's and the machine's.
+  auto OwnFields();
 };

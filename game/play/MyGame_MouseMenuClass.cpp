@@ -3,6 +3,7 @@
 #include "Gui_HUD.h"
 #include "Input_Mouse.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Level.h"
 
 CORE_REGISTER_CLASS(MouseMenuClass, "MouseMenuClass")
@@ -76,3 +77,7 @@ void MouseMenuClass::UpdateClickAnimation() {
     clicked = 0;
   }
 }
+
+auto MouseMenuClass::OwnFields() { return std::tie(clicked); }
+
+MYGAME_SAVED_FIELDS(MouseMenuClass, Vantrel::Sprite)
