@@ -1,7 +1,5 @@
 #include "MyGame_ArmClass.h"
 
-#include <algorithm>
-
 #include "Input_Mouse.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_FindObject.h"
@@ -228,24 +226,6 @@ void ArmClass::PlayShotSounds() {
   if (!shoot || !reload) return;
   Restart(*shoot);
   Restart(*reload);
-}
-
-// ---- the queue ----
-
-std::int32_t ArmClass::IndexOfShell(const BulletClass* shell) const {
-  const auto found = std::find(liveShells.begin(), liveShells.end(), shell);
-  return found == liveShells.end() ? -1 : static_cast<std::int32_t>(found - liveShells.begin());
-}
-
-bool ArmClass::IsFrontShell(const BulletClass* shell) const {
-  return shell && !liveShells.empty() && liveShells.front() == shell;
-}
-
-bool ArmClass::RemoveShell(const BulletClass* shell) {
-  const auto found = std::find(liveShells.begin(), liveShells.end(), shell);
-  if (found == liveShells.end()) return false;
-  liveShells.erase(found);
-  return true;
 }
 
 auto ArmClass::OwnFields() {

@@ -9,7 +9,7 @@
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
 
-class ArmClass;
+class ShellQueue;
 class PusherClass;
 
 // The vovo shell. Every level the player fires in holds one template of it,
@@ -134,15 +134,15 @@ class BulletClass : public Vantrel::Sprite {
   void StickToStaticSurface(const Vantrel::CollisionResults& results);
   void StickToMovingObject(const Vantrel::CollisionResults& results);
   void Fly();
-  void UpdateStuck(ArmClass* arm, PusherClass* pusher);
-  void Detonate(ArmClass* arm, PusherClass& pusher);
+  void UpdateStuck(ShellQueue* queue, PusherClass* pusher);
+  void Detonate(ShellQueue& queue, PusherClass& pusher);
   void BlastBox(PusherClass& pusher);
   void BlastChainPlatform(PusherClass& pusher);
   void BlastHinge(PusherClass& pusher);
-  void CancelShellsNearby(ArmClass& arm);
-  void ShowQueuePlace(const ArmClass* arm);
-  void Dissipate(ArmClass* arm);
-  void UpdateDetonating(ArmClass* arm, PusherClass* pusher);
+  void CancelShellsNearby(ShellQueue& queue);
+  void ShowQueuePlace(const ShellQueue* queue);
+  void Dissipate(ShellQueue& queue);
+  void UpdateDetonating(ShellQueue* queue, PusherClass* pusher);
   void UpdateDissipating();
   // The last animation is set to run once from its first frame.
   void PlayOnce(std::int32_t animation);
