@@ -6,6 +6,7 @@
 #include "MyGame_ParticleEffects.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Layer.h"
@@ -225,4 +226,16 @@ void ArmClass::PlayShotSounds() {
   if (!shoot || !reload) return;
   Restart(*shoot);
   Restart(*reload);
+}
+
+auto ArmClass::OwnFields() {
+  return std::tie(aimVector, liveShells, liveShellCount, maxShells, reloadCounter, reloadFrames, armScreenPosition,
+                  detonatedThisFrame);
+}
+
+MYGAME_SAVED_FIELDS(ArmClass, Vantrel::Sprite)
+
+void ArmClass::CheckRecordLinks(const Core::File& record) {
+  Vantrel::Sprite::CheckRecordLinks(record);
+  SavedFields::Keep(record, liveShells);
 }

@@ -42,6 +42,9 @@ class ArmClass : public Vantrel::Sprite, public ShellQueue {
 
   ArmClass* Clone() const override;
   // The start values and the player's sound objects.
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void OnUpdate(float dt) override;
@@ -67,4 +70,7 @@ class ArmClass : public Vantrel::Sprite, public ShellQueue {
   // or the layer.
   bool LaunchShell(const Math::Vector2D& direction);
   void PlayShotSounds();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
+  void CheckRecordLinks(const Core::File& record) override;
 };

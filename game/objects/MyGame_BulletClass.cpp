@@ -11,6 +11,7 @@
 #include "MyGame_ParticleEffects.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_ShellQueue.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -136,8 +137,12 @@ void BulletClass::Destroy() {
   Vantrel::Sprite::Destroy();
 }
 
+// The counted links go with the shell: two shells a damaged saved game has
+// riding each other would otherwise hold each other for ever.
 void BulletClass::RemoveFromWorld() {
   LeaveQueue();
+  mountedOn = nullptr;
+  trail = nullptr;
   Vantrel::Sprite::RemoveFromWorld();
 }
 
@@ -476,4 +481,44 @@ void BulletClass::UpdateNumberText() {
     text->SetOpacity(text->GetOpacity() - TextOpacityStep);
     if (text->GetOpacity() <= 0.0f) textState = 0;
   }
+}
+
+auto BulletClass::OwnFields() {
+  return std::tie(fired, direction, step, state, toPusher, blastRadius, pusherBlastSpeed, toBox, toChainPlatform,
+                  offScreen, objectBlastSpeed, leaveQueuePending, textDrift, textState, toHinge);
+}
+
+void BulletClass::Save(Core::File& file) {
+  Vantrel::Sprite::Save(file);
+  SavedFields::Save(file, OwnFields());
+  file.WriteObject(mountedOn.Get());
+  file.WriteObject(trail.Get());
+}
+
+void BulletClass::Load(Core::File& file) {
+  Vantrel::Sprite::Load(file);
+  SavedFields::Load(file, OwnFields());
+  SavedFields::Read(file, readMountedOn);
+  SavedFields::Read(file, readTrail);
+}
+
+void BulletClass::CheckRecordLinks(const Core::File& record) {
+  Vantrel::Sprite::CheckRecordLinks(record);
+  SavedFields::Keep(record, readMountedOn, mountedOn);
+  SavedFields::Keep(record, readTrail, trail);
+  if (RidesRoundToItself()) mountedOn = nullptr;
+}
+
+// Shells a damaged file has riding one another in a ring would hold each
+// other for ever; the other objects a shell rides hold no shell. The links
+// of shells the record has not checked yet are still the ones read.
+bool BulletClass::RidesRoundToItself() const {
+  const Vantrel::GameObject* at = mountedOn.Get();
+  for (std::int32_t hops = 0; at && hops < MaxRideChain; ++hops) {
+    if (at == this) return true;
+    const auto* shell = dynamic_cast<const BulletClass*>(at);
+    if (!shell) return false;
+    at = shell->mountedOn ? shell->mountedOn.Get() : shell->readMountedOn.object;
+  }
+  return at != nullptr;
 }

@@ -5,6 +5,7 @@
 #include "Core_Object.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
 
@@ -81,6 +82,9 @@ class BulletClass : public Vantrel::Sprite {
   static BulletClass* BulletClassFromAnimations(const AnimationList& animations);
 
   BulletClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
   // Out of the arm's queue first, then the sprite's destroy.
@@ -151,4 +155,13 @@ class BulletClass : public Vantrel::Sprite {
   // Counted: see the class comment.
   Core::SmartPtr<Vantrel::GameObject> mountedOn;
   Core::SmartPtr<Vantrel::ParticleSystem> trail;
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
+  void CheckRecordLinks(const Core::File& record) override;
+  // A chain of shells longer than MaxRideChain counts as a ring.
+  static constexpr std::int32_t MaxRideChain = 64;
+  bool RidesRoundToItself() const;
+  // As read from a record, until its end decides.
+  SavedFields::ReadLink<Vantrel::GameObject> readMountedOn;
+  SavedFields::ReadLink<Vantrel::ParticleSystem> readTrail;
 };

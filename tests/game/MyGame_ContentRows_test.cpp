@@ -201,7 +201,9 @@ struct Figures {
   const char* names;
 };
 
-// Every layer built from rows, as the written level tables give it.
+// Every layer built from rows, as the written level tables give it. The
+// play levels' heads-up layers place "escToPause" inside the screen's frame,
+// lower and further right than the written tables do.
 const Figures layerFigures[] = {
     {"Menu", 1, 12, 0xcd1ac72fu,
      "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
@@ -217,29 +219,29 @@ const Figures layerFigures[] = {
      "speaker_txt,pusher_txt,skip,background,border,blackback,filler,shell,pusher,team_logo,"
      "teamStencil,fadeBlack,logoBG,vantrelLogo,marrowickLogo,marrowickBlur,vantrelBlur,"
      "loadScreen,particleSystem0,pusherEff,logoFX,forceField"},
-    {"Level_1", 0, 14, 0x6abbe5fdu,
+    {"Level_1", 0, 14, 0x37b38387u,
      "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,"
      "levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,mouseCursor,"
      "loadScreen"},
-    {"Level_2", 0, 11, 0x434c8519u,
+    {"Level_2", 0, 11, 0x8af9e04bu,
      "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,"
      "returnToMain,creditsToggle,mouseCursor,loadScreen"},
-    {"Level_3", 0, 12, 0x9881b8a1u,
+    {"Level_3", 0, 12, 0xeeeac5c3u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {"Level_4", 0, 13, 0xb999dd75u,
+    {"Level_4", 0, 13, 0xcadb7611u,
      "gameLevel_txt,fadeBlack,escToPause,blackBorderHUD,level1Text,levelTextSquare,menu,"
      "restart,returnToMain,levelSelect,creditsToggle,mouseCursor,loadScreen"},
     {"Intro", 0, 12, 0x93c12d0fu,
      "enterToSkip,escToPause,fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,"
      "creditsToggle,mouseCursor,level1Text,loadScreen"},
-    {"Level_5", 0, 12, 0x3c382673u,
+    {"Level_5", 0, 12, 0x52218e89u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {"Level_7", 0, 12, 0xe545050eu,
+    {"Level_7", 0, 12, 0x27291090u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {"Level_8", 0, 12, 0x10a594cfu,
+    {"Level_8", 0, 12, 0xca44ad8du,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
     {"Level_2", 1, 39, 0xe863a77fu,
@@ -277,10 +279,10 @@ const Figures layerFigures[] = {
      "mouseTarget,blackborder,vovoOrb,crushedEdge,pusherEff,boxEff"},
     {"End", 0, 3, 0x69bcd242u, "gameLevel_txt,fadeBlack,frame"},
     {"End", 1, 1, 0x1e624571u, "ending"},
-    {"Level_9", 0, 12, 0x395d14d8u,
+    {"Level_9", 0, 12, 0xfa3713b2u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,"
      "levelSelect,restart,creditsToggle,mouseCursor,loadScreen"},
-    {"Level_6", 0, 12, 0x0879b604u,
+    {"Level_6", 0, 12, 0x2ada1a1au,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
     {"Level_9", 1, 39, 0xbb85ac8fu,
@@ -293,7 +295,7 @@ const Figures layerFigures[] = {
      "doorLightFlicker,electric3,electric2,doodads2,trackLine,pillar,corner,photo,doodadplatform,arm,corner,"
      "platforms,box1,head,doodads4,pusher,blackborders,vovoOrb,mouseTarget,crushedEdge,electricEdge,pusherEff,"
      "boxEff,pillarSmoke1,pillarSmoke2,sparks,chasm"},
-    {"Level_10", 0, 11, 0xa8f56a88u,
+    {"Level_10", 0, 11, 0x79c6ffd2u,
      "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
      "mouseCursor,loadScreen"},
     {"Level_10", 1, 35, 0xa98d1275u,

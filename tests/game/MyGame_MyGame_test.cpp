@@ -442,6 +442,8 @@ void CursorOverButton(MyLevelFactory& factory, std::uint32_t index, int layer) {
 
 TEST_F(MyGameTest, AClickCountsOnlyInThePressFrameOverTheNamedSprite) {
   Boot(&CursorOverButton);
+  // The pointer where the cursor sprite stands: the view's middle.
+  harness->MoveMouse(400, 300);
   harness->StepFrames(2);
   ASSERT_TRUE(Sprite("mouseCursor")->GetCollisionResults().IsCollidedWithSprite("btnStart", false));
   EXPECT_FALSE(game->IsMouseCursorOverClicked("btnStart"));
