@@ -1,3 +1,4 @@
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include "Collision_Layer.h"
 
 namespace {
+
+constexpr std::uint32_t EndIndex = LevelNames::IndexOf("End");
+constexpr std::uint32_t Level3Index = LevelNames::IndexOf("Level_3");
 
 using CollisionShapes::ActorCount;
 
@@ -324,7 +328,7 @@ TEST_F(LevelTableTest, StaticCollisionFilesAreNamedByIndexAndLayer) {
 // frame, once the content has made them.
 TEST_F(LevelTableTest, TheOpeningAndTheEndingLinkTheirContent) {
   Start([](MyLevelFactory& made, std::uint32_t index, int layer) {
-    if (index == 11 && layer == 0) MyGameTest::AddSprite(*made.hudLayer, "frame", true);
+    if (index == EndIndex && layer == 0) MyGameTest::AddSprite(*made.hudLayer, "frame", true);
   });
   factory->gameContent = true;
   harness->StepFrames(4);
@@ -355,7 +359,7 @@ class WatchedSprite : public Vantrel::Sprite {
 TEST_F(LevelTableTest, ABuildThatThrowsReleasesWhatItMadeAndForgetsIt) {
   bool spriteGone = false;
   Boot([&spriteGone](MyLevelFactory& made, std::uint32_t index, int layer) {
-    if (index != 3) return;
+    if (index != Level3Index) return;
     if (layer == 0) {
       auto* sprite = ENGINE_NEW WatchedSprite(&spriteGone);
       sprite->SetName("watched");
@@ -363,7 +367,7 @@ TEST_F(LevelTableTest, ABuildThatThrowsReleasesWhatItMadeAndForgetsIt) {
     }
     if (layer == 1) throw std::runtime_error("content failed");
   });
-  EXPECT_THROW(factory->CreateLevel(3), std::runtime_error);
+  EXPECT_THROW(factory->CreateLevel(Level3Index), std::runtime_error);
   EXPECT_TRUE(spriteGone);
   for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
     EXPECT_EQ(factory->levels[index], nullptr) << index;
