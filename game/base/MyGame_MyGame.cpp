@@ -55,7 +55,7 @@ MyGame::MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int sta
   SetTitle("Z.E.P.T.");
 }
 
-MyGame::MyGame(Vantrel::LevelFactory* factory) : MyGame(factory, GameSettings, 0) {}
+MyGame::MyGame(Vantrel::LevelFactory* factory) : MyGame(factory, GameSettings, StartLevel) {}
 
 MyGame::~MyGame() = default;
 

@@ -7,6 +7,7 @@
 #include "Core_String.h"
 #include "Engine_Application.h"
 #include "Math_Point2D.h"
+#include "MyGame_LevelNames.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_LevelFactory.h"
 
@@ -25,6 +26,8 @@
 class MyGame : public Vantrel::Game {
  public:
   static constexpr std::int32_t PlayLevelCount = 10;
+  // The level the game opens at.
+  static constexpr std::int32_t StartLevel = LevelNames::IndexOf("Menu");
   // Window and frame: 800 x 600, refresh rate 85 (full screen only), no
   // multisampling, windowed until OnInitialize, vsync.
   static constexpr Settings GameSettings{800, 600, 85, 0, 0, 1};
@@ -33,12 +36,12 @@ class MyGame : public Vantrel::Game {
   static constexpr float PhysicsScale = 15.0f;
   static constexpr std::uint32_t PhysicsAccuracy = 150;
 
-  // A MyLevelFactory and the game over it at level 0, "Menu", held by the
-  // returned handle.
+  // A MyLevelFactory and the game over it at "Menu", held by the returned
+  // handle.
   static Core::SmartPtr<Engine::Application> CreateApplication();
 
   MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int startingLevel);
-  // The game's own settings from level 0, over any factory (tests bring theirs).
+  // The game's own settings from "Menu", over any factory (tests bring theirs).
   explicit MyGame(Vantrel::LevelFactory* factory);
   ~MyGame() override;
 

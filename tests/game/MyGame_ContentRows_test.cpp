@@ -79,23 +79,25 @@ TEST(ContentRowsTest, SpriteRowsAgreeWithTheirCollisionActors) {
 // The names a layer gives more than one row on purpose: a look-up finds the
 // first of them only.
 struct Repeated {
-  int level;
+  const char* level;
   const char* name;
   int rows;
 };
 const Repeated repeatedNames[] = {
-    {2, "doorLightFlicker", 2},
-    {5, "corner", 4},
-    {10, "corner", 3},
-    {12, "corner", 4},
-    {14, "corner", 2},
-    {17, "corner", 2},
-    {15, "corner", 2},
+    {"Level_2", "doorLightFlicker", 2},
+    {"Intro", "corner", 4},
+    {"Level_8", "corner", 3},
+    {"Level_9", "corner", 4},
+    {"Level_6", "corner", 2},
+    {"Level_10", "corner", 2},
+    {"EndCredits", "corner", 2},
 };
 
 int RepeatsOf(int level, int layer, const char* name) {
   for (const Repeated& repeated : repeatedNames) {
-    if (layer == 1 && repeated.level == level && std::strcmp(repeated.name, name) == 0) return repeated.rows;
+    if (layer == 1 && LevelNames::ByIndex[level] == repeated.level && std::strcmp(repeated.name, name) == 0) {
+      return repeated.rows;
+    }
   }
   return 1;
 }

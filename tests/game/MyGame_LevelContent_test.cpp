@@ -186,9 +186,9 @@ std::vector<int> ContentChunkCounts() {
   return counts;
 }
 
-TEST_F(LevelContentTest, AnAllocationLevel3IndexAnywhereInLevel1LeavesNoSlotBehind) {
+TEST_F(LevelContentTest, AnAllocationFailingAnywhereInLevel1LeavesNoSlotBehind) {
   ContentRecipe::FailAllocation(0);
-  Core::SmartPtr<Vantrel::Level> whole(factory->CreateLevel(1));
+  Core::SmartPtr<Vantrel::Level> whole(factory->CreateLevel(Level1Index));
   const long long total = ContentRecipe::Allocations();
   ASSERT_GT(total, 44);
   whole = nullptr;
@@ -201,7 +201,7 @@ TEST_F(LevelContentTest, AnAllocationLevel3IndexAnywhereInLevel1LeavesNoSlotBehi
       game->GetPhysicsEngine()->Reset();
       game->ClearCollisionAssets();
       ContentRecipe::FailAllocation(n);
-      EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+      EXPECT_THROW(factory->CreateLevel(Level1Index), std::bad_alloc);
       ContentRecipe::FailAllocation(0);
       EXPECT_EQ(ContentSlots::CountFilled(), 0);
       for (int slot = 0; slot < ContentSlots::SlotCount; ++slot) ASSERT_EQ(ContentSlots::Peek(slot), nullptr);

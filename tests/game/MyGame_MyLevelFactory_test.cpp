@@ -63,7 +63,8 @@ class MyLevelFactoryTest : public HeadlessTest {
     HeadlessTest::SetUp();
     harness = std::make_unique<Harness::GameHarness>();
     factory = ENGINE_NEW WatchedFactory();
-    game = &harness->Start<Vantrel::Game>(factory, Harness::GameHarness::DefaultSettings(), 0);
+    game = &harness->Start<Vantrel::Game>(factory, Harness::GameHarness::DefaultSettings(),
+                                          LevelNames::IndexOf("Menu"));
   }
   void TearDown() override {
     CollisionShapes::FailBuilderAllocation(0);
@@ -147,7 +148,7 @@ TEST_F(MyLevelFactoryTest, FailedAllocationLeavesCreateLevel) {
   auto failOnce = [&] {
     game->ClearCollisionAssets();
     CollisionShapes::FailBuilderAllocation(failAt);
-    EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+    EXPECT_THROW(factory->CreateLevel(LevelNames::IndexOf("Level_1")), std::bad_alloc);
     CollisionShapes::FailBuilderAllocation(0);
   };
   failOnce();
