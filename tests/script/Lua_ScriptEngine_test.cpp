@@ -390,6 +390,12 @@ class HostileScriptTest : public ScriptEngineTest {
     EXPECT_EQ(Global(next, "found"), "2Point2Dxxyy2");
     DestroyScript(next);
   }
+
+  // The script caught an error saying `said`, in its globals "ok" and "message".
+  static void ExpectCaught(LuaScript* script, const char* said) {
+    EXPECT_EQ(Global(script, "ok"), "false");
+    EXPECT_NE(Global(script, "message").find(said), std::string::npos) << Global(script, "message");
+  }
 };
 
 TEST_F(HostileScriptTest, PatternsThatRecurseOrBacktrackEndWithAClearFailure) {
@@ -410,8 +416,7 @@ TEST_F(HostileScriptTest, PatternsThatRecurseOrBacktrackEndWithAClearFailure) {
     LuaScript* deep = Start(Write("deep.lua", std::string("ok, message = pcall(function() "
                                                           "local s, p = string.rep('a', 2e5), string.rep('a?', 2e5) ") +
                                                   c.call + " end)"));
-    EXPECT_EQ(Global(deep, "ok"), "false");
-    EXPECT_NE(Global(deep, "message").find("pattern too complex"), std::string::npos) << Global(deep, "message");
+    ExpectCaught(deep, "pattern too complex");
     EXPECT_TRUE(reportedLines.empty());
     DestroyScript(deep);
     // Backtracking: 14 nested repetitions over 60 characters, that never match.
@@ -445,8 +450,7 @@ TEST_F(HostileScriptTest, NoScriptCodeRunsWithTheHookOff) {
     reportedLines.clear();
     LuaScript* script = Start(Write("handler.lua", c.text));
     if (c.said) {
-      EXPECT_EQ(Global(script, "ok"), "false");
-      EXPECT_NE(Global(script, "message").find(c.said), std::string::npos) << Global(script, "message");
+      ExpectCaught(script, c.said);
       EXPECT_TRUE(reportedLines.empty());
     } else {
       ASSERT_EQ(reportedLines.size(), 1u);
@@ -493,8 +497,7 @@ TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
     SCOPED_TRACE(c.text);
     LuaScript* attack = Start(Write("attack.lua", std::string("ok, message = pcall(function() ") + c.text + " end)"));
     if (c.said) {
-      EXPECT_EQ(Global(attack, "ok"), "false");
-      EXPECT_NE(Global(attack, "message").find(c.said), std::string::npos) << Global(attack, "message");
+      ExpectCaught(attack, c.said);
     } else {
       EXPECT_EQ(Global(attack, "ok"), "true") << Global(attack, "message");
     }
