@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AssetGen_Music.h"
 #include "AssetGen_SoundVoices.h"
 
 namespace AssetGen {
@@ -222,16 +223,24 @@ bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& byte
   return Ogg(sound, dataBytes, bytes);
 }
 
-void SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes) {
+bool SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes, std::string& fault) {
   // The noise of each file is its own, and the same on every run.
   std::uint32_t seed = 2166136261u;
   for (const char c : file.enginePath) seed = (seed ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  const std::vector<std::int16_t> samples = VoiceSamples(file.look, file.pitch, file.seconds, seed);
+  std::vector<std::int16_t> samples;
+  if (file.piece) {
+    std::vector<double> loop;
+    if (!Music::Compose(*file.piece, seed, loop, fault)) return false;
+    samples = MusicSamples(loop);
+  } else {
+    samples = VoiceSamples(file.look, file.pitch, file.seconds, seed);
+  }
   Bytes pcm;
   pcm.reserve(2 * samples.size());
   for (const std::int16_t sample : samples) PutU16(pcm, static_cast<std::uint16_t>(sample));
   const TestSound layout{"", SoundContainer::Wav, WavLayout::Plain16, 1, SoundRate, 16, 0, 0, {}, 0, 0};
   bytes = Wav(layout, pcm);
+  return true;
 }
 
 }  // namespace AssetGen

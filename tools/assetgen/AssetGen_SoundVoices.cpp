@@ -1,6 +1,7 @@
 #include "AssetGen_SoundVoices.h"
 
 #include "AssetGen_SoundFiles.h"
+#include "AssetGen_SoundNoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,42 +13,10 @@ namespace {
 using GameAssets::SoundLook;
 using Signal = std::vector<double>;
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = SoundPi;
 constexpr double Rate = SoundRate;
 
 std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * Rate)); }
-
-// The engine's own generator, so every run makes the same noise.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state(seed) {}
-  // -1 to 1.
-  double White() { return Next() / 16383.5 - 1.0; }
-  // 0 to 1.
-  double Uniform() { return Next() / 32767.0; }
-
- private:
-  double Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<double>((state >> 16) & 0x7FFF);
-  }
-  std::uint32_t state;
-};
-
-// The step of a one-pole low-pass at `cutoff` hertz.
-double PoleStep(double cutoff) { return 1.0 - std::exp(-2.0 * Pi * cutoff / Rate); }
-
-class LowPass {
- public:
-  explicit LowPass(double cutoff) : step(PoleStep(cutoff)) {}
-  double operator()(double x) { return value += step * (x - value); }
-  // Gain that brings white noise through this pole back to about its own level.
-  double NoiseGain() const { return std::sqrt((2.0 - step) / step); }
-
- private:
-  double step;
-  double value = 0.0;
-};
 
 // A two-pole resonance at `frequency` that rings for about `ringSeconds`.
 class Resonator {
@@ -260,31 +229,6 @@ void Warble(Signal& out, double pitch, double seconds) {
   }
 }
 
-// Eight notes a second over a pedal on half the pitch: a minor chord, then
-// those on the sixth, fourth and fifth degrees, two seconds each, round and
-// round. Every note starts and ends at zero and the pedal fits whole cycles
-// into the loop, so the end runs on into the start.
-void Music(Signal& out, double pitch, double seconds) {
-  constexpr int Pattern[8] = {0, 3, 7, 12, 15, 12, 7, 3};
-  constexpr int Roots[4] = {0, -4, 5, 7};
-  constexpr double NoteSeconds = 0.125;
-  const double pedal = LoopFrequency(0.5 * pitch, seconds);
-  const double swell = LoopFrequency(0.5, seconds);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = Time(i);
-    const auto note = static_cast<std::size_t>(t / NoteSeconds);
-    const double inNote = t - static_cast<double>(note) * NoteSeconds;
-    const int chord = static_cast<int>((note / 16) % 4);
-    const double semitones = Roots[chord] + Pattern[note % 8];
-    const double frequency = pitch * std::pow(2.0, semitones / 12.0);
-    const double x = inNote / NoteSeconds;
-    const double envelope = std::min(1.0, inNote / 0.005) * (1.0 - x) * (1.0 - x);
-    const double tone = std::sin(2.0 * Pi * frequency * inNote) + 0.3 * std::sin(4.0 * Pi * frequency * inNote);
-    out[i] += 0.5 * envelope * tone + 0.35 * (0.8 + 0.2 * std::sin(2.0 * Pi * swell * t)) *
-                                          std::sin(2.0 * Pi * pedal * t);
-  }
-}
-
 void Typing(Signal& out, Noise& noise, double pitch, double seconds) {
   for (double at = 0.02; at < seconds - 0.05; at += 0.06 + 0.09 * noise.Uniform()) {
     AddBurst(out, noise, at, 0.004, 1.0, 2500.0, true);
@@ -484,7 +428,7 @@ void Voice(Signal& out, Noise& noise, SoundLook look, double pitch, double secon
     case SoundLook::Whistle: return Whistle(out, noise, pitch, seconds);
     case SoundLook::Thud: return Thud(out, noise, pitch);
     case SoundLook::Warble: return Warble(out, pitch, seconds);
-    case SoundLook::Music: return Music(out, pitch, seconds);
+    case SoundLook::Music: return;  // composed from its score (AssetGen_Music.h), never voiced
     case SoundLook::Typing: return Typing(out, noise, pitch, seconds);
     case SoundLook::Motor: return Motor(out, noise, pitch, seconds);
     case SoundLook::Blip: return Blip(out, pitch, seconds);
@@ -501,17 +445,17 @@ void Voice(Signal& out, Noise& noise, SoundLook look, double pitch, double secon
 }
 
 // A loop may start anywhere on its cycle. One that does not already start
-// where it rises gently through zero (music on its first beat) is turned to
-// the rising crossing of the smallest step, so that it starts at zero and its
-// last sample lies just below.
-void StartOnRisingZero(std::vector<std::int16_t>& samples) {
+// where it rises gently through zero is turned to the rising crossing of the
+// smallest step at or after `from`, so that it starts at zero and its last
+// sample lies just below.
+void StartOnRisingZero(std::vector<std::int16_t>& samples, std::size_t from) {
   constexpr int GentleStep = 512;
   const std::size_t count = samples.size();
   const auto rises = [&](std::size_t k) { return samples[(k + count - 1) % count] < 0 && samples[k] >= 0; };
   if (rises(0) && samples[0] - samples[count - 1] <= GentleStep) return;
   std::size_t best = 0;
   int bestStep = 1 << 17;
-  for (std::size_t k = 1; k < count; ++k) {
+  for (std::size_t k = std::max<std::size_t>(from, 1); k < count; ++k) {
     const int step = samples[k] - samples[k - 1];
     if (rises(k) && step < bestStep) {
       best = k;
@@ -520,6 +464,22 @@ void StartOnRisingZero(std::vector<std::int16_t>& samples) {
   }
   std::rotate(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(best), samples.end());
 }
+
+// The signal brought to `share` of full scale at its peak.
+std::vector<std::int16_t> Quantise(const Signal& signal, double share) {
+  double peak = 0.0;
+  for (const double v : signal) peak = std::max(peak, std::fabs(v));
+  const double scale = peak > 0.0 ? share * 32767.0 / peak : 0.0;
+  std::vector<std::int16_t> samples(signal.size());
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(signal[i] * scale, -32767.0, 32767.0)));
+  }
+  return samples;
+}
+
+// Loops peak lower than the effects: they play under them for minutes.
+constexpr double LoopPeak = 0.7;
+constexpr double EffectPeak = 0.8;
 
 }  // namespace
 
@@ -537,14 +497,16 @@ std::vector<std::int16_t> VoiceSamples(SoundLook look, double pitch, double seco
     }
     if (!signal.empty()) signal[0] = 0.0;
   }
-  double peak = 0.0;
-  for (const double v : signal) peak = std::max(peak, std::fabs(v));
-  const double scale = peak > 0.0 ? (loop ? 0.7 : 0.8) * 32767.0 / peak : 0.0;
-  std::vector<std::int16_t> samples(signal.size());
-  for (std::size_t i = 0; i < signal.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(signal[i] * scale, -32767.0, 32767.0)));
-  }
-  if (loop && samples.size() > 1) StartOnRisingZero(samples);
+  std::vector<std::int16_t> samples = Quantise(signal, loop ? LoopPeak : EffectPeak);
+  if (loop && samples.size() > 1) StartOnRisingZero(samples, 1);
+  return samples;
+}
+
+std::vector<std::int16_t> MusicSamples(const std::vector<double>& loop) {
+  std::vector<std::int16_t> samples = Quantise(loop, LoopPeak);
+  // The crossing is sought in the last 20 ms, so the first beat still falls
+  // on the file's first frames.
+  if (samples.size() > 1) StartOnRisingZero(samples, samples.size() - std::min(samples.size() - 1, Frames(0.02)));
   return samples;
 }
 

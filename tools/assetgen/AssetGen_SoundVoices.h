@@ -14,4 +14,9 @@ namespace AssetGen {
 // sample lies just below zero; every other sound starts and ends at zero.
 std::vector<std::int16_t> VoiceSamples(GameAssets::SoundLook look, double pitch, double seconds, std::uint32_t seed);
 
+// The 16-bit samples of a composed loop (AssetGen_Music.h), at the loops'
+// level, turned to begin on a gentle rising zero crossing in the last 20 ms
+// before its first beat.
+std::vector<std::int16_t> MusicSamples(const std::vector<double>& loop);
+
 }  // namespace AssetGen
