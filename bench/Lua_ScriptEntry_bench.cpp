@@ -12,7 +12,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "Core_Core.h"
 #include "Lua_ScriptEngine.h"
 
 namespace {
@@ -88,12 +87,3 @@ BENCHMARK(EmptyHook)->Arg(0)->Arg(1);
 BENCHMARK(UndefinedHook)->Arg(0)->Arg(1);
 BENCHMARK(NestedHook)->Arg(0)->Arg(1);
 BENCHMARK(WorkingHook)->Arg(0)->Arg(1);
-
-int main(int argc, char** argv) {
-  Core::CoreScope core;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
