@@ -504,7 +504,14 @@ TEST_F(CpuTimeLimitTest, LongStringInstructionsEndAtTheCpuTimeLimit) {
   }
 }
 
-TEST_F(HostileScriptTest, AnAllocationThatSpendsTheBudgetStopsTheScriptAtItsNextInstruction) {
+// The instruction budget alone decides here: a sanitizer build runs the
+// loop slowly enough to meet the default CPU-time limit first.
+class AllocationBudgetTest : public HostileScriptTest {
+ protected:
+  AllocationBudgetTest() { limits.cpuTimeLimit = 600.0; }
+};
+
+TEST_F(AllocationBudgetTest, AnAllocationThatSpendsTheBudgetStopsTheScriptAtItsNextInstruction) {
   // Every concatenation makes a new string of 100 kB (garbage at once, so
   // the memory limit stays far): the allocations are charged, and the one
   // that spends the budget is the last, not up to a thousand instructions
