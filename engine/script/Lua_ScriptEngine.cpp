@@ -612,6 +612,10 @@ bool OpenState(const Limits& limits) {
   if (engine.state) return false;
   engine.limits = limits;
   engine.memoryInUse = 0;
+  // A new state owes nothing of the last one's budget: code run on it
+  // outside an entry counts from zero.
+  engine.instructions = 0;
+  engine.reported = false;
   lua_State* L = lua_newstate(&Allocate, nullptr);
   if (!L) return false;
   lua_atpanic(L, &Panic);
