@@ -7,6 +7,7 @@
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "Vantrel_ParticleSystem.h"
 
@@ -145,13 +146,14 @@ TEST_F(ContentCallOrderTest, SpriteRowsAreBuiltInRecipeOrder) {
       {"no collision", &rows::Unseen1, 1, false}, {"animation 9", &rows::Tenth1, 1, false},
       {"physical on a client", &rows::Physical1, 1, true},
   };
+  constexpr std::uint32_t endCredits = LevelNames::IndexOf("EndCredits");
   for (const SpriteCase& c : cases) {
     SCOPED_TRACE(c.what);
     factory->rows = [&c](std::uint32_t index, int layer) {
-      return index == 15 && layer == c.layer ? c.table : nullptr;
+      return index == endCredits && layer == c.layer ? c.table : nullptr;
     };
     CallRecorder recorder(c.networkClient);
-    Core::SmartPtr<Vantrel::Level> level = Build(15);
+    Core::SmartPtr<Vantrel::Level> level = Build(endCredits);
     Calls expected;
     for (int layer = 0; layer < Content::LayerCount; ++layer) {
       if (layer == c.layer) {
@@ -253,10 +255,11 @@ TEST_F(Level1StartTest, ForceFieldHoldsOneParticleFromItsFirstUpdateUntilItGoes)
 TEST_F(Level1StartTest, ARestartGivesEveryObjectItsId) {
   GoTo("Level_1");
   const auto ids = [] {
+    constexpr std::uint32_t level1 = LevelNames::IndexOf("Level_1");
     std::vector<std::uint32_t> found;
     for (int layer = 0; layer < 2; ++layer) {
-      const int first = ContentSlots::FirstSlot(1, layer);
-      for (int i = 0; i < Content::LevelLayers[1][layer]->count; ++i) {
+      const int first = ContentSlots::FirstSlot(level1, layer);
+      for (int i = 0; i < Content::LevelLayers[level1][layer]->count; ++i) {
         const Vantrel::GameObject* object = ContentSlots::Read(first + i);
         found.push_back(object ? object->GetID() : ~0u);
       }
