@@ -468,6 +468,8 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
     }
   }
   const bool opaque = sight && IsOpaqueSprite(item, *sight);
+  // Where only the full-size image is sampled, the filter need not choose a level.
+  const bool fullSizeOnly = sight && item.texture->HasMipmaps();
 
   if (item.screenSpace) renderer->SetViewMatrix(Math::Matrix4x4());
   if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, item.texture);
@@ -483,6 +485,7 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
     particleEffect->destinationBlend = item.destinationBlend;
     particleEffect->UpdateStates();
   }
+  if (fullSizeOnly) renderer->SetFullSizeSampling(true);
   states.Begin();
   if (opaque) DrawOpaque(*renderer);
 
@@ -502,6 +505,7 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
     renderer->SetColorArray(nullptr);
   }
 
+  if (fullSizeOnly) renderer->SetFullSizeSampling(false);
   states.End();
   renderer->SetTexture(0, nullptr);
   if (item.screenSpace) renderer->SetViewMatrix(cameraView);

@@ -126,6 +126,13 @@ class IRenderer : public Core::Object {
   // Unit 0 to 31; a null texture unbinds.
   virtual void SetTexture(std::int32_t unit, const Core::SmartPtr<ITexture>& texture) = 0;
   virtual Core::SmartPtr<ITexture> GetTexture(std::int32_t unit) const = 0;
+  // On, a texture unit's state applied from then on filters the bound texture
+  // from its full-size image alone, as if it had no mipmaps. For draws known
+  // to magnify the texture or draw it one to one everywhere: mipmapped
+  // filtering would pick that image there too, at the cost of choosing a
+  // level for every fragment. Off again before the states are put back.
+  virtual void SetFullSizeSampling(bool on) = 0;
+  virtual bool IsFullSizeSampling() const = 0;
   // Index 0 to 7; directional, point or spot lights; null switches the light off.
   virtual void SetLight(std::int32_t index, const Core::SmartPtr<Light>& light) = 0;
   virtual Core::SmartPtr<Light> GetLight(std::int32_t index) const = 0;

@@ -837,6 +837,39 @@ TEST_F(TrimmedSpritesTest, QuadsThatCannotBeTrimmedAreDrawnWhole) {
   EXPECT_NE(renderer->draws[0].vertexArray, &queue.GetQuadMesh()->GetVertices()[0].x) << "magnified";
 }
 
+// A mipmapped texture drawn one to one or magnified is filtered from its
+// full-size image alone for that draw only; minified, turned, without
+// mipmaps or with trimming off, it is filtered as its states say.
+TEST_F(TrimmedSpritesTest, OnlyDrawsThatSampleTheFullSizeImageSkipTheMipmaps) {
+  const auto mipmapped = Texture(64, 32, {{40, 20}}, true);
+  mipmapped->SetMipmaps(true);
+  RenderItem turned = Drawn(mipmapped, 400.0f, 300.0f, 0.0f, 2.0f);
+  turned.worldMatrix = turned.worldMatrix * Math::Matrix4x4::RotationZ(10.0f);
+  struct Case {
+    const char* what;
+    RenderItem item;
+    bool trimming;
+    bool fullSizeOnly;
+  };
+  const Case cases[] = {
+      {"one to one", Drawn(mipmapped, 400.5f, 300.25f, 0.0f), true, true},
+      {"magnified", Drawn(mipmapped, 400.0f, 300.0f, 0.0f, 3.0f), true, true},
+      {"minified", Drawn(mipmapped, 400.0f, 300.0f, 0.0f, 0.9f), true, false},
+      {"turned", turned, true, false},
+      {"no mipmaps", Drawn(Texture(64, 32, {}, true), 400.0f, 300.0f, 0.0f), true, false},
+      {"trimming off", Drawn(mipmapped, 400.0f, 300.0f, 0.0f), false, false},
+  };
+  for (const Case& c : cases) {
+    renderer->draws.clear();
+    RenderQueue::SetTrimming(c.trimming);
+    Draw({c.item});
+    queue.Clear();
+    ASSERT_EQ(renderer->draws.size(), 1u) << c.what;
+    EXPECT_EQ(renderer->draws[0].fullSizeSampling, c.fullSizeOnly) << c.what;
+    EXPECT_FALSE(renderer->IsFullSizeSampling()) << c.what << ": off before the states are put back";
+  }
+}
+
 // A sprite that shows nothing is not drawn; an opaque one is drawn without
 // blending; one over the whole viewport hides the background and the items
 // drawn before it, and those are not drawn.

@@ -43,7 +43,7 @@ void RecordingRenderer::Draw(const char* operation, std::int32_t type, std::int3
   if (!logging) return;
   draws.push_back(DrawCall{operation, type, first, count, vertexArray, indexArray, indices16, worldMatrix, viewMatrix,
                            projectionMatrix, textureMatrices[0], currentColor, textures[0].Get(), texCoordArray,
-                           colorArray, viewport, scissor, alphaBlending, lineStippleEnabled});
+                           colorArray, viewport, scissor, alphaBlending, lineStippleEnabled, fullSizeSampling});
 }
 
 void RecordingRenderer::SetMaterialState(const Renderer::Material& state) {
@@ -304,6 +304,16 @@ void RecordingRenderer::SetTexture(std::int32_t unit, const Core::SmartPtr<Rende
 Core::SmartPtr<Renderer::ITexture> RecordingRenderer::GetTexture(std::int32_t unit) const {
   Log("GetTexture");
   return textures[static_cast<std::size_t>(unit)];
+}
+
+void RecordingRenderer::SetFullSizeSampling(bool on) {
+  Log("SetFullSizeSampling");
+  fullSizeSampling = on;
+}
+
+bool RecordingRenderer::IsFullSizeSampling() const {
+  Log("IsFullSizeSampling");
+  return fullSizeSampling;
 }
 
 void RecordingRenderer::SetLight(std::int32_t index, const Core::SmartPtr<Renderer::Light>& light) {

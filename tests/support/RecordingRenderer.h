@@ -61,6 +61,7 @@ class RecordingRenderer : public Renderer::IRenderer {
     Renderer::ScissorState scissor;
     Renderer::AlphaBlendingState blending;
     bool lineStipple;
+    bool fullSizeSampling;
   };
 
   struct ClearCall {
@@ -137,6 +138,8 @@ class RecordingRenderer : public Renderer::IRenderer {
 
   void SetTexture(std::int32_t unit, const Core::SmartPtr<Renderer::ITexture>& texture) override;
   Core::SmartPtr<Renderer::ITexture> GetTexture(std::int32_t unit) const override;
+  void SetFullSizeSampling(bool on) override;
+  bool IsFullSizeSampling() const override;
   void SetLight(std::int32_t index, const Core::SmartPtr<Renderer::Light>& light) override;
   Core::SmartPtr<Renderer::Light> GetLight(std::int32_t index) const override;
   void SetTextureGenPlane(const Math::Vector4& plane) override;
@@ -232,6 +235,7 @@ class RecordingRenderer : public Renderer::IRenderer {
   Core::SmartPtr<Renderer::BufferObject> indexBuffer;
   std::vector<Core::SmartPtr<Renderer::RasterCommand>> rasterCommands;
   bool lineStippleEnabled = false;
+  bool fullSizeSampling = false;
   std::uint16_t lineStipplePattern = 0xAAAA;
   std::int32_t lineStippleFactor = 1;
   Renderer::ViewportSettings viewport;

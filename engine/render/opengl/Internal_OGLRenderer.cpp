@@ -363,7 +363,8 @@ void OGLRenderer::SelectUnitIfPresent(std::int32_t unit) {
   TextureBindings::NoteActiveUnit(unit);
 }
 
-// Sent only with a texture on the active unit: filtering depends on its mipmaps.
+// Sent only with a texture on the active unit: filtering depends on its
+// mipmaps, unless the draws to come sample its full-size image alone.
 void OGLRenderer::ApplyTexturingState(const TexturingState& state) {
   const ITexture* texture = textures[activeTextureUnit].Get();
   if (!texture) return;
@@ -371,7 +372,7 @@ void OGLRenderer::ApplyTexturingState(const TexturingState& state) {
   const GLenum target = state.oneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
   Enable(target, state.enabled);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLTables::MagnificationFilter(state.filter));
-  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLTables::MinificationFilter(state.filter, texture->HasMipmaps()));
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLTables::MinificationFilter(state.filter, texture->HasMipmaps() && !fullSizeSampling));
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLTables::TextureEnvironment(state.environmentMode));
   glTexParameteri(target, GL_TEXTURE_WRAP_S, GLTables::TextureWrap(state.wrapS));
   if (!state.oneDimensional) glTexParameteri(target, GL_TEXTURE_WRAP_T, GLTables::TextureWrap(state.wrapT));

@@ -148,6 +148,8 @@ class OGLRenderer : public IRenderer {
 
   void SetTexture(std::int32_t unit, const Core::SmartPtr<ITexture>& texture) override;
   Core::SmartPtr<ITexture> GetTexture(std::int32_t unit) const override;
+  void SetFullSizeSampling(bool on) override { fullSizeSampling = on; }
+  bool IsFullSizeSampling() const override { return fullSizeSampling; }
   void SetLight(std::int32_t index, const Core::SmartPtr<Light>& light) override;
   Core::SmartPtr<Light> GetLight(std::int32_t index) const override;
   void SetTextureGenPlane(const Math::Vector4& plane) override { textureGenPlane = plane; }
@@ -307,6 +309,7 @@ class OGLRenderer : public IRenderer {
   std::int32_t savedWindowX = 0;
   std::int32_t savedWindowY = 0;
   bool lineStippleEnabled = false;
+  bool fullSizeSampling = false;
   std::uint16_t lineStipplePattern = 0xAAAA;
   std::int32_t lineStippleFactor = 1;
   ExtensionList glExtensions;
