@@ -55,6 +55,9 @@ class Mesh : public Core::Object {
     vertices[static_cast<std::size_t>(index)] = vertex;
   }
   void SetColor(std::int32_t index, const Math::Color& color) { colors[static_cast<std::size_t>(index)] = color; }
+  void SetTexCoord(std::int32_t index, const TexCoord& texCoord) {
+    texCoords[static_cast<std::size_t>(index)] = texCoord;
+  }
   void SetIndex(std::int32_t position, std::uint32_t index) { indices[static_cast<std::size_t>(position)] = index; }
   IndexGroup& GetIndexGroup(std::int32_t index) { return groups[static_cast<std::size_t>(index)]; }
   const IndexGroup& GetIndexGroup(std::int32_t index) const { return groups[static_cast<std::size_t>(index)]; }

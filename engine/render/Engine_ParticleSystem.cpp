@@ -1,11 +1,13 @@
 #include "Engine_ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Internal_RenderItem.h"
 #include "Internal_RenderQueue.h"
 #include "Renderer_State.h"
+#include "Renderer_TextureCoverage.h"
 
 namespace Engine {
 namespace {
@@ -49,11 +51,9 @@ Math::Matrix4x4 BillboardMatrix() {
   return billboard;
 }
 
-// Whether a quad whose corners the matrix carries into clip space lies wholly
-// beyond one side of the view volume, where it makes no fragment.
-bool IsOutsideView(const Math::Matrix4x4& clip, const Math::Vector3 (&corners)[4]) {
-  Math::Vector4 at[4];
-  for (int k = 0; k < 4; ++k) at[k] = clip * Math::Vector4(corners[k].x, corners[k].y, corners[k].z, 1.0f);
+// Whether a quad whose corners lie at `at` in clip space lies wholly beyond
+// one side of the view volume, where it makes no fragment.
+bool IsOutsideView(const Math::Vector4 (&at)[4]) {
   const auto allOutside = [&](auto outside) {
     for (const Math::Vector4& p : at) {
       if (!outside(p)) return false;
@@ -71,6 +71,45 @@ bool IsOutsideView(const Math::Matrix4x4& clip, const Math::Vector3 (&corners)[4
 // A colour alpha this small becomes 0 in an 8-bit channel (or moves it by
 // less than half a step), and the texture's alpha only lowers it.
 constexpr float BelowOneStep = 0.5f / 255.0f;
+
+// Texels per pixel above 1, and a spread of w over the quad, by at most this
+// much leave the level of detail so near 0 that a second mipmap level weighs
+// too little to move any channel by one step.
+constexpr float FullSizeSlack = 1.001f;
+
+// Whether a quad with its corners at `at` in clip space (in the order
+// (-1, -1), (1, -1), (1, 1), (-1, 1)) takes at most one texel of a
+// width x height texture per pixel along both sides, its w nearly the same
+// at every corner: then filtering reads the texture's full-size image only.
+bool QuadSamplesFullSizeOnly(const Math::Vector4 (&at)[4], const Renderer::ViewportSettings& viewport, float width,
+                         float height) {
+  float low = at[0].w;
+  float high = at[0].w;
+  for (const Math::Vector4& p : at) {
+    low = std::min(low, p.w);
+    high = std::max(high, p.w);
+  }
+  if (!(low > 0.0f) || high > low * FullSizeSlack) return false;
+  float x[4];
+  float y[4];
+  for (int k = 0; k < 4; ++k) {
+    x[k] = at[k].x / at[k].w * 0.5f * static_cast<float>(viewport.width);
+    y[k] = at[k].y / at[k].w * 0.5f * static_cast<float>(viewport.height);
+  }
+  const auto side = [&](int a, int b) { return std::hypot(x[b] - x[a], y[b] - y[a]); };
+  const float alongU = std::min(side(0, 1), side(3, 2));
+  const float alongV = std::min(side(0, 3), side(1, 2));
+  return alongU * FullSizeSlack >= std::fabs(width) && alongV * FullSizeSlack >= std::fabs(height);
+}
+
+// The lowest texel alpha (out of 255) that can still move an 8-bit channel
+// when modulated by a colour alpha of `alpha`: the product must come to half
+// a step, even with the colour alpha rounded up to the next 8-bit step.
+std::int32_t LowestShowingTexelAlpha(float alpha) {
+  if (!(alpha >= BelowOneStep)) return 1;
+  const float perStep = std::min(alpha, 1.0f) + BelowOneStep;
+  return std::max(1, static_cast<std::int32_t>(std::floor(0.5f / perStep)));
+}
 
 }  // namespace
 
@@ -129,7 +168,7 @@ void ParticleSystem::Draw() {
     // World-space particles keep the depth of the node's parent.
     item.worldMatrix.m[14] = parentWorld.m[14];
   }
-  UpdateVertices(item.worldMatrix);
+  item.fullSizeOnly = UpdateVertices(item.worldMatrix) ? 1 : 0;
   Queue(item);
 }
 
@@ -147,15 +186,27 @@ void ParticleSystem::Draw() {
 // or less, which the alpha test drops; one so faint that blending it over or
 // adding it leaves every 8-bit channel as it was; and, outside the head-up
 // display, one wholly outside the view. The rest keep their order.
-void ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
+//
+// Blended over or added, a particle is drawn as the centred part of its quad
+// outside which its texture, times its colour alpha, comes to less than half
+// an 8-bit step (its texture's coverage tells how far each texel alpha
+// reaches), where only the texture's full-size image is sampled or it has no
+// mipmaps; its texture coordinates shrink with it. Answers whether every
+// particle drawn samples the full-size image only.
+bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   const Math::Matrix4x4 billboard = BillboardMatrix();
   const Renderer::IRenderer* renderer = CurrentRenderer();
   const bool viewTest = renderer && !IsHudObject();
   const Math::Matrix4x4 clip =
       viewTest ? (renderer->GetProjectionMatrix() * renderer->GetViewMatrix()) * itemWorld : Math::Matrix4x4();
+  const Renderer::ViewportSettings viewport = viewTest ? renderer->GetViewport() : Renderer::ViewportSettings();
   const bool fadesAway = sourceBlend == Renderer::BlendSourceAlpha &&
                          (destinationBlend == Renderer::BlendOneMinusSourceAlpha ||
                           destinationBlend == Renderer::BlendOne);
+  const bool trimming = RenderQueue::IsTrimming();
+  const Renderer::TextureCoverage* coverage = trimming && fadesAway && texture ? texture->GetCoverage() : nullptr;
+  const bool mipmapped = texture && texture->HasMipmaps();
+  bool fullSizeOnly = viewTest && trimming;
   // Rows 0 to 2 of T x B's first three columns: the same for every particle.
   float block[3][3];
   for (int row = 0; row < 3; ++row) {
@@ -195,16 +246,35 @@ void ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
       }
       return v;
     };
-    const Math::Vector3 corners[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
-    const Math::Color color(particle.r, particle.g, particle.b, particle.a);
-    const std::int32_t first = vertex;
-    for (const int k : QuadCorners) {
-      mesh->SetVertex(vertex, corners[k]);
-      mesh->SetColor(vertex, color);
-      ++vertex;
+    Math::Vector3 corners[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+    Math::Vector4 at[4];
+    if (viewTest) {
+      for (int k = 0; k < 4; ++k) at[k] = clip * Math::Vector4(corners[k].x, corners[k].y, corners[k].z, 1.0f);
     }
     const bool unseen = halfWidth == 0.0f || halfHeight == 0.0f || particle.a <= 0.0f ||
-                        (fadesAway && particle.a < BelowOneStep) || (viewTest && IsOutsideView(clip, corners));
+                        (fadesAway && particle.a < BelowOneStep) || (viewTest && IsOutsideView(at));
+    Renderer::TextureCoverage::Reach reach{1.0f, 1.0f};
+    if (!unseen) {
+      const bool fullSize = viewTest && QuadSamplesFullSizeOnly(at, viewport, textureWidth, textureHeight);
+      fullSizeOnly = fullSizeOnly && fullSize;
+      if (coverage && (fullSize || !mipmapped)) reach = coverage->ReachOfAlpha(LowestShowingTexelAlpha(particle.a));
+    }
+    if (reach.x < 1.0f || reach.y < 1.0f) {
+      for (int row = 0; row < 3; ++row) {
+        alongX[row] *= reach.x;
+        alongY[row] *= reach.y;
+      }
+      for (int k = 0; k < 4; ++k) corners[k] = corner(k == 1 || k == 2 ? 1.0f : -1.0f, k >= 2 ? 1.0f : -1.0f);
+    }
+    const Math::Color color(particle.r, particle.g, particle.b, particle.a);
+    const std::int32_t first = vertex;
+    for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
+      const float* signs = CornerSigns[k];
+      mesh->SetVertex(vertex, corners[QuadCorners[k]]);
+      mesh->SetColor(vertex, color);
+      mesh->SetTexCoord(vertex, TexCoord{0.5f + signs[0] * 0.5f * reach.x, 0.5f + signs[1] * 0.5f * reach.y});
+      ++vertex;
+    }
     if (unseen) continue;
     for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
       mesh->SetIndex(drawn * VerticesPerParticle + k, static_cast<std::uint32_t>(first + k));
@@ -212,6 +282,7 @@ void ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
     ++drawn;
   }
   mesh->GetIndexGroup(0).last = drawn * VerticesPerParticle - 1;
+  return fullSizeOnly && drawn > 0;
 }
 
 const ParticleSystem::Turn& ParticleSystem::TurnOf(Turn& turn, float rotation) {

@@ -77,10 +77,11 @@ class ParticleSystem : public Node {
     float sine = 0.0f;
   };
 
-  // Rewrites the six vertices and colours of every particle, facing the
-  // camera, and the index group to the particles that can show under the
-  // item's world matrix.
-  void UpdateVertices(const Math::Matrix4x4& itemWorld);
+  // Rewrites the six vertices, colours and texture coordinates of every
+  // particle, facing the camera, and the index group to the particles that
+  // can show under the item's world matrix; true when each of those samples
+  // only its texture's full-size image.
+  bool UpdateVertices(const Math::Matrix4x4& itemWorld);
   static const Turn& TurnOf(Turn& turn, float rotation);
 
   Core::SmartPtr<Renderer::ITexture> texture;

@@ -48,6 +48,9 @@ struct RenderItem {
   std::uint8_t hud = 0;
   // Drawn with the particle effect, `texture` and the two blend factors.
   std::uint8_t particle = 0;
+  // Every fragment of the draw magnifies `texture` or takes it one to one,
+  // so its full-size image is all the filter reads.
+  std::uint8_t fullSizeOnly = 0;
 };
 
 }  // namespace Engine

@@ -469,7 +469,7 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
   }
   const bool opaque = sight && IsOpaqueSprite(item, *sight);
   // Where only the full-size image is sampled, the filter need not choose a level.
-  const bool fullSizeOnly = sight && item.texture->HasMipmaps();
+  const bool fullSizeOnly = (sight || item.fullSizeOnly) && item.texture && item.texture->HasMipmaps();
 
   if (item.screenSpace) renderer->SetViewMatrix(Math::Matrix4x4());
   if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, item.texture);

@@ -42,7 +42,9 @@ class RenderQueue {
   // On (the default), a sprite is drawn as the parts of its quad its texture
   // shows (and not at all where it shows nothing), an opaque one without
   // blending, and what an opaque sprite over the whole viewport hides is not
-  // drawn; a screen object whose texture shows nothing is left out. Off,
+  // drawn; a particle as the part of its quad that can move a channel; a
+  // screen object whose texture shows nothing is left out; and a draw that
+  // samples only its texture's full-size image skips the mipmaps. Off,
   // everything queued is drawn whole, as a picture to compare against.
   static void SetTrimming(bool on);
   static bool IsTrimming();

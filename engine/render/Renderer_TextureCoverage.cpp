@@ -43,6 +43,11 @@ TextureCoverage::TextureCoverage(const std::uint8_t* rgba, std::int32_t width, s
   // Each texel with alpha marks its own block and, within one texel of a
   // block edge, the neighbour across it.
   opaque = this->width > 0 && this->height > 0;
+  // A texel's centre lies |2x + 1 - width| half texels from the centre line,
+  // and its footprint two half texels further.
+  const auto reach = [](std::int32_t at, std::int32_t size) {
+    return static_cast<std::uint16_t>(std::min(std::abs(2 * at + 1 - size) + 2, 0xFFFF));
+  };
   for (std::int32_t y = 0; y < this->height; ++y) {
     const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(this->width) * CoverageBytesPerTexel;
     const std::int32_t rowLow = std::max((y - 1) / BlockSide, 0);
@@ -52,6 +57,8 @@ TextureCoverage::TextureCoverage(const std::uint8_t* rgba, std::int32_t width, s
       if (alpha != CoverageOpaqueAlpha) opaque = false;
       if (alpha == 0) continue;
       clear = false;
+      reachX[alpha] = std::max(reachX[alpha], reach(x, this->width));
+      reachY[alpha] = std::max(reachY[alpha], reach(y, this->height));
       const std::int32_t columnLow = std::max((x - 1) / BlockSide, 0);
       const std::int32_t columnHigh = std::min((x + 1) / BlockSide, columns - 1);
       for (std::int32_t r = rowLow; r <= rowHigh; ++r) {
@@ -61,6 +68,19 @@ TextureCoverage::TextureCoverage(const std::uint8_t* rgba, std::int32_t width, s
       }
     }
   }
+  // From the top down, each alpha's reach takes in those of every higher alpha.
+  for (std::size_t alpha = reachX.size() - 1; alpha > 0; --alpha) {
+    reachX[alpha - 1] = std::max(reachX[alpha - 1], reachX[alpha]);
+    reachY[alpha - 1] = std::max(reachY[alpha - 1], reachY[alpha]);
+  }
+}
+
+TextureCoverage::Reach TextureCoverage::ReachOfAlpha(std::int32_t alpha) const {
+  if (width <= 0 || height <= 0) return Reach{1.0f, 1.0f};
+  const auto index = static_cast<std::size_t>(std::clamp(alpha, 1, 255));
+  // Half the image is `width` half texels.
+  return Reach{std::min(1.0f, static_cast<float>(reachX[index]) / static_cast<float>(width)),
+               std::min(1.0f, static_cast<float>(reachY[index]) / static_cast<float>(height))};
 }
 
 bool TextureCoverage::Shows(std::int32_t column, std::int32_t row) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,17 @@ class TextureCoverage {
   bool IsClear() const { return clear; }
   bool Shows(std::int32_t column, std::int32_t row) const;
 
+  // The centred rectangle of the image outside which bilinear filtering of
+  // the full-size image gives every sample an alpha below `alpha` (1 to 255,
+  // out of 255): every texel of that alpha or more lies inside it with the
+  // one texel its footprint reaches. Its half width and half height are
+  // given as parts of the image's own (0 to 1; 1 for the whole image, as
+  // when a texel on the edge has that alpha or wrapping may bring it in).
+  struct Reach {
+    float x, y;
+  };
+  Reach ReachOfAlpha(std::int32_t alpha) const;
+
   // The cell is the part of the texture a unit quad shows, in texture
   // coordinates from (s0, t0) at the quad's (u, v) = (0, 0) to (s1, t1) at
   // (1, 1); either side may run backwards (a flipped frame). Answers
@@ -60,6 +72,11 @@ class TextureCoverage {
   bool clear = true;
   // One flag per block, row by row.
   std::vector<std::uint8_t> shows;
+  // Per alpha, the largest distance in half texels from the image's centre
+  // line to the far side of a footprint of a texel of that alpha or more,
+  // along x and along y.
+  std::array<std::uint16_t, 256> reachX{};
+  std::array<std::uint16_t, 256> reachY{};
   mutable std::vector<Cell> cells;
 };
 

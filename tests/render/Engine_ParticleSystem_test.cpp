@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeTexture.h"
+#include "Internal_RenderQueue.h"
 #include "SceneTest.h"
 
 namespace {
@@ -195,6 +196,74 @@ TEST_F(ParticleTest, ParticlesThatChangeNoPixelAreLeftOutOfTheDraw) {
     ASSERT_EQ(last + 1, static_cast<std::int32_t>(expected.size())) << c.what;
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), mesh.GetIndices().begin())) << c.what;
     EXPECT_EQ(mesh.GetVertices()[6], (Vector3(c.x - 16 * c.scale, -16 * c.scale, 0))) << c.what;
+    system->SetVisible(false, false);
+  }
+}
+
+// Blended over or added, a particle is drawn as the centred part of its quad
+// where its texture times its colour alpha can move a channel, its texture
+// coordinates shrunk with it, wherever only the texture's full-size image is
+// sampled or it has no mipmaps; a draw whose particles all sample only that
+// image skips the mipmaps. The texture: alpha 200 in the middle 8 x 8
+// texels, 20 in the ring around them out to the middle 16 x 16, 0 outside.
+TEST_F(ParticleTest, AParticleIsDrawnAsThePartOfItsQuadThatCanShow) {
+  std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const auto within = [&](int low, int high) { return x >= low && x <= high && y >= low && y <= high; };
+      rgba[static_cast<std::size_t>(y * 32 + x) * 4 + 3] = within(12, 19) ? 200 : within(8, 23) ? 20 : 0;
+    }
+  }
+  // Texel 12's footprint reaches 4.5 texels from the centre, texel 8's 8.5.
+  const float middle = 9.0f / 32.0f;
+  const float ring = 17.0f / 32.0f;
+  struct Case {
+    const char* what;
+    float scale, alpha;
+    std::int32_t destinationBlend;
+    bool hud, mipmaps, trimming;
+    float reach;
+    bool fullSizeSampling;
+  };
+  // At z = 0 the camera shows a unit as 1.45 pixels: 32 texels over 46 pixels at scale 1.
+  const Case cases[] = {
+      {"opaque colour", 1.0f, 1.0f, 7, false, true, true, ring, true},
+      {"faint: only the middle can move a channel", 1.0f, 0.02f, 7, false, true, true, middle, true},
+      {"faint, added", 1.0f, 0.02f, 1, false, true, true, middle, true},
+      {"faint, another blend", 1.0f, 0.02f, 2, false, true, true, 1.0f, true},
+      {"trimming off", 1.0f, 0.02f, 7, false, true, false, 1.0f, false},
+      {"minified from mipmaps", 0.5f, 0.02f, 7, false, true, true, 1.0f, false},
+      {"minified without mipmaps", 0.5f, 0.02f, 7, false, false, true, middle, false},
+      {"on the display, mipmapped", 1.0f, 0.02f, 7, true, true, true, 1.0f, false},
+      {"on the display, without mipmaps", 1.0f, 0.02f, 7, true, false, true, middle, false},
+  };
+  const auto camera = AddCamera(0, 0);
+  for (const Case& c : cases) {
+    Core::SmartPtr<Testing::FakeTexture> puff(ENGINE_NEW Testing::FakeTexture(32, 32));
+    puff->SetTexels(rgba);
+    puff->SetMipmaps(c.mipmaps);
+    const auto system =
+        Place(Core::SmartPtr<ParticleSystem>(ENGINE_NEW ParticleSystem(Core::SmartPtr<Renderer::ITexture>(puff.Get()), 1)),
+              0, 0, 0);
+    system->SetHudObject(c.hud);
+    system->SetDestinationBlendFactor(c.destinationBlend);
+    Particle& particle = system->GetParticles()[0] = At(0, 0, 0);
+    particle.scaleX = particle.scaleY = c.scale;
+    particle.a = c.alpha;
+    renderer->draws.clear();
+    Engine::RenderQueue::SetTrimming(c.trimming);
+    UpdateAndRender(camera);
+    Engine::RenderQueue::SetTrimming(true);
+    const Engine::Mesh& mesh = *system->GetMesh();
+    const float half = 16.0f * c.scale * c.reach;
+    ExpectNear(mesh.GetVertices()[0], Vector3(-half, -half, 0), c.what, 0);
+    ExpectNear(mesh.GetVertices()[2], Vector3(half, half, 0), c.what, 2);
+    EXPECT_EQ(mesh.GetTexCoords()[0].u, 0.5f - 0.5f * c.reach) << c.what;
+    EXPECT_EQ(mesh.GetTexCoords()[2].v, 0.5f + 0.5f * c.reach) << c.what;
+    const auto draw = std::find_if(renderer->draws.begin(), renderer->draws.end(),
+                                   [&](const auto& call) { return call.texture == puff.Get(); });
+    ASSERT_NE(draw, renderer->draws.end()) << c.what;
+    EXPECT_EQ(draw->fullSizeSampling, c.fullSizeSampling) << c.what;
     system->SetVisible(false, false);
   }
 }

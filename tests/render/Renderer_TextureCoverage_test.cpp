@@ -80,6 +80,31 @@ TEST(TextureCoverage, ATexelShowsInTheBlocksItsFilterReaches) {
 // Runs of showing blocks make a rectangle per row, grown downwards while the
 // next row runs the same; the quad's coordinates follow the cell, flipped
 // or not, and stop at its edges.
+// Per alpha, the centred rectangle that holds every texel of that alpha or
+// more with the texel its filter reaches beyond it, as parts of the half
+// sizes: a 16 x 8 image whose texel (4, 3) has alpha 200, (12, 1) alpha 20
+// and (0, 5) on the edge alpha 3.
+TEST(TextureCoverage, EachAlphaReachesAsFarAsItsFarthestTexelsFootprint) {
+  const TextureCoverage coverage = Texels(16, 8).Set(4, 3, 200).Set(12, 1, 20).Set(0, 5, 3).Coverage();
+  struct Case {
+    std::int32_t alpha;
+    float x, y;
+  };
+  // Texel (4, 3) lies 3.5 texels left of the centre and 0.5 up: with one
+  // texel more, 4.5 of 8 and 1.5 of 4; (12, 1) 4.5 right and 2.5 up.
+  const Case cases[] = {
+      {255, 0.0f, 0.0f},       {201, 0.0f, 0.0f},         {200, 4.5f / 8, 1.5f / 4},
+      {21, 4.5f / 8, 1.5f / 4}, {20, 5.5f / 8, 3.5f / 4}, {4, 5.5f / 8, 3.5f / 4},
+      {3, 1.0f, 3.5f / 4},      {1, 1.0f, 3.5f / 4},       {0, 1.0f, 3.5f / 4},
+  };
+  for (const Case& c : cases) {
+    const TextureCoverage::Reach reach = coverage.ReachOfAlpha(c.alpha);
+    EXPECT_EQ(reach.x, c.x) << c.alpha;
+    EXPECT_EQ(reach.y, c.y) << c.alpha;
+  }
+  EXPECT_EQ(TextureCoverage().ReachOfAlpha(1).x, 1.0f) << "an empty image keeps nothing out";
+}
+
 TEST(TextureCoverage, VisibleRectsCoverTheShowingBlocksInsideTheCell) {
   // Blocks (0..1, 0..1) show, and block (3, 1); 64 x 32 texels, 4 x 2 blocks.
   Texels texels(64, 32);
