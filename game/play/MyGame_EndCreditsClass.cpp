@@ -18,7 +18,6 @@ using namespace MenuControls;
 
 namespace {
 
-constexpr int MusicKind = 1;
 constexpr float FadeInStep = 0.01f;
 constexpr float ExitFadeStep = 0.05f;
 constexpr float MenuFadeStep = 0.05f;
@@ -47,7 +46,7 @@ void EndCreditsClass::OnStart() {
   PauseMenu().SetUp();
   SoundFXClass maker;
   maker.CreateBoxSounds();
-  maker.CreateLevelSounds(MusicKind);
+  maker.CreateLevelSounds(SoundFXClass::OddLevelsMusic);
   // Its volume is left to the sound's own rule: 0 until the screen is clear.
   if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) {
     music->Play(false);

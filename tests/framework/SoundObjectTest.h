@@ -27,6 +27,9 @@ constexpr const char* Long = "test_long.ogg";
 constexpr const char* MusicA = "test_music_a.ogg";
 constexpr const char* MusicB = "test_music_b.ogg";
 
+// The step the audio tests run the sounds by, about 60 times a second.
+constexpr float Dt = 1.0f / 60.0f;
+
 // Where the game looks for a sound's file: beside the executable.
 inline Core::String SoundPath(const char* fileName) {
   return Vantrel::Game::GetDirectory() + AssetGen::TestSoundFolder + fileName;

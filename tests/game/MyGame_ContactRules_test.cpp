@@ -10,9 +10,8 @@
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
 
+namespace MyGameTest {
 namespace {
-
-using namespace MyGameTest;
 
 constexpr float PresetRestitution = 0.3f;
 constexpr float PresetFriction = 0.5f;
@@ -367,3 +366,4 @@ TEST_F(ContactRulesTest, TheSameCallGivesTheSameAnswerEveryTime) {
 }
 
 }  // namespace
+}  // namespace MyGameTest

@@ -12,7 +12,7 @@
 namespace MyGameTest {
 namespace {
 
-constexpr int MainCreditsIndex = 16;
+constexpr int CreditsScreenIndex = 16;
 
 // The screen with the engine's generator seeded 1 just before it starts;
 // the generator's state after the start tells how many numbers it drew.
@@ -33,7 +33,7 @@ class MainCreditsTest : public MenuScreenTest {
     Start(nullptr);
     factory->gameContent = true;
     factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
-      return index == MainCreditsIndex ? ENGINE_NEW SeededCredits() : nullptr;
+      return index == CreditsScreenIndex ? ENGINE_NEW SeededCredits() : nullptr;
     };
     EnterFromRunningGame("MainCredits");
     ASSERT_EQ(LevelName(), "MainCredits");

@@ -13,7 +13,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double Amplitude = 0.5;
 
 void PutU16(Bytes& out, std::uint32_t value) {

@@ -12,7 +12,6 @@ namespace {
 using GameAssets::SoundLook;
 using Signal = std::vector<double>;
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double Rate = SoundRate;
 
 std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * Rate)); }

@@ -7,6 +7,8 @@
 
 namespace AssetGen {
 
+constexpr double Pi = 3.14159265358979323846;
+
 // The 16-bit mono samples at 22050 Hz of one look, `seconds` long, about
 // `pitch`. `seed` varies the noise of a look between files; the same
 // arguments give the same samples on every run. A loop's samples repeat
