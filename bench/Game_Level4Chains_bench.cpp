@@ -12,6 +12,7 @@
 #include "Core_Core.h"
 #include "GameHarness.h"
 #include "Level1Scene.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyGame.h"
 #include "OS_Backend.h"
 #include "OS_Headless.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr std::uint32_t Level4Index = 4;
+constexpr std::uint32_t Level4Index = LevelNames::IndexOf("Level_4");
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
 class ChainFactory : public MyLevelFactory {

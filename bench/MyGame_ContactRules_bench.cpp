@@ -12,6 +12,7 @@
 #include "Core_Core.h"
 #include "GameHarness.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
 #include "OS_Backend.h"
 #include "OS_MessageBox.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::int32_t Level6Index = 14;
+constexpr std::int32_t Level6Index = LevelNames::IndexOf("Level_6");
 
 struct Call {
   const char* first;

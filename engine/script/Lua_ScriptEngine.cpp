@@ -7,8 +7,10 @@
 #include <lua.hpp>
 #include <vector>
 
+#include "Lua_Budget.h"
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptCall.h"
+#include "Lua_ScriptSurface.h"
 #include "OS_FileSystem.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Window.h"
@@ -19,9 +21,10 @@ namespace {
 constexpr int InstructionStep = 1000;
 // Allocation that counts as one instruction of the budget.
 constexpr std::size_t BytesPerInstruction = 16;
-// Bytes of string.rep's result that count as one instruction: its copying
-// is cheaper per byte than an allocation, which it may also make.
-constexpr lua_Number BytesPerRepInstruction = 64;
+// Room past the memory limit for the engine's own collections: the protected
+// call that runs one needs a closure, and the collection may shrink the
+// string table into a new, smaller array, when garbage has filled the limit.
+constexpr std::size_t CollectionHeadroom = 64u * 1024u;
 
 // The shared globals every state starts with. The loaders that take text are
 // kept, but refuse precompiled chunks: Lua 5.1 runs bytecode unverified. The
@@ -44,7 +47,7 @@ function CreateArrayTable(t, ...)
 end
 CreateArrayTableVar = CreateArrayTable
 do
-  local loadstring0, load0, byte = loadstring, load, string.byte
+  local loadstring0, load0, byte, charge = loadstring, load, string.byte, __ChargeLoadedBytes
   local refused = "precompiled chunks are refused"
   loadstring = function(text, name)
     if type(text) == "string" and byte(text, 1) == 27 then return nil, refused end
@@ -54,14 +57,17 @@ do
     local first = true
     return load0(function()
       local piece = reader()
-      if first and type(piece) == "string" and piece ~= "" then
-        first = false
-        if byte(piece, 1) == 27 then error(refused, 0) end
+      if type(piece) == "string" then
+        charge(#piece)
+        if first and piece ~= "" then
+          first = false
+          if byte(piece, 1) == 27 then error(refused, 0) end
+        end
       end
       return piece
     end, name)
   end
-  dofile, loadfile = nil, nil
+  dofile, loadfile, __ChargeLoadedBytes = nil, nil, nil
 end
 )lua";
 
@@ -75,6 +81,7 @@ struct Engine {
   // names when it stops one.
   std::int64_t instructions = 0;
   int depth = 0;
+  bool collecting = false;
   bool reported = false;
   std::string entryName;
   Lua::LineReporter reporter = nullptr;
@@ -101,7 +108,8 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
     return nullptr;
   }
   if (newSize > oldSize) {
-    if (engine.memoryInUse - oldSize + newSize > engine.limits.memoryLimit) return nullptr;
+    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? CollectionHeadroom : 0);
+    if (engine.memoryInUse - oldSize + newSize > limit) return nullptr;
     // The library's C functions (string.rep, table.concat) run no counted
     // instructions; what they allocate is charged to the budget instead.
     if (engine.depth > 0) engine.instructions += static_cast<std::int64_t>((newSize - oldSize) / BytesPerInstruction);
@@ -153,6 +161,22 @@ class Entry {
   Entry& operator=(const Entry&) = delete;
 };
 
+int FullCollection(lua_State* L) {
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
+}
+
+// A collection runs finalisers and may shrink the string table, which takes
+// a new allocation the memory limit can refuse: either can raise an error,
+// which outside a protected call would end the process.
+void CollectGarbage() {
+  const int top = lua_gettop(engine.state);
+  engine.collecting = true;
+  lua_cpcall(engine.state, &FullCollection, nullptr);
+  engine.collecting = false;
+  lua_settop(engine.state, top);
+}
+
 // Errors of a script are its own and pass silently; running out of memory
 // is the limit's doing and is said once. Lua 5.1 refuses an allocation
 // without first collecting, so the garbage of the failed entry is collected
@@ -160,7 +184,7 @@ class Entry {
 void ReportFailure(int status) {
   if (status != LUA_ERRMEM) return;
   Report("Script stopped: " + engine.entryName + " ran out of memory");
-  lua_gc(engine.state, LUA_GCCOLLECT, 0);
+  CollectGarbage();
 }
 
 // The registration of a new thread on the global state, run protected: the
@@ -174,13 +198,7 @@ struct NewThread {
 int CreateThread(lua_State* G) {
   auto& request = *static_cast<NewThread*>(lua_touserdata(G, 1));
   lua_State* thread = lua_newthread(G);
-  // The private globals: assignments land here, reads fall back through
-  // __index to the shared globals.
-  lua_newtable(G);
-  lua_newtable(G);
-  lua_pushvalue(G, LUA_GLOBALSINDEX);
-  lua_setfield(G, -2, "__index");
-  lua_setmetatable(G, -2);
+  Lua::PushPrivateGlobals(G);
   lua_xmove(G, thread, 1);
   lua_replace(thread, LUA_GLOBALSINDEX);
   lua_pushlightuserdata(G, thread);
@@ -307,7 +325,7 @@ bool LuaScript::Initialize() {
   // leave room: a new script is refused only when a full collection does
   // not make it.
   if (status == LUA_ERRMEM) {
-    lua_gc(engine.state, LUA_GCCOLLECT, 0);
+    CollectGarbage();
     request = NewThread{this};
     status = lua_cpcall(engine.state, &CreateThread, &request);
     lua_settop(engine.state, top);
@@ -503,25 +521,6 @@ void ScriptHold::Destroy() {
 namespace Lua {
 namespace {
 
-// string.rep builds its result from the one interned string it has made
-// before, so after its first call it allocates nothing the budget sees, while
-// its loop runs as long as the result is long: its length is charged before
-// the library's own function (upvalue 1) runs.
-int ChargedRep(lua_State* L) {
-  std::size_t length = 0;
-  luaL_checklstring(L, 1, &length);
-  const lua_Number count = luaL_optnumber(L, 2, 0);
-  if (engine.depth > 0 && count > 0) {
-    const lua_Number bytes = static_cast<lua_Number>(length > 0 ? length : 1) * count;
-    constexpr lua_Number Ceiling = 1e18;
-    Charge(L, static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction));
-  }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
-}
-
 // Library openers run protected: each is a C function of the state.
 int OpenLibraries(lua_State* L) {
   const lua_CFunction openers[] = {&luaopen_base, &luaopen_table, &luaopen_string, &luaopen_math};
@@ -529,14 +528,11 @@ int OpenLibraries(lua_State* L) {
     lua_pushcfunction(L, opener);
     lua_call(L, 0, 0);
   }
-  lua_getfield(L, LUA_GLOBALSINDEX, "string");
-  lua_getfield(L, -1, "rep");
-  lua_pushcclosure(L, &ChargedRep, 1);
-  lua_setfield(L, -2, "rep");
-  lua_pop(L, 1);
+  BoundLibraries(L);
   InstallClasses(L);
   if (luaL_loadbuffer(L, Prelude, std::char_traits<char>::length(Prelude), "=prelude") != 0) lua_error(L);
   lua_call(L, 0, 0);
+  SealSharedGlobals(L);
   return 0;
 }
 
@@ -571,6 +567,12 @@ void CloseState() {
 }
 
 lua_State* GetState() { return engine.state; }
+
+void ChargeWork(lua_State* L, std::int64_t instructions) {
+  if (engine.depth > 0 && instructions > 0) Charge(L, instructions);
+}
+
+std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
 LineReporter SetLineReporter(LineReporter reporter) {

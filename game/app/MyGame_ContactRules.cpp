@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyGame.h"
 #include "Vantrel_GameObject.h"
 
 // Which touching pairs become physics contacts, level by level. The rules
 // read nothing but the two names and whether there is a second object, so
-// they are plain tables: one per level index, searched in place (no
+// they are plain tables: one per level, searched in place (no
 // allocation per call, which runs once per contact point every frame).
 namespace {
 
@@ -43,6 +44,7 @@ struct StaticRow {
 };
 
 struct RuleSet {
+  std::string_view level;
   const PairRow* pairs;
   std::size_t pairCount;
   const StaticRow* statics;
@@ -50,11 +52,11 @@ struct RuleSet {
 };
 
 template <std::size_t P, std::size_t S>
-constexpr RuleSet Rules(const PairRow (&pairs)[P], const StaticRow (&statics)[S]) {
-  return {pairs, P, statics, S};
+constexpr RuleSet Rules(std::string_view level, const PairRow (&pairs)[P], const StaticRow (&statics)[S]) {
+  return {level, pairs, P, statics, S};
 }
 
-// --- "Level_1" (index 1) ------------------------------------------------------
+// --- "Level_1" ---------------------------------------------------------------
 constexpr PairRow Level1Pairs[] = {
     {"pusher", "vovoOrb", No, No},
     {"pusher", "photo", No, No},
@@ -64,7 +66,7 @@ constexpr StaticRow Level1Statics[] = {
     {"pusher", ContactFriction(0)},
 };
 
-// --- "Level_2" (index 2) ------------------------------------------------------
+// --- "Level_2" ---------------------------------------------------------------
 constexpr PairRow Level2Pairs[] = {
     {"pillar", "box1", No, OneWay(0.2f, 0)},
     {"pillar", "pusher", No, OneWayFriction(0)},
@@ -84,7 +86,7 @@ constexpr StaticRow Level2Statics[] = {
     {"pillar", No},
 };
 
-// --- "Level_3" (index 3) ------------------------------------------------------
+// --- "Level_3" ---------------------------------------------------------------
 constexpr PairRow Level3Pairs[] = {
     {"pusher", "photo", No, No},
     {"photo", "vovoOrb", No, No},
@@ -96,7 +98,7 @@ constexpr StaticRow Level3Statics[] = {
     {"pusher", ContactFriction(0)},
 };
 
-// --- "Level_4" (index 4) ------------------------------------------------------
+// --- "Level_4" ---------------------------------------------------------------
 constexpr PairRow Level4Pairs[] = {
     {"pusher", "photo", No, No},
     {"pusher", "chainPlat", ContactFriction(0), ContactFriction(0)},
@@ -108,7 +110,7 @@ constexpr StaticRow Level4Statics[] = {
     {"pusher", ContactFriction(0)},
 };
 
-// --- "Intro" (index 5) --------------------------------------------------------
+// --- "Intro" -----------------------------------------------------------------
 constexpr PairRow IntroPairs[] = {
     {"box1", "vovoOrb", No, OneWayFriction(0)},
     {"box1", "pusher", ContactFriction(0), ContactFriction(0)},
@@ -125,7 +127,7 @@ constexpr StaticRow IntroStatics[] = {
     {"pusher", ContactFriction(0)},
 };
 
-// --- "Level_5" (index 6) ------------------------------------------------------
+// --- "Level_5" ---------------------------------------------------------------
 constexpr PairRow Level5Pairs[] = {
     {"pillar", "box1", No, OneWay(0.2f, 0)},
     {"pillar", "pusher", No, OneWayFriction(0)},
@@ -148,7 +150,7 @@ constexpr StaticRow Level5Statics[] = {
     {"pillar2", No},
 };
 
-// --- "Level_7" (index 9) ------------------------------------------------------
+// --- "Level_7" ---------------------------------------------------------------
 constexpr PairRow Level7Pairs[] = {
     {"weightPlat1", "pusher", Contact(0, 0), Contact(0, 0)},
     {"weightPlat1", "box1", Contact(0, 1), Contact(0, 1)},
@@ -169,7 +171,7 @@ constexpr StaticRow Level7Statics[] = {
     {"pusher", ContactFriction(0)},
 };
 
-// --- "Level_8" (index 10) -----------------------------------------------------
+// --- "Level_8" ---------------------------------------------------------------
 constexpr PairRow Level8Pairs[] = {
     {"pillar2", "box1", No, OneWay(0.2f, 1)},
     {"pillar2", "pusher", No, OneWayFriction(0)},
@@ -197,7 +199,7 @@ constexpr StaticRow Level8Statics[] = {
     {"pillar", No},
 };
 
-// --- "Level_9" (index 12) -----------------------------------------------------
+// --- "Level_9" ---------------------------------------------------------------
 constexpr PairRow Level9Pairs[] = {
     {"hingeTemp", "pusher", ContactFriction(0), ContactFriction(0)},
     {"pusher", "hinge", ContactFriction(0), ContactFriction(0)},
@@ -226,7 +228,7 @@ constexpr StaticRow Level9Statics[] = {
     {"electric1", No},
 };
 
-// --- "Level_6" (index 14) -----------------------------------------------------
+// --- "Level_6" ---------------------------------------------------------------
 constexpr PairRow Level6Pairs[] = {
     {"box1", "pusher", ContactFriction(0), ContactFriction(0)},
     {"pusher", "pillar", OneWayFriction(0), No},
@@ -261,7 +263,7 @@ constexpr StaticRow Level6Statics[] = {
     {"pillar", No},
 };
 
-// --- "EndCredits" (index 15) --------------------------------------------------
+// --- "EndCredits" ------------------------------------------------------------
 constexpr PairRow EndCreditsPairs[] = {
     {"box1", "vovoOrb", No, OneWayFriction(0)},
     {"box1", "pusher", ContactFriction(0), ContactFriction(0)},
@@ -276,7 +278,7 @@ constexpr StaticRow EndCreditsStatics[] = {
     {"pusher", ContactFriction(0)},
 };
 
-// --- "Level_10" (index 17) ----------------------------------------------------
+// --- "Level_10" --------------------------------------------------------------
 constexpr PairRow Level10Pairs[] = {
     {"pillar", "box1", No, OneWayFriction(1)},
     {"pillar", "pusher", No, OneWayFriction(0)},
@@ -298,26 +300,42 @@ constexpr StaticRow Level10Statics[] = {
     {"pillar", No},
 };
 
-constexpr RuleSet Level1Rules = Rules(Level1Pairs, Level1Statics);
-constexpr RuleSet Level2Rules = Rules(Level2Pairs, Level2Statics);
-constexpr RuleSet Level3Rules = Rules(Level3Pairs, Level3Statics);
-constexpr RuleSet Level4Rules = Rules(Level4Pairs, Level4Statics);
-constexpr RuleSet IntroRules = Rules(IntroPairs, IntroStatics);
-constexpr RuleSet Level5Rules = Rules(Level5Pairs, Level5Statics);
-constexpr RuleSet Level7Rules = Rules(Level7Pairs, Level7Statics);
-constexpr RuleSet Level8Rules = Rules(Level8Pairs, Level8Statics);
-constexpr RuleSet Level9Rules = Rules(Level9Pairs, Level9Statics);
-constexpr RuleSet Level6Rules = Rules(Level6Pairs, Level6Statics);
-constexpr RuleSet EndCreditsRules = Rules(EndCreditsPairs, EndCreditsStatics);
-constexpr RuleSet Level10Rules = Rules(Level10Pairs, Level10Statics);
+constexpr RuleSet Level1Rules = Rules("Level_1", Level1Pairs, Level1Statics);
+constexpr RuleSet Level2Rules = Rules("Level_2", Level2Pairs, Level2Statics);
+constexpr RuleSet Level3Rules = Rules("Level_3", Level3Pairs, Level3Statics);
+constexpr RuleSet Level4Rules = Rules("Level_4", Level4Pairs, Level4Statics);
+constexpr RuleSet IntroRules = Rules("Intro", IntroPairs, IntroStatics);
+constexpr RuleSet Level5Rules = Rules("Level_5", Level5Pairs, Level5Statics);
+constexpr RuleSet Level7Rules = Rules("Level_7", Level7Pairs, Level7Statics);
+constexpr RuleSet Level8Rules = Rules("Level_8", Level8Pairs, Level8Statics);
+constexpr RuleSet Level9Rules = Rules("Level_9", Level9Pairs, Level9Statics);
+constexpr RuleSet Level6Rules = Rules("Level_6", Level6Pairs, Level6Statics);
+constexpr RuleSet EndCreditsRules = Rules("EndCredits", EndCreditsPairs, EndCreditsStatics);
+constexpr RuleSet Level10Rules = Rules("Level_10", Level10Pairs, Level10Statics);
 
-// By level index (the level table's numbering, not the order of play); null:
-// the level has no rules and every contact keeps the presets.
-constexpr const RuleSet* RulesByLevel[] = {
-    nullptr,        &Level1Rules, &Level2Rules, &Level3Rules,     &Level4Rules, &IntroRules,
-    &Level5Rules,   nullptr,      nullptr,      &Level7Rules,     &Level8Rules, nullptr,
-    &Level9Rules,   nullptr,      &Level6Rules, &EndCreditsRules, nullptr,      &Level10Rules,
+constexpr const RuleSet* AllRules[] = {
+    &Level1Rules, &Level2Rules, &Level3Rules, &Level4Rules, &IntroRules,      &Level5Rules,
+    &Level6Rules, &Level7Rules, &Level8Rules, &Level9Rules, &Level10Rules, &EndCreditsRules,
 };
+
+// The rule sets by level index, found by name once at compile time so a
+// contact costs one array read; null: the level has no rules and every
+// contact keeps the presets.
+struct RulesTable {
+  const RuleSet* byIndex[LevelNames::Count];
+};
+
+constexpr RulesTable IndexRules() {
+  RulesTable table{};
+  for (const RuleSet* rules : AllRules) {
+    const RuleSet*& entry = table.byIndex[LevelNames::IndexOf(rules->level)];
+    if (entry) throw "two rule sets for one level";
+    entry = rules;
+  }
+  return table;
+}
+
+constexpr RulesTable RulesByLevel = IndexRules();
 
 std::string_view NameOf(const Vantrel::GameObject& object) {
   const Core::String& name = object.GetNameRef();
@@ -347,8 +365,8 @@ const Outcome* FindOutcome(const RuleSet& rules, const Vantrel::GameObject& firs
 bool MyGame::OnContact(Vantrel::GameObject* first, Vantrel::GameObject* second, float* restitution,
                        float* friction) {
   const std::int32_t index = GetCurrentLevelIndex();
-  if (index < 0 || static_cast<std::size_t>(index) >= std::size(RulesByLevel)) return true;
-  const RuleSet* rules = RulesByLevel[index];
+  if (index < 0 || static_cast<std::size_t>(index) >= std::size(RulesByLevel.byIndex)) return true;
+  const RuleSet* rules = RulesByLevel.byIndex[index];
   if (!rules) return true;
   const Outcome* outcome = FindOutcome(*rules, *first, second);
   if (!outcome) return true;

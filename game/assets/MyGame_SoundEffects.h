@@ -33,7 +33,9 @@ enum class SoundGroup {
 // How the generator voices a row: each look is one kind of sound, and
 // `pitch` (hertz, the look's main tone or body) and `seconds` make rows of
 // one look sound apart. Music and Ambient are seamless loops; the others
-// rise from silence and die away into it.
+// rise from silence and die away into it. A Music row's piece is composed
+// from the score the generator keeps for its group, which gives its key,
+// tempo and length: such a row's pitch and seconds are 0.
 enum class SoundLook {
   Shot,       // a crack of noise over a sinking thump
   Boom,       // a deep blast: rumbling noise and a sinking tone with a long tail
@@ -47,7 +49,7 @@ enum class SoundLook {
   Whistle,    // a tone falling away with a slight waver
   Thud,       // a short knock of body tone and dull noise
   Warble,     // a tone wobbling quickly in pitch
-  Music,      // a looped arpeggio over a pedal on `pitch`
+  Music,      // a looped piece for a band of a few instruments and drums
   Typing,     // key clicks at irregular intervals, a heavier one now and then
   Motor,      // a grinding low hum
   Blip,       // a short sine pip that drops slightly
@@ -92,9 +94,9 @@ constexpr SoundEffect SoundEffects[] = {
     {SoundGroup::Box, "boxVovoFX", "ObjectFX\\BoxVovo FX.wav", 1.0f, SoundLook::Warble, 330, 0.6f},
     {SoundGroup::Box, "boxCrushFX", "ObjectFX\\BoxCrush FX.wav", 1.0f, SoundLook::Crunch, 60, 0.8f},
 
-    {SoundGroup::OddLevelMusic, "lvlFX", "LevelFX\\Odd Level FX.wav", 0.0f, SoundLook::Music, 220, 8.0f},
-    {SoundGroup::EvenLevelMusic, "lvlFX", "LevelFX\\Even Level FX.wav", 0.0f, SoundLook::Music, 196, 8.0f},
-    {SoundGroup::MenuMusic, "menuFX", "LevelFX\\Menu FX.wav", 0.0f, SoundLook::Music, 262, 8.0f},
+    {SoundGroup::OddLevelMusic, "lvlFX", "LevelFX\\Odd Level FX.wav", 0.0f, SoundLook::Music, 0, 0.0f},
+    {SoundGroup::EvenLevelMusic, "lvlFX", "LevelFX\\Even Level FX.wav", 0.0f, SoundLook::Music, 0, 0.0f},
+    {SoundGroup::MenuMusic, "menuFX", "LevelFX\\Menu FX.wav", 0.0f, SoundLook::Music, 0, 0.0f},
     {SoundGroup::Typing, "typeFX", "LevelFX\\Typing FX.wav", 1.0f, SoundLook::Typing, 2200, 1.0f},
 
     {SoundGroup::Pillar, "pillar1FX", "ObjectFX\\Pillar FX1.wav", 0.3f, SoundLook::Motor, 55, 1.0f},

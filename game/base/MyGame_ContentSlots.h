@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Core_String.h"
+#include "MyGame_LevelNames.h"
 
 namespace Vantrel {
 class GameObject;
@@ -18,7 +19,7 @@ class Level;
 namespace ContentSlots {
 
 constexpr int SlotCount = 604;
-constexpr int LevelCount = 18;
+constexpr int LevelCount = LevelNames::Count;
 constexpr int LayerCount = 3;
 
 // Rows per level index and layer (HUD, "layer1", "layer2").
@@ -59,9 +60,9 @@ static_assert(SlotsInUse() == SlotCount, "one slot per row of every layer");
 // The slots play-time code writes: Level_1's shell trail and shell flash
 // (a shell's and the opening's), and Level_9's hinge blur (a blast on the
 // hinge).
-constexpr int ShellPS = FirstSlot(1, 1) + 28;
-constexpr int ForceField = FirstSlot(1, 1) + 29;
-constexpr int HingeEff = FirstSlot(12, 1) + 34;
+constexpr int ShellPS = FirstSlot(LevelNames::IndexOf("Level_1"), 1) + 28;
+constexpr int ForceField = FirstSlot(LevelNames::IndexOf("Level_1"), 1) + 29;
+constexpr int HingeEff = FirstSlot(LevelNames::IndexOf("Level_9"), 1) + 34;
 
 // The level whose layers the slots' objects live in; null clears every slot.
 void SetLevel(Vantrel::Level* level);

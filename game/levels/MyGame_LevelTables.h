@@ -1,48 +1,35 @@
 #pragma once
 
 #include "MyGame_ContentRows.h"
+#include "MyGame_LevelNames.h"
 
-// The rows of each level's layers, one file per level index N and layer M
-// (MyGame_MyLevelFactory_N_M.cpp). Only the rows: these files include nothing
+// The rows of each level's layers, one file per level and layer, both named
+// by the level (MyGame_Level6_Layer1.cpp holds Level6::Layer1, the rows of
+// "Level_6", "layer1"). Only the rows: these files include nothing
 // of the engine, so the asset generator can read the same tables.
 namespace Content {
 
-constexpr int LevelCount = 18;
+constexpr int LevelCount = LevelNames::Count;
 constexpr int LayerCount = 3;
 
-extern const LayerTable Level0Layer1;
-extern const LayerTable Level1Layer0;
-extern const LayerTable Level1Layer1;
-extern const LayerTable Level2Layer0;
-extern const LayerTable Level2Layer1;
-extern const LayerTable Level3Layer0;
-extern const LayerTable Level3Layer1;
-extern const LayerTable Level4Layer0;
-extern const LayerTable Level4Layer1;
-extern const LayerTable Level5Layer0;
-extern const LayerTable Level5Layer1;
-extern const LayerTable Level6Layer0;
-extern const LayerTable Level6Layer1;
-extern const LayerTable Level7Layer1;
-extern const LayerTable Level8Layer0;
-extern const LayerTable Level8Layer1;
-extern const LayerTable Level9Layer0;
-extern const LayerTable Level9Layer1;
-extern const LayerTable Level10Layer0;
-extern const LayerTable Level10Layer1;
-extern const LayerTable Level11Layer0;
-extern const LayerTable Level11Layer1;
-extern const LayerTable Level12Layer0;
-extern const LayerTable Level12Layer1;
-extern const LayerTable Level13Layer0;
-extern const LayerTable Level13Layer1;
-extern const LayerTable Level14Layer0;
-extern const LayerTable Level14Layer1;
-extern const LayerTable Level15Layer0;
-extern const LayerTable Level15Layer1;
-extern const LayerTable Level16Layer1;
-extern const LayerTable Level17Layer0;
-extern const LayerTable Level17Layer1;
+namespace Menu { extern const LayerTable Layer1; }                                          // "Menu"
+namespace Level1 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_1"
+namespace Level2 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_2"
+namespace Level3 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_3"
+namespace Level4 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_4"
+namespace Intro { extern const LayerTable Layer0; extern const LayerTable Layer1; }         // "Intro"
+namespace Level5 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_5"
+namespace LevelSelect { extern const LayerTable Layer1; }                                   // "LevelSelect"
+namespace Opening { extern const LayerTable Layer0; extern const LayerTable Layer1; }       // "Opening"
+namespace Level7 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_7"
+namespace Level8 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_8"
+namespace End { extern const LayerTable Layer0; extern const LayerTable Layer1; }           // "End"
+namespace Level9 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_9"
+namespace AltEnd { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "AltEnd"
+namespace Level6 { extern const LayerTable Layer0; extern const LayerTable Layer1; }        // "Level_6"
+namespace EndCredits { extern const LayerTable Layer0; extern const LayerTable Layer1; }    // "EndCredits"
+namespace MainCredits { extern const LayerTable Layer1; }                                   // "MainCredits"
+namespace Level10 { extern const LayerTable Layer0; extern const LayerTable Layer1; }       // "Level_10"
 
 // Every layer's rows by level index (the level table's order) and layer
 // number (the HUD layer, "layer1", "layer2"); null for a layer given no

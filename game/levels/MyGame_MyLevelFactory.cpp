@@ -6,6 +6,7 @@
 #include "MyGame_CollisionShapeLibrary.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_EndClass.h"
 #include "MyGame_EndCreditsClass.h"
@@ -80,7 +81,7 @@ Vantrel::Camera* PlainCamera(float fieldOfView) { return ENGINE_NEW Vantrel::Cam
 // The opening's caption rides on its pusher: both through the slots of their
 // rows, so the link is to the objects this build made.
 void MountPusherText(MyLevelFactory&) {
-  constexpr int first = ContentSlots::FirstSlot(8, 1);
+  constexpr int first = ContentSlots::FirstSlot(LevelNames::IndexOf("Opening"), 1);
   Vantrel::GameObject* pusher = ContentSlots::Read(first + OpeningRows::Pusher.index);
   Vantrel::GameObject* caption = ContentSlots::Read(first + OpeningRows::PusherText.index);
   if (pusher && caption) pusher->Mount(caption);
@@ -89,7 +90,7 @@ void MountPusherText(MyLevelFactory&) {
 // The ending's camera rides on its HUD frame.
 void MountCameraOnFrame(MyLevelFactory& factory) {
   auto* frame = factory.hudLayer->FindObjectByName<Vantrel::Sprite>("frame");
-  Vantrel::Camera* camera = factory.levelCameras[11];
+  Vantrel::Camera* camera = factory.levelCameras[LevelNames::IndexOf("End")];
   if (frame && camera) frame->Mount(camera);
 }
 
@@ -128,6 +129,14 @@ constexpr LevelRow levelTable[MyLevelFactory::LevelCount] = {
     {"Level_10", &Make<Level10Class>, {-1100, -790, 1777, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear,
      nullptr},
 };
+
+constexpr bool RowsFollowTheLevelIndex() {
+  for (std::uint32_t i = 0; i < MyLevelFactory::LevelCount; ++i) {
+    if (LevelNames::ByIndex[i] != levelTable[i].name) return false;
+  }
+  return true;
+}
+static_assert(RowsFollowTheLevelIndex(), "row k of the level table is level k of LevelNames");
 
 constexpr float FieldOfView = 45.0f;
 constexpr int CellSize = 100;

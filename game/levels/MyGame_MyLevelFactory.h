@@ -5,6 +5,7 @@
 #include "Core_String.h"
 #include "MyGame_CollisionActorTable.h"
 #include "MyGame_ContentRows.h"
+#include "MyGame_LevelNames.h"
 #include "Vantrel_LevelFactory.h"
 
 namespace Collision2D {
@@ -29,7 +30,7 @@ class Viewport;
 // its layers and viewport, and the layers their objects.
 class MyLevelFactory : public Vantrel::LevelFactory {
  public:
-  static constexpr std::uint32_t LevelCount = 18;
+  static constexpr std::uint32_t LevelCount = LevelNames::Count;
   static constexpr int LayerCount = 3;
 
   // The level table's name of the index (the index order is not the order of

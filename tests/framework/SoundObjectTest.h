@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "AssetGen_SoundFiles.h"
 #include "AssetGen_SoundTable.h"
 #include "Core_File.h"
 #include "Core_String.h"
@@ -30,16 +31,33 @@ constexpr const char* MusicB = "test_music_b.ogg";
 // The step the audio tests run the sounds by, about 60 times a second.
 constexpr float Dt = 1.0f / 60.0f;
 
-// Where the game looks for a sound's file: beside the executable.
+// Sounds the game ships in "\Resources\Sounds\": the folder a saved sound
+// is bound from again, below which a jukebox's record names its music. The
+// tests of those records play these, since the generated test files lie in
+// a folder of their own outside the game's Resources.
+constexpr const char* ShippedShort = "Shoot FX2.wav";     // 0.45 s, held whole
+constexpr const char* ShippedLong = "AmbientFX1loop.wav";  // 8 s, streamed
+
+// A generated test file, beside the executable.
 inline Core::String SoundPath(const char* fileName) {
   return Vantrel::Game::GetDirectory() + AssetGen::TestSoundFolder + fileName;
 }
 
+// A sound of the game's own, where a saved sound looks for it.
+inline Core::String ShippedPath(const char* fileName) {
+  return Vantrel::Game::GetDirectory() + AssetGen::LevelSoundFolder + fileName;
+}
+
 using SoundHandle = Core::SmartPtr<Vantrel::Sound>;
+
+inline SoundHandle MakeSoundAt(const Core::String& path, int mode = 0, bool looping = false, float intensity = 1.0f,
+                               float split = 0.0f, bool forceStatic = false) {
+  return SoundHandle(Vantrel::Sound::SoundFromFile(path, mode, intensity, looping, split, forceStatic));
+}
 
 inline SoundHandle MakeSound(const char* fileName, int mode = 0, bool looping = false, float intensity = 1.0f,
                              float split = 0.0f, bool forceStatic = false) {
-  return SoundHandle(Vantrel::Sound::SoundFromFile(SoundPath(fileName), mode, intensity, looping, split, forceStatic));
+  return MakeSoundAt(SoundPath(fileName), mode, looping, intensity, split, forceStatic);
 }
 
 // A sound engine of the test's own that sound objects use while no game

@@ -41,9 +41,9 @@ class JukeBoxAudioTest : public SoundObjectFixture {
     SoundObjectFixture::TearDown();
   }
 
-  void Fill(const std::vector<const char*>& files) {
+  void Fill(const std::vector<const char*>& files, Core::String (*path)(const char*) = SoundPath) {
     std::vector<Core::String> paths;
-    for (const char* file : files) paths.push_back(SoundPath(file));
+    for (const char* file : files) paths.push_back(path(file));
     box->SetMusic(paths);
   }
 
@@ -344,8 +344,9 @@ TEST_F(JukeBoxAudioTest, AJukeBoxHeldAcrossTheEngineResetDropsItsHandles) {
   EXPECT_EQ(engine->GetSourceCount(), 0u);
 }
 
+// Saved music is named from the resources folder on: the game's own sounds.
 TEST_F(JukeBoxAudioTest, AJukeBoxSavedPlayingPlaysAfterLoadAndOneSavedStoppedStaysStopped) {
-  Fill({Long, ShortOgg});
+  Fill({ShippedLong, ShippedShort}, ShippedPath);
   for (const bool playing : {true, false}) {
     SCOPED_TRACE(playing);
     if (playing) {

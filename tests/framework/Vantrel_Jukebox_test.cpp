@@ -25,10 +25,10 @@ class SilentJukeBoxTest : public SoundObjectFixture {
     StartEngine(false);
   }
 
-  static JukeBoxHandle Filled(const std::vector<const char*>& files) {
+  static JukeBoxHandle Filled(const std::vector<const char*>& files, Core::String (*path)(const char*) = SoundPath) {
     JukeBoxHandle box(ENGINE_NEW JukeBox());
     std::vector<Core::String> paths;
-    for (const char* file : files) paths.push_back(SoundPath(file));
+    for (const char* file : files) paths.push_back(path(file));
     box->SetMusic(paths);
     return box;
   }
@@ -98,12 +98,14 @@ TEST_F(SilentJukeBoxTest, AllTracksPlayedIsTrueForAnEmptyPlaylist) {
   EXPECT_FALSE(playlist.AreAllTracksPlayed());
 }
 
+// Saved music is named from the resources folder on, so these are the game's
+// own sounds.
 TEST_F(SilentJukeBoxTest, TheRecordsKeepEachPlaylistOnceAndTracksOnlyWhereTheirSoundExists) {
-  const JukeBoxHandle box = Filled({Short, Long});
+  const JukeBoxHandle box = Filled({ShippedShort, ShippedLong}, ShippedPath);
   Playlist* second = box->AddPlaylist("Second");
-  second->AddTrack(SoundPath(Long), box->GetSounds()[1], 2);
-  second->AddTrack(SoundPath("gone.ogg"), SoundBufferHandle(), 1);
-  second->AddTrack(SoundPath(Short), box->GetSounds()[0], 0);
+  second->AddTrack(ShippedPath(ShippedLong), box->GetSounds()[1], 2);
+  second->AddTrack(ShippedPath("gone.ogg"), SoundBufferHandle(), 1);
+  second->AddTrack(ShippedPath(ShippedShort), box->GetSounds()[0], 0);
   box->SetRepeat(true);
   box->SetShuffle(true);
   box->SetFadeTime(1.5f);
@@ -112,8 +114,8 @@ TEST_F(SilentJukeBoxTest, TheRecordsKeepEachPlaylistOnceAndTracksOnlyWhereTheirS
 
   // The jukebox's own part, up to its first playlist's record.
   const Testing::ByteImage head = Testing::ByteImage().Reference("Vantrel::JukeBox", 1)
-                                  << std::uint32_t{2} << (std::string(AssetGen::TestSoundFolder) + Short)
-                                  << (std::string(AssetGen::TestSoundFolder) + Long) << std::uint32_t{2};
+                                  << std::uint32_t{2} << (std::string(AssetGen::LevelSoundFolder) + ShippedShort)
+                                  << (std::string(AssetGen::LevelSoundFolder) + ShippedLong) << std::uint32_t{2};
   ASSERT_GE(bytes.size(), head.bytes.size());
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(head.bytes.size())),
             head.bytes);
@@ -131,7 +133,7 @@ TEST_F(SilentJukeBoxTest, TheRecordsKeepEachPlaylistOnceAndTracksOnlyWhereTheirS
   // Each playlist is one object, read once: the current one is the listed one.
   EXPECT_EQ(loaded->GetCurrentPlaylist(), loadedSecond);
   ASSERT_EQ(loadedSecond->GetTrackCount(), 2) << "the track of a missing sound is dropped";
-  EXPECT_EQ(loadedSecond->GetTracks()[0].fileName, SoundPath(Long));
+  EXPECT_EQ(loadedSecond->GetTracks()[0].fileName, ShippedPath(ShippedLong));
   EXPECT_EQ(loadedSecond->GetTracks()[0].buffer, loaded->GetSounds()[1]);
   EXPECT_EQ(loadedSecond->GetTracks()[0].repeatCount, 2);
   EXPECT_EQ(loadedSecond->GetTracks()[1].buffer, loaded->GetSounds()[0]);
@@ -154,11 +156,11 @@ TEST_F(SilentJukeBoxTest, SavedSoundNamesAreConfinedBelowTheResourcesFolder) {
     std::string saved;
     bool kept;
   };
-  const Case cases[] = {{std::string("\\Resources\\Sounds\\") + Short, true},
+  const Case cases[] = {{std::string("\\Resources\\Sounds\\") + ShippedShort, true},
                         // Accepted, but no such folder on a case-sensitive file system.
-                        {std::string("\\resources\\Sounds\\") + Short, false},
-                        {std::string("\\Resources\\..\\..\\") + Short, false},
-                        {std::string("\\Sounds\\") + Short, false},
+                        {std::string("\\resources\\Sounds\\") + ShippedShort, false},
+                        {std::string("\\Resources\\..\\..\\") + ShippedShort, false},
+                        {std::string("\\Sounds\\") + ShippedShort, false},
                         {"/etc/passwd", false},
                         {"", false}};
   for (const Case& c : cases) {

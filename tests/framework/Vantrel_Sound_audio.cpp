@@ -224,7 +224,7 @@ TEST_F(SoundObjectAudioTest, CopiesShareAShortBufferAndAreSilentAndALongFileGets
 }
 
 TEST_F(SoundObjectAudioTest, APlayingSoundPlaysAgainAfterLoad) {
-  const SoundHandle sound = MakeSound(Long, 2, true, 3.0f);
+  const SoundHandle sound = MakeSoundAt(ShippedPath(ShippedLong), 2, true, 3.0f);
   sound->SetVolume(0.6f);
   ASSERT_TRUE(sound->Play(false));
   const SoundHandle loaded = RoundTrip(*sound);

@@ -67,7 +67,7 @@ TEST_F(SilentSoundTest, BindingKeepsTheFileNameAndTheSettingsWithoutADevice) {
 }
 
 TEST_F(SilentSoundTest, AFileThatCannotBeBoundKeepsTheAskedPath) {
-  const Core::String path = SoundPath("no_such_sound.wav");
+  const Core::String path = ShippedPath("no_such_sound.wav");
   const SoundHandle sound(Sound::SoundFromFile(path, 0, 1.0f, false, 0.0f, false));
   EXPECT_FALSE(sound->GetBuffer());
   EXPECT_EQ(sound->GetFileName(), path);
@@ -169,13 +169,13 @@ TEST_F(SilentSoundTest, RecordsRoundTripAndLookOnlyInTheSoundsFolder) {
     bool bound;
   };
   const Case cases[] = {
-      {"", SoundPath(Short), true},
-      {"/tmp/elsewhere\\", SoundPath(Short), true},
-      {"\\..\\..\\", SoundPath(Short), true},
-      {"C:\\Games\\Sounds\\", SoundPath(Short), true},
+      {"", ShippedPath(ShippedShort), true},
+      {"/tmp/elsewhere\\", ShippedPath(ShippedShort), true},
+      {"\\..\\..\\", ShippedPath(ShippedShort), true},
+      {"C:\\Games\\Sounds\\", ShippedPath(ShippedShort), true},
   };
   for (const Case& c : cases) {
-    const Core::String path = c.saved[0] ? Core::String(c.saved) + Short : SoundPath(Short);
+    const Core::String path = c.saved[0] ? Core::String(c.saved) + ShippedShort : ShippedPath(ShippedShort);
     SCOPED_TRACE(path);
     const SoundHandle sound(Sound::SoundFromFile(path, 1, 2.0f, true, 0.0f, false));
     sound->SetVolume(0.5f);
@@ -205,8 +205,8 @@ TEST_F(SilentSoundTest, SavedNamesAreConfinedToTheSoundsFolder) {
     bool bound;
   };
   const Case cases[] = {{"..", "..", false},
-                        {"sub/../test_mono16.wav", SoundPath(Short), true},
-                        {"..\\..\\test_mono16.wav", SoundPath(Short), true},
+                        {std::string("sub/../") + ShippedShort, ShippedPath(ShippedShort), true},
+                        {std::string("..\\..\\") + ShippedShort, ShippedPath(ShippedShort), true},
                         {"", "", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);

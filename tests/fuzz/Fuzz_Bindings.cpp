@@ -5,11 +5,22 @@
 // gone) on the live objects of the saved-game pile: the game, its level,
 // layers, viewports, game objects, emitters, jukebox, HUD, forms and
 // controls, and whatever the calls hand back. The calls run in a script
-// under the script limits; afterwards the game runs on with both engines
-// whole, and restarts its level for the next input.
+// under the script limits, and both engines must be whole after each input.
+//
+// Building the pile and stepping its frames cost far more than an input's
+// calls (a level build, a radio button's skin and the driver's compilation
+// took some 80 ms an input under the sanitizers), so the world is kept:
+// one level, one pool and one driver script serve InputsPerWorld inputs in
+// a row, each input a call of the driver's Drive. Then the game runs two
+// frames with what the inputs left, and a fresh level is built, as it is
+// after an input that breaks the driver or fills the memory. A crash that needs what earlier inputs left is
+// reported at the input that meets it: run the saved input after the inputs
+// before it, or set ZEPT_FUZZ_FRESH=1 to build the world afresh for every
+// input, as the target did before.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +33,7 @@
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptEngine.h"
 #include "PileGame.h"
+#include "SharedScriptState.h"
 #include "SavedGamePile.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -35,23 +47,35 @@ namespace {
 // One input byte at a time; the calls end with the bytes. A call's first
 // result joins the pool, so later calls reach what earlier ones returned.
 // Names that reach past the process (sockets, replays written to disk, the
-// display mode, the end of the game) are not called.
+// display mode, the end of the game) are not called. The pool starts with
+// library functions the script engine bounds or guards (the pattern
+// functions, xpcall, collectgarbage, the raw writers, the environments); the
+// values include hostile patterns, the shared library tables and a function
+// that never returns, so the calls also attack the engine's bounds and what
+// every script shares.
 constexpr const char* Driver = R"lua(
-local bytes, at = input, 0
+local bytes, at
 local function byte()
   at = at + 1
   return bytes:byte(at) or 0
 end
 local function pick(list) return list[byte() % #list + 1] end
 local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7}
-local strings = {"", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
+local strings = {string.rep("a", 60), string.rep("a*", 14) .. "b", string.rep("a?", 2e4), string.rep("a", 2e4),
+                 "stop", "%b()", "(", "%", "", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
                  "..\\x", "/etc/passwd", "Resources\\Scripts\\x.lua", "C:\\x", "DefaultFont", "Arrow.png",
                  "save", string.rep("n", 300), "OnStart", "Update"}
 local skipped = {Exit = true, NetworkStart = true, NetworkShutdown = true, HostNetworkGame = true,
                  JoinNetworkGame = true, ToggleFullScreen = true, AutoToggleFullScreen = true,
                  ReplayRecordingStart = true, ReplayRecordingStop = true, ReplayStart = true, ReplayStop = true}
+local library = {string.find, string.match, string.gsub, function(s, p) for _ in string.gmatch(s, p) do end end,
+                 string.rep, xpcall, collectgarbage, rawset, setfenv, getfenv, setmetatable, table.insert, table.sort,
+                 table.concat, function(t, k, v) t[k] = v end}
+local tables = {string, table, math, coroutine, _G}
+local handlers = {function() while true do end end, error, tostring}
+for i = #library, 1, -1 do table.insert(pool, 1, library[i]) end
 local function value()
-  local kind = byte() % 11
+  local kind = byte() % 13
   if kind == 0 then return nil
   elseif kind == 1 then return pick(numbers)
   elseif kind == 2 then return (byte() - 128) * 0.75
@@ -61,10 +85,20 @@ local function value()
   elseif kind == 6 then local s = CreateSize() s.Width, s.Height = byte(), pick(numbers) return s
   elseif kind == 7 then return byte() % 2 == 0
   elseif kind == 8 then return {}
+  elseif kind == 11 then return pick(tables)
+  elseif kind == 12 then return pick(handlers)
   else return pick(pool) end
 end
+function Drive()
+bytes, at = input, 0
 while at < #bytes do
   local target = pick(pool)
+  if type(target) == "function" then
+    local count = byte() % 5
+    local arguments = {}
+    for i = 1, count do arguments[i] = value() end
+    pcall(target, unpack(arguments, 1, count))
+  end
   local names = MethodsOf(target)
   if #names > 0 then
     local name = pick(names)
@@ -77,10 +111,19 @@ while at < #bytes do
     end
   end
 end
+end
 )lua";
+
+constexpr std::size_t MemoryLimit = 16u * 1024u * 1024u;
 
 Harness::GameHarness& Running() {
   static Harness::GameHarness* harness = [] {
+    // The state is the target's, with the script target's limits: an input
+    // that spends its whole budget costs a fraction of the game's budget.
+    Lua::Limits limits;
+    limits.instructionBudget = 200000;
+    limits.memoryLimit = MemoryLimit;
+    if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
     Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
     auto* made = new Harness::GameHarness();
     made->Start<Vantrel::Game>(new Fuzz::PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
@@ -158,7 +201,7 @@ Pool Gather(Vantrel::Game& game, std::vector<Core::SmartPtr<Core::Object>>& kept
     for (int i = 0; i < form->GetControlsCount(); ++i) pool.objects.push_back(form->GetControl(i));
   }
   // A radio button of the script's own, and a text that goes before the calls begin.
-  Core::SmartPtr<GUI::RadioButton> radio(ENGINE_NEW GUI::RadioButton());
+  static const Core::SmartPtr<GUI::RadioButton> radio(ENGINE_NEW GUI::RadioButton());
   kept.emplace_back(radio.Get());
   pool.objects.push_back(radio.Get());
   pool.objects.push_back(ENGINE_NEW Vantrel::Text());
@@ -192,12 +235,92 @@ Fuzz::Seeds MakeSeeds() {
                                  static_cast<std::uint8_t>(method), 9, static_cast<std::uint8_t>(target + 1)});
     }
   }
+  // Library calls: the pool's first entries, one byte each (0 find, 1 match,
+  // 2 gsub, 3 gmatch, 4 rep, 5 xpcall, 6 collectgarbage, 7 rawset, 8 setfenv,
+  // 9 getfenv, 10 setmetatable, 11 table.insert, 12 table.sort, 13
+  // table.concat, 14 an assignment), a count, and values of kind 3 (the
+  // strings: 0 and 1 the backtracking subject and pattern, 3 and 2 the deep
+  // subject and pattern, 4 "stop", 7 "%", 8 "", 9 "sparks"), 11 (the library
+  // tables: string, table, math, coroutine) or 12 (0 a function that never
+  // returns, 1 error).
+  const std::vector<std::uint8_t> attacks = {
+      0, 2, 3, 0, 3, 1,         1, 2, 3, 3, 3, 2,   2, 3, 3, 0, 3, 1, 3, 7,  3, 2, 3, 3, 3, 2,
+      6, 1, 3, 4,               7, 3, 11, 0, 3, 9, 0,  14, 3, 11, 1, 3, 8, 0,   8, 2, 12, 1, 11, 2,
+      10, 2, 11, 3, 8,          11, 2, 11, 2, 3, 9,    5, 2, 12, 0, 12, 0,
+  };
   return {
       Calls("sweep", sweep),
+      Calls("attacks", attacks),
       Calls("nan", {1, 3, 3, 1, 0, 1, 0, 2, 5, 4, 1, 1, 0, 1, 2}),
       Calls("objects", {9, 1, 4, 9, 3, 9, 5, 10, 7, 10, 0, 0, 2, 9, 8, 9, 1}),
       Calls("tables", {2, 7, 2, 4, 3, 4, 5, 6, 1, 6, 9, 1, 2, 5, 2, 4}),
   };
+}
+
+const Fuzz::SharedScriptState* shared = nullptr;
+
+
+// Inputs one world serves; see the top of the file.
+constexpr int InputsPerWorld = 256;
+
+// The level, its pool and the driver script the inputs share.
+struct World {
+  LuaScript* script = nullptr;
+  std::vector<Core::SmartPtr<Core::Object>> kept;
+  int inputs = 0;
+  bool fresh = false;  // every input gets a world of its own
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+// The driver still defines Drive in its own globals (read raw: an input may
+// have put a table of its own in their place).
+bool DriverIntact(LuaScript& script) {
+  lua_State* thread = script.GetThread();
+  lua_pushvalue(thread, LUA_GLOBALSINDEX);
+  lua_pushliteral(thread, "Drive");
+  lua_rawget(thread, -2);
+  const bool intact = lua_isfunction(thread, -1);
+  lua_pop(thread, 2);
+  return intact;
+}
+
+// The game runs two frames with what the world's inputs left, and both
+// engines must be whole after them. Nothing when no world is running.
+void EndWorld(Harness::GameHarness& harness) {
+  World& world = TheWorld();
+  if (!world.script) return;
+  DestroyScript(world.script);
+  world.script = nullptr;
+  Vantrel::Game& game = harness.GetGame();
+  StepFrames(harness, 2);
+  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
+  CheckEngines(game);
+}
+
+// A restarted level, its pool, and the driver with the pool as its global.
+void StartWorld(Harness::GameHarness& harness) {
+  World& world = TheWorld();
+  Vantrel::Game& game = harness.GetGame();
+  game.RestartLevel();
+  StepFrames(harness, 2);
+  harness.ClearReports();
+  world.kept.clear();
+  Pool pool = Gather(game, world.kept);
+  // The text is made with no owner; pushed once, it goes, and the script
+  // holds only an emptied userdata.
+  Core::Object* gone = pool.objects.back();
+  world.script = CreateScript();
+  if (!world.script) Fuzz::Fail("no script from the game's state");
+  world.script->SetGlobal("pool", &PushPool, &pool);
+  { Core::SmartPtr<Core::Object> drop(gone); }
+  if (Lua::IsPushed(gone)) Fuzz::Fail("an object that went is still held by a userdata");
+  world.script->SetGlobal("MethodsOf", &PushMethodsOf, nullptr);
+  world.script->Run((Fuzz::Scratch() / "driver.lua").string().c_str());
+  world.inputs = 0;
 }
 
 }  // namespace
@@ -205,35 +328,32 @@ Fuzz::Seeds MakeSeeds() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
   Running();
+  shared = new Fuzz::SharedScriptState(Lua::GetState());
   Fuzz::WriteScratch("driver.lua", reinterpret_cast<const std::uint8_t*>(Driver), std::char_traits<char>::length(Driver));
+  const char* fresh = std::getenv("ZEPT_FUZZ_FRESH");
+  TheWorld().fresh = fresh && std::string(fresh) == "1";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
-  game.RestartLevel();
-  StepFrames(harness, 2);
-  harness.ClearReports();
-
-  std::vector<Core::SmartPtr<Core::Object>> kept;
-  Pool pool = Gather(game, kept);
-  // The text is made with no owner; pushed once, it goes, and the script
-  // holds only an emptied userdata.
-  Core::Object* gone = pool.objects.back();
-  LuaScript* script = CreateScript();
-  if (!script) Fuzz::Fail("no script from the game's state");
+  World& world = TheWorld();
+  if (!world.script || world.inputs >= InputsPerWorld) {
+    EndWorld(harness);
+    StartWorld(harness);
+  }
+  ++world.inputs;
   CallBytes input{data, size};
-  script->SetGlobal("pool", &PushPool, &pool);
-  { Core::SmartPtr<Core::Object> drop(gone); }
-  if (Lua::IsPushed(gone)) Fuzz::Fail("an object that went is still held by a userdata");
-  script->SetGlobal("input", &PushInput, &input);
-  script->SetGlobal("MethodsOf", &PushMethodsOf, nullptr);
-  script->Run((Fuzz::Scratch() / "driver.lua").string().c_str());
-  DestroyScript(script);
-
-  StepFrames(harness, 2);
-  if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
+  world.script->SetGlobal("input", &PushInput, &input);
+  // An input that broke the driver's globals or filled the memory with what
+  // they hold leaves the next one a fresh world.
+  if (!world.script->CallHook("Drive") && !DriverIntact(*world.script)) world.inputs = InputsPerWorld;
+  if (Lua::GetMemoryInUse() > MemoryLimit / 2) world.inputs = InputsPerWorld;
   CheckEngines(game);
+  if (const std::string changes = shared->Changes(); !changes.empty()) {
+    Fuzz::Fail(("a script changed what every script shares:" + changes).c_str());
+  }
+  if (world.fresh) EndWorld(harness);
   return 0;
 }

@@ -3,8 +3,8 @@
 // a live engine object as "self" and live objects of the script classes as
 // its globals (shapes, a collision engine with a static circle and a dynamic
 // object, a tile map, a physics engine with a body). The engine must come back from every one
-// with the script's stack as it was, and leave nothing behind when the
-// script goes.
+// with the script's stack as it was, leave nothing behind when the script
+// goes, and leave what scripts share as it found it.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "Physics_Engine.h"
 #include "Physics_JointNail.h"
 #include "Physics_RigidBody.h"
+#include "SharedScriptState.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Fuzz::Seed Text(const std::string& name, const std::string& text) {
 }
 
 Fuzz::Seeds MakeSeeds() {
-  return {
+  Fuzz::Seeds seeds = {
       Text("hooks", "function Update(dt) x = (x or 0) + dt end function OnClone(s) y = s end"),
       Text("loop", "function Update() while true do end end"),
       Text("grow", "local t = {} while true do t[#t + 1] = string.rep('x', 1e5) .. #t end"),
@@ -53,7 +54,11 @@ Fuzz::Seeds MakeSeeds() {
                       "body:AddForce(force) physics:AddJoint(1, 0, nail) physics:RemoveRigidBody(1) "
                       "physics:GetRigidBodyList() body:GetMassProperties():SetMass(0) end"),
   };
+  for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
+  return seeds;
 }
+
+const Fuzz::SharedScriptState* shared = nullptr;
 
 // The live objects one input works on, made afresh for each.
 struct World {
@@ -122,6 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   limits.instructionBudget = 200000;
   limits.memoryLimit = 8u * 1024u * 1024u;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
+  shared = new Fuzz::SharedScriptState(Lua::GetState());
   return 0;
 }
 
@@ -148,5 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DestroyScript(clone);
   DestroyScript(script);
   if (GetScriptCount() != 0) Fuzz::Fail("a destroyed script stayed in the list");
+  if (const std::string changes = shared->Changes(); !changes.empty()) {
+    Fuzz::Fail(("a script changed what every script shares:" + changes).c_str());
+  }
   return 0;
 }

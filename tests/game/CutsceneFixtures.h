@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "MyGameTestSupport.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Sprite.h"
 
 namespace CutsceneFixtures {
 
-constexpr std::uint32_t AltEndIndex = 13;
+constexpr std::uint32_t AltEndIndex = LevelNames::IndexOf("AltEnd");
 
 // "AltEnd" builds its picture at the origin, where its start also puts it:
 // moved off it after the build, the start's placing shows.

@@ -8,6 +8,7 @@
 
 #include "Core_Allocator.h"
 #include "Core_File.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_TrackerClass.h"
 #include "Input_KeyTable.h"
 #include "MyGame_PillarClass.h"
@@ -67,11 +68,11 @@ struct BlastCase {
 // Far from the pusher, with room around.
 const Math::Vector2D Aside(-200.0f, 250.0f);
 const std::vector<QueuedShell> OneStuck = {{Stuck, 0.0f, 0.0f}};
-constexpr std::uint32_t Level1 = 1;
-constexpr std::uint32_t Intro = 5;
-constexpr std::uint32_t Level9 = 12;
-constexpr std::uint32_t EndCredits = 15;
-constexpr std::uint32_t Level10 = 17;
+constexpr std::uint32_t Level1 = LevelNames::IndexOf("Level_1");
+constexpr std::uint32_t Intro = LevelNames::IndexOf("Intro");
+constexpr std::uint32_t Level9 = LevelNames::IndexOf("Level_9");
+constexpr std::uint32_t EndCredits = LevelNames::IndexOf("EndCredits");
+constexpr std::uint32_t Level10 = LevelNames::IndexOf("Level_10");
 // 100 from the shell, 50 above it.
 const Math::Vector2D HundredAwayFiftyUp(86.60254f, 50.0f);
 

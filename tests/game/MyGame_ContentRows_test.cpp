@@ -334,9 +334,9 @@ TEST(ContentRowsTest, EverySlotBelongsToOneRowOfALayer) {
 // A level link reads two slots by row number: each must be the row of the
 // name and kind the link means.
 TEST(ContentRowsTest, LevelLinksNameTheirRows) {
-  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level8Layer1, OpeningRows::Pusher, Content::Level8Layer1.count));
-  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level8Layer1, OpeningRows::PusherText, Content::Level8Layer1.count));
-  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level4Layer1, Level4Rows::ChainPlat, Content::Level4Layer1.count));
+  EXPECT_TRUE(Content::NamesEarlierRow(Content::Opening::Layer1, OpeningRows::Pusher, Content::Opening::Layer1.count));
+  EXPECT_TRUE(Content::NamesEarlierRow(Content::Opening::Layer1, OpeningRows::PusherText, Content::Opening::Layer1.count));
+  EXPECT_TRUE(Content::NamesEarlierRow(Content::Level4::Layer1, Level4Rows::ChainPlat, Content::Level4::Layer1.count));
 }
 
 // The table test that holds every joint to the rows it names, run on every

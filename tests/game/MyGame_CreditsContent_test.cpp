@@ -11,6 +11,7 @@
 #include "Input_KeyTable.h"
 #include "MenuScreenTestSupport.h"
 #include "MyGame_EndCreditsClass.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "Physics_Engine.h"
 #include "Vantrel_ParticleSystem.h"
@@ -19,9 +20,9 @@
 namespace MyGameTest {
 namespace {
 
-constexpr std::uint32_t AltEndIndex = 13;
-constexpr std::uint32_t EndCreditsIndex = 15;
-constexpr std::uint32_t MainCreditsIndex = 16;
+constexpr std::uint32_t AltEndIndex = LevelNames::IndexOf("AltEnd");
+constexpr std::uint32_t EndCreditsIndex = LevelNames::IndexOf("EndCredits");
+constexpr std::uint32_t MainCreditsIndex = LevelNames::IndexOf("MainCredits");
 
 // The two endings' rooms and the credits screen on the game's own rows.
 class CreditsContentTest : public MenuScreenTest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Input_KeyTable.h"
+#include "MyGame_LevelNames.h"
 #include "PlayLevelTestSupport.h"
 #include "PusherScene.h"
 #include "Vantrel_StaticCollisionFile.h"
@@ -12,7 +13,7 @@ namespace {
 
 namespace Key = Input::KeyCode;
 
-constexpr std::uint32_t IntroIndex = 5;
+constexpr std::uint32_t IntroIndex = LevelNames::IndexOf("Intro");
 constexpr float FloorY = -300.0f;
 
 // The intro over a fixture level: the Level_1 scene's HUD (cover, title

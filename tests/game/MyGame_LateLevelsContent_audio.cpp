@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "MyGameTestSupport.h"
 #include "OS_Headless.h"
-#include "OS_Path.h"
 #include "Sound_Engine.h"
 #include "Vantrel_Sound.h"
 
@@ -19,25 +16,10 @@ class LateLevelsSoundTest : public MyGameTestBase {
   void SetUp() override {
     MyGameTestBase::SetUp();
     OS::Headless::AllowAudioDevice(true);
-    // The typing sound's file, where the generated resources do not hold it
-    // yet: any short WAV serves, as nothing may ever play it.
-    const std::filesystem::path sounds = std::filesystem::path(OS::ExecutableFolder()) / "Resources" / "Sounds";
-    typing = sounds / "Laptop Keyboard short_2_0.wav";
-    if (!std::filesystem::exists(typing)) {
-      std::filesystem::copy_file(sounds / "test_blip.wav", typing);
-      staged = true;
-    }
     Start(nullptr);
     factory->gameContent = true;
     harness->StepFrames(4);
   }
-  void TearDown() override {
-    MyGameTestBase::TearDown();
-    if (staged) std::filesystem::remove(typing);
-  }
-
-  std::filesystem::path typing;
-  bool staged = false;
 };
 
 // Bound to its file from the build on, never played: no source in 600

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ContentBuildTestSupport.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_PlayLevel.h"
 #include "MyGame_PusherClass.h"
@@ -22,9 +23,9 @@ namespace {
 
 using MyGameTest::NetworkAnswers;
 
-constexpr std::uint32_t Level9 = 12;
-constexpr std::uint32_t Level6 = 14;
-constexpr std::uint32_t Level10 = 17;
+constexpr std::uint32_t Level9 = LevelNames::IndexOf("Level_9");
+constexpr std::uint32_t Level6 = LevelNames::IndexOf("Level_6");
+constexpr std::uint32_t Level10 = LevelNames::IndexOf("Level_10");
 
 // The anchor both of Level_9's hinges pin.
 constexpr float PinX = -15.0f;
@@ -211,7 +212,7 @@ TEST_F(LateLevelsContentTest, Level9HingesStayOnTheirAnchorWhileTheLevelRuns) {
     pinned.push_back(sprite);
   }
   // Both were built turned by 45 degrees: the anchor in each body's frame.
-  const auto row = [](const Content::RowRef& ref) { return Content::Level12Layer1.rows[ref.index].sprite; };
+  const auto row = [](const Content::RowRef& ref) { return Content::Level9::Layer1.rows[ref.index].sprite; };
   for (const Content::SpriteRow* sprite : {row(Level9Rows::HingeTemp), row(Level9Rows::Hinge)}) {
     const float turn = -sprite->rotation * 3.14159265f / 180.0f;
     const float dx = PinX - sprite->x;

@@ -1,3 +1,4 @@
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelSelect.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace Key = Input::KeyCode;
 using MenuScreenFixtures::ButtonX;
 using MenuScreenFixtures::ButtonY;
 
-constexpr int LevelSelectIndex = 7;
+constexpr int LevelSelectIndex = LevelNames::IndexOf("LevelSelect");
 const char* const ButtonNames[] = {"level1", "level2", "level3", "level4",   "level5", "level6", "level7",
                                    "level8", "level9", "level10", "tutorial", "btnRG",  "btnBack"};
 constexpr int ResetEntry = 12;

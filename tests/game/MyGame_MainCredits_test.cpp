@@ -1,3 +1,4 @@
+#include "MyGame_LevelNames.h"
 #include "MyGame_MainCredits.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace MyGameTest {
 namespace {
 
-constexpr int CreditsScreenIndex = 16;
+constexpr int CreditsScreenIndex = LevelNames::IndexOf("MainCredits");
 
 // The screen with the engine's generator seeded 1 just before it starts;
 // the generator's state after the start tells how many numbers it drew.

@@ -314,7 +314,7 @@ TEST_F(PlayLayerContentTest, TheNamesTheLevelsLookUpStandInThem) {
 TEST_F(PlayLayerContentTest, LevelSelectHasThirteenIdleTestedButtons) {
   Core::SmartPtr<Vantrel::Level> level = Build(7);
   int buttons = 0;
-  for (int i = 0; i < Content::Level7Layer1.count; ++i) {
+  for (int i = 0; i < Content::LevelSelect::Layer1.count; ++i) {
     auto* sprite = static_cast<Vantrel::Sprite*>(Slot(7, 1, i));
     const Collision2D::DynamicObject* collision =
         game->GetCollisionEngine()->GetDynamicObject(sprite->GetCollisionId());

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
 
 // "Level_1" with the objects its script works on, as its level builders will
@@ -16,8 +17,8 @@
 // frame-grid test sheet, FrameSeconds a frame.
 namespace Level1Scene {
 
-constexpr std::uint32_t LevelIndex = 1;
 constexpr const char* LevelName = "Level_1";
+constexpr std::uint32_t LevelIndex = LevelNames::IndexOf(LevelName);
 constexpr float FrameSeconds = 0.1f;
 // Frames of the door light's flicker and of the cursor's click animation.
 constexpr int FlickerFrames = 9;

@@ -4,6 +4,7 @@
 
 #include "Core_Object.h"
 #include "MyGame_BulletClass.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
 #include "MyGame_PusherClass.h"
 #include "Vantrel_Layer.h"
@@ -16,8 +17,8 @@
 // HUD layer, so the sound objects' hook takes over their volumes.
 namespace PusherScene {
 
-constexpr std::uint32_t LevelIndex = 1;
 constexpr const char* LevelName = "Level_1";
+constexpr std::uint32_t LevelIndex = LevelNames::IndexOf(LevelName);
 constexpr float FloorY = -300.0f;
 constexpr float WallX = 700.0f;
 constexpr std::uint32_t FloorUserId = 0;

@@ -15,8 +15,10 @@
 namespace Scenes {
 namespace {
 
-// Where the build leaves the test sounds, which sounds are looked for in.
+// The game's own sounds: a saved sound is bound again from the sounds
+// folder, and a jukebox's record names its music below the resources folder.
 constexpr const char* SoundFolder = "\\Resources\\Sounds\\";
+constexpr const char* MusicFolder = "\\Resources\\FX\\LevelFX\\";
 
 }  // namespace
 
@@ -80,7 +82,7 @@ void SavedGamePile::FillStage(Vantrel::Level& level, Vantrel::Layer& layer) {
   viewport->SetCamera(camera);
   level.AddViewport(viewport);
 
-  Vantrel::Sound* hum = Vantrel::Sound::SoundFromFile(directory + SoundFolder + "test_mono16.wav", 0,
+  Vantrel::Sound* hum = Vantrel::Sound::SoundFromFile(directory + SoundFolder + "AmbientFX1loop.wav", 0,
                                                       1.0f, true, 0.0f, false);
   hum->SetName("hum");
   hum->SetPosition(50.0f, 50.0f);
@@ -88,8 +90,8 @@ void SavedGamePile::FillStage(Vantrel::Level& level, Vantrel::Layer& layer) {
   hum->Play(false);
 
   auto* jukebox = ENGINE_NEW Vantrel::JukeBox();
-  jukebox->SetMusic({directory + SoundFolder + "test_music_a.ogg",
-                     directory + SoundFolder + "test_music_b.ogg"});
+  jukebox->SetMusic({directory + MusicFolder + "Odd Level FX.wav",
+                     directory + MusicFolder + "Even Level FX.wav"});
   jukebox->SetShuffle(true);
   jukebox->SetRepeat(true);
   jukebox->PlayTrack(-1);

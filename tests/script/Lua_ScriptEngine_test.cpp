@@ -25,6 +25,13 @@ OS::MessageResult RecordBox(const OS::MessageBoxRequest& request) {
   return OS::MessageResult::Ok;
 }
 
+Lua::Limits SmallLimits() {
+  Lua::Limits limits;
+  limits.instructionBudget = 4000000;
+  limits.memoryLimit = 16u * 1024u * 1024u;
+  return limits;
+}
+
 class ScriptEngineTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -33,9 +40,6 @@ class ScriptEngineTest : public HeadlessTest {
     shownBoxes.clear();
     previousReporter = Lua::SetLineReporter(&RecordLine);
     previousBox = OS::SetMessageBoxReporter(&RecordBox);
-    Lua::Limits limits;
-    limits.instructionBudget = 4000000;
-    limits.memoryLimit = 16u * 1024u * 1024u;
     ASSERT_TRUE(Lua::OpenState(limits));
     folder = std::filesystem::temp_directory_path() / ("zept_scripts_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -77,6 +81,7 @@ class ScriptEngineTest : public HeadlessTest {
     return value;
   }
 
+  Lua::Limits limits = SmallLimits();
   std::filesystem::path folder;
   Lua::LineReporter previousReporter = nullptr;
   OS::MessageBoxReporter previousBox = nullptr;
@@ -278,14 +283,32 @@ TEST_F(ScriptEngineTest, GarbageUpToTheLimitDoesNotRefuseANewScript) {
 }
 
 TEST_F(ScriptEngineTest, WorkInsideLibraryFunctionsCountsAgainstTheBudget) {
-  // The same string each time: memory stays flat (Lua keeps one copy of
-  // equal strings), and the loop's own instructions are few; the length that
-  // string.rep builds ends it.
-  LuaScript* script = Start(Write("rep.lua",
-                                  "function Update() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end end"));
-  EXPECT_FALSE(script->CallHook("Update", 0.1f));
-  ASSERT_EQ(reportedLines.size(), 1u);
-  EXPECT_NE(reportedLines[0].find("rep.lua (Update) ran past its instruction budget"), std::string::npos);
+  // Each call repeats work the allocator does not see again: Lua keeps one
+  // copy of equal strings, so a result made before allocates nothing, and
+  // the loop's own instructions are few. The work the calls do ends them.
+  const char* const loops[] = {
+      "local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end",
+      "local s = string.rep('a', 1e5) while true do string.find(s, 'b') end",
+      "local s = string.rep('ab', 1e5) while true do string.gsub(s, '%w', '%0') end",
+      "local s = string.rep('a', 1e5) while true do local x = s:upper() end",
+      "local t = {} for i = 1, 1e5 do t[i] = 'x' end while true do local x = table.concat(t) end",
+      "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.sort(t) end",
+      "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+      "local t = {} for i = 1, 1e5 do t['k' .. i] = i end while true do table.maxn(t) end",
+      "local s = string.rep(' ', 1e5) while true do loadstring(s) end",
+      "local s = string.rep(' ', 1e5) load(function() return s end)",
+      "local s = string.rep('1', 1e5) while true do tonumber(s) end",
+      "local s = string.rep('a', 1e6) while true do collectgarbage() end",
+  };
+  for (const char* loop : loops) {
+    SCOPED_TRACE(loop);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("work.lua", std::string("function Update() ") + loop + " end"));
+    EXPECT_FALSE(script->CallHook("Update", 0.1f));
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find("work.lua (Update) ran past its instruction budget"), std::string::npos);
+    DestroyScript(script);
+  }
 }
 
 TEST_F(ScriptEngineTest, AYieldAtTopLevelEndsTheChunkAndTheScriptLivesOn) {
@@ -350,6 +373,180 @@ TEST_F(ScriptEngineTest, ScriptsCannotLoadBytecodeOrFiles) {
   EXPECT_NE(Global(script, "viaReader").find("precompiled chunks are refused"), std::string::npos);
   EXPECT_EQ(Global(script, "textStillLoads"), "7");
   EXPECT_EQ(Global(script, "noFiles"), "nilnil");
+}
+
+// Hostile one-line scripts under the limits a game runs with.
+class HostileScriptTest : public ScriptEngineTest {
+ protected:
+  HostileScriptTest() { limits = Lua::Limits(); }
+
+  // The next script still runs whole: patterns, the shared helpers, the
+  // library and the string methods.
+  void ExpectTheNextScriptWorks() {
+    LuaScript* next = Start(Write("next.lua",
+                                  "function Update() found = string.find('abc', 'b%a') .. CreatePoint().className "
+                                  ".. string.rep('x', 2) .. ('y'):rep(2) .. math.floor(2.5) end"));
+    EXPECT_TRUE(next->CallHook("Update", 0.1f));
+    EXPECT_EQ(Global(next, "found"), "2Point2Dxxyy2");
+    DestroyScript(next);
+  }
+};
+
+TEST_F(HostileScriptTest, PatternsThatRecurseOrBacktrackEndWithAClearFailure) {
+  struct Case {
+    const char* what;
+    const char* call;  // of the subject s and the pattern p
+  };
+  const Case calls[] = {
+      {"find", "string.find(s, p)"},
+      {"match", "string.match(s, p)"},
+      {"gmatch", "for x in string.gmatch(s, p) do end"},
+      {"gsub", "string.gsub(s, p, '')"},
+  };
+  for (const Case& c : calls) {
+    SCOPED_TRACE(c.what);
+    // Deep: one C frame per optional item.
+    reportedLines.clear();
+    LuaScript* deep = Start(Write("deep.lua", std::string("ok, message = pcall(function() "
+                                                          "local s, p = string.rep('a', 2e5), string.rep('a?', 2e5) ") +
+                                                  c.call + " end)"));
+    EXPECT_EQ(Global(deep, "ok"), "false");
+    EXPECT_NE(Global(deep, "message").find("pattern too complex"), std::string::npos) << Global(deep, "message");
+    EXPECT_TRUE(reportedLines.empty());
+    DestroyScript(deep);
+    // Backtracking: 14 nested repetitions over 60 characters, that never match.
+    LuaScript* slow = Start(Write("slow.lua", std::string("local s, p = string.rep('a', 60), string.rep('a*', 14) .. 'b' ") +
+                                                  c.call + " done = true"));
+    EXPECT_EQ(Global(slow, "done"), "nil");
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find("slow.lua (top level) ran past its instruction budget"), std::string::npos);
+    DestroyScript(slow);
+    ExpectTheNextScriptWorks();
+  }
+}
+
+TEST_F(HostileScriptTest, NoScriptCodeRunsWithTheHookOff) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* said;  // in the script's "message", or null when the budget ends it
+  };
+  const Case cases[] = {
+      {"a finaliser of its own", "ok, message = pcall(function() local p = newproxy(true) "
+                                 "getmetatable(p).__gc = function() while true do end end p = nil collectgarbage() end)",
+       "newproxy"},
+      {"a looping handler of a loop", "xpcall(function() while true do end end, function() while true do end end)", nullptr},
+      {"a looping handler of an error", "xpcall(error, function() while true do end end)", nullptr},
+      {"a handler that catches the budget's error and runs on",
+       "ok, message = xpcall(function() while true do end end, function(e) for i = 1, 1e9 do end return e end)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("handler.lua", c.text));
+    if (c.said) {
+      EXPECT_EQ(Global(script, "ok"), "false");
+      EXPECT_NE(Global(script, "message").find(c.said), std::string::npos) << Global(script, "message");
+      EXPECT_TRUE(reportedLines.empty());
+    } else {
+      ASSERT_EQ(reportedLines.size(), 1u);
+      EXPECT_NE(reportedLines[0].find("ran past its instruction budget"), std::string::npos);
+    }
+    DestroyScript(script);
+    ExpectTheNextScriptWorks();
+  }
+  // A handler still gets the error and gives the second result.
+  LuaScript* handled = Start(Write("handled.lua", "ok, message = xpcall(function() error('x', 0) end, "
+                                                  "function(e) return 'handled ' .. e end)"));
+  EXPECT_EQ(Global(handled, "ok"), "false");
+  EXPECT_EQ(Global(handled, "message"), "handled x");
+}
+
+TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
+  struct Case {
+    const char* text;
+    const char* said;  // in the error, or null when the write stays the script's own
+  };
+  const Case cases[] = {
+      {"CreatePoint = function() return 'evil' end", nullptr},
+      {"_G.CreatePoint = nil _G.string = nil", nullptr},
+      {"getfenv(CreatePoint).CreatePoint = nil", nullptr},
+      {"getfenv(0).math = nil", nullptr},
+      {"string.rep = nil", "cannot change string.rep"},
+      {"string.rep = function() return '' end", "cannot change string.rep"},
+      {"math.floor = nil", "cannot change math.floor"},
+      {"coroutine.wrap = nil", "cannot change coroutine.wrap"},
+      {"table[1] = 1", "cannot change table"},
+      {"rawset(string, 'rep', nil)", "rawset cannot change a library table"},
+      {"table.insert(math, 1)", "table.insert cannot change a library table"},
+      {"setmetatable(string, nil)", "protected metatable"},
+      {"setmetatable(_G, nil)", "protected metatable"},
+      {"getmetatable(_G).__index.CreatePoint = nil", "index"},
+      {"getmetatable('').__index = {}", "index"},
+      {"setfenv(CreatePoint, {})", "shared function"},
+      {"setfenv(CreateArrayTable, {select = error})", "shared function"},
+      {"collectgarbage('stop')", "not allowed"},
+      {"collectgarbage('setpause', 1000)", "not allowed"},
+      {"local f, t = pairs(string) rawset(t, 'rep', nil)", "rawset cannot change a library table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LuaScript* attack = Start(Write("attack.lua", std::string("ok, message = pcall(function() ") + c.text + " end)"));
+    if (c.said) {
+      EXPECT_EQ(Global(attack, "ok"), "false");
+      EXPECT_NE(Global(attack, "message").find(c.said), std::string::npos) << Global(attack, "message");
+    } else {
+      EXPECT_EQ(Global(attack, "ok"), "true") << Global(attack, "message");
+    }
+    // The script keeps what it wrote to its own globals; the next sees none of it.
+    DestroyScript(attack);
+    ExpectTheNextScriptWorks();
+  }
+  // Reading the libraries is whole: a script can walk them and read raw.
+  LuaScript* reader = Start(Write("reader.lua", "n = 0 for name in pairs(string) do n = n + 1 end "
+                                                "raw = type(rawget(math, 'floor')) .. type(next(table))"));
+  EXPECT_EQ(Global(reader, "n"), "15");
+  EXPECT_EQ(Global(reader, "raw"), "functionstring");
+  // The collector still runs by itself: garbage does not pile up to the limit.
+  LuaScript* garbage = Start(Write("garbage.lua", "for i = 1, 200000 do local t = {i, i, i} end"));
+  EXPECT_TRUE(garbage->IsStarted());
+  EXPECT_LT(Lua::GetMemoryInUse(), 8u * 1024u * 1024u);
+  EXPECT_TRUE(reportedLines.empty());
+}
+
+// A finaliser that raises an error, as the engine's own could: the
+// collections the engine runs after a failed entry catch it. The collector
+// is held back, so that the engine's collection is the one that meets it.
+int RaisingFinaliser(lua_State* L) { return luaL_error(L, "finaliser failed"); }
+
+TEST_F(ScriptEngineTest, CollectionsTheEngineRunsSurviveAFailingFinaliser) {
+  lua_State* G = Lua::GetState();
+  const auto leaveGarbage = [G] {
+    lua_newuserdata(G, 8);
+    lua_createtable(G, 0, 1);
+    lua_pushcfunction(G, &RaisingFinaliser);
+    lua_setfield(G, -2, "__gc");
+    lua_setmetatable(G, -2);
+    lua_pop(G, 1);
+  };
+  // After a memory error.
+  leaveGarbage();
+  lua_gc(G, LUA_GCSTOP, 0);
+  LuaScript* grow = Start(Write("grow.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 1e5) .. #t end"));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("ran out of memory"), std::string::npos);
+  DestroyScript(grow);
+  // When a new script finds the limit full of garbage.
+  leaveGarbage();
+  lua_gc(G, LUA_GCSTOP, 0);
+  LuaScript* filler = Start(Write("fill.lua", "pcall(function() local n = 0 while true do n = n + 1 "
+                                              "local s = string.rep('x', 1000) .. n end end)"));
+  EXPECT_GT(Lua::GetMemoryInUse(), 15u * 1024u * 1024u);
+  LuaScript* next = CreateScript();
+  lua_gc(G, LUA_GCRESTART, 0);
+  EXPECT_NE(next, nullptr);
+  DestroyScript(next);
+  DestroyScript(filler);
 }
 
 TEST(ScriptPath, NamesStayInsideTheScriptsFolder) {

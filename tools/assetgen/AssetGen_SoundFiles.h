@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetGen_MusicScores.h"
 #include "MyGame_ContentRows.h"
 #include "MyGame_SoundEffects.h"
 
@@ -56,23 +57,27 @@ constexpr bool IsLoop(SoundLook look) { return look == SoundLook::Music || look 
 constexpr std::size_t StreamingBytes = 262144;
 constexpr int SoundRate = 22050;
 
-// One file to make: its engine path below the executable's folder and its voice.
+// One file to make: its engine path below the executable's folder and its
+// voice, or for music the piece its group plays (null for a group without one).
 struct SoundFile {
   std::string enginePath;
   SoundLook look;
   float pitch;
   float seconds;
+  const Music::Piece* piece = nullptr;
 };
 
 // The group files in their table's order, then the level rows' files.
 inline std::vector<SoundFile> GameSoundFiles() {
   std::vector<SoundFile> files;
   for (const GameAssets::SoundEffect& effect : GameAssets::SoundEffects) {
+    const Music::Piece* piece = effect.look == SoundLook::Music ? Music::PieceFor(effect.group) : nullptr;
     files.push_back({std::string(GameAssets::SoundEffectFolder) + effect.subPath, effect.look, effect.pitch,
-                     effect.seconds});
+                     effect.seconds, piece});
   }
   for (const LevelSoundVoice& voice : LevelSoundVoices) {
-    files.push_back({std::string(LevelSoundFolder) + voice.fileName, voice.look, voice.pitch, voice.seconds});
+    files.push_back({std::string(LevelSoundFolder) + voice.fileName, voice.look, voice.pitch, voice.seconds,
+                     nullptr});
   }
   return files;
 }

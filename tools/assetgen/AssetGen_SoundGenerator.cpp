@@ -1,6 +1,7 @@
 #include "AssetGen_SoundGenerator.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ bool WriteSoundFile(const Context& context, const std::string& enginePath, const
 bool GenerateTestSounds(const Context& context) {
   std::vector<std::uint8_t> bytes;
   for (const TestSound& sound : TestSounds) {
+    // A build tree from before keeps no copy among the game's sounds.
+    std::error_code ignored;
+    std::filesystem::remove(OS::NativePath(context.EnginePath((std::string(FormerTestSoundFolder) + sound.fileName).c_str())),
+                            ignored);
     if (!SynthesiseTestSound(sound, bytes)) {
       std::fprintf(stderr, "assetgen: the encoder refused %s\n", sound.fileName);
       return false;
@@ -47,10 +52,21 @@ bool GenerateSoundEffects(const Context& context) {
       voiced = false;
     }
   });
+  const std::vector<SoundFile> files = GameSoundFiles();
+  for (const SoundFile& file : files) {
+    if (file.look == GameAssets::SoundLook::Music && !file.piece) {
+      std::fprintf(stderr, "assetgen: no score for the music \"%s\"\n", file.enginePath.c_str());
+      voiced = false;
+    }
+  }
   if (!voiced) return false;
   std::vector<std::uint8_t> bytes;
-  for (const SoundFile& file : GameSoundFiles()) {
-    SynthesiseGameSound(file, bytes);
+  std::string fault;
+  for (const SoundFile& file : files) {
+    if (!SynthesiseGameSound(file, bytes, fault)) {
+      std::fprintf(stderr, "assetgen: the score of %s does not read: %s\n", file.enginePath.c_str(), fault.c_str());
+      return false;
+    }
     if (!WriteSoundFile(context, file.enginePath, bytes)) return false;
   }
   return true;

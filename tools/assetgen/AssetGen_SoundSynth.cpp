@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "AssetGen_Music.h"
+#include "AssetGen_SoundNoise.h"
 #include "AssetGen_SoundVoices.h"
 
 namespace AssetGen {
@@ -37,7 +39,7 @@ void PutChunk(Bytes& out, const char* id, const Bytes& body, std::uint32_t claim
 }
 
 double Tone(const TestSound& sound, int channel, std::uint32_t frame) {
-  return Amplitude * std::sin(2.0 * Pi * sound.tones[channel] * frame / sound.sampleRate);
+  return Amplitude * std::sin(2.0 * SoundPi * sound.tones[channel] * frame / sound.sampleRate);
 }
 
 // `bytes` of interleaved PCM, whole frames and then the start of one more.
@@ -221,16 +223,24 @@ bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& byte
   return Ogg(sound, dataBytes, bytes);
 }
 
-void SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes) {
+bool SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes, std::string& fault) {
   // The noise of each file is its own, and the same on every run.
   std::uint32_t seed = 2166136261u;
   for (const char c : file.enginePath) seed = (seed ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  const std::vector<std::int16_t> samples = VoiceSamples(file.look, file.pitch, file.seconds, seed);
+  std::vector<std::int16_t> samples;
+  if (file.piece) {
+    std::vector<double> loop;
+    if (!Music::Compose(*file.piece, seed, loop, fault)) return false;
+    samples = MusicSamples(loop);
+  } else {
+    samples = VoiceSamples(file.look, file.pitch, file.seconds, seed);
+  }
   Bytes pcm;
   pcm.reserve(2 * samples.size());
   for (const std::int16_t sample : samples) PutU16(pcm, static_cast<std::uint16_t>(sample));
   const TestSound layout{"", SoundContainer::Wav, WavLayout::Plain16, 1, SoundRate, 16, 0, 0, {}, 0, 0};
   bytes = Wav(layout, pcm);
+  return true;
 }
 
 }  // namespace AssetGen

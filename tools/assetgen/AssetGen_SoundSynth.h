@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "AssetGen_SoundTable.h"
@@ -15,8 +16,9 @@ namespace AssetGen {
 bool SynthesiseTestSound(const TestSound& sound, std::vector<std::uint8_t>& bytes, std::uint32_t maxDataBytes = 0);
 
 // The whole WAV file of one of the game's sounds, written field by field:
-// PCM, mono, 16 bits, 22050 Hz, voiced by the file's look, pitch and length;
-// the same bytes on every run.
-void SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes);
+// PCM, mono, 16 bits, 22050 Hz, voiced by the file's look, pitch and length,
+// or played from its piece's score; the same bytes on every run. False, with
+// the reason in `fault`, for a score that does not read.
+bool SynthesiseGameSound(const SoundFile& file, std::vector<std::uint8_t>& bytes, std::string& fault);
 
 }  // namespace AssetGen

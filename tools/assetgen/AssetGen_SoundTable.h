@@ -4,8 +4,9 @@
 
 // The sound files the generator synthesises for the sound engine's tests, and
 // what the decoders must make of each. The generator writes every row into
-// "\Resources\Sounds\"; the tests read the same rows for their expectations,
-// so a file and its expectation cannot drift apart.
+// the tests' own folder beside the game's Resources, which holds only what
+// the game opens; the tests read the same rows for their expectations, so a
+// file and its expectation cannot drift apart.
 namespace AssetGen {
 
 enum class SoundContainer { Wav, Ogg };
@@ -28,7 +29,7 @@ enum class WavLayout {
 constexpr int MaxTestChannels = 6;
 
 struct TestSound {
-  const char* fileName;  // below "\Resources\Sounds\"
+  const char* fileName;  // below TestSoundFolder
   SoundContainer container;
   WavLayout layout;  // WAV only
   int channels;
@@ -43,7 +44,9 @@ struct TestSound {
   int loadCode;  // what SoundBuffer::LoadWhole answers
 };
 
-constexpr const char* TestSoundFolder = "\\Resources\\Sounds\\";
+constexpr const char* TestSoundFolder = "\\TestFixtures\\Sounds\\";
+// Where builds wrote them before they had a folder of their own.
+constexpr const char* FormerTestSoundFolder = "\\Resources\\Sounds\\";
 
 // Frames of a tone lasting `seconds` at `rate`, as bytes of `frameBytes` each.
 constexpr std::uint32_t ToneBytes(double seconds, int rate, int frameBytes) {

@@ -1,6 +1,7 @@
 #include "AssetGen_SoundVoices.h"
 
 #include "AssetGen_SoundFiles.h"
+#include "AssetGen_SoundNoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,45 +17,13 @@ constexpr double Rate = SoundRate;
 
 std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * Rate)); }
 
-// The engine's own generator, so every run makes the same noise.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state(seed) {}
-  // -1 to 1.
-  double White() { return Next() / 16383.5 - 1.0; }
-  // 0 to 1.
-  double Uniform() { return Next() / 32767.0; }
-
- private:
-  double Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<double>((state >> 16) & 0x7FFF);
-  }
-  std::uint32_t state;
-};
-
-// The step of a one-pole low-pass at `cutoff` hertz.
-double PoleStep(double cutoff) { return 1.0 - std::exp(-2.0 * Pi * cutoff / Rate); }
-
-class LowPass {
- public:
-  explicit LowPass(double cutoff) : step(PoleStep(cutoff)) {}
-  double operator()(double x) { return value += step * (x - value); }
-  // Gain that brings white noise through this pole back to about its own level.
-  double NoiseGain() const { return std::sqrt((2.0 - step) / step); }
-
- private:
-  double step;
-  double value = 0.0;
-};
-
 // A two-pole resonance at `frequency` that rings for about `ringSeconds`.
 class Resonator {
  public:
   Resonator(double frequency, double ringSeconds) { Tune(frequency, ringSeconds); }
   void Tune(double frequency, double ringSeconds) {
     const double radius = std::exp(-1.0 / (ringSeconds * Rate));
-    feedback1 = 2.0 * radius * std::cos(2.0 * Pi * frequency / Rate);
+    feedback1 = 2.0 * radius * std::cos(2.0 * SoundPi * frequency / Rate);
     feedback2 = -radius * radius;
     gain = 1.0 - radius;
   }
@@ -79,7 +48,7 @@ void AddPing(Signal& out, double start, double frequency, double decay, double l
   const std::size_t last = std::min(out.size(), first + Frames(8.0 * decay));
   for (std::size_t i = first; i < last; ++i) {
     const double t = Time(i - first);
-    out[i] += level * std::sin(2.0 * Pi * frequency * t) * std::exp(-t / decay);
+    out[i] += level * std::sin(2.0 * SoundPi * frequency * t) * std::exp(-t / decay);
   }
 }
 
@@ -117,7 +86,7 @@ void Shot(Signal& out, Noise& noise, double pitch, double seconds) {
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
-    phase += 2.0 * Pi * pitch * (1.0 + 2.0 * std::exp(-t / 0.02)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + 2.0 * std::exp(-t / 0.02)) / Rate;
     out[i] += 0.8 * std::sin(phase) * std::exp(-t / 0.1);
   }
 }
@@ -129,7 +98,7 @@ void Boom(Signal& out, Noise& noise, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double rumble = gain * second(first(noise.White()));
-    phase += 2.0 * Pi * pitch * (1.0 + std::exp(-t / 0.1)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + std::exp(-t / 0.1)) / Rate;
     out[i] += std::min(1.0, t / 0.005) *
               (rumble * std::exp(-t / (seconds / 4.0)) + 0.8 * std::sin(phase) * std::exp(-t / (seconds / 3.0)));
   }
@@ -151,7 +120,7 @@ void Reload(Signal& out, Noise& noise, double pitch, double seconds) {
   const double gain = pole.NoiseGain();
   for (std::size_t i = Frames(back + 0.02); i < std::min(out.size(), Frames(home)); ++i) {
     const double u = (Time(i) - back - 0.02) / (home - back - 0.02);
-    out[i] += 0.12 * gain * pole(noise.White()) * std::sin(Pi * u);
+    out[i] += 0.12 * gain * pole(noise.White()) * std::sin(SoundPi * u);
   }
 }
 
@@ -165,7 +134,7 @@ void Fizz(Signal& out, Noise& noise, double pitch, double seconds) {
     const double hiss = white - pole(white);
     // Thinning: ever fewer grains get through.
     const double grain = noise.Uniform() < 1.0 - 0.8 * u ? 1.0 : 0.2;
-    phase += 2.0 * Pi * pitch * (1.0 - 0.5 * u) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 - 0.5 * u) / Rate;
     out[i] += std::min(1.0, t / 0.01) * (1.0 - u) * (1.0 - u) * (hiss * grain + 0.25 * std::sin(phase));
   }
 }
@@ -185,7 +154,7 @@ void Jump(Signal& out, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (2.0 - (1.0 - u) * (1.0 - u)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (2.0 - (1.0 - u) * (1.0 - u)) / Rate;
     out[i] += std::min(1.0, t / 0.005) * std::pow(1.0 - u, 1.5) * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
   }
 }
@@ -232,7 +201,7 @@ void Whistle(Signal& out, Noise& noise, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (0.35 + 0.65 * std::pow(1.0 - u, 1.5)) * (1.0 + 0.01 * std::sin(2.0 * Pi * 6.0 * t)) /
+    phase += 2.0 * SoundPi * pitch * (0.35 + 0.65 * std::pow(1.0 - u, 1.5)) * (1.0 + 0.01 * std::sin(2.0 * SoundPi * 6.0 * t)) /
              Rate;
     out[i] += std::min(1.0, t / 0.01) * std::pow(1.0 - u, 0.7) * (std::sin(phase) + 0.08 * gain * pole(noise.White()));
   }
@@ -242,7 +211,7 @@ void Thud(Signal& out, Noise& noise, double pitch) {
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
-    phase += 2.0 * Pi * pitch * (1.0 + 0.5 * std::exp(-t / 0.01)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + 0.5 * std::exp(-t / 0.01)) / Rate;
     out[i] += std::sin(phase) * std::exp(-t / 0.04);
   }
   AddBurst(out, noise, 0.0, 0.02, 0.6, 700.0, false);
@@ -254,33 +223,8 @@ void Warble(Signal& out, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (1.0 + 0.25 * std::sin(2.0 * Pi * 14.0 * t)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + 0.25 * std::sin(2.0 * SoundPi * 14.0 * t)) / Rate;
     out[i] += std::min(1.0, t / 0.01) * (1.0 - u) * (1.0 - u) * (std::sin(phase) + 0.2 * std::sin(3.0 * phase));
-  }
-}
-
-// Eight notes a second over a pedal on half the pitch: a minor chord, then
-// those on the sixth, fourth and fifth degrees, two seconds each, round and
-// round. Every note starts and ends at zero and the pedal fits whole cycles
-// into the loop, so the end runs on into the start.
-void Music(Signal& out, double pitch, double seconds) {
-  constexpr int Pattern[8] = {0, 3, 7, 12, 15, 12, 7, 3};
-  constexpr int Roots[4] = {0, -4, 5, 7};
-  constexpr double NoteSeconds = 0.125;
-  const double pedal = LoopFrequency(0.5 * pitch, seconds);
-  const double swell = LoopFrequency(0.5, seconds);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = Time(i);
-    const auto note = static_cast<std::size_t>(t / NoteSeconds);
-    const double inNote = t - static_cast<double>(note) * NoteSeconds;
-    const int chord = static_cast<int>((note / 16) % 4);
-    const double semitones = Roots[chord] + Pattern[note % 8];
-    const double frequency = pitch * std::pow(2.0, semitones / 12.0);
-    const double x = inNote / NoteSeconds;
-    const double envelope = std::min(1.0, inNote / 0.005) * (1.0 - x) * (1.0 - x);
-    const double tone = std::sin(2.0 * Pi * frequency * inNote) + 0.3 * std::sin(4.0 * Pi * frequency * inNote);
-    out[i] += 0.5 * envelope * tone + 0.35 * (0.8 + 0.2 * std::sin(2.0 * Pi * swell * t)) *
-                                          std::sin(2.0 * Pi * pedal * t);
   }
 }
 
@@ -304,8 +248,8 @@ void Motor(Signal& out, Noise& noise, double pitch, double seconds) {
     const double t = Time(i);
     phase += pitch / Rate;
     const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
-    const double grinding = 0.4 * grindGain * grind(noise.White()) * (0.5 + 0.5 * std::sin(4.0 * Pi * pitch * t));
-    out[i] += Gate(t, seconds, 0.06, 0.15) * (1.0 + 0.15 * std::sin(2.0 * Pi * 3.0 * t)) * (3.0 * tone(saw) + grinding);
+    const double grinding = 0.4 * grindGain * grind(noise.White()) * (0.5 + 0.5 * std::sin(4.0 * SoundPi * pitch * t));
+    out[i] += Gate(t, seconds, 0.06, 0.15) * (1.0 + 0.15 * std::sin(2.0 * SoundPi * 3.0 * t)) * (3.0 * tone(saw) + grinding);
   }
 }
 
@@ -314,7 +258,7 @@ void Blip(Signal& out, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (1.0 - 0.15 * u) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 - 0.15 * u) / Rate;
     out[i] += std::min(1.0, t / 0.002) * (1.0 - u) * (1.0 - u) * std::sin(phase);
   }
 }
@@ -327,11 +271,11 @@ void Creak(Signal& out, Noise& noise, double pitch, double seconds, double start
     const double u = (at - start) / seconds;
     const std::size_t i = Frames(at);
     if (i + 1 < knocks.size()) {
-      const double strength = (0.6 + 0.4 * noise.Uniform()) * std::sqrt(std::sin(Pi * u));
+      const double strength = (0.6 + 0.4 * noise.Uniform()) * std::sqrt(std::sin(SoundPi * u));
       knocks[i] += strength;
       knocks[i + 1] -= 0.5 * strength;
     }
-    const double rate = 20.0 + 60.0 * std::sin(Pi * u);
+    const double rate = 20.0 + 60.0 * std::sin(SoundPi * u);
     at += (1.0 + 0.3 * noise.White()) / rate;
   }
   Resonator body(pitch, 0.012), overtone(2.3 * pitch, 0.006);
@@ -342,8 +286,8 @@ void Buzz(Signal& out, Noise& noise, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     double hum = 0.0;
-    for (int k = 1; k <= 8; ++k) hum += (k % 2 == 1 ? 1.0 : 0.5) / k * std::sin(2.0 * Pi * k * pitch * t);
-    out[i] += Gate(t, seconds, 0.02, 0.05) * (1.0 + 0.1 * std::sin(2.0 * Pi * 2.0 * pitch * t)) * hum;
+    for (int k = 1; k <= 8; ++k) hum += (k % 2 == 1 ? 1.0 : 0.5) / k * std::sin(2.0 * SoundPi * k * pitch * t);
+    out[i] += Gate(t, seconds, 0.02, 0.05) * (1.0 + 0.1 * std::sin(2.0 * SoundPi * 2.0 * pitch * t)) * hum;
   }
   for (double at = 0.03; at < seconds - 0.06; at += 0.05 + 0.15 * noise.Uniform()) {
     AddBurst(out, noise, at, 0.003, 0.5, 2500.0, true);
@@ -364,7 +308,7 @@ void Clank(Signal& out, Noise& noise, double pitch, double seconds, double start
   const std::size_t last = std::min(out.size(), first + Frames(0.6 * seconds));
   for (std::size_t i = first; i < last; ++i) {
     const double u = static_cast<double>(i - first) / static_cast<double>(last - first);
-    out[i] += 0.15 * gain * pole(noise.White()) * std::sin(Pi * u);
+    out[i] += 0.15 * gain * pole(noise.White()) * std::sin(SoundPi * u);
   }
 }
 
@@ -402,10 +346,10 @@ void Ambient(Signal& out, Noise& noise, double pitch, double seconds) {
     double drone = 0.0;
     for (int k = 0; k < 4; ++k) {
       const double beat = LoopFrequency(Beats[k], seconds);
-      drone += Levels[k] * (0.7 + 0.3 * std::sin(2.0 * Pi * beat * t + k)) *
-               std::sin(2.0 * Pi * LoopFrequency(pitch * Partials[k], seconds) * t);
+      drone += Levels[k] * (0.7 + 0.3 * std::sin(2.0 * SoundPi * beat * t + k)) *
+               std::sin(2.0 * SoundPi * LoopFrequency(pitch * Partials[k], seconds) * t);
     }
-    out[i] += drone + 0.5 * (0.6 + 0.4 * std::sin(2.0 * Pi * gust * t)) * wind[i];
+    out[i] += drone + 0.5 * (0.6 + 0.4 * std::sin(2.0 * SoundPi * gust * t)) * wind[i];
   }
 }
 
@@ -454,7 +398,7 @@ void Flicker(Signal& out, Noise& noise, double pitch, double seconds) {
     }
     level += ((lit ? 1.0 : 0.0) - level) * std::min(1.0, 1.0 / (0.002 * Rate));
     double hum = 0.0;
-    for (int k = 1; k <= 6; ++k) hum += std::sin(2.0 * Pi * k * pitch * t) / k;
+    for (int k = 1; k <= 6; ++k) hum += std::sin(2.0 * SoundPi * k * pitch * t) / k;
     out[i] += 0.7 * level * hum * Gate(t, seconds, 0.002, 0.03);
   }
   for (const double at : switches) {
@@ -483,7 +427,7 @@ void Voice(Signal& out, Noise& noise, SoundLook look, double pitch, double secon
     case SoundLook::Whistle: return Whistle(out, noise, pitch, seconds);
     case SoundLook::Thud: return Thud(out, noise, pitch);
     case SoundLook::Warble: return Warble(out, pitch, seconds);
-    case SoundLook::Music: return Music(out, pitch, seconds);
+    case SoundLook::Music: return;  // composed from its score (AssetGen_Music.h), never voiced
     case SoundLook::Typing: return Typing(out, noise, pitch, seconds);
     case SoundLook::Motor: return Motor(out, noise, pitch, seconds);
     case SoundLook::Blip: return Blip(out, pitch, seconds);
@@ -500,17 +444,17 @@ void Voice(Signal& out, Noise& noise, SoundLook look, double pitch, double secon
 }
 
 // A loop may start anywhere on its cycle. One that does not already start
-// where it rises gently through zero (music on its first beat) is turned to
-// the rising crossing of the smallest step, so that it starts at zero and its
-// last sample lies just below.
-void StartOnRisingZero(std::vector<std::int16_t>& samples) {
+// where it rises gently through zero is turned to the rising crossing of the
+// smallest step at or after `from`, so that it starts at zero and its last
+// sample lies just below.
+void StartOnRisingZero(std::vector<std::int16_t>& samples, std::size_t from) {
   constexpr int GentleStep = 512;
   const std::size_t count = samples.size();
   const auto rises = [&](std::size_t k) { return samples[(k + count - 1) % count] < 0 && samples[k] >= 0; };
   if (rises(0) && samples[0] - samples[count - 1] <= GentleStep) return;
   std::size_t best = 0;
   int bestStep = 1 << 17;
-  for (std::size_t k = 1; k < count; ++k) {
+  for (std::size_t k = std::max<std::size_t>(from, 1); k < count; ++k) {
     const int step = samples[k] - samples[k - 1];
     if (rises(k) && step < bestStep) {
       best = k;
@@ -519,6 +463,22 @@ void StartOnRisingZero(std::vector<std::int16_t>& samples) {
   }
   std::rotate(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(best), samples.end());
 }
+
+// The signal brought to `share` of full scale at its peak.
+std::vector<std::int16_t> Quantise(const Signal& signal, double share) {
+  double peak = 0.0;
+  for (const double v : signal) peak = std::max(peak, std::fabs(v));
+  const double scale = peak > 0.0 ? share * 32767.0 / peak : 0.0;
+  std::vector<std::int16_t> samples(signal.size());
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(signal[i] * scale, -32767.0, 32767.0)));
+  }
+  return samples;
+}
+
+// Loops peak lower than the effects: they play under them for minutes.
+constexpr double LoopPeak = 0.7;
+constexpr double EffectPeak = 0.8;
 
 }  // namespace
 
@@ -536,14 +496,16 @@ std::vector<std::int16_t> VoiceSamples(SoundLook look, double pitch, double seco
     }
     if (!signal.empty()) signal[0] = 0.0;
   }
-  double peak = 0.0;
-  for (const double v : signal) peak = std::max(peak, std::fabs(v));
-  const double scale = peak > 0.0 ? (loop ? 0.7 : 0.8) * 32767.0 / peak : 0.0;
-  std::vector<std::int16_t> samples(signal.size());
-  for (std::size_t i = 0; i < signal.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(signal[i] * scale, -32767.0, 32767.0)));
-  }
-  if (loop && samples.size() > 1) StartOnRisingZero(samples);
+  std::vector<std::int16_t> samples = Quantise(signal, loop ? LoopPeak : EffectPeak);
+  if (loop && samples.size() > 1) StartOnRisingZero(samples, 1);
+  return samples;
+}
+
+std::vector<std::int16_t> MusicSamples(const std::vector<double>& loop) {
+  std::vector<std::int16_t> samples = Quantise(loop, LoopPeak);
+  // The crossing is sought in the last 20 ms, so the first beat still falls
+  // on the file's first frames.
+  if (samples.size() > 1) StartOnRisingZero(samples, samples.size() - std::min(samples.size() - 1, Frames(0.02)));
   return samples;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+struct lua_State;
+
+// The script engine's budget as its own C functions see it. The count hook
+// runs between instructions only, so a C function that does work of its own
+// (a pattern match, a collection) says how much, in instructions, before or
+// while it does it.
+namespace Lua {
+
+// Charges `instructions` to the entry under way: past its budget the call
+// ends with Lua's error in L, and every instruction after fails as well.
+// Outside an entry nothing is charged.
+void ChargeWork(lua_State* L, std::int64_t instructions);
+
+// The most one C call may charge outside an entry: the budget a whole entry
+// gets, so that a call the engine makes without one stays bounded too.
+std::int64_t GetWorkCeiling();
+
+}  // namespace Lua

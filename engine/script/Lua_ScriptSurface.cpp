@@ -1,0 +1,470 @@
+#include "Lua_ScriptSurface.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <lua.hpp>
+
+#include "Lua_Budget.h"
+#include "Lua_ScriptEngine.h"
+#include "Lua_StringPatterns.h"
+
+namespace Lua {
+namespace {
+
+// Bytes of string.rep's result that count as one instruction: its copying
+// is cheaper per byte than an allocation, which it may also make.
+constexpr lua_Number BytesPerRepInstruction = 64;
+// Bytes of the heap a collection walks per instruction.
+constexpr std::size_t CollectedBytesPerInstruction = 16;
+
+// The libraries' tables the shared globals hold, each seen through a view.
+constexpr const char* LibraryNames[] = {"string", "table", "math", "coroutine"};
+
+// The registry's key of the metatable every private globals table has.
+char privateGlobalsKey;
+
+// string.rep builds its result from the one interned string it has made
+// before, so after its first call it allocates nothing the budget sees, while
+// its loop runs as long as the result is long: its length is charged before
+// the library's own function (upvalue 1) runs.
+int ChargedRep(lua_State* L) {
+  std::size_t length = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Number count = luaL_optnumber(L, 2, 0);
+  if (count > 0) {
+    const lua_Number bytes = static_cast<lua_Number>(length > 0 ? length : 1) * count;
+    constexpr lua_Number Ceiling = 1e18;
+    ChargeWork(L, static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction));
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// What a library function's work grows with, charged by Charged below.
+enum class Measure {
+  ResultBytes,    // its string results (lower, upper, reverse, sub, format, concat)
+  ArgumentBytes,  // its string arguments (tonumber, print, loadstring)
+  Elements,       // the elements of its table argument (insert, remove: a shift; concat)
+  Sorting,        // n log2 n comparisons of its table argument's n elements
+};
+
+// A measure and its weight: instructions per 64 units of it, so that one
+// unit may cost a fraction of an instruction. The weights are measured: the
+// function's work charged this way takes about as long as the instructions
+// it is charged for.
+struct Cost {
+  Measure measure;
+  std::int64_t weight;
+};
+
+constexpr std::int64_t WeightUnits = 64;
+// Bytes copied by a per-character loop or converted: eight per instruction.
+constexpr std::int64_t CopiedByteWeight = WeightUnits / 8;
+// Bytes the compiler reads: one per instruction.
+constexpr std::int64_t LexedByteWeight = WeightUnits;
+// An element table.concat fetches and adds to its buffer: eight instructions.
+constexpr std::int64_t ConcatenatedElementWeight = 8 * WeightUnits;
+// An entry table.maxn passes: sixteen instructions.
+constexpr std::int64_t EntryWeight = 16 * WeightUnits;
+
+std::int64_t StringBytes(lua_State* L, int first, int last) {
+  std::int64_t bytes = 0;
+  for (int i = first; i <= last; ++i) {
+    if (lua_type(L, i) == LUA_TSTRING) bytes += static_cast<std::int64_t>(lua_objlen(L, i));
+  }
+  return bytes;
+}
+
+// The units of `cost` in the call's arguments (1 to `arguments`), or in its
+// results (from `arguments` + 1) once it returned.
+std::int64_t Units(lua_State* L, Measure measure, int arguments) {
+  const std::int64_t n = lua_type(L, 1) == LUA_TTABLE ? static_cast<std::int64_t>(lua_objlen(L, 1)) : 0;
+  switch (measure) {
+    case Measure::ResultBytes:
+      return StringBytes(L, arguments + 1, lua_gettop(L));
+    case Measure::ArgumentBytes:
+      return StringBytes(L, 1, arguments);
+    case Measure::Elements:
+      return n;
+    case Measure::Sorting: {
+      std::int64_t log = 1;
+      while ((std::int64_t{1} << log) < n) ++log;
+      return n * log;
+    }
+  }
+  return 0;
+}
+
+// The library's function (upvalue 1), charged for its work by the costs in
+// the upvalues after it (measure, weight, ...). Work known from the
+// arguments is charged before the call, the results' after it.
+int Charged(lua_State* L) {
+  const int arguments = lua_gettop(L);
+  const int costs = static_cast<int>(lua_tointeger(L, lua_upvalueindex(2)));
+  std::int64_t before = 0;
+  for (int i = 0; i < costs; ++i) {
+    const auto measure = static_cast<Measure>(lua_tointeger(L, lua_upvalueindex(3 + 2 * i)));
+    if (measure == Measure::ResultBytes) continue;
+    before += Units(L, measure, arguments) * lua_tointeger(L, lua_upvalueindex(4 + 2 * i));
+  }
+  ChargeWork(L, before / WeightUnits);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, arguments, LUA_MULTRET);
+  std::int64_t after = 0;
+  for (int i = 0; i < costs; ++i) {
+    const auto measure = static_cast<Measure>(lua_tointeger(L, lua_upvalueindex(3 + 2 * i)));
+    if (measure == Measure::ResultBytes) after += Units(L, measure, 0) * lua_tointeger(L, lua_upvalueindex(4 + 2 * i));
+  }
+  ChargeWork(L, after / WeightUnits);
+  return lua_gettop(L);
+}
+
+// Puts a charged closure over the function `name` of the table at `table`.
+void Charge(lua_State* L, int table, const char* name, std::initializer_list<Cost> costs) {
+  if (table < 0 && table > LUA_REGISTRYINDEX) table = lua_gettop(L) + table + 1;
+  lua_getfield(L, table, name);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushinteger(L, static_cast<lua_Integer>(costs.size()));
+  for (const Cost& cost : costs) {
+    lua_pushinteger(L, static_cast<lua_Integer>(cost.measure));
+    lua_pushinteger(L, static_cast<lua_Integer>(cost.weight));
+  }
+  lua_pushcclosure(L, &Charged, 2 + 2 * static_cast<int>(costs.size()));
+  lua_setfield(L, table, name);
+}
+
+// table.maxn walks the whole table, hash part and all: charged for every
+// entry it passes.
+int ChargedMaxn(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_Number most = 0;
+  std::int64_t entries = 0;
+  lua_pushnil(L);
+  while (lua_next(L, 1)) {
+    lua_pop(L, 1);
+    ++entries;
+    if (lua_type(L, -1) == LUA_TNUMBER) most = std::max(most, lua_tonumber(L, -1));
+  }
+  ChargeWork(L, entries * EntryWeight / WeightUnits);
+  lua_pushnumber(L, most);
+  return 1;
+}
+
+// The bytes of a piece a load reader handed over: the prelude's load charges
+// them, as the lexer scans them without a counted instruction.
+int ChargeBytes(lua_State* L) {
+  ChargeWork(L, static_cast<std::int64_t>(luaL_checknumber(L, 1)) * LexedByteWeight / WeightUnits);
+  return 0;
+}
+
+// xpcall(f, handler). Lua calls the handler where the error is raised, and
+// an error the count hook raises is raised with hooks off: a handler that
+// loops would never be stopped. Here the handler runs once the failed call
+// has unwound, under the hook like any other call; a script sees no
+// difference without the debug library. A failing handler's error is the
+// second result. Memory errors skip the handler, as Lua's do.
+int BoundedXpcall(lua_State* L) {
+  luaL_checkany(L, 2);
+  lua_settop(L, 2);
+  lua_pushvalue(L, 1);
+  const int status = lua_pcall(L, 0, LUA_MULTRET, 0);
+  if (status != 0 && status != LUA_ERRMEM) {
+    lua_pushvalue(L, 2);
+    lua_insert(L, -2);
+    lua_pcall(L, 1, 1, 0);
+  }
+  lua_pushboolean(L, status == 0);
+  lua_replace(L, 1);
+  lua_remove(L, 2);
+  return lua_gettop(L);
+}
+
+// collectgarbage: "count", and "collect" and "step" charged for the heap a
+// full cycle walks. Stopping the collector or changing its pace would change
+// it for every script.
+int LimitedCollectGarbage(lua_State* L) {
+  constexpr const char* Options[] = {"collect", "count", "step", "stop", "restart", "setpause", "setstepmul", nullptr};
+  const int option = luaL_checkoption(L, 1, "collect", Options);
+  switch (option) {
+    case 0:
+    case 2: {
+      ChargeWork(L, static_cast<std::int64_t>(GetMemoryInUse() / CollectedBytesPerInstruction));
+      if (option == 0) {
+        lua_pushnumber(L, lua_gc(L, LUA_GCCOLLECT, 0));
+      } else {
+        lua_pushboolean(L, lua_gc(L, LUA_GCSTEP, luaL_optint(L, 2, 0)));
+      }
+      return 1;
+    }
+    case 1:
+      lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0);
+      return 1;
+    default:
+      return luaL_error(L, "collectgarbage('%s') is not allowed: every script shares the collector", Options[option]);
+  }
+}
+
+// --- Read-only views ---------------------------------------------------------
+// A view is an empty table whose metatable reads through to the library's
+// table and refuses every write. The views table (upvalue 1 of the functions
+// below) maps each view to its library table.
+
+int RefuseWrite(lua_State* L) {
+  const char* library = lua_tostring(L, lua_upvalueindex(1));
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    return luaL_error(L, "cannot change %s.%s: the library tables are shared and read-only", library,
+                      lua_tostring(L, 2));
+  }
+  return luaL_error(L, "cannot change %s: the library tables are shared and read-only", library);
+}
+
+bool IsView(lua_State* L, int index) {
+  lua_pushvalue(L, index);
+  lua_rawget(L, lua_upvalueindex(1));
+  const bool view = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  return view;
+}
+
+// The library table in place of a view at `index`; anything else stays.
+void SeeThroughView(lua_State* L, int index) {
+  lua_pushvalue(L, index);
+  lua_rawget(L, lua_upvalueindex(1));
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+  } else {
+    lua_replace(L, index);
+  }
+}
+
+void RefuseView(lua_State* L, const char* function) {
+  if (IsView(L, 1)) luaL_error(L, "%s cannot change a library table: they are shared and read-only", function);
+}
+
+// The raw readers read a view as its library table, so pairs and next walk
+// a library; the table itself is never handed out.
+int ViewNext(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_settop(L, 2);
+  SeeThroughView(L, 1);
+  if (lua_next(L, 1)) return 2;
+  lua_pushnil(L);
+  return 1;
+}
+
+// Upvalue 1: ViewNext.
+int ViewPairs(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, 1);
+  lua_pushnil(L);
+  return 3;
+}
+
+int ViewRawget(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_checkany(L, 2);
+  lua_settop(L, 2);
+  SeeThroughView(L, 1);
+  lua_rawget(L, 1);
+  return 1;
+}
+
+int GuardedRawset(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_checkany(L, 2);
+  luaL_checkany(L, 3);
+  RefuseView(L, "rawset");
+  lua_settop(L, 3);
+  lua_rawset(L, 1);
+  return 1;
+}
+
+// table.insert writes raw: the library's own (upvalue 2) runs on anything
+// but a view.
+int GuardedInsert(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  RefuseView(L, "table.insert");
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 0);
+  return 0;
+}
+
+// --- Environments ------------------------------------------------------------
+// Upvalue 1 of both: the shared globals, the environment of the prelude's
+// functions.
+
+// The function getfenv and setfenv act on: argument 1 itself, or the
+// function running at that level; left on the stack.
+void PushFunctionOf(lua_State* L, bool levelOptional) {
+  if (lua_isfunction(L, 1)) {
+    lua_pushvalue(L, 1);
+    return;
+  }
+  const int level = levelOptional ? luaL_optint(L, 1, 1) : luaL_checkint(L, 1);
+  luaL_argcheck(L, level >= 0, 1, "level must be non-negative");
+  lua_Debug record;
+  if (lua_getstack(L, level, &record) == 0) luaL_argerror(L, 1, "invalid level");
+  lua_getinfo(L, "f", &record);
+  if (lua_isnil(L, -1)) luaL_error(L, "no function environment for tail call at level %d", level);
+}
+
+// A C function's environment reads as the thread's globals (as Lua's own
+// getfenv has it), and so does a shared function's.
+int GetEnvironment(lua_State* L) {
+  PushFunctionOf(L, true);
+  if (!lua_iscfunction(L, -1)) {
+    lua_getfenv(L, -1);
+    if (!lua_rawequal(L, -1, lua_upvalueindex(1))) return 1;
+  }
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  return 1;
+}
+
+int SetEnvironment(lua_State* L) {
+  luaL_checktype(L, 2, LUA_TTABLE);
+  PushFunctionOf(L, false);
+  if (lua_isnumber(L, 1) && lua_tonumber(L, 1) == 0) {
+    // Level 0: the running thread's globals, which are the script's own.
+    lua_pushthread(L);
+    lua_pushvalue(L, 2);
+    lua_setfenv(L, -2);
+    return 0;
+  }
+  if (lua_iscfunction(L, -1)) luaL_error(L, "'setfenv' cannot change environment of given object");
+  lua_getfenv(L, -1);
+  if (lua_rawequal(L, -1, lua_upvalueindex(1))) {
+    luaL_error(L, "'setfenv' cannot change the environment of a shared function");
+  }
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  lua_setfenv(L, -2);
+  return 1;
+}
+
+// Sets field `name` of the table at `table` to a closure of `function` over
+// the value on top (popped).
+void SetClosure(lua_State* L, int table, const char* name, lua_CFunction function, int upvalues = 1) {
+  lua_pushcclosure(L, function, upvalues);
+  lua_setfield(L, table, name);
+}
+
+}  // namespace
+
+void BoundLibraries(lua_State* L) {
+  lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  const int strings = lua_gettop(L);
+  InstallBoundedPatterns(L, strings);
+  lua_getfield(L, strings, "rep");
+  SetClosure(L, strings, "rep", &ChargedRep);
+  for (const char* name : {"lower", "upper", "reverse", "sub", "format"}) {
+    Charge(L, strings, name, {{Measure::ResultBytes, CopiedByteWeight}});
+  }
+  lua_pop(L, 1);
+  lua_getfield(L, LUA_GLOBALSINDEX, "table");
+  Charge(L, -1, "concat", {{Measure::Elements, ConcatenatedElementWeight}, {Measure::ResultBytes, CopiedByteWeight}});
+  Charge(L, -1, "insert", {{Measure::Elements, WeightUnits}});
+  Charge(L, -1, "remove", {{Measure::Elements, WeightUnits}});
+  Charge(L, -1, "sort", {{Measure::Sorting, WeightUnits}});
+  lua_pushcfunction(L, &ChargedMaxn);
+  lua_setfield(L, -2, "maxn");
+  lua_pop(L, 1);
+  Charge(L, LUA_GLOBALSINDEX, "tonumber", {{Measure::ArgumentBytes, CopiedByteWeight}});
+  Charge(L, LUA_GLOBALSINDEX, "print", {{Measure::ArgumentBytes, CopiedByteWeight}});
+  Charge(L, LUA_GLOBALSINDEX, "loadstring", {{Measure::ArgumentBytes, LexedByteWeight}});
+  lua_pushcfunction(L, &ChargeBytes);
+  lua_setfield(L, LUA_GLOBALSINDEX, PreludeChargeName);
+
+  lua_pushcfunction(L, &BoundedXpcall);
+  lua_setfield(L, LUA_GLOBALSINDEX, "xpcall");
+  lua_pushcfunction(L, &LimitedCollectGarbage);
+  lua_setfield(L, LUA_GLOBALSINDEX, "collectgarbage");
+  lua_pushnil(L);
+  lua_setfield(L, LUA_GLOBALSINDEX, "newproxy");
+}
+
+void SealSharedGlobals(lua_State* L) {
+  lua_newtable(L);
+  const int views = lua_gettop(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, "table");
+  lua_pushvalue(L, views);
+  lua_getfield(L, -2, "insert");
+  SetClosure(L, -2, "insert", &GuardedInsert, 2);
+  lua_pop(L, 1);
+  for (const char* name : LibraryNames) {
+    lua_getfield(L, LUA_GLOBALSINDEX, name);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      continue;
+    }
+    const int library = lua_gettop(L);
+    lua_newtable(L);
+    lua_createtable(L, 0, 3);
+    lua_pushvalue(L, library);
+    lua_setfield(L, -2, "__index");
+    lua_pushstring(L, name);
+    SetClosure(L, -2, "__newindex", &RefuseWrite);
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, library);
+    lua_rawset(L, views);
+    lua_setfield(L, LUA_GLOBALSINDEX, name);
+    lua_pop(L, 1);
+  }
+
+  lua_pushvalue(L, views);
+  SetClosure(L, LUA_GLOBALSINDEX, "next", &ViewNext);
+  lua_getfield(L, LUA_GLOBALSINDEX, "next");
+  SetClosure(L, LUA_GLOBALSINDEX, "pairs", &ViewPairs);
+  lua_pushvalue(L, views);
+  SetClosure(L, LUA_GLOBALSINDEX, "rawget", &ViewRawget);
+  lua_pushvalue(L, views);
+  SetClosure(L, LUA_GLOBALSINDEX, "rawset", &GuardedRawset);
+
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  SetClosure(L, LUA_GLOBALSINDEX, "getfenv", &GetEnvironment);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  SetClosure(L, LUA_GLOBALSINDEX, "setfenv", &SetEnvironment);
+
+  // Strings keep their methods; the metatable that gives them is hidden.
+  lua_pushliteral(L, "");
+  if (lua_getmetatable(L, -1)) {
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+
+  // Each private table is its own "_G".
+  lua_pushnil(L);
+  lua_setfield(L, LUA_GLOBALSINDEX, "_G");
+  lua_pushlightuserdata(L, &privateGlobalsKey);
+  lua_createtable(L, 0, 2);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  lua_setfield(L, -2, "__index");
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_settop(L, views - 1);
+}
+
+void PushPrivateGlobals(lua_State* L) {
+  lua_createtable(L, 0, 1);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -2, "_G");
+  lua_pushlightuserdata(L, &privateGlobalsKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_setmetatable(L, -2);
+}
+
+}  // namespace Lua

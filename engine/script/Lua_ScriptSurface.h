@@ -1,0 +1,38 @@
+#pragma once
+
+struct lua_State;
+
+// What a script sees of the one global state, and how far it reaches.
+//
+// Every script's thread has globals of its own: a table that takes the
+// script's assignments and falls back, for reads, to the shared globals. The
+// shared globals themselves are out of reach (the private table's metatable
+// is hidden, "_G" names the private table, getfenv answers the thread's own
+// globals for the shared functions), and the library tables they hold are
+// read-only views: a write to one, raw or not, fails with an error, so no
+// script changes what the next one runs with. The string metatable cannot be
+// read or replaced. Nothing a script calls runs its code with the count hook
+// off, and no C function a script reaches does unbounded work: newproxy
+// (the one way to give a script's value a finaliser) is gone, xpcall runs
+// its handler after the failed call has unwound, collectgarbage can only
+// count and collect, charged for the heap it walks, the pattern functions
+// are the engine's bounded ones, and the library functions whose work grows
+// with a string or a table are charged for it.
+namespace Lua {
+
+// A global the prelude takes into a local and removes: it charges a load
+// reader's pieces by their length.
+constexpr const char* PreludeChargeName = "__ChargeLoadedBytes";
+
+// On the state's main thread with the libraries open, before the shared
+// prelude runs: the functions that would run unbounded or with hooks off are
+// replaced.
+void BoundLibraries(lua_State* L);
+
+// After the prelude: the shared globals and the library tables are sealed.
+void SealSharedGlobals(lua_State* L);
+
+// Pushes a new private globals table for a script's thread.
+void PushPrivateGlobals(lua_State* L);
+
+}  // namespace Lua

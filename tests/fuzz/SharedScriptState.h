@@ -1,0 +1,178 @@
+#pragma once
+
+// What all scripts of a state share, as a fuzz target checks it after every
+// input: the shared globals, each library's table, what the globals hold in
+// place of each library (its read-only view), and the string metatable. No
+// script may change any of it.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <lua.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Fuzz {
+
+class SharedScriptState {
+ public:
+  explicit SharedScriptState(lua_State* G) : G(G), taken(Take<Identity>()), described(Take<Description>()) {}
+
+  // Empty when nothing changed; else the entries that came and went. The
+  // check compares identities (a string's, a table's or a function's
+  // address, a number's bits), which costs a fraction of describing them.
+  std::string Changes() const {
+    if (Take<Identity>() == taken) return "";
+    const std::vector<Description> now = Take<Description>();
+    std::string changes;
+    for (const Description& entry : described) {
+      if (!std::binary_search(now.begin(), now.end(), entry)) changes += "\n  gone: " + entry.text;
+    }
+    for (const Description& entry : now) {
+      if (!std::binary_search(described.begin(), described.end(), entry)) changes += "\n  came: " + entry.text;
+    }
+    return changes;
+  }
+
+ private:
+  struct Identity {
+    int table = 0;
+    int keyType = 0;
+    std::uintptr_t key = 0;
+    int valueType = 0;
+    std::uintptr_t value = 0;
+
+    static std::uintptr_t Of(lua_State* L, int index) {
+      switch (lua_type(L, index)) {
+        case LUA_TNUMBER: {
+          const lua_Number number = lua_tonumber(L, index);
+          std::uintptr_t bits = 0;
+          std::memcpy(&bits, &number, sizeof bits < sizeof number ? sizeof bits : sizeof number);
+          return bits;
+        }
+        case LUA_TSTRING:
+          return reinterpret_cast<std::uintptr_t>(lua_tostring(L, index));
+        case LUA_TBOOLEAN:
+          return static_cast<std::uintptr_t>(lua_toboolean(L, index));
+        default:
+          return reinterpret_cast<std::uintptr_t>(lua_topointer(L, index));
+      }
+    }
+    // Key at -2, value at -1; strings are interned, so one address is one text.
+    Identity(lua_State* L, int table, const char*) : table(table) {
+      keyType = lua_type(L, -2);
+      key = Of(L, -2);
+      valueType = lua_type(L, -1);
+      value = Of(L, -1);
+    }
+    bool operator==(const Identity& other) const {
+      return table == other.table && keyType == other.keyType && key == other.key && valueType == other.valueType &&
+             value == other.value;
+    }
+    bool operator<(const Identity& other) const {
+      if (table != other.table) return table < other.table;
+      if (keyType != other.keyType) return keyType < other.keyType;
+      if (key != other.key) return key < other.key;
+      if (valueType != other.valueType) return valueType < other.valueType;
+      return value < other.value;
+    }
+  };
+
+  struct Description {
+    std::string text;
+
+    static std::string Of(lua_State* L, int index) {
+      lua_pushvalue(L, index);  // lua_tostring would turn a number key into a string in place
+      std::string text = luaL_typename(L, -1);
+      if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+        text += std::string(":") + lua_tostring(L, -1);
+      } else if (lua_type(L, -1) == LUA_TBOOLEAN) {
+        text += lua_toboolean(L, -1) ? ":true" : ":false";
+      } else {
+        text += ":" + std::to_string(reinterpret_cast<std::uintptr_t>(lua_topointer(L, -1)));
+      }
+      lua_pop(L, 1);
+      return text;
+    }
+    Description(lua_State* L, int, const char* where) : text(std::string(where) + "." + Of(L, -2) + "=" + Of(L, -1)) {}
+    bool operator==(const Description& other) const { return text == other.text; }
+    bool operator<(const Description& other) const { return text < other.text; }
+  };
+
+  // Every entry of the table on top, as the `table`th table; popped.
+  template <typename Entry>
+  static void Add(lua_State* L, int table, const char* where, std::vector<Entry>& entries) {
+    if (lua_istable(L, -1)) {
+      lua_pushnil(L);
+      while (lua_next(L, -2)) {
+        // The engine's own register of script threads, keyed by the thread.
+        if (!lua_islightuserdata(L, -2)) entries.emplace_back(L, table, where);
+        lua_pop(L, 1);
+      }
+    }
+    lua_pop(L, 1);
+  }
+
+  template <typename Entry>
+  std::vector<Entry> Take() const {
+    static constexpr const char* Libraries[] = {"string", "table", "math", "coroutine"};
+    std::vector<Entry> entries;
+    const int top = lua_gettop(G);
+    lua_pushvalue(G, LUA_GLOBALSINDEX);
+    Add(G, 0, "_G", entries);
+    int table = 1;
+    for (const char* name : Libraries) {
+      lua_getfield(G, LUA_GLOBALSINDEX, name);
+      Add(G, table++, name, entries);  // the view, which holds nothing
+      lua_getfield(G, LUA_REGISTRYINDEX, "_LOADED");
+      lua_getfield(G, -1, name);
+      lua_remove(G, -2);
+      Add(G, table++, name, entries);
+    }
+    lua_pushliteral(G, "");
+    if (lua_getmetatable(G, -1)) Add(G, table, "string metatable", entries);
+    lua_settop(G, top);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  lua_State* G;
+  std::vector<Identity> taken;
+  std::vector<Description> described;
+};
+
+// One-line attacks on the script engine: patterns that recurse or backtrack
+// without end, code that would run with the count hook off, and writes to
+// what scripts share.
+inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
+  std::vector<std::pair<std::string, std::string>> attacks;
+  const char* const calls[][2] = {
+      {"find", "string.find(s, p)"},
+      {"match", "string.match(s, p)"},
+      {"gmatch", "for x in string.gmatch(s, p) do end"},
+      {"gsub", "string.gsub(s, p, '%0')"},
+  };
+  for (const auto& call : calls) {
+    attacks.emplace_back(std::string("deep_") + call[0],
+                         std::string("local s, p = string.rep('a', 2e5), string.rep('a?', 2e5) ") + call[1]);
+    attacks.emplace_back(std::string("backtrack_") + call[0],
+                         std::string("local s, p = string.rep('a', 60), string.rep('a*', 14) .. 'b' ") + call[1]);
+  }
+  attacks.emplace_back("finaliser", "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end "
+                                    "p = nil collectgarbage()");
+  attacks.emplace_back("xpcall", "xpcall(function() while true do end end, function() while true do end end)");
+  attacks.emplace_back("xpcall_error", "xpcall(error, function() while true do end end)");
+  attacks.emplace_back("shared",
+                       "for _, f in ipairs({function() CreatePoint = nil end, function() _G.CreatePoint = nil end, "
+                       "function() string.rep = nil end, function() rawset(string, 'rep', nil) end, "
+                       "function() getmetatable('').__index = {} end, function() collectgarbage('stop') end, "
+                       "function() setfenv(CreateArrayTable, {}) end, function() table.insert(math, 1) end, "
+                       "function() getfenv(CreatePoint).select = error end, function() setmetatable(_G, {}) end}) "
+                       "do pcall(f) end");
+  attacks.emplace_back("library_loops", "local t = {} for i = 1, 1e4 do t[i] = 'x' end "
+                                        "while true do table.concat(t) table.sort(t) string.upper(table.concat(t)) end");
+  return attacks;
+}
+
+}  // namespace Fuzz
