@@ -6,7 +6,7 @@ SAN_BUILD  := build-san
 ASAN_BUILD := build-asan
 CMAKE_GEN  := -G Ninja
 SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_SANITIZE=ON -DZEPT_BENCH=OFF \
-               -DZEPT_RESOURCES_FROM=$(CURDIR)/$(BUILD)/bin/Resources
+               -DZEPT_GENERATED_FROM=$(CURDIR)/$(BUILD)/bin
 
 .PHONY: help play test deps sanitize-test
 
