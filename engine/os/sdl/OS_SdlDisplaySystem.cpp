@@ -4,6 +4,7 @@
 
 #include "OS_Error.h"
 #include "OS_SdlFullScreen.h"
+#include "OS_SdlSessionEnd.h"
 #include "OS_SdlWindowSystem.h"
 
 namespace OS {
@@ -32,7 +33,10 @@ DisplayMode ListedFromSdl(const SDL_DisplayMode& sdlMode) {
 // up only for the question, so the window code keeps its own bookkeeping.
 class VideoForQuestion {
  public:
-  VideoForQuestion() : wasUp(SDL_WasInit(SDL_INIT_VIDEO) != 0) { up = wasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  VideoForQuestion() : wasUp(SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (!wasUp) PrepareSdlSessionEnd();
+    up = wasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
   ~VideoForQuestion() {
     if (up && !wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
