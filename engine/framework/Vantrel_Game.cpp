@@ -1,9 +1,11 @@
 #include "Vantrel_Game.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Core_Clock.h"
 #include "Lua_ScriptEngine.h"
+#include "Renderer_TextureManager.h"
 #include "Vantrel_ContactGeneration.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
@@ -138,6 +140,9 @@ void Game::UpdateFrame(float dt) {
 // OnStart) is dropped.
 void Game::ProcessLevelChange() {
   if (!levelChangePending) return;
+  // The outgoing level's textures live until the new level is built: those
+  // it uses again are not read, decoded and uploaded again.
+  const std::vector<Core::SmartPtr<Renderer::ITexture>> outgoingTextures = Renderer::TextureManager::HoldAll();
   EndCurrentLevel();
   ClearEngines(requestedLevelIndex);
   CreateCurrentLevel();

@@ -30,10 +30,6 @@ bool HasPixels(const Bitmap& image) {
   return image.pixels.size() >= size;
 }
 
-struct StbFree {
-  void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
-};
-
 constexpr std::size_t BmpFileHeaderSize = 14;
 
 bool IsBmp(const ImageBytes::ByteView& image) {
@@ -160,26 +156,45 @@ bool DecodeImage(const std::string& enginePath, Bitmap& out) {
 
 bool ReadImageSize(const std::string& enginePath, int& width, int& height) {
   std::vector<std::uint8_t> bytes;
-  if (ReadRegularFile(enginePath, bytes) && CheckedHeader(bytes.data(), bytes.size(), width, height)) return true;
+  if (ReadRegularFile(enginePath, bytes)) return ReadImageBytesSize(bytes.data(), bytes.size(), width, height);
   width = 0;
   height = 0;
   return false;
 }
 
-bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out) {
-  out = Bitmap();
+bool ReadImageBytesSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  if (CheckedHeader(data, size, width, height)) return true;
+  width = 0;
+  height = 0;
+  return false;
+}
+
+void FreeDecodedPixels(std::uint8_t* pixels) { stbi_image_free(pixels); }
+
+bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, DecodedPixels& out) {
+  out = DecodedPixels();
   int width = 0;
   int height = 0;
   int channels = 0;
   if (!CheckedHeader(data, size, width, height)) return false;
-  const int length = static_cast<int>(size);
-  const std::int64_t decodedBytes = std::int64_t{width} * height * BytesPerPixel;
-  const std::unique_ptr<stbi_uc, StbFree> pixels(
-      stbi_load_from_memory(data, length, &width, &height, &channels, BytesPerPixel));
-  if (!pixels || width <= 0 || height <= 0) return false;
+  out.pixels.reset(stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, BytesPerPixel));
+  if (!out.pixels || width <= 0 || height <= 0) {
+    out = DecodedPixels();
+    return false;
+  }
   out.width = width;
   out.height = height;
-  out.pixels.assign(pixels.get(), pixels.get() + decodedBytes);
+  return true;
+}
+
+bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out) {
+  out = Bitmap();
+  DecodedPixels decoded;
+  if (!DecodeImageBytes(data, size, decoded)) return false;
+  const std::size_t decodedBytes = static_cast<std::size_t>(decoded.width) * decoded.height * BytesPerPixel;
+  out.width = decoded.width;
+  out.height = decoded.height;
+  out.pixels.assign(decoded.pixels.get(), decoded.pixels.get() + decodedBytes);
   return true;
 }
 

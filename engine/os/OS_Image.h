@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
+};
+
+// The decoder's own buffer of pixels, given back to it.
+void FreeDecodedPixels(std::uint8_t* pixels);
+
+// A decoded image in the decoder's own buffer, laid out as a Bitmap's pixels:
+// for a caller that uses the pixels once where they lie (an upload), sparing
+// the Bitmap's copy of a picture that may be tens of megabytes.
+struct DecodedPixels {
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<std::uint8_t, void (*)(std::uint8_t*)> pixels{nullptr, &FreeDecodedPixels};
 };
 
 // Larger images are refused rather than decoded: no engine image comes near,
@@ -32,11 +45,15 @@ constexpr std::int64_t MaxUnbackedPixelBytes = std::int64_t{64} << 20;
 bool DecodeImage(const std::string& enginePath, Bitmap& out);
 // The same for the bytes of an image file held in memory.
 bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, Bitmap& out);
+bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, DecodedPixels& out);
 // The size an image file's header gives, after the same checks as decoding
 // makes before it decodes; the pixels are not decoded, so a file whose
 // compressed data is damaged still answers here. For callers that need the
-// size alone, such as a texture with no context to upload to.
+// size before (or without) the pixels, such as a texture that uploads its
+// image at its first use.
 bool ReadImageSize(const std::string& enginePath, int& width, int& height);
+// The same for the bytes of an image file held in memory.
+bool ReadImageBytesSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 
 // `source` resampled to width x height with the library's default filter for
 // the direction (a cubic filter enlarging, a box-like one reducing), edges

@@ -12,14 +12,22 @@ constexpr std::size_t BytesPerPixel = 4;
 std::size_t RowBytes(std::int32_t width) { return static_cast<std::size_t>(width) * BytesPerPixel; }
 
 std::int32_t StripHeight(std::int32_t width, std::int32_t height) {
-  std::int32_t total = 0;
-  for (int level = 1; level <= LevelCount(width, height); ++level) total += LevelSide(height, level);
-  return total;
+  return LevelTop(height, LevelCount(width, height) + 1);
 }
 
 }  // namespace
 
 std::int32_t LevelSide(std::int32_t side, int level) { return std::max(1, side >> level); }
+
+std::int32_t LevelTop(std::int32_t height, int level) {
+  std::int32_t top = 0;
+  for (int above = 1; above < level; ++above) top += LevelSide(height, above);
+  return top;
+}
+
+bool StripFits(std::int32_t stripWidth, std::int32_t stripHeight, std::int32_t width, std::int32_t height) {
+  return LevelCount(width, height) > 0 && stripWidth == LevelSide(width, 1) && stripHeight == StripHeight(width, height);
+}
 
 int LevelCount(std::int32_t width, std::int32_t height) {
   int count = 0;
@@ -63,8 +71,7 @@ bool ReadStrip(const std::string& imagePath, std::int32_t width, std::int32_t he
   const int count = LevelCount(width, height);
   if (count == 0) return false;
   OS::Bitmap strip;
-  if (!OS::DecodeImage(StripPath(imagePath), strip)) return false;
-  if (strip.width != LevelSide(width, 1) || strip.height != StripHeight(width, height)) return false;
+  if (!OS::DecodeImage(StripPath(imagePath), strip) || !StripFits(strip.width, strip.height, width, height)) return false;
   std::int32_t top = 0;
   for (int index = 1; index <= count; ++index) {
     OS::Bitmap level;

@@ -40,6 +40,11 @@ bool WriteStrip(const std::string& imagePath, const OS::Bitmap& source);
 // (a stale strip of an image since redrawn at another size).
 bool ReadStrip(const std::string& imagePath, std::int32_t width, std::int32_t height,
                std::vector<OS::Bitmap>& levels);
+// Whether a decoded strip of stripWidth x stripHeight is the one of a width x
+// height image, and the row of the strip where level `level` (1 and up)
+// begins: a loader may take each level where it lies.
+bool StripFits(std::int32_t stripWidth, std::int32_t stripHeight, std::int32_t width, std::int32_t height);
+std::int32_t LevelTop(std::int32_t height, int level);
 
 }  // namespace MipChain
 }  // namespace Renderer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -40,23 +41,25 @@ bool IsWhole(const OS::Bitmap& bitmap) {
   return bitmap.pixels.size() >= bytes;
 }
 
-// Colour for the fully transparent pixel (x, y) of a top-down RGBA image: the
-// truncated average of its visible neighbours, read from the source so that
-// filled pixels never feed later ones; without any, the pixel's own colour.
-void FillTransparent(const OS::Bitmap& source, int x, int y, std::uint8_t* rgb) {
+// Colour for the fully transparent pixel (x, y) of a top-down RGBA block:
+// the truncated average of its visible neighbours; without any, the pixel's
+// own colour. Filling the block in place gives what filling a copy would:
+// only transparent pixels change, and those are never counted as neighbours.
+void FillTransparent(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int x, int y) {
   static constexpr int Offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
   float sum[3] = {0.0f, 0.0f, 0.0f};
   int count = 0;
   for (const auto& offset : Offsets) {
     const int nx = x + offset[0];
     const int ny = y + offset[1];
-    if (nx < 0 || ny < 0 || nx >= source.width || ny >= source.height) continue;
-    const std::uint8_t* neighbour = &source.pixels[(static_cast<std::size_t>(ny) * source.width + nx) * BytesPerPixel];
+    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+    const std::uint8_t* neighbour = pixels + static_cast<std::size_t>(ny) * rowBytes + static_cast<std::size_t>(nx) * BytesPerPixel;
     if (neighbour[3] == 0) continue;
     for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
     ++count;
   }
   if (count == 0) return;
+  std::uint8_t* rgb = pixels + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * BytesPerPixel;
   for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>(sum[c] / static_cast<float>(count));
 }
 
@@ -145,14 +148,22 @@ void Surface::Convert(const OS::Bitmap& bitmap) {
   width = bitmap.width;
   height = bitmap.height;
   pitch = width * BytesPerPixel;
-  pixels.resize(static_cast<std::size_t>(pitch) * height);
-  std::uint8_t* out = pixels.data();
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x, out += BytesPerPixel) {
-      const std::uint8_t* in = &bitmap.pixels[(static_cast<std::size_t>(y) * width + x) * BytesPerPixel];
-      std::copy(in, in + BytesPerPixel, out);
-      if (in[3] == 0) FillTransparent(bitmap, x, y, out);
+  pixels.assign(bitmap.pixels.begin(), bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(pitch) * height);
+  ConvertInPlace(pixels.data(), width, height, static_cast<std::size_t>(pitch));
+}
+
+void Surface::ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
+    for (int x = 0; x < width; ++x) {
+      if (row[static_cast<std::size_t>(x) * BytesPerPixel + 3] == 0) FillTransparent(pixels, width, height, rowBytes, x, y);
     }
+  }
+  const std::size_t usedBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(pixels + static_cast<std::size_t>(top) * rowBytes,
+                     pixels + static_cast<std::size_t>(top) * rowBytes + usedBytes,
+                     pixels + static_cast<std::size_t>(bottom) * rowBytes);
   }
 }
 

@@ -28,6 +28,11 @@ class Surface : public Core::Object {
   // fill; an empty bitmap, or one with fewer pixels than its size, gives the
   // checkerboard.
   static Core::SmartPtr<Surface> FromBitmap(const OS::Bitmap& bitmap);
+  // What FromBitmap does to a decoded image's pixels, done where they lie: a
+  // width x height block of RGBA rows `rowBytes` apart, top row first, turned
+  // bottom-up with the transparent fill. A loader uploads from there with no
+  // copy of the image.
+  static void ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes);
   // Whether a path names an image file by its extension (PNG, BMP or JPG in
   // any case); other paths go straight to the raw pixel file.
   static bool IsImagePath(const Core::String& path);

@@ -25,6 +25,14 @@ void TextureManager::Add(const Core::String& path, ITexture* texture) {
   if (instance) instance->textures[path] = texture;
 }
 
+std::vector<Core::SmartPtr<ITexture>> TextureManager::HoldAll() {
+  std::vector<Core::SmartPtr<ITexture>> held;
+  if (!instance) return held;
+  held.reserve(instance->textures.size());
+  for (const auto& entry : instance->textures) held.emplace_back(entry.second);
+  return held;
+}
+
 void TextureManager::Remove(const Core::String& path, const ITexture* texture) {
   if (!instance) return;
   const auto found = instance->textures.find(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "Core_Object.h"
 #include "Core_String.h"
@@ -29,6 +30,11 @@ class TextureManager {
   static void Add(const Core::String& path, ITexture* texture);
   // Drops the entry when it is this texture's.
   static void Remove(const Core::String& path, const ITexture* texture);
+  // A counted reference to every texture in the registry: held across a
+  // change of everything that draws them (a level change), the textures the
+  // new users share with the old ones are found loaded, and the rest go when
+  // the references do.
+  static std::vector<Core::SmartPtr<ITexture>> HoldAll();
 
  private:
   std::map<Core::String, ITexture*> textures;

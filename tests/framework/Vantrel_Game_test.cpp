@@ -3,10 +3,13 @@
 
 #include "Collision_CollisionActor.h"
 #include "Gui_Control.h"
+#include "Gui_Graphics.h"
+#include "Gui_SkinNames.h"
 #include "Input_KeyTable.h"
 #include "Lua_ScriptEngine.h"
 #include "FrameworkTestGame.h"
 #include "Physics_RigidBody.h"
+#include "Renderer_TextureManager.h"
 
 namespace FrameworkTest {
 namespace {
@@ -235,6 +238,37 @@ TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDro
   EXPECT_EQ(game.GetCurrentLevelIndex(), 1);
   EXPECT_FALSE(game.IsLevelChangePending());
   EXPECT_EQ(game.GetRequestedLevelIndex(), 2);
+}
+
+// The running level holds the texture of `path`, as its sprites would.
+void HoldTexture(const Core::String& path) {
+  Vantrel::Game::GetInstance()->GetCurrentLevel()->AddManagedObject(
+      Renderer::TextureManager::CreateTexture(path, true).Get(), path);
+}
+
+// The textures the next level uses are still loaded when it is built, not
+// read again; the rest go with the old level once the new one stands.
+TEST_F(FrameworkTest, ALevelChangeKeepsTheTexturesTheNextLevelUsesAndDropsTheRest) {
+  const Core::String shared = GUI::GetOverlayPath(GUI::SkinNames::ComboDown);
+  const Core::String dropped = GUI::GetSkinFilePath("Gray.png");
+  const Renderer::ITexture* loaded = nullptr;
+  const Renderer::ITexture* foundByTheNextLevel = nullptr;
+  LoggingGame& game = StartLogging(LoggingFactory(2, {[&] {
+                                                        HoldTexture(shared);
+                                                        HoldTexture(dropped);
+                                                        loaded = Renderer::TextureManager::Find(shared);
+                                                      },
+                                                      [&] {
+                                                        foundByTheNextLevel = Renderer::TextureManager::Find(shared);
+                                                        HoldTexture(shared);
+                                                      }}));
+  harness->Boot();
+  ASSERT_NE(loaded, nullptr);
+  game.GoToNextLevel();
+  harness->StepFrame();
+  EXPECT_EQ(foundByTheNextLevel, loaded);
+  EXPECT_EQ(Renderer::TextureManager::Find(shared), loaded);
+  EXPECT_EQ(Renderer::TextureManager::Find(dropped), nullptr);
 }
 
 TEST_F(FrameworkTest, RestartRebuildsTheLevelFromTheFactory) {

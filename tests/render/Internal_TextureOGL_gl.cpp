@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "GLRendererTest.h"
+#include "OS_Path.h"
 #include "Renderer_MipChain.h"
 
 namespace {
@@ -116,6 +118,28 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   EXPECT_EQ(markedLevels[0], expected[0]);
   EXPECT_EQ(std::vector<std::uint8_t>(markedLevels[1].begin(), markedLevels[1].begin() + 4),
             std::vector<std::uint8_t>(Blue.begin(), Blue.end()));
+
+  // Stored levels that do not decode are resampled after all.
+  const std::string brokenPath = WritePng("broken.png", 16, 8, Picture(16, 8));
+  WriteBytes("broken.png.mips", {0x89, 'P', 'N', 'G', 0, 1, 2, 3});
+  EXPECT_EQ(LevelPixels(*TextureOGL::Create(Core::String(brokenPath), true)), expected);
+}
+
+// The file is read when the texture is made, and decoded and uploaded at the
+// first use of its name: that use shows the file as it was when the texture
+// was made, gone since or not, and an unload before it leaves no name.
+TEST_F(TextureOGLOnADisplay, AnImageIsReadWhenMadeAndUploadedAtItsFirstUse) {
+  const std::string path = WriteFilledPng("first use.png", 8, 4, Red);
+  const auto texture = TextureOGL::Create(Core::String(path), true);
+  EXPECT_EQ(texture->GetWidth(), 8);
+  EXPECT_EQ(texture->GetHeight(), 4);
+  std::remove(OS::NativePath(path).c_str());
+  EXPECT_EQ(Levels(*texture).size(), 4u);
+  EXPECT_EQ(Texel(*texture, 5, 2), Red);
+
+  const auto unloaded = TextureOGL::Create(Core::String(WriteFilledPng("unloaded.png", 4, 4, Red)), false);
+  unloaded->Unload();
+  EXPECT_EQ(unloaded->GetHandle(), 0u);
 }
 
 TEST_F(TextureOGLOnADisplay, AMissingFileBecomesTheCheckerboard) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "AssetGen_Canvas.h"
@@ -77,9 +76,7 @@ OS::Bitmap PaintFrameGrid() {
 
 bool Write(const Context& context, const char* fileName, const OS::Bitmap& image) {
   const std::string path = context.EnginePath(GameAssets::AnimationFolder) + fileName;
-  if (MakeParentFolders(path) && OS::WritePng(path, image)) return true;
-  std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-  return false;
+  return WriteTexture(path, image);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace OS {
+struct Bitmap;
+}
+
 namespace AssetGen {
 
 // Where the generators read from and write to. Output paths are engine paths:
@@ -17,5 +21,12 @@ struct Context {
 
 // Creates the folders above an engine path; false when that fails.
 bool MakeParentFolders(const std::string& enginePath);
+
+// Writes an image the game loads as a mipmapped texture: the PNG, and beside
+// it the strip of its mip levels, so that the game decodes its levels instead
+// of resampling them at every start (see Renderer_MipChain.h). Makes the
+// folders above it; false, with the path reported, when a file cannot be
+// written.
+bool WriteTexture(const std::string& enginePath, const OS::Bitmap& image);
 
 }  // namespace AssetGen

@@ -15,7 +15,6 @@
 #include "Core_File.h"
 #include "Engine_GlyphMetrics.h"
 #include "OS_Image.h"
-#include "Renderer_MipChain.h"
 
 namespace AssetGen {
 namespace {
@@ -207,10 +206,7 @@ bool GenerateFont(const Context& context, const FontSpec& font) {
   const std::string path = context.EnginePath(FontPath(font.name).c_str());
   if (!MakeParentFolders(path)) return Fail(font, "cannot create its folder");
   const OS::Bitmap image = PaintImage(glyphs, font);
-  if (!OS::WritePng(path + ".png", image)) return Fail(font, "cannot write the image");
-  // Fonts load with mipmaps: their levels are made here once instead of at
-  // every start of the game.
-  if (!Renderer::MipChain::WriteStrip(path + ".png", image)) return Fail(font, "cannot write the mip levels");
+  if (!WriteTexture(path + ".png", image)) return Fail(font, "cannot write the image");
   if (!WriteGlyphFile(path + ".fbf", face->family_name, layout, font, glyphs)) {
     return Fail(font, "cannot write the glyph file");
   }

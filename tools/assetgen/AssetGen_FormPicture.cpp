@@ -1,6 +1,5 @@
 #include "AssetGen_FormPicture.h"
 
-#include <cstdio>
 
 #include "AssetGen_Canvas.h"
 #include "Gui_Graphics.h"
@@ -46,9 +45,7 @@ bool GenerateFormPicture(const Context& context) {
     canvas.Text(button.words, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 26, Rgb(255, 255, 255));
   }
   const Core::String path = GUI::GetFormsDirectory(Core::String(context.binFolder)) + Resources::MyForm0Picture;
-  if (MakeParentFolders(path.ToStdString()) && OS::WritePng(path.ToStdString(), canvas.ToBitmap())) return true;
-  std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-  return false;
+  return WriteTexture(path.ToStdString(), canvas.ToBitmap());
 }
 
 }  // namespace AssetGen

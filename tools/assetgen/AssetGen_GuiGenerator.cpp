@@ -213,8 +213,8 @@ bool GenerateLooseSkinFiles(const Context& context) {
   white.Fill(0, 0, 16, 16, Colour{1, 1, 1, 1});
   SkinCanvas gray(16, 16);
   gray.Fill(0, 0, 16, 16, Colour{0.5f, 0.5f, 0.5f, 1});
-  return WriteImage(GUI::GetSkinFilePath(bin, Names::White), white.image) &&
-         WriteImage(GUI::GetSkinFilePath(bin, Names::Gray), gray.image);
+  return WriteTexture(GUI::GetSkinFilePath(bin, Names::White).ToStdString(), white.image) &&
+         WriteTexture(GUI::GetSkinFilePath(bin, Names::Gray).ToStdString(), gray.image);
 }
 
 // A downward triangle on a transparent square, dark while enabled.
@@ -226,9 +226,10 @@ OS::Bitmap PaintComboArrow(const Colour& ink) {
 
 bool GenerateOverlays(const Context& context) {
   const Core::String bin(context.binFolder);
-  return WriteImage(GUI::GetOverlayPath(bin, Names::ComboDown), PaintComboArrow(Colour{0.15f, 0.15f, 0.18f, 1})) &&
-         WriteImage(GUI::GetOverlayPath(bin, Names::ComboDownDisabled),
-                    PaintComboArrow(Colour{0.55f, 0.55f, 0.55f, 1}));
+  return WriteTexture(GUI::GetOverlayPath(bin, Names::ComboDown).ToStdString(),
+                      PaintComboArrow(Colour{0.15f, 0.15f, 0.18f, 1})) &&
+         WriteTexture(GUI::GetOverlayPath(bin, Names::ComboDownDisabled).ToStdString(),
+                      PaintComboArrow(Colour{0.55f, 0.55f, 0.55f, 1}));
 }
 
 // Even-odd test of a pixel centre against a polygon.
@@ -261,7 +262,8 @@ bool GenerateArrowCursor(const Context& context) {
   }
   // The tip itself is always ink, so the pointing pixel shows.
   canvas.Put(0, Side - 1, Colour{0, 0, 0, 1});
-  return WriteImage(GUI::GetCursorPath(Core::String(context.binFolder), Names::ArrowCursor), canvas.image);
+  return WriteTexture(GUI::GetCursorPath(Core::String(context.binFolder), Names::ArrowCursor).ToStdString(),
+                      canvas.image);
 }
 
 }  // namespace

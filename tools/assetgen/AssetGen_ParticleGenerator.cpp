@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "AssetGen_ActorArt.h"
@@ -95,10 +94,7 @@ OS::Bitmap PaintTexture(const GameAssets::ParticleTexture& texture) {
 bool GenerateParticleTextures(const Context& context) {
   for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) {
     const std::string path = context.EnginePath(GameAssets::ParticleTextureFolder) + texture.fileName;
-    if (!MakeParentFolders(path) || !OS::WritePng(path, PaintTexture(texture))) {
-      std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-      return false;
-    }
+    if (!WriteTexture(path, PaintTexture(texture))) return false;
   }
   return true;
 }

@@ -116,8 +116,7 @@ bool GenerateSpriteSheets(const Context& context) {
       const SheetSpec& sheet = sheets[i];
       const std::string path = context.EnginePath(GameAssets::AnimationFolder) + sheet.name + ".png";
       const OS::Bitmap image = PaintSheet(sheet).ToBitmap();
-      if (!MakeParentFolders(path) || !OS::WritePng(path, image)) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+      if (!WriteTexture(path, image)) {
         failed = true;
         return;
       }

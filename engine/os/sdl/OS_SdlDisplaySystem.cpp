@@ -4,7 +4,7 @@
 
 #include "OS_Error.h"
 #include "OS_SdlFullScreen.h"
-#include "OS_SdlSessionEnd.h"
+#include "OS_SdlVideo.h"
 #include "OS_SdlWindowSystem.h"
 
 namespace OS {
@@ -28,27 +28,6 @@ DisplayMode FromSdl(const SDL_DisplayMode& sdlMode) {
 DisplayMode ListedFromSdl(const SDL_DisplayMode& sdlMode) {
   return DisplayMode{sdlMode.w, sdlMode.h, ColorBitsOf(sdlMode), sdlMode.refresh_rate};
 }
-
-// Video may not be up yet (the settings are made before the window); bring it
-// up only for the question, so the window code keeps its own bookkeeping.
-class VideoForQuestion {
- public:
-  VideoForQuestion() : wasUp(SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-    if (!wasUp) PrepareSdlSessionEnd();
-    up = wasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  ~VideoForQuestion() {
-    if (up && !wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  VideoForQuestion(const VideoForQuestion&) = delete;
-  VideoForQuestion& operator=(const VideoForQuestion&) = delete;
-
-  bool IsUp() const { return up; }
-
- private:
-  bool wasUp = false;
-  bool up = false;
-};
 
 int DisplayOf(WindowHandle window) {
   SDL_Window* sdlWindow = window ? GetSdlWindowSystem().Find(window) : nullptr;
@@ -87,18 +66,19 @@ SDL_Window* FindForFullScreen(WindowHandle window) {
 
 }  // namespace
 
+// The settings and the adapter ask before the window exists: video comes up
+// for the first question and stays for the window, as starting it costs a
+// round of talks with the display each time.
 DisplayMode SdlDisplaySystem::GetDesktopDisplayMode() {
-  const VideoForQuestion video;
-  if (!video.IsUp()) return FallbackDisplayMode;
+  if (!EnsureSdlVideo()) return FallbackDisplayMode;
   SDL_DisplayMode sdlMode;
   if (SDL_GetDesktopDisplayMode(0, &sdlMode) != 0) return FallbackDisplayMode;
   return FromSdl(sdlMode);
 }
 
 std::vector<DisplayMode> SdlDisplaySystem::GetDisplayModes(WindowHandle window) {
-  const VideoForQuestion video;
   std::vector<DisplayMode> modes;
-  if (!video.IsUp()) return modes;
+  if (!EnsureSdlVideo()) return modes;
   const int display = DisplayOf(window);
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {

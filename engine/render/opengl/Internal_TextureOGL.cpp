@@ -9,6 +9,7 @@
 
 #include "Internal_OGLRenderer.h"
 #include "Internal_TextureBindings.h"
+#include "OS_FileSystem.h"
 #include "OS_GL.h"
 #include "OS_Image.h"
 #include "Renderer_MipChain.h"
@@ -57,13 +58,6 @@ class TightUnpacking {
   GLint saved = 4;
 };
 
-Core::SmartPtr<Surface> MakeLevel(const OS::Bitmap& source, std::int32_t width, std::int32_t height) {
-  if (width == source.width && height == source.height) return Surface::FromBitmap(source);
-  OS::Bitmap level;
-  if (!MipChain::MakeLevel(source, width, height, level)) return Core::SmartPtr<Surface>();
-  return Surface::FromBitmap(level);
-}
-
 }  // namespace
 
 // The front's texture factory: the engine's one texture class.
@@ -92,90 +86,159 @@ void TextureOGL::Reload() {
   Load();
 }
 
-void TextureOGL::Unload() { DeleteName(); }
+void TextureOGL::Unload() {
+  DeleteName();
+  pending.reset();
+}
+
+std::uint32_t TextureOGL::GetHandle() const {
+  if (pending) UploadImage();
+  return handle;
+}
 
 void TextureOGL::Load() {
   hasMipmaps = mipmapsRequested;
-  if (LoadImageLevels()) return;
+  format = 0;
+  if (ReadImage()) return;
   const Core::SmartPtr<Surface> surface(ENGINE_NEW Surface(fileName));
   UploadSurface(*surface);
 }
 
-// Level 0 is the image brought to a size the driver takes; with mipmaps the
-// chain runs down to 1 x 1, every level resampled from the full-size image.
-// When level 0 is the image itself, levels stored beside the file (the asset
-// generator's, the same pixels) spare the resampling.
-bool TextureOGL::LoadImageLevels() {
-  format = 0;
+// The image's size from its header; with a context to upload to later, the
+// file's bytes too, and those of the levels stored beside it when level 0
+// will be the image itself.
+bool TextureOGL::ReadImage() {
+  pending.reset();
+  width = 0;
+  height = 0;
   if (!Surface::IsImagePath(fileName)) return false;
-  // With no context nothing is uploaded and only the size is kept: the header
-  // gives it without decoding pixels nobody will see (a level's sheets, built
-  // again and again by the headless game, are most of its build time).
-  if (!OS::HasCurrentGLContext()) return OS::ReadImageSize(fileName.ToStdString(), width, height);
-  OS::Bitmap source;
-  if (!OS::DecodeImage(fileName.ToStdString(), source)) return false;
-  width = source.width;
-  height = source.height;
+  const std::string path = fileName.ToStdString();
+  if (!OS::HasCurrentGLContext()) return OS::ReadImageSize(path, width, height);
+  auto image = std::make_unique<PendingImage>();
+  if (!OS::ReadRegularFile(path, image->image) ||
+      !OS::ReadImageBytesSize(image->image.data(), image->image.size(), width, height)) {
+    return false;
+  }
   const UploadLimits limits = ReadUploadLimits();
-  const std::int32_t levelWidth = UploadSide(width, limits);
-  const std::int32_t levelHeight = UploadSide(height, limits);
-  std::vector<OS::Bitmap> stored;
-  if (mipmapsRequested && levelWidth == width && levelHeight == height) {
-    MipChain::ReadStrip(fileName.ToStdString(), width, height, stored);
+  if (mipmapsRequested && UploadSide(width, limits) == width && UploadSide(height, limits) == height &&
+      !OS::ReadRegularFile(MipChain::StripPath(path), image->storedLevels)) {
+    image->storedLevels.clear();
   }
-  std::vector<Core::SmartPtr<Surface>> levels;
-  for (int level = 0;; ++level) {
-    const std::int32_t w = MipChain::LevelSide(levelWidth, level);
-    const std::int32_t h = MipChain::LevelSide(levelHeight, level);
-    const bool isStored = level > 0 && static_cast<std::size_t>(level) <= stored.size();
-    levels.push_back(isStored ? Surface::FromBitmap(stored[static_cast<std::size_t>(level) - 1])
-                              : MakeLevel(source, w, h));
-    if (!levels.back()) return false;
-    if (!mipmapsRequested || (w == 1 && h == 1)) break;
-  }
-  UploadLevels(levels);
+  pending = std::move(image);
   return true;
 }
 
-void TextureOGL::UploadLevels(const std::vector<Core::SmartPtr<Surface>>& levels) {
+// Level 0 is the image brought to a size the driver takes; with mipmaps the
+// chain runs down to 1 x 1, every level resampled from the full-size image
+// unless stored beside it. Each level is turned into a surface's layout where
+// it lies and uploaded from there. With stored levels the image is uploaded
+// from the decoder's buffer and let go before the strip is decoded, so that
+// one decoded picture at most lives beside the driver's copy; levels to
+// resample keep the image as decoded, and level 0 then goes from a copy. An
+// image that no longer decodes (its data damaged behind an intact header)
+// becomes what a surface of its path gives.
+void TextureOGL::UploadImage() const {
+  if (!OS::HasCurrentGLContext()) return;
+  const std::unique_ptr<PendingImage> image = std::move(pending);
+  const UploadLimits limits = ReadUploadLimits();
+  const std::int32_t levelWidth = UploadSide(width, limits);
+  const std::int32_t levelHeight = UploadSide(height, limits);
+  const int lastLevel = mipmapsRequested ? MipChain::LevelCount(levelWidth, levelHeight) : 0;
+  // Stored levels were read only for a level 0 that is the image itself.
+  const bool levelZeroIsImage =
+      levelWidth == width && levelHeight == height && (lastLevel == 0 || !image->storedLevels.empty());
+  OS::DecodedPixels decoded;
+  OS::Bitmap source;
+  const bool isDecoded = levelZeroIsImage ? OS::DecodeImageBytes(image->image.data(), image->image.size(), decoded)
+                                          : OS::DecodeImageBytes(image->image.data(), image->image.size(), source);
+  if (!isDecoded) {
+    UploadSurfacePixels(*Core::SmartPtr<Surface>(ENGINE_NEW Surface(fileName)));
+    return;
+  }
   const TightUnpacking unpacking;
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
-  for (std::size_t level = 0; level < levels.size(); ++level) {
-    const Surface& surface = *levels[level];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, surface.GetWidth(), surface.GetHeight(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, surface.GetPixels().data());
+  int firstResampled = 0;
+  if (levelZeroIsImage) {
+    UploadLevel(0, decoded.pixels.get(), width, height, width);
+    decoded = OS::DecodedPixels();
+    if (UploadStoredLevels(image->storedLevels, lastLevel)) return;
+    // Stored levels that do not decode: resampled from the image after all.
+    OS::DecodeImageBytes(image->image.data(), image->image.size(), source);
+    firstResampled = 1;
+  }
+  OS::Bitmap level;
+  for (int index = firstResampled; index <= lastLevel; ++index) {
+    if (MipChain::MakeLevel(source, MipChain::LevelSide(levelWidth, index), MipChain::LevelSide(levelHeight, index),
+                            level)) {
+      UploadLevel(index, level.pixels.data(), level.width, level.height, level.width);
+    }
   }
 }
 
-// GLU scales a chain to powers of two itself; a single level is scaled here
-// only when the driver would not take it as it is.
+// Levels 1 to `lastLevel` from the decoded strip, where they lie in it;
+// false, with nothing uploaded, when the strip does not decode to this
+// image's chain.
+bool TextureOGL::UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int lastLevel) const {
+  if (lastLevel == 0) return true;
+  OS::DecodedPixels strip;
+  if (!OS::DecodeImageBytes(bytes.data(), bytes.size(), strip) ||
+      !MipChain::StripFits(strip.width, strip.height, width, height)) {
+    return false;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(strip.width) * BytesPerPixel;
+  for (int index = 1; index <= lastLevel; ++index) {
+    UploadLevel(index, strip.pixels.get() + static_cast<std::size_t>(MipChain::LevelTop(height, index)) * rowBytes,
+                MipChain::LevelSide(width, index), MipChain::LevelSide(height, index), strip.width);
+  }
+  return true;
+}
+
+// A w x h block of RGBA rows `rowPixels` apart, top row first, converted
+// where it lies and uploaded from there.
+void TextureOGL::UploadLevel(int level, std::uint8_t* pixels, std::int32_t w, std::int32_t h,
+                             std::int32_t rowPixels) const {
+  Surface::ConvertInPlace(pixels, w, h, static_cast<std::size_t>(rowPixels) * BytesPerPixel);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 void TextureOGL::UploadSurface(const Surface& surface) {
   format = 0;
   width = surface.GetWidth();
   height = surface.GetHeight();
   handle = 0;
   hasMipmaps = mipmapsRequested;
+  UploadSurfacePixels(surface);
+}
+
+// GLU scales a chain to powers of two itself; a single level is scaled here
+// only when the driver would not take it as it is.
+void TextureOGL::UploadSurfacePixels(const Surface& surface) const {
   if (!OS::HasCurrentGLContext()) return;
+  const std::int32_t surfaceWidth = surface.GetWidth();
+  const std::int32_t surfaceHeight = surface.GetHeight();
   const TightUnpacking unpacking;
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
   const std::uint8_t* pixels = surface.GetPixels().data();
   if (mipmapsRequested) {
-    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, surfaceWidth, surfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return;
   }
   const UploadLimits limits = ReadUploadLimits();
-  const bool tooLarge = width > limits.maxSize || height > limits.maxSize;
-  const bool badSides = !limits.nonPowerOfTwo && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height));
+  const bool tooLarge = surfaceWidth > limits.maxSize || surfaceHeight > limits.maxSize;
+  const bool badSides = !limits.nonPowerOfTwo && (!IsPowerOfTwo(surfaceWidth) || !IsPowerOfTwo(surfaceHeight));
   if (!tooLarge && !badSides) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surfaceWidth, surfaceHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return;
   }
-  const std::int32_t w = std::min(NearestPowerOfTwo(width), limits.maxSize);
-  const std::int32_t h = std::min(NearestPowerOfTwo(height), limits.maxSize);
+  const std::int32_t w = std::min(NearestPowerOfTwo(surfaceWidth), limits.maxSize);
+  const std::int32_t h = std::min(NearestPowerOfTwo(surfaceHeight), limits.maxSize);
   std::vector<std::uint8_t> scaled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * BytesPerPixel);
-  gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, pixels, w, h, GL_UNSIGNED_BYTE, scaled.data());
+  gluScaleImage(GL_RGBA, surfaceWidth, surfaceHeight, GL_UNSIGNED_BYTE, pixels, w, h, GL_UNSIGNED_BYTE,
+                scaled.data());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Core_String.h"
@@ -15,12 +16,16 @@ namespace Renderer {
 class Surface;
 
 // An image file as an OpenGL texture, shared per path while anybody holds it.
-// PNG, BMP and JPG files are decoded and uploaded level by level, each mip
-// level resampled from the full-size image or read from the levels stored
-// beside it (see Renderer_MipChain.h); anything else goes through an
-// image surface (raw pixel file, else the checkerboard), so creating a texture
-// never fails. Without a current context the image is still decoded, so the
-// sizes are right, and nothing is uploaded.
+// PNG, BMP and JPG files are read when the texture is made, and their size
+// taken from the header; the pixels are decoded and uploaded at the first use
+// of the name (the first draw that binds it), level by level, each mip level
+// resampled from the full-size image or read from the levels stored beside it
+// (see Renderer_MipChain.h), and the decoded pixels are let go once uploaded.
+// So a level's pictures that are never drawn (hidden menus, a load screen)
+// cost a file's bytes, neither pixels nor the driver's copy of them. Anything
+// else goes through an image surface (raw pixel file, else the checkerboard),
+// uploaded at once, so creating a texture never fails. Without a current
+// context only the size is read and nothing is uploaded.
 class TextureOGL : public ITexture {
  public:
   // The texture already loaded from `path`, else a new one. Whether mipmaps
@@ -35,7 +40,8 @@ class TextureOGL : public ITexture {
   std::int32_t GetHeight() const override { return height; }
   std::int32_t GetFormat() const override { return format; }
   std::int32_t GetType() const override { return 1; }
-  std::uint32_t GetHandle() const override { return handle; }
+  // Uploads the image first, when that is still to do.
+  std::uint32_t GetHandle() const override;
   // Gives up the current texture name, then loads the file again.
   void Reload() override;
   void Unload() override;
@@ -45,15 +51,27 @@ class TextureOGL : public ITexture {
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
 
+  // The bytes of an image file, and of its stored mip levels, as read when
+  // the texture was made, until the first use uploads them.
+  struct PendingImage {
+    std::vector<std::uint8_t> image;
+    std::vector<std::uint8_t> storedLevels;
+  };
+
   void Load();
-  bool LoadImageLevels();
-  void UploadLevels(const std::vector<Core::SmartPtr<Surface>>& levels);
+  bool ReadImage();
+  void UploadImage() const;
+  bool UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int lastLevel) const;
+  void UploadLevel(int level, std::uint8_t* pixels, std::int32_t w, std::int32_t h, std::int32_t rowPixels) const;
   void UploadSurface(const Surface& surface);
+  void UploadSurfacePixels(const Surface& surface) const;
   void DeleteName();
 
   std::int32_t width = 0;  // of the source image, not of the upload
   std::int32_t height = 0;
-  std::uint32_t handle = 0;
+  // Made at the first use: to the texture's users the name is what it is.
+  mutable std::uint32_t handle = 0;
+  mutable std::unique_ptr<PendingImage> pending;
   std::int32_t format = 0;
   Core::String fileName;
   bool mipmapsRequested = false;

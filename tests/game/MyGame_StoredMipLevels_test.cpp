@@ -1,0 +1,79 @@
+// The mip levels the generator stores beside the game's textures against the
+// levels the texture loader would resample without them: byte for byte, for
+// every image the game loads with mipmaps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OS_Image.h"
+#include "OS_Path.h"
+#include "Renderer_MipChain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every picture under Resources/ is a texture loaded with mipmaps, except a
+// GUI skin (its slice file beside it), which its image draws unscaled, and
+// the window icon, which is no texture.
+std::vector<fs::path> MipmappedImages() {
+  std::vector<fs::path> images;
+  const fs::path resources = fs::path(OS::NativePath(OS::ExecutableFolder() + "\\Resources"));
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(resources)) {
+    const fs::path& path = entry.path();
+    if (!entry.is_regular_file() || path.extension() != ".png") continue;
+    if (fs::exists(fs::path(path).replace_extension(".gui"))) continue;
+    if (path.parent_path().filename() == "GameIcon") continue;
+    images.push_back(path);
+  }
+  std::sort(images.begin(), images.end());
+  return images;
+}
+
+// "" when the stored levels of `image` are the resampled ones, else what differs.
+std::string CompareStoredLevels(const fs::path& image) {
+  OS::Bitmap source;
+  if (!OS::DecodeImage(image.string(), source)) return "cannot be decoded";
+  std::vector<OS::Bitmap> stored;
+  const int count = Renderer::MipChain::LevelCount(source.width, source.height);
+  if (count == 0) return "";
+  if (!Renderer::MipChain::ReadStrip(image.string(), source.width, source.height, stored)) {
+    return "has no stored levels that fit it";
+  }
+  for (int level = 1; level <= count; ++level) {
+    OS::Bitmap resampled;
+    if (!Renderer::MipChain::MakeLevel(source, Renderer::MipChain::LevelSide(source.width, level),
+                                       Renderer::MipChain::LevelSide(source.height, level), resampled)) {
+      return "cannot be resampled";
+    }
+    if (resampled.pixels != stored[static_cast<std::size_t>(level) - 1].pixels) {
+      return "level " + std::to_string(level) + " differs";
+    }
+  }
+  return "";
+}
+
+TEST(GeneratedMipLevels, EveryMipmappedImageStoresTheLevelsTheLoaderWouldResample) {
+  const std::vector<fs::path> images = MipmappedImages();
+  ASSERT_GT(images.size(), 200u);
+  // The images are independent: a few workers share them.
+  std::vector<std::string> problems(images.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < images.size(); i = next++) problems[i] = CompareStoredLevels(images[i]);
+  };
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < std::clamp(std::thread::hardware_concurrency(), 1u, 3u); ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    EXPECT_EQ(problems[i], "") << images[i].string();
+  }
+}
+
+}  // namespace
