@@ -20,7 +20,7 @@
 namespace Engine {
 namespace {
 
-RenderQueue* instance = nullptr;
+RenderQueue* currentQueue = nullptr;
 bool batching = true;
 bool trimming = true;
 
@@ -307,14 +307,14 @@ RenderQueue::RenderQueue()
       particleEffect(Renderer::CreateParticleEffect()),
       quadMesh(CreateQuadMesh()),
       trimmedQuad(ENGINE_NEW Mesh()) {
-  instance = this;
+  currentQueue = this;
 }
 
 RenderQueue::~RenderQueue() {
-  if (instance == this) instance = nullptr;
+  if (currentQueue == this) currentQueue = nullptr;
 }
 
-RenderQueue* RenderQueue::GetInstance() { return instance; }
+RenderQueue* RenderQueue::GetInstance() { return currentQueue; }
 
 void RenderQueue::SetBatching(bool on) { batching = on; }
 
