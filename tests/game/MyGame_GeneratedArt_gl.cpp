@@ -217,25 +217,30 @@ TEST_F(GeneratedArtOnADisplay, ThePusherWearsOneHelmet) {
 }
 
 // No level shows a cell beyond its sheet's frames in its first 120 frames.
-TEST_F(GeneratedArtOnADisplay, NoLevelShowsTheMarkerColour) {
-  for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
-    const std::string level = MyLevelFactory::LevelName(index);
-    SCOPED_TRACE(level);
-    Enter(level.c_str());
-    int markers = 0;
-    Frame frame;
-    for (int i = 0; i < 120; ++i) {
-      Hide("fadeBlack");
-      Hide("loadScreen");
-      Pass([&] {
-        frame.Read();
-        for (int y = 0; y < Height; y += 2) {
-          for (int x = 0; x < Width; x += 2) markers += frame.IsMarker(x, y) ? 1 : 0;
-        }
-      });
-    }
-    EXPECT_EQ(markers, 0);
+// A case of its own per level, each in a fresh game, so that the levels can
+// be shared out between test runs.
+class EveryLevelOnADisplay : public GeneratedArtOnADisplay, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(EveryLevelOnADisplay, ShowsNoMarkerColour) {
+  Enter(MyLevelFactory::LevelName(GetParam()));
+  int markers = 0;
+  Frame frame;
+  for (int i = 0; i < 120; ++i) {
+    Hide("fadeBlack");
+    Hide("loadScreen");
+    Pass([&] {
+      frame.Read();
+      for (int y = 0; y < Height; y += 2) {
+        for (int x = 0; x < Width; x += 2) markers += frame.IsMarker(x, y) ? 1 : 0;
+      }
+    });
   }
+  EXPECT_EQ(markers, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Level, EveryLevelOnADisplay, ::testing::Range<std::uint32_t>(0, MyLevelFactory::LevelCount),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                           return std::string(MyLevelFactory::LevelName(info.param));
+                         });
 
 }  // namespace
