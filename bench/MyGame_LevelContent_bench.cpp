@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  // Every level by level index (Level_4, Level_5, Level_9, Level_6 and
+  // Every level by its index (Level_4, Level_5, Level_9, Level_6 and
   // Level_10 with their 2,400-particle chasm warm-ups; Level_9 warms two
   // steam systems for 10 s besides).
   benchmark::RegisterBenchmark("LevelContentBuild", LevelContentBuild)
-      ->DenseRange(0, 17)
+      ->DenseRange(0, MyLevelFactory::LevelCount - 1)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "Collision_CollisionAnimation.h"
-#include "Collision_PoolVector.h"
+#include "Collision_OwnedList.h"
 #include "Core_Base.h"
 
 struct lua_State;
@@ -21,8 +19,6 @@ namespace Collision2D {
 // collision-asset list) deletes the actor alone.
 class CollisionActor final : public Core::Base {
  public:
-  using AnimationList = PoolVector<std::unique_ptr<CollisionAnimation>>;
-
   CollisionActor() = default;
   CollisionActor(const CollisionActor&) = delete;
   CollisionActor& operator=(const CollisionActor&) = delete;
@@ -32,22 +28,22 @@ class CollisionActor final : public Core::Base {
 
   // Takes ownership of `animation` and appends it. A null animation, or one
   // that an actor already owns, is refused (false) and stays with its owner.
-  bool AddCollisionAnimation(CollisionAnimation* animation);
+  bool AddCollisionAnimation(CollisionAnimation* animation) { return animations.Add(animation); }
 
-  int GetAnimationCount() const { return static_cast<int>(animations.size()); }
+  int GetAnimationCount() const { return animations.Count(); }
   // Null for an index that names no animation.
-  CollisionAnimation* GetAnimation(int index) const;
+  CollisionAnimation* GetAnimation(int index) const { return animations.At(index); }
   // Frame `frame` of animation `animation`; null when either index names nothing.
   CollisionFrame* GetFrame(int animation, int frame) const;
 
   // int32 animation count, then each animation's record.
-  void Save(Core::File& file) const;
+  void Save(Core::File& file) const { animations.Save(file); }
   // Replaces the animations; on a short or malformed stream returns false
   // and leaves the actor as it was.
-  bool Load(Core::File& file);
+  bool Load(Core::File& file) { return animations.Load(file); }
 
  private:
-  AnimationList animations;
+  OwnedList<CollisionAnimation> animations;
 };
 
 }  // namespace Collision2D

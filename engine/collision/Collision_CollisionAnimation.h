@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "Collision_CollisionFrame.h"
-#include "Collision_PoolVector.h"
+#include "Collision_OwnedList.h"
 #include "Core_Base.h"
 
 struct lua_State;
@@ -15,14 +13,10 @@ class File;
 
 namespace Collision2D {
 
-class CollisionActor;
-
 // The collision frames of one sprite animation; frame k belongs to picture k.
 // The animation owns its frames and deletes them with itself.
 class CollisionAnimation final : public Core::Base {
  public:
-  using FrameList = PoolVector<std::unique_ptr<CollisionFrame>>;
-
   CollisionAnimation() = default;
   CollisionAnimation(const CollisionAnimation&) = delete;
   CollisionAnimation& operator=(const CollisionAnimation&) = delete;
@@ -32,24 +26,25 @@ class CollisionAnimation final : public Core::Base {
 
   // Takes ownership of `frame` and appends it. A null frame, or one that an
   // animation already owns, is refused (false) and stays with its owner.
-  bool AddCollisionFrame(CollisionFrame* frame);
+  bool AddCollisionFrame(CollisionFrame* frame) { return frames.Add(frame); }
 
-  int GetFrameCount() const { return static_cast<int>(frames.size()); }
+  int GetFrameCount() const { return frames.Count(); }
   // Null for an index that names no frame.
-  CollisionFrame* GetFrame(int index) const;
+  CollisionFrame* GetFrame(int index) const { return frames.At(index); }
 
   // int32 frame count, then each frame's record.
-  void Save(Core::File& file) const;
+  void Save(Core::File& file) const { frames.Save(file); }
   // Replaces the frames; on a short or malformed stream returns false and
   // leaves the animation as it was.
-  bool Load(Core::File& file);
+  bool Load(Core::File& file) { return frames.Load(file); }
 
   static constexpr int MinimumFileBytes = 4;
 
  private:
-  friend class CollisionActor;
+  template <typename Child>
+  friend class OwnedList;
 
-  FrameList frames;
+  OwnedList<CollisionFrame> frames;
   // Set once an actor owns the animation.
   bool attached = false;
 };

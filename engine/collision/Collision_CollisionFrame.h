@@ -20,8 +20,6 @@ class File;
 
 namespace Collision2D {
 
-class CollisionAnimation;
-
 // The collision shapes of one frame of one sprite animation, in the sprite's
 // local coordinates (origin at the middle of its picture, y up). Each shape and
 // the bounding rectangle are kept in all four flip variants, computed once when
@@ -62,7 +60,8 @@ class CollisionFrame final : public Core::Base {
   static constexpr int MinimumFileBytes = 4 * 16 + 3 * 4;
 
  private:
-  friend class CollisionAnimation;
+  template <typename Child>
+  friend class OwnedList;
 
   bool Read(Core::File& file);
   void Swap(CollisionFrame& other);

@@ -1,8 +1,10 @@
 #include "Core_File.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
+#include "OS_Error.h"
 #include "OS_FileSystem.h"
 
 namespace Core {
@@ -225,7 +227,10 @@ bool DiskFile::Open(const String& path, int mode) {
 
 bool DiskFile::Close() {
   const bool wasOpen = stream != nullptr;
-  if (stream && std::fclose(stream) != 0) streamBad = true;
+  if (stream && std::fclose(stream) != 0) {
+    streamBad = true;
+    OS::SetLastError(errno);
+  }
   stream = nullptr;
   ClearObjectTable();
   return wasOpen && !streamBad;
@@ -235,7 +240,10 @@ bool DiskFile::HasFailed() const { return !stream || streamBad || File::HasFaile
 
 void DiskFile::Write(const void* data, int count) {
   if (!stream || count <= 0) return;
-  if (std::fwrite(data, 1, static_cast<size_t>(count), stream) != static_cast<size_t>(count)) streamBad = true;
+  if (std::fwrite(data, 1, static_cast<size_t>(count), stream) != static_cast<size_t>(count)) {
+    streamBad = true;
+    OS::SetLastError(errno);
+  }
 }
 
 void DiskFile::Read(void* out, int count) {

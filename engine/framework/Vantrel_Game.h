@@ -111,6 +111,13 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool IsRecording() const { return recording != 0; }
   bool IsPlayingBack() const { return playingBack != 0; }
   const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
+  // The largest saved game a load reads and a save writes: ten times what
+  // the fullest level of the game saves to (800 KB), so a file beyond it is
+  // no saved game and is refused by its size, before a byte of it is read.
+  static constexpr std::uint64_t MaxSavedGameBytes = std::uint64_t{8} << 20;
+  // The largest replay data file, hours of play: a recording stops when it
+  // reaches it, and a file beyond it is refused unread.
+  static constexpr std::uint64_t MaxReplayDataBytes = std::uint64_t{16} << 20;
 
   // The saved-game record: collision assets and engine, the level, the
   // frame and level-switching state, HUD, title, listener, id counter and
@@ -216,6 +223,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Feeds the next recorded frame to keyboard and mouse and replaces `dt`
   // with its frame time; ends the playback on the stop key or the last frame.
   void PlayReplayFrame(float& dt);
+  // The load a request carries out at the frame start (engine path); false
+  // when the file is missing or damaged. A derived game may load at once.
+  bool LoadGameFile(const Core::String& path);
 
  private:
   // Makes the level of `index` the current one, with a report when the
@@ -227,8 +237,6 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // False, with one report line, when nothing was written.
   bool SaveGameFile(const Core::String& path);
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
-  // False when the file is missing or damaged.
-  bool LoadGameFile(const Core::String& path);
   // The HUD reset and the running level ended and unloaded; then every
   // engine, the input, the collision assets, the factory's objects and the
   // id counter emptied, with `levelIndex` the current index from then on,
@@ -268,6 +276,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::uint8_t recording = 0;
   std::uint8_t playingBack = 0;
   std::vector<ReplayFrame> replayFrames;
+  // What the recording's data file will hold, its frame count included.
+  std::size_t recordedReplayBytes = 0;
   Core::String replayName;
   std::int32_t playbackCursor = 0;
   // Made after the renderer (it draws through it) and gone before it.

@@ -43,6 +43,7 @@ void Game::ReplayRecordingStart(const Core::String& name) {
   if (playingBack || !IsPlainFileName(name)) return;
   recording = 1;
   FreeReplayFrames();
+  recordedReplayBytes = ReplayDataHeaderBytes;
   replayName = name;
   RequestSave(name + StartSnapshotSuffix);
 }
@@ -97,6 +98,15 @@ void Game::RecordReplayFrame(float dt) {
     frame.mouse = std::move(buttons);
   }
   frame.frameTime = dt;
+  // A recording stops where its file would outgrow what a playback reads.
+  const std::size_t frameBytes = ReplayFrameBytes(frame);
+  if (recordedReplayBytes + frameBytes > MaxReplayDataBytes) {
+    Report("Replay recording stopped, it has reached the largest replay a playback reads: " +
+           SystemPath(SaveFolderPath(replayName + ReplayDataSuffix)));
+    ReplayRecordingStop();
+    return;
+  }
+  recordedReplayBytes += frameBytes;
   replayFrames.push_back(std::move(frame));
 }
 
@@ -108,18 +118,20 @@ void Game::WriteReplayData() {
   WriteSaveFolderFile(replayName, file.GetBuffer());
 }
 
-// The file is read whole and checked before anything of the game changes: a
-// refused file leaves no snapshot written or loaded and no frames behind.
+// The file is read whole and checked before anything of the game changes
+// (one larger than a recording writes is refused unread): a refused file
+// leaves no snapshot written or loaded and no frames behind.
 void Game::ReadReplayData() {
+  static_assert(MaxReplayDataBytes <= static_cast<std::uint64_t>(INT32_MAX), "a memory file holds an int of bytes");
   std::vector<std::uint8_t> bytes;
-  const bool opened = OS::ReadRegularFile(replayName.ToStdString(), bytes);
+  const OS::FileRead outcome = OS::ReadRegularFile(replayName.ToStdString(), bytes, MaxReplayDataBytes);
   bool read = false;
-  if (opened && bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
+  if (outcome == OS::FileRead::Read) {
     Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
     read = ReadReplayFrames(file, replayFrames);
   }
   if (read) return;
-  if (opened) Report("Replay refused, its data file is damaged: " + replayName);
+  if (outcome != OS::FileRead::NotRead) Report("Replay refused, its data file is damaged: " + SystemPath(replayName));
   FreeReplayFrames();
   playingBack = 0;
   fileRequest = NoFileRequest;

@@ -95,43 +95,50 @@ void Game::ProcessFileRequests() {
 bool Game::SaveGameFile(const Core::String& path) {
   Core::MemoryFile record;
   Save(record);
+  // No load would read it: the file it would replace stays.
+  if (static_cast<std::uint64_t>(record.GetBuffer().GetSize()) > MaxSavedGameBytes) {
+    Report("Save failed, the saved game is larger than a load reads: " + SystemPath(path));
+    return false;
+  }
   return WriteSaveFolderFile(path, record.GetBuffer());
 }
 
 bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes) {
   if (!OS::PrepareSaveFolder()) {
-    Report("Save failed, no save folder can be written: " + path);
+    Report("Save failed, no save folder can be written: " + SystemPath(path));
     return false;
   }
   const Core::String temporary = FolderOf(path) + "\\" + TemporaryPrefix + Core::GetFileName(path) + TemporarySuffix;
   Core::DiskFile file;
   if (!file.Open(temporary, 1)) {
-    Report("Save failed, the file cannot be created: " + path);
+    Report("Save failed, the file cannot be created: " + SystemPath(path));
     return false;
   }
   if (bytes.GetSize() > 0) file.Write(bytes.GetData(), bytes.GetSize());
   const bool written = file.Close();
   if (!written || !OS::ReplaceFile(temporary.ToStdString(), path.ToStdString())) {
     OS::RemoveFile(temporary.ToStdString());
-    Report("Save failed, the file could not be written whole: " + path);
+    Report("Save failed, the file could not be written whole: " + SystemPath(path));
     return false;
   }
   return true;
 }
 
-// A file that is not there does nothing. One that is read whole and its
-// start checked before the running level is torn down; a fault found only
-// after that leaves the level of the current index rebuilt from the factory,
-// as a restart would, with nothing of the file left in any engine.
+// A file that is not there does nothing. One larger than any saved game is
+// refused by its size alone, unread; any other is read whole and its start
+// checked before the running level is torn down. A fault found only after
+// that leaves the level of the current index rebuilt from the factory, as a
+// restart would, with nothing of the file left in any engine.
 bool Game::LoadGameFile(const Core::String& path) {
   std::vector<std::uint8_t> bytes;
-  if (!OS::ReadRegularFile(path.ToStdString(), bytes)) return false;
+  const OS::FileRead read = OS::ReadRegularFile(path.ToStdString(), bytes, MaxSavedGameBytes);
+  if (read == OS::FileRead::NotRead) return false;
   // Every collision object read sets the sub-step maximum, the check of the
   // file's start included.
   const std::int32_t subSteps = Collision2D::DynamicObject::GetMaximumInterpolationValue();
-  if (!ReadsAsSavedGameStart(bytes)) {
+  if (read == OS::FileRead::TooLarge || !ReadsAsSavedGameStart(bytes)) {
     Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
-    Report("Load refused, the saved game is damaged: " + path);
+    Report("Load refused, the saved game is damaged: " + SystemPath(path));
     return false;
   }
   // The values a damaged file may have overwritten before its fault showed.
@@ -153,7 +160,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   GameObject::ResetDroppedRecordLinks();
   Load(file);
   if (file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
-    Report("Load failed, the saved game is damaged and the level starts again: " + path);
+    Report("Load failed, the saved game is damaged and the level starts again: " + SystemPath(path));
     lastFramePeriod = period;
     resolutionWidth = width;
     resolutionHeight = height;

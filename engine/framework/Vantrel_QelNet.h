@@ -56,6 +56,9 @@ class QelNet : public Core::Object {
   static constexpr std::size_t MaxAnnouncements = 32;
   // Connections a host keeps beyond its player limit, for joins in progress.
   static constexpr std::int32_t SpareConnections = 4;
+  // How long a new connection to a host has to send its join request whole;
+  // as long as a joiner itself waits for the host's answer.
+  static constexpr std::int32_t JoinRequestDeadlineMs = 5000;
   // Groups clients may make on a host, all together.
   static constexpr std::size_t MaxGroups = 256;
 

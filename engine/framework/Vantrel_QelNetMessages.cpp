@@ -61,7 +61,12 @@ void QelNet::HandleHostMessage(std::int32_t messageId, const std::uint8_t* data,
     return;
   }
   QelPlayer* member = allPlayers->FindPlayer(peer);
-  if (!member || member->IsLocal()) return;
+  if (!member || member->IsLocal()) {
+    // A connection that has not joined says nothing but its join request:
+    // anything else ends it, and frees its place for a joiner at once.
+    if (onStream && !member) session->CloseConnection(Network::Qel_Session::ListenerId, peer, false);
+    return;
+  }
   NetReader reader(data, size);
   if (reader.Int32() != member->GetID() || !reader.Ok()) return;
   switch (messageId) {
@@ -118,7 +123,10 @@ void QelNet::HostJoinRequest(const std::uint8_t* data, std::int32_t size, const 
   NetReader reader(data, size);
   const Core::String password = reader.Text();
   const Core::SmartPtr<QelPlayer> candidate(ENGINE_NEW QelPlayer());
-  if (!reader.Record(*candidate)) return;
+  if (!reader.Record(*candidate)) {
+    session->CloseConnection(Network::Qel_Session::ListenerId, peer, false);
+    return;
+  }
   if (allPlayers->GetSize() >= maxPlayers) return Reply(peer, -1);
   if (session->IsPasswordProtected() && password != session->GetPassword()) return Reply(peer, -2);
   candidate->SetID(NextPlayerId());

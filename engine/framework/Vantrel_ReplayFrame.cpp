@@ -62,7 +62,18 @@ bool ReadFrame(Core::File& file, ReplayFrame& frame) {
   return !file.HasFailed() && std::isfinite(frame.frameTime) && frame.frameTime > 0.0f;
 }
 
+std::size_t RecordBytes(const ReplayInputRecord& record) {
+  return 4 + record.codes.size() + 4 + record.states.size() * Input::InputFlags::ByteCount;
+}
+
 }  // namespace
+
+std::size_t ReplayFrameBytes(const ReplayFrame& frame) {
+  std::size_t bytes = SmallestFrameBytes;
+  if (frame.hasKeyboard && frame.keyboard) bytes += RecordBytes(*frame.keyboard);
+  if (frame.hasMouse && frame.mouse) bytes += RecordBytes(*frame.mouse);
+  return bytes;
+}
 
 void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames) {
   const std::size_t stored = frames.empty() ? 0 : frames.size() - 1;

@@ -32,6 +32,10 @@ struct ReplayFrame {
 // The last recorded frame is left out (a recording of n frames stores
 // max(n - 1, 0)); the previous mouse position and moved flag are not stored.
 void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames);
+// The frame count before the frames.
+constexpr std::size_t ReplayDataHeaderBytes = 4;
+// The bytes WriteReplayFrames writes for one frame.
+std::size_t ReplayFrameBytes(const ReplayFrame& frame);
 
 // Reads a replay-data file from outside: every count is checked against the
 // bytes left before anything is made for it; a flag other than 0 or 1, a

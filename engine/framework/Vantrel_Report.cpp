@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "OS_Path.h"
+
 namespace Vantrel {
 namespace {
 
@@ -15,6 +17,8 @@ ReportSink sink = &ToStandardError;
 }  // namespace
 
 void Report(const Core::String& line) { sink(line); }
+
+Core::String SystemPath(const Core::String& enginePath) { return Core::String(OS::NativePath(enginePath.ToStdString())); }
 
 ReportSink SetReportSink(ReportSink replacement) {
   const ReportSink previous = sink;

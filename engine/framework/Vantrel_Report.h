@@ -11,6 +11,10 @@ namespace Vantrel {
 using ReportSink = void (*)(const Core::String& line);
 
 void Report(const Core::String& line);
+// The path a report names for an engine path: where the system finds the
+// file, which for saved games may be another folder than the engine's
+// "<executable folder>\Saves" (OS::NativePath).
+Core::String SystemPath(const Core::String& enginePath);
 // Null restores standard error; answers the sink it replaced.
 ReportSink SetReportSink(ReportSink sink);
 

@@ -65,6 +65,14 @@ struct NetworkSocket {
   SocketAddress peerAddress;
   // Used by the network thread alone.
   StreamBuffer stream;
+  // Real milliseconds (OS::RealMonotonicMs) at which the connection was
+  // accepted, and at which the first byte of the frame now in progress came
+  // (negative while no frame is in progress).
+  double acceptedAtMs = 0.0;
+  double frameStartedAtMs = -1.0;
+  // A whole message has come from the peer: it has said what it wants, and
+  // only its user, not the session, decides whether it stays.
+  bool spoke = false;
 };
 
 }  // namespace Network

@@ -214,18 +214,22 @@ bool Qel_Session::Connect(std::int32_t id, const SocketAddress& destination) {
   return ok;
 }
 
+void Qel_Session::RequestCloseLocked(NetworkSocket* entry, std::atomic<std::uint8_t>* completion) {
+  entry->closing = 1;
+  OS::ShutdownSocket(entry->handle);
+  NetworkEvent request = MakeEvent(CloseRequest, entry->id, entry, entry->peerAddress, entry->isConnection);
+  request.handler = nullptr;
+  request.completion = completion;
+  commands.push_back(request);
+}
+
 bool Qel_Session::CloseSocket(std::int32_t id, bool wait) {
   std::atomic<std::uint8_t> done{0};
   {
     const std::unique_lock<std::shared_mutex> locked(sessionLock);
     NetworkSocket* entry = FindSocket(id);
     if (!entry) return false;
-    entry->closing = 1;
-    OS::ShutdownSocket(entry->handle);
-    NetworkEvent request = MakeEvent(CloseRequest, id, entry, entry->peerAddress, 0);
-    request.handler = nullptr;
-    request.completion = wait ? &done : nullptr;
-    commands.push_back(request);
+    RequestCloseLocked(entry, wait ? &done : nullptr);
   }
   while (wait && !done.load() && active.load()) OS::SleepZero();
   return true;
@@ -237,12 +241,7 @@ bool Qel_Session::CloseConnection(std::int32_t listenerId, const SocketAddress& 
     const std::unique_lock<std::shared_mutex> locked(sessionLock);
     NetworkSocket* entry = FindConnection(listenerId, peer);
     if (!entry) return false;
-    entry->closing = 1;
-    OS::ShutdownSocket(entry->handle);
-    NetworkEvent request = MakeEvent(CloseRequest, listenerId, entry, peer, 1);
-    request.handler = nullptr;
-    request.completion = wait ? &done : nullptr;
-    commands.push_back(request);
+    RequestCloseLocked(entry, wait ? &done : nullptr);
   }
   while (wait && !done.load() && active.load()) OS::SleepZero();
   return true;

@@ -52,9 +52,17 @@ class Qel_Session : public Core::Object {
   bool GetLocalAddress(std::int32_t id, SocketAddress& out);
   bool GetPeerAddress(std::int32_t id, SocketAddress& out);
   bool SetSocketMode(std::int32_t id, std::uint32_t mode);
-  // Connections a listening socket keeps at a time; later ones are closed as
-  // soon as they are accepted. 0: no limit.
+  // Connections a listening socket keeps at a time. A newcomer over the
+  // limit takes the place of the oldest connection that has not yet sent a
+  // whole message, so peers that connect and stay silent (or stop halfway
+  // through their first frame) cannot keep a speaking one out; with no such
+  // connection to drop, the newcomer is closed as soon as it is accepted.
+  // 0: no limit.
   void SetConnectionLimit(std::uint32_t limit) { connectionLimit.store(limit); }
+  // How long an accepted connection has for its first whole message before
+  // the session closes it (its user has heard nothing it could answer). 0:
+  // no deadline.
+  void SetGreetingDeadline(std::int32_t ms) { greetingDeadlineMs.store(ms); }
 
   const Core::String& GetName() const { return name; }
   const Core::String& GetPassword() const { return password; }
@@ -67,7 +75,9 @@ class Qel_Session : public Core::Object {
   bool Send(std::int32_t id, std::int32_t messageId, const void* data, std::int32_t size,
             const SocketAddress& destination, std::int32_t* bytesSent = nullptr, std::int32_t reserved = 1);
   bool Receive(std::int32_t id, std::vector<NetworkEvent>& out);
-  // The longest a synchronous Receive or a whole-frame stream send waits.
+  // The longest a synchronous Receive or a whole-frame stream send waits,
+  // and the longest a frame may lie half received on a watched stream: a
+  // peer that stops mid-frame is closed then.
   void SetTransferTimeout(std::int32_t ms) { transferTimeoutMs.store(ms); }
   static void DispatchEvents(std::vector<NetworkEvent>& events);
   static void ReleaseEvents(std::vector<NetworkEvent>& events);
@@ -118,6 +128,13 @@ class Qel_Session : public Core::Object {
   void NetworkThread();
   void CollectRound(Watch& watch, std::vector<NetworkEvent>& posts);
   void CarryOutCloses(std::vector<NetworkEvent>& posts);
+  // Marks the entry closing and queues its removal; the session lock is held.
+  void RequestCloseLocked(NetworkSocket* entry, std::atomic<std::uint8_t>* completion);
+  // Watched streams past their greeting or frame deadline, closed.
+  void CloseOverdueLocked(double nowMs);
+  // Whether `listener` may keep one more connection, after dropping the
+  // oldest silent one when it is full; the session lock is held.
+  bool MakeRoomLocked(const NetworkSocket& listener);
   void ServeReadable(NetworkSocket* entry);
   void ServeWritable(NetworkSocket* entry);
   void Accept(NetworkSocket* listener);
@@ -149,6 +166,7 @@ class Qel_Session : public Core::Object {
   NetworkHandler handler = nullptr;
   std::atomic<std::uint32_t> connectionLimit{0};
   std::atomic<std::int32_t> transferTimeoutMs{5000};
+  std::atomic<std::int32_t> greetingDeadlineMs{0};
 
   std::unique_ptr<BroadcastJob> broadcast;
   std::thread broadcastThread;

@@ -86,6 +86,7 @@ void Qel_Session::NetworkThread() {
 void Qel_Session::CollectRound(Watch& watch, std::vector<NetworkEvent>& posts) {
   const std::unique_lock<std::shared_mutex> locked(sessionLock);
   CarryOutCloses(posts);
+  CloseOverdueLocked(OS::RealMonotonicMs());
   for (auto request = pendingConnects.begin(); request != pendingConnects.end();) {
     NetworkSocket* entry = FindSocket(request->socketId);
     bool failed = !entry;
@@ -166,6 +167,23 @@ void Qel_Session::CarryOutCloses(std::vector<NetworkEvent>& posts) {
   }
 }
 
+// Deadlines run on real time: no manual clock of a test brings what a peer
+// does not send. A closing entry is no longer watched, so each is closed once.
+void Qel_Session::CloseOverdueLocked(double nowMs) {
+  const std::int32_t frameLimit = transferTimeoutMs.load();
+  const std::int32_t greetingLimit = greetingDeadlineMs.load();
+  for (SocketList* list : {&sockets, &connections}) {
+    for (const std::unique_ptr<NetworkSocket>& entry : *list) {
+      if (entry->closing.load() || !entry->IsStream() || !(entry->mode.load() & SOCKET_MODE_WATCHED)) continue;
+      const bool frameOverdue =
+          frameLimit > 0 && entry->frameStartedAtMs >= 0.0 && nowMs - entry->frameStartedAtMs > frameLimit;
+      const bool greetingOverdue =
+          greetingLimit > 0 && entry->isConnection && !entry->spoke && nowMs - entry->acceptedAtMs > greetingLimit;
+      if (frameOverdue || greetingOverdue) RequestCloseLocked(entry.get(), nullptr);
+    }
+  }
+}
+
 void Qel_Session::ServeReadable(NetworkSocket* entry) {
   if (entry->closing.load()) return;
   if (entry->IsStream() && !entry->isConnection && !entry->connected.load()) {
@@ -178,6 +196,14 @@ void Qel_Session::ServeReadable(NetworkSocket* entry) {
   }
   std::vector<std::uint8_t*> messages;
   const StreamBuffer::Outcome outcome = entry->stream.Receive(entry->handle, messages);
+  if (!messages.empty()) entry->spoke = true;
+  // A frame is timed from its first byte, so a peer that trickles bytes
+  // cannot hold one open for ever; the bytes left after a cut begin a new one.
+  if (entry->stream.GetHeld() == 0) {
+    entry->frameStartedAtMs = -1.0;
+  } else if (entry->frameStartedAtMs < 0.0 || !messages.empty()) {
+    entry->frameStartedAtMs = OS::RealMonotonicMs();
+  }
   for (std::uint8_t* message : messages) {
     Post(MakeEvent(DataReceived, entry->id, entry, entry->peerAddress, 0, message, ReadInt32LE(message + 4)));
   }
@@ -231,17 +257,14 @@ void Qel_Session::Accept(NetworkSocket* listener) {
   connection->isConnection = 1;
   connection->connected.store(1);
   connection->peerAddress = peer;
+  connection->acceptedAtMs = OS::RealMonotonicMs();
   NetworkSocket* added = connection.get();
   {
     const std::unique_lock<std::shared_mutex> locked(sessionLock);
-    const std::uint32_t limit = connectionLimit.load();
-    const auto open = std::count_if(connections.begin(), connections.end(), [&](const auto& entry) {
-      return entry->id == listener->id && !entry->closing.load();
-    });
-    if (limit != 0 && static_cast<std::uint32_t>(open) >= limit) {
-      added = nullptr;
-    } else {
+    if (MakeRoomLocked(*listener)) {
       connections.push_back(std::move(connection));
+    } else {
+      added = nullptr;
     }
   }
   if (!added) {
@@ -250,6 +273,24 @@ void Qel_Session::Accept(NetworkSocket* listener) {
     return;
   }
   Post(MakeEvent(AcceptResult, listener->id, added, peer, 0));
+}
+
+// Connections are kept in the order they were accepted: the first silent one
+// found is the one that has been silent longest.
+bool Qel_Session::MakeRoomLocked(const NetworkSocket& listener) {
+  const std::uint32_t limit = connectionLimit.load();
+  if (limit == 0) return true;
+  std::uint32_t open = 0;
+  NetworkSocket* oldestSilent = nullptr;
+  for (const std::unique_ptr<NetworkSocket>& entry : connections) {
+    if (entry->id != listener.id || entry->closing.load()) continue;
+    ++open;
+    if (!entry->spoke && !oldestSilent) oldestSilent = entry.get();
+  }
+  if (open < limit) return true;
+  if (!oldestSilent) return false;
+  RequestCloseLocked(oldestSilent, nullptr);
+  return true;
 }
 
 void Qel_Session::ServeWritable(NetworkSocket* entry) {

@@ -27,13 +27,18 @@ FileAttributes GetFileAttributes(const std::string& enginePath) {
 }
 
 bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes) {
+  return ReadRegularFile(enginePath, bytes, INT_MAX - 1) == FileRead::Read;
+}
+
+FileRead ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes, std::uint64_t mostBytes) {
   bytes.clear();
   const std::unique_ptr<InputFile> file = InputFile::Open(enginePath);
-  if (!file || file->GetSize() >= INT_MAX) return false;
+  if (!file) return FileRead::NotRead;
+  if (static_cast<std::uint64_t>(file->GetSize()) > mostBytes) return FileRead::TooLarge;
   bytes.resize(static_cast<std::size_t>(file->GetSize()));
-  if (file->Read(bytes.data(), bytes.size()) == bytes.size()) return true;
+  if (file->Read(bytes.data(), bytes.size()) == bytes.size()) return FileRead::Read;
   bytes.clear();
-  return false;
+  return FileRead::NotRead;
 }
 
 std::FILE* OpenRegularFile(const std::string& enginePath, const char* mode) {

@@ -25,6 +25,16 @@ FileAttributes GetFileAttributes(const std::string& enginePath);
 // file in memory takes.
 bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes);
 
+enum class FileRead {
+  Read,
+  // Missing, unreadable, not a regular file, or cut short while read.
+  NotRead,
+  // Larger than the caller takes: refused by its size, before a byte is read.
+  TooLarge,
+};
+// ReadRegularFile for a reader that takes at most `mostBytes`.
+FileRead ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes, std::uint64_t mostBytes);
+
 // A stdio stream on a regular file, as std::fopen opens it with `mode` ("rb",
 // "r", "wb" or "w"); null, with the last error set, for anything else. A
 // folder, device, pipe or socket is refused at once and never waited on (a

@@ -3,7 +3,7 @@
 #include "MyGame_MyLevelFactory.h"
 
 Core::SmartPtr<Engine::Application> MyGame::CreateApplication() {
-  return Core::SmartPtr<Engine::Application>(ENGINE_NEW MyGame(ENGINE_NEW MyLevelFactory(), GameSettings, 0));
+  return Core::SmartPtr<Engine::Application>(ENGINE_NEW MyGame(ENGINE_NEW MyLevelFactory(), GameSettings, StartLevel));
 }
 
 Core::SmartPtr<Engine::Application> CreateGameApplication(const char*) { return MyGame::CreateApplication(); }

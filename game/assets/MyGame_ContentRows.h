@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "MyGame_RowSteps.h"
+
 // The objects of every level as data: one row per object, in creation order,
 // which is also the order in which its layer updates them. The game builds
 // each kind by one recipe from these rows; tools/assetgen reads the same rows
@@ -132,29 +134,36 @@ struct Pair {
 };
 
 // A particle system; every range keeps its bounds in the row's order, also
-// where the first is the larger.
+// where the first is the larger. A row is written as Particles(name,
+// texture, most) and the named steps below, each of which returns the row
+// with its values set; what no step sets keeps the value given here.
 struct ParticleRow {
   const char* name;
   // A file of "\Resources\ParticleSystems\".
   const char* texture;
   // A line emitter runs from the system to lineLength units to its right;
   // 0 makes a point emitter over [firstAngle, secondAngle] degrees.
-  float lineLength;
-  float firstAngle;
-  float secondAngle;
-  int maxParticles;
-  float x;
-  float y;
-  float z;
-  float warmUp;
-  float emissionRate[2];
-  Rgba startingColor[2];
-  Rgba endingColor[2];
-  float lifeTime[2];
-  float speed[2];
-  int direction;
-  Pair startingScale[2];
-  Pair endingScale[2];
+  float lineLength = 0.0f;
+  float firstAngle = 0.0f;
+  float secondAngle = 0.0f;
+  int maxParticles = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  // Seconds the system runs before its first frame.
+  float warmUp = 0.0f;
+  // Particles a second.
+  float emissionRate[2] = {0.0f, 0.0f};
+  Rgba startingColor[2] = {};
+  Rgba endingColor[2] = {};
+  // Seconds.
+  float lifeTime[2] = {0.0f, 0.0f};
+  // Units a second.
+  float speed[2] = {0.0f, 0.0f};
+  // 0: each particle faces where it moves; 1: it turns at its rotation speed.
+  int direction = 0;
+  Pair startingScale[2] = {};
+  Pair endingScale[2] = {};
   // Written only where a row gives one.
   bool hasRotationSpeed = false;
   float rotationSpeed[2] = {0.0f, 0.0f};
@@ -163,7 +172,67 @@ struct ParticleRow {
   int destinationBlend = 7;
   // World units per second squared.
   Pair gravity = {0.0f, 0.0f};
+
+  constexpr ParticleRow At(float atX, float atY, float atZ) const {
+    ParticleRow row = *this;
+    row.x = atX;
+    row.y = atY;
+    row.z = atZ;
+    return row;
+  }
+  // A point emitter over [first, second] degrees.
+  constexpr ParticleRow Arc(float first, float second) const {
+    ParticleRow row = *this;
+    row.firstAngle = first;
+    row.secondAngle = second;
+    return row;
+  }
+  // A line emitter `length` units long, to the system's right.
+  constexpr ParticleRow Line(float length) const { return RowSteps::With(*this, &ParticleRow::lineLength, length); }
+  constexpr ParticleRow WarmedFor(float seconds) const { return RowSteps::With(*this, &ParticleRow::warmUp, seconds); }
+  constexpr ParticleRow Rate(float low, float high) const {
+    return RowSteps::WithRange(*this, &ParticleRow::emissionRate, low, high);
+  }
+  constexpr ParticleRow StartColours(const Rgba& first, const Rgba& second) const {
+    return RowSteps::WithRange(*this, &ParticleRow::startingColor, first, second);
+  }
+  constexpr ParticleRow EndColours(const Rgba& first, const Rgba& second) const {
+    return RowSteps::WithRange(*this, &ParticleRow::endingColor, first, second);
+  }
+  constexpr ParticleRow Life(float low, float high) const {
+    return RowSteps::WithRange(*this, &ParticleRow::lifeTime, low, high);
+  }
+  constexpr ParticleRow Speed(float low, float high) const {
+    return RowSteps::WithRange(*this, &ParticleRow::speed, low, high);
+  }
+  constexpr ParticleRow StartScales(const Pair& first, const Pair& second) const {
+    return RowSteps::WithRange(*this, &ParticleRow::startingScale, first, second);
+  }
+  constexpr ParticleRow EndScales(const Pair& first, const Pair& second) const {
+    return RowSteps::WithRange(*this, &ParticleRow::endingScale, first, second);
+  }
+  // Each particle turns at its rotation speed instead of facing its motion.
+  constexpr ParticleRow Turning() const { return RowSteps::With(*this, &ParticleRow::direction, 1); }
+  constexpr ParticleRow RotationSpeed(float low, float high) const {
+    const ParticleRow row = RowSteps::With(*this, &ParticleRow::hasRotationSpeed, true);
+    return RowSteps::WithRange(row, &ParticleRow::rotationSpeed, low, high);
+  }
+  // The system emits once as many particles as it has records, then goes.
+  constexpr ParticleRow Once() const { return RowSteps::With(*this, &ParticleRow::recycle, false); }
+  constexpr ParticleRow DestinationBlend(int factor) const {
+    return RowSteps::With(*this, &ParticleRow::destinationBlend, factor);
+  }
+  constexpr ParticleRow Gravity(float gx, float gy) const {
+    return RowSteps::With(*this, &ParticleRow::gravity, Pair{gx, gy});
+  }
 };
+
+// A system of at most `most` particles drawn from `texture`.
+constexpr ParticleRow Particles(const char* name, const char* texture, int most) {
+  ParticleRow row{name, texture};
+  row.maxParticles = most;
+  return row;
+}
 
 // One step of a layer's build: exactly one of the row pointers is set.
 struct LayerRow {
@@ -370,15 +439,19 @@ constexpr SpriteRow AtZ(SpriteRow row, float z) {
 constexpr ParticleRow ForceFieldFlash(float x, float y) {
   constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
   constexpr Rgba Grey{0.2f, 0.2f, 0.2f, 0.2f};
-  ParticleRow row{"forceField", "Particle_Texture.png", 0.0f, 0.0f, 360.0f, 1, x, y, 2.0f, 0.0f,
-                  {64.0f, 64.0f}, {Clear, Clear}, {Grey, Grey}, {0.25f, 0.25f}, {0.0f, 0.0f}, 1,
-                  {{0.1f, 0.1f}, {0.1f, 0.1f}}, {{8.0f, 8.0f}, {8.0f, 8.0f}}};
-  row.hasRotationSpeed = true;
-  row.rotationSpeed[0] = 16.0f;
-  row.rotationSpeed[1] = 16.0f;
-  row.recycle = false;
-  row.destinationBlend = 1;
-  return row;
+  return Particles("forceField", "Particle_Texture.png", 1)
+      .At(x, y, 2.0f)
+      .Arc(0.0f, 360.0f)
+      .Rate(64.0f, 64.0f)
+      .StartColours(Clear, Clear)
+      .EndColours(Grey, Grey)
+      .Life(0.25f, 0.25f)
+      .Turning()
+      .RotationSpeed(16.0f, 16.0f)
+      .StartScales({0.1f, 0.1f}, {0.1f, 0.1f})
+      .EndScales({8.0f, 8.0f}, {8.0f, 8.0f})
+      .Once()
+      .DestinationBlend(1);
 }
 
 }  // namespace Content

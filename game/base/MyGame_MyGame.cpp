@@ -1,11 +1,21 @@
 #include "MyGame_MyGame.h"
 
+#include "Collision_CollisionActor.h"
+#include "Collision_CollisionFrame.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_QelRect.h"
+#include "Input_Mouse.h"
 #include "MyGame_ProgressFile.h"
 #include "MyGame_Resources.h"
+#include "MyGame_SavedFields.h"
+#include "OS_Error.h"
 #include "OS_FileSystem.h"
 #include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_Report.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Viewport.h"
 
 namespace {
 
@@ -45,15 +55,27 @@ MyGame::MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int sta
   SetTitle("Z.E.P.T.");
 }
 
-MyGame::MyGame(Vantrel::LevelFactory* factory) : MyGame(factory, GameSettings, 0) {}
+MyGame::MyGame(Vantrel::LevelFactory* factory) : MyGame(factory, GameSettings, StartLevel) {}
 
 MyGame::~MyGame() = default;
 
 MyGame* MyGame::GetInstance() { return dynamic_cast<MyGame*>(Vantrel::Game::GetInstance()); }
 
-void MyGame::Save(Core::File& file) { Vantrel::Game::Save(file); }
+// The player's progress is the progress files' and stays out of saved games.
+auto MyGame::RunFields() {
+  return std::tie(level1TitlePending, paused, inputLocked, fireLocked, allLevelsCompleted, endingShown,
+                  allPhotosCollected, altEndingShown, muted, timeTrialLevel, juggleCounter);
+}
 
-void MyGame::Load(Core::File& file) { Vantrel::Game::Load(file); }
+void MyGame::Save(Core::File& file) {
+  Vantrel::Game::Save(file);
+  SavedFields::Save(file, RunFields());
+}
+
+void MyGame::Load(Core::File& file) {
+  Vantrel::Game::Load(file);
+  SavedFields::Load(file, RunFields());
+}
 
 void MyGame::BuildProgressPaths() {
   photosFile.clear();
@@ -76,9 +98,24 @@ void MyGame::ReadProgress() {
   ProgressFile::Read(levelsFile, completedLevels, Elements(levelCount));
 }
 
-void MyGame::WritePhotos() { ProgressFile::Write(photosFile, photos, Elements(levelCount)); }
+void MyGame::WritePhotos() { WriteProgress(photosFile, photos, photosUnsaved); }
 
-void MyGame::WriteCompletedLevels() { ProgressFile::Write(levelsFile, completedLevels, Elements(levelCount)); }
+void MyGame::WriteCompletedLevels() { WriteProgress(levelsFile, completedLevels, levelsUnsaved); }
+
+// A missing path was reported when the paths were built. A player told once
+// that progress is not being kept needs no line at every level or photo.
+void MyGame::WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing) {
+  if (path.empty()) return;
+  OS::ClearLastError();
+  const bool written = ProgressFile::Write(path, values, Elements(levelCount));
+  if (!written && !failing) {
+    Core::String line = "Progress not saved, the file could not be written and keeps what it held: " +
+                        Vantrel::SystemPath(path);
+    if (const int code = OS::GetLastErrorCode(); code != 0) line += " (" + Core::String(OS::GetErrorText(code)) + ")";
+    Vantrel::Report(line);
+  }
+  failing = !written;
+}
 
 void MyGame::FinishLevel(int nextLevel) {
   WriteCompletedLevels();
@@ -116,8 +153,38 @@ void MyGame::RestartLevelBehindLoadScreen() {
   RestartLevel();
 }
 
-bool MyGame::IsMouseCursorOverClicked(Core::String name) {
+bool MyGame::GetPointerInView(Math::Point2D& out) {
+  const Vantrel::Level* level = GetCurrentLevel();
+  const Vantrel::Viewport* viewport = level ? level->GetViewport(0) : nullptr;
+  Input::Mouse* mouse = GetMouse();
+  if (!viewport || !mouse) return false;
+  const Math::Point2D pointer = mouse->GetPosition();
+  out = Math::Point2D(pointer.x - static_cast<float>(viewport->GetWidth()) * 0.5f,
+                      pointer.y - static_cast<float>(viewport->GetHeight()) * 0.5f);
+  return true;
+}
+
+// The resting frame's rectangle, not the current one: a click's own frames
+// carry a rectangle far off the arrow.
+bool MyGame::IsMouseCursorOver(const Core::String& name) {
   const auto* cursor = Vantrel::FindObjectByName<Vantrel::Sprite>("mouseCursor");
-  if (!cursor || !cursor->GetCollisionResults().IsCollidedWithSprite(name, false)) return false;
-  return GetMouse()->IsTriggered(0);
+  const Collision2D::DynamicObject* cursorObject = cursor ? cursor->GetCollisionObject() : nullptr;
+  const Collision2D::CollisionActor* actor = cursorObject ? cursorObject->GetCollisionActor() : nullptr;
+  const Collision2D::CollisionFrame* resting = actor ? actor->GetFrame(0, 0) : nullptr;
+  Math::Point2D pointer;
+  if (!resting || !cursor->GetLayer() || !GetPointerInView(pointer)) return false;
+  Collision2D::QelRect area;
+  Collision2D::RotatedBounds(resting->GetBoundingRectangle(Collision2D::NoFlip), area, pointer, 0.0f);
+  Vantrel::Layer::GameObjectList named;
+  cursor->GetLayer()->GetGameObjectsByName(name, named);
+  for (const Vantrel::GameObject* object : named) {
+    const Collision2D::DynamicObject* other = object->GetCollisionObject();
+    Collision2D::QelRect overlap;
+    if (other && Collision2D::IntersectRectangles(area, other->GetCurrentBoundingRectangle(), overlap)) return true;
+  }
+  return false;
+}
+
+bool MyGame::IsMouseCursorOverClicked(const Core::String& name) {
+  return IsMouseCursorOver(name) && GetMouse()->IsTriggered(0);
 }

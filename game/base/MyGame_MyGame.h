@@ -6,6 +6,8 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_Application.h"
+#include "Math_Point2D.h"
+#include "MyGame_LevelNames.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_LevelFactory.h"
 
@@ -24,6 +26,8 @@
 class MyGame : public Vantrel::Game {
  public:
   static constexpr std::int32_t PlayLevelCount = 10;
+  // The level the game opens at.
+  static constexpr std::int32_t StartLevel = LevelNames::IndexOf("Menu");
   // Window and frame: 800 x 600, refresh rate 85 (full screen only), no
   // multisampling, windowed until OnInitialize, vsync.
   static constexpr Settings GameSettings{800, 600, 85, 0, 0, 1};
@@ -32,19 +36,20 @@ class MyGame : public Vantrel::Game {
   static constexpr float PhysicsScale = 15.0f;
   static constexpr std::uint32_t PhysicsAccuracy = 150;
 
-  // A MyLevelFactory and the game over it at level 0, "Menu", held by the
-  // returned handle.
+  // A MyLevelFactory and the game over it at "Menu", held by the returned
+  // handle.
   static Core::SmartPtr<Engine::Application> CreateApplication();
 
   MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int startingLevel);
-  // The game's own settings from level 0, over any factory (tests bring theirs).
+  // The game's own settings from "Menu", over any factory (tests bring theirs).
   explicit MyGame(Vantrel::LevelFactory* factory);
   ~MyGame() override;
 
   // Null before the game is built; the running game is always a MyGame.
   static MyGame* GetInstance();
 
-  // None of the fields below belongs to a saved game.
+  // The game's record, then the flags of the run (pause, locks, endings,
+  // mute, time trial, juggle count); the progress arrays and files stay out.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -66,14 +71,26 @@ class MyGame : public Vantrel::Game {
   // Reads both files into the arrays as they stand: a missing or short file
   // leaves what it does not supply as it was.
   void ReadProgress();
-  // Writes one array to its file whole; nothing without a path.
+  // Writes one array to its file whole; nothing without a path. A write
+  // that fails keeps the old file and says so on the report line, once until
+  // a write of that file lands again.
   void WritePhotos();
   void WriteCompletedLevels();
   // Covers the screen with "loadScreen" and rebuilds the level at the next frame.
   void RestartLevelBehindLoadScreen();
-  // The cursor sprite "mouseCursor" touched the named object in the last
-  // collision step and the left button went down this frame.
-  bool IsMouseCursorOverClicked(Core::String name);
+  // The pointer in units of a view centred on the origin (a camera at (0, 0)),
+  // where the cursor sprite "mouseCursor" is drawn; false without a level, a
+  // viewport or a mouse.
+  bool GetPointerInView(Math::Point2D& out);
+  // "mouseCursor" where the pointer is now touches an object of that name in
+  // its own layer: the cursor's resting rectangle against the object's bounds
+  // from the last collision step. The cursor sprite reaches the pointer only
+  // in its own update, after the level's, and its collision results lag a
+  // frame more: judged by them, a click just after a quick move lands on the
+  // button the pointer came from, or on every button it swept over.
+  bool IsMouseCursorOver(const Core::String& name);
+  // IsMouseCursorOver, and the left button went down this frame.
+  bool IsMouseCursorOverClicked(const Core::String& name);
 
   std::uint8_t level1TitlePending = 0;
   std::uint8_t paused = 0;
@@ -100,6 +117,8 @@ class MyGame : public Vantrel::Game {
   // Folder and both paths from the documents folder; empty paths (and one
   // report line) when there is none.
   void BuildProgressPaths();
+  void WriteProgress(const Core::String& path, const std::int32_t* values, bool& failing);
+  auto RunFields();
   void ClearProgress();
   // Both endings can be reached again.
   void ClearEndingFlags();
@@ -107,4 +126,8 @@ class MyGame : public Vantrel::Game {
   void HandleEscape(const Core::String& levelName);
   void TogglePauseMenu();
   void RequestEnding(const Core::String& levelName);
+
+  // The last write of each file failed (and was reported).
+  bool photosUnsaved = false;
+  bool levelsUnsaved = false;
 };

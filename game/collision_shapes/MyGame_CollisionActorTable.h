@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <string_view>
+
+#include "MyGame_LevelNames.h"
 
 // The collision shapes of every sprite design of the game, as data. Each of
 // the units MyGame_CollisionActors0 to MyGame_CollisionActors17 holds the
@@ -21,33 +24,36 @@ constexpr int ActorCount = 177;
 constexpr int ActorsPerUnit = 10;
 constexpr int UnitCount = 18;
 
-// The levels that hold a user of an actor: one bit per level, by the level
-// table's index.
+// The levels that hold a user of an actor: one bit per level, at the level's
+// index (LevelNames).
 using LevelSet = std::uint32_t;
 
 namespace In {
-constexpr LevelSet Menu = 1u << 0;
-constexpr LevelSet Level1 = 1u << 1;
-constexpr LevelSet Level2 = 1u << 2;
-constexpr LevelSet Level3 = 1u << 3;
-constexpr LevelSet Level4 = 1u << 4;
-constexpr LevelSet Intro = 1u << 5;
-constexpr LevelSet Level5 = 1u << 6;
-constexpr LevelSet LevelSelect = 1u << 7;
-constexpr LevelSet Opening = 1u << 8;
-constexpr LevelSet Level7 = 1u << 9;
-constexpr LevelSet Level8 = 1u << 10;
-constexpr LevelSet End = 1u << 11;
-constexpr LevelSet Level9 = 1u << 12;
-constexpr LevelSet AltEnd = 1u << 13;
-constexpr LevelSet Level6 = 1u << 14;
-constexpr LevelSet EndCredits = 1u << 15;
-constexpr LevelSet MainCredits = 1u << 16;
-constexpr LevelSet Level10 = 1u << 17;
+// The bit of the level of that name.
+constexpr LevelSet Bit(std::string_view name) { return 1u << LevelNames::IndexOf(name); }
+
+constexpr LevelSet Menu = Bit("Menu");
+constexpr LevelSet Level1 = Bit("Level_1");
+constexpr LevelSet Level2 = Bit("Level_2");
+constexpr LevelSet Level3 = Bit("Level_3");
+constexpr LevelSet Level4 = Bit("Level_4");
+constexpr LevelSet Intro = Bit("Intro");
+constexpr LevelSet Level5 = Bit("Level_5");
+constexpr LevelSet LevelSelect = Bit("LevelSelect");
+constexpr LevelSet Opening = Bit("Opening");
+constexpr LevelSet Level7 = Bit("Level_7");
+constexpr LevelSet Level8 = Bit("Level_8");
+constexpr LevelSet End = Bit("End");
+constexpr LevelSet Level9 = Bit("Level_9");
+constexpr LevelSet AltEnd = Bit("AltEnd");
+constexpr LevelSet Level6 = Bit("Level_6");
+constexpr LevelSet EndCredits = Bit("EndCredits");
+constexpr LevelSet MainCredits = Bit("MainCredits");
+constexpr LevelSet Level10 = Bit("Level_10");
 
 constexpr LevelSet TestLevels =
     Level1 | Level2 | Level3 | Level4 | Level5 | Level6 | Level7 | Level8 | Level9 | Level10;
-constexpr LevelSet EveryLevel = (1u << 18) - 1;
+constexpr LevelSet EveryLevel = (1u << LevelNames::Count) - 1;
 constexpr LevelSet EveryLevelBut(LevelSet excluded) { return EveryLevel & ~excluded; }
 }  // namespace In
 

@@ -34,7 +34,9 @@ inline constexpr SoundRow LevelTextSound = [] {
   return row;
 }();
 inline constexpr SpriteRow FadeBlack = Plain("fadeBlack", FadeBlackSheet, 5, 0.0f, 0.0f, 0.0f);
-inline constexpr SpriteRow EscToPause = Plain("escToPause", EscToPauseSheet, 11, -321.0f, 282.0f, 0.0f);
+// Inside the frame the bordered rooms draw over the screen's edges (its
+// picture is 136 x 26).
+inline constexpr SpriteRow EscToPause = Plain("escToPause", EscToPauseSheet, 11, -306.0f, 261.0f, 0.0f);
 inline constexpr SpriteRow DoorLightFlicker = Plain("doorLightFlicker", FlickerSheet, 12, 341.0f, -297.0f, 1.0f);
 inline constexpr SpriteRow BlackBorder = Plain("blackBorderHUD", BlackBorderSheet, 13, 0.0f, 0.0f, 2.0f);
 inline constexpr SpriteRow Level1Text = Stopped(Plain("level1Text", Level1TextSheet, 39, -133.0f, -282.0f, 2.1f));

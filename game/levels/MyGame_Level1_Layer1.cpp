@@ -52,47 +52,31 @@ constexpr SpriteRow BlackBorderRow = Plain("blackborder", BlackBorder, 13, 0.0f,
 constexpr SpriteRow Level1TextRow = Plain("level1Text", Level1Text, 39, -133.0f, -282.0f, 11.0f);
 
 
-constexpr ParticleRow PusherTrail = [] {
-  ParticleRow row{"pusherEff", "jump_blur.png", 0.0f, 0.0f, 360.0f, 30, -319.0f, -226.0f, -0.21f, 0.0f,
-                  {75.0f, 75.0f},
-                  {{1.0f, 1.0f, 1.0f, 0.25f}, {1.0f, 1.0f, 1.0f, 0.25f}},
-                  {Clear, Clear},
-                  {0.2f, 0.4f},
-                  {0.0f, 0.0f},
-                  1,
-                  {{1.0f, 1.0f}, {1.0f, 1.0f}},
-                  {{1.0f, 1.0f}, {1.0f, 1.0f}}};
-  row.hasRotationSpeed = true;
-  return row;
-}();
-constexpr ParticleRow AcSteam{"acSteam", "Particle_Texture.png", 40.0f, 0.0f, 0.0f, 200, 69.0f, -231.0f, 0.0f, 10.0f,
-                              {10.0f, 20.0f},
-                              {{0.4f, 0.4f, 0.4f, 0.2f}, {0.4f, 0.4f, 0.4f, 0.2f}},
-                              {{0.2f, 0.2f, 0.2f, 0.0f}, {0.2f, 0.2f, 0.2f, 0.0f}},
-                              {2.0f, 4.0f},
-                              {5.0f, 8.0f},
-                              0,
-                              {{0.6f, 0.6f}, {0.6f, 0.6f}},
-                              {{0.3f, 0.3f}, {0.3f, 0.3f}}};
-constexpr ParticleRow PipeSteam{"pipeSteam", "Particle_Texture.png", 0.0f, 60.0f, 80.0f, 800, -366.0f, -2.0f, 0.0f,
-                                10.0f,
-                                {40.0f, 80.0f},
-                                {{0.8f, 0.8f, 0.8f, 0.7f}, {0.8f, 0.8f, 0.8f, 0.7f}},
-                                {{0.6f, 0.6f, 0.6f, 0.0f}, {0.6f, 0.6f, 0.6f, 0.0f}},
-                                {1.0f, 2.0f},
-                                {30.0f, 50.0f},
-                                0,
-                                {{0.1f, 0.1f}, {0.1f, 0.1f}},
-                                {{0.75f, 0.75f}, {0.75f, 0.75f}}};
-constexpr ParticleRow ShellPuff{"shellPS", "shell_air0001.png", 0.0f, 0.0f, 0.0f, 30, -511.0f, -171.0f, 0.9f, 0.0f,
-                                {64.0f, 64.0f},
-                                {{1.0f, 1.0f, 1.0f, 0.5f}, {1.0f, 1.0f, 1.0f, 0.5f}},
-                                {Clear, Clear},
-                                {0.1f, 0.25f},
-                                {0.0f, 0.0f},
-                                0,
-                                {{1.0f, 1.0f}, {1.0f, 1.0f}},
-                                {{1.0f, 1.0f}, {1.0f, 1.0f}}};
+// The trail fainter than the later levels' own.
+constexpr Rgba TrailStart{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr ParticleRow PusherTrail =
+    Trail("pusherEff", "jump_blur.png", -319.0f, -226.0f, -0.21f).StartColours(TrailStart, TrailStart);
+constexpr ParticleRow AcSteam = Particles("acSteam", "Particle_Texture.png", 200)
+                                    .At(69.0f, -231.0f, 0.0f)
+                                    .Line(40.0f)
+                                    .WarmedFor(10.0f)
+                                    .Rate(10.0f, 20.0f)
+                                    .StartColours({0.4f, 0.4f, 0.4f, 0.2f}, {0.4f, 0.4f, 0.4f, 0.2f})
+                                    .EndColours({0.2f, 0.2f, 0.2f, 0.0f}, {0.2f, 0.2f, 0.2f, 0.0f})
+                                    .Life(2.0f, 4.0f)
+                                    .Speed(5.0f, 8.0f)
+                                    .StartScales({0.6f, 0.6f}, {0.6f, 0.6f})
+                                    .EndScales({0.3f, 0.3f}, {0.3f, 0.3f});
+constexpr ParticleRow PipeSteam = WhiteSteam(60.0f, 80.0f, -366.0f, -2.0f, 0.0f);
+constexpr Rgba PuffStart{1.0f, 1.0f, 1.0f, 0.5f};
+constexpr ParticleRow ShellPuff = Particles("shellPS", "shell_air0001.png", 30)
+                                      .At(-511.0f, -171.0f, 0.9f)
+                                      .Rate(64.0f, 64.0f)
+                                      .StartColours(PuffStart, PuffStart)
+                                      .EndColours(Clear, Clear)
+                                      .Life(0.1f, 0.25f)
+                                      .StartScales(Unit, Unit)
+                                      .EndScales(Unit, Unit);
 constexpr ParticleRow ForceField = ForceFieldFlash(-490.0f, -232.0f);
 
 constexpr LayerRow Rows[] = {

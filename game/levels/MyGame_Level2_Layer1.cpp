@@ -63,16 +63,17 @@ constexpr ParticleRow PusherTrail = Trail("pusherEff", "jump_blur0.png", -319.0f
 constexpr ParticleRow SmokeRight = PillarSmoke("pillarSmoke2", -20.0f, 20.0f, 300, 173.0f, -229.0f, -0.15f);
 constexpr ParticleRow SmokeLeft = PillarSmoke("pillarSmoke1", 160.0f, 250.0f, 350, 140.0f, -232.0f, -0.15f);
 constexpr ParticleRow SparksRow = Sparks("sparks.png", 150.0f, -109.0f, -0.05f);
-constexpr ParticleRow AcSteam{"acSteam", "Particle_Texture.png", 60.0f, 0.0f, 0.0f, 200, -376.0f, 69.0f, -0.01f,
-                              10.0f,
-                              {10.0f, 20.0f},
-                              {{0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f}},
-                              {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-                              {4.0f, 6.0f},
-                              {2.0f, 4.0f},
-                              0,
-                              {{0.6f, 0.6f}, {0.6f, 0.6f}},
-                              {{0.3f, 0.3f}, {0.3f, 0.3f}}};
+constexpr ParticleRow AcSteam = Particles("acSteam", "Particle_Texture.png", 200)
+                                    .At(-376.0f, 69.0f, -0.01f)
+                                    .Line(60.0f)
+                                    .WarmedFor(10.0f)
+                                    .Rate(10.0f, 20.0f)
+                                    .StartColours({0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f})
+                                    .EndColours({0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f})
+                                    .Life(4.0f, 6.0f)
+                                    .Speed(2.0f, 4.0f)
+                                    .StartScales({0.6f, 0.6f}, {0.6f, 0.6f})
+                                    .EndScales({0.3f, 0.3f}, {0.3f, 0.3f});
 constexpr ParticleRow PipeSteam = WhiteSteam(-60.0f, -80.0f, -369.0f, -21.0f, 0.0f);
 constexpr ParticleRow BoxTrail = Trail("boxEff", "box_blur.png", -319.0f, -304.0f, 0.05f);
 

@@ -7,7 +7,7 @@ namespace {
 
 constexpr Animation BorderSheet[] = {{"level4HUDblack", 1, 1, {One}}};
 
-constexpr SpriteRow EscToPause = At(Hud::EscToPause, -288.0f, 284.0f);
+constexpr SpriteRow EscToPause = At(Hud::EscToPause, -288.0f, 261.0f);
 constexpr SpriteRow BlackBorder = Plain("blackBorderHUD", BorderSheet, 64, 0.0f, 0.0f, 2.0f);
 constexpr SpriteRow Menu = At(Hud::Menu, -1.0f, 0.0f);
 

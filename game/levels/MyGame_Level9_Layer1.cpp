@@ -73,32 +73,16 @@ constexpr SpriteRow ShellRow = ShellAt(-546.0f, -125.0f, 5.0f, 20.0f);
 constexpr SpriteRow MouseTargetRow = Of(SpriteClass::Tracker, "mouseTarget", MouseTarget, 37, 121.0f, 81.0f, 5.0f);
 
 // Dark steam falling down and to the right, warmed for 10 s.
-constexpr ParticleRow PipeSteam2{"pipeSteam2", "Particle_Texture.png", 0.0f, -50.0f, -70.0f, 1200,
-                                 -179.0f, -119.0f, -0.25f, 10.0f,
-                                 {40.0f, 80.0f},
-                                 {{0.2f, 0.2f, 0.2f, 0.9f}, {0.2f, 0.2f, 0.2f, 0.9f}},
-                                 {{0.4f, 0.4f, 0.4f, 0.0f}, {0.4f, 0.4f, 0.4f, 0.0f}},
-                                 {2.0f, 3.0f},
-                                 {30.0f, 50.0f},
-                                 0,
-                                 {{0.1f, 0.1f}, {0.1f, 0.1f}},
-                                 {{0.75f, 0.75f}, {0.75f, 0.75f}}};
+constexpr ParticleRow PipeSteam2 =
+    Steam("pipeSteam2", 1200, -50.0f, -70.0f, {0.2f, 0.2f, 0.2f, 0.9f}, {0.4f, 0.4f, 0.4f, 0.0f})
+        .At(-179.0f, -119.0f, -0.25f)
+        .Life(2.0f, 3.0f);
 // The hinge's blur, silent until something gives it a rate; a blast on the
 // hinge makes a new one of this name in its slot.
-constexpr ParticleRow HingeBlur = [] {
-  ParticleRow row = Trail("hingeEff", "hingePlat_blur.png", -15.0f, -73.0f, -0.21f);
-  row.emissionRate[0] = 0.0f;
-  row.emissionRate[1] = 0.0f;
-  return row;
-}();
+constexpr ParticleRow HingeBlur = Trail("hingeEff", "hingePlat_blur.png", -15.0f, -73.0f, -0.21f).Rate(0.0f, 0.0f);
 constexpr ParticleRow PusherTrail = Trail("pusherEff", "jump_blur71.png", -538.0f, -197.0f, -0.21f);
 constexpr ParticleRow BoxTrail = Trail("boxEff", "box_blur40.png", -538.0f, -225.0f, 0.05f);
-constexpr ParticleRow PipeSteam = [] {
-  ParticleRow row = WhiteSteam(-120.0f, -140.0f, 169.0f, -141.0f, 0.31f);
-  row.lifeTime[0] = 1.5f;
-  row.lifeTime[1] = 2.5f;
-  return row;
-}();
+constexpr ParticleRow PipeSteam = WhiteSteam(-120.0f, -140.0f, 169.0f, -141.0f, 0.31f).Life(1.5f, 2.5f);
 constexpr ParticleRow Chasm = ChasmHaze(600.0f, -408.0f, -315.0f);
 
 constexpr LayerRow Rows[] = {

@@ -1,142 +1,18 @@
 #include "MyGame_MyLevelFactory.h"
 
-#include "MyGame_AltEndClass.h"
-#include "MyGame_CameraAltEndLvlClass.h"
-#include "MyGame_CameraEndLvlClass.h"
 #include "MyGame_CollisionShapeLibrary.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
-#include "MyGame_LevelNames.h"
-#include "MyGame_LevelTables.h"
-#include "MyGame_EndClass.h"
-#include "MyGame_EndCreditsClass.h"
-#include "MyGame_IntroClass.h"
-#include "MyGame_Level10Class.h"
-#include "MyGame_Level1Class.h"
-#include "MyGame_Level2Class.h"
-#include "MyGame_Level3Class.h"
-#include "MyGame_Level4Class.h"
-#include "MyGame_Level5Class.h"
-#include "MyGame_Level6Class.h"
-#include "MyGame_Level7Class.h"
-#include "MyGame_Level8Class.h"
-#include "MyGame_Level9Class.h"
-#include "MyGame_LevelSelect.h"
-#include "MyGame_MainCredits.h"
-#include "MyGame_Menu.h"
-#include "MyGame_OpeningClass.h"
+#include "MyGame_LevelTable.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
-#include "Vantrel_Sprite.h"
-#include "Vantrel_Text.h"
 #include "Vantrel_Viewport.h"
 
 namespace {
 
-// A collision grid: lower-left corner and size in world units.
-struct Grid {
-  float x;
-  float y;
-  int width;
-  int height;
-};
-
-struct Rgba {
-  float r;
-  float g;
-  float b;
-  float a;
-};
-
-// One row of the level table: everything in which one level's frame differs
-// from another's.
-struct LevelRow {
-  const char* name;
-  Vantrel::Level* (*createLevel)();
-  Grid layer1;
-  Grid hud;
-  Vantrel::Camera* (*createCamera)(float fieldOfView);
-  float cameraX;
-  bool clearBackBuffer;
-  // Read only where the level clears the back buffer.
-  Rgba clearColor;
-  // What the level links once its content is in; null for none.
-  void (*link)(MyLevelFactory& factory);
-};
-
-template <typename LevelClass>
-Vantrel::Level* Make() {
-  return ENGINE_NEW LevelClass();
-}
-
-template <typename CameraClass>
-Vantrel::Camera* MakeCamera(float fieldOfView) {
-  return ENGINE_NEW CameraClass(fieldOfView);
-}
-
-Vantrel::Camera* PlainCamera(float fieldOfView) { return ENGINE_NEW Vantrel::Camera(fieldOfView); }
-
-// The opening's caption rides on its pusher: both through the slots of their
-// rows, so the link is to the objects this build made.
-void MountPusherText(MyLevelFactory&) {
-  constexpr int first = ContentSlots::FirstSlot(LevelNames::IndexOf("Opening"), 1);
-  Vantrel::GameObject* pusher = ContentSlots::Read(first + OpeningRows::Pusher.index);
-  Vantrel::GameObject* caption = ContentSlots::Read(first + OpeningRows::PusherText.index);
-  if (pusher && caption) pusher->Mount(caption);
-}
-
-// The ending's camera rides on its HUD frame.
-void MountCameraOnFrame(MyLevelFactory& factory) {
-  auto* frame = factory.hudLayer->FindObjectByName<Vantrel::Sprite>("frame");
-  Vantrel::Camera* camera = factory.levelCameras[LevelNames::IndexOf("End")];
-  if (frame && camera) frame->Mount(camera);
-}
-
-constexpr Grid StandardGrid{-400.0f, -300.0f, 800, 600};
-constexpr Rgba NoClear{0.0f, 0.0f, 0.0f, 1.0f};
-// 152/255, 72/255, 1: the opening's violet.
-constexpr Rgba OpeningViolet{0.5960785f, 0.2823529f, 1.0f, 1.0f};
-
-constexpr LevelRow levelTable[MyLevelFactory::LevelCount] = {
-    {"Menu", &Make<Menu>, {-401, -307, 1474, 610}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"Level_1", &Make<Level1Class>, {-1100, -1509, 1900, 2109}, {-400, -438, 800, 738}, &PlainCamera, 0, false,
-     NoClear, nullptr},
-    {"Level_2", &Make<Level2Class>, {-1100, -790, 1672, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"Level_3", &Make<Level3Class>, {-1132, -828, 1865, 1394}, {-400, -318, 800, 618}, &PlainCamera, 0, false,
-     NoClear, nullptr},
-    {"Level_4", &Make<Level4Class>, {-938, -806, 1612, 1293}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"Intro", &Make<IntroClass>, {-572, -421, 1938, 721}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"Level_5", &Make<Level5Class>, {-1100, -790, 2132, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"LevelSelect", &Make<LevelSelect>, {-604, -300, 1144, 600}, StandardGrid, &PlainCamera, 0, false, NoClear,
-     nullptr},
-    {"Opening", &Make<OpeningClass>, {-1493, -767, 2033, 1086}, StandardGrid, &PlainCamera, 0, true, OpeningViolet,
-     &MountPusherText},
-    {"Level_7", &Make<Level7Class>, {-1100, -798, 1641, 1392}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"Level_8", &Make<Level8Class>, {-1100, -790, 1709, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"End", &Make<EndClass>, {-638, -300, 1276, 600}, StandardGrid, &MakeCamera<CameraEndLvlClass>, -238, false,
-     NoClear, &MountCameraOnFrame},
-    {"Level_9", &Make<Level9Class>, {-720, -790, 1600, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear, nullptr},
-    {"AltEnd", &Make<AltEndClass>, {-638, -450, 1352, 900}, StandardGrid, &MakeCamera<CameraAltEndLvlClass>, 238,
-     false, NoClear, nullptr},
-    {"Level_6", &Make<Level6Class>, {-1100, -790, 1652, 1317}, StandardGrid, &PlainCamera, 0, false, NoClear,
-     nullptr},
-    {"EndCredits", &Make<EndCreditsClass>, {-1100, -790, 1843, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear,
-     nullptr},
-    {"MainCredits", &Make<MainCredits>, {-600, -450, 1200, 900}, StandardGrid, &PlainCamera, 0, false, NoClear,
-     nullptr},
-    {"Level_10", &Make<Level10Class>, {-1100, -790, 1777, 1200}, StandardGrid, &PlainCamera, 0, false, NoClear,
-     nullptr},
-};
-
-constexpr bool RowsFollowTheLevelIndex() {
-  for (std::uint32_t i = 0; i < MyLevelFactory::LevelCount; ++i) {
-    if (LevelNames::ByIndex[i] != levelTable[i].name) return false;
-  }
-  return true;
-}
-static_assert(RowsFollowTheLevelIndex(), "row k of the level table is level k of LevelNames");
+using LevelTable::Grid;
 
 constexpr float FieldOfView = 45.0f;
 constexpr int CellSize = 100;
@@ -159,7 +35,7 @@ Core::SmartPtr<Vantrel::Layer> MakeLayer(float zOrder, const Core::String& name,
 }  // namespace
 
 const char* MyLevelFactory::LevelName(std::uint32_t index) {
-  return index < LevelCount ? levelTable[index].name : nullptr;
+  return index < LevelCount ? LevelTable::Row(index).name : nullptr;
 }
 
 Core::String MyLevelFactory::StaticCollisionPath(std::uint32_t index, int layer) {
@@ -168,10 +44,14 @@ Core::String MyLevelFactory::StaticCollisionPath(std::uint32_t index, int layer)
 }
 
 MyLevelFactory::Area MyLevelFactory::CollisionArea(std::uint32_t index, int layer) {
-  Grid grid = StandardGrid;
-  if (index < LevelCount && layer == 0) grid = levelTable[index].hud;
-  if (index < LevelCount && layer == 1) grid = levelTable[index].layer1;
+  Grid grid = LevelTable::StandardGrid;
+  if (index < LevelCount && layer == 0) grid = LevelTable::Row(index).hud;
+  if (index < LevelCount && layer == 1) grid = LevelTable::Row(index).layer1;
   return Area{grid.x, grid.y, static_cast<float>(grid.width), static_cast<float>(grid.height)};
+}
+
+const ContactRules::RuleSet* MyLevelFactory::ContactRulesOf(std::uint32_t index) {
+  return index < LevelCount ? LevelTable::Row(index).contactRules : nullptr;
 }
 
 Vantrel::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
@@ -190,7 +70,7 @@ Vantrel::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
 // exception anywhere releases exactly what was made; the level itself goes
 // out with no reference taken.
 Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
-  const LevelRow& row = levelTable[index];
+  const LevelTable::LevelRow& row = LevelTable::Row(index);
   Core::SmartPtr<Vantrel::Level> level(CreateLevelObject(index));
   levels[index] = level;
   ContentSlots::SetLevel(level);
@@ -204,7 +84,7 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
   hudLayer = hud;
   const Core::SmartPtr<Vantrel::Layer> first = MakeLayer(0.0f, "layer1", row.layer1);
   layer1 = first;
-  const Core::SmartPtr<Vantrel::Layer> second = MakeLayer(Layer2Depth, "layer2", StandardGrid);
+  const Core::SmartPtr<Vantrel::Layer> second = MakeLayer(Layer2Depth, "layer2", LevelTable::StandardGrid);
   layer2 = second;
 
   const Core::SmartPtr<Vantrel::Camera> camera(row.createCamera(FieldOfView));
@@ -235,7 +115,7 @@ Vantrel::Level* MyLevelFactory::BuildLevel(std::uint32_t index) {
   return built;
 }
 
-Vantrel::Level* MyLevelFactory::CreateLevelObject(std::uint32_t index) { return levelTable[index].createLevel(); }
+Vantrel::Level* MyLevelFactory::CreateLevelObject(std::uint32_t index) { return LevelTable::Row(index).createLevel(); }
 
 void MyLevelFactory::BuildContent(std::uint32_t index, int layer) {
   Vantrel::Layer* const target[LayerCount] = {hudLayer, layer1, layer2};
@@ -252,7 +132,8 @@ void MyLevelFactory::ReadStaticCollision(Vantrel::Layer& layer, const Core::Stri
 }
 
 const Content::LayerTable* MyLevelFactory::LayerContent(std::uint32_t index, int layer) const {
-  return Content::LevelLayers[index][layer];
+  const LevelTable::LevelRow& row = LevelTable::Row(index);
+  return layer == 0 ? row.hudRows : layer == 1 ? row.layer1Rows : nullptr;
 }
 
 void MyLevelFactory::ResetLevelObjects() {
@@ -272,7 +153,7 @@ void MyLevelFactory::ForgetLevelObjects() {
 
 bool MyLevelFactory::GetLevelIndex(const Core::String& name, int* index) {
   for (std::uint32_t i = 0; i < LevelCount; ++i) {
-    if (name == levelTable[i].name) {
+    if (name == LevelTable::Row(i).name) {
       *index = static_cast<int>(i);
       return true;
     }

@@ -12,6 +12,10 @@ namespace Collision2D {
 class CollisionActor;
 }
 
+namespace ContactRules {
+struct RuleSet;
+}
+
 namespace Vantrel {
 class Camera;
 class Layer;
@@ -22,8 +26,8 @@ class Viewport;
 // The game's eighteen levels by index and name. Every level build, a restart
 // included, first makes the collision actors of all sprite designs anew (the
 // game deleted the previous set during the level change) and then the level
-// of the index: one pattern for every level, filled in from one row of the
-// level table, then the objects of its three layers from the content table
+// of the index: one pattern for every level, filled in from its row of the
+// level table (MyGame_LevelTable.cpp), then the objects of its three layers
 // with each layer's walls and floors from its static-collision file.
 //
 // No pointer here owns its object: the level, once handed to the game, holds
@@ -47,6 +51,9 @@ class MyLevelFactory : public Vantrel::LevelFactory {
     float height;
   };
   static Area CollisionArea(std::uint32_t index, int layer);
+  // The contact rules of the index's level; null for a level without rules
+  // and outside the table.
+  static const ContactRules::RuleSet* ContactRulesOf(std::uint32_t index);
 
   std::uint32_t GetLevelsCount() override { return LevelCount; }
   // The actors first, whatever the index; null for an index outside the

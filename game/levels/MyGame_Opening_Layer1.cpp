@@ -1,4 +1,5 @@
 #include "MyGame_LevelTables.h"
+#include "MyGame_PlaySheets.h"
 
 // "Opening", "layer1": the cutscene's stage. Its "pusher" is a plain sprite
 // that the level script drives, falling under its own gravity force.
@@ -53,27 +54,32 @@ constexpr SpriteRow VantrelBlurRow = Plain("vantrelBlur", VantrelBlur, 118, -800
 // Negative zero, as given: it stands exactly where 0 would.
 constexpr SpriteRow LoadScreenRow = Hidden(Plain("loadScreen", LoadScreen, 10, -0.0f, 0.0f, 12.0f));
 
-constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr Pair Unit{1.0f, 1.0f};
+using Play::Clear;
+using Play::Unit;
+using Play::White;
 
-constexpr ParticleRow Dust{"particleSystem0", "Particle_Texture.png", 0.0f, 0.0f, 360.0f, 128, 0.0f, 0.0f, 0.0f, 0.0f,
-                           {64.0f, 64.0f}, {White, White}, {Clear, Clear}, {8.0f, 8.0f}, {16.0f, 16.0f}, 0,
-                           {Unit, Unit}, {Unit, Unit}};
-constexpr ParticleRow PusherTrail = [] {
-  ParticleRow row{"pusherEff", "jump_blur1.png", 0.0f, 0.0f, 360.0f, 30, 123.0f, -263.0f, 0.69f, 0.0f,
-                  {75.0f, 75.0f}, {{1.0f, 1.0f, 1.0f, 0.15f}, {1.0f, 1.0f, 1.0f, 0.15f}}, {Clear, Clear},
-                  {0.2f, 0.4f}, {0.0f, 0.0f}, 1, {Unit, Unit}, {Unit, Unit}};
-  row.hasRotationSpeed = true;
-  return row;
-}();
-constexpr ParticleRow LogoRain = [] {
-  ParticleRow row{"logoFX", "pixel.png", 520.0f, 0.0f, 0.0f, 4096, -271.0f, 236.0f, 0.7f, 0.0f,
-                  {100.0f, 100.0f}, {White, White}, {White, White}, {8.0f, 8.0f}, {0.0f, 0.0f}, 0,
-                  {Unit, Unit}, {Unit, Unit}};
-  row.gravity = {0.0f, -30.0f};
-  return row;
-}();
+constexpr ParticleRow Dust = Particles("particleSystem0", "Particle_Texture.png", 128)
+                                 .Arc(0.0f, 360.0f)
+                                 .Rate(64.0f, 64.0f)
+                                 .StartColours(White, White)
+                                 .EndColours(Clear, Clear)
+                                 .Life(8.0f, 8.0f)
+                                 .Speed(16.0f, 16.0f)
+                                 .StartScales(Unit, Unit)
+                                 .EndScales(Unit, Unit);
+constexpr Rgba TrailStart{1.0f, 1.0f, 1.0f, 0.15f};
+constexpr ParticleRow PusherTrail =
+    Play::Trail("pusherEff", "jump_blur1.png", 123.0f, -263.0f, 0.69f).StartColours(TrailStart, TrailStart);
+constexpr ParticleRow LogoRain = Particles("logoFX", "pixel.png", 4096)
+                                     .At(-271.0f, 236.0f, 0.7f)
+                                     .Line(520.0f)
+                                     .Rate(100.0f, 100.0f)
+                                     .StartColours(White, White)
+                                     .EndColours(White, White)
+                                     .Life(8.0f, 8.0f)
+                                     .StartScales(Unit, Unit)
+                                     .EndScales(Unit, Unit)
+                                     .Gravity(0.0f, -30.0f);
 constexpr ParticleRow ForceField = ForceFieldFlash(-202.0f, -396.0f);
 
 constexpr LayerRow Rows[] = {

@@ -105,16 +105,23 @@ inline constexpr SpriteRow ElectricEdge =
 
 inline constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Rgba Clear{1.0f, 1.0f, 1.0f, 0.0f};
+inline constexpr Pair Unit{1.0f, 1.0f};
 
 // A fading trail the pusher's start moves onto its carrier; its particles
 // turn at a rotation speed of 0 and stay where they were emitted.
 constexpr ParticleRow Trail(const char* name, const char* texture, float x, float y, float z) {
   constexpr Rgba Faint{1.0f, 1.0f, 1.0f, 0.4f};
-  ParticleRow row{name, texture, 0.0f, 0.0f, 360.0f, 30, x, y, z, 0.0f,
-                  {75.0f, 75.0f}, {Faint, Faint}, {Clear, Clear}, {0.2f, 0.4f}, {0.0f, 0.0f}, 1,
-                  {{1.0f, 1.0f}, {1.0f, 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}}};
-  row.hasRotationSpeed = true;
-  return row;
+  return Particles(name, texture, 30)
+      .At(x, y, z)
+      .Arc(0.0f, 360.0f)
+      .Rate(75.0f, 75.0f)
+      .StartColours(Faint, Faint)
+      .EndColours(Clear, Clear)
+      .Life(0.2f, 0.4f)
+      .Turning()
+      .RotationSpeed(0.0f, 0.0f)
+      .StartScales(Unit, Unit)
+      .EndScales(Unit, Unit);
 }
 
 // A pillar's smoke, still until the pillar rises and sets its rate.
@@ -122,71 +129,74 @@ constexpr ParticleRow PillarSmoke(const char* name, float firstAngle, float seco
                                   float z) {
   constexpr Rgba Smoke[] = {{0.4f, 0.4f, 0.4f, 0.7f}, {0.2f, 0.2f, 0.2f, 0.7f}};
   constexpr Rgba SmokeEnd[] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f, 0.0f}};
-  return ParticleRow{name, "Particle_Texture.png", 0.0f, firstAngle, secondAngle, maximum, x, y, z, 0.0f,
-                     {0.0f, 0.0f},
-                     {Smoke[0], Smoke[1]},
-                     {SmokeEnd[0], SmokeEnd[1]},
-                     {1.0f, 2.0f},
-                     {80.0f, 100.0f},
-                     0,
-                     {{1.0f, 1.0f}, {1.0f, 1.0f}},
-                     {{0.5f, 0.5f}, {0.5f, 0.5f}}};
+  return Particles(name, "Particle_Texture.png", maximum)
+      .At(x, y, z)
+      .Arc(firstAngle, secondAngle)
+      .StartColours(Smoke[0], Smoke[1])
+      .EndColours(SmokeEnd[0], SmokeEnd[1])
+      .Life(1.0f, 2.0f)
+      .Speed(80.0f, 100.0f)
+      .StartScales(Unit, Unit)
+      .EndScales({0.5f, 0.5f}, {0.5f, 0.5f});
 }
 
 // Sparks spraying down and to the left above a pillar, each turning a little.
 constexpr ParticleRow Sparks(const char* texture, float x, float y, float z) {
-  ParticleRow row{"sparks", texture, 0.0f, 210.0f, 250.0f, 20, x, y, z, 0.0f,
-                  {20.0f, 20.0f},
-                  {White, White},
-                  {{1.0f, 1.0f, 1.0f, 0.2f}, {1.0f, 1.0f, 1.0f, 0.2f}},
-                  {0.05f, 0.1f},
-                  {200.0f, 400.0f},
-                  1,
-                  {{0.2f, 0.2f}, {0.2f, 0.2f}},
-                  {{0.7f, 0.7f}, {0.7f, 0.7f}}};
-  row.hasRotationSpeed = true;
-  row.rotationSpeed[0] = -0.05f;
-  row.rotationSpeed[1] = 0.05f;
-  return row;
+  constexpr Rgba Dim{1.0f, 1.0f, 1.0f, 0.2f};
+  return Particles("sparks", texture, 20)
+      .At(x, y, z)
+      .Arc(210.0f, 250.0f)
+      .Rate(20.0f, 20.0f)
+      .StartColours(White, White)
+      .EndColours(Dim, Dim)
+      .Life(0.05f, 0.1f)
+      .Speed(200.0f, 400.0f)
+      .Turning()
+      .RotationSpeed(-0.05f, 0.05f)
+      .StartScales({0.2f, 0.2f}, {0.2f, 0.2f})
+      .EndScales({0.7f, 0.7f}, {0.7f, 0.7f});
 }
 
-// White steam leaving a pipe between two angles, warmed for 10 s.
+// Steam leaving a pipe between two angles, warmed for 10 s.
+constexpr ParticleRow Steam(const char* name, int maximum, float firstAngle, float secondAngle, const Rgba& start,
+                            const Rgba& end) {
+  return Particles(name, "Particle_Texture.png", maximum)
+      .Arc(firstAngle, secondAngle)
+      .WarmedFor(10.0f)
+      .Rate(40.0f, 80.0f)
+      .StartColours(start, start)
+      .EndColours(end, end)
+      .Life(1.0f, 2.0f)
+      .Speed(30.0f, 50.0f)
+      .StartScales({0.1f, 0.1f}, {0.1f, 0.1f})
+      .EndScales({0.75f, 0.75f}, {0.75f, 0.75f});
+}
+
+// White steam leaving a pipe between two angles.
 constexpr ParticleRow WhiteSteam(float firstAngle, float secondAngle, float x, float y, float z) {
-  return ParticleRow{"pipeSteam", "Particle_Texture.png", 0.0f, firstAngle, secondAngle, 800, x, y, z, 10.0f,
-                     {40.0f, 80.0f},
-                     {{0.8f, 0.8f, 0.8f, 0.7f}, {0.8f, 0.8f, 0.8f, 0.7f}},
-                     {{0.6f, 0.6f, 0.6f, 0.0f}, {0.6f, 0.6f, 0.6f, 0.0f}},
-                     {1.0f, 2.0f},
-                     {30.0f, 50.0f},
-                     0,
-                     {{0.1f, 0.1f}, {0.1f, 0.1f}},
-                     {{0.75f, 0.75f}, {0.75f, 0.75f}}};
+  return Steam("pipeSteam", 800, firstAngle, secondAngle, {0.8f, 0.8f, 0.8f, 0.7f}, {0.6f, 0.6f, 0.6f, 0.0f})
+      .At(x, y, z);
 }
 
-// Grey steam leaving a pipe down and to the left, warmed for 10 s.
+// Grey steam leaving a pipe down and to the left.
 constexpr ParticleRow GreySteam(float x, float y) {
-  return ParticleRow{"pipeSteam", "Particle_Texture.png", 0.0f, -120.0f, -140.0f, 800, x, y, 0.0f, 10.0f,
-                     {40.0f, 80.0f},
-                     {{0.4f, 0.4f, 0.4f, 0.7f}, {0.4f, 0.4f, 0.4f, 0.7f}},
-                     {{0.2f, 0.2f, 0.2f, 0.0f}, {0.2f, 0.2f, 0.2f, 0.0f}},
-                     {1.0f, 2.0f},
-                     {30.0f, 50.0f},
-                     0,
-                     {{0.1f, 0.1f}, {0.1f, 0.1f}},
-                     {{0.75f, 0.75f}, {0.75f, 0.75f}}};
+  return Steam("pipeSteam", 800, -120.0f, -140.0f, {0.4f, 0.4f, 0.4f, 0.7f}, {0.2f, 0.2f, 0.2f, 0.0f})
+      .At(x, y, 0.0f);
 }
 
 // A dark haze rising along `length` units over a chasm, warmed for 4 s.
 constexpr ParticleRow ChasmHaze(float length, float x, float y) {
-  return ParticleRow{"chasm", "Particle_Texture.png", length, 0.0f, 0.0f, 2400, x, y, 1.1f, 4.0f,
-                     {600.0f, 600.0f},
-                     {{0.0f, 0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 0.0f, 0.1f}},
-                     {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-                     {4.0f, 4.0f},
-                     {13.0f, 7.0f},
-                     0,
-                     {{1.0f, 1.0f}, {0.5f, 0.5f}},
-                     {{2.0f, 2.0f}, {2.0f, 2.0f}}};
+  return Particles("chasm", "Particle_Texture.png", 2400)
+      .At(x, y, 1.1f)
+      .Line(length)
+      .WarmedFor(4.0f)
+      .Rate(600.0f, 600.0f)
+      .StartColours({0.0f, 0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 0.0f, 0.1f})
+      .EndColours({0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f})
+      .Life(4.0f, 4.0f)
+      .Speed(13.0f, 7.0f)
+      .StartScales({1.0f, 1.0f}, {0.5f, 0.5f})
+      .EndScales({2.0f, 2.0f}, {2.0f, 2.0f});
 }
 
 }  // namespace Play

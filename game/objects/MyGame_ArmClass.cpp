@@ -1,13 +1,12 @@
 #include "MyGame_ArmClass.h"
 
-#include <algorithm>
-
 #include "Input_Mouse.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_ParticleEffects.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Layer.h"
@@ -229,20 +228,14 @@ void ArmClass::PlayShotSounds() {
   Restart(*reload);
 }
 
-// ---- the queue ----
-
-std::int32_t ArmClass::IndexOfShell(const BulletClass* shell) const {
-  const auto found = std::find(liveShells.begin(), liveShells.end(), shell);
-  return found == liveShells.end() ? -1 : static_cast<std::int32_t>(found - liveShells.begin());
+auto ArmClass::OwnFields() {
+  return std::tie(aimVector, liveShells, liveShellCount, maxShells, reloadCounter, reloadFrames, armScreenPosition,
+                  detonatedThisFrame);
 }
 
-bool ArmClass::IsFrontShell(const BulletClass* shell) const {
-  return shell && !liveShells.empty() && liveShells.front() == shell;
-}
+MYGAME_SAVED_FIELDS(ArmClass, Vantrel::Sprite)
 
-bool ArmClass::RemoveShell(const BulletClass* shell) {
-  const auto found = std::find(liveShells.begin(), liveShells.end(), shell);
-  if (found == liveShells.end()) return false;
-  liveShells.erase(found);
-  return true;
+void ArmClass::CheckRecordLinks(const Core::File& record) {
+  Vantrel::Sprite::CheckRecordLinks(record);
+  SavedFields::Keep(record, liveShells);
 }

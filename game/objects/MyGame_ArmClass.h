@@ -5,24 +5,18 @@
 
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "MyGame_ShellQueue.h"
 #include "Vantrel_Sprite.h"
-
-class BulletClass;
 
 // The pusher's shell launcher, the sprite "arm". Each frame it places itself
 // and the "head" at the pusher, turns both toward the mouse, decides which
 // way the pusher faces, and fires a clone of the template shell "vovoOrb"
-// in the frame the left button goes down.
-//
-// The arm keeps the queue of live shells, oldest first. It appends what it
-// fires; the shells take themselves out (by pointer, never by position) when
-// they detonate, dissipate or leave the world, so every entry is a shell
-// still in a layer. The queue owns nothing.
+// in the frame the left button goes down, and queues it (ShellQueue).
 //
 // The mouse point: P, the mouse relative to the centre of viewport 0 (one
 // pixel is one unit), and Q, the arm relative to "camera0". P - Q runs from
 // the arm to the mouse's world position wherever the camera stands.
-class ArmClass : public Vantrel::Sprite {
+class ArmClass : public Vantrel::Sprite, public ShellQueue {
   CORE_DECLARE_CLASS(ArmClass)
 
  public:
@@ -40,7 +34,7 @@ class ArmClass : public Vantrel::Sprite {
   explicit ArmClass(const AnimationList& animations) : Vantrel::Sprite(animations) {}
   // The sprite only: a copy starts with an empty queue and its own fields
   // at their start values.
-  ArmClass(const ArmClass& source) : Vantrel::Sprite(source) {}
+  ArmClass(const ArmClass& source) : Vantrel::Sprite(source), ShellQueue() {}
   ArmClass& operator=(const ArmClass&) = delete;
 
   static ArmClass* ArmClassFromAnimations(const AnimationList& animations);
@@ -48,6 +42,9 @@ class ArmClass : public Vantrel::Sprite {
 
   ArmClass* Clone() const override;
   // The start values and the player's sound objects.
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void OnUpdate(float dt) override;
@@ -59,31 +56,21 @@ class ArmClass : public Vantrel::Sprite {
   // false without a mouse, a level or that viewport.
   static bool GetMouseViewPoint(Math::Point2D& out);
 
-  // --- The queue -------------------------------------------------------------
-  // 0-based place of the shell, -1 when it is not queued.
-  std::int32_t IndexOfShell(const BulletClass* shell) const;
-  bool IsFrontShell(const BulletClass* shell) const;
-  // False when the shell was not queued.
-  bool RemoveShell(const BulletClass* shell);
-
   // Fields, in the order and with the start values OnStart gives them.
   Math::Vector2D aimVector;
-  std::vector<BulletClass*> liveShells;
   std::int32_t liveShellCount = 0;
   std::int32_t maxShells = 5;
   // Starts full: a shot is possible in the first frame.
   std::int32_t reloadCounter = 30;
   std::int32_t reloadFrames = 30;
   Math::Point2D armScreenPosition;
-  // Set by the shell a right click detonates and cleared as each of the
-  // arm's updates begins (the arm updates before the shells it fired): one
-  // click detonates one shell, also when a middle click in the same frame
-  // hands the front of the queue to the next stuck shell.
-  std::uint8_t detonatedThisFrame = 0;
 
  private:
   // The shell is made and queued; false (nothing made) without the template
   // or the layer.
   bool LaunchShell(const Math::Vector2D& direction);
   void PlayShotSounds();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
+  void CheckRecordLinks(const Core::File& record) override;
 };

@@ -5,13 +5,14 @@
 #include "Core_String.h"
 #include "Input_Mouse.h"
 #include "Math_Color.h"
-#include "MyGame_ArmClass.h"
 #include "MyGame_ContentSlots.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleEffects.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
+#include "MyGame_ShellQueue.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_Sound.h"
@@ -136,13 +137,17 @@ void BulletClass::Destroy() {
   Vantrel::Sprite::Destroy();
 }
 
+// The counted links go with the shell: two shells a damaged saved game has
+// riding each other would otherwise hold each other for ever.
 void BulletClass::RemoveFromWorld() {
   LeaveQueue();
+  mountedOn = nullptr;
+  trail = nullptr;
   Vantrel::Sprite::RemoveFromWorld();
 }
 
 void BulletClass::LeaveQueue() {
-  if (ArmClass* arm = Find<ArmClass>("arm")) arm->RemoveShell(this);
+  if (ShellQueue* queue = Find<ShellQueue>("arm")) queue->RemoveShell(this);
 }
 
 Vantrel::ParticleSystem* BulletClass::GetTrail() {
@@ -172,7 +177,10 @@ void BulletClass::PlayOnce(std::int32_t animation) {
 
 void BulletClass::PlaceAtArm() {
   state = Flying;
-  if (const ArmClass* arm = Find<ArmClass>("arm")) SetPosition(arm->GetPosition());
+  // The arm is the object named "arm" that keeps the queue.
+  if (const auto* arm = dynamic_cast<const Vantrel::GameObject*>(Find<ShellQueue>("arm"))) {
+    SetPosition(arm->GetPosition());
+  }
   CreateTrail();
 }
 
@@ -243,12 +251,12 @@ void BulletClass::UpdateShellState() {
     Fly();
     return;
   }
-  ArmClass* arm = Find<ArmClass>("arm");
+  ShellQueue* queue = Find<ShellQueue>("arm");
   PusherClass* pusher = Find<PusherClass>("pusher");
   if (state == Stuck) {
-    UpdateStuck(arm, pusher);
+    UpdateStuck(queue, pusher);
   } else if (state == Detonating) {
-    UpdateDetonating(arm, pusher);
+    UpdateDetonating(queue, pusher);
   } else if (state == Dissipating) {
     UpdateDissipating();
   }
@@ -296,8 +304,8 @@ void BulletClass::Fly() {
 void BulletClass::StartNumberText(const Math::Vector2D& drift) {
   Vantrel::Text* text = Find<Vantrel::Text>("orbNum_txt");
   if (!text) return;
-  const ArmClass* arm = Find<ArmClass>("arm");
-  const std::int32_t place = arm ? arm->IndexOfShell(this) : -1;
+  const ShellQueue* queue = Find<ShellQueue>("arm");
+  const std::int32_t place = queue ? queue->IndexOfShell(this) : -1;
   text->SetText(Core::ToString(place + 1));
   text->SetPosition(GetPositionX(), GetPositionY() - TextDrop);
   text->SetOpacity(0.0f);
@@ -307,17 +315,17 @@ void BulletClass::StartNumberText(const Math::Vector2D& drift) {
 
 // ---- stuck ----
 
-void BulletClass::UpdateStuck(ArmClass* arm, PusherClass* pusher) {
-  if (IsTriggered(Input::Mouse::RightButton) && arm && arm->IsFrontShell(this) && !arm->detonatedThisFrame &&
+void BulletClass::UpdateStuck(ShellQueue* queue, PusherClass* pusher) {
+  if (IsTriggered(Input::Mouse::RightButton) && queue && queue->IsFrontShell(this) && !queue->detonatedThisFrame &&
       pusher && pusher->alive) {
-    arm->detonatedThisFrame = 1;
-    Detonate(arm, *pusher);
+    queue->detonatedThisFrame = 1;
+    Detonate(*queue, *pusher);
   }
-  if (state == Stuck) ShowQueuePlace(arm);
-  if (IsTriggered(Input::Mouse::MiddleButton) && arm && arm->IsFrontShell(this)) Dissipate(arm);
+  if (state == Stuck) ShowQueuePlace(queue);
+  if (IsTriggered(Input::Mouse::MiddleButton) && queue && queue->IsFrontShell(this)) Dissipate(*queue);
 }
 
-void BulletClass::Detonate(ArmClass* arm, PusherClass& pusher) {
+void BulletClass::Detonate(ShellQueue& queue, PusherClass& pusher) {
   if (Vantrel::GameObject* carrier = GetMountedOn(); carrier && IsMounted()) carrier->UnMount(this);
   PlayOnce(DetonateAnimation);
   state = Detonating;
@@ -334,7 +342,7 @@ void BulletClass::Detonate(ArmClass* arm, PusherClass& pusher) {
   BlastBox(pusher);
   BlastChainPlatform(pusher);
   BlastHinge(pusher);
-  CancelShellsNearby(*arm);
+  CancelShellsNearby(queue);
   Restart("detFX");
 }
 
@@ -381,10 +389,10 @@ void BulletClass::BlastHinge(PusherClass& pusher) {
 
 // Stuck shells closer than a third of the blast radius (whole units) go
 // with the blast, silently, and leave the queue at once.
-void BulletClass::CancelShellsNearby(ArmClass& arm) {
+void BulletClass::CancelShellsNearby(ShellQueue& queue) {
   const std::int32_t tooClose = blastRadius / 3;
   std::vector<BulletClass*> cancelled;
-  for (BulletClass* other : arm.liveShells) {
+  for (BulletClass* other : queue.liveShells) {
     if (other == this || other->state != Stuck) continue;
     if (static_cast<std::int32_t>(GetPosition().DistanceTo(other->GetPosition())) < tooClose) {
       cancelled.push_back(other);
@@ -393,12 +401,12 @@ void BulletClass::CancelShellsNearby(ArmClass& arm) {
   for (BulletClass* other : cancelled) {
     other->PlayOnce(DissipateAnimation);
     other->state = Dissipating;
-    arm.RemoveShell(other);
+    queue.RemoveShell(other);
   }
 }
 
 // The stuck animation names the shell's place in the detonation order.
-void BulletClass::ShowQueuePlace(const ArmClass* arm) {
+void BulletClass::ShowQueuePlace(const ShellQueue* queue) {
   struct Look {
     std::int32_t animation;
     std::int32_t frame;  // -1: the animation as it runs
@@ -406,7 +414,7 @@ void BulletClass::ShowQueuePlace(const ArmClass* arm) {
   static constexpr Look Looks[] = {
       {Stuck1Animation, -1}, {Stuck2Animation, 1}, {Stuck3Animation, 3}, {Stuck4Animation, 2}, {Stuck5Animation, -1},
   };
-  const std::int32_t place = arm ? arm->IndexOfShell(this) : -1;
+  const std::int32_t place = queue ? queue->IndexOfShell(this) : -1;
   if (place < 0) return;
   const Look& look = Looks[place < 4 ? place : 4];
   if (GetCurrentAnimationIndex() == look.animation) return;
@@ -414,16 +422,16 @@ void BulletClass::ShowQueuePlace(const ArmClass* arm) {
   if (look.frame >= 0) SetCurrentFrameIndex(look.frame, false);
 }
 
-void BulletClass::Dissipate(ArmClass* arm) {
+void BulletClass::Dissipate(ShellQueue& queue) {
   PlayOnce(DissipateAnimation);
   state = Dissipating;
-  arm->RemoveShell(this);
+  queue.RemoveShell(this);
   Restart("dissipateFX");
 }
 
 // ---- ending ----
 
-void BulletClass::UpdateDetonating(ArmClass* arm, PusherClass* pusher) {
+void BulletClass::UpdateDetonating(ShellQueue* queue, PusherClass* pusher) {
   if (GetCurrentAnimationIndex() != DetonateAnimation) return;
   const std::int32_t frame = GetCurrentFrameIndex();
   if (frame >= DetonateEndFrame) {
@@ -435,11 +443,11 @@ void BulletClass::UpdateDetonating(ArmClass* arm, PusherClass* pusher) {
     mountedOn = nullptr;
     // A frame jump past the queue's exit frame still leaves the queue.
     leaveQueuePending = 0;
-    if (arm) arm->RemoveShell(this);
+    if (queue) queue->RemoveShell(this);
     Destroy();
   } else if (frame >= DetonateLeaveQueueFrame && leaveQueuePending) {
     leaveQueuePending = 0;
-    if (arm) arm->RemoveShell(this);
+    if (queue) queue->RemoveShell(this);
   }
 }
 
@@ -473,4 +481,44 @@ void BulletClass::UpdateNumberText() {
     text->SetOpacity(text->GetOpacity() - TextOpacityStep);
     if (text->GetOpacity() <= 0.0f) textState = 0;
   }
+}
+
+auto BulletClass::OwnFields() {
+  return std::tie(fired, direction, step, state, toPusher, blastRadius, pusherBlastSpeed, toBox, toChainPlatform,
+                  offScreen, objectBlastSpeed, leaveQueuePending, textDrift, textState, toHinge);
+}
+
+void BulletClass::Save(Core::File& file) {
+  Vantrel::Sprite::Save(file);
+  SavedFields::Save(file, OwnFields());
+  file.WriteObject(mountedOn.Get());
+  file.WriteObject(trail.Get());
+}
+
+void BulletClass::Load(Core::File& file) {
+  Vantrel::Sprite::Load(file);
+  SavedFields::Load(file, OwnFields());
+  SavedFields::Read(file, readMountedOn);
+  SavedFields::Read(file, readTrail);
+}
+
+void BulletClass::CheckRecordLinks(const Core::File& record) {
+  Vantrel::Sprite::CheckRecordLinks(record);
+  SavedFields::Keep(record, readMountedOn, mountedOn);
+  SavedFields::Keep(record, readTrail, trail);
+  if (RidesRoundToItself()) mountedOn = nullptr;
+}
+
+// Shells a damaged file has riding one another in a ring would hold each
+// other for ever; the other objects a shell rides hold no shell. The links
+// of shells the record has not checked yet are still the ones read.
+bool BulletClass::RidesRoundToItself() const {
+  const Vantrel::GameObject* at = mountedOn.Get();
+  for (std::int32_t hops = 0; at && hops < MaxRideChain; ++hops) {
+    if (at == this) return true;
+    const auto* shell = dynamic_cast<const BulletClass*>(at);
+    if (!shell) return false;
+    at = shell->mountedOn ? shell->mountedOn.Get() : shell->readMountedOn.object;
+  }
+  return at != nullptr;
 }

@@ -5,10 +5,11 @@
 #include "Core_Object.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sprite.h"
 
-class ArmClass;
+class ShellQueue;
 class PusherClass;
 
 // The vovo shell. Every level the player fires in holds one template of it,
@@ -81,6 +82,9 @@ class BulletClass : public Vantrel::Sprite {
   static BulletClass* BulletClassFromAnimations(const AnimationList& animations);
 
   BulletClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
   // Out of the arm's queue first, then the sprite's destroy.
@@ -130,15 +134,15 @@ class BulletClass : public Vantrel::Sprite {
   void StickToStaticSurface(const Vantrel::CollisionResults& results);
   void StickToMovingObject(const Vantrel::CollisionResults& results);
   void Fly();
-  void UpdateStuck(ArmClass* arm, PusherClass* pusher);
-  void Detonate(ArmClass* arm, PusherClass& pusher);
+  void UpdateStuck(ShellQueue* queue, PusherClass* pusher);
+  void Detonate(ShellQueue& queue, PusherClass& pusher);
   void BlastBox(PusherClass& pusher);
   void BlastChainPlatform(PusherClass& pusher);
   void BlastHinge(PusherClass& pusher);
-  void CancelShellsNearby(ArmClass& arm);
-  void ShowQueuePlace(const ArmClass* arm);
-  void Dissipate(ArmClass* arm);
-  void UpdateDetonating(ArmClass* arm, PusherClass* pusher);
+  void CancelShellsNearby(ShellQueue& queue);
+  void ShowQueuePlace(const ShellQueue* queue);
+  void Dissipate(ShellQueue& queue);
+  void UpdateDetonating(ShellQueue* queue, PusherClass* pusher);
   void UpdateDissipating();
   // The last animation is set to run once from its first frame.
   void PlayOnce(std::int32_t animation);
@@ -151,4 +155,13 @@ class BulletClass : public Vantrel::Sprite {
   // Counted: see the class comment.
   Core::SmartPtr<Vantrel::GameObject> mountedOn;
   Core::SmartPtr<Vantrel::ParticleSystem> trail;
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
+  void CheckRecordLinks(const Core::File& record) override;
+  // A chain of shells longer than MaxRideChain counts as a ring.
+  static constexpr std::int32_t MaxRideChain = 64;
+  bool RidesRoundToItself() const;
+  // As read from a record, until its end decides.
+  SavedFields::ReadLink<Vantrel::GameObject> readMountedOn;
+  SavedFields::ReadLink<Vantrel::ParticleSystem> readTrail;
 };

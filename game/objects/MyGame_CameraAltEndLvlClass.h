@@ -14,6 +14,9 @@ class CameraAltEndLvlClass : public EndingCamera {
   CameraAltEndLvlClass(const CameraAltEndLvlClass& source) : EndingCamera(source) {}
 
   CameraAltEndLvlClass* Clone() const override { return ENGINE_NEW CameraAltEndLvlClass(*this); }
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override {
     EndingCamera::OnStart();
     panAllowed = false;
@@ -23,4 +26,8 @@ class CameraAltEndLvlClass : public EndingCamera {
 
  protected:
   bool MayPan() const override { return panAllowed; }
+
+ private:
+  // The fields its record carries after the ending camera's.
+  auto OwnFields();
 };

@@ -1,6 +1,7 @@
 #include "MyGame_ChainPlatformClass.h"
 
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "Physics_GravityForce.h"
 
 CORE_REGISTER_CLASS(ChainPlatformClass, "ChainPlatformClass")
@@ -51,3 +52,9 @@ void ChainPlatformClass::OnUpdate(float) {
   if (GetPositionY() < LowestY) SetPositionY(LowestY);
   RecordMotion();
 }
+
+auto ChainPlatformClass::OwnFields() {
+  return std::tie(savedVelocityDirection, gravityActive, savedAngularVelocity, savedVelocity, savedPosition);
+}
+
+MYGAME_SAVED_FIELDS(ChainPlatformClass, Vantrel::Sprite)

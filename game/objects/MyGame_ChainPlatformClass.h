@@ -28,6 +28,9 @@ class ChainPlatformClass : public Vantrel::Sprite {
   static ChainPlatformClass* ChainPlatformClassFromAnimations(const AnimationList& animations);
 
   ChainPlatformClass* Clone() const override { return ENGINE_NEW ChainPlatformClass(*this); }
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
 
@@ -41,4 +44,6 @@ class ChainPlatformClass : public Vantrel::Sprite {
   // A new force object each time: the body keeps its own reference.
   void AttachGravity();
   void RecordMotion();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

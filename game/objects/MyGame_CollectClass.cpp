@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "Engine_Text.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
+#include "MyGame_ScreenFrame.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
+#include "Vantrel_Viewport.h"
 
 CORE_REGISTER_CLASS(CollectClass, "CollectClass")
 
@@ -23,6 +29,34 @@ constexpr const char* Captions[] = {
     "THIS COULD \nBE USEFUL...",              "IMAGINE WHAT I \nCOULD DO WITH THIS...",
     "IMAGINE WHAT I \nCOULD DO WITH THIS...",
 };
+
+// What "camera0" shows inside the screen's frame, in world units; false
+// without a camera or a viewport.
+struct Area {
+  float left, bottom, right, top;
+};
+
+bool PlayArea(Area& area) {
+  const Vantrel::RunningGame* game = Vantrel::GetRunningGame();
+  const Vantrel::Level* level = game ? game->GetCurrentLevel() : nullptr;
+  const Vantrel::Viewport* viewport = level ? level->GetViewport(0) : nullptr;
+  const auto* camera = Find<Vantrel::Camera>("camera0");
+  if (!viewport || !camera) return false;
+  const float inset = GameAssets::ScreenFrame::Width;
+  const float halfWidth = static_cast<float>(viewport->GetWidth()) * 0.5f - inset;
+  const float halfHeight = static_cast<float>(viewport->GetHeight()) * 0.5f - inset;
+  area = Area{camera->GetPositionX() - halfWidth, camera->GetPositionY() - halfHeight,
+              camera->GetPositionX() + halfWidth, camera->GetPositionY() + halfHeight};
+  return true;
+}
+
+// `at` moved the least that puts [low, high] about it inside [from, to]; a
+// span wider than that room starts at `from`.
+float Inside(float at, float low, float high, float from, float to) {
+  if (at + high > to) at = to - high;
+  if (at + low < from) at = from - low;
+  return at;
+}
 
 }  // namespace
 
@@ -112,6 +146,22 @@ void CollectClass::Bob() {
   SetPositionY(GetPositionY() + bobStep);
 }
 
+// Beside the pusher, but inside the play area: a pusher by a wall would
+// otherwise carry half the caption off the screen or under its frame.
+void CollectClass::PlaceCaption(Vantrel::Text& caption, const Vantrel::Sprite& pusher) {
+  float x = pusher.GetPositionX() + CaptionDX;
+  float y = pusher.GetPositionY() + CaptionDY;
+  float box[4];
+  caption.GetEngineText()->Layout(box);
+  Area area{};
+  if (box[0] <= box[2] && PlayArea(area)) {
+    const float sx = caption.GetScaleX(), sy = caption.GetScaleY();
+    x = Inside(x, box[0] * sx, box[2] * sx, area.left, area.right);
+    y = Inside(y, box[1] * sy, box[3] * sy, area.bottom, area.top);
+  }
+  caption.SetPosition(x, y);
+}
+
 // A photo taken in an earlier run goes through this too, hidden.
 void CollectClass::FadeAway() {
   SetOpacity(GetOpacity() - FadeStep);
@@ -119,7 +169,7 @@ void CollectClass::FadeAway() {
   auto* caption = Find<Vantrel::Text>("photos_txt");
   const auto* pusher = Find<Vantrel::Sprite>("pusher");
   if (!caption || !pusher) return;
-  caption->SetPosition(pusher->GetPositionX() + CaptionDX, pusher->GetPositionY() + CaptionDY);
+  PlaceCaption(*caption, *pusher);
   captionFrames += 1;
   if (captionFrames <= captionHoldFrames) return;
   caption->SetOpacity(caption->GetOpacity() - CaptionFadeStep);
@@ -128,3 +178,9 @@ void CollectClass::FadeAway() {
     caption->SetVisible(false);
   }
 }
+
+auto CollectClass::OwnFields() {
+  return std::tie(baseY, lowY, bobStep, sinking, collected, spinDirection, captionFrames, captionHoldFrames);
+}
+
+MYGAME_SAVED_FIELDS(CollectClass, Vantrel::Sprite)

@@ -4,6 +4,10 @@
 
 #include "Vantrel_Sprite.h"
 
+namespace Vantrel {
+class Text;
+}
+
 // The photo "photo" of "Intro" and the play levels. It bobs in place; the
 // pusher's touch (seen also while the game is paused) takes it: "pickUpFX"
 // plays, a caption shows in "photos_txt" beside the pusher, the photo spins
@@ -38,6 +42,9 @@ class CollectClass : public Vantrel::Sprite {
   static CollectClass* CollectClassFromAnimations(const AnimationList& animations);
 
   CollectClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
 
@@ -61,4 +68,7 @@ class CollectClass : public Vantrel::Sprite {
   static int PlayLevelNumber();
   void Bob();
   void FadeAway();
+  static void PlaceCaption(Vantrel::Text& caption, const Vantrel::Sprite& pusher);
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

@@ -2,6 +2,7 @@
 
 #include "MyGame_FindObject.h"
 #include "MyGame_OwnedMachine.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
 
@@ -13,14 +14,20 @@ EndingCamera::EndingCamera(const Design& design, float fieldOfView)
 EndingCamera::EndingCamera(const EndingCamera& source)
     : Vantrel::Camera(source), design(source.design), machine(GameObjects::CloneMachine(source.machine.Get(), this)) {}
 
+auto EndingCamera::OwnFields() {
+  return std::tie(dialogueStarted, typeDelay, dialogueText, shownText, nextChar, lastChar, holdCounter);
+}
+
 void EndingCamera::Save(Core::File& file) {
   Vantrel::Camera::Save(file);
   if (machine) machine->Save(file);
+  SavedFields::Save(file, OwnFields());
 }
 
 void EndingCamera::Load(Core::File& file) {
   Vantrel::Camera::Load(file);
   if (machine) machine->Load(file);
+  SavedFields::Load(file, OwnFields());
 }
 
 void EndingCamera::OnStart() {

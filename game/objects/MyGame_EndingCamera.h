@@ -44,7 +44,7 @@ class EndingCamera : public Vantrel::Camera {
   EndingCamera& operator=(const EndingCamera&) = delete;
   ~EndingCamera() override = default;
 
-  // The camera's record, then the machine's; the own fields are not stored.
+  // The camera's record, the machine's, then the own fields.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -80,4 +80,6 @@ class EndingCamera : public Vantrel::Camera {
 
   const Design* design;
   Core::SmartPtr<Vantrel::StateMachine<EndingCamera>> machine;
+  // The fields its record carries after the camera's and the machine's.
+  auto OwnFields();
 };

@@ -4,6 +4,7 @@
 #include "Input_Keyboard.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_Sound.h"
 
@@ -114,3 +115,10 @@ void HingeClass::Creak(Vantrel::Sound* sound, float degrees) {
   sound->SetLooping(false);
   soundCooldown = soundCooldownFrames;
 }
+
+auto HingeClass::OwnFields() {
+  return std::tie(lifting, savedVelocityDirection, motionActive, savedAngularVelocity, savedVelocity, savedPosition,
+                  soundIndex, soundCooldownFrames, soundCooldown);
+}
+
+MYGAME_SAVED_FIELDS(HingeClass, Vantrel::Sprite)

@@ -43,6 +43,9 @@ class HingeClass : public Vantrel::Sprite {
   static HingeClass* HingeClassFromAnimations(const AnimationList& animations);
 
   HingeClass* Clone() const override { return ENGINE_NEW HingeClass(*this); }
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
 
@@ -62,4 +65,6 @@ class HingeClass : public Vantrel::Sprite {
   void Nudge(float amount);
   void Stop(Vantrel::Sound* sound);
   void Creak(Vantrel::Sound* sound, float degrees);
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

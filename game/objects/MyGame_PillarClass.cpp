@@ -3,6 +3,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_OwnedMachine.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_RunningGame.h"
@@ -59,14 +60,20 @@ PillarClass* PillarClass::PillarClassFromAnimations(const AnimationList& animati
 
 PillarClass* PillarClass::Clone() const { return ENGINE_NEW PillarClass(*this); }
 
+auto PillarClass::OwnFields() {
+  return std::tie(lastStep, easeDivisor, home, finished, riseArmed, levelTag, heldVelocity, returnDelay);
+}
+
 void PillarClass::Save(Core::File& file) {
   Vantrel::Sprite::Save(file);
   if (machine) machine->Save(file);
+  SavedFields::Save(file, OwnFields());
 }
 
 void PillarClass::Load(Core::File& file) {
   Vantrel::Sprite::Load(file);
   if (machine) machine->Load(file);
+  SavedFields::Load(file, OwnFields());
 }
 
 void PillarClass::OnStart() {

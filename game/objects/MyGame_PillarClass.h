@@ -47,8 +47,7 @@ class PillarClass : public Vantrel::Sprite {
   static PillarClass* PillarClassFromAnimations(const AnimationList& animations);
 
   PillarClass* Clone() const override;
-  // The sprite's record, then the machine's; the pillar's own fields are
-  // set by OnStart and not stored.
+  // The sprite's record, the machine's, then the pillar's own fields.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -95,4 +94,6 @@ class PillarClass : public Vantrel::Sprite {
   void MoveLevel6Piston(bool pressed, const Effects& effects);
 
   Core::SmartPtr<Vantrel::StateMachine<PillarClass>> machine;
+  // The fields its record carries after the sprite's and the machine's.
+  auto OwnFields();
 };

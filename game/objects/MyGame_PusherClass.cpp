@@ -10,6 +10,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleEffects.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
@@ -81,14 +82,24 @@ PusherClass* PusherClass::PusherClassCopy(const PusherClass& source) { return EN
 
 PusherClass* PusherClass::Clone() const { return ENGINE_NEW PusherClass(*this); }
 
+auto PusherClass::OwnFields() {
+  return std::tie(driveX, driveY, walkForce, jumpForce, moving, facingLeft, inAir, jumpRequested, jumpCount, maxJumps,
+                  gravityForce, aimingBackwards, thrownByBlast, skyRising, animHoldFrames, heldAnimation, heldFlip,
+                  groundY, cameraShakeState, riseThreshold, alive, crushedBoxX, pusherDustFrames, pusherDustLength,
+                  boxDustFrames, boxDustLength, boxBlasted, chainDustFrames, chainDustLength, chainBlasted,
+                  boxLandingHold, boxLandingSound, vovoSoundHold, vovoSoundVolume, chainPrevPosition, chainPosition);
+}
+
 void PusherClass::Save(Core::File& file) {
   Vantrel::Sprite::Save(file);
   if (platformSM) platformSM->Save(file);
+  SavedFields::Save(file, OwnFields());
 }
 
 void PusherClass::Load(Core::File& file) {
   Vantrel::Sprite::Load(file);
   if (platformSM) platformSM->Load(file);
+  SavedFields::Load(file, OwnFields());
 }
 
 bool PusherClass::IsDeathAnimation(std::int32_t index) {
@@ -140,6 +151,7 @@ void PusherClass::ResetFields() {
   boxLandingSound = 1;
   vovoSoundHold = 0;
   vovoSoundVolume = 0.0f;
+  footingId = 0;
 }
 
 // The head first, then the arm: the arm is drawn and moved over the head.

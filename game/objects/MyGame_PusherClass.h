@@ -84,8 +84,7 @@ class PusherClass : public Vantrel::Sprite {
   static PusherClass* PusherClassCopy(const PusherClass& source);
 
   PusherClass* Clone() const override;
-  // The sprite's record, then the machine's; the pusher's own fields are
-  // set by OnStart and not stored.
+  // The sprite's record, the machine's, then the pusher's own fields.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -135,6 +134,9 @@ class PusherClass : public Vantrel::Sprite {
   void InTheAirUpdate(float dt);
   void OnTheGroundEnter(float dt);
   void OnTheGroundUpdate(float dt);
+  // The foot is still within a unit of the top of the object it last stood on.
+  bool IsFootingInReach() const;
+  void RememberFooting();
 
   Vantrel::StateMachine<PusherClass>* GetPlatformSM() const { return platformSM.Get(); }
   // One of the death animations is current.
@@ -179,6 +181,9 @@ class PusherClass : public Vantrel::Sprite {
   float vovoSoundVolume = 0.0f;
   Math::Point2D chainPrevPosition;
   Math::Point2D chainPosition;
+  // The collision id of the object the pusher last stood on; 0 on static
+  // ground or in the air.
+  std::int32_t footingId = 0;
 
  private:
   // The table's start values; groundY is the pusher's own y.
@@ -191,4 +196,6 @@ class PusherClass : public Vantrel::Sprite {
   bool IsDeathOver() const;
 
   Core::SmartPtr<Vantrel::StateMachine<PusherClass>> platformSM;
+  // The fields its record carries after the sprite's and the machine's.
+  auto OwnFields();
 };

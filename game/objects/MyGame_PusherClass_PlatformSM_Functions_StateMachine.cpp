@@ -1,3 +1,8 @@
+#include <algorithm>
+
+#include "Collision_DGEO_C.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_QelRect.h"
 #include "Core_Object.h"
 #include "Math_Vector2D.h"
 #include "MyGame_PusherClass.h"
@@ -14,6 +19,31 @@ constexpr std::int32_t GroundUserId = 0;
 constexpr std::int32_t PusherTopSegmentUserId = 3;
 constexpr std::int32_t StandableShapeUserId = 1;
 
+// The lowest point of the foot circle below the pusher's position, the same
+// in every animation it stands in.
+constexpr float FootDrop = 64.0f;
+// How far, in world units, the foot may part from the top of the object it
+// stood on and still stand there. A box at rest never quite rests: it rocks
+// on its corners, and its top drops from under the foot for three frames in
+// four, which the exact test reads as a fall.
+constexpr float FootingTolerance = 1.0f;
+
+// The collision id of an object whose ground segment one of the pusher's
+// shapes touched in the last step; 0 for none.
+std::int32_t ObjectUnderFoot(const Vantrel::CollisionResults& results) {
+  const std::int32_t count = results.GetNumberOfCollidedSprites(true);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const Collision2D::DGEO_C* hit = results.GetCollidedSpriteData(i, true).geometry;
+    if (!hit) continue;
+    const std::int32_t segments = std::min(hit->GetCurrentLineSegmentsNumber(),
+                                           static_cast<std::int32_t>(hit->GetLineSegments().size()));
+    for (std::int32_t k = 0; k < segments; ++k) {
+      if (hit->GetLineSegments()[static_cast<std::size_t>(k)].userId == GroundUserId) return hit->id;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool PusherClass::IsOnGround(float) {
@@ -26,7 +56,30 @@ bool PusherClass::IsJumpRequested(float) { return jumpRequested != 0; }
 bool PusherClass::IsGroundLost(float) {
   const Vantrel::CollisionResults results = GetCollisionResults();
   return !results.IsCollidedWithLineSegment(GroundUserId) && !results.IsCollidedWithSpriteLineSegment(GroundUserId) &&
-         !results.IsMyLineSegmentCollidedWith(PusherTopSegmentUserId, StandableShapeUserId);
+         !results.IsMyLineSegmentCollidedWith(PusherTopSegmentUserId, StandableShapeUserId) && !IsFootingInReach();
+}
+
+// Only the object last stood on counts, and only over its top: walking off
+// its edge or its falling away still ends the footing at once.
+bool PusherClass::IsFootingInReach() const {
+  const Vantrel::GameObject* footing = footingId != 0 ? Vantrel::OwnerOfCollisionId(footingId) : nullptr;
+  const Collision2D::DynamicObject* object = footing ? footing->GetCollisionObject() : nullptr;
+  if (!object) return false;
+  const Collision2D::QelRect bounds = object->GetCurrentBoundingRectangle();
+  const float x = GetPositionX();
+  const float gap = GetPositionY() - FootDrop - bounds.top;
+  return x >= bounds.left && x <= bounds.right && gap >= -FootingTolerance && gap <= FootingTolerance;
+}
+
+// Static ground leaves no object to remember; a frame without any contact
+// keeps the one from before.
+void PusherClass::RememberFooting() {
+  const Vantrel::CollisionResults results = GetCollisionResults();
+  if (const std::int32_t under = ObjectUnderFoot(results)) {
+    footingId = under;
+  } else if (results.IsCollidedWithLineSegment(GroundUserId)) {
+    footingId = 0;
+  }
 }
 
 void PusherClass::InTheAirEnter(float) { inAir = 1; }
@@ -39,6 +92,7 @@ void PusherClass::InTheAirUpdate(float) {
 // Landing stops the pusher dead and gives it its jumps back.
 void PusherClass::OnTheGroundEnter(float) {
   inAir = 0;
+  footingId = 0;
   RemoveAllForces();
   SetVelocity(Math::Vector2D(0.0f, 0.0f));
   jumpCount = 0;
@@ -52,4 +106,5 @@ void PusherClass::OnTheGroundUpdate(float) {
   AddForce(gravity.Get());
   ApplyDriveForce();
   groundY = GetPositionY();
+  RememberFooting();
 }

@@ -3,6 +3,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_RunningGame.h"
@@ -116,3 +117,7 @@ void SoundFXClass::CreateElectricSounds() { CreateGroup(SoundGroup::Electric); }
 void SoundFXClass::CreateWeightPlatformSound() { CreateGroup(SoundGroup::WeightPlatform); }
 void SoundFXClass::CreateEndingBombSound() { CreateGroup(SoundGroup::EndingBomb); }
 void SoundFXClass::CreateChainSound() { CreateGroup(SoundGroup::Chain); }
+
+auto SoundFXClass::OwnFields() { return std::tie(fadeVolume); }
+
+MYGAME_SAVED_FIELDS(SoundFXClass, Vantrel::Sound)

@@ -40,6 +40,9 @@ class SoundFXClass : public Vantrel::Sound {
                                             float split, bool forceStatic);
 
   SoundFXClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
 
@@ -69,4 +72,6 @@ class SoundFXClass : public Vantrel::Sound {
  private:
   void UpdateVolume();
   void UpdateDeathOverlays();
+  // The fields its record carries after the sound's.
+  auto OwnFields();
 };

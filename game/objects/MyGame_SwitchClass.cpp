@@ -2,6 +2,7 @@
 
 #include "MyGame_FindObject.h"
 #include "MyGame_OwnedMachine.h"
+#include "MyGame_SavedFields.h"
 
 CORE_REGISTER_CLASS(SwitchClass, "SwitchClass")
 
@@ -29,14 +30,24 @@ SwitchClass* SwitchClass::SwitchClassFromAnimations(const AnimationList& animati
 
 SwitchClass* SwitchClass::Clone() const { return ENGINE_NEW SwitchClass(*this); }
 
+auto SwitchClass::OwnFields() { return std::tie(pressed); }
+
 void SwitchClass::Save(Core::File& file) {
   Vantrel::Sprite::Save(file);
   if (machine) machine->Save(file);
+  SavedFields::Save(file, OwnFields());
+  file.WriteObject(firstPillar.Get());
+  file.WriteObject(secondPillar.Get());
+  file.WriteObject(thirdPillar.Get());
 }
 
 void SwitchClass::Load(Core::File& file) {
   Vantrel::Sprite::Load(file);
   if (machine) machine->Load(file);
+  SavedFields::Load(file, OwnFields());
+  SavedFields::Read(file, readFirstPillar);
+  SavedFields::Read(file, readSecondPillar);
+  SavedFields::Read(file, readThirdPillar);
 }
 
 void SwitchClass::OnStart() {
@@ -84,4 +95,11 @@ void SwitchClass::UpEnter(float) {
   SetCurrentFrameIndex(PressedFrame, false);
   SetLoop(false);
   SetPlaying(true);
+}
+
+void SwitchClass::CheckRecordLinks(const Core::File& record) {
+  Vantrel::Sprite::CheckRecordLinks(record);
+  SavedFields::Keep(record, readFirstPillar, firstPillar);
+  SavedFields::Keep(record, readSecondPillar, secondPillar);
+  SavedFields::Keep(record, readThirdPillar, thirdPillar);
 }

@@ -4,6 +4,7 @@
 
 #include "Core_Object.h"
 #include "MyGame_PillarClass.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_StateMachine.h"
 
@@ -39,7 +40,7 @@ class SwitchClass : public Vantrel::Sprite {
   static SwitchClass* SwitchClassFromAnimations(const AnimationList& animations);
 
   SwitchClass* Clone() const override;
-  // The sprite's record, then the machine's.
+  // The sprite's record, the machine's, then the switch's own fields and pillars.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -69,4 +70,11 @@ class SwitchClass : public Vantrel::Sprite {
 
  private:
   Core::SmartPtr<Vantrel::StateMachine<SwitchClass>> machine;
+  // The fields its record carries after the sprite's and the machine's.
+  auto OwnFields();
+  void CheckRecordLinks(const Core::File& record) override;
+  // As read from a record, until its end decides.
+  SavedFields::ReadLink<PillarClass> readFirstPillar;
+  SavedFields::ReadLink<PillarClass> readSecondPillar;
+  SavedFields::ReadLink<PillarClass> readThirdPillar;
 };

@@ -12,6 +12,7 @@
 #include "MyGame_ArmClass.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Layer.h"
 
@@ -154,3 +155,7 @@ Math::Point2D TrackerClass::NearestObjectHit(const Math::Ray2D& ray, const char*
   }
   return nearest.found ? nearest.point : Math::Point2D(0.0f, 0.0f);
 }
+
+auto TrackerClass::OwnFields() { return std::tie(armPosition); }
+
+MYGAME_SAVED_FIELDS(TrackerClass, Vantrel::Sprite)

@@ -32,6 +32,9 @@ class TrackerClass : public Vantrel::Sprite {
 
   TrackerClass* Clone() const override;
   // Hides the HUD's cursor.
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   // Nothing moves while the game is paused or firing is locked.
@@ -52,4 +55,6 @@ class TrackerClass : public Vantrel::Sprite {
   bool AimRay(Math::Ray2D& ray, Math::Point2D* viewPoint = nullptr) const;
   Math::Point2D NearestStaticHit(const Math::Ray2D& ray) const;
   Math::Point2D NearestObjectHit(const Math::Ray2D& ray, const char* name) const;
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

@@ -6,6 +6,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Sound.h"
 
 CORE_REGISTER_CLASS(WeightPlatformClass, "WeightPlatformClass")
@@ -36,15 +37,25 @@ void WeightPlatformClass::OnStart() {
   pusherSpeed = 6.0f;
   boxSpeed = 15.0f;
   halfWidth = 120;
-  const Core::String& name = GetNameRef();
-  partner = nullptr;
-  if (name == "weightPlat1") partner = Find<Vantrel::Sprite>("weightPlat2");
-  if (name == "weightPlat2") partner = Find<Vantrel::Sprite>("weightPlat1");
+  FindPartner();
   boxRise = 30;
   soundVolume = 0.0f;
 }
 
-void WeightPlatformClass::OnUpdate(float) { Balance(); }
+void WeightPlatformClass::FindPartner() {
+  const Core::String& name = GetNameRef();
+  partner = nullptr;
+  if (name == "weightPlat1") partner = Find<Vantrel::Sprite>("weightPlat2");
+  if (name == "weightPlat2") partner = Find<Vantrel::Sprite>("weightPlat1");
+}
+
+void WeightPlatformClass::OnUpdate(float) {
+  if (partnerToFind) {
+    FindPartner();
+    partnerToFind = false;
+  }
+  Balance();
+}
 
 void WeightPlatformClass::RemoveFromWorld() {
   partner = nullptr;
@@ -119,4 +130,23 @@ void WeightPlatformClass::Balance() {
     SetVelocityY(other, 0.0f);
     if (sound) sound->Stop();
   }
+}
+
+auto WeightPlatformClass::OwnFields() {
+  return std::tie(pusherRise, pusherSpeed, boxSpeed, halfWidth, boxRise, homeX, soundVolume);
+}
+
+void WeightPlatformClass::Save(Core::File& file) {
+  Vantrel::Sprite::Save(file);
+  SavedFields::Save(file, OwnFields());
+}
+
+// The partner is found by name again, as OnStart finds it, at the first
+// update: a record that held it would let two pans that a damaged file
+// leaves in no layer hold each other for ever.
+void WeightPlatformClass::Load(Core::File& file) {
+  Vantrel::Sprite::Load(file);
+  SavedFields::Load(file, OwnFields());
+  partner = nullptr;
+  partnerToFind = true;
 }

@@ -34,6 +34,9 @@ class WeightPlatformClass : public Vantrel::Sprite {
   static WeightPlatformClass* WeightPlatformClassFromAnimations(const AnimationList& animations);
 
   WeightPlatformClass* Clone() const override;
+  // The base record, then the own fields but the partner (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
   // Lets go of the partner: the two pans hold each other.
@@ -57,4 +60,11 @@ class WeightPlatformClass : public Vantrel::Sprite {
   Vantrel::Sprite* Partner() const;
   bool Above(const Vantrel::GameObject& object, const Vantrel::GameObject& pan, std::int32_t rise) const;
   bool Resting(const Vantrel::GameObject* box, const Vantrel::GameObject* pan) const;
+  // The other pan by its name, or none.
+  void FindPartner();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
+
+  // Loaded from a record, which leaves the partner out.
+  bool partnerToFind = false;
 };

@@ -3,6 +3,7 @@
 #include "MyGame_CameraAltEndLvlClass.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MenuControls.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sprite.h"
 
@@ -85,3 +86,7 @@ void AltEndClass::ShakeBackground() {
   background->SetPositionX(x + dx);
   background->SetPositionY(background->GetPositionY() + dy);
 }
+
+auto AltEndClass::OwnFields() { return std::tie(fadingIn, shakeStep, shakeSpeed, shakeRange); }
+
+MYGAME_SAVED_FIELDS(AltEndClass, Vantrel::Level)

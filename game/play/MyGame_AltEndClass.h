@@ -13,6 +13,9 @@ class AltEndClass : public Vantrel::Level {
  public:
   AltEndClass() = default;
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void Update(float dt) override;
@@ -26,4 +29,8 @@ class AltEndClass : public Vantrel::Level {
   std::int32_t shakeSpeed = 3;
   // The x at which a full-speed step turns back (and its negative).
   std::int32_t shakeRange = 5;
+
+ private:
+  // The fields its record carries after the level's.
+  auto OwnFields();
 };

@@ -2,6 +2,7 @@
 
 #include "MyGame_FindObject.h"
 #include "MyGame_MenuControls.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sprite.h"
 
@@ -39,3 +40,7 @@ void EndClass::FadeIn() {
   }
   if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), FadeStep)) fadingIn = 0;
 }
+
+auto EndClass::OwnFields() { return std::tie(fadingIn, musicVolume); }
+
+MYGAME_SAVED_FIELDS(EndClass, Vantrel::Level)

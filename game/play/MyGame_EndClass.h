@@ -12,6 +12,9 @@ class EndClass : public Vantrel::Level {
  public:
   EndClass() = default;
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void Update(float dt) override;
@@ -20,4 +23,8 @@ class EndClass : public Vantrel::Level {
   std::uint8_t fadingIn = 1;
   // The volume last given to "lvlFX".
   float musicVolume = 0.0f;
+
+ private:
+  // The fields its record carries after the level's.
+  auto OwnFields();
 };

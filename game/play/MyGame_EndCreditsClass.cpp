@@ -7,6 +7,7 @@
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PauseMenu.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
@@ -30,14 +31,20 @@ const char* const MouseOrder[] = {"restart", "creditsToggle", "returnToMain", "l
 
 EndCreditsClass::EndCreditsClass() : levelSM(LevelSM::CreateLevelSM(this, LevelSM::Kind::EndCredits)) {}
 
+auto EndCreditsClass::OwnFields() {
+  return std::tie(fadingIn, savedVelocity, savedAngularVelocity, savedVelocityDirection, savedPosition, boxHasGravity);
+}
+
 void EndCreditsClass::Save(Core::File& file) {
   Vantrel::Level::Save(file);
   levelSM->Save(file);
+  SavedFields::Save(file, OwnFields());
 }
 
 void EndCreditsClass::Load(Core::File& file) {
   Vantrel::Level::Load(file);
   levelSM->Load(file);
+  SavedFields::Load(file, OwnFields());
 }
 
 void EndCreditsClass::OnStart() {

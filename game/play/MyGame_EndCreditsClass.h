@@ -51,4 +51,6 @@ class EndCreditsClass : public Vantrel::Level {
 
  private:
   Core::SmartPtr<Vantrel::StateMachine<EndCreditsClass>> levelSM;
+  // The fields its record carries after the level's and the machine's.
+  auto OwnFields();
 };

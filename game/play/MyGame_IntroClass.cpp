@@ -7,6 +7,7 @@
 #include "MyGame_LevelRequests.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Text.h"
@@ -94,14 +95,23 @@ void UnlockFiring() {
 
 IntroClass::IntroClass() : levelSM(LevelSM::CreateLevelSM(this, LevelSM::Kind::Intro)) {}
 
+auto IntroClass::OwnFields() {
+  return std::tie(fadingIn, lookStarted, pageText, typeIndex, typeDelay, typedText, page, pageFading, typeEnd,
+                  leftClicked, rightClicked, middleClicked, aPressed, dPressed, wPressed, pageShown, page3Frames,
+                  savedVelocity, savedAngularVelocity, savedVelocityDirection, savedPosition, boxHasGravity,
+                  musicVolume, pauseMenu.selection, pauseMenu.keysEnabled, pauseMenu.keyboardSelecting);
+}
+
 void IntroClass::Save(Core::File& file) {
   Vantrel::Level::Save(file);
   levelSM->Save(file);
+  SavedFields::Save(file, OwnFields());
 }
 
 void IntroClass::Load(Core::File& file) {
   Vantrel::Level::Load(file);
   levelSM->Load(file);
+  SavedFields::Load(file, OwnFields());
 }
 
 void IntroClass::OnStart() {

@@ -84,4 +84,6 @@ class IntroClass : public Vantrel::Level {
   void FadeOutPage(std::int32_t next, const char* alsoFading);
 
   Core::SmartPtr<Vantrel::StateMachine<IntroClass>> levelSM;
+  // The fields its record carries after the level's and the machine's.
+  auto OwnFields();
 };

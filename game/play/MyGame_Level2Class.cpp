@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MyGame_FindObject.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Sprite.h"
 
 CORE_REGISTER_CLASS(Level2Class, "Level2Class")
@@ -58,3 +59,7 @@ void Level2Class::UpdateHintOrb() {
     hintStage = HintDone;
   }
 }
+
+auto Level2Class::OwnFields() { return std::tie(hintStage, hintOrbLastX); }
+
+MYGAME_SAVED_FIELDS(Level2Class, PlayLevel)

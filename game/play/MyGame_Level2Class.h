@@ -17,6 +17,9 @@ class Level2Class : public PlayLevel {
 
   Level2Class() : PlayLevel(LevelSM::Kind::Level2, &PlayLevels::level2Row) {}
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void UpdateHintOrb();
 
   std::int32_t hintStage = WaitingForBox;
@@ -26,4 +29,8 @@ class Level2Class : public PlayLevel {
  protected:
   void StartObjects() override;
   void RunLevelStep() override { UpdateHintOrb(); }
+
+ private:
+  // The fields its record carries after the play level's.
+  auto OwnFields();
 };

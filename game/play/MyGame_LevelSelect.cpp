@@ -3,6 +3,7 @@
 #include "Input_KeyTable.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Layer.h"
 
@@ -233,3 +234,9 @@ void LevelSelect::FadeOut(const Core::String& levelName) {
   game->paused = 0;
   game->GoToLevel(levelName);
 }
+
+auto LevelSelect::OwnFields() {
+  return std::tie(targetLevel, musicVolume, keyboardSelecting, selection, anyHighlighted, leaving);
+}
+
+MYGAME_SAVED_FIELDS(LevelSelect, Vantrel::Level)

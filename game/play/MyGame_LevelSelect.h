@@ -26,6 +26,9 @@ class LevelSelect : public Vantrel::Level {
 
   LevelSelect() = default;
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void Update(float dt) override;
@@ -53,4 +56,6 @@ class LevelSelect : public Vantrel::Level {
  private:
   void Act(std::int32_t entry, bool clicked);
   void ResetProgress();
+  // The fields its record carries after the level's.
+  auto OwnFields();
 };

@@ -3,6 +3,7 @@
 #include "Input_KeyTable.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleEmitter.h"
 
@@ -84,3 +85,10 @@ void MainCredits::CrossfadeBackgrounds() {
   shownBackground = firstShown ? 2 : 1;
   DrawPicture(fading);
 }
+
+auto MainCredits::OwnFields() {
+  return std::tie(musicStep, leaving, musicVolume, shownBackground, holdCountdown, holdFrames, crossfadeStep,
+                  frameRange);
+}
+
+MYGAME_SAVED_FIELDS(MainCredits, Vantrel::Level)

@@ -21,6 +21,9 @@ class MainCredits : public Vantrel::Level {
 
   MainCredits() = default;
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void Update(float dt) override;
@@ -44,4 +47,6 @@ class MainCredits : public Vantrel::Level {
  private:
   // A new random picture, held still.
   void DrawPicture(const char* background) const;
+  // The fields its record carries after the level's.
+  auto OwnFields();
 };

@@ -4,6 +4,7 @@
 #include "Input_KeyTable.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 
 CORE_REGISTER_CLASS(Menu, "Menu")
@@ -234,3 +235,10 @@ bool Menu::IsAnswerChosen(const Vantrel::Sprite* cursor, const char* name, std::
   }
   return selection == entry && keyboardSelecting;
 }
+
+auto Menu::OwnFields() {
+  return std::tie(startChosen, levelSelectChosen, musicStep, startSounded, levelSelectSounded, exitSounded,
+                  creditsSounded, creditsChosen, selection, keyConfirmed, keyboardSelecting, anyHighlighted);
+}
+
+MYGAME_SAVED_FIELDS(Menu, Vantrel::Level)

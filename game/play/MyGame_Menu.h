@@ -27,6 +27,9 @@ class Menu : public Vantrel::Level {
 
   Menu() = default;
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void Update(float dt) override;
@@ -62,4 +65,6 @@ class Menu : public Vantrel::Level {
  private:
   // Under the pointer, or selected by the arrows.
   bool IsAnswerChosen(const Vantrel::Sprite* cursor, const char* name, std::int32_t entry);
+  // The fields its record carries after the level's.
+  auto OwnFields();
 };

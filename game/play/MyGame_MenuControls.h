@@ -6,14 +6,16 @@
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Sprite.h"
 
 // What the menu screens share: buttons are sprites whose animation 0 is the
 // plain look and 1 the highlighted one, the pointer is over a button when the
-// cursor sprite "mouseCursor" touched it (bounding rectangles) in the last
-// collision step, and every object is looked up by name when it is used.
+// cursor sprite "mouseCursor", put where the pointer is now, touches it
+// (bounding rectangles; MyGame::IsMouseCursorOver), and every object is
+// looked up by name when it is used.
 namespace MenuControls {
 
 constexpr std::int32_t PlainLook = 0;
@@ -31,7 +33,8 @@ inline bool IsHighlighted(const Vantrel::Sprite* button) {
 
 // False without a cursor.
 inline bool IsCursorOver(const Vantrel::GameObject* cursor, const char* name) {
-  return cursor && cursor->GetCollisionResults().IsCollidedWithSprite(Core::String(name), false);
+  MyGame* game = MyGame::GetInstance();
+  return cursor && game && game->IsMouseCursorOver(Core::String(name));
 }
 
 inline bool IsKeyTriggered(int key) {

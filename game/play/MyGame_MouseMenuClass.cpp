@@ -3,8 +3,8 @@
 #include "Gui_HUD.h"
 #include "Input_Mouse.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_SavedFields.h"
 #include "Vantrel_Level.h"
-#include "Vantrel_Viewport.h"
 
 CORE_REGISTER_CLASS(MouseMenuClass, "MouseMenuClass")
 
@@ -38,18 +38,12 @@ void MouseMenuClass::OnUpdate(float) {
   UpdateClickAnimation();
 }
 
-// Client pixels, origin at the bottom-left corner, to world units of a camera
-// at the origin: the sprite's middle sits under the pointer. Without a level,
-// a viewport or a mouse the cursor stays where it is.
+// The sprite's middle sits under the pointer. Without a level, a viewport or
+// a mouse the cursor stays where it is.
 void MouseMenuClass::FollowMouse() {
-  const Vantrel::Level* level = CurrentLevel();
-  const Vantrel::Viewport* viewport = level ? level->GetViewport(0) : nullptr;
-  Input::Mouse* mouse = Input::Mouse::GetInstance();
-  if (!viewport || !mouse) return;
-  const Math::Point2D pointer = mouse->GetPosition();
-  const float halfWidth = static_cast<float>(viewport->GetWidth()) * 0.5f;
-  const float halfHeight = static_cast<float>(viewport->GetHeight()) * 0.5f;
-  SetPosition(Math::Point2D(pointer.x - halfWidth, pointer.y - halfHeight));
+  MyGame* game = MyGame::GetInstance();
+  Math::Point2D pointer;
+  if (game && game->GetPointerInView(pointer)) SetPosition(pointer);
 }
 
 // While the player is locked out (a completion fade, the intro's locked
@@ -83,3 +77,7 @@ void MouseMenuClass::UpdateClickAnimation() {
     clicked = 0;
   }
 }
+
+auto MouseMenuClass::OwnFields() { return std::tie(clicked); }
+
+MYGAME_SAVED_FIELDS(MouseMenuClass, Vantrel::Sprite)

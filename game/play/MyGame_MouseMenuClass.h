@@ -23,6 +23,9 @@ class MouseMenuClass : public Vantrel::Sprite {
   static MouseMenuClass* MouseMenuClassFromAnimations(const AnimationList& animations);
 
   MouseMenuClass* Clone() const override;
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
   // A left click restarts the animation from frame 1; once it has wrapped to
@@ -35,4 +38,6 @@ class MouseMenuClass : public Vantrel::Sprite {
  private:
   void FollowMouse();
   void UpdateVisibility();
+  // The fields its record carries after the sprite's.
+  auto OwnFields();
 };

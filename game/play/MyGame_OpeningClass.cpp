@@ -4,6 +4,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleEffects.h"
+#include "MyGame_SavedFields.h"
 #include "Physics_GravityForce.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Sound.h"
@@ -600,3 +601,11 @@ void OpeningClass::RunFinale() {
     if (Vantrel::Game* game = MyGame::GetInstance()) game->GoToLevel(Core::String("Menu"));
   }
 }
+
+auto OpeningClass::OwnFields() {
+  return std::tie(sequenceStep, stepChanged, fadeStep, typedText, lineText, lineEnd, typeIndex, typeDelay, lineHold,
+                  lineStarted, pusherVelocity, pusherHome, jumpStarted, dropGravity, slideStep, slideDivisor,
+                  startDelay);
+}
+
+MYGAME_SAVED_FIELDS(OpeningClass, Vantrel::Level)

@@ -21,6 +21,9 @@ class OpeningClass : public Vantrel::Level {
  public:
   OpeningClass() = default;
 
+  // The base record, then the own fields (MyGame_SavedFields.h).
+  void Save(Core::File& file) override;
+  void Load(Core::File& file) override;
   void OnStart() override;
   void OnEnd() override {}
   void Update(float dt) override;
@@ -75,4 +78,6 @@ class OpeningClass : public Vantrel::Level {
   float Slide(const char* logo, const char* blur, float target);
   void RunFinale();
   void Advance();
+  // The fields its record carries after the level's.
+  auto OwnFields();
 };

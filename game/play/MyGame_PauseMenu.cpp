@@ -49,6 +49,14 @@ bool IsClickTriggered() {
   return mouse && mouse->IsTriggered(0);
 }
 
+// The game runs on for the rest of the frame, unpaused: the click that chose
+// the button must not reach the arm as a shot.
+void LeaveFor(MyGame& game, const char* level) {
+  game.paused = 0;
+  game.fireLocked = 1;
+  game.GoToLevel(Core::String(level));
+}
+
 }  // namespace
 
 void PauseMenu::SetUp() {
@@ -111,7 +119,7 @@ void PauseMenu::UpdateMouse() {
     Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
     if (!sprite) continue;
     const Core::String name(button.name);
-    const bool hovered = cursor->GetCollisionResults().IsCollidedWithSprite(name, false);
+    const bool hovered = game && game->IsMouseCursorOver(name);
     const bool keySelected = selection == button.number && sprite->GetVisible() && keyboardSelecting;
     if (hovered || keySelected) {
       if (hovered) keyboardSelecting = false;
@@ -136,12 +144,10 @@ void PauseMenu::Act(std::int32_t button) {
       }
       break;
     case 2:
-      game->paused = 0;
-      game->GoToLevel(Core::String("Menu"));
+      LeaveFor(*game, "Menu");
       break;
     case 3:
-      game->paused = 0;
-      game->GoToLevel(Core::String("LevelSelect"));
+      LeaveFor(*game, "LevelSelect");
       break;
     case 4:
       game->RestartLevelBehindLoadScreen();

@@ -4,6 +4,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Physics_GravityForce.h"
 #include "Vantrel_Sound.h"
@@ -43,14 +44,22 @@ PlayLevel::PlayLevel(LevelSM::Kind machine, const PlayLevels::PlayLevelRow* row)
   ResetMembers();
 }
 
+auto PlayLevel::OwnFields() {
+  return std::tie(typeIndex, typeDelay, titleText, typedText, firstFrame, titleHold, titleEnd, musicVolume,
+                  pauseMenu.selection, pauseMenu.keysEnabled, pauseMenu.keyboardSelecting, fadingIn, savedVelocity,
+                  savedAngularVelocity, savedVelocityDirection, savedPosition, boxHasGravity);
+}
+
 void PlayLevel::Save(Core::File& file) {
   Vantrel::Level::Save(file);
   levelSM->Save(file);
+  SavedFields::Save(file, OwnFields());
 }
 
 void PlayLevel::Load(Core::File& file) {
   Vantrel::Level::Load(file);
   levelSM->Load(file);
+  SavedFields::Load(file, OwnFields());
 }
 
 void PlayLevel::ResetMembers() {
@@ -329,8 +338,12 @@ Vantrel::StateCondition<PlayLevel> PlayLevel::LevelSMCondition(LevelSM::Hook hoo
 
 bool PlayLevel::IsPusherAtExit(float) { return BoxFreeze::IsPusherAtExit(); }
 
+// The start fade ends here. Left running, it would raise the stored music
+// volume by as much a frame as most completion fades lower it, and a level
+// that waits for the music to reach 0 would never end.
 void PlayLevel::OnEnterLevelComplete(float) {
   if (!row) return;
+  fadingIn = false;
   if (row->completion.onEnter == PlayLevels::CompletionEnter::ZeroFadeAndMark) {
     if (Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack")) fade->SetOpacity(0.0f);
   }

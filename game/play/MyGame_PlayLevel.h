@@ -30,7 +30,7 @@ class PlayLevel : public Vantrel::Level {
   PlayLevel(LevelSM::Kind machine, const PlayLevels::PlayLevelRow* row);
   ~PlayLevel() override = default;
 
-  // The level's record, then the machine's; the members here are not stored.
+  // The level's record, the machine's, then the members here.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
@@ -108,4 +108,6 @@ class PlayLevel : public Vantrel::Level {
 
   const PlayLevels::PlayLevelRow* row;
   Core::SmartPtr<Vantrel::StateMachine<PlayLevel>> levelSM;
+  // The fields its record carries after the level's and the machine's.
+  auto OwnFields();
 };

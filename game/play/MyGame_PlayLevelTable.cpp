@@ -5,220 +5,179 @@ namespace PlayLevels {
 // The first tutorial chamber: the door-light entry sequence from the menus,
 // a hidden fade after a restart, and a completion that starts from a clear
 // "fadeBlack" and brings the door light back.
-const PlayLevelRow level1Row = {
-    "Level_1",
-    1,
-    2,
-    LevelSM::Kind::Level1,
-    "TUTORIAL LEVEL 1 : PROPEL YOURSELF TO THE FLICKERING EXIT.",
-    '.',
-    0,
-    9.18f,
-    1,
-    {SoundStep::LevelSounds},
-    false,
-    {},
-    {UpdateStep::StartSequence, UpdateStep::Machine, UpdateStep::Sounds, UpdateStep::TitleOrPause,
-     UpdateStep::PauseMenuFade},
-    false,
-    {},
-    BoxStart::None,
-    {CompletionEnter::ZeroFadeAndMark, 0.03f, true, 0.03f, 0.03f, true, false, false, false},
-};
+const PlayLevelRow level1Row =
+    PlayRow("Level_1", 1, LevelSM::Kind::Level1)
+        .NextLevel(2)
+        .Title("TUTORIAL LEVEL 1 : PROPEL YOURSELF TO THE FLICKERING EXIT.", '.', 0)
+        .CursorStep(9.18f)
+        .MusicKind(1)
+        .StartSounds({SoundStep::LevelSounds})
+        .Update({UpdateStep::StartSequence, UpdateStep::Machine, UpdateStep::Sounds, UpdateStep::TitleOrPause,
+                 UpdateStep::PauseMenuFade})
+        .Completes(Completion(CompletionEnter::ZeroFadeAndMark, 0.03f)
+                       .ShowFlicker()
+                       .FlickerStep(0.03f)
+                       .MusicStep(0.03f)
+                       .MusicOnlyWhileNonNegative());
 
 // The later chambers: no start sequence, the music from OnStart, the cursor
 // block shown from the start. The LevelStep of "Level_2" is its hint orb.
-const PlayLevelRow level2Row = {
-    "Level_2",
-    2,
-    3,
-    LevelSM::Kind::Level2,
-    "TUTORIAL LEVEL 2 : SOMETHING CONTROLS THE PISTON...,",
-    ',',
-    -1,
-    9.12f,
-    2,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds},
-    true,
-    {},
-    {UpdateStep::LevelStep, UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade,
-     UpdateStep::TitleOrPause, UpdateStep::BoxFreeze, UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::RecordMotion,
-    {CompletionEnter::Mark, 0.05f, false, 0.05f, 0.01f, true, false, true, false},
-};
+const PlayLevelRow level2Row =
+    PlayRow("Level_2", 2, LevelSM::Kind::Level2)
+        .NextLevel(3)
+        .Title("TUTORIAL LEVEL 2 : SOMETHING CONTROLS THE PISTON...,", ',', -1)
+        .CursorStep(9.12f)
+        .MusicKind(2)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
+        .MusicFromStart()
+        .Update({UpdateStep::LevelStep, UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade,
+                 UpdateStep::TitleOrPause, UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .BoxAtStart(BoxStart::RecordMotion)
+        .Completes(Completion(CompletionEnter::Mark, 0.05f)
+                       .FlickerStep(0.05f)
+                       .MusicStep(0.01f)
+                       .MusicOnlyWhileNonNegative()
+                       .WaitForFlicker());
 
 // Its hum runs on while paused: the level never touches it.
-const PlayLevelRow level3Row = {
-    "Level_3",
-    3,
-    4,
-    LevelSM::Kind::Level3,
-    "TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!",
-    '!',
-    0,
-    9.28f,
-    1,
-    {SoundStep::LevelSounds, SoundStep::ElectricSounds},
-    true,
-    {"electric3FX"},
-    {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-     UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::None,
-    {CompletionEnter::Mark, 0.03f, false, 0.0f, 0.01f, true, false, false, true},
-};
+const PlayLevelRow level3Row =
+    PlayRow("Level_3", 3, LevelSM::Kind::Level3)
+        .NextLevel(4)
+        .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", '!', 0)
+        .CursorStep(9.28f)
+        .MusicKind(1)
+        .StartSounds({SoundStep::LevelSounds, SoundStep::ElectricSounds})
+        .MusicFromStart()
+        .LoopingSounds({"electric3FX"})
+        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
+                 UpdateStep::Sounds})
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .MusicStep(0.01f)
+                       .MusicOnlyWhileNonNegative()
+                       .WaitForMusic());
 
 // Types before it fades in, so on the first frame the unarmed typewriter
 // hides the cursor block and the fade shows it again.
-const PlayLevelRow level4Row = {
-    "Level_4",
-    4,
-    5,
-    LevelSM::Kind::Level4,
-    "LEVEL 4 : PLATFORMS WITH A TWIST.",
-    '.',
-    0,
-    9.12f,
-    2,
-    {SoundStep::LevelSounds, SoundStep::ChainSound},
-    true,
-    {},
-    {UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::TitleOrPause, UpdateStep::FadeIn,
-     UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::None,
-    {CompletionEnter::Mark, 0.03f, false, 0.0f, 0.01f, false, false, false, true},
-};
+const PlayLevelRow level4Row =
+    PlayRow("Level_4", 4, LevelSM::Kind::Level4)
+        .NextLevel(5)
+        .Title("LEVEL 4 : PLATFORMS WITH A TWIST.", '.', 0)
+        .CursorStep(9.12f)
+        .MusicKind(2)
+        .StartSounds({SoundStep::LevelSounds, SoundStep::ChainSound})
+        .MusicFromStart()
+        .Update({UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::TitleOrPause, UpdateStep::FadeIn,
+                 UpdateStep::Sounds})
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .MusicStep(0.01f)
+                       .WaitForMusic());
 
-const PlayLevelRow level5Row = {
-    "Level_5",
-    5,
-    6,
-    LevelSM::Kind::Level5,
-    "LEVEL 5 : THE SEQUENCE IS IMPORTANT! RESTART IF YOU GET STUCK.",
-    '.',
-    0,
-    9.12f,
-    1,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds},
-    true,
-    {},
-    {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::Upright,
-    {CompletionEnter::Mark, 0.05f, false, 0.05f, 0.01f, false, false, true, true},
-};
+const PlayLevelRow level5Row =
+    PlayRow("Level_5", 5, LevelSM::Kind::Level5)
+        .NextLevel(6)
+        .Title("LEVEL 5 : THE SEQUENCE IS IMPORTANT! RESTART IF YOU GET STUCK.", '.', 0)
+        .CursorStep(9.12f)
+        .MusicKind(1)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
+        .MusicFromStart()
+        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .BoxAtStart(BoxStart::Upright)
+        .Completes(Completion(CompletionEnter::Mark, 0.05f)
+                       .FlickerStep(0.05f)
+                       .MusicStep(0.01f)
+                       .WaitForFlicker()
+                       .WaitForMusic());
 
-const PlayLevelRow level6Row = {
-    "Level_6",
-    6,
-    7,
-    LevelSM::Kind::Level6,
-    "LEVEL 6 : AS QUICK AS LIGHTNING!.",
-    '.',
-    -1,
-    9.12f,
-    2,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::ElectricSounds},
-    true,
-    {"electric2FX"},
-    {UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::FadeIn, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Electric, UpdateStep::Sounds},
-    false,
-    {"electric1", "electric2", "electric3"},
-    BoxStart::RecordMotion,
-    {CompletionEnter::Mark, 0.03f, false, 0.03f, 0.01f, false, true, true, true},
-};
+const PlayLevelRow level6Row =
+    PlayRow("Level_6", 6, LevelSM::Kind::Level6)
+        .NextLevel(7)
+        .Title("LEVEL 6 : AS QUICK AS LIGHTNING!.", '.', -1)
+        .CursorStep(9.12f)
+        .MusicKind(2)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::ElectricSounds})
+        .MusicFromStart()
+        .LoopingSounds({"electric2FX"})
+        .Update({UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::FadeIn, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Electric, UpdateStep::Sounds})
+        .ElectricSprites({"electric1", "electric2", "electric3"})
+        .BoxAtStart(BoxStart::RecordMotion)
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .FlickerStep(0.03f)
+                       .MusicStep(0.01f)
+                       .AlsoElectric()
+                       .WaitForFlicker()
+                       .WaitForMusic());
 
-const PlayLevelRow level7Row = {
-    "Level_7",
-    7,
-    8,
-    LevelSM::Kind::Level7,
-    "LEVEL 7 :DON'T WEIGHT TOO LONG..",
-    '.',
-    -1,
-    9.15f,
-    1,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::WeightPlatformSound},
-    true,
-    {},
-    {UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::FadeIn, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::None,
-    {CompletionEnter::Mark, 0.03f, false, 0.03f, 0.01f, false, false, true, true},
-};
+const PlayLevelRow level7Row =
+    PlayRow("Level_7", 7, LevelSM::Kind::Level7)
+        .NextLevel(8)
+        .Title("LEVEL 7 :DON'T WEIGHT TOO LONG..", '.', -1)
+        .CursorStep(9.15f)
+        .MusicKind(1)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::WeightPlatformSound})
+        .MusicFromStart()
+        .Update({UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::FadeIn, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .FlickerStep(0.03f)
+                       .MusicStep(0.01f)
+                       .WaitForFlicker()
+                       .WaitForMusic());
 
-const PlayLevelRow level8Row = {
-    "Level_8",
-    8,
-    9,
-    LevelSM::Kind::Level8,
-    "LEVEL 8 : FOCUS ON THE EXIT. ANYTHING ELSE IS IMPOSSIBLE.!",
-    '!',
-    -1,
-    9.18f,
-    2,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds},
-    true,
-    {},
-    {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::None,
-    {CompletionEnter::Mark, 0.03f, false, 0.03f, 0.01f, false, false, true, true},
-};
+const PlayLevelRow level8Row =
+    PlayRow("Level_8", 8, LevelSM::Kind::Level8)
+        .NextLevel(9)
+        .Title("LEVEL 8 : FOCUS ON THE EXIT. ANYTHING ELSE IS IMPOSSIBLE.!", '!', -1)
+        .CursorStep(9.18f)
+        .MusicKind(2)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
+        .MusicFromStart()
+        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .FlickerStep(0.03f)
+                       .MusicStep(0.01f)
+                       .WaitForFlicker()
+                       .WaitForMusic());
 
-const PlayLevelRow level9Row = {
-    "Level_9",
-    9,
-    10,
-    LevelSM::Kind::Level9,
-    "LEVEL 9 : DON'T LEAVE THE HOUSE WITHOUT A KEY.",
-    '.',
-    0,
-    9.1f,
-    1,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::HingeSounds, SoundStep::ElectricSounds},
-    true,
-    {"electric2FX"},
-    {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Electric, UpdateStep::Sounds},
-    false,
-    {"electric1"},
-    BoxStart::RecordMotion,
-    {CompletionEnter::Mark, 0.03f, false, 0.03f, 0.01f, false, true, true, true},
-};
+const PlayLevelRow level9Row =
+    PlayRow("Level_9", 9, LevelSM::Kind::Level9)
+        .NextLevel(10)
+        .Title("LEVEL 9 : DON'T LEAVE THE HOUSE WITHOUT A KEY.", '.', 0)
+        .CursorStep(9.1f)
+        .MusicKind(1)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::HingeSounds, SoundStep::ElectricSounds})
+        .MusicFromStart()
+        .LoopingSounds({"electric2FX"})
+        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Electric, UpdateStep::Sounds})
+        .ElectricSprites({"electric1"})
+        .BoxAtStart(BoxStart::RecordMotion)
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .FlickerStep(0.03f)
+                       .MusicStep(0.01f)
+                       .AlsoElectric()
+                       .WaitForFlicker()
+                       .WaitForMusic());
 
 // The last chamber leads to the level select.
-const PlayLevelRow level10Row = {
-    "Level_10",
-    10,
-    LevelSelectNumber,
-    LevelSM::Kind::Level10,
-    "LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.",
-    '.',
-    0,
-    9.45f,
-    2,
-    {SoundStep::BoxSounds, SoundStep::LevelSounds},
-    true,
-    {},
-    {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Sounds},
-    true,
-    {},
-    BoxStart::RecordMotion,
-    {CompletionEnter::Mark, 0.05f, false, 0.05f, 0.01f, true, false, true, false},
-};
+const PlayLevelRow level10Row =
+    PlayRow("Level_10", 10, LevelSM::Kind::Level10)
+        .NextLevel(LevelSelectNumber)
+        .Title("LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.", '.', 0)
+        .CursorStep(9.45f)
+        .MusicKind(2)
+        .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
+        .MusicFromStart()
+        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .PauseMouseFirst()
+        .BoxAtStart(BoxStart::RecordMotion)
+        .Completes(Completion(CompletionEnter::Mark, 0.05f)
+                       .FlickerStep(0.05f)
+                       .MusicStep(0.01f)
+                       .MusicOnlyWhileNonNegative()
+                       .WaitForFlicker());
 
 }  // namespace PlayLevels

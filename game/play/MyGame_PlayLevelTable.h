@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "MyGame_LevelSM_StateMachine.h"
+#include "MyGame_RowSteps.h"
 
 // What one play level's script is made of, as data: PlayLevel runs a row.
 // Steps a row lists run in the row's order; a list ends at its first None.
@@ -68,19 +70,38 @@ struct CompletionRow {
   float fadeStep;
   // "doorLightFlicker": shown each frame or not, and its opacity's step
   // (0: not touched).
-  bool showFlicker;
-  float flickerStep;
+  bool showFlicker = false;
+  float flickerStep = 0.0f;
   // Subtracted from the stored music volume each frame and given to
   // "lvlFX"; while the volume is at or above 0 only, or always.
-  float musicStep;
-  bool musicOnlyWhileNonNegative;
+  float musicStep = 0.0f;
+  bool musicOnlyWhileNonNegative = false;
   // The same volume also goes to the hum "electric2FX", in this fade and in
   // the start fade.
-  bool alsoElectric;
+  bool alsoElectric = false;
   // Besides "fadeBlack" at or above 1.
-  bool waitForFlicker;
-  bool waitForMusic;
+  bool waitForFlicker = false;
+  bool waitForMusic = false;
+
+  // A row is written as Completion(onEnter, fadeStep) and the named steps
+  // below; each returns the row with its values set.
+  constexpr CompletionRow ShowFlicker() const { return RowSteps::With(*this, &CompletionRow::showFlicker, true); }
+  constexpr CompletionRow FlickerStep(float step) const {
+    return RowSteps::With(*this, &CompletionRow::flickerStep, step);
+  }
+  constexpr CompletionRow MusicStep(float step) const { return RowSteps::With(*this, &CompletionRow::musicStep, step); }
+  constexpr CompletionRow MusicOnlyWhileNonNegative() const {
+    return RowSteps::With(*this, &CompletionRow::musicOnlyWhileNonNegative, true);
+  }
+  constexpr CompletionRow AlsoElectric() const { return RowSteps::With(*this, &CompletionRow::alsoElectric, true); }
+  constexpr CompletionRow WaitForFlicker() const { return RowSteps::With(*this, &CompletionRow::waitForFlicker, true); }
+  constexpr CompletionRow WaitForMusic() const { return RowSteps::With(*this, &CompletionRow::waitForMusic, true); }
 };
+
+// Fades "fadeBlack" in by fadeStep a frame.
+constexpr CompletionRow Completion(CompletionEnter onEnter, float fadeStep) {
+  return CompletionRow{onEnter, fadeStep};
+}
 
 struct PlayLevelRow {
   // The level table's name; the completed entry is number - 1.
@@ -89,29 +110,71 @@ struct PlayLevelRow {
   // FinishLevel's argument: the next level's number, or LevelSelectNumber.
   std::int32_t nextLevel;
   LevelSM::Kind machine;
-  const char* title;
+  const char* title = "";
   // The last character typed: the last occurrence of titleEndCharacter,
   // moved by titleEndOffset.
-  char titleEndCharacter;
-  std::int32_t titleEndOffset;
+  char titleEndCharacter = '.';
+  std::int32_t titleEndOffset = 0;
   // How far the cursor block moves right per character.
-  float cursorStep;
+  float cursorStep = 0.0f;
   // SoundFXClass::CreateLevelSounds' kind.
-  std::int32_t musicKind;
-  SoundStep startSounds[4];
+  std::int32_t musicKind = 0;
+  SoundStep startSounds[4] = {};
   // OnStart plays "lvlFX" (the reduced pattern) or leaves it to FadeIn,
   // which then plays it every frame (Level_1).
-  bool musicFromStart;
+  bool musicFromStart = false;
   // Sounds OnStart starts looping after the music, in order; null ends.
-  const char* loopingSounds[2];
-  UpdateStep update[8];
+  const char* loopingSounds[2] = {};
+  UpdateStep update[8] = {};
   // The pause menu's mouse handler runs before its key handler.
-  bool pauseMouseFirst;
+  bool pauseMouseFirst = false;
   // The sprites the Electric step holds with "electric2FX"; null ends.
-  const char* electricSprites[3];
-  BoxStart boxStart;
-  CompletionRow completion;
+  const char* electricSprites[3] = {};
+  BoxStart boxStart = BoxStart::None;
+  CompletionRow completion = Completion(CompletionEnter::Mark, 0.0f);
+
+  // A row is written as PlayRow(name, number, machine) and the named steps
+  // below; each returns the row with its values set.
+  constexpr PlayLevelRow NextLevel(std::int32_t next) const {
+    return RowSteps::With(*this, &PlayLevelRow::nextLevel, next);
+  }
+  // The title, typed up to the last `endCharacter` moved by `endOffset`.
+  constexpr PlayLevelRow Title(const char* text, char endCharacter, std::int32_t endOffset) const {
+    PlayLevelRow row = *this;
+    row.title = text;
+    row.titleEndCharacter = endCharacter;
+    row.titleEndOffset = endOffset;
+    return row;
+  }
+  constexpr PlayLevelRow CursorStep(float step) const { return RowSteps::With(*this, &PlayLevelRow::cursorStep, step); }
+  constexpr PlayLevelRow MusicKind(std::int32_t kind) const {
+    return RowSteps::With(*this, &PlayLevelRow::musicKind, kind);
+  }
+  constexpr PlayLevelRow StartSounds(std::initializer_list<SoundStep> steps) const {
+    return RowSteps::WithList(*this, &PlayLevelRow::startSounds, steps);
+  }
+  constexpr PlayLevelRow MusicFromStart() const { return RowSteps::With(*this, &PlayLevelRow::musicFromStart, true); }
+  constexpr PlayLevelRow LoopingSounds(std::initializer_list<const char*> names) const {
+    return RowSteps::WithList(*this, &PlayLevelRow::loopingSounds, names);
+  }
+  constexpr PlayLevelRow Update(std::initializer_list<UpdateStep> steps) const {
+    return RowSteps::WithList(*this, &PlayLevelRow::update, steps);
+  }
+  constexpr PlayLevelRow PauseMouseFirst() const { return RowSteps::With(*this, &PlayLevelRow::pauseMouseFirst, true); }
+  constexpr PlayLevelRow ElectricSprites(std::initializer_list<const char*> names) const {
+    return RowSteps::WithList(*this, &PlayLevelRow::electricSprites, names);
+  }
+  constexpr PlayLevelRow BoxAtStart(BoxStart start) const {
+    return RowSteps::With(*this, &PlayLevelRow::boxStart, start);
+  }
+  constexpr PlayLevelRow Completes(const CompletionRow& completionRow) const {
+    return RowSteps::With(*this, &PlayLevelRow::completion, completionRow);
+  }
 };
+
+constexpr PlayLevelRow PlayRow(const char* levelName, std::int32_t number, LevelSM::Kind machine) {
+  return PlayLevelRow{levelName, number, 0, machine};
+}
 
 extern const PlayLevelRow level1Row;
 extern const PlayLevelRow level2Row;

@@ -230,15 +230,22 @@ void ExpectOneJuggleThenLanding(const std::vector<std::string>& counts) {
 }
 
 // The intro's route throws the box with a shell: the juggle count shows 1
-// while it flies and 0 once it lands on the floor again.
+// while it flies and 0 once it lands on the floor again. It runs the same
+// in a fresh game, again in another, and in a game that has just played
+// "Level_1" through to its exit.
 TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
   std::string error;
   const auto events = Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / "Intro.route").string(), &error);
   ASSERT_TRUE(events) << error;
+  const auto before = Route::ReadFile(RoutePath("Level_1").string(), &error);
+  ASSERT_TRUE(before) << error;
   std::vector<std::uint64_t> firstHashes;
-  for (int run = 0; run < 2; ++run) {
+  for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     Route::Runner runner(Documents("intro"));
+    if (run == 2) {
+      ASSERT_GE(runner.Play("Level_1", *before).changedAtFrame, 0);
+    }
     std::vector<std::string> counts;
     const Route::Outcome outcome = runner.Play("Intro", *events, JuggleCounts(&counts));
     EXPECT_EQ(outcome.endLevel, "Intro");

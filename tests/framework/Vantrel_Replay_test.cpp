@@ -7,6 +7,7 @@
 #include "ByteImage.h"
 #include "Input_KeyTable.h"
 #include "Core_Random.h"
+#include "EngineRecordHash.h"
 #include "RunHash.h"
 #include "SaveFolderTest.h"
 #include "Vantrel_FindObjectByName.h"
@@ -139,6 +140,10 @@ TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
   Put<float>(expected, Thirtieth);
   const Bytes written = ReadAll(saves / "run_replayData");
   EXPECT_TRUE(written == expected) << DifferenceAt(expected, written);
+  // What a recording counts against the largest replay is what it writes.
+  std::size_t counted = Vantrel::ReplayDataHeaderBytes;
+  for (std::size_t k = 0; k < 2; ++k) counted += Vantrel::ReplayFrameBytes(game.GetReplayFrames()[k]);
+  EXPECT_EQ(counted, written.size());
 }
 
 TEST_F(ReplayTest, RecordingsOfNoFrameOrOneFrameStoreNone) {
@@ -173,6 +178,9 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
     std::memcpy(&bytes[firstFrameTime], &time, sizeof(time));
     return bytes;
   };
+  // Whole and sound, with a tail that takes it past what a recording writes.
+  Bytes oversized = good;
+  oversized.resize(Vantrel::Game::MaxReplayDataBytes + 1, 0);
   struct Case {
     const char* what;
     Bytes bytes;
@@ -188,6 +196,7 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
       {"frame time infinite", withFirstFrameTime(std::numeric_limits<float>::infinity())},
       {"frame time 0", withFirstFrameTime(0.0f)},
       {"frame time negative", withFirstFrameTime(-Sixtieth)},
+      {"larger than any recording", oversized},
   };
   for (const Case& c : cases) {
     WriteAll(saves / "bad_replayData", c.bytes);
@@ -202,7 +211,10 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
     EXPECT_FALSE(PrePlaybackSnapshotWritten()) << c.what;
     EXPECT_EQ(game.GetCurrentLevel(), level) << c.what;
     EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0) << c.what;
-    EXPECT_EQ(harness->GetReports().size(), 1u) << c.what;
+    // Named where the system has the file, not by the engine's path.
+    EXPECT_EQ(harness->GetReports(),
+              std::vector<std::string>{"Replay refused, its data file is damaged: " + (saves / "bad_replayData").string()})
+        << c.what;
   }
 }
 
@@ -342,12 +354,7 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
 class ChainedHashes {
  public:
   void Add(Vantrel::Game& game) {
-    Core::MemoryFile collision;
-    game.GetCollisionEngine()->Save(collision);
-    hash.Add(collision.GetBuffer().bytes);
-    Core::MemoryFile physics;
-    game.GetPhysicsEngine()->Save(physics);
-    hash.Add(physics.GetBuffer().bytes);
+    TestSupport::AddEngineRecords(hash, game);
     // The particles' draw records, which the engine's generator scatters.
     if (auto* sparks = Vantrel::FindObjectByName<Vantrel::ParticleSystem>("sparks")) {
       for (const Engine::Particle& particle : sparks->GetEngineParticleSystem()->GetParticles()) hash.Add(particle);

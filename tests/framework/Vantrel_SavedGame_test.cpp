@@ -305,6 +305,39 @@ TEST_F(SavedGameTest, TheSaveFolderListsSavedGamesAndReplaysByTheirSuffixes) {
   EXPECT_EQ(game.GetReplayNames(), (std::vector<Core::String>{"Other", "a_replaydata", "test"}));
 }
 
+// A file larger than any saved game, though whole and sound at its start (a
+// good save with a long tail, a hole on the disk), is refused by its size
+// before the running level goes, with the report a damaged file gets; the
+// next load works. Reports name the file where the system has it: here in
+// the data home, where saves go while the folder beside the executable is
+// missing.
+TEST_F(SavedGameTest, AFileLargerThanAnySavedGameIsRefusedUnreadAndTheNextLoadWorks) {
+  LoggingGame& game = StartPile();
+  OS::Headless::SetExecutableSaveFolder((saves / "missing").string());
+  game.RequestSave("good");
+  harness->StepFrame();
+  const fs::path used = data / "zept" / "Saves";
+  ASSERT_TRUE(fs::exists(used / "good"));
+  fs::copy_file(used / "good", used / "huge");
+  fs::resize_file(used / "huge", Vantrel::Game::MaxSavedGameBytes + 1);
+  Vantrel::Level* level = game.GetCurrentLevel();
+  harness->ClearReports();
+  CallLog().clear();
+  game.RequestLoad("huge");
+  harness->StepFrames(2);
+  EXPECT_EQ(game.GetCurrentLevel(), level);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
+  EXPECT_EQ(harness->GetReports(),
+            std::vector<std::string>{"Load refused, the saved game is damaged: " + (used / "huge").string()});
+
+  harness->ClearReports();
+  game.RequestLoad("good");
+  harness->StepFrames(2);
+  EXPECT_TRUE(harness->GetReports().empty());
+  EXPECT_NE(game.GetCurrentLevel(), level);
+  ASSERT_NE(Vantrel::FindObjectByName<GameObject>("box0"), nullptr);
+}
+
 // Each file is the round-trip save cut or altered; each load is refused with
 // one report, leaving the level of the current index running from its start
 // and both engines whole.

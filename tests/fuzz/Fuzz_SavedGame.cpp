@@ -1,9 +1,17 @@
 // Saved games from outside input: the bytes are put in the save folder of a
-// headless game running the saved-game pile and loaded through the game's
-// frame, as a player's request would load them. A file the game refuses must
-// leave the level of the current index running again with both engines
-// whole; a file it takes must run on, save again and load again from what it
-// saved.
+// headless game that was running the saved-game pile and loaded by the path
+// a player's request takes (the guarded load of the frame start), called at
+// once rather than through frames. A file the game refuses must leave a
+// level of the current index running with both engines whole and at most
+// one report; a file it takes must run a frame, save again and load again
+// from what it saved.
+//
+// What an input costs is its load: the frames a request waits for, and the
+// pile rebuilt after every refusal, cost each input more than reading it
+// (two frames of the pile's physics and a level of textures, sounds and
+// forms, with libFuzzer collecting the coverage of all of it), so neither
+// runs per input here. A refused file's game goes on with an empty level of
+// the pile's index, which the next input's load tears down like any other.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,24 +32,46 @@
 #include "SavedGamePile.h"
 
 using Fuzz::Bytes;
-using Fuzz::PileLevelFactory;
 using Fuzz::ReadFile;
 using Fuzz::SaveFolder;
 
 namespace {
+
+// The pile once, for the game the seeds are saved from; an empty level for
+// every rebuild after a refused load.
+class PileOnceFactory : public Fuzz::PileLevelFactory {
+ public:
+  Vantrel::Level* CreateLevel(std::uint32_t index) override {
+    if (built) return ENGINE_NEW Vantrel::Level();
+    built = true;
+    return Fuzz::PileLevelFactory::CreateLevel(index);
+  }
+
+ private:
+  bool built = false;
+};
+
+// The game's own guarded load, without waiting for a frame to carry it out.
+class LoadingGame : public Vantrel::Game {
+ public:
+  using Vantrel::Game::Game;
+  bool LoadNow(const char* name) { return LoadGameFile(GetDirectory() + "\\Saves\\" + name); }
+};
 
 // One game for the whole run, booted and some frames into its level.
 Harness::GameHarness& Running() {
   static Harness::GameHarness* harness = [] {
     Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
     auto* made = new Harness::GameHarness();
-    made->Start<Vantrel::Game>(new PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
+    made->Start<LoadingGame>(new PileOnceFactory(), Harness::GameHarness::DefaultSettings(), 0);
     made->Boot();
     made->StepFrames(10);
     return made;
   }();
   return *harness;
 }
+
+LoadingGame& Game() { return static_cast<LoadingGame&>(Running().GetGame()); }
 
 void CheckEngines(Vantrel::Game& game) {
   std::string reason;
@@ -55,21 +85,27 @@ void CheckEngines(Vantrel::Game& game) {
   }
 }
 
-// The load's frame, then the pass after it, which measures no time.
-void Load(Harness::GameHarness& harness, const char* name) {
-  harness.ClearReports();
-  harness.GetGame().RequestLoad(name);
-  harness.StepFrames(2);
+// The saved bytes as a file of the save folder, written as the input is:
+// not through the game's save, which makes each file last on the disk.
+void WriteSaved(const char* name, Vantrel::Game& game) {
+  Core::MemoryFile record;
+  game.Save(record);
+  Fuzz::WriteSaveFile(name, record.GetBuffer().GetData(), static_cast<std::size_t>(record.GetBuffer().GetSize()));
 }
 
 Fuzz::Seeds MakeSeeds() {
-  Harness::GameHarness& harness = Running();
-  harness.GetGame().RequestSave("seed");
-  harness.StepFrame();
+  Running();
+  WriteSaved("seed", Game());
   const Bytes saved = ReadFile(SaveFolder() / "seed");
   if (saved.empty()) Fuzz::Fail("the running game saved nothing");
   return Fuzz::WholeAndHalf("pile", saved);
 }
+
+// Reports are made and dropped inside one input, so libFuzzer counts as
+// many frees as allocations and looks for a leak only where there is one.
+struct ReportsOfThisInput {
+  ~ReportsOfThisInput() { Running().ClearReports(); }
+};
 
 }  // namespace
 
@@ -81,20 +117,21 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Harness::GameHarness& harness = Running();
-  Vantrel::Game& game = harness.GetGame();
+  LoadingGame& game = Game();
+  const ReportsOfThisInput reports;
   Fuzz::WriteSaveFile("input", data, size);
-  Load(harness, "input");
+  harness.ClearReports();
+  const bool taken = game.LoadNow("input");
   CheckEngines(game);
   if (harness.GetReports().size() > 1) Fuzz::Fail("a load made more than one report");
-  if (!harness.GetReports().empty()) return 0;
+  if (!taken && harness.GetReports().empty()) Fuzz::Fail("a refused load made no report");
+  if (!taken || !harness.GetReports().empty()) return 0;
 
-  // Taken: it runs, and what it saves loads again without a fault.
-  harness.StepFrames(2);
-  CheckEngines(game);
-  game.RequestSave("again");
+  // Taken: it runs a frame, and what it saves loads again without a fault.
   harness.StepFrame();
-  Load(harness, "again");
-  if (!harness.GetReports().empty()) Fuzz::Fail("a saved game of a loaded one does not load");
+  CheckEngines(game);
+  WriteSaved("again", game);
+  if (!game.LoadNow("again") || !harness.GetReports().empty()) Fuzz::Fail("a saved game of a loaded one does not load");
   CheckEngines(game);
   return 0;
 }

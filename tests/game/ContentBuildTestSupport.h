@@ -9,6 +9,7 @@
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "Physics_Engine.h"
 
 namespace MyGameTest {
@@ -46,8 +47,12 @@ class ContentBuildTestBase : public MyGameTestBase {
     game->ClearCollisionAssets();
     return Core::SmartPtr<Vantrel::Level>(factory->CreateLevel(index));
   }
+  Core::SmartPtr<Vantrel::Level> Build(const char* level) { return Build(LevelNames::IndexOf(level)); }
   static Vantrel::GameObject* Slot(std::uint32_t level, int layer, int row) {
     return ContentSlots::Read(ContentSlots::FirstSlot(static_cast<int>(level), layer) + row);
+  }
+  static Vantrel::GameObject* Slot(const char* level, int layer, int row) {
+    return Slot(LevelNames::IndexOf(level), layer, row);
   }
 };
 

@@ -664,7 +664,7 @@ TEST_F(ShellLifetimeTest, ARestartTakesEveryShellWithTheLevel) {
   EXPECT_EQ(Queue().size(), 1u);
 }
 
-// The three classes keep the sprite's record only and come back by name.
+// The three classes keep the sprite's record and their own fields, and come back by name.
 TEST_F(ShellTest, ArmShellAndTrackerRecordsReadBackByClassName) {
   Play();
   const Core::SmartPtr<BulletClass> shell(BulletClass::BulletClassFromAnimations(PusherScene::ShellAnimations()));
@@ -686,12 +686,26 @@ TEST_F(ShellTest, ArmShellAndTrackerRecordsReadBackByClassName) {
     second.WriteObject(read.Get());
     EXPECT_EQ(second.GetBuffer().bytes, first.GetBuffer().bytes);
   }
-  // The shell's own fields are not part of it.
+  // Each record is the sprite's and then the own fields, which come back.
   Core::MemoryFile sprite;
   shell->Vantrel::Sprite::Save(sprite);
   Core::MemoryFile whole;
   shell->Save(whole);
-  EXPECT_EQ(whole.GetBuffer().bytes, sprite.GetBuffer().bytes);
+  const std::vector<std::uint8_t>& head = sprite.GetBuffer().bytes;
+  ASSERT_GT(whole.GetBuffer().bytes.size(), head.size());
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), whole.GetBuffer().bytes.begin()));
+  const auto reread = [](Vantrel::GameObject* object) {
+    Core::MemoryFile first;
+    first.WriteObject(object);
+    Core::MemoryFile reader(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+    return Core::SmartPtr<Core::Object>(reader.ReadObject());
+  };
+  const Core::SmartPtr<Core::Object> shellBack = reread(shell.Get());
+  EXPECT_EQ(dynamic_cast<BulletClass&>(*shellBack).state, Stuck);
+  const Core::SmartPtr<Core::Object> trackerBack = reread(tracker.Get());
+  EXPECT_EQ(dynamic_cast<TrackerClass&>(*trackerBack).armPosition.y, 4.0f);
+  const Core::SmartPtr<Core::Object> armBack = reread(arm.Get());
+  EXPECT_EQ(dynamic_cast<ArmClass&>(*armBack).reloadCounter, 7);
 }
 
 // Run over and over, none of the three leaves an object behind: a block

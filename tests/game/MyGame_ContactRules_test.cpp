@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MyGameTestSupport.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyGame.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
@@ -61,7 +62,7 @@ struct StaticRow {
   const char* outcome;
 };
 struct LevelRules {
-  std::int32_t index;
+  const char* level;
   std::vector<PairRow> pairs;
   std::vector<StaticRow> statics;
 };
@@ -71,10 +72,10 @@ const char* const No = "no contact";
 // The rules as the game's design lists them, row for row.
 const std::vector<LevelRules>& AllRules() {
   static const std::vector<LevelRules> rules = {
-      {1,
+      {"Level_1",
        {{"pusher", "vovoOrb", No, No}, {"pusher", "photo", No, No}, {"vovoOrb", "photo", No, No}},
        {{"pusher", "contact, friction 0"}}},
-      {2,
+      {"Level_2",
        {{"pillar", "box1", No, "one-way, restitution 0.2, friction 0"},
         {"pillar", "pusher", No, "one-way, friction 0"},
         {"pillar", "vovoOrb", No, "one-way, friction 1"},
@@ -87,21 +88,21 @@ const std::vector<LevelRules>& AllRules() {
         {"pusher", "corner", No, "one-way"},
         {"pusher", "vovoOrb", No, No}},
        {{"box1", "contact, restitution 0.2, friction 1"}, {"pusher", "contact, friction 0"}, {"pillar", No}}},
-      {3,
+      {"Level_3",
        {{"pusher", "photo", No, No},
         {"photo", "vovoOrb", No, No},
         {"pusher", "electric1", No, No},
         {"vovoOrb", "electric1", No, No},
         {"pusher", "vovoOrb", No, No}},
        {{"pusher", "contact, friction 0"}}},
-      {4,
+      {"Level_4",
        {{"pusher", "photo", No, No},
         {"pusher", "chainPlat", "contact, friction 0", "contact, friction 0"},
         {"chainPlat", "vovoOrb", No, "one-way, restitution 0"},
         {"photo", "vovoOrb", No, No},
         {"pusher", "vovoOrb", No, No}},
        {{"pusher", "contact, friction 0"}}},
-      {5,
+      {"Intro",
        {{"box1", "vovoOrb", No, "one-way, friction 0"},
         {"box1", "pusher", "contact, friction 0", "contact, friction 0"},
         {"pusher", "corner", No, No},
@@ -112,7 +113,7 @@ const std::vector<LevelRules>& AllRules() {
         {"vovoOrb", "corner", "one-way", No},
         {"vovoOrb", "photo", No, No}},
        {{"box1", "contact, restitution 0.2, friction 1"}, {"pusher", "contact, friction 0"}}},
-      {6,
+      {"Level_5",
        {{"pillar", "box1", No, "one-way, restitution 0.2, friction 0"},
         {"pillar", "pusher", No, "one-way, friction 0"},
         {"pillar", "vovoOrb", No, "one-way, friction 1"},
@@ -130,7 +131,7 @@ const std::vector<LevelRules>& AllRules() {
         {"pusher", "contact, friction 0.1"},
         {"pillar", No},
         {"pillar2", No}}},
-      {9,
+      {"Level_7",
        {{"weightPlat1", "pusher", "contact, restitution 0, friction 0", "contact, restitution 0, friction 0"},
         {"weightPlat1", "box1", "contact, restitution 0, friction 1", "contact, restitution 0, friction 1"},
         {"pusher", "weightPlat2", "contact, restitution 0, friction 0", "contact, restitution 0, friction 0"},
@@ -145,7 +146,7 @@ const std::vector<LevelRules>& AllRules() {
         {"pusher", "vovoOrb", No, No},
         {"photo", "vovoOrb", No, No}},
        {{"box1", "contact, restitution 0.2, friction 1"}, {"pusher", "contact, friction 0"}}},
-      {10,
+      {"Level_8",
        {{"pillar2", "box1", No, "one-way, restitution 0.2, friction 1"},
         {"pillar2", "pusher", No, "one-way, friction 0"},
         {"pillar2", "vovoOrb", No, "one-way, friction 1"},
@@ -168,7 +169,7 @@ const std::vector<LevelRules>& AllRules() {
         {"pillar2", No},
         {"pillar3", No},
         {"pillar", No}}},
-      {12,
+      {"Level_9",
        {{"hingeTemp", "pusher", "contact, friction 0", "contact, friction 0"},
         {"pusher", "hinge", "contact, friction 0", "contact, friction 0"},
         {"hingeTemp", "vovoOrb", No, "one-way"},
@@ -192,7 +193,7 @@ const std::vector<LevelRules>& AllRules() {
         {"hinge", No},
         {"pillar", No},
         {"electric1", No}}},
-      {14,
+      {"Level_6",
        {{"box1", "pusher", "contact, friction 0", "contact, friction 0"},
         {"pusher", "pillar", "one-way, friction 0", No},
         {"pusher", "photo", No, No},
@@ -222,7 +223,7 @@ const std::vector<LevelRules>& AllRules() {
         {"electric3", No},
         {"electric2", No},
         {"pillar", No}}},
-      {15,
+      {"EndCredits",
        {{"box1", "vovoOrb", No, "one-way, friction 0"},
         {"box1", "pusher", "contact, friction 0", "contact, friction 0"},
         {"pusher", "corner", No, No},
@@ -231,7 +232,7 @@ const std::vector<LevelRules>& AllRules() {
         {"box1", "corner", "one-way", No},
         {"vovoOrb", "corner", "one-way", No}},
        {{"box1", "contact, restitution 0.2, friction 1"}, {"pusher", "contact, friction 0"}}},
-      {17,
+      {"Level_10",
        {{"pillar", "box1", No, "one-way, friction 1"},
         {"pillar", "pusher", No, "one-way, friction 0"},
         {"box1", "switch", "one-way, restitution 0, friction 1", No},
@@ -257,11 +258,12 @@ struct Answer {
   float friction;
 };
 
-// A MyGame that stands at a level index without building it: the rules read
-// nothing but the index and the names.
+// A MyGame that stands at a level without building it: the rules read
+// nothing but the level's index and the names.
 class ContactRulesTest : public MyGameTestBase {
  protected:
-  MyGame& StandAt(std::int32_t index) {
+  MyGame& StandAt(const char* level) { return StandAtIndex(LevelNames::IndexOf(level)); }
+  MyGame& StandAtIndex(std::int32_t index) {
     harness = std::make_unique<Harness::GameHarness>();
     factory = ENGINE_NEW FixtureFactory();
     game = &harness->Start<MyGame>(factory, Harness::GameHarness::DefaultSettings(), index);
@@ -301,7 +303,7 @@ class ContactRulesTest : public MyGameTestBase {
 TEST_F(ContactRulesTest, EveryRowOfEveryLevelGivesItsOutcomeInBothOrders) {
   int pairRows = 0, refusals = 0, oneWays = 0, contacts = 0, staticRows = 0;
   for (const LevelRules& level : AllRules()) {
-    StandAt(level.index);
+    StandAt(level.level);
     for (const PairRow& row : level.pairs) {
       ++pairRows;
       for (int order = 0; order < 2; ++order) {
@@ -313,13 +315,13 @@ TEST_F(ContactRulesTest, EveryRowOfEveryLevelGivesItsOutcomeInBothOrders) {
         oneWays += expected.made && expected.oneWay;
         contacts += expected.made && !expected.oneWay;
         ExpectOutcome(Ask(first, second), text,
-                      "level " + std::to_string(level.index) + ": " + first + " on " + second);
+                      std::string(level.level) + ": " + first + " on " + second);
       }
     }
     for (const StaticRow& row : level.statics) {
       ++staticRows;
       ExpectOutcome(Ask(row.first, nullptr), row.outcome,
-                    "level " + std::to_string(level.index) + ": " + row.first + " on static geometry");
+                    std::string(level.level) + ": " + row.first + " on static geometry");
     }
   }
   // The transcription above is whole.
@@ -331,14 +333,18 @@ TEST_F(ContactRulesTest, EveryRowOfEveryLevelGivesItsOutcomeInBothOrders) {
 }
 
 TEST_F(ContactRulesTest, LevelsWithoutRulesAndUnnamedPairsKeepThePresets) {
-  for (std::int32_t index : {0, 7, 8, 11, 13, 16, 18}) {
-    StandAt(index);
-    const std::string where = "level " + std::to_string(index);
+  const auto expectNoRules = [this](const std::string& where) {
     ExpectPresets(Ask("pusher", "vovoOrb"), where);
     ExpectPresets(Ask("box1", "pillar"), where);
     ExpectPresets(Ask("pusher", nullptr), where);
+  };
+  for (const char* level : {"Menu", "LevelSelect", "Opening", "End", "AltEnd", "MainCredits"}) {
+    StandAt(level);
+    expectNoRules(level);
   }
-  StandAt(2);
+  StandAtIndex(LevelNames::Count);
+  expectNoRules("an index past the table");
+  StandAt("Level_2");
   // Exact names only; a pair of the same name is named by no row; a second
   // object's name alone selects nothing.
   const char* const unnamed[][2] = {{"Box1", "pillar"}, {"box1x", "pillar"}, {"box1", "box1"},
@@ -349,7 +355,7 @@ TEST_F(ContactRulesTest, LevelsWithoutRulesAndUnnamedPairsKeepThePresets) {
 }
 
 TEST_F(ContactRulesTest, AValueTheRuleDoesNotGiveIsLeftAsTheCallerWroteIt) {
-  StandAt(1);
+  StandAt("Level_1");
   Core::SmartPtr<Vantrel::GameObject> pusher = Named("pusher");
   float restitution = 0.75f;
   float friction = 0.25f;
@@ -359,7 +365,7 @@ TEST_F(ContactRulesTest, AValueTheRuleDoesNotGiveIsLeftAsTheCallerWroteIt) {
 }
 
 TEST_F(ContactRulesTest, TheSameCallGivesTheSameAnswerEveryTime) {
-  StandAt(2);
+  StandAt("Level_2");
   for (int call = 0; call < 3; ++call) {
     EXPECT_FALSE(Ask("pillar", "box1").made);
     ExpectOutcome(Ask("box1", "pillar"), "one-way, restitution 0.2, friction 0", "call " + std::to_string(call));

@@ -7,10 +7,14 @@
 #include "MyGameTestSupport.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "Vantrel_ParticleSystem.h"
 
 namespace {
+
+constexpr std::uint32_t EndCreditsIndex = LevelNames::IndexOf("EndCredits");
+constexpr std::uint32_t Level1Index = LevelNames::IndexOf("Level_1");
 
 using MyGameTest::LiveParticles;
 using MyGameTest::MyGameTestBase;
@@ -148,10 +152,10 @@ TEST_F(ContentCallOrderTest, SpriteRowsAreBuiltInRecipeOrder) {
   for (const SpriteCase& c : cases) {
     SCOPED_TRACE(c.what);
     factory->rows = [&c](std::uint32_t index, int layer) {
-      return index == 15 && layer == c.layer ? c.table : nullptr;
+      return index == EndCreditsIndex && layer == c.layer ? c.table : nullptr;
     };
     CallRecorder recorder(c.networkClient);
-    Core::SmartPtr<Vantrel::Level> level = Build(15);
+    Core::SmartPtr<Vantrel::Level> level = Build(EndCreditsIndex);
     Calls expected;
     for (int layer = 0; layer < Content::LayerCount; ++layer) {
       if (layer == c.layer) {
@@ -255,8 +259,8 @@ TEST_F(Level1StartTest, ARestartGivesEveryObjectItsId) {
   const auto ids = [] {
     std::vector<std::uint32_t> found;
     for (int layer = 0; layer < 2; ++layer) {
-      const int first = ContentSlots::FirstSlot(1, layer);
-      for (int i = 0; i < Content::LevelLayers[1][layer]->count; ++i) {
+      const int first = ContentSlots::FirstSlot(Level1Index, layer);
+      for (int i = 0; i < Content::LevelLayers[Level1Index][layer]->count; ++i) {
         const Vantrel::GameObject* object = ContentSlots::Read(first + i);
         found.push_back(object ? object->GetID() : ~0u);
       }

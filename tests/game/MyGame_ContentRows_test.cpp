@@ -7,6 +7,7 @@
 
 #include "MyGame_CollisionActorTable.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 
 namespace {
@@ -24,7 +25,8 @@ std::vector<BuiltLayer> BuiltLayers() {
   for (int level = 0; level < Content::LevelCount; ++level) {
     for (int layer = 0; layer < Content::LayerCount; ++layer) {
       if (const Content::LayerTable* table = Content::LevelLayers[level][layer]) {
-        built.push_back({"level " + std::to_string(level) + " layer " + std::to_string(layer), table, level, layer});
+        built.push_back(
+            {std::string(LevelNames::ByIndex[level]) + " layer " + std::to_string(layer), table, level, layer});
       }
     }
   }
@@ -77,23 +79,25 @@ TEST(ContentRowsTest, SpriteRowsAgreeWithTheirCollisionActors) {
 // The names a layer gives more than one row on purpose: a look-up finds the
 // first of them only.
 struct Repeated {
-  int level;
+  const char* level;
   const char* name;
   int rows;
 };
 const Repeated repeatedNames[] = {
-    {2, "doorLightFlicker", 2},
-    {5, "corner", 4},
-    {10, "corner", 3},
-    {12, "corner", 4},
-    {14, "corner", 2},
-    {17, "corner", 2},
-    {15, "corner", 2},
+    {"Level_2", "doorLightFlicker", 2},
+    {"Intro", "corner", 4},
+    {"Level_8", "corner", 3},
+    {"Level_9", "corner", 4},
+    {"Level_6", "corner", 2},
+    {"Level_10", "corner", 2},
+    {"EndCredits", "corner", 2},
 };
 
 int RepeatsOf(int level, int layer, const char* name) {
   for (const Repeated& repeated : repeatedNames) {
-    if (layer == 1 && repeated.level == level && std::strcmp(repeated.name, name) == 0) return repeated.rows;
+    if (layer == 1 && LevelNames::ByIndex[level] == repeated.level && std::strcmp(repeated.name, name) == 0) {
+      return repeated.rows;
+    }
   }
   return 1;
 }
@@ -113,7 +117,7 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
       EXPECT_EQ(rows, RepeatsOf(built.level, built.layer, name)) << name;
     }
   }
-  EXPECT_EQ(ContentSlots::FirstSlot(1, 1), 12 + 14);
+  EXPECT_EQ(ContentSlots::FirstSlot(LevelNames::IndexOf("Level_1"), 1), 12 + 14);
   EXPECT_LE(ContentSlots::SlotsInUse(), ContentSlots::SlotCount);
 }
 
@@ -190,128 +194,130 @@ class RowHash {
 };
 
 struct Figures {
-  int level;
+  const char* level;
   int layer;
   int count;
   std::uint32_t checksum;
   const char* names;
 };
 
-// Every layer built from rows, as the written level tables give it.
+// Every layer built from rows, as the written level tables give it. The
+// play levels' heads-up layers place "escToPause" inside the screen's frame,
+// lower and further right than the written tables do.
 const Figures layerFigures[] = {
-    {0, 1, 12, 0xcd1ac72fu,
+    {"Menu", 1, 12, 0xcd1ac72fu,
      "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
      "mouseCursor,loadScreen"},
-    {1, 1, 30, 0x18679a5cu,
+    {"Level_1", 1, 30, 0x18679a5cu,
      "orbNum_txt,photos_txt,printer_1,sky,background,doodads1,trackLine,arm,head,pusher,photo,"
      "tutOrb1,tutOrb2,collplats,exit,doodads2,doodads3,fan,plats,doorLight,goldborder,"
      "mouseTarget,vovoOrb,blackborder,level1Text,pusherEff,acSteam,pipeSteam,shellPS,"
      "forceField"},
-    {8, 0, 8, 0x8ebed644u,
+    {"Opening", 0, 8, 0x8ebed644u,
      "spaceToSkip,prisonFX,ambient,speakerFX,shootFX,shellDetFX,pusherRunFX,gaspFX"},
-    {8, 1, 22, 0x728b3f83u,
+    {"Opening", 1, 22, 0x728b3f83u,
      "speaker_txt,pusher_txt,skip,background,border,blackback,filler,shell,pusher,team_logo,"
      "teamStencil,fadeBlack,logoBG,vantrelLogo,marrowickLogo,marrowickBlur,vantrelBlur,"
      "loadScreen,particleSystem0,pusherEff,logoFX,forceField"},
-    {1, 0, 14, 0x6abbe5fdu,
+    {"Level_1", 0, 14, 0x37b38387u,
      "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,"
      "levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,mouseCursor,"
      "loadScreen"},
-    {2, 0, 11, 0x434c8519u,
+    {"Level_2", 0, 11, 0x8af9e04bu,
      "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,"
      "returnToMain,creditsToggle,mouseCursor,loadScreen"},
-    {3, 0, 12, 0x9881b8a1u,
+    {"Level_3", 0, 12, 0xeeeac5c3u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {4, 0, 13, 0xb999dd75u,
+    {"Level_4", 0, 13, 0xcadb7611u,
      "gameLevel_txt,fadeBlack,escToPause,blackBorderHUD,level1Text,levelTextSquare,menu,"
      "restart,returnToMain,levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {5, 0, 12, 0x93c12d0fu,
+    {"Intro", 0, 12, 0x93c12d0fu,
      "enterToSkip,escToPause,fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,"
      "creditsToggle,mouseCursor,level1Text,loadScreen"},
-    {6, 0, 12, 0x3c382673u,
+    {"Level_5", 0, 12, 0x52218e89u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {9, 0, 12, 0xe545050eu,
+    {"Level_7", 0, 12, 0x27291090u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {10, 0, 12, 0x10a594cfu,
+    {"Level_8", 0, 12, 0xca44ad8du,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,restart,returnToMain,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {2, 1, 39, 0xe863a77fu,
+    {"Level_2", 1, 39, 0xe863a77fu,
      "printer_1,gameLevel_txt,orbNum_txt,photos_txt,sky,background,pillar,photo,level2platforms,switch,"
      "level2deco1,fan,wallArrow,exit,box1,trackLine,corner,arm,tutOrb1,level2boxgenerator,head,pusher,"
      "level2railings,level2deco2,doorLightFlicker,doorLightFlicker,blackBorderHUD,blackBorder,level1Text,"
      "mouseTarget,vovoOrb,crushedEdge,pusherEff,pillarSmoke2,pillarSmoke1,sparks,acSteam,pipeSteam,boxEff"},
-    {3, 1, 28, 0x1f1ad49au,
+    {"Level_3", 1, 28, 0x1f1ad49au,
      "printer_1,orbNum_txt,photos_txt,sky,extratrash,background,exit,fan,photo,decorations1,decorations2,"
      "decorations3,electric1,platforms,doorLightFlicker,trackLine,head,arm,pusher,tutOrb2,decorations4,"
      "tutOrb3,tutOrb1,vovoOrb,mouseTarget,border,electricEdge,pusherEff"},
-    {4, 1, 40, 0xa66a29f4u,
+    {"Level_4", 1, 40, 0xa66a29f4u,
      "printer_1,photos_txt,orbNum_txt,sky,background,doorLightFlicker,decorations3,exit,borders,"
      "decorations2,decorations1,photo,trackLine,arm,head,platforms,pusher,decorations4,fan,chainL5,"
      "chainR1,chainR2,chainR3,chainR4,chainL6,chainR5,chainR6,chainMain,chainL1,chainL2,chainL3,chainL4,"
      "chainPlat,mouseTarget,vovoOrb,crushedEdge,pusherEff,chainPlatEff,pipeSteam,chasm"},
-    {5, 1, 24, 0x52e8557fu,
+    {"Intro", 1, 24, 0x52e8557fu,
      "gameLevel_txt,juggleText,juggles,photos_txt,background,moveBG,shootBG,box1,trackLine,arm,head,"
      "pusher,corner,photo,platform,platformRailing,corner,corner,mouseTarget,corner,vovoOrb,border,"
      "pusherEff,boxEff"},
-    {6, 1, 30, 0xe4c02d78u,
+    {"Level_5", 1, 30, 0xe4c02d78u,
      "printer_1,orbNum_txt,photos_txt,sky,background,photo,wallArrow,doorLightFlicker,pillar,pillar2,"
      "switch,corner,box1,platforms,exit,fan,trackLine,arm,head,pusher,railings,level5deco,vovoOrb,"
      "mouseTarget,blackborder,crushedEdge,pusherEff,pipeSteam,boxEff,chasm"},
-    {7, 1, 20, 0xdcae0361u,
+    {"LevelSelect", 1, 20, 0xdcae0361u,
      "background,level1,level2,level3,level4,level5,level6,btnRG,btnBack,level7,level8,level9,tutorial,"
      "level10,tick,photo,numbers,mouseCursor,fadeBlack,loadScreen"},
-    {9, 1, 27, 0xd782e2a4u,
+    {"Level_7", 1, 27, 0xd782e2a4u,
      "printer_1,orbNum_txt,photos_txt,sky,background,decorations1,weightPlat1,weightPlat2,exit,"
      "doorLightFlicker,trackLine,corner,arm,box1,platforms,head,pusher,decorations2,photo,mouseTarget,"
      "blackborders,vovoOrb,crushedEdge,pusherEff,boxEff,pipeSteam,chasm"},
-    {10, 1, 30, 0x09780a79u,
+    {"Level_8", 1, 30, 0x09780a79u,
      "printer_1,photos_txt,orbNum_txt,sky,background,photo,wallArrow,doorLightFlicker,pillar2,pillar3,"
      "pillar,switch,box1,corner,platforms,corner,exit,aircon_plat,corner,trackLine,arm,head,pusher,deco,"
      "mouseTarget,blackborder,vovoOrb,crushedEdge,pusherEff,boxEff"},
-    {11, 0, 3, 0x69bcd242u, "gameLevel_txt,fadeBlack,frame"},
-    {11, 1, 1, 0x1e624571u, "ending"},
-    {12, 0, 12, 0x395d14d8u,
+    {"End", 0, 3, 0x69bcd242u, "gameLevel_txt,fadeBlack,frame"},
+    {"End", 1, 1, 0x1e624571u, "ending"},
+    {"Level_9", 0, 12, 0xfa3713b2u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,"
      "levelSelect,restart,creditsToggle,mouseCursor,loadScreen"},
-    {14, 0, 12, 0x0879b604u,
+    {"Level_6", 0, 12, 0x2ada1a1au,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {12, 1, 39, 0xbb85ac8fu,
+    {"Level_9", 1, 39, 0xbb85ac8fu,
      "printer_1,photos_txt,orbNum_txt,sky,background,deco1,hingeTemp,hinge,photo,wallArrow,switch,corner,corner,"
      "corner,pillar,exit,corner,doorLightFlicker,trackLine,electric1,arm,head,pusher,light,box1,platforms,fan,"
      "deco2,blackborder,vovoOrb,mouseTarget,crushedEdge,electricEdge,pipeSteam2,hingeEff,pusherEff,boxEff,"
      "pipeSteam,chasm"},
-    {14, 1, 38, 0x999e7f68u,
+    {"Level_6", 1, 38, 0x999e7f68u,
      "printer_1,orbNum_txt,photos_txt,sky,background,boxgen,wallArrow,doodads1,exit,electric1,switch,"
      "doorLightFlicker,electric3,electric2,doodads2,trackLine,pillar,corner,photo,doodadplatform,arm,corner,"
      "platforms,box1,head,doodads4,pusher,blackborders,vovoOrb,mouseTarget,crushedEdge,electricEdge,pusherEff,"
      "boxEff,pillarSmoke1,pillarSmoke2,sparks,chasm"},
-    {17, 0, 11, 0xa8f56a88u,
+    {"Level_10", 0, 11, 0x79c6ffd2u,
      "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
      "mouseCursor,loadScreen"},
-    {17, 1, 35, 0xa98d1275u,
+    {"Level_10", 1, 35, 0xa98d1275u,
      "printer_1,orbNum_txt,photos_txt,gameLevel_txt,sky,background,photo,switch,level10deco1,wallArrow,exit,"
      "doorLightFlicker,pillar,corner,corner,level10deco4,box1,mouseTarget,lights,level10platforms,fan,trackLine,"
      "arm,head,pusher,level10deco3,level2deco2,vovoOrb,level1Text,blackBorder,crushedEdge,pusherEff,pipeSteam,"
      "boxEff,chasm"},
-    {13, 0, 4, 0x9949c528u, "gameLevel_txt,fadeBlack,frame,loadScreen"},
-    {13, 1, 2, 0x805a67eau, "blackbg,background"},
-    {15, 0, 10, 0x6076bbcfu,
+    {"AltEnd", 0, 4, 0x9949c528u, "gameLevel_txt,fadeBlack,frame,loadScreen"},
+    {"AltEnd", 1, 2, 0x805a67eau, "blackbg,background"},
+    {"EndCredits", 0, 10, 0x6076bbcfu,
      "fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,mouseCursor,level1Text,"
      "loadScreen"},
-    {15, 1, 20, 0xddd3dab5u,
+    {"EndCredits", 1, 20, 0xddd3dab5u,
      "juggleText,juggles,gameLevel_txt,photos_txt,sky,background,exit,trackLine,box1,arm,head,pusher,corner,"
      "corner,platform,border,mouseTarget,vovoOrb,pusherEff,boxEff"},
-    {16, 1, 9, 0x3e5486a8u, "credits_txt,printer_1,blackbg,bg2,bg1,creditsForeground,fadeBlack,mouseCursor,loadScreen"},
+    {"MainCredits", 1, 9, 0x3e5486a8u, "credits_txt,printer_1,blackbg,bg2,bg1,creditsForeground,fadeBlack,mouseCursor,loadScreen"},
 };
 
 TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {
   for (const Figures& figures : layerFigures) {
-    SCOPED_TRACE("level " + std::to_string(figures.level) + " layer " + std::to_string(figures.layer));
-    const Content::LayerTable* table = Content::LevelLayers[figures.level][figures.layer];
+    SCOPED_TRACE(std::string(figures.level) + " layer " + std::to_string(figures.layer));
+    const Content::LayerTable* table = Content::LevelLayers[LevelNames::IndexOf(figures.level)][figures.layer];
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->count, figures.count);
     std::string names;
@@ -325,8 +331,8 @@ TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {
 
 TEST(ContentRowsTest, EverySlotBelongsToOneRowOfALayer) {
   EXPECT_EQ(ContentSlots::SlotsInUse(), 604);
-  EXPECT_EQ(ContentSlots::FirstSlot(0, 0), 0);
-  EXPECT_EQ(ContentSlots::FirstSlot(12, 1), 424);
+  EXPECT_EQ(ContentSlots::FirstSlot(LevelNames::IndexOf("Menu"), 0), 0);
+  EXPECT_EQ(ContentSlots::FirstSlot(LevelNames::IndexOf("Level_9"), 1), 424);
   // Level_9's blur is the 35th row of its play layer.
   EXPECT_EQ(ContentSlots::HingeEff, 458);
 }

@@ -43,6 +43,18 @@ struct Frame {
     const std::uint8_t* p = At(x, y);
     return p[0] == 255 && p[1] == 0 && p[2] == 255;
   }
+  // The helmet's dome and visor are the only near-white the figure wears;
+  // counted in a box about the point (cx, cy) of the window, y up.
+  int CountHelmetPixels(int cx, int cy) const {
+    int count = 0;
+    for (int y = std::max(cy - 80, 0); y < std::min(cy + 40, Height); ++y) {
+      for (int x = std::max(cx - 50, 0); x < std::min(cx + 50, Width); ++x) {
+        const std::uint8_t* p = At(x, y);
+        count += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+      }
+    }
+    return count;
+  }
   bool Differs(const Frame& other, int x, int y) const {
     const std::uint8_t* a = At(x, y);
     const std::uint8_t* b = other.At(x, y);
@@ -160,6 +172,48 @@ TEST_F(GeneratedArtOnADisplay, ThePusherStandsInsideItsOutlineOnItsFootCircle) {
   }
   ASSERT_GT(changed, 200);
   EXPECT_NEAR(static_cast<float>(lowest) - py, outline.bottom, 2.0f);
+}
+
+// The play levels mount the sprite "head" on the pusher: the body's living
+// animations wear no helmet of their own under it, while "idleIntro", which
+// "Intro" plays with the head hidden, wears the only one.
+TEST_F(GeneratedArtOnADisplay, ThePusherWearsOneHelmet) {
+  Enter("Intro");
+  auto* pusher = Vantrel::FindObjectByName<Vantrel::Sprite>("pusher");
+  auto* head = Vantrel::FindObjectByName<Vantrel::Sprite>("head");
+  const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(pusher, nullptr);
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(camera, nullptr);
+  // The intro shows its white hints again each frame: only the figure's
+  // surroundings are counted.
+  const int cx = static_cast<int>(Width / 2.0f + pusher->GetPositionX() - camera->GetPositionX());
+  const int cy = static_cast<int>(Height / 2.0f + pusher->GetPositionY() - camera->GetPositionY());
+  // Paused, the pusher keeps the animation it is given.
+  game->paused = 1;
+  struct Look {
+    std::int32_t animation;
+    bool headShown;
+    bool helmet;
+  };
+  // Idle, run, backpedal, jump forward and back, the shell's recoil; then
+  // the intro's idling.
+  constexpr Look Looks[] = {{0, false, false}, {1, false, false}, {2, false, false}, {3, false, false},
+                            {4, false, false}, {6, false, false}, {9, false, true},  {0, true, true}};
+  for (const Look& look : Looks) {
+    SCOPED_TRACE(look.animation);
+    HideAllBut("pusher");
+    pusher->SetVisible(true);
+    head->SetVisible(look.headShown);
+    pusher->SetCurrentAnimationIndex(look.animation, false);
+    Frame frame;
+    Pass([&] { frame.Read(); });
+    if (look.helmet) {
+      EXPECT_GT(frame.CountHelmetPixels(cx, cy), 100);
+    } else {
+      EXPECT_EQ(frame.CountHelmetPixels(cx, cy), 0);
+    }
+  }
 }
 
 // No level shows a cell beyond its sheet's frames in its first 120 frames.

@@ -262,8 +262,9 @@ TEST_F(Level1Test, WithoutTheBlackFadeTheCompletionFinishesAtOnce) {
 
 // ---- the record ----
 
-// The level's record and then the machine's; a registry-made level reads it
-// back to the same bytes and goes on with the completion.
+// The level's record, the machine's and the level's own fields; a
+// registry-made level reads it back to the same bytes and goes on with the
+// completion.
 TEST_F(Level1Test, ALevelSavedMidCompletionLoadsAndGoesOnFading) {
   EnterLevel1(false);
   Frames(60);
@@ -273,11 +274,14 @@ TEST_F(Level1Test, ALevelSavedMidCompletionLoadsAndGoesOnFading) {
   Level().Save(first);
   Core::MemoryFile machineOnly;
   Machine().Save(machineOnly);
+  Core::MemoryFile levelOnly;
+  Level().Vantrel::Level::Save(levelOnly);
   const std::vector<std::uint8_t>& bytes = first.GetBuffer().bytes;
-  ASSERT_GE(bytes.size(), 57u);
+  const auto machineAt = static_cast<std::ptrdiff_t>(levelOnly.GetBuffer().bytes.size());
+  ASSERT_GE(bytes.size(), static_cast<std::size_t>(machineAt) + 57u);
   EXPECT_EQ(machineOnly.GetBuffer().bytes.size(), 57u);
   EXPECT_TRUE(std::equal(machineOnly.GetBuffer().bytes.begin(), machineOnly.GetBuffer().bytes.end(),
-                         bytes.end() - 57));
+                         bytes.begin() + machineAt));
 
   const Core::SmartPtr<Core::Object> made(Core::CreateObjectByName("Level1Class"));
   auto* loaded = dynamic_cast<Level1Class*>(made.Get());

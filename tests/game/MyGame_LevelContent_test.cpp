@@ -16,6 +16,7 @@
 #include "MyGame_BulletClass.h"
 #include "MyGame_CollectClass.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_MouseMenuClass.h"
 #include "MyGame_PusherClass.h"
@@ -32,6 +33,11 @@
 #include "Vantrel_Text.h"
 
 namespace {
+
+constexpr std::uint32_t Level1Index = LevelNames::IndexOf("Level_1");
+constexpr std::uint32_t MenuIndex = LevelNames::IndexOf("Menu");
+constexpr std::uint32_t Level4Index = LevelNames::IndexOf("Level_4");
+constexpr std::uint32_t EndCreditsIndex = LevelNames::IndexOf("EndCredits");
 
 using MyGameTest::LiveParticles;
 using MyGameTest::MyGameTestBase;
@@ -118,9 +124,9 @@ TEST_F(LevelContentTest, Level1LayersHoldTheirRowsInCreationOrder) {
 
 TEST_F(LevelContentTest, SlotsFollowTheirObjectsAndClearAtEveryChange) {
   GoTo("Level_1");
-  const int first = ContentSlots::FirstSlot(1, 1);
+  const int first = ContentSlots::FirstSlot(Level1Index, 1);
   EXPECT_EQ(ContentSlots::Read(first + 9), Layer(1).FindObjectByName<Vantrel::Sprite>("pusher"));
-  EXPECT_EQ(ContentSlots::Read(ContentSlots::FirstSlot(1, 0)),
+  EXPECT_EQ(ContentSlots::Read(ContentSlots::FirstSlot(Level1Index, 0)),
             Layer(0).FindObjectByName<Vantrel::Text>("gameLevel_txt"));
   EXPECT_EQ(ContentSlots::CountFilled(), 44);
 
@@ -131,7 +137,7 @@ TEST_F(LevelContentTest, SlotsFollowTheirObjectsAndClearAtEveryChange) {
   GoTo("Menu");
   EXPECT_EQ(ContentSlots::Read(first + 9), nullptr);
   EXPECT_EQ(ContentSlots::CountFilled(), 12);
-  EXPECT_EQ(ContentSlots::Read(ContentSlots::FirstSlot(0, 1) + 11),
+  EXPECT_EQ(ContentSlots::Read(ContentSlots::FirstSlot(MenuIndex, 1) + 11),
             Layer(1).FindObjectByName<Vantrel::Sprite>("loadScreen"));
 }
 
@@ -182,7 +188,7 @@ std::vector<int> ContentChunkCounts() {
 
 TEST_F(LevelContentTest, AnAllocationFailingAnywhereInLevel1LeavesNoSlotBehind) {
   ContentRecipe::FailAllocation(0);
-  Core::SmartPtr<Vantrel::Level> whole(factory->CreateLevel(1));
+  Core::SmartPtr<Vantrel::Level> whole(factory->CreateLevel(Level1Index));
   const long long total = ContentRecipe::Allocations();
   ASSERT_GT(total, 44);
   whole = nullptr;
@@ -195,7 +201,7 @@ TEST_F(LevelContentTest, AnAllocationFailingAnywhereInLevel1LeavesNoSlotBehind) 
       game->GetPhysicsEngine()->Reset();
       game->ClearCollisionAssets();
       ContentRecipe::FailAllocation(n);
-      EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+      EXPECT_THROW(factory->CreateLevel(Level1Index), std::bad_alloc);
       ContentRecipe::FailAllocation(0);
       EXPECT_EQ(ContentSlots::CountFilled(), 0);
       for (int slot = 0; slot < ContentSlots::SlotCount; ++slot) ASSERT_EQ(ContentSlots::Peek(slot), nullptr);
@@ -503,11 +509,11 @@ static_assert(Content::JointsNameTheirRows(Layer), "the fixture's joints name th
 
 TEST_F(BuiltContentTest, JointsJoinTheBodiesOfTheirRowsAndAClientMakesNone) {
   factory->gameContent = false;
-  factory->rows = [](std::uint32_t index, int layer) { return index == 4 && layer == 1 ? &chain::Layer : nullptr; };
+  factory->rows = [](std::uint32_t index, int layer) { return index == Level4Index && layer == 1 ? &chain::Layer : nullptr; };
   Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
-  const int first = ContentSlots::FirstSlot(4, 1);
+  const int first = ContentSlots::FirstSlot(Level4Index, 1);
   {
-    Core::SmartPtr<Vantrel::Level> level = Build(4);
+    Core::SmartPtr<Vantrel::Level> level = Build(Level4Index);
     const int main = ContentSlots::Read(first + 1)->GetPhysicsId();
     const int plat = ContentSlots::Read(first + 2)->GetPhysicsId();
     ASSERT_NE(main, 0);
@@ -527,7 +533,7 @@ TEST_F(BuiltContentTest, JointsJoinTheBodiesOfTheirRowsAndAClientMakesNone) {
   }
   physics.Reset();
   NetworkStandIn client(true, false);
-  Core::SmartPtr<Vantrel::Level> level = Build(4);
+  Core::SmartPtr<Vantrel::Level> level = Build(Level4Index);
   EXPECT_TRUE(physics.GetJoints().empty());
   EXPECT_EQ(ContentSlots::Read(first + 1)->GetPhysicsId(), 0);
 }
@@ -592,9 +598,9 @@ constexpr Content::LayerTable Layer = Content::Table(Rows);
 
 TEST_F(BuiltContentTest, LaterAnimationsAndRowsWithoutCollisionBuildAsTheyStand) {
   factory->gameContent = false;
-  factory->rows = [](std::uint32_t index, int layer) { return index == 15 && layer == 1 ? &tenth::Layer : nullptr; };
-  Core::SmartPtr<Vantrel::Level> level = Build(15);
-  const int first = ContentSlots::FirstSlot(15, 1);
+  factory->rows = [](std::uint32_t index, int layer) { return index == EndCreditsIndex && layer == 1 ? &tenth::Layer : nullptr; };
+  Core::SmartPtr<Vantrel::Level> level = Build(EndCreditsIndex);
+  const int first = ContentSlots::FirstSlot(EndCreditsIndex, 1);
   for (int i = 0; i < tenth::Layer.count; ++i) {
     auto* sprite = static_cast<Vantrel::Sprite*>(ContentSlots::Read(first + i));
     ASSERT_NE(sprite, nullptr);
@@ -622,10 +628,10 @@ std::uint32_t ParticleFigure(const Vantrel::ParticleSystem& system) {
 
 std::vector<std::uint32_t> BuiltContentTest::Level1ParticleFigures(std::uint32_t seed) {
   Core::SeedRand(seed);
-  Core::SmartPtr<Vantrel::Level> level = Build(1);
+  Core::SmartPtr<Vantrel::Level> level = Build(Level1Index);
   std::vector<std::uint32_t> figures;
   for (int row = 25; row < 30; ++row) {
-    auto* system = dynamic_cast<Vantrel::ParticleSystem*>(ContentSlots::Read(ContentSlots::FirstSlot(1, 1) + row));
+    auto* system = dynamic_cast<Vantrel::ParticleSystem*>(ContentSlots::Read(ContentSlots::FirstSlot(Level1Index, 1) + row));
     figures.push_back(system ? ParticleFigure(*system) : 0u);
   }
   return figures;

@@ -125,11 +125,29 @@ TEST_F(MachineryRecordTest, TheLayerReloadsToTheSameBytesWithItsMachinesMidRun) 
     ASSERT_NE(loaded, nullptr) << name;
     EXPECT_STREQ(loaded->GetClassName(), Find<Vantrel::GameObject>(name)->GetClassName());
   }
+  // The own fields come back as they were, no OnStart needed, and the
+  // switch's pillar is the pillar read with it.
+  EXPECT_EQ(loadedSwitch->pressed, plate.pressed);
+  EXPECT_EQ(loadedSwitch->firstPillar.Get(), loadedPillar);
+  EXPECT_EQ(loadedPillar->home.y, Find<PillarClass>("pillar")->home.y);
+  const auto& photo = *Find<CollectClass>("photo");
+  const auto* loadedPhoto = layer->FindObjectByName<CollectClass>("photo");
+  EXPECT_EQ(loadedPhoto->baseY, photo.baseY);
+  EXPECT_EQ(loadedPhoto->bobStep, photo.bobStep);
+  EXPECT_EQ(loadedPhoto->sinking, photo.sinking);
+  const auto& scale = *Find<WeightPlatformClass>("weightPlat1");
+  const auto* loadedScale = layer->FindObjectByName<WeightPlatformClass>("weightPlat1");
+  EXPECT_EQ(loadedScale->homeX, scale.homeX);
+  EXPECT_EQ(loadedScale->pusherSpeed, scale.pusherSpeed);
+  const auto& camera = *Find<CameraAltEndLvlClass>("altCamera");
+  const auto* loadedCamera = layer->FindObjectByName<CameraAltEndLvlClass>("altCamera");
+  EXPECT_EQ(loadedCamera->panAllowed, camera.panAllowed);
+  EXPECT_EQ(loadedCamera->dialogueText, camera.dialogueText);
 }
 
-// The own fields are not part of the record: the record is the base's,
-// then (where there is one) the machine's.
-TEST_F(MachineryRecordTest, RecordsAreTheBaseRecordThenTheMachine) {
+// The record is the base's, then (where there is one) the machine's, then
+// the class's own fields.
+TEST_F(MachineryRecordTest, RecordsAreTheBaseRecordThenTheMachineThenTheOwnFields) {
   const auto expectSplit = [](Core::Object& whole, const Bytes& base, Core::Object* machine) {
     Core::MemoryFile all;
     whole.Save(all);
@@ -139,7 +157,10 @@ TEST_F(MachineryRecordTest, RecordsAreTheBaseRecordThenTheMachine) {
       machine->Save(tail);
       expected.insert(expected.end(), tail.GetBuffer().bytes.begin(), tail.GetBuffer().bytes.end());
     }
-    EXPECT_EQ(all.GetBuffer().bytes, expected) << whole.GetClassName();
+    const Bytes& bytes = all.GetBuffer().bytes;
+    ASSERT_GT(bytes.size(), expected.size()) << whole.GetClassName();
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected)
+        << whole.GetClassName();
   };
   const auto spriteRecord = [](Vantrel::Sprite& sprite) {
     Core::MemoryFile file;

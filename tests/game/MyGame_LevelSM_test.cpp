@@ -117,7 +117,8 @@ TEST(LevelStateMachines, TheTwelveMachinesFromOneBuilder) {
 }
 
 // The ten play-level classes carry their own machine, made by the registry
-// as by the level builders; a level's record ends with it.
+// as by the level builders; a level's record follows the level's with it,
+// and then with the level class's own fields.
 TEST(LevelStateMachines, EachPlayLevelClassSavesItsMachineAfterTheLevel) {
   for (const MachineCase& c : Machines) {
     if (c.kind == Kind::EndCredits || c.kind == Kind::Intro) continue;
@@ -132,7 +133,14 @@ TEST(LevelStateMachines, EachPlayLevelClassSavesItsMachineAfterTheLevel) {
     level->Vantrel::Level::Save(plain);
     Core::MemoryFile whole;
     level->Save(whole);
-    EXPECT_EQ(whole.GetBuffer().bytes.size(), plain.GetBuffer().bytes.size() + c.recordBytes);
+    Core::MemoryFile machine;
+    level->GetLevelSM()->Save(machine);
+    const std::vector<std::uint8_t>& bytes = whole.GetBuffer().bytes;
+    const std::size_t at = plain.GetBuffer().bytes.size();
+    ASSERT_EQ(machine.GetBuffer().bytes.size(), c.recordBytes);
+    ASSERT_GT(bytes.size(), at + c.recordBytes);
+    EXPECT_TRUE(std::equal(machine.GetBuffer().bytes.begin(), machine.GetBuffer().bytes.end(),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at)));
   }
 }
 

@@ -157,11 +157,15 @@ TEST_F(MouseMenuTest, StartCloneAndRecord) {
   const Core::SmartPtr<MouseMenuClass> clone(cursor.Clone());
   EXPECT_STREQ(clone->GetClassName(), "MouseMenuClass");
   EXPECT_EQ(clone->GetCollisionActorIndex(), cursor.GetCollisionActorIndex());
+  // Its record is the sprite's and then its click flag.
+  cursor.clicked = 1;
   Core::MemoryFile whole;
   cursor.Save(whole);
   Core::MemoryFile sprite;
   cursor.Vantrel::Sprite::Save(sprite);
-  EXPECT_EQ(whole.GetBuffer().bytes, sprite.GetBuffer().bytes);
+  std::vector<std::uint8_t> expected = sprite.GetBuffer().bytes;
+  expected.push_back(1);
+  EXPECT_EQ(whole.GetBuffer().bytes, expected);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The game on a real display under Xvfb, driven by real X input: the pointer
-// moved and F12 pressed through the X server, as a player's devices would.
+// moved, its button and the keys pressed through the X server, as a player's
+// devices would.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,11 +10,15 @@
 
 #include "Engine_Main.h"
 #include "Input_KeyTable.h"
+#include "Input_Mouse.h"
 #include "MyGame_MyGame.h"
 #include "OS_Backend.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
 #include "ScopedEnvironment.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_Sprite.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename the engine's names.
 #include <X11/Xlib.h>
@@ -176,6 +181,61 @@ TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackTo
   EXPECT_EQ(back.y, centreY);
   PressF12();
   EXPECT_TRUE(game->IsFullScreen());
+}
+
+// The pause menu of "Level_4" played with the X server's pointer, windowed:
+// the pointer rests on LEVEL SELECT until it lights, then moves to MAIN MENU
+// and clicks in the same instant, so the game reads the move and the click
+// in one frame. The click acts on the button under the pointer.
+TEST_F(GameOnADisplay, AClickJustAfterAMoveActsOnTheButtonUnderThePointer) {
+  Pass();
+  game->SetFullScreen(false);
+  game->GoToLevel(Core::String("Level_4"));
+  Passes(3);
+  ASSERT_EQ(game->GetCurrentLevel()->GetName(), "Level_4");
+  const auto* fade = Vantrel::FindObjectByName<Vantrel::Sprite>("fadeBlack");
+  PassUntil([&] { return fade && !fade->GetVisible(); });
+  const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+  XTestFakeKeyEvent(display, escape, True, CurrentTime);
+  XFlush(display);
+  PassUntil([&] { return game->paused != 0; });
+  XTestFakeKeyEvent(display, escape, False, CurrentTime);
+  XFlush(display);
+  ASSERT_NE(game->paused, 0);
+  Passes(25);  // the panel fades in
+
+  PassUntil([&] { return ScreenGeometry().width == 800u; });
+  const Geometry window = ScreenGeometry();
+  ASSERT_EQ(window.width, 800u);
+  // Client pixels from the top left for a point of the 800 x 600 view.
+  auto pointAt = [&](float x, float y) {
+    XTestFakeMotionEvent(display, -1, window.x + static_cast<int>(400.0f + x), window.y + static_cast<int>(300.0f - y),
+                         CurrentTime);
+  };
+  const auto* levelSelect = Vantrel::FindObjectByName<Vantrel::Sprite>("levelSelect");
+  const auto* returnToMain = Vantrel::FindObjectByName<Vantrel::Sprite>("returnToMain");
+  ASSERT_NE(levelSelect, nullptr);
+  ASSERT_NE(returnToMain, nullptr);
+  pointAt(levelSelect->GetPositionX(), levelSelect->GetPositionY());
+  XFlush(display);
+  PassUntil([&] { return levelSelect->GetCurrentAnimationIndex() == 1; });
+  ASSERT_EQ(levelSelect->GetCurrentAnimationIndex(), 1);
+  Passes(3);
+
+  pointAt(returnToMain->GetPositionX(), returnToMain->GetPositionY());
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XSync(display, False);
+  Input::Mouse& mouse = *game->GetMouse();
+  bool together = false;
+  for (int i = 0; i < 120 && !mouse.IsPressed(0); ++i) {
+    Pass();
+    together = mouse.IsTriggered(0) && mouse.IsMoved();
+  }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  ASSERT_TRUE(together) << "the move and the click reached the game in different frames";
+  Passes(2);
+  EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Menu");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyGame.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 
 namespace MyGameTest {
 namespace {
+
+constexpr std::uint32_t OpeningIndex = LevelNames::IndexOf("Opening");
 
 namespace Key = Input::KeyCode;
 
@@ -298,7 +301,7 @@ TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOneStepAndNothingElsewhere) {
   // A plain level in the opening's place: only the frame hook moves the step.
   Start();
   factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
-    return index == 8 ? FixtureFactory::PlainLevel(index) : nullptr;
+    return index == OpeningIndex ? FixtureFactory::PlainLevel(index) : nullptr;
   };
   harness->StepFrames(4);
   ASSERT_EQ(LevelName(), "Opening");
@@ -439,6 +442,8 @@ void CursorOverButton(MyLevelFactory& factory, std::uint32_t index, int layer) {
 
 TEST_F(MyGameTest, AClickCountsOnlyInThePressFrameOverTheNamedSprite) {
   Boot(&CursorOverButton);
+  // The pointer where the cursor sprite stands: the view's middle.
+  harness->MoveMouse(400, 300);
   harness->StepFrames(2);
   ASSERT_TRUE(Sprite("mouseCursor")->GetCollisionResults().IsCollidedWithSprite("btnStart", false));
   EXPECT_FALSE(game->IsMouseCursorOverClicked("btnStart"));

@@ -1,3 +1,4 @@
+#include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include "Collision_Layer.h"
 
 namespace {
+
+constexpr std::uint32_t EndIndex = LevelNames::IndexOf("End");
+constexpr std::uint32_t Level3Index = LevelNames::IndexOf("Level_3");
 
 using CollisionShapes::ActorCount;
 
@@ -59,7 +63,8 @@ class MyLevelFactoryTest : public HeadlessTest {
     HeadlessTest::SetUp();
     harness = std::make_unique<Harness::GameHarness>();
     factory = ENGINE_NEW WatchedFactory();
-    game = &harness->Start<Vantrel::Game>(factory, Harness::GameHarness::DefaultSettings(), 0);
+    game = &harness->Start<Vantrel::Game>(factory, Harness::GameHarness::DefaultSettings(),
+                                          LevelNames::IndexOf("Menu"));
   }
   void TearDown() override {
     CollisionShapes::FailBuilderAllocation(0);
@@ -143,7 +148,7 @@ TEST_F(MyLevelFactoryTest, FailedAllocationLeavesCreateLevel) {
   auto failOnce = [&] {
     game->ClearCollisionAssets();
     CollisionShapes::FailBuilderAllocation(failAt);
-    EXPECT_THROW(factory->CreateLevel(1), std::bad_alloc);
+    EXPECT_THROW(factory->CreateLevel(LevelNames::IndexOf("Level_1")), std::bad_alloc);
     CollisionShapes::FailBuilderAllocation(0);
   };
   failOnce();
@@ -324,7 +329,7 @@ TEST_F(LevelTableTest, StaticCollisionFilesAreNamedByIndexAndLayer) {
 // frame, once the content has made them.
 TEST_F(LevelTableTest, TheOpeningAndTheEndingLinkTheirContent) {
   Start([](MyLevelFactory& made, std::uint32_t index, int layer) {
-    if (index == 11 && layer == 0) MyGameTest::AddSprite(*made.hudLayer, "frame", true);
+    if (index == EndIndex && layer == 0) MyGameTest::AddSprite(*made.hudLayer, "frame", true);
   });
   factory->gameContent = true;
   harness->StepFrames(4);
@@ -355,7 +360,7 @@ class WatchedSprite : public Vantrel::Sprite {
 TEST_F(LevelTableTest, ABuildThatThrowsReleasesWhatItMadeAndForgetsIt) {
   bool spriteGone = false;
   Boot([&spriteGone](MyLevelFactory& made, std::uint32_t index, int layer) {
-    if (index != 3) return;
+    if (index != Level3Index) return;
     if (layer == 0) {
       auto* sprite = ENGINE_NEW WatchedSprite(&spriteGone);
       sprite->SetName("watched");
@@ -363,7 +368,7 @@ TEST_F(LevelTableTest, ABuildThatThrowsReleasesWhatItMadeAndForgetsIt) {
     }
     if (layer == 1) throw std::runtime_error("content failed");
   });
-  EXPECT_THROW(factory->CreateLevel(3), std::runtime_error);
+  EXPECT_THROW(factory->CreateLevel(Level3Index), std::runtime_error);
   EXPECT_TRUE(spriteGone);
   for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
     EXPECT_EQ(factory->levels[index], nullptr) << index;

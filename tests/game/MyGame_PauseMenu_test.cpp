@@ -136,20 +136,21 @@ TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
   OpenMenu();
   Tap(Key::Left);
   ASSERT_EQ(Menu().selection, 4);
-  Hover("levelSelect");
+  const Vantrel::Sprite& levelSelect = Sprite("levelSelect");
+  PointAt(levelSelect.GetPositionX(), levelSelect.GetPositionY());
+  harness->StepFrame();
+  // The hover takes over in the frame the pointer arrives. "restart",
+  // handled first, is still lit by the keys in that frame and goes dark in
+  // the next.
   EXPECT_EQ(Look("levelSelect"), 1);
   EXPECT_EQ(Menu().selection, 3);
   EXPECT_FALSE(Menu().keyboardSelecting);
-  // "restart", handled first, stays lit by the keys in the frame the hover
-  // takes over, and goes dark in the next.
   EXPECT_EQ(Look("restart"), 1);
   harness->StepFrame();
   EXPECT_EQ(Look("restart"), 0);
-  // Its sweep away still meets the button in the step it leaves.
-  PointAt(Sprite("levelSelect").GetPositionX(), BelowButtons);
-  Frames(2);
-  EXPECT_EQ(Look("levelSelect"), 1);
   EXPECT_TRUE(Menu().keysEnabled);
+  // The highlight goes in the frame the pointer leaves.
+  PointAt(levelSelect.GetPositionX(), BelowButtons);
   harness->StepFrame();
   EXPECT_EQ(Look("levelSelect"), 0);
   EXPECT_FALSE(Menu().keysEnabled);
@@ -163,8 +164,6 @@ TEST_F(PauseMenuTest, ClickingRestartRestartsTheLevelUnpaused) {
   harness->MoveMouse(596, 50);
   Frames(3);
   harness->MoveMouse(596, 455);
-  harness->StepFrame();
-  EXPECT_EQ(Look("restart"), 0);
   harness->StepFrame();
   EXPECT_EQ(Look("restart"), 1);
   EXPECT_EQ(Menu().selection, 4);

@@ -16,6 +16,7 @@
 #include "MyGame_HingeClass.h"
 #include "MyGame_ContentRecipe.h"
 #include "MyGame_ContentSlots.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
@@ -46,15 +47,16 @@ class PlayLayerContentTest : public MyGameTest::ContentBuildTestBase {
 // 25.8, every pusher and the chain platform at 9.8, nothing else.
 TEST_F(PlayLayerContentTest, EachPlayLayerMakesItsBodiesAndOnlyTheFallingOnesHaveGravity) {
   struct Case {
-    std::uint32_t level;
+    const char* level;
     std::size_t bodies;
   };
-  const Case cases[] = {{2, 5}, {3, 4}, {4, 5}, {5, 8}, {6, 6}, {9, 6}, {10, 8}, {12, 8}, {14, 8}, {17, 5}};
+  const Case cases[] = {{"Level_2", 5}, {"Level_3", 4}, {"Level_4", 5},  {"Intro", 8},   {"Level_5", 6},
+                        {"Level_7", 6}, {"Level_8", 8}, {"Level_9", 8}, {"Level_6", 8}, {"Level_10", 5}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(MyLevelFactory::LevelName(c.level));
+    SCOPED_TRACE(c.level);
     Core::SmartPtr<Vantrel::Level> level = Build(c.level);
     EXPECT_EQ(game->GetPhysicsEngine()->GetRigidBodyList().size(), c.bodies);
-    const Content::LayerTable& table = *Content::LevelLayers[c.level][1];
+    const Content::LayerTable& table = *Content::LevelLayers[LevelNames::IndexOf(c.level)][1];
     std::size_t bodies = 0;
     for (int i = 0; i < table.count; ++i) {
       const Content::SpriteRow* row = table.rows[i].sprite;
@@ -76,14 +78,14 @@ TEST_F(PlayLayerContentTest, EachPlayLayerMakesItsBodiesAndOnlyTheFallingOnesHav
 TEST_F(PlayLayerContentTest, Level4KeepsOnlyTheNailOfItsAnchor) {
   Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
   const auto buildAndCheck = [&] {
-    Core::SmartPtr<Vantrel::Level> level = Build(4);
-    const int anchor = Slot(4, 1, Level4Rows::ChainMain.index)->GetPhysicsId();
-    const int platform = Slot(4, 1, Level4Rows::ChainPlat.index)->GetPhysicsId();
+    Core::SmartPtr<Vantrel::Level> level = Build("Level_4");
+    const int anchor = Slot("Level_4", 1, Level4Rows::ChainMain.index)->GetPhysicsId();
+    const int platform = Slot("Level_4", 1, Level4Rows::ChainPlat.index)->GetPhysicsId();
     EXPECT_NE(anchor, 0);
     EXPECT_NE(platform, 0);
     EXPECT_NE(physics.GetRigidBody(anchor).Get(), nullptr);
     EXPECT_NE(physics.GetRigidBody(platform).Get(), nullptr);
-    for (int link : {20, 21, 22, 23, 26}) EXPECT_EQ(Slot(4, 1, link)->GetPhysicsId(), 0) << link;
+    for (int link : {20, 21, 22, 23, 26}) EXPECT_EQ(Slot("Level_4", 1, link)->GetPhysicsId(), 0) << link;
     EXPECT_EQ(physics.GetJoints().size(), 1u);
     if (physics.GetJoints().size() != 1u) return;
     auto* nail = dynamic_cast<Physics2D::JointNail*>(physics.GetJoints()[0].Get());
@@ -99,7 +101,7 @@ TEST_F(PlayLayerContentTest, Level4KeepsOnlyTheNailOfItsAnchor) {
 
   physics.Reset();
   NetworkAnswers client(true, false);
-  Core::SmartPtr<Vantrel::Level> level = Build(4);
+  Core::SmartPtr<Vantrel::Level> level = Build("Level_4");
   EXPECT_TRUE(physics.GetJoints().empty());
   EXPECT_TRUE(physics.GetRigidBodyList().empty());
 }
@@ -129,8 +131,8 @@ TEST_F(PlayLayerContentTest, Level4PlatformSwingsFromItsNailedAnchorOnceStarted)
 // a shell, the fortieth object, after every built one.
 TEST_F(PlayLayerContentTest, Level2LooksUpTheFirstDoorLightAndAShotAddsAFortiethObject) {
   GoTo("Level_2");
-  Vantrel::GameObject* light = Slot(2, 1, 24);
-  Vantrel::GameObject* flicker = Slot(2, 1, 25);
+  Vantrel::GameObject* light = Slot("Level_2", 1, 24);
+  Vantrel::GameObject* flicker = Slot("Level_2", 1, 25);
   ASSERT_NE(light, nullptr);
   ASSERT_NE(flicker, nullptr);
   EXPECT_EQ(Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String("doorLightFlicker")), light);
@@ -160,19 +162,19 @@ TEST_F(PlayLayerContentTest, Level2LooksUpTheFirstDoorLightAndAShotAddsAFortieth
   }
   ASSERT_EQ(shells.size(), 1u);
   EXPECT_GT(shells[0]->GetID(), highest);
-  EXPECT_NE(shells[0], Slot(2, 1, 30));
+  EXPECT_NE(shells[0], Slot("Level_2", 1, 30));
 }
 
 // The Intro's pusher stands in "idleIntro"; two corners draw mirrored while
 // their collision shapes stay unflipped.
 TEST_F(PlayLayerContentTest, IntroPusherIdlesAndTwoCornersDrawMirrored) {
-  Core::SmartPtr<Vantrel::Level> level = Build(5);
-  auto* pusher = static_cast<Vantrel::Sprite*>(Slot(5, 1, 11));
+  Core::SmartPtr<Vantrel::Level> level = Build("Intro");
+  auto* pusher = static_cast<Vantrel::Sprite*>(Slot("Intro", 1, 11));
   EXPECT_EQ(pusher->GetCurrentAnimationIndex(), 9);
   EXPECT_STREQ(pusher->GetCurrentAnimationName().c_str(), "idleIntro");
   for (int row : {12, 16, 17, 19}) {
     SCOPED_TRACE(row);
-    auto* corner = static_cast<Vantrel::Sprite*>(Slot(5, 1, row));
+    auto* corner = static_cast<Vantrel::Sprite*>(Slot("Intro", 1, row));
     ASSERT_STREQ(corner->GetNameRef().c_str(), "corner");
     const bool mirrored = row == 17 || row == 19;
     EXPECT_EQ(corner->GetScaleX(), mirrored ? -1.0f : 1.0f);
@@ -187,8 +189,10 @@ TEST_F(PlayLayerContentTest, IntroPusherIdlesAndTwoCornersDrawMirrored) {
 // Right after a build: each chasm is full, warmed steam shows, every other
 // system is empty; Level_2's sparks are shown and its smokes still.
 TEST_F(PlayLayerContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
-  for (std::uint32_t index : {2u, 3u, 4u, 5u, 6u, 9u, 10u, 12u, 14u, 17u}) {
-    SCOPED_TRACE(MyLevelFactory::LevelName(index));
+  for (const char* name :
+       {"Level_2", "Level_3", "Level_4", "Intro", "Level_5", "Level_7", "Level_8", "Level_9", "Level_6", "Level_10"}) {
+    SCOPED_TRACE(name);
+    const std::uint32_t index = LevelNames::IndexOf(name);
     Core::SmartPtr<Vantrel::Level> level = Build(index);
     const Content::LayerTable& table = *Content::LevelLayers[index][1];
     for (int i = 0; i < table.count; ++i) {
@@ -213,7 +217,7 @@ TEST_F(PlayLayerContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
 }
 
 TEST_F(PlayLayerContentTest, Level2SmokesStayStillUntilTheSwitchRuns) {
-  Core::SmartPtr<Vantrel::Level> level = Build(2);
+  Core::SmartPtr<Vantrel::Level> level = Build("Level_2");
   for (const char* name : {"pillarSmoke1", "pillarSmoke2"}) {
     auto* smoke = level->GetLayer(1)->FindObjectByName<Vantrel::ParticleSystem>(name);
     ASSERT_NE(smoke, nullptr) << name;
@@ -312,10 +316,10 @@ TEST_F(PlayLayerContentTest, TheNamesTheLevelsLookUpStandInThem) {
 
 // The level select's thirteen buttons: two pictures each, tested while idle.
 TEST_F(PlayLayerContentTest, LevelSelectHasThirteenIdleTestedButtons) {
-  Core::SmartPtr<Vantrel::Level> level = Build(7);
+  Core::SmartPtr<Vantrel::Level> level = Build("LevelSelect");
   int buttons = 0;
   for (int i = 0; i < Content::LevelSelect::Layer1.count; ++i) {
-    auto* sprite = static_cast<Vantrel::Sprite*>(Slot(7, 1, i));
+    auto* sprite = static_cast<Vantrel::Sprite*>(Slot("LevelSelect", 1, i));
     const Collision2D::DynamicObject* collision =
         game->GetCollisionEngine()->GetDynamicObject(sprite->GetCollisionId());
     ASSERT_NE(collision, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Input_KeyTable.h"
+#include "MyGame_LevelNames.h"
 #include "Physics_Engine.h"
 #include "Physics_RigidBody.h"
 #include "PlayLevelTestSupport.h"
@@ -20,27 +21,22 @@ using namespace PlayLevels;
 // black is seen, the music plays from the start, the cursor block shows from
 // the start, the typing sound stands alone, the box is held while paused,
 // and the completion waits for the music as well as the black screen.
-constexpr PlayLevelRow ReducedRow = {
-    "Level_3",
-    3,
-    4,
-    LevelSM::Kind::Level3,
-    "TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!",
-    '!',
-    0,
-    9.28f,
-    1,
-    {SoundStep::LevelSounds, SoundStep::ElectricSounds},
-    true,
-    {},
-    {UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-     UpdateStep::BoxFreeze, UpdateStep::Sounds},
-    false,
-    {},
-    BoxStart::Upright,
-    {CompletionEnter::Mark, 0.03f, false, 0.0f, 0.01f, true, false, false, true},
-};
-constexpr std::uint32_t ReducedIndex = 3;
+constexpr PlayLevelRow ReducedRow =
+    PlayRow("Level_3", 3, LevelSM::Kind::Level3)
+        .NextLevel(4)
+        .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", '!', 0)
+        .CursorStep(9.28f)
+        .MusicKind(1)
+        .StartSounds({SoundStep::LevelSounds, SoundStep::ElectricSounds})
+        .MusicFromStart()
+        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
+                 UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .BoxAtStart(BoxStart::Upright)
+        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+                       .MusicStep(0.01f)
+                       .MusicOnlyWhileNonNegative()
+                       .WaitForMusic());
+constexpr std::uint32_t ReducedIndex = LevelNames::IndexOf("Level_3");
 
 class ReducedLevel : public PlayLevel {
  public:
@@ -129,11 +125,7 @@ TEST_F(ReducedLevelTest, TheCompletionWaitsForTheMusicAfterTheScreenIsBlack) {
 
 // Where the row says so, the hum fades with the music.
 TEST_F(ReducedLevelTest, TheElectricHumFadesWithTheMusicWhereTheRowSaysSo) {
-  static constexpr PlayLevelRow Electric = [] {
-    PlayLevelRow row = ReducedRow;
-    row.completion.alsoElectric = true;
-    return row;
-  }();
+  static constexpr PlayLevelRow Electric = ReducedRow.Completes(ReducedRow.completion.AlsoElectric());
   for (const PlayLevelRow* row : {&ReducedRow, &Electric}) {
     SCOPED_TRACE(row->completion.alsoElectric ? "electric" : "plain");
     Enter(*row);
@@ -152,11 +144,11 @@ TEST_F(ReducedLevelTest, TheElectricHumFadesWithTheMusicWhereTheRowSaysSo) {
 
 // A missing door light counts as transparent where a row waits for it.
 TEST_F(ReducedLevelTest, AMissingDoorLightDoesNotHoldTheCompletionBack) {
-  static constexpr PlayLevelRow WaitsForTheLight = [] {
-    PlayLevelRow row = ReducedRow;
-    row.completion = {CompletionEnter::Mark, 0.05f, false, 0.05f, 0.01f, true, false, true, false};
-    return row;
-  }();
+  static constexpr PlayLevelRow WaitsForTheLight = ReducedRow.Completes(Completion(CompletionEnter::Mark, 0.05f)
+                                                                             .FlickerStep(0.05f)
+                                                                             .MusicStep(0.01f)
+                                                                             .MusicOnlyWhileNonNegative()
+                                                                             .WaitForFlicker());
   Level1Scene::Options options;
   options.omit = {"doorLightFlicker"};
   Enter(WaitsForTheLight, options);
@@ -263,10 +255,7 @@ TEST(PlayLevelRows, TheTitleEndsWhereItsRowSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    PlayLevelRow row = ReducedRow;
-    row.title = c.title;
-    row.titleEndCharacter = c.character;
-    row.titleEndOffset = c.offset;
+    const PlayLevelRow row = ReducedRow.Title(c.title, c.character, c.offset);
     const Core::SmartPtr<ReducedLevel> level(ENGINE_NEW ReducedLevel(row));
     EXPECT_EQ(level->titleEnd, c.end);
   }

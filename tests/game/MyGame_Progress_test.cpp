@@ -203,7 +203,10 @@ TEST_F(ProgressTest, AReReadKeepsWhatAShortFileDoesNotSupply) {
 
 // The temporary name taken by something that is not a file: nothing can be
 // written, the old file stays whole and the game goes on with what it knows.
-TEST_F(ProgressTest, AWriteThatCannotHappenLeavesTheOldFileWhole) {
+// The player is told on one line naming the file where the system has it;
+// further failures of that file say nothing more until a write of it lands
+// again. The other file is told of on its own.
+TEST_F(ProgressTest, AWriteThatCannotHappenLeavesTheOldFileWholeAndIsToldOnce) {
   fs::create_directories(SaveFolder() / "spl.txt.tmp");
   const Bytes old = Image({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
   WriteBytes(LevelsFile(), old);
@@ -214,6 +217,26 @@ TEST_F(ProgressTest, AWriteThatCannotHappenLeavesTheOldFileWhole) {
   EXPECT_EQ(game->completedLevels[2], 1);
   harness->StepFrame();
   EXPECT_EQ(LevelName(), "Level_4");
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  const std::string& line = harness->GetReports()[0];
+  EXPECT_EQ(line.rfind("Progress not saved", 0), 0u) << line;
+  EXPECT_NE(line.find((SaveFolder() / "spl.txt").string()), std::string::npos) << line;
+  Complete(4, 5);
+  EXPECT_EQ(harness->GetReports().size(), 1u);
+
+  fs::create_directories(SaveFolder() / "spi.txt.tmp");
+  game->photos[0] = 1;
+  game->WritePhotos();
+  EXPECT_EQ(harness->GetReports().size(), 2u);
+  EXPECT_FALSE(fs::exists(PhotosFile()));
+
+  fs::remove(SaveFolder() / "spl.txt.tmp");
+  Complete(5, 6);
+  EXPECT_EQ(ReadBytes(LevelsFile()), Image({1, 1, 1, 1, 1}));
+  EXPECT_EQ(harness->GetReports().size(), 2u);
+  fs::create_directories(SaveFolder() / "spl.txt.tmp");
+  Complete(6, 7);
+  EXPECT_EQ(harness->GetReports().size(), 3u) << "a failure after a write that landed is told again";
 }
 
 // A link left under the temporary name is removed, not written through.
@@ -230,16 +253,18 @@ TEST_F(ProgressTest, ALinkUnderTheTemporaryNameIsNotFollowed) {
 }
 
 // A documents folder on a file system nobody writes to, root included: no
-// save folder, no file, the progress of the run in memory.
+// save folder, no file, the progress of the run in memory, and the player
+// told so at the first write.
 TEST_F(ProgressTest, AnUnwritableDocumentsFolderKeepsProgressInMemory) {
   OS::Headless::SetDocumentsDirectory("/proc/self/fdinfo");
   Boot();
   EXPECT_FALSE(fs::exists("/proc/self/fdinfo/ZEPT_Saves"));
+  EXPECT_TRUE(harness->GetReports().empty());
   Complete(1, 2);
   EXPECT_EQ(game->completedLevels[0], 1);
   harness->StepFrame();
   EXPECT_EQ(LevelName(), "Level_2");
-  EXPECT_TRUE(harness->GetReports().empty());
+  EXPECT_EQ(harness->GetReports().size(), 1u);
 }
 
 // No documents folder at all: empty paths, nothing opened, one report line.

@@ -382,14 +382,18 @@ TEST_F(PusherTest, APusherSavedInTheAirReloadsToTheSameBytesAndResumesThere) {
   EXPECT_EQ(machine.GetOwner(), loaded);
   EXPECT_EQ(machine.currentState, InTheAir);
   EXPECT_EQ(machine.firstUpdate, 0);
+  // Its own fields too: the jump it is in, not a fresh pusher's.
+  EXPECT_EQ(loaded->jumpCount, P().jumpCount);
+  EXPECT_EQ(loaded->inAir, P().inAir);
+  EXPECT_EQ(loaded->groundY, P().groundY);
   // It goes on in the air: no fresh start on the ground.
   machine.Update(1.0f / 60.0f);
   EXPECT_EQ(machine.currentState, InTheAir);
 }
 
-// The record is the sprite's, then the machine's: two states and the
-// machine's own fields.
-TEST_F(PusherTest, TheRecordEndsWithTheMachineRecord) {
+// The record is the sprite's, then the machine's (two states and the
+// machine's own fields), then the pusher's own fields.
+TEST_F(PusherTest, TheRecordIsTheSpritesThenTheMachinesThenThePushersFields) {
   Play();
   Core::MemoryFile sprite;
   P().Vantrel::Sprite::Save(sprite);
@@ -401,8 +405,10 @@ TEST_F(PusherTest, TheRecordEndsWithTheMachineRecord) {
   EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
   Core::MemoryFile machine;
   P().GetPlatformSM()->Save(machine);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(head.size()), bytes.end()),
-            machine.GetBuffer().bytes);
+  const std::vector<std::uint8_t>& machineBytes = machine.GetBuffer().bytes;
+  ASSERT_GT(bytes.size(), head.size() + machineBytes.size());
+  EXPECT_TRUE(
+      std::equal(machineBytes.begin(), machineBytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())));
 }
 
 TEST_F(PusherTest, ACloneHasItsOwnMachineAndStartsWithADefaultPushersFields) {

@@ -320,9 +320,9 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
 
 // ---- the record ----
 
-// The sound's own record after the game object's; the file is stored by its
-// bare name, so a reload looks for it in "\Resources\Sounds\" and not in the
-// effects' folder.
+// The sound's own record after the game object's, then the class's fade
+// volume; the file is stored by its bare name, so a reload looks for it in
+// "\Resources\Sounds\" and not in the effects' folder.
 TEST_F(SoundFXTest, SavesTheSoundsRecord) {
   PlainLevel();
   SoundFXClass().CreatePusherSounds();
@@ -341,7 +341,8 @@ TEST_F(SoundFXTest, SavesTheSoundsRecord) {
       .F32(1.0f)
       .F32(10.0f)
       .U8(0)
-      .U8(0);
+      .U8(0)
+      .F32(1.0f);
   EXPECT_EQ(whole.GetBuffer().bytes, expected.bytes);
   EXPECT_STREQ(jump.GetClassName(), "SoundFXClass");
 }

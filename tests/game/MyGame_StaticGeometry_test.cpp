@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MyGame_AnimationSheets.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_MyLevelFactory.h"
 #include "OS_Image.h"
@@ -25,10 +26,11 @@ using StaticGeometry::File;
 // The layers whose statics the game's objects stand on: "layer1" of every
 // level with a pusher or a box.
 bool HasGeometry(std::uint32_t index, int layer) {
-  static constexpr std::uint32_t Indexes[] = {1, 2, 3, 4, 5, 6, 9, 10, 12, 14, 15, 17};
+  static constexpr const char* Levels[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Intro",    "Level_5",
+                                           "Level_7", "Level_8", "Level_9", "Level_6", "EndCredits", "Level_10"};
   if (layer != 1) return false;
-  for (std::uint32_t i : Indexes) {
-    if (i == index) return true;
+  for (const char* level : Levels) {
+    if (LevelNames::IndexOf(level) == static_cast<int>(index)) return true;
   }
   return false;
 }

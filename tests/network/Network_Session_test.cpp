@@ -537,21 +537,94 @@ TEST_F(Session, SocketIdsAreFreeAgainOnceClosingAndListenIsSingle) {
   EXPECT_TRUE(WaitFor(Network::SocketClosed, closedBefore + 1));
 }
 
-TEST_F(Session, ConnectionsBeyondTheLimitAreClosedOnArrival) {
+// Ports of the peers whose connections the session has closed so far.
+std::vector<std::uint16_t> ClosedPeerPorts() {
+  std::vector<std::uint16_t> ports;
+  for (const auto& event : EventLog::Get().Of(Network::ConnectionClosed)) ports.push_back(event.port);
+  std::sort(ports.begin(), ports.end());
+  return ports;
+}
+
+std::vector<std::uint16_t> PortsOf(std::initializer_list<const RawSocket*> peers) {
+  std::vector<std::uint16_t> ports;
+  for (const RawSocket* peer : peers) ports.push_back(peer->Port());
+  std::sort(ports.begin(), ports.end());
+  return ports;
+}
+
+// A full listener makes room for a newcomer by dropping the connection that
+// has been silent longest (here one stopped inside its first header); a
+// connection that has sent a whole message is never dropped, and with only
+// such connections the newcomer is turned away.
+TEST_F(Session, AtTheLimitANewcomerTakesTheOldestSilentPlaceNeverASpeakersPlace) {
   ASSERT_TRUE(session->Listen(SocketAddress("127.0.0.1", 0), 8, 1, 64));
   SocketAddress bound;
   ASSERT_TRUE(session->GetLocalAddress(Qel_Session::ListenerId, bound));
-  session->SetConnectionLimit(1);
-  RawSocket first(SOCK_STREAM);
-  RawSocket second(SOCK_STREAM);
-  ASSERT_TRUE(first.Connect(bound.GetPort()));
-  ASSERT_TRUE(WaitFor(Network::AcceptResult, 1));
-  ASSERT_TRUE(second.Connect(bound.GetPort()));
+  session->SetConnectionLimit(2);
+  RawSocket speaker(SOCK_STREAM);
+  ASSERT_TRUE(speaker.Connect(bound.GetPort()));
+  ASSERT_TRUE(speaker.SendAll(NetTest::Frame(1, Bytes(4))));
+  ASSERT_TRUE(WaitFor(Network::DataReceived, 1));
+  RawSocket stalled(SOCK_STREAM);
+  ASSERT_TRUE(stalled.Connect(bound.GetPort()));
+  ASSERT_TRUE(stalled.SendAll(Bytes(3)));
   ASSERT_TRUE(WaitFor(Network::AcceptResult, 2));
-  EXPECT_TRUE(second.ReadExactly(1).empty()) << "refused at once";
+
+  RawSocket newcomer(SOCK_STREAM);
+  ASSERT_TRUE(newcomer.Connect(bound.GetPort()));
+  ASSERT_TRUE(WaitFor(Network::ConnectionClosed, 1));
+  EXPECT_EQ(ClosedPeerPorts(), PortsOf({&stalled}));
+  ASSERT_TRUE(newcomer.SendAll(NetTest::Frame(2, {})));
+  ASSERT_TRUE(WaitFor(Network::DataReceived, 2));
+
+  RawSocket late(SOCK_STREAM);
+  ASSERT_TRUE(late.Connect(bound.GetPort()));
+  ASSERT_TRUE(WaitFor(Network::AcceptResult, 4));
+  EXPECT_TRUE(late.ReadExactly(1).empty()) << "refused at once";
   const auto accepts = EventLog::Get().Of(Network::AcceptResult);
-  EXPECT_EQ(accepts[0].failed, 0);
-  EXPECT_EQ(accepts[1].failed, 1);
+  EXPECT_EQ(accepts[2].failed, 0);
+  EXPECT_EQ(accepts[3].failed, 1);
+  EXPECT_EQ(session->GetConnectionCount(), 2u);
+  EXPECT_EQ(ClosedPeerPorts(), PortsOf({&stalled})) << "both speakers stay";
+}
+
+// A connection that sends nothing whole by the greeting deadline, and a
+// frame left unfinished past the transfer time-out (stopped, or trickled a
+// byte at a time), end their connection; one that speaks in whole frames
+// stays and is heard.
+TEST_F(Session, SilentConnectionsAndUnfinishedFramesAreClosedAtTheirDeadlines) {
+  ASSERT_TRUE(session->Listen(SocketAddress("127.0.0.1", 0), 8, 1, 64));
+  SocketAddress bound;
+  ASSERT_TRUE(session->GetLocalAddress(Qel_Session::ListenerId, bound));
+  session->SetGreetingDeadline(200);
+  session->SetTransferTimeout(300);
+  RawSocket quiet(SOCK_STREAM);
+  RawSocket halfHeader(SOCK_STREAM);
+  RawSocket halfFrame(SOCK_STREAM);
+  RawSocket trickler(SOCK_STREAM);
+  RawSocket keeper(SOCK_STREAM);
+  for (RawSocket* peer : {&quiet, &halfHeader, &halfFrame, &trickler, &keeper}) {
+    ASSERT_TRUE(peer->Connect(bound.GetPort()));
+  }
+  ASSERT_TRUE(halfHeader.SendAll(Bytes(5)));
+  const auto frame = NetTest::Frame(7, Bytes(40));
+  for (RawSocket* peer : {&halfFrame, &trickler, &keeper}) ASSERT_TRUE(peer->SendAll(frame));
+  ASSERT_TRUE(WaitFor(Network::DataReceived, 3));
+  ASSERT_TRUE(halfFrame.SendAll(std::vector<std::uint8_t>(frame.begin(), frame.begin() + 20)));
+  std::size_t trickled = 0;
+  const bool allClosed = NetTest::WaitUntil(
+      [&] {
+        if (trickled < frame.size()) trickler.SendAll({frame[trickled++]});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return EventLog::Get().Count(Network::ConnectionClosed) >= 4;
+      },
+      {session});
+  ASSERT_TRUE(allClosed);
+  EXPECT_LT(trickled, frame.size()) << "the trickled frame was cut off before it was whole";
+  EXPECT_EQ(ClosedPeerPorts(), PortsOf({&quiet, &halfHeader, &halfFrame, &trickler}));
+  ASSERT_TRUE(keeper.SendAll(NetTest::Frame(8, {})));
+  ASSERT_TRUE(WaitFor(Network::DataReceived, 4));
+  EXPECT_EQ(EventLog::Get().Of(Network::DataReceived).back().messageId, 8);
   EXPECT_EQ(session->GetConnectionCount(), 1u);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestSupport.h"
@@ -228,6 +231,38 @@ TEST_F(HostedGame, AHostilePeerChangesNothingItDoesNotOwn) {
   ASSERT_TRUE(ann.Send(QelNet::NETMSG_TEXT, Cat({Int32(annId), Int32(1), Text("hello")})));
   Settle();
   EXPECT_EQ(HostLog::Entries().back(), "6 hello from " + std::to_string(annId)) << "the real sender still talks";
+}
+
+// Eight connections stopped inside their first header, more than the host
+// keeps beside its players, never turn a joiner away, and a connection that
+// sends anything but a join request before joining is ended at once.
+TEST_F(HostedGame, StalledAndStrayConnectionsNeverKeepAJoinerOut) {
+  std::vector<std::unique_ptr<Peer>> stalled;
+  for (int i = 0; i < 8; ++i) {
+    stalled.push_back(std::make_unique<Peer>());
+    ASSERT_TRUE(stalled.back()->Connect(port));
+    ASSERT_TRUE(stalled.back()->SendAll(Int32(QelNet::NETMSG_JOIN_REQUEST)));
+  }
+  Settle();
+  Peer stray;
+  ASSERT_TRUE(stray.Connect(port));
+  ASSERT_TRUE(stray.Send(QelNet::NETMSG_TEXT, Cat({Int32(1), Int32(1), Text("hi")})));
+  EXPECT_EQ(stray.Next(Pumper()).id, -1);
+  EXPECT_TRUE(stray.Closed());
+
+  Peer ann;
+  EXPECT_GT(Join(ann, "secret", "Ann"), 0);
+  Peer bob;
+  EXPECT_GT(Join(bob, "secret", "Bob"), 0);
+  EXPECT_EQ(host->GetAllPlayers()->GetSize(), 3);
+  // Nothing waits for the stalled peers beyond the join deadline.
+  host->GetSession()->SetGreetingDeadline(100);
+  for (int i = 0; i < 200 && host->GetSession()->GetConnectionCount() > 2; ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(host->GetSession()->GetConnectionCount(), 2u);
+  for (const auto& peer : stalled) EXPECT_TRUE(peer->Closed());
 }
 
 TEST_F(HostedGame, ShutdownEndsTheHostedGameAndKeepsTheServerFlag) {

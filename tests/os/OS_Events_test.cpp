@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include "HeadlessTest.h"
@@ -74,4 +76,28 @@ TEST_F(EventPumpTest, RequestForAWindowGoneMeanwhileIsDropped) {
   EXPECT_TRUE(OS::PumpEvents());
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(windows.IsWindow(window));
+}
+
+// Each case in a process of its own, which the signals are sent to: the
+// first termination signal is a quit the next pump answers, the second ends
+// the process then and there; an interrupt the process was started with
+// ignored stays ignored.
+TEST(TerminationSignals, TheFirstAsksToQuitAndASecondEndsTheProcessAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto twice = [] {
+    OS::HandleTerminationSignals();
+    raise(SIGTERM);
+    if (OS::PumpEvents()) std::_Exit(2);
+    raise(SIGTERM);
+    std::_Exit(3);
+  };
+  EXPECT_EXIT(twice(), ::testing::ExitedWithCode(128 + SIGTERM), "a second termination signal: ending at once");
+  const auto ignored = [] {
+    signal(SIGINT, SIG_IGN);
+    OS::HandleTerminationSignals();
+    raise(SIGINT);
+    raise(SIGINT);
+    std::_Exit(OS::PumpEvents() ? 0 : 4);
+  };
+  EXPECT_EXIT(ignored(), ::testing::ExitedWithCode(0), "");
 }

@@ -173,8 +173,13 @@ std::string Runner::LevelName() const {
   return level ? std::string(level->GetName().c_str()) : std::string("(none)");
 }
 
+// A pass that measures no time runs no frame, and so no level change: the
+// one right after a change (a route that has just finished its level) would
+// put the new level's start a pass later, and a route's first frame a frame
+// earlier in its level. The entry waits such a pass out first.
 void Runner::Enter(const std::string& level) {
   Boot();
+  while (game->GetLastFramePeriod() == 0.0) harness->StepFrame();
   game->GoToLevel(Core::String(level.c_str()));
   PrepareEntry();
   harness->StepFrames(2);

@@ -29,23 +29,41 @@ const Colour Pack = Rgb(90, 96, 110);
 
 enum class Pose { Stand, Run, Backpedal, Jump, Death, Vovo, Electrocuted, Crushed, Look, Shoot };
 
+// Who wears the helmet: the body's own picture, or the sprite "head" that
+// the play levels mount on the pusher and turn with the aim. A body drawn
+// under that head shows the suit up to the neck, or the two helmets overlap.
+enum class HelmetOn { Body, Head };
+
 struct FigureSheet {
   const char* name;
   Pose pose;
   bool flipped;
+  HelmetOn helmet;
 };
 
+// The living pusher of the play levels carries "head"; the opening has no
+// head, the intro hides it while its pusher idles and looks about, and a
+// crushed or electrocuted pusher loses it.
 constexpr FigureSheet FigureSheets[] = {
-    {"IDLE", Pose::Stand, false},        {"RUN", Pose::Run, false},
-    {"BACKPEDAL", Pose::Backpedal, false}, {"JUMPFORWARD", Pose::Jump, false},
-    {"JUMPBACK", Pose::Jump, false},     {"DEATH", Pose::Death, false},
-    {"VOVO", Pose::Vovo, false},         {"ELECTROCUTED", Pose::Electrocuted, false},
-    {"CRUSHED", Pose::Crushed, false},   {"idleIntro", Pose::Stand, false},
-    {"idleOPEN", Pose::Stand, false},    {"runOPEN", Pose::Run, false},
-    {"runOPENflip", Pose::Run, true},    {"lookOPEN", Pose::Look, false},
-    {"lookOPENflip", Pose::Look, true},  {"lookAtArmOPEN", Pose::Look, false},
-    {"shootOPEN", Pose::Shoot, false},   {"pusherLook", Pose::Look, false},
-    {"Jump", Pose::Jump, false},
+    {"IDLE", Pose::Stand, false, HelmetOn::Head},
+    {"RUN", Pose::Run, false, HelmetOn::Head},
+    {"BACKPEDAL", Pose::Backpedal, false, HelmetOn::Head},
+    {"JUMPFORWARD", Pose::Jump, false, HelmetOn::Head},
+    {"JUMPBACK", Pose::Jump, false, HelmetOn::Head},
+    {"DEATH", Pose::Death, false, HelmetOn::Body},
+    {"VOVO", Pose::Vovo, false, HelmetOn::Head},
+    {"ELECTROCUTED", Pose::Electrocuted, false, HelmetOn::Body},
+    {"CRUSHED", Pose::Crushed, false, HelmetOn::Body},
+    {"idleIntro", Pose::Stand, false, HelmetOn::Body},
+    {"idleOPEN", Pose::Stand, false, HelmetOn::Body},
+    {"runOPEN", Pose::Run, false, HelmetOn::Body},
+    {"runOPENflip", Pose::Run, true, HelmetOn::Body},
+    {"lookOPEN", Pose::Look, false, HelmetOn::Body},
+    {"lookOPENflip", Pose::Look, true, HelmetOn::Body},
+    {"lookAtArmOPEN", Pose::Look, false, HelmetOn::Body},
+    {"shootOPEN", Pose::Shoot, false, HelmetOn::Body},
+    {"pusherLook", Pose::Look, false, HelmetOn::Body},
+    {"Jump", Pose::Jump, false, HelmetOn::Body},
 };
 
 // World units about the sprite's position to the cell's pixels.
@@ -80,7 +98,7 @@ void DrawHelmet(const Pen& pen, float x, float y, float r, float visorTurn) {
 
 // A standing or striding figure inside `o`, feet on its bottom. `stride` in
 // [-1, 1] swings the legs; `crouch` in [0, 1] bends the knees.
-void DrawBody(const Pen& pen, const FrameBox& o, float stride, float crouch, const Colour& suit) {
+void DrawBody(const Pen& pen, const FrameBox& o, float stride, float crouch, const Colour& suit, HelmetOn helmet) {
   const float height = o.top - o.bottom;
   const float cx = (o.left + o.right) * 0.5f;
   const float halfWidth = (o.right - o.left) * 0.5f;
@@ -107,7 +125,7 @@ void DrawBody(const Pen& pen, const FrameBox& o, float stride, float crouch, con
     // The boot points forward, its sole on the bottom line.
     pen.Box(footX - 3.0f, footY + 2.0f, std::min(footX + 6.0f, o.right + 1.0f), o.bottom, 1.5f, Boot);
   }
-  DrawHelmet(pen, cx, headY, std::min(HelmetRadius, halfWidth), 0.0f);
+  if (helmet == HelmetOn::Body) DrawHelmet(pen, cx, headY, std::min(HelmetRadius, halfWidth), 0.0f);
 }
 
 // Collapsed on the ground: the heap settles over the frames.
@@ -147,42 +165,42 @@ FrameBox FigureOutline(const SheetSpec& sheet, int frame, float& scale) {
   return StandingOutline;
 }
 
-void PaintPose(const Pen& pen, Pose pose, const FrameBox& o, int frame, int frames) {
+void PaintPose(const Pen& pen, Pose pose, HelmetOn helmet, const FrameBox& o, int frame, int frames) {
   const float phase = 2.0f * Pi * static_cast<float>(frame) / static_cast<float>(std::max(frames, 1));
   const float settle = static_cast<float>(frame) / static_cast<float>(std::max(frames - 1, 1));
   switch (pose) {
     case Pose::Stand:
-      return DrawBody(pen, o, 0.0f, 0.05f * (1.0f - std::cos(phase)), Suit);
+      return DrawBody(pen, o, 0.0f, 0.05f * (1.0f - std::cos(phase)), Suit, helmet);
     case Pose::Look: {
       // The look-around frames give the pusher only a low outline near its
       // feet; drawn inside it the pusher shrank to a lone helmet. It is the
       // same figure looking about, so it keeps its standing height on those
       // feet.
       const float standing = StandingOutline.top - StandingOutline.bottom;
-      if (o.top - o.bottom >= 0.75f * standing) return DrawBody(pen, o, 0.0f, 0.0f, Suit);
+      if (o.top - o.bottom >= 0.75f * standing) return DrawBody(pen, o, 0.0f, 0.0f, Suit, helmet);
       const float cx = (o.left + o.right) * 0.5f;
       const float halfWidth = (StandingOutline.right - StandingOutline.left) * 0.5f;
-      return DrawBody(pen, FrameBox{o.bottom + standing, cx - halfWidth, cx + halfWidth, o.bottom}, 0.0f, 0.0f, Suit);
+      return DrawBody(pen, FrameBox{o.bottom + standing, cx - halfWidth, cx + halfWidth, o.bottom}, 0.0f, 0.0f, Suit, helmet);
     }
     case Pose::Shoot:
-      DrawBody(pen, o, 0.0f, 0.1f, Suit);
+      DrawBody(pen, o, 0.0f, 0.1f, Suit, helmet);
       pen.Line(o.right - 6.0f, o.top - 24.0f, o.right + 10.0f, o.top - 24.0f, 4.0f, Pack);
       return;
     case Pose::Run:
-      return DrawBody(pen, o, std::sin(phase), 0.15f, Suit);
+      return DrawBody(pen, o, std::sin(phase), 0.15f, Suit, helmet);
     case Pose::Backpedal:
-      return DrawBody(pen, o, -std::sin(phase), 0.1f, Suit);
+      return DrawBody(pen, o, -std::sin(phase), 0.1f, Suit, helmet);
     case Pose::Jump:
-      return DrawBody(pen, o, 0.5f, 0.7f, Suit);
+      return DrawBody(pen, o, 0.5f, 0.7f, Suit, helmet);
     case Pose::Vovo: {
-      DrawBody(pen, o, 0.0f, 0.2f * settle, Suit);
+      DrawBody(pen, o, 0.0f, 0.2f * settle, Suit, helmet);
       const float cx = (o.left + o.right) * 0.5f;
       pen.Circle(cx, o.bottom + (o.top - o.bottom) * 0.55f, 3.0f + 3.0f * settle, Rgb(120, 220, 255, 0.85f));
       return;
     }
     case Pose::Electrocuted: {
       const bool flash = frame % 2 == 0;
-      DrawBody(pen, o, 0.3f * std::sin(phase * 3.0f), 0.1f, flash ? Rgb(120, 200, 255) : Suit);
+      DrawBody(pen, o, 0.3f * std::sin(phase * 3.0f), 0.1f, flash ? Rgb(120, 200, 255) : Suit, helmet);
       if (flash) {
         const float cx = (o.left + o.right) * 0.5f;
         pen.Line(cx, o.top - 20.0f, cx, o.bottom + 10.0f, 1.5f, Rgb(255, 255, 255));
@@ -238,7 +256,7 @@ bool PaintFigure(Canvas& cell, const SheetSpec& sheet, int frame) {
     float scale = 1.0f;
     const FrameBox outline = FigureOutline(sheet, frame, scale);
     const Pen pen{cell, cell.Width() * 0.5f, cell.Height() * 0.5f, scale, figure.flipped};
-    PaintPose(pen, figure.pose, outline, frame, sheet.frameCount);
+    PaintPose(pen, figure.pose, figure.helmet, outline, frame, sheet.frameCount);
     return true;
   }
   return false;
@@ -248,7 +266,7 @@ void PaintFigureSilhouette(Canvas& canvas) {
   Canvas figure(canvas.Width(), canvas.Height());
   const float scale = static_cast<float>(std::min(canvas.Width(), canvas.Height())) / 128.0f;
   const Pen pen{figure, canvas.Width() * 0.5f, canvas.Height() * 0.5f, scale, false};
-  DrawBody(pen, StandingOutline, 0.0f, 0.0f, Suit);
+  DrawBody(pen, StandingOutline, 0.0f, 0.0f, Suit, HelmetOn::Body);
   // Pale and even: the trail tints it.
   for (int y = 0; y < figure.Height(); ++y) {
     for (int x = 0; x < figure.Width(); ++x) {

@@ -9,6 +9,7 @@
 
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformArt.h"
+#include "MyGame_ScreenFrame.h"
 
 namespace AssetGen {
 namespace {
@@ -599,7 +600,8 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   }
   if (lower == "sky") return PaintSky(cell, sheet);
   if (lower == "goldborder") return PaintBorder(cell, Rgb(200, 160, 60), 14);
-  if (Has(lower, "border") || lower == "level4hudblack" || lower == "frame") return PaintBorder(cell, Rgb(0, 0, 0), 24);
+  if (Has(lower, "border") || lower == "level4hudblack" || lower == "frame")
+    return PaintBorder(cell, Rgb(0, 0, 0), GameAssets::ScreenFrame::Width);
   if (lower == "crushdeathedge") return PaintEdgeGlow(cell, Rgb(200, 20, 20));
   if (lower == "electroedge") return PaintEdgeGlow(cell, Rgb(60, 140, 255));
   if (lower == "vantrellogo" || lower == "vantrelblur")
@@ -615,10 +617,12 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   }
   if (lower == "menu") {
     cell.Rect(0, 0, static_cast<float>(cell.Width()), static_cast<float>(cell.Height()), Rgb(0, 0, 0, 0.55f));
-    cell.Text("PAUSED", box.CentreX(), box.CentreY() - 200, 40, frame == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
+    // The title sits under the buttons (their row spans 110 to 190 pixels
+    // from the top): above them the intro keeps its juggle counter.
+    cell.Text("PAUSED", box.CentreX(), box.CentreY() - 72, 40, frame == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
     // The second page, which the pause menu's credits button turns to, holds
-    // the credits below the buttons.
-    if (frame == 1) PaintCredits(cell, box.CentreX(), box.CentreY() - 40);
+    // the credits below the title.
+    if (frame == 1) PaintCredits(cell, box.CentreX(), box.CentreY() + 10);
     return;
   }
   if (lower == "creditsforeground") return PaintCredits(cell, box.CentreX(), box.CentreY() - 200);

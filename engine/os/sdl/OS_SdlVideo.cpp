@@ -8,6 +8,7 @@
 #include <string>
 
 #include "OS_Error.h"
+#include "OS_SdlSessionEnd.h"
 
 namespace OS {
 namespace {
@@ -44,6 +45,7 @@ class VideoSubsystem {
     // Closing a window is the engine's to answer (its handler may cancel), so
     // SDL must not turn the last close into a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    PrepareSdlSessionEnd();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       failure = SDL_GetError();
       return;
@@ -54,6 +56,7 @@ class VideoSubsystem {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return;
     }
+    WatchDisplayConnection();
     running = true;
   }
   ~VideoSubsystem() {

@@ -9,6 +9,7 @@
 #include "OS_SdlFullScreen.h"
 #include "OS_SdlGL.h"
 #include "OS_SdlInputSystem.h"
+#include "OS_SdlSessionEnd.h"
 #include "OS_SdlVideo.h"
 
 namespace OS {
@@ -55,6 +56,7 @@ WindowHandle SdlWindowSystem::CreateWindow(int clientX, int clientY, int width, 
     SetLastError(SdlErrorCode, SDL_GetError());
     return 0;
   }
+  WatchDisplayConnection(window);
   const WindowHandle handle = SDL_GetWindowID(window);
   windows[handle] = Record{window, onClose, owner};
   return handle;
@@ -180,8 +182,8 @@ bool SdlWindowSystem::DispatchNextEvent() {
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
   GetSdlInputSystem().NoteEvent(event);
-  // SDL's own quit comes only from the terminal's interrupt and termination
-  // signals here: the engine then ends as if asked to.
+  // With SDL's signal handlers off (OS_SdlSessionEnd.h) its own quit comes
+  // from the video driver alone: the engine then ends as if asked to.
   if (event.type == SDL_QUIT) PostQuit();
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) DispatchClose(event.window.windowID);
   return true;

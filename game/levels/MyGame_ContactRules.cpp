@@ -1,59 +1,22 @@
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
+#include "MyGame_ContactRules.h"
 
-#include "MyGame_LevelNames.h"
-#include "MyGame_MyGame.h"
 #include "Vantrel_GameObject.h"
 
-// Which touching pairs become physics contacts, level by level. The rules
-// read nothing but the two names and whether there is a second object, so
-// they are plain tables: one per level, searched in place (no
-// allocation per call, which runs once per contact point every frame).
+namespace ContactRules {
 namespace {
-
-// What a contact point becomes. Values below 0 are "not given": the preset
-// the caller wrote (0.3, 0.5) stays.
-struct Outcome {
-  enum Kind : std::uint8_t { Refuse, Contact, OneWay };
-  Kind kind;
-  float restitution;
-  float friction;
-};
 
 constexpr float Keep = -1.0f;
 constexpr Outcome No{Outcome::Refuse, Keep, Keep};
 constexpr Outcome Contact(float restitution, float friction) { return {Outcome::Contact, restitution, friction}; }
-constexpr Outcome OneWay(float restitution = Keep, float friction = Keep) { return {Outcome::OneWay, restitution, friction}; }
+constexpr Outcome OneWay(float restitution = Keep, float friction = Keep) {
+  return {Outcome::OneWay, restitution, friction};
+}
 constexpr Outcome ContactFriction(float friction) { return Contact(Keep, friction); }
 constexpr Outcome OneWayFriction(float friction) { return OneWay(Keep, friction); }
 
-// A row names the pair in both orders: `xFirst` when X's body is the one
-// being processed, `yFirst` when Y's is.
-struct PairRow {
-  std::string_view x;
-  std::string_view y;
-  Outcome xFirst;
-  Outcome yFirst;
-};
-
-// Contacts with static geometry, where there is no second object.
-struct StaticRow {
-  std::string_view first;
-  Outcome outcome;
-};
-
-struct RuleSet {
-  std::string_view level;
-  const PairRow* pairs;
-  std::size_t pairCount;
-  const StaticRow* statics;
-  std::size_t staticCount;
-};
-
 template <std::size_t P, std::size_t S>
-constexpr RuleSet Rules(std::string_view level, const PairRow (&pairs)[P], const StaticRow (&statics)[S]) {
-  return {level, pairs, P, statics, S};
+constexpr RuleSet Rules(const PairRow (&pairs)[P], const StaticRow (&statics)[S]) {
+  return {pairs, P, statics, S};
 }
 
 // --- "Level_1" ---------------------------------------------------------------
@@ -300,50 +263,32 @@ constexpr StaticRow Level10Statics[] = {
     {"pillar", No},
 };
 
-constexpr RuleSet Level1Rules = Rules("Level_1", Level1Pairs, Level1Statics);
-constexpr RuleSet Level2Rules = Rules("Level_2", Level2Pairs, Level2Statics);
-constexpr RuleSet Level3Rules = Rules("Level_3", Level3Pairs, Level3Statics);
-constexpr RuleSet Level4Rules = Rules("Level_4", Level4Pairs, Level4Statics);
-constexpr RuleSet IntroRules = Rules("Intro", IntroPairs, IntroStatics);
-constexpr RuleSet Level5Rules = Rules("Level_5", Level5Pairs, Level5Statics);
-constexpr RuleSet Level7Rules = Rules("Level_7", Level7Pairs, Level7Statics);
-constexpr RuleSet Level8Rules = Rules("Level_8", Level8Pairs, Level8Statics);
-constexpr RuleSet Level9Rules = Rules("Level_9", Level9Pairs, Level9Statics);
-constexpr RuleSet Level6Rules = Rules("Level_6", Level6Pairs, Level6Statics);
-constexpr RuleSet EndCreditsRules = Rules("EndCredits", EndCreditsPairs, EndCreditsStatics);
-constexpr RuleSet Level10Rules = Rules("Level_10", Level10Pairs, Level10Statics);
+}  // namespace
 
-constexpr const RuleSet* AllRules[] = {
-    &Level1Rules, &Level2Rules, &Level3Rules, &Level4Rules, &IntroRules,      &Level5Rules,
-    &Level6Rules, &Level7Rules, &Level8Rules, &Level9Rules, &Level10Rules, &EndCreditsRules,
-};
+// One rule set a level, named as its level is.
+const RuleSet Level1 = Rules(Level1Pairs, Level1Statics);
+const RuleSet Level2 = Rules(Level2Pairs, Level2Statics);
+const RuleSet Level3 = Rules(Level3Pairs, Level3Statics);
+const RuleSet Level4 = Rules(Level4Pairs, Level4Statics);
+const RuleSet Intro = Rules(IntroPairs, IntroStatics);
+const RuleSet Level5 = Rules(Level5Pairs, Level5Statics);
+const RuleSet Level7 = Rules(Level7Pairs, Level7Statics);
+const RuleSet Level8 = Rules(Level8Pairs, Level8Statics);
+const RuleSet Level9 = Rules(Level9Pairs, Level9Statics);
+const RuleSet Level6 = Rules(Level6Pairs, Level6Statics);
+const RuleSet EndCredits = Rules(EndCreditsPairs, EndCreditsStatics);
+const RuleSet Level10 = Rules(Level10Pairs, Level10Statics);
 
-// The rule sets by level index, found by name once at compile time so a
-// contact costs one array read; null: the level has no rules and every
-// contact keeps the presets.
-struct RulesTable {
-  const RuleSet* byIndex[LevelNames::Count];
-};
-
-constexpr RulesTable IndexRules() {
-  RulesTable table{};
-  for (const RuleSet* rules : AllRules) {
-    const RuleSet*& entry = table.byIndex[LevelNames::IndexOf(rules->level)];
-    if (entry) throw "two rule sets for one level";
-    entry = rules;
-  }
-  return table;
-}
-
-constexpr RulesTable RulesByLevel = IndexRules();
+namespace {
 
 std::string_view NameOf(const Vantrel::GameObject& object) {
   const Core::String& name = object.GetNameRef();
   return {name.data(), name.size()};
 }
 
-// Null when no row names the pair (or the first name, against static geometry).
-const Outcome* FindOutcome(const RuleSet& rules, const Vantrel::GameObject& first, const Vantrel::GameObject* second) {
+}  // namespace
+
+const Outcome* Find(const RuleSet& rules, const Vantrel::GameObject& first, const Vantrel::GameObject* second) {
   const std::string_view firstName = NameOf(first);
   if (!second) {
     for (std::size_t i = 0; i < rules.staticCount; ++i) {
@@ -360,19 +305,4 @@ const Outcome* FindOutcome(const RuleSet& rules, const Vantrel::GameObject& firs
   return nullptr;
 }
 
-}  // namespace
-
-bool MyGame::OnContact(Vantrel::GameObject* first, Vantrel::GameObject* second, float* restitution,
-                       float* friction) {
-  const std::int32_t index = GetCurrentLevelIndex();
-  if (index < 0 || static_cast<std::size_t>(index) >= std::size(RulesByLevel.byIndex)) return true;
-  const RuleSet* rules = RulesByLevel.byIndex[index];
-  if (!rules) return true;
-  const Outcome* outcome = FindOutcome(*rules, *first, second);
-  if (!outcome) return true;
-  if (outcome->kind == Outcome::Refuse) return false;
-  if (outcome->restitution >= 0) *restitution = outcome->restitution;
-  if (outcome->friction >= 0) *friction = outcome->friction;
-  if (outcome->kind == Outcome::OneWay) SetOneWayCollision(true);
-  return true;
-}
+}  // namespace ContactRules

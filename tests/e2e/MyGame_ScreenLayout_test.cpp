@@ -1,0 +1,231 @@
+// What the play levels show a player, as rectangles in the 800 x 600 view
+// (origin at its centre, y up): hints inside the screen's frame, captions
+// inside the play area, the pause title clear of every text and button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Collision_DynamicObject.h"
+#include "Collision_QelRect.h"
+#include "Engine_Text.h"
+#include "HeadlessTest.h"
+#include "Input_KeyTable.h"
+#include "MyGame_AnimationSheets.h"
+#include "MyGame_CollectClass.h"
+#include "MyGame_MyGame.h"
+#include "MyGame_PusherClass.h"
+#include "MyGame_ScreenFrame.h"
+#include "OS_Image.h"
+#include "OS_Path.h"
+#include "RouteRunner.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
+
+namespace {
+
+struct Rect {
+  float left, bottom, right, top;
+
+  bool Overlaps(const Rect& other) const {
+    return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+  }
+  bool Inside(const Rect& area) const {
+    return left >= area.left && right <= area.right && bottom >= area.bottom && top <= area.top;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "(" << r.left << ", " << r.bottom << ") to (" << r.right << ", " << r.top << ")";
+}
+
+constexpr float HalfWidth = 400.0f;
+constexpr float HalfHeight = 300.0f;
+constexpr float Frame = GameAssets::ScreenFrame::Width;
+// The view less its frame.
+constexpr Rect PlayArea{-HalfWidth + Frame, -HalfHeight + Frame, HalfWidth - Frame, HalfHeight - Frame};
+
+constexpr const char* PausingLevels[] = {"Intro",   "Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
+                                         "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
+
+Vantrel::Level& CurrentLevel() { return *Vantrel::GetRunningGame()->GetCurrentLevel(); }
+
+// Where the view shows a point of the object's layer: the heads-up layer is
+// drawn as it stands, the others through "camera0".
+Math::Point2D ViewOffset(const Vantrel::GameObject& object) {
+  if (object.GetLayer() == CurrentLevel().GetLayer(0)) return Math::Point2D(0.0f, 0.0f);
+  const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  return camera ? Math::Point2D(-camera->GetPositionX(), -camera->GetPositionY()) : Math::Point2D(0.0f, 0.0f);
+}
+
+Rect SpriteRect(const Vantrel::Sprite& sprite) {
+  const Collision2D::QelRect bounds = sprite.GetCollisionObject()->GetCurrentBoundingRectangle();
+  const Math::Point2D offset = ViewOffset(sprite);
+  return Rect{bounds.left + offset.x, bounds.bottom + offset.y, bounds.right + offset.x, bounds.top + offset.y};
+}
+
+// The quads the text lays out; the empty juggle counter is measured as it
+// shows two figures, as the game writes its count there.
+Rect TextRect(Vantrel::Text& text) {
+  Engine::Text& engineText = *text.GetEngineText();
+  const Core::String shown = engineText.GetText();
+  if (text.GetName() == "juggleText" && shown.empty()) engineText.SetText(Core::String("88"));
+  float box[4];
+  engineText.Layout(box);
+  engineText.SetText(shown);
+  const Math::Point2D offset = ViewOffset(text);
+  const float x = text.GetPositionX() + offset.x;
+  const float y = text.GetPositionY() + offset.y;
+  return Rect{x + box[0] * text.GetScaleX(), y + box[1] * text.GetScaleY(), x + box[2] * text.GetScaleX(),
+              y + box[3] * text.GetScaleY()};
+}
+
+// The title of the pause panel's first page: the opaque pixels of its
+// picture, which is otherwise a see-through shade, placed as "menu" stands.
+Rect PauseTitle(const Vantrel::Sprite& menu) {
+  OS::Bitmap sheet;
+  const std::string path = OS::ExecutableFolder() + GameAssets::AnimationFolder + "MENU.png";
+  EXPECT_TRUE(OS::DecodeImage(path, sheet)) << path;
+  const int cellWidth = sheet.width / 2;
+  Rect title{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  for (int y = 0; y < sheet.height; ++y) {
+    for (int x = 0; x < cellWidth; ++x) {
+      if (sheet.pixels[(static_cast<std::size_t>(y) * sheet.width + x) * 4 + 3] < 250) continue;
+      const float vx = menu.GetPositionX() - HalfWidth + static_cast<float>(x);
+      const float vy = menu.GetPositionY() + HalfHeight - static_cast<float>(y);
+      title = Rect{std::min(title.left, vx), std::min(title.bottom, vy - 1.0f), std::max(title.right, vx + 1.0f),
+                   std::max(title.top, vy)};
+    }
+  }
+  return title;
+}
+
+class ScreenLayoutTest : public HeadlessTest {
+ protected:
+  void Enter(const char* level) {
+    runner.Enter(level);
+    // The start fades are over, and "Intro" has shown its first page.
+    runner.Idle(150);
+  }
+  void PressEscape() {
+    runner.GetHarness().PressKey(Input::KeyCode::Escape);
+    runner.Idle(1);
+    runner.GetHarness().ReleaseKey(Input::KeyCode::Escape);
+    runner.Idle(1);
+  }
+
+  const std::filesystem::path documents = std::filesystem::path(::testing::TempDir()) / "zept screen layout";
+  Route::Runner runner{documents};
+};
+
+// The hint "ESC TO PAUSE" of every play level lies whole inside the frame
+// that the bordered rooms draw over the screen's edges.
+TEST_F(ScreenLayoutTest, ThePauseHintLiesInsideTheScreensFrame) {
+  int seen = 0;
+  for (const char* level : PausingLevels) {
+    SCOPED_TRACE(level);
+    Enter(level);
+    const auto* hint = Vantrel::FindObjectByName<Vantrel::Sprite>("escToPause");
+    if (!hint || !hint->GetCollisionObject()) continue;
+    EXPECT_TRUE(hint->GetVisible());
+    EXPECT_TRUE(SpriteRect(*hint).Inside(PlayArea)) << SpriteRect(*hint);
+    ++seen;
+  }
+  EXPECT_GE(seen, 9);
+}
+
+// With the pause panel open, its title covers no text of the level (a
+// counter, a title, a caption) and none of the panel's four buttons.
+TEST_F(ScreenLayoutTest, ThePauseTitleCoversNoTextAndNoButton) {
+  for (const char* level : PausingLevels) {
+    SCOPED_TRACE(level);
+    Enter(level);
+    PressEscape();
+    ASSERT_EQ(runner.Game().paused, 1);
+    const auto* menu = Vantrel::FindObjectByName<Vantrel::Sprite>("menu");
+    ASSERT_NE(menu, nullptr);
+    const Rect title = PauseTitle(*menu);
+    ASSERT_LT(title.left, title.right) << "no title found in MENU.png";
+    EXPECT_TRUE(title.Inside(PlayArea)) << title;
+    for (const char* button : {"restart", "returnToMain", "levelSelect", "creditsToggle"}) {
+      const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(button);
+      ASSERT_NE(sprite, nullptr) << button;
+      EXPECT_FALSE(title.Overlaps(SpriteRect(*sprite))) << button << " at " << SpriteRect(*sprite);
+    }
+    Vantrel::Layer::GameObjectList objects;
+    CurrentLevel().GetGameObjects(objects);
+    for (Vantrel::GameObject* object : objects) {
+      auto* text = dynamic_cast<Vantrel::Text*>(object);
+      // The photo's caption follows the pusher, a shell's number the shell.
+      if (!text || text->GetName() == "photos_txt" || text->GetName() == "orbNum_txt") continue;
+      const Rect rect = TextRect(*text);
+      if (rect.left > rect.right) continue;
+      EXPECT_FALSE(title.Overlaps(rect)) << "\"" << text->GetName().c_str() << "\" at " << rect << ", title " << title;
+    }
+  }
+}
+
+// A photo taken beside the right wall of "Level_1" gives its caption beside
+// the pusher, and every frame of it stays inside the play area.
+TEST_F(ScreenLayoutTest, ThePhotoCaptionStaysInsideThePlayArea) {
+  Enter("Level_1");
+  auto* photo = Vantrel::FindObjectByName<CollectClass>("photo");
+  PusherClass* pusher = Route::FindPusher();
+  auto* caption = Vantrel::FindObjectByName<Vantrel::Text>("photos_txt");
+  ASSERT_NE(photo, nullptr);
+  ASSERT_NE(pusher, nullptr);
+  ASSERT_NE(caption, nullptr);
+  pusher->SetPosition(Math::Point2D(pusher->GetPositionX(), 250.0f));
+  runner.Idle(1);
+  pusher->SetPosition(Math::Point2D(photo->GetPositionX(), 250.0f));
+  runner.Idle(1);
+  pusher->SetPosition(photo->GetPosition());
+  const Core::String blank = caption->GetText();
+  int shown = 0;
+  // The photo goes once its caption has faded, after some 280 frames.
+  for (int frame = 0; frame < 240; ++frame) {
+    runner.Idle(1);
+    if (caption->GetText() == blank) continue;
+    ++shown;
+    const Rect rect = TextRect(*caption);
+    ASSERT_TRUE(rect.Inside(PlayArea)) << "frame " << frame << ": " << rect;
+  }
+  EXPECT_GT(shown, 100);
+}
+
+// Walked to either end of the intro's chamber, the pusher stands on a floor
+// the player sees: his foot circle (radius 10, its lowest point 64 below
+// him) stays above the frame's bottom band and clear of its sides.
+TEST_F(ScreenLayoutTest, TheIntroPusherStandsInsideTheFrameAtBothEnds) {
+  runner.Enter("Intro");
+  // The first page hands the keys to the player.
+  runner.Idle(600);
+  const PusherClass* pusher = Route::FindPusher();
+  ASSERT_NE(pusher, nullptr);
+  constexpr float FootDrop = 64.0f;
+  constexpr float FootRadius = 10.0f;
+  // Contacts settle a fraction of a unit into a wall.
+  constexpr float Settle = 0.5f;
+  for (const int key : {Input::KeyCode::Letter('A'), Input::KeyCode::Letter('D')}) {
+    runner.GetHarness().PressKey(key);
+    runner.Idle(300);
+    runner.GetHarness().ReleaseKey(key);
+    runner.Idle(30);
+    EXPECT_EQ(pusher->inAir, 0);
+    EXPECT_GE(pusher->GetPositionY() - FootDrop, PlayArea.bottom);
+    EXPECT_GE(pusher->GetPositionX() - FootRadius, PlayArea.left - Settle);
+    EXPECT_LE(pusher->GetPositionX() + FootRadius, PlayArea.right + Settle);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OS_Path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A child process of the test's own, ended by its PID alone (never by name:
+// other servers and games run beside this one) if the test leaves it running.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // Runs `arguments` with `environment` added to this process's; standard
+  // error goes to `errors` when given, and descriptor `keep` stays open.
+  void Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+             const fs::path& errors = {}, int keep = -1) {
+    pid = fork();
+    if (pid != 0) return;
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    const int stderrTarget = errors.empty() ? quiet : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(stderrTarget, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != keep) close(fd);
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  // True once the process has ended, its status in `status`.
+  bool Ended(int* status = nullptr) {
+    int ended = 0;
+    if (pid <= 0 || waitpid(pid, &ended, WNOHANG) != pid) return pid <= 0;
+    pid = -1;
+    if (status) *status = ended;
+    return true;
+  }
+  bool WaitEnded(std::chrono::milliseconds bound, int* status = nullptr) {
+    const auto until = Clock::now() + bound;
+    while (!Ended(status)) {
+      if (Clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  pid_t Pid() const { return pid; }
+
+ private:
+  pid_t pid = -1;
+};
+
+// The display number Xvfb writes to its -displayfd, or -1.
+int ReadDisplayNumber(int fd, std::chrono::seconds bound) {
+  std::string text;
+  const auto until = Clock::now() + bound;
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  while (Clock::now() < until) {
+    char c = 0;
+    const ssize_t got = read(fd, &c, 1);
+    if (got == 1 && c == '\n') return text.empty() ? -1 : std::atoi(text.c_str());
+    if (got == 1) text += c;
+    if (got == 0) return -1;
+    if (got < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The game on an X server of the test's own; once its first frame has made
+// its progress folder, the server ends (as it does when the session it
+// served logs out), while the game builds its first level and makes no call
+// to the display for a while. The game must be gone within two seconds with
+// a line saying why, where it used to end only in exit(), then hang in SDL's
+// shutdown over the dead connection. A hang is ended by its PID afterwards.
+TEST(DisplayLoss, TheGameEndsWithinTwoSecondsWhenItsXServerEnds) {
+  const fs::path game = fs::path(OS::ExecutableFolder()) / "zept";
+  ASSERT_TRUE(fs::exists(game)) << game;
+  const fs::path home = fs::temp_directory_path() / ("zept display loss " + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const fs::path errors = home / "stderr.txt";
+
+  int displayPipe[2];
+  ASSERT_EQ(pipe(displayPipe), 0);
+  Child server;
+  server.Start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                "tcp", "-noreset"},
+               {}, {}, displayPipe[1]);
+  close(displayPipe[1]);
+  const int display = ReadDisplayNumber(displayPipe[0], std::chrono::seconds(30));
+  close(displayPipe[0]);
+  ASSERT_GE(display, 0) << "Xvfb did not start";
+
+  Child player;
+  player.Start({game.string()},
+               {"DISPLAY=:" + std::to_string(display), "HOME=" + home.string(),
+                "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
+                "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"},
+               errors);
+  const fs::path progress = home / "Documents" / "ZEPT_Saves";
+  const auto startBound = Clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(progress) && !player.Ended() && Clock::now() < startBound) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(fs::exists(progress)) << "the game did not start: " << ReadText(errors);
+  ASSERT_FALSE(player.Ended()) << ReadText(errors);
+
+  ASSERT_EQ(kill(server.Pid(), SIGTERM), 0);
+  ASSERT_TRUE(server.WaitEnded(std::chrono::seconds(10)));
+  int status = 0;
+  EXPECT_TRUE(player.WaitEnded(std::chrono::milliseconds(2000), &status)) << "the game outlived its display";
+  EXPECT_NE(ReadText(errors).find("the connection to the display was lost"), std::string::npos)
+      << ReadText(errors) << (WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status)) : " exit status " + std::to_string(WEXITSTATUS(status)));
+  fs::remove_all(home);
+}
+
+}  // namespace
