@@ -95,10 +95,16 @@ Matrix4x4 Matrix4x4::RotationZ(float degrees) {
   return result;
 }
 
-void Matrix4x4::MakeRotationZ(Matrix4x4& out, float degrees) {
+void Matrix4x4::RotationZCosineSine(float degrees, float& cosine, float& sine) {
   const double theta = degrees * (Pi / 180.0);
-  const float cosine = static_cast<float>(std::cos(theta));
-  const float sine = static_cast<float>(std::sin(theta));
+  cosine = static_cast<float>(std::cos(theta));
+  sine = static_cast<float>(std::sin(theta));
+}
+
+void Matrix4x4::MakeRotationZ(Matrix4x4& out, float degrees) {
+  float cosine = 0.0f;
+  float sine = 0.0f;
+  RotationZCosineSine(degrees, cosine, sine);
   out = Zero();
   out.m[0] = cosine;
   out.m[1] = sine;

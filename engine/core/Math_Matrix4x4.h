@@ -30,6 +30,8 @@ class Matrix4x4 {
   // Counter-clockwise in the x-y plane.
   static Matrix4x4 RotationZ(float degrees);
   static void MakeRotationZ(Matrix4x4& out, float degrees);
+  // The cosine and sine MakeRotationZ puts in its matrix, bit for bit.
+  static void RotationZCosineSine(float degrees, float& cosine, float& sine);
   // OpenGL's perspective projection looking down -z; fovDegrees is the full
   // vertical angle. m[15] stays 0.
   static Matrix4x4 Perspective(float fovDegrees, float aspect, float zNear, float zFar);

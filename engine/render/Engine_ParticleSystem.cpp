@@ -1,5 +1,8 @@
 #include "Engine_ParticleSystem.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Internal_RenderItem.h"
 #include "Internal_RenderQueue.h"
 #include "Renderer_State.h"
@@ -10,6 +13,8 @@ namespace {
 constexpr int VerticesPerParticle = 6;
 // Two triangles over the quad: corner signs of x and y, and texture coordinates.
 constexpr float CornerSigns[VerticesPerParticle][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
+// The same six vertices as corners of the quad counter-clockwise from (-1, -1).
+constexpr int QuadCorners[VerticesPerParticle] = {0, 1, 2, 2, 3, 0};
 
 Core::SmartPtr<Mesh> CreateParticleMesh(std::int32_t count) {
   Core::SmartPtr<Mesh> mesh(ENGINE_NEW Mesh());
@@ -28,10 +33,14 @@ Core::SmartPtr<Mesh> CreateParticleMesh(std::int32_t count) {
   return mesh;
 }
 
+const Renderer::IRenderer* CurrentRenderer() {
+  const RenderQueue* queue = RenderQueue::GetInstance();
+  return queue ? queue->GetRenderer() : nullptr;
+}
+
 // The camera's rotation without its translation, from the renderer's view.
 Math::Matrix4x4 BillboardMatrix() {
-  const RenderQueue* queue = RenderQueue::GetInstance();
-  const Renderer::IRenderer* renderer = queue ? queue->GetRenderer() : nullptr;
+  const Renderer::IRenderer* renderer = CurrentRenderer();
   if (!renderer) return Math::Matrix4x4();
   Math::Matrix4x4 inverse = renderer->GetViewMatrix();
   inverse.Invert();
@@ -56,6 +65,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       texture(other.texture),
       particles(other.particles),
       mesh(other.mesh->Clone()),
+      turns(other.turns),
       sourceBlend(other.sourceBlend),
       destinationBlend(other.destinationBlend),
       textureWidth(other.textureWidth),
@@ -100,23 +110,72 @@ void ParticleSystem::Draw() {
   Queue(item);
 }
 
+// Each particle's place is M = (T x B) x R, T its translation, B the
+// billboard, R its turn, and its corners are M applied to (+-hw, +-hh, 0).
+// Only the terms that are not exactly zero are summed, in the order the full
+// products sum them: a sum that starts at +0 can never become -0, and adding
+// a zero to it changes no bit, so the vertices are those of the 4 x 4
+// products. The zero terms are those of the translation's and the turn's
+// empty entries, the billboard's empty last row and column, and the
+// corners' z of 0.
 void ParticleSystem::UpdateVertices() {
   const Math::Matrix4x4 billboard = BillboardMatrix();
-  Math::Matrix4x4 turn;
+  // Rows 0 to 2 of T x B's first three columns: the same for every particle.
+  float block[3][3];
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) block[row][column] = 0.0f + billboard(row, column);
+  }
+  const std::size_t count = std::min(particles.size(), mesh->GetVertices().size() / VerticesPerParticle);
+  if (turns.size() != count) turns.resize(count);
   std::int32_t vertex = 0;
-  for (const Particle& particle : particles) {
-    Math::Matrix4x4::MakeRotationZ(turn, particle.rotation);
-    const Math::Matrix4x4 place =
-        (Math::Matrix4x4::Translation(particle.x, particle.y, particle.z) * billboard) * turn;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Particle& particle = particles[i];
+    const Turn& turn = TurnOf(turns[i], particle.rotation);
+    const float cosine = turn.cosine;
+    const float sine = turn.sine;
+    const float negativeSine = -sine;
+    const float translation[3] = {0.0f + particle.x, 0.0f + particle.y, 0.0f + particle.z};
     const float halfWidth = textureWidth * 0.5f * particle.scaleX;
     const float halfHeight = textureHeight * 0.5f * particle.scaleY;
+    // Per row: M's first column times hw and second times hh.
+    float alongX[3];
+    float alongY[3];
+    for (int row = 0; row < 3; ++row) {
+      const float first = (0.0f + block[row][0] * cosine) + block[row][1] * sine;
+      const float second = (0.0f + block[row][0] * negativeSine) + block[row][1] * cosine;
+      alongX[row] = first * halfWidth;
+      alongY[row] = second * halfHeight;
+    }
+    // A corner's coordinate is (x term + y term) + translation; a negative
+    // half size only flips the sign of its exact product.
+    const auto corner = [&](float signX, float signY) {
+      Math::Vector3 v;
+      float* out[3] = {&v.x, &v.y, &v.z};
+      for (int row = 0; row < 3; ++row) {
+        const float x = signX > 0 ? alongX[row] : -alongX[row];
+        const float y = signY > 0 ? alongY[row] : -alongY[row];
+        *out[row] = (x + y) + translation[row];
+      }
+      return v;
+    };
+    const Math::Vector3 corners[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
     const Math::Color color(particle.r, particle.g, particle.b, particle.a);
-    for (const auto& signs : CornerSigns) {
-      mesh->SetVertex(vertex, place * Math::Vector3(signs[0] * halfWidth, signs[1] * halfHeight, 0.0f));
+    for (const int k : QuadCorners) {
+      mesh->SetVertex(vertex, corners[k]);
       mesh->SetColor(vertex, color);
       ++vertex;
     }
   }
+}
+
+const ParticleSystem::Turn& ParticleSystem::TurnOf(Turn& turn, float rotation) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &rotation, sizeof(bits));
+  if (bits != turn.rotationBits) {
+    turn.rotationBits = bits;
+    Math::Matrix4x4::RotationZCosineSine(rotation, turn.cosine, turn.sine);
+  }
+  return turn;
 }
 
 }  // namespace Engine

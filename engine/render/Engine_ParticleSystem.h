@@ -69,12 +69,22 @@ class ParticleSystem : public Node {
   ParticleSystem(const ParticleSystem& other);
 
  private:
+  // A particle's turn as last drawn: the bits of its rotation and their
+  // cosine and sine, kept while the rotation stays the same.
+  struct Turn {
+    std::uint32_t rotationBits = 0;  // +0 degrees
+    float cosine = 1.0f;
+    float sine = 0.0f;
+  };
+
   // Rewrites the six vertices and colours of every particle, facing the camera.
   void UpdateVertices();
+  static const Turn& TurnOf(Turn& turn, float rotation);
 
   Core::SmartPtr<Renderer::ITexture> texture;
   std::vector<Particle> particles;
   Core::SmartPtr<Mesh> mesh;
+  std::vector<Turn> turns;
   std::int32_t sourceBlend;
   std::int32_t destinationBlend;
   float textureWidth;

@@ -15,6 +15,21 @@ namespace Lua {
 // Outside an entry nothing is charged.
 void ChargeWork(lua_State* L, std::int64_t instructions);
 
+// While it lives, `thread` runs the entry's script code: the thread the
+// engine stops when the entry is spent or out of CPU time, which it may do
+// from a signal handler at any moment. Whoever hands the VM to another
+// thread (a coroutine's resume) says so with one of these.
+class RunningThread {
+ public:
+  explicit RunningThread(lua_State* thread);
+  ~RunningThread();
+  RunningThread(const RunningThread&) = delete;
+  RunningThread& operator=(const RunningThread&) = delete;
+
+ private:
+  lua_State* const previous;
+};
+
 // The most one C call may charge outside an entry: the budget a whole entry
 // gets, so that a call the engine makes without one stays bounded too.
 std::int64_t GetWorkCeiling();

@@ -1,6 +1,7 @@
 #include "Lua_ScriptEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptCall.h"
 #include "Lua_ScriptSurface.h"
+#include "OS_CpuDeadline.h"
 #include "OS_FileSystem.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Window.h"
@@ -19,6 +21,10 @@ namespace {
 
 // How many instructions run between two looks at the budget.
 constexpr int InstructionStep = 1000;
+// The hook of a stopped entry, as lua.c stops a script on an interrupt: at
+// the next instruction, and at the next call or return when the thread is in
+// a C function.
+constexpr int StopMask = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
 // Allocation that counts as one instruction of the budget.
 constexpr std::size_t BytesPerInstruction = 16;
 // Room past the memory limit for the engine's own collections: the protected
@@ -83,7 +89,13 @@ struct Engine {
   int depth = 0;
   bool collecting = false;
   bool reported = false;
-  std::string entryName;
+  const LuaScript* entryScript = nullptr;
+  const char* entryWhat = "";
+  // Written by the CPU deadline's signal handler, which may land anywhere in
+  // the engine or the VM: the entry ran out of CPU time, and the thread whose
+  // hook then stops it (the script's own or a coroutine it resumed).
+  std::atomic<int> outOfTime{0};
+  std::atomic<lua_State*> running{nullptr};
   Lua::LineReporter reporter = nullptr;
   // Counts the states opened: a script hold names the state its script lives in.
   std::uint64_t stateSerial = 0;
@@ -99,6 +111,31 @@ void Report(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// "file (hook)": made only for a report, so an entry costs no string.
+std::string EntryName() {
+  const Core::String& file = engine.entryScript->GetFileName();
+  return std::string(file.empty() ? "loaded_chunk" : file.c_str()) + " (" + engine.entryWhat + ")";
+}
+
+bool Spent() { return engine.instructions > engine.limits.instructionBudget || engine.outOfTime.load() != 0; }
+
+void CountHook(lua_State* L, lua_Debug*);
+
+// Counts `step` instructions of L between looks at the budget, or, once the
+// entry is out of CPU time, stops L at once. The second look catches a
+// deadline that passed while the first setting was being written.
+void SetCountHook(lua_State* L, int step) {
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, step);
+  if (engine.outOfTime.load()) lua_sethook(L, &CountHook, StopMask, 1);
+}
+
+// The CPU deadline's handler, in a signal handler: lua_sethook is the one
+// Lua call made for this (lua.c stops a script on an interrupt so).
+void OnCpuDeadline(void*) {
+  engine.outOfTime.store(1);
+  if (lua_State* L = engine.running.load()) lua_sethook(L, &CountHook, StopMask, 1);
+}
+
 // Every allocation of the state passes here; growth past the limit is
 // refused, which Lua raises as its memory error in the call that asked.
 void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
@@ -110,9 +147,17 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
   if (newSize > oldSize) {
     const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? CollectionHeadroom : 0);
     if (engine.memoryInUse - oldSize + newSize > limit) return nullptr;
-    // The library's C functions (string.rep, table.concat) run no counted
-    // instructions; what they allocate is charged to the budget instead.
-    if (engine.depth > 0) engine.instructions += static_cast<std::int64_t>((newSize - oldSize) / BytesPerInstruction);
+    // The library's C functions and the VM's own instructions on long
+    // strings (a concatenation, a conversion) do work the count does not
+    // see; what they allocate is charged to the budget instead. An
+    // allocation cannot fail the entry itself: the running thread stops at
+    // its next instruction.
+    if (engine.depth > 0) {
+      const bool spent = Spent();
+      engine.instructions += static_cast<std::int64_t>((newSize - oldSize) / BytesPerInstruction);
+      lua_State* running = engine.running.load();
+      if (!spent && running && Spent()) SetCountHook(running, 1);
+    }
   }
   void* grown = std::realloc(block, newSize);
   if (!grown) return nullptr;
@@ -120,23 +165,31 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
   return grown;
 }
 
-// Charges `instructions` to the entry under way; past its budget the call
-// ends with an error.
-void Charge(lua_State* L, std::int64_t instructions);
-
-void CountHook(lua_State* L, lua_Debug*) { Charge(L, InstructionStep); }
-
+// Charges `instructions` to the entry under way; past its budget or its CPU
+// time the call ends with an error.
 void Charge(lua_State* L, std::int64_t instructions) {
   engine.instructions += instructions;
-  if (engine.instructions <= engine.limits.instructionBudget) return;
+  if (!Spent()) return;
   if (!engine.reported) {
     engine.reported = true;
-    Report("Script stopped: " + engine.entryName + " ran past its instruction budget");
+    const bool late = engine.outOfTime.load() != 0 && engine.instructions <= engine.limits.instructionBudget;
+    Report("Script stopped: " + EntryName() +
+           (late ? " ran past its CPU time limit" : " ran past its instruction budget"));
   }
   // From now every instruction fails, so a script that catches the error
   // with pcall cannot run on.
-  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+  SetCountHook(L, 1);
   luaL_error(L, "instruction budget exceeded");
+}
+
+void CountHook(lua_State* L, lua_Debug*) {
+  // Stopping at every instruction outlives its entry on a thread the entry
+  // left suspended (a coroutine): the next entry's budget is whole again.
+  if ((lua_gethookmask(L) != LUA_MASKCOUNT || lua_gethookcount(L) != InstructionStep) && !Spent()) {
+    SetCountHook(L, InstructionStep);
+    return;
+  }
+  Charge(L, InstructionStep);
 }
 
 int Panic(lua_State* L) {
@@ -144,21 +197,38 @@ int Panic(lua_State* L) {
   std::abort();
 }
 
-// One entry of the engine into a script: the budget starts afresh unless a
-// script is already running (a method of one script calling another's hook).
+// One entry of the engine into a script: the budget and the CPU deadline
+// start afresh unless a script is already running (a method of one script
+// calling another's hook), and the entry's thread is the running one.
 class Entry {
  public:
-  Entry(lua_State* thread, const LuaScript& script, const char* what) {
-    if (engine.depth++ > 0) return;
-    engine.instructions = 0;
-    engine.reported = false;
-    const Core::String& file = script.GetFileName();
-    engine.entryName = std::string(file.empty() ? "loaded_chunk" : file.c_str()) + " (" + what + ")";
-    lua_sethook(thread, &CountHook, LUA_MASKCOUNT, InstructionStep);
+  Entry(lua_State* thread, const LuaScript& script, const char* what)
+      : outermost(Begin(script, what)), running(thread) {
+    if (outermost) SetCountHook(thread, InstructionStep);
   }
-  ~Entry() { --engine.depth; }
+  ~Entry() {
+    if (--engine.depth > 0) return;
+    OS::DisarmCpuDeadline();
+    engine.outOfTime.store(0, std::memory_order_relaxed);
+  }
   Entry(const Entry&) = delete;
   Entry& operator=(const Entry&) = delete;
+
+ private:
+  static bool Begin(const LuaScript& script, const char* what) {
+    if (engine.depth++ > 0) return false;
+    engine.instructions = 0;
+    engine.reported = false;
+    engine.outOfTime.store(0, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    engine.entryScript = &script;
+    engine.entryWhat = what;
+    OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
+    return true;
+  }
+
+  const bool outermost;
+  const Lua::RunningThread running;
 };
 
 int FullCollection(lua_State* L) {
@@ -183,7 +253,7 @@ void CollectGarbage() {
 // now rather than counted against the next script.
 void ReportFailure(int status) {
   if (status != LUA_ERRMEM) return;
-  Report("Script stopped: " + engine.entryName + " ran out of memory");
+  Report("Script stopped: " + EntryName() + " ran out of memory");
   CollectGarbage();
 }
 
@@ -542,6 +612,10 @@ bool OpenState(const Limits& limits) {
   if (engine.state) return false;
   engine.limits = limits;
   engine.memoryInUse = 0;
+  // A new state owes nothing of the last one's budget: code run on it
+  // outside an entry counts from zero.
+  engine.instructions = 0;
+  engine.reported = false;
   lua_State* L = lua_newstate(&Allocate, nullptr);
   if (!L) return false;
   lua_atpanic(L, &Panic);
@@ -570,6 +644,22 @@ lua_State* GetState() { return engine.state; }
 
 void ChargeWork(lua_State* L, std::int64_t instructions) {
   if (engine.depth > 0 && instructions > 0) Charge(L, instructions);
+}
+
+// The running thread and the stop are read by the CPU deadline's handler
+// on this same thread: plain stores in program order are enough.
+RunningThread::RunningThread(lua_State* thread) : previous(engine.running.load(std::memory_order_relaxed)) {
+  engine.running.store(thread, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (Spent()) SetCountHook(thread, 1);
+}
+
+RunningThread::~RunningThread() {
+  engine.running.store(previous, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // A spent entry stops the thread it comes back to at its next
+  // instruction, not at its next count.
+  if (previous && Spent()) SetCountHook(previous, 1);
 }
 
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }

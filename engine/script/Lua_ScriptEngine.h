@@ -123,9 +123,20 @@ namespace Lua {
 // The bounds every entry into a script runs under: a call that executes more
 // instructions than the budget is ended with an error, and the state refuses
 // allocations beyond its memory limit (Lua's memory error in that call).
+//
+// The CPU time limit is the backstop for the work the budget cannot count:
+// one VM instruction on a long string (a comparison, a concatenation whose
+// result exists already, a conversion to a number) takes time in proportion
+// to it. An entry that spends more than the limit of its thread's CPU time
+// ends with the budget's error. The default is more than ten times what a
+// whole budget of the costliest counted work takes (0.05 to 0.15 s), so a
+// script that meets it is one the budget cannot weigh; a larger budget wants
+// a larger limit. 0 turns it off. A script stopped by it stops where the
+// machine's speed puts it: its run is no longer repeatable.
 struct Limits {
   std::int64_t instructionBudget = 10000000;
   std::size_t memoryLimit = 64u * 1024u * 1024u;
+  double cpuTimeLimit = 2.0;  // seconds
 };
 
 // The one global state: base, table, string and math libraries, the shared

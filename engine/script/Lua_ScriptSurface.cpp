@@ -186,6 +186,53 @@ int BoundedXpcall(lua_State* L) {
   return lua_gettop(L);
 }
 
+// coroutine.resume: the library's (upvalue 1), with the coroutine as the
+// running thread while it runs, so that an entry stopped meanwhile stops the
+// coroutine rather than the thread waiting for it.
+int TrackedResume(lua_State* L) {
+  lua_State* coroutine = lua_tothread(L, 1);
+  luaL_argcheck(L, coroutine, 1, "coroutine expected");
+  const int arguments = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  const RunningThread running(coroutine);
+  lua_call(L, arguments, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// A function coroutine.wrap made: upvalue 1 its coroutine, 2 the tracked
+// resume. An error passes on as the library's does, with the caller's place.
+int WrappedCoroutine(lua_State* L) {
+  const int arguments = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_insert(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 2);
+  lua_call(L, arguments + 1, LUA_MULTRET);
+  if (!lua_toboolean(L, 1)) {
+    lua_settop(L, 2);
+    if (lua_isstring(L, 2)) {
+      luaL_where(L, 1);
+      lua_insert(L, 2);
+      lua_concat(L, 2);
+    }
+    return lua_error(L);
+  }
+  lua_remove(L, 1);
+  return lua_gettop(L);
+}
+
+// coroutine.wrap as the library's, over the tracked resume (upvalue 1).
+int TrackedWrap(lua_State* L) {
+  lua_State* coroutine = lua_newthread(L);
+  luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+  lua_pushvalue(L, 1);
+  lua_xmove(L, coroutine, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushcclosure(L, &WrappedCoroutine, 2);
+  return 1;
+}
+
 // collectgarbage: "count", and "collect" and "step" charged for the heap a
 // full cycle walks. Stopping the collector or changing its pace would change
 // it for every script.
@@ -382,6 +429,13 @@ void BoundLibraries(lua_State* L) {
   Charge(L, LUA_GLOBALSINDEX, "loadstring", {{Measure::ArgumentBytes, LexedByteWeight}});
   lua_pushcfunction(L, &ChargeBytes);
   lua_setfield(L, LUA_GLOBALSINDEX, PreludeChargeName);
+
+  lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
+  lua_getfield(L, -1, "resume");
+  SetClosure(L, -2, "resume", &TrackedResume);
+  lua_getfield(L, -1, "resume");
+  SetClosure(L, -2, "wrap", &TrackedWrap);
+  lua_pop(L, 1);
 
   lua_pushcfunction(L, &BoundedXpcall);
   lua_setfield(L, LUA_GLOBALSINDEX, "xpcall");

@@ -17,7 +17,9 @@ struct lua_State;
 // its handler after the failed call has unwound, collectgarbage can only
 // count and collect, charged for the heap it walks, the pattern functions
 // are the engine's bounded ones, and the library functions whose work grows
-// with a string or a table are charged for it.
+// with a string or a table are charged for it. coroutine.resume and
+// coroutine.wrap tell the engine which thread runs, so that a stop reaches a
+// coroutine.
 namespace Lua {
 
 // A global the prelude takes into a local and removes: it charges a load

@@ -134,6 +134,7 @@ void BulletClass::OnStart() {
 
 void BulletClass::Destroy() {
   LeaveQueue();
+  TakeDownUnfinishedNumber();
   Vantrel::Sprite::Destroy();
 }
 
@@ -467,6 +468,22 @@ void BulletClass::UpdateVisibility() {
   const PusherClass* pusher = Find<PusherClass>("pusher");
   if (!pusher) return;
   SetVisible(!(state == Flying && GetPosition().DistanceTo(pusher->GetPosition()) < PusherHideDistance));
+}
+
+// The one number text is faded frame by frame by the updates of the shells
+// that started it. A detonation lasts 0.32 s, fewer frames than the fade's
+// twenty when frames are slow: a shell that goes with its fade unfinished
+// hides the number, which would otherwise stand until the next shell sticks,
+// unless a shell still queued is fading it too.
+void BulletClass::TakeDownUnfinishedNumber() {
+  if (textState == 0) return;
+  textState = 0;
+  if (const ShellQueue* queue = Find<ShellQueue>("arm")) {
+    for (const BulletClass* other : queue->liveShells) {
+      if (other->textState != 0) return;
+    }
+  }
+  if (Vantrel::Text* text = Find<Vantrel::Text>("orbNum_txt")) text->SetOpacity(0.0f);
 }
 
 void BulletClass::UpdateNumberText() {

@@ -87,7 +87,8 @@ class BulletClass : public Vantrel::Sprite {
   void Load(Core::File& file) override;
   void OnStart() override;
   void OnUpdate(float dt) override;
-  // Out of the arm's queue first, then the sprite's destroy.
+  // Out of the arm's queue first, its number taken down if it still fades
+  // it, then the sprite's destroy.
   void Destroy() override;
   // The same for a removal that did not come through Destroy.
   void RemoveFromWorld() override;
@@ -147,6 +148,7 @@ class BulletClass : public Vantrel::Sprite {
   // The last animation is set to run once from its first frame.
   void PlayOnce(std::int32_t animation);
   void StartNumberText(const Math::Vector2D& drift);
+  void TakeDownUnfinishedNumber();
   // Out of the queue of the arm, when it has one; nothing without an arm.
   void LeaveQueue();
   void DestroyTrail();

@@ -122,6 +122,10 @@ Harness::GameHarness& Running() {
     // that spends its whole budget costs a fraction of the game's budget.
     Lua::Limits limits;
     limits.instructionBudget = 200000;
+    // A loop on a long string, which the budget cannot weigh, ends at half a
+    // second of CPU time; a whole budget of the costliest calls takes a
+    // small part of that under the sanitizers.
+    limits.cpuTimeLimit = 0.5;
     limits.memoryLimit = MemoryLimit;
     if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
     Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());

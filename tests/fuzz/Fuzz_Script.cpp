@@ -125,6 +125,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Lua::SetLineReporter(&Quiet);
   Lua::Limits limits;
   limits.instructionBudget = 200000;
+  // A loop on a long string, which the budget cannot weigh, ends at half a
+  // second of CPU time; a whole budget of the costliest calls takes a
+  // small part of that under the sanitizers.
+  limits.cpuTimeLimit = 0.5;
   limits.memoryLimit = 8u * 1024u * 1024u;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());

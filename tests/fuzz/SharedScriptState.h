@@ -143,8 +143,8 @@ class SharedScriptState {
 };
 
 // One-line attacks on the script engine: patterns that recurse or backtrack
-// without end, code that would run with the count hook off, and writes to
-// what scripts share.
+// without end, code that would run with the count hook off, writes to what
+// scripts share, and instructions the count cannot weigh.
 inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
   std::vector<std::pair<std::string, std::string>> attacks;
   const char* const calls[][2] = {
@@ -172,6 +172,16 @@ inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
                        "do pcall(f) end");
   attacks.emplace_back("library_loops", "local t = {} for i = 1, 1e4 do t[i] = 'x' end "
                                         "while true do table.concat(t) table.sort(t) string.upper(table.concat(t)) end");
+  // One instruction on a megabyte string: compared (in a coroutine, caught),
+  // joined to a result that exists, converted to a number.
+  const char* const longStrings[][2] = {
+      {"long_compare", "pcall(coroutine.wrap(function() while true do local x = s < s end end))"},
+      {"long_concat", "while true do local x = s .. 'b' end"},
+      {"long_conversion", "while true do local x = n + 1 end"},
+  };
+  for (const auto& loop : longStrings) {
+    attacks.emplace_back(loop[0], std::string("local s, n = string.rep('a', 1e6), string.rep(' ', 1e6) .. '1' ") + loop[1]);
+  }
   return attacks;
 }
 

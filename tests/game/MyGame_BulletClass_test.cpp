@@ -507,15 +507,17 @@ TEST_F(ShellTest, PauseFreezesAFlyingShellWhereItIs) {
   EXPECT_FALSE(shell->IsPaused());
 }
 
+void AddNumberText(MyLevelFactory& factory, std::uint32_t, int layer) {
+  if (layer != 1) return;
+  auto* text = ENGINE_NEW Vantrel::Text();
+  text->SetName("orbNum_txt");
+  factory.layer1->AddGameObject(text);
+}
+
 // The number of the shell's place drifts out of the wall and fades in,
 // then fades out where it stopped.
 TEST_F(ShellTest, TheNumberTextShowsTheShellsPlaceAndFadesInAndOut) {
-  Play({}, [](MyLevelFactory& factory, std::uint32_t, int layer) {
-    if (layer != 1) return;
-    auto* text = ENGINE_NEW Vantrel::Text();
-    text->SetName("orbNum_txt");
-    factory.layer1->AddGameObject(text);
-  });
+  Play({}, AddNumberText);
   Plant(-300.0f, 200.0f);
   BulletClass* shell = FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
   ASSERT_TRUE(UntilStuck(shell));
@@ -543,6 +545,46 @@ TEST_F(ShellTest, TheNumberTextShowsTheShellsPlaceAndFadesInAndOut) {
   EXPECT_EQ(shell->textState, 0);
   EXPECT_LE(text->GetOpacity(), 0.0f);
   EXPECT_EQ(text->GetPosition(), stopped);
+}
+
+// At ten frames a second a detonation ends within the number's twenty-frame
+// fade. The shell takes its number down as it goes, unless a shell still in
+// the queue is fading the text: then the number stays for that shell.
+TEST_F(ShellTest, AShellGoneBeforeItsNumberFadedTakesTheNumberDown) {
+  Play({}, AddNumberText);
+  auto* text = Vantrel::FindObjectByName<Vantrel::Text>("orbNum_txt");
+  const auto slowFramesUntilGone = [this](const BulletClass* shell) {
+    for (int frame = 0; frame < 20 && !shell->IsDestroyPending(); ++frame) {
+      harness->AdvanceTime(100.0 - Harness::GameHarness::FrameMs);
+      harness->StepFrame();
+    }
+    return shell->IsDestroyPending();
+  };
+
+  BulletClass* alone = FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
+  ASSERT_NE(alone, nullptr);
+  ASSERT_TRUE(UntilStuck(alone));
+  Click(Mouse::RightButton);
+  ASSERT_EQ(alone->state, Detonating);
+  ASSERT_TRUE(slowFramesUntilGone(alone));
+  EXPECT_LE(text->GetOpacity(), 0.0f);
+
+  // Two shots two frames apart (the button is seen up between them): both
+  // numbers are fading when the first goes.
+  BulletClass* first = FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
+  harness->StepFrame();
+  BulletClass* second = FireAt(ShellWallX, PusherScene::StandingY + 48.0f);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(UntilStuck(first));
+  ASSERT_TRUE(UntilStuck(second));
+  Click(Mouse::RightButton);
+  ASSERT_EQ(first->state, Detonating);
+  ASSERT_NE(first->textState, 0);
+  ASSERT_TRUE(slowFramesUntilGone(first));
+  EXPECT_NE(second->textState, 0);
+  EXPECT_EQ(text->GetText(), "2");
+  EXPECT_GT(text->GetOpacity(), 0.0f);
 }
 
 // ---- the shell's references and the queue ----

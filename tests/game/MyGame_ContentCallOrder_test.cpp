@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t EndCreditsIndex = LevelNames::IndexOf("EndCredits");
-constexpr std::uint32_t Level1Index = LevelNames::IndexOf("Level_1");
-
 using MyGameTest::LiveParticles;
 using MyGameTest::MyGameTestBase;
 using Calls = std::vector<std::string>;
@@ -149,13 +146,14 @@ TEST_F(ContentCallOrderTest, SpriteRowsAreBuiltInRecipeOrder) {
       {"no collision", &rows::Unseen1, 1, false}, {"animation 9", &rows::Tenth1, 1, false},
       {"physical on a client", &rows::Physical1, 1, true},
   };
+  constexpr std::uint32_t endCredits = LevelNames::IndexOf("EndCredits");
   for (const SpriteCase& c : cases) {
     SCOPED_TRACE(c.what);
     factory->rows = [&c](std::uint32_t index, int layer) {
-      return index == EndCreditsIndex && layer == c.layer ? c.table : nullptr;
+      return index == endCredits && layer == c.layer ? c.table : nullptr;
     };
     CallRecorder recorder(c.networkClient);
-    Core::SmartPtr<Vantrel::Level> level = Build(EndCreditsIndex);
+    Core::SmartPtr<Vantrel::Level> level = Build(endCredits);
     Calls expected;
     for (int layer = 0; layer < Content::LayerCount; ++layer) {
       if (layer == c.layer) {
@@ -257,10 +255,11 @@ TEST_F(Level1StartTest, ForceFieldHoldsOneParticleFromItsFirstUpdateUntilItGoes)
 TEST_F(Level1StartTest, ARestartGivesEveryObjectItsId) {
   GoTo("Level_1");
   const auto ids = [] {
+    constexpr std::uint32_t level1 = LevelNames::IndexOf("Level_1");
     std::vector<std::uint32_t> found;
     for (int layer = 0; layer < 2; ++layer) {
-      const int first = ContentSlots::FirstSlot(Level1Index, layer);
-      for (int i = 0; i < Content::LevelLayers[Level1Index][layer]->count; ++i) {
+      const int first = ContentSlots::FirstSlot(level1, layer);
+      for (int i = 0; i < Content::LevelLayers[level1][layer]->count; ++i) {
         const Vantrel::GameObject* object = ContentSlots::Read(first + i);
         found.push_back(object ? object->GetID() : ~0u);
       }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "FakeTexture.h"
@@ -95,6 +97,59 @@ TEST_F(ParticleTest, EachParticleBecomesAQuadOfItsTextureSizeFacingTheCamera) {
     }
     scene->RemoveAllChildren();
     scene->GetRenderQueue().Clear();
+  }
+}
+
+// The vertices are those of the full products M = (T x B) x R applied to
+// each corner, bit for bit (signs of zero included), whatever the camera's
+// roll, the particle's turn, size and depth; a turn kept from the draw before
+// must not outlive a change of rotation.
+TEST_F(ParticleTest, VerticesMatchTheFullProductsBitForBit) {
+  const float negativeZero = -0.0f;
+  const float rotations[] = {0.0f, negativeZero, 90.0f, -37.25f, 180.0f, 1234.5f};
+  const Matrix4x4 views[] = {Matrix4x4(), Matrix4x4::RotationZ(30), Matrix4x4::RotationZ(-90) * Matrix4x4::Translation(7, -3, 2),
+                             Matrix4x4::RotationZ(negativeZero)};
+  struct Record {
+    float x, y, z, scaleX, scaleY;
+  };
+  const Record records[] = {{10, 0, 0, 1, 1},          {-3.5f, 250.25f, 1.1f, 0.37f, 2.0f}, {0, 0, 0, 0, 0},
+                            {negativeZero, negativeZero, negativeZero, -0.85f, 0.85f}, {1e6f, -1e-6f, -3, 1e-3f, 7}};
+  const float signs[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
+  const auto system = Place(System(static_cast<std::int32_t>(std::size(records))), 0, 0, 0);
+  for (const Matrix4x4& view : views) {
+    renderer->SetViewMatrix(view);
+    Matrix4x4 billboard = view;
+    billboard.Invert();
+    for (const int i : {3, 7, 11, 12, 13, 14}) billboard.m[i] = 0.0f;
+    billboard.m[15] = 1.0f;
+    for (std::size_t turn = 0; turn < std::size(rotations); ++turn) {
+      for (std::size_t p = 0; p < std::size(records); ++p) {
+        // Every particle gets another rotation at each draw, and one keeps its last.
+        const float rotation = p == 0 ? 45.0f : rotations[(turn + p) % std::size(rotations)];
+        Particle& particle = system->GetParticles()[p];
+        particle = At(records[p].x, records[p].y, records[p].z, rotation);
+        particle.scaleX = records[p].scaleX;
+        particle.scaleY = records[p].scaleY;
+      }
+      QueueTree();
+      const auto& vertices = system->GetMesh()->GetVertices();
+      for (std::size_t p = 0; p < std::size(records); ++p) {
+        const Particle& particle = system->GetParticles()[p];
+        const Matrix4x4 place = (Matrix4x4::Translation(particle.x, particle.y, particle.z) * billboard) *
+                                Matrix4x4::RotationZ(particle.rotation);
+        const float hw = 32.0f * 0.5f * particle.scaleX;
+        const float hh = 32.0f * 0.5f * particle.scaleY;
+        for (int k = 0; k < 6; ++k) {
+          const Vector3 expected = place * Vector3(signs[k][0] * hw, signs[k][1] * hh, 0.0f);
+          const Vector3& actual = vertices[p * 6 + k];
+          const bool same = std::memcmp(&actual, &expected, sizeof(Vector3)) == 0;
+          EXPECT_TRUE(same) << "particle " << p << " vertex " << k << " rotation " << particle.rotation << ": ("
+                            << actual.x << ", " << actual.y << ", " << actual.z << ") for (" << expected.x << ", "
+                            << expected.y << ", " << expected.z << ")";
+        }
+      }
+      scene->GetRenderQueue().Clear();
+    }
   }
 }
 

@@ -390,6 +390,12 @@ class HostileScriptTest : public ScriptEngineTest {
     EXPECT_EQ(Global(next, "found"), "2Point2Dxxyy2");
     DestroyScript(next);
   }
+
+  // The script caught an error saying `said`, in its globals "ok" and "message".
+  static void ExpectCaught(LuaScript* script, const char* said) {
+    EXPECT_EQ(Global(script, "ok"), "false");
+    EXPECT_NE(Global(script, "message").find(said), std::string::npos) << Global(script, "message");
+  }
 };
 
 TEST_F(HostileScriptTest, PatternsThatRecurseOrBacktrackEndWithAClearFailure) {
@@ -410,8 +416,7 @@ TEST_F(HostileScriptTest, PatternsThatRecurseOrBacktrackEndWithAClearFailure) {
     LuaScript* deep = Start(Write("deep.lua", std::string("ok, message = pcall(function() "
                                                           "local s, p = string.rep('a', 2e5), string.rep('a?', 2e5) ") +
                                                   c.call + " end)"));
-    EXPECT_EQ(Global(deep, "ok"), "false");
-    EXPECT_NE(Global(deep, "message").find("pattern too complex"), std::string::npos) << Global(deep, "message");
+    ExpectCaught(deep, "pattern too complex");
     EXPECT_TRUE(reportedLines.empty());
     DestroyScript(deep);
     // Backtracking: 14 nested repetitions over 60 characters, that never match.
@@ -445,8 +450,7 @@ TEST_F(HostileScriptTest, NoScriptCodeRunsWithTheHookOff) {
     reportedLines.clear();
     LuaScript* script = Start(Write("handler.lua", c.text));
     if (c.said) {
-      EXPECT_EQ(Global(script, "ok"), "false");
-      EXPECT_NE(Global(script, "message").find(c.said), std::string::npos) << Global(script, "message");
+      ExpectCaught(script, c.said);
       EXPECT_TRUE(reportedLines.empty());
     } else {
       ASSERT_EQ(reportedLines.size(), 1u);
@@ -460,6 +464,101 @@ TEST_F(HostileScriptTest, NoScriptCodeRunsWithTheHookOff) {
                                                   "function(e) return 'handled ' .. e end)"));
   EXPECT_EQ(Global(handled, "ok"), "false");
   EXPECT_EQ(Global(handled, "message"), "handled x");
+}
+
+// The CPU time limit's cases run under a short limit: what stops a script
+// is the same at any limit, and the default's two seconds a case would be
+// most of the suite's time.
+class CpuTimeLimitTest : public HostileScriptTest {
+ protected:
+  CpuTimeLimitTest() { limits.cpuTimeLimit = 0.25; }
+};
+
+TEST_F(CpuTimeLimitTest, LongStringInstructionsEndAtTheCpuTimeLimit) {
+  // One instruction on a megabyte string works through all of it, and
+  // allocates nothing once its result exists: the budget counts too few of
+  // them to end the loop in time, and the CPU time limit ends it.
+  struct Case {
+    const char* what;
+    const char* loop;  // over s, a megabyte of letters, and n, a megabyte of spaces before a digit
+  };
+  const Case cases[] = {
+      {"comparison", "while true do local x = s < s end"},
+      {"concatenation whose result exists", "while true do local x = s .. 'b' end"},
+      {"conversion to a number", "while true do local x = n + 1 end"},
+      {"conversion inside a library function", "while true do local x = math.floor(n) end"},
+      {"in a coroutine", "coroutine.wrap(function() while true do local x = s < s end end)()"},
+      {"caught and run again", "while true do pcall(function() while true do local x = s < s end end) end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("long.lua", std::string("local s, n = string.rep('a', 1e6), string.rep(' ', 1e6) .. '1' ") +
+                                                    c.loop + " done = true"));
+    EXPECT_EQ(Global(script, "done"), "nil");
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find("long.lua (top level) ran past its CPU time limit"), std::string::npos)
+        << reportedLines[0];
+    DestroyScript(script);
+    ExpectTheNextScriptWorks();
+  }
+}
+
+// The instruction budget alone decides here: a sanitizer build runs the
+// loop slowly enough to meet the default CPU-time limit first.
+class AllocationBudgetTest : public HostileScriptTest {
+ protected:
+  AllocationBudgetTest() { limits.cpuTimeLimit = 600.0; }
+};
+
+TEST_F(AllocationBudgetTest, AnAllocationThatSpendsTheBudgetStopsTheScriptAtItsNextInstruction) {
+  // Every concatenation makes a new string of 100 kB (garbage at once, so
+  // the memory limit stays far): the allocations are charged, and the one
+  // that spends the budget is the last, not up to a thousand instructions
+  // (two hundred concatenations) before the next count.
+  LuaScript* script = Start(Write("alloc.lua", "local s = string.rep('a', 1e5) n = 0 "
+                                               "while true do n = n + 1 local x = s .. n end"));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("alloc.lua (top level) ran past its instruction budget"), std::string::npos)
+      << reportedLines[0];
+  constexpr double BytesPerInstruction = 16;
+  EXPECT_LE(std::stod(Global(script, "n")), static_cast<double>(limits.instructionBudget) * BytesPerInstruction / 1e5 + 1);
+}
+
+// The outer script's Update calls the inner script's through the engine, as
+// a method that runs another object's hook does.
+LuaScript* innerScript = nullptr;
+int CallInner(lua_State*) {
+  innerScript->CallHook("Update", 0.1f);
+  return 0;
+}
+int PushCallInner(lua_State* L, void*) {
+  lua_pushcfunction(L, &CallInner);
+  return 1;
+}
+int PushFalse(lua_State* L, void*) {
+  lua_pushboolean(L, 0);
+  return 1;
+}
+
+TEST_F(CpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScriptWhole) {
+  innerScript = Start(Write("inner.lua", "local s = string.rep('a', 1e6) stuck = true "
+                                         "function Update() calls = (calls or 0) + 1 "
+                                         "while stuck do local x = s < s end for i = 1, 1e5 do end end"));
+  LuaScript* outer = Start(Write("outer.lua", "function Update() Inner() after = (after or 0) + 1 end"));
+  outer->SetGlobal("Inner", &PushCallInner, nullptr);
+  EXPECT_FALSE(outer->CallHook("Update", 0.1f));
+  EXPECT_EQ(Global(outer, "after"), "nil");
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("outer.lua (Update) ran past its CPU time limit"), std::string::npos)
+      << reportedLines[0];
+  // Its next entries, nested or its own, count as any other: a loop of 100,000 runs whole.
+  innerScript->SetGlobal("stuck", &PushFalse, nullptr);
+  EXPECT_TRUE(outer->CallHook("Update", 0.1f));
+  EXPECT_EQ(Global(outer, "after"), "1");
+  EXPECT_TRUE(innerScript->CallHook("Update", 0.1f));
+  EXPECT_EQ(Global(innerScript, "calls"), "3");
+  EXPECT_EQ(reportedLines.size(), 1u);
 }
 
 TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
@@ -493,8 +592,7 @@ TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
     SCOPED_TRACE(c.text);
     LuaScript* attack = Start(Write("attack.lua", std::string("ok, message = pcall(function() ") + c.text + " end)"));
     if (c.said) {
-      EXPECT_EQ(Global(attack, "ok"), "false");
-      EXPECT_NE(Global(attack, "message").find(c.said), std::string::npos) << Global(attack, "message");
+      ExpectCaught(attack, c.said);
     } else {
       EXPECT_EQ(Global(attack, "ok"), "true") << Global(attack, "message");
     }

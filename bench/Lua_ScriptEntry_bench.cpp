@@ -1,0 +1,89 @@
+// One entry of the engine into a script, as every hook of every scripted
+// object costs it each frame: a hook that returns at once, one the script
+// does not define, a hook that calls another script's hook (an entry nested
+// in an entry), and a hook that works (a loop of some 8,000 instructions
+// making 500 strings and a table: the count hook and the allocator's
+// charge). range(0): 1 with the CPU-time backstop armed for each outermost
+// entry, 0 without it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "Lua_ScriptEngine.h"
+
+namespace {
+
+class ScriptState {
+ public:
+  explicit ScriptState(bool backstop) {
+    Lua::Limits limits;
+    if (!backstop) limits.cpuTimeLimit = 0;
+    Lua::OpenState(limits);
+    folder = std::filesystem::temp_directory_path() / ("zept_entry_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  ~ScriptState() {
+    Lua::CloseState();
+    std::filesystem::remove_all(folder);
+  }
+  ScriptState(const ScriptState&) = delete;
+  ScriptState& operator=(const ScriptState&) = delete;
+
+  LuaScript* Start(const char* name, const char* text) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    LuaScript* script = CreateScript();
+    if (script) script->Run(path.string().c_str());
+    return script;
+  }
+
+ private:
+  std::filesystem::path folder;
+};
+
+void EmptyHook(benchmark::State& state) {
+  ScriptState scripts(state.range(0) != 0);
+  LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
+  if (!script) state.SkipWithError("no script");
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
+}
+
+void UndefinedHook(benchmark::State& state) {
+  ScriptState scripts(state.range(0) != 0);
+  LuaScript* script = scripts.Start("none.lua", "x = 1");
+  if (!script) state.SkipWithError("no script");
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
+}
+
+// The outer script's hook calls the inner one's through the engine.
+LuaScript* inner = nullptr;
+int CallInner(lua_State*, void*) {
+  inner->CallHook("Update", 0.016f);
+  return 0;
+}
+
+void NestedHook(benchmark::State& state) {
+  ScriptState scripts(state.range(0) != 0);
+  inner = scripts.Start("inner.lua", "function Update(dt) end");
+  LuaScript* outer = scripts.Start("outer.lua", "function Update(dt) end");
+  if (!inner || !outer) state.SkipWithError("no script");
+  for (auto _ : state) benchmark::DoNotOptimize(outer->CallHook("Update", &CallInner, nullptr));
+}
+
+void WorkingHook(benchmark::State& state) {
+  ScriptState scripts(state.range(0) != 0);
+  LuaScript* script = scripts.Start("work.lua", "function Update(dt) local t = {} "
+                                                "for i = 1, 500 do t[i] = 'item ' .. i end return #t end");
+  if (!script) state.SkipWithError("no script");
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
+}
+
+}  // namespace
+
+BENCHMARK(EmptyHook)->Arg(0)->Arg(1);
+BENCHMARK(UndefinedHook)->Arg(0)->Arg(1);
+BENCHMARK(NestedHook)->Arg(0)->Arg(1);
+BENCHMARK(WorkingHook)->Arg(0)->Arg(1);
