@@ -113,6 +113,40 @@ TEST(DecodeImage, WholeBmpAndPngFilesDecode) {
   }
 }
 
+// The writer's rows each refer to the row above and its stream is zlib's:
+// every row of pictures flat, noisy, repeated, one pixel or an odd width wide
+// comes back as written.
+TEST(EncodePng, EveryPictureDecodesToItsPixels) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+  };
+  for (const Case& shape : {Case{"one pixel", 1, 1}, Case{"one column", 1, 7}, Case{"odd width", 257, 3},
+                            Case{"square", 64, 64}}) {
+    for (const bool noisy : {false, true}) {
+      OS::Bitmap picture;
+      picture.width = shape.width;
+      picture.height = shape.height;
+      std::uint32_t state = 1;
+      for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width * 4; ++x) {
+          state = state * 214013u + 2531011u;
+          // Flat pictures repeat each pair of rows and run in short bands.
+          const int flat = ((y / 2) * 7 + x / 12) & 0xFF;
+          picture.pixels.push_back(static_cast<std::uint8_t>(noisy ? state >> 16 : flat));
+        }
+      }
+      const Bytes png = OS::EncodePng(picture);
+      OS::Bitmap out;
+      ASSERT_TRUE(OS::DecodeImageBytes(png.data(), png.size(), out)) << shape.name << " noisy " << noisy;
+      EXPECT_EQ(out.width, shape.width) << shape.name;
+      EXPECT_EQ(out.height, shape.height) << shape.name;
+      EXPECT_EQ(out.pixels, picture.pixels) << shape.name << " noisy " << noisy;
+    }
+  }
+}
+
 // Small files claiming huge images: each decoded to a gigabyte of blank
 // pixels or had the decoder reserve gigabytes before it found the data
 // missing. An oversized Huffman table wrote past the decoder's list.
