@@ -6,7 +6,7 @@ SAN_BUILD  := build-san
 ASAN_BUILD := build-asan
 CMAKE_GEN  := -G Ninja
 SAN_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPT_SANITIZE=ON -DZEPT_BENCH=OFF \
-               -DZEPT_ASSETGEN_EXECUTABLE=$(CURDIR)/$(BUILD)/bin/assetgen
+               -DZEPT_GENERATED_FROM=$(CURDIR)/$(BUILD)/bin
 
 .PHONY: help play test deps sanitize-test
 
@@ -14,7 +14,9 @@ help:
 	@echo "make play    build and run the game (build/bin/zept)"
 	@echo "make test    build and run every test, then the unit, GL and audio tests"
 	@echo "             under the address and undefined-behaviour sanitizers and"
-	@echo "             short fuzzing runs of the file readers"
+	@echo "             short fuzzing runs of the file readers; tests that passed are"
+	@echo "             run again only once something they read has changed"
+	@echo "             (make test RETEST=1 runs them all)"
 
 deps:
 	@tools/setup-deps
@@ -41,16 +43,16 @@ define sanitize_test
 		test -f $$dir/build.ninja || cmake -S . -B $$dir $(CMAKE_GEN) $(SAN_OPTIONS) >/dev/null; \
 	fi; \
 	rm -f $$probe; \
-	cmake --build $(BUILD) --target assetgen; \
+	cmake --build $(BUILD) --target zept_resources zept_authored_resources; \
 	cmake --build $$dir; \
-	cd $$dir && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $$(nproc) -L "$$labels"
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		tools/run-tests $$dir --output-on-failure -j $$(nproc) -L "$$labels"
 endef
 
 # Every test in the release build, then the sanitizer and fuzz runs.
 test: deps $(BUILD)/build.ninja
 	@cmake --build $(BUILD)
-	@cd $(BUILD) && ctest --output-on-failure -j $$(nproc)
+	@tools/run-tests $(BUILD) --output-on-failure -j $$(nproc)
 	$(sanitize_test)
 
 sanitize-test: deps $(BUILD)/build.ninja

@@ -36,6 +36,9 @@ enum class PairTest { None, BoundingRectangle, Geometry };
 // with rectangles.
 PairTest SelectPairTest(std::uint8_t ownerType, std::uint8_t candidateType);
 
+// Contact fractions inside a sub-step lie in [0, 1]; this says "none yet".
+inline constexpr float NoContactYet = 2.0f;
+
 // The moving collision object of a game object. The game object hands it a
 // pose every frame (position, orientation in degrees, y up); the collision
 // layer's step refreshes it from its current collision frame, pairs it with

@@ -23,8 +23,6 @@ using Math::Circle2D;
 using Math::LineSegment2D;
 using Math::Point2D;
 
-constexpr float NoContactYet = 2.0f;
-
 enum class ShapeKind { LineSegment, Circle };
 
 // The inner record of a geometry record that holds contacts with shapes of `kind`.

@@ -8,9 +8,6 @@ namespace Collision2D {
 
 namespace {
 
-// Contact fractions inside a sub-step lie in [0, 1]; this says "none yet".
-constexpr float NoContactYet = 2.0f;
-
 // Which of the three sweeps after the segment pair sweep of a sub-step can
 // change anything. A sweep with no shape on one side runs no kernel: all it
 // does is place the moving side's own shapes at the end of the sub-step in

@@ -25,7 +25,7 @@ struct Intersection {
 // Directions go through Vector2D::Normalize: one shorter than the geometry
 // tolerance is kept as it is, so the normal of a segment too short to have a
 // reliable direction is as short as the segment.
-Math::Vector2D Direction(const Math::LineSegment2D& s) {
+Math::Vector2D NormalizedDirection(const Math::LineSegment2D& s) {
   Math::Vector2D d = s.GetDirection();
   d.Normalize();
   return d;
@@ -33,12 +33,12 @@ Math::Vector2D Direction(const Math::LineSegment2D& s) {
 
 // Left normal of a segment's direction, (0, 0) for a segment of zero length.
 Math::Vector2D LeftNormal(const Math::LineSegment2D& s) {
-  const Math::Vector2D d = Direction(s);
+  const Math::Vector2D d = NormalizedDirection(s);
   return Math::Vector2D(-d.y, d.x);
 }
 
 Math::Vector2D RightNormal(const Math::LineSegment2D& s) {
-  const Math::Vector2D d = Direction(s);
+  const Math::Vector2D d = NormalizedDirection(s);
   return Math::Vector2D(d.y, -d.x);
 }
 

@@ -1,5 +1,6 @@
 #include "Core_Allocator.h"
 #include "Physics_Engine.h"
+#include "Vantrel_FileFields.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_NetworkFile.h"
 #include "Vantrel_QelComponentManager.h"
@@ -10,24 +11,12 @@ namespace Vantrel {
 
 namespace {
 
-void WritePoint(Core::File& file, const Math::Point2D& p) {
-  file.WriteValue(p.x);
-  file.WriteValue(p.y);
-}
-
 Math::Point2D ReadPoint(Core::File& file) {
   float x = 0.0f;
   float y = 0.0f;
   file.ReadValue(x);
   file.ReadValue(y);
   return Math::Point2D(x, y);
-}
-
-void WriteColor(Core::File& file, const Math::Color& c) {
-  file.WriteValue(c.r);
-  file.WriteValue(c.g);
-  file.WriteValue(c.b);
-  file.WriteValue(c.a);
 }
 
 Math::Color ReadColor(Core::File& file) {

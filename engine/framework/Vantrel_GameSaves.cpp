@@ -20,8 +20,10 @@
 namespace Vantrel {
 namespace {
 
-const char* const SavedGameSuffix = "_GAMESAVED";
-const char* const ReplayDataSuffix = "_REPLAYDATA";
+// The suffixes of a saved game's snapshot and of a replay's data, as a name
+// in upper case ends with them.
+const char* const UpperSavedGameSuffix = "_GAMESAVED";
+const char* const UpperReplayDataSuffix = "_REPLAYDATA";
 
 // A save is written as "." + its name + ".writing" beside its target and
 // renamed over it; a crash mid-write leaves one behind, which is no saved
@@ -392,7 +394,7 @@ std::vector<Core::String> Game::GetSavedGameNames() const {
   std::vector<Core::String> saves;
   for (const Core::String& name : ListSaveFolder()) {
     const Core::String upper = UpperCaseAscii(name);
-    if (!upper.EndsWith(SavedGameSuffix) && !upper.EndsWith(ReplayDataSuffix)) saves.push_back(name);
+    if (!upper.EndsWith(UpperSavedGameSuffix) && !upper.EndsWith(UpperReplayDataSuffix)) saves.push_back(name);
   }
   return saves;
 }
@@ -401,7 +403,7 @@ std::vector<Core::String> Game::GetReplayNames() const {
   std::vector<Core::String> replays;
   for (const Core::String& name : ListSaveFolder()) {
     const Core::String upper = UpperCaseAscii(name);
-    if (upper.EndsWith(ReplayDataSuffix)) replays.push_back(name.substr(0, upper.rfind(ReplayDataSuffix)));
+    if (upper.EndsWith(UpperReplayDataSuffix)) replays.push_back(name.substr(0, upper.rfind(UpperReplayDataSuffix)));
   }
   return replays;
 }

@@ -9,6 +9,7 @@
 #include "Core_Random.h"
 #include "Lua_Values.h"
 #include "Math_Angles.h"
+#include "Vantrel_FileFields.h"
 #include "Vantrel_OwnScript.h"
 
 namespace Vantrel {
@@ -19,11 +20,6 @@ constexpr float FullTurn = 6.2831855f;
 
 // Unit vector at `radians`, in single precision as the particles are.
 Math::Vector2D Direction(float radians) { return Math::Vector2D(std::cos(radians), std::sin(radians)); }
-
-void WritePoint(Core::File& file, const Math::Point2D& p) {
-  file.WriteValue(p.x);
-  file.WriteValue(p.y);
-}
 
 void ReadPoint(Core::File& file, Math::Point2D& p) {
   file.ReadValue(p.x);

@@ -4,6 +4,7 @@
 
 #include "Core_File.h"
 #include "Math_Angles.h"
+#include "Vantrel_FileFields.h"
 
 namespace Vantrel {
 namespace {
@@ -24,9 +25,6 @@ Math::Vector2D TurnPolar(float x, float y, float degrees) {
   return Math::Vector2D(length * std::cos(angle), length * std::sin(angle));
 }
 
-void WriteColor(Core::File& file, const Math::Color& c) {
-  for (const float v : {c.r, c.g, c.b, c.a}) file.WriteValue(v);
-}
 void ReadColor(Core::File& file, Math::Color& c) {
   for (float* v : {&c.r, &c.g, &c.b, &c.a}) file.ReadValue(*v);
 }

@@ -17,7 +17,7 @@
 namespace GUI {
 namespace {
 
-Graphics* instance = nullptr;
+Graphics* currentGraphics = nullptr;
 
 Core::String ExecutableDirectory() { return Core::String(PAL::GetExecutableDirectory()); }
 
@@ -136,9 +136,9 @@ Graphics::Graphics()
   secondImageEffect->UpdateStates();
 }
 
-Graphics* Graphics::GetInstance() { return instance; }
+Graphics* Graphics::GetInstance() { return currentGraphics; }
 
-void Graphics::SetInstance(Graphics* graphics) { instance = graphics; }
+void Graphics::SetInstance(Graphics* graphics) { currentGraphics = graphics; }
 
 void Graphics::Reset() {
   clipRectangle = NRectangle(0.0f, 0.0f, static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()));

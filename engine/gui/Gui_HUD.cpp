@@ -14,7 +14,7 @@
 namespace GUI {
 namespace {
 
-HUD* instance = nullptr;
+HUD* currentHud = nullptr;
 
 template <typename List>
 void EraseAll(List& list, const Control* control) {
@@ -65,14 +65,14 @@ Core::SmartPtr<Cursor> MakeDefaultCursor() {
 
 HUD::HUD() : graphics(std::make_unique<Graphics>()), cursorManager(ENGINE_NEW CursorManager()) {
   Graphics::SetInstance(graphics.get());
-  instance = this;
+  currentHud = this;
   if (Input::Mouse* mouse = Input::Mouse::GetInstance()) mouse->ShowCursor(false);
   defaultCursor = MakeDefaultCursor();
 }
 
 HUD::~HUD() {
   // Cleared first: the controls released below find no HUD to unregister from.
-  if (instance == this) instance = nullptr;
+  if (currentHud == this) currentHud = nullptr;
   defaultCursor = nullptr;
   cursorManager = nullptr;
   if (Graphics::GetInstance() == graphics.get()) Graphics::SetInstance(nullptr);
@@ -84,9 +84,9 @@ HUD::~HUD() {
   Core::ForgetInScripts(this);
 }
 
-HUD* HUD::GetInstance() { return instance; }
+HUD* HUD::GetInstance() { return currentHud; }
 
-bool HUD::IsInstanceLoading() { return instance && instance->IsLoading(); }
+bool HUD::IsInstanceLoading() { return currentHud && currentHud->IsLoading(); }
 
 int HUD::VovoToLua(lua_State* L) { return Core::PushToScript(L, this, "HUD"); }
 

@@ -3,17 +3,17 @@
 namespace Engine {
 namespace {
 
-FontCache* instance = nullptr;
+FontCache* currentFontCache = nullptr;
 
 }  // namespace
 
 FontCache::~FontCache() {
-  if (instance == this) instance = nullptr;
+  if (currentFontCache == this) currentFontCache = nullptr;
 }
 
-FontCache* FontCache::GetInstance() { return instance; }
+FontCache* FontCache::GetInstance() { return currentFontCache; }
 
-void FontCache::SetInstance(FontCache* cache) { instance = cache; }
+void FontCache::SetInstance(FontCache* cache) { currentFontCache = cache; }
 
 Core::SmartPtr<BitmapFont> FontCache::GetFont(const Core::String& name) {
   const auto found = fonts.find(name);

@@ -15,7 +15,7 @@
 namespace Engine {
 namespace {
 
-RenderQueue* instance = nullptr;
+RenderQueue* currentQueue = nullptr;
 bool batching = true;
 
 constexpr double Pi = 3.141592653589793;
@@ -215,14 +215,14 @@ RenderQueue::RenderQueue()
       backgroundEffect(Renderer::CreateBackgroundEffect()),
       particleEffect(Renderer::CreateParticleEffect()),
       quadMesh(CreateQuadMesh()) {
-  instance = this;
+  currentQueue = this;
 }
 
 RenderQueue::~RenderQueue() {
-  if (instance == this) instance = nullptr;
+  if (currentQueue == this) currentQueue = nullptr;
 }
 
-RenderQueue* RenderQueue::GetInstance() { return instance; }
+RenderQueue* RenderQueue::GetInstance() { return currentQueue; }
 
 void RenderQueue::SetBatching(bool on) { batching = on; }
 

@@ -5,17 +5,17 @@
 namespace Renderer {
 namespace {
 
-Adapter* instance = nullptr;
+Adapter* currentAdapter = nullptr;
 
 }  // namespace
 
 Core::SmartPtr<Adapter> Adapter::Create() {
   Core::SmartPtr<Adapter> adapter(ENGINE_NEW Adapter());
-  instance = adapter.Get();
+  currentAdapter = adapter.Get();
   return adapter;
 }
 
-Core::SmartPtr<Adapter> Adapter::GetInstance() { return Core::SmartPtr<Adapter>(instance); }
+Core::SmartPtr<Adapter> Adapter::GetInstance() { return Core::SmartPtr<Adapter>(currentAdapter); }
 
 Adapter::Adapter()
     : displayModes(OS::GetDisplayModes(0)), desktopMode(DisplayModes::GetCurrentDisplayMode()) {
@@ -23,7 +23,7 @@ Adapter::Adapter()
 }
 
 Adapter::~Adapter() {
-  if (instance == this) instance = nullptr;
+  if (currentAdapter == this) currentAdapter = nullptr;
 }
 
 void Adapter::AttachWindow(OS::WindowHandle handle) {

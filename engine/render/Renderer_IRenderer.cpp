@@ -3,16 +3,16 @@
 namespace Renderer {
 namespace {
 
-IRenderer* instance = nullptr;
+IRenderer* currentRenderer = nullptr;
 
 }  // namespace
 
-Core::SmartPtr<IRenderer> IRenderer::GetInstance() { return Core::SmartPtr<IRenderer>(instance); }
+Core::SmartPtr<IRenderer> IRenderer::GetInstance() { return Core::SmartPtr<IRenderer>(currentRenderer); }
 
-void IRenderer::SetInstance(IRenderer* renderer) { instance = renderer; }
+void IRenderer::SetInstance(IRenderer* renderer) { currentRenderer = renderer; }
 
 IRenderer::~IRenderer() {
-  if (instance == this) instance = nullptr;
+  if (currentRenderer == this) currentRenderer = nullptr;
 }
 
 }  // namespace Renderer

@@ -18,4 +18,9 @@ T* Find(const char* name) {
   return Vantrel::FindObjectByName<T>(Core::String(name));
 }
 
+// Shows or hides the object, if there is one.
+inline void SetVisible(Vantrel::GameObject* object, bool visible) {
+  if (object) object->SetVisible(visible);
+}
+
 }  // namespace GameObjects

@@ -56,6 +56,8 @@ class PusherClass : public Vantrel::Sprite {
   // from the side, with a tenth of its drive.
   static constexpr float BoxSideDistance = 28.0f;
   static constexpr std::int32_t BoxPushDivisor = 10;
+  // The collision user id of a surface that crushes the pusher or the box.
+  static constexpr std::int32_t CrushingSurface = 2;
   // The background's diagonal drift: units per frame and its turning points.
   static constexpr float SkyStep = 0.1f;
   static constexpr float SkyTop = 231.0f;

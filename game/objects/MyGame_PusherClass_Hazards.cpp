@@ -15,9 +15,8 @@ namespace {
 
 using GameObjects::Find;
 
-// Collision user ids of the shapes: a crushing surface, and the pusher's
-// own parts that it kills (its top segment, its body circle).
-constexpr std::int32_t CrushingSurface = 2;
+// Collision user ids of the pusher's own parts that a crushing surface kills
+// (its top segment, its body circle).
 constexpr std::int32_t PusherTopSegment = 3;
 constexpr std::int32_t PusherBodyCircle = 0;
 

@@ -20,12 +20,10 @@ namespace {
 
 using GameObjects::Find;
 
-// Collision user ids: the box's underside segment, ground (0 or 1) under
-// it, and a crushing or destroying surface.
+// Collision user ids: the box's underside segment and ground (0 or 1) under it.
 constexpr std::int32_t BoxUnderside = 0;
 constexpr std::int32_t Ground = 0;
 constexpr std::int32_t LowGround = 1;
-constexpr std::int32_t CrushingSurface = 2;
 
 constexpr std::int32_t BoxNormalAnimation = 0;
 constexpr std::int32_t BoxCrushAnimation = 1;

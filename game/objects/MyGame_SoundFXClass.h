@@ -55,6 +55,7 @@ class SoundFXClass : public Vantrel::Sound {
   // Kind 1 the odd levels' music, 2 the even levels', anything else the
   // menus' "menuFX"; then the typing sound.
   void CreateLevelSounds(int kind);
+  static constexpr int OddLevelsMusic = 1;
   void CreatePillarSounds();
   void CreateMenuSounds();
   void CreateHingeSounds();

@@ -11,7 +11,6 @@ CORE_REGISTER_CLASS(AltEndClass, "AltEndClass")
 
 namespace {
 
-constexpr float FadeStep = 0.02f;
 constexpr float SettleShare = 0.25f;
 // The settling counts as done once a frame's share in x is this small.
 constexpr float SettledStep = 0.0001f;
@@ -56,7 +55,7 @@ void AltEndClass::Update(float) {
 
 void AltEndClass::FadeIn() {
   if (!fadingIn) return;
-  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), FadeStep)) fadingIn = 0;
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), MenuControls::CoverStep)) fadingIn = 0;
 }
 
 void AltEndClass::ShakeBackground() {

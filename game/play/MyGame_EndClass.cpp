@@ -10,17 +10,13 @@ CORE_REGISTER_CLASS(EndClass, "EndClass")
 
 namespace {
 
-constexpr int MusicKind = 1;
 constexpr float MusicPitch = 0.75f;
-constexpr float MusicCeiling = 0.7f;
-constexpr float MusicStep = 0.01f;
-constexpr float FadeStep = 0.02f;
 
 }  // namespace
 
 void EndClass::OnStart() {
   fadingIn = 1;
-  SoundFXClass().CreateLevelSounds(MusicKind);
+  SoundFXClass().CreateLevelSounds(SoundFXClass::OddLevelsMusic);
   if (Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX")) {
     music->SetPitch(MusicPitch);
     music->SetLooping(true);
@@ -34,11 +30,11 @@ void EndClass::FadeIn() {
   if (!fadingIn) return;
   Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX");
   if (music) music->Play(false);
-  if (musicVolume < MusicCeiling) {
-    musicVolume += MusicStep;
+  if (musicVolume < MenuControls::MusicCeiling) {
+    musicVolume += MenuControls::MusicStep;
     if (music) music->SetVolume(musicVolume);
   }
-  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), FadeStep)) fadingIn = 0;
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), MenuControls::CoverStep)) fadingIn = 0;
 }
 
 auto EndClass::OwnFields() { return std::tie(fadingIn, musicVolume); }

@@ -19,7 +19,6 @@ using namespace MenuControls;
 
 namespace {
 
-constexpr int MusicKind = 1;
 constexpr float FadeInStep = 0.01f;
 constexpr float ExitFadeStep = 0.05f;
 constexpr float MenuFadeStep = 0.05f;
@@ -54,7 +53,7 @@ void EndCreditsClass::OnStart() {
   PauseMenu().SetUp();
   SoundFXClass maker;
   maker.CreateBoxSounds();
-  maker.CreateLevelSounds(MusicKind);
+  maker.CreateLevelSounds(SoundFXClass::OddLevelsMusic);
   // Its volume is left to the sound's own rule: 0 until the screen is clear.
   if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) {
     music->Play(false);

@@ -38,10 +38,6 @@ const Page Pages[] = {
      '.'},
 };
 
-constexpr int MusicKind = 1;
-constexpr float MusicCeiling = 0.7f;
-constexpr float MusicStep = 0.01f;
-constexpr float FadeStep = 0.02f;
 // Frames between the end of the fade and the first page's first character.
 constexpr std::int32_t FirstPageDelay = 180;
 constexpr float PageFadeStep = 0.007f;
@@ -51,7 +47,7 @@ constexpr float JuggleStep = 0.002f;
 constexpr std::int32_t LastPageFrames = 240;
 
 // Pusher animations.
-constexpr std::int32_t Idle = 0;
+constexpr std::int32_t PusherIdle = 0;
 constexpr std::int32_t IntroIdle = 9;
 constexpr std::int32_t LookAround = 10;
 
@@ -63,13 +59,6 @@ constexpr int RightButton = 2;
 std::int32_t LastIndexOf(const Core::String& text, char terminator) {
   const std::size_t at = text.rfind(terminator);
   return at == Core::String::npos ? static_cast<std::int32_t>(text.size()) - 1 : static_cast<std::int32_t>(at);
-}
-
-void AddOpacity(const char* name, float step) {
-  if (Vantrel::GameObject* object = Find<Vantrel::GameObject>(name)) object->SetOpacity(object->GetOpacity() + step);
-}
-void SetOpacity(const char* name, float opacity) {
-  if (Vantrel::GameObject* object = Find<Vantrel::GameObject>(name)) object->SetOpacity(opacity);
 }
 
 bool IsButtonHeld(int button) {
@@ -146,7 +135,7 @@ void IntroClass::OnStart() {
   }
   SoundFXClass maker;
   maker.CreateBoxSounds();
-  maker.CreateLevelSounds(MusicKind);
+  maker.CreateLevelSounds(SoundFXClass::OddLevelsMusic);
   if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) {
     music->Play(false);
     music->SetLooping(true);
@@ -213,7 +202,7 @@ void IntroClass::FadeIn() {
     musicVolume += MusicStep;
     if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
   }
-  if (!LowerCover(cover, FadeStep)) fadingIn = 0;
+  if (!LowerCover(cover, CoverStep)) fadingIn = 0;
   if (Vantrel::Sprite* title = FindSprite("level1Text")) {
     title->SetVisible(true);
     title->SetLoop(false);
@@ -285,7 +274,7 @@ void IntroClass::UpdatePage0() {
   }
   pusher->SetPlaying(true);
   if (!looking || !pusher->IsEndOfAnimation() || typeIndex != typeEnd + 1) return;
-  pusher->SetCurrentAnimationIndex(Idle, false);
+  pusher->SetCurrentAnimationIndex(PusherIdle, false);
   pusher->SetLoop(true);
   Show("head", true);
   if (game) game->inputLocked = 0;

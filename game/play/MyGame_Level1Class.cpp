@@ -11,9 +11,7 @@ using GameObjects::Find;
 
 namespace {
 
-void SetVisible(Vantrel::GameObject* object, bool visible) {
-  if (object) object->SetVisible(visible);
-}
+using GameObjects::SetVisible;
 
 void ShowTitleSign() {
   if (Vantrel::Sprite* sign = Find<Vantrel::Sprite>("level1Text")) {

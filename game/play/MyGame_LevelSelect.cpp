@@ -28,7 +28,7 @@ struct SelectButton {
   std::int32_t right;
 };
 
-const SelectButton Buttons[LevelSelect::ButtonCount] = {
+const SelectButton SelectButtons[LevelSelect::ButtonCount] = {
     {"level1", Action::GoTo, "Level_1", 12, 5, 11, 2},
     {"level2", Action::GoTo, "Level_2", 12, 6, 1, 3},
     {"level3", Action::GoTo, "Level_3", 12, 7, 2, 4},
@@ -47,7 +47,7 @@ const SelectButton Buttons[LevelSelect::ButtonCount] = {
 // The order in which a click asks which button it hit.
 constexpr std::int32_t ClickOrder[LevelSelect::ButtonCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
 
-const SelectButton& ButtonOf(std::int32_t entry) { return Buttons[entry - 1]; }
+const SelectButton& ButtonOf(std::int32_t entry) { return SelectButtons[entry - 1]; }
 bool IsEntry(std::int32_t entry) { return entry >= 1 && entry <= LevelSelect::ButtonCount; }
 
 // The marks stand in rows of four, one row to every four levels.
@@ -117,7 +117,7 @@ void LevelSelect::Update(float) {
   if (cover && cover->GetOpacity() > 0.0f && targetLevel.empty()) FadeIn();
   if (!targetLevel.empty()) FadeOut(targetLevel);
   if (leaving) {
-    for (const SelectButton& button : Buttons) SetLook(FindSprite(button.name), false);
+    for (const SelectButton& button : SelectButtons) SetLook(FindSprite(button.name), false);
   }
 }
 
@@ -140,7 +140,7 @@ void LevelSelect::UpdateButtons() {
     }
   }
   anyHighlighted = 0;
-  for (const SelectButton& button : Buttons) {
+  for (const SelectButton& button : SelectButtons) {
     if (IsHighlighted(FindSprite(button.name))) anyHighlighted = 1;
   }
 }

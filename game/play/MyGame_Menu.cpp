@@ -35,7 +35,7 @@ struct MenuButton {
 };
 
 // In the order the buttons are looked at.
-const MenuButton Buttons[] = {
+const MenuButton MenuButtons[] = {
     {"start", StartEntry, &Menu::startSounded, {&Menu::levelSelectChosen, &Menu::creditsChosen, nullptr}},
     {"exit", ExitEntry, &Menu::exitSounded, {&Menu::startChosen, &Menu::levelSelectChosen, &Menu::creditsChosen}},
     {"creditsMain", CreditsEntry, &Menu::creditsSounded, {&Menu::startChosen, &Menu::levelSelectChosen, nullptr}},
@@ -95,7 +95,7 @@ void Menu::Update(float) {
   if (FindSprite("mouseCursor") && !IsPromptOpen()) UpdateButtons();
   HandleKeys();
   anyHighlighted = 0;
-  for (const MenuButton& button : Buttons) {
+  for (const MenuButton& button : MenuButtons) {
     if (IsHighlighted(FindSprite(button.name))) anyHighlighted = 1;
   }
   if (IsPromptOpen()) UpdateQuitPrompt();
@@ -121,7 +121,7 @@ void Menu::FadeOut(const Core::String& levelName) {
 void Menu::UpdateButtons() {
   const Vantrel::Sprite* cursor = FindSprite("mouseCursor");
   Vantrel::Sound* hoverSound = GameObjects::Find<Vantrel::Sound>("overFX");
-  for (const MenuButton& button : Buttons) {
+  for (const MenuButton& button : MenuButtons) {
     Vantrel::Sprite* sprite = FindSprite(button.name);
     if (!sprite) continue;
     const bool over = IsCursorOver(cursor, button.name);

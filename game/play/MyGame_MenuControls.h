@@ -57,6 +57,16 @@ inline void Show(const char* name, bool visible) {
   if (Vantrel::GameObject* object = GameObjects::Find<Vantrel::GameObject>(name)) object->SetVisible(visible);
 }
 
+inline void SetOpacity(const char* name, float opacity) {
+  if (Vantrel::GameObject* object = GameObjects::Find<Vantrel::GameObject>(name)) object->SetOpacity(opacity);
+}
+
+inline void AddOpacity(const char* name, float step) {
+  if (Vantrel::GameObject* object = GameObjects::Find<Vantrel::GameObject>(name)) {
+    object->SetOpacity(object->GetOpacity() + step);
+  }
+}
+
 inline bool IsVisible(const Vantrel::GameObject* object) { return object && object->GetVisible(); }
 
 // The cover's opacity after the step; a missing cover counts as opaque, so a
@@ -66,6 +76,12 @@ inline float RaiseCover(Vantrel::Sprite* cover, float step) {
   cover->SetOpacity(cover->GetOpacity() + step);
   return cover->GetOpacity();
 }
+
+// A cutscene's fade-in from black: the cover lowers by CoverStep a frame
+// while the music rises by MusicStep up to MusicCeiling.
+constexpr float CoverStep = 0.02f;
+constexpr float MusicStep = 0.01f;
+constexpr float MusicCeiling = 0.7f;
 
 // One step of a fade-in from black: false once the cover is clear (it is
 // hidden then) or missing, as there is nothing left to fade.

@@ -2,6 +2,7 @@
 
 #include "MyGame_ContentSlots.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_ParticleEffects.h"
 #include "MyGame_SavedFields.h"
@@ -15,20 +16,14 @@ CORE_REGISTER_CLASS(OpeningClass, "OpeningClass")
 namespace {
 
 using GameObjects::Find;
+using MenuControls::AddOpacity;
+using MenuControls::SetOpacity;
+using MenuControls::Show;
 
 Vantrel::Sprite* Sprite(const char* name) { return Find<Vantrel::Sprite>(name); }
 Vantrel::Text* Text(const char* name) { return Find<Vantrel::Text>(name); }
 Vantrel::ParticleSystem* Particles(const char* name) { return Find<Vantrel::ParticleSystem>(name); }
 
-void Show(const char* name, bool visible) {
-  if (Vantrel::GameObject* object = Find<Vantrel::GameObject>(name)) object->SetVisible(visible);
-}
-void SetOpacity(const char* name, float opacity) {
-  if (Vantrel::GameObject* object = Find<Vantrel::GameObject>(name)) object->SetOpacity(opacity);
-}
-void AddOpacity(const char* name, float step) {
-  if (Vantrel::GameObject* object = Find<Vantrel::GameObject>(name)) object->SetOpacity(object->GetOpacity() + step);
-}
 void SetX(const char* name, float x) {
   if (Vantrel::GameObject* object = Find<Vantrel::GameObject>(name)) object->SetPositionX(x);
 }

@@ -4,6 +4,7 @@
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
 #include "Vantrel_Sprite.h"
 
@@ -21,15 +22,16 @@ struct Button {
 };
 
 // In the mouse handler's order.
-constexpr Button Buttons[PauseMenu::ButtonCount] = {
+constexpr Button PauseButtons[PauseMenu::ButtonCount] = {
     {"restart", 4, 196.0f, 155.0f},
     {"creditsToggle", 1, -176.0f, 150.0f},
     {"returnToMain", 2, -43.0f, 155.0f},
     {"levelSelect", 3, 78.0f, 155.0f},
 };
-constexpr std::int32_t PlainLook = 0;
-constexpr std::int32_t HighlightedLook = 1;
-constexpr float FadeStep = 0.05f;
+using MenuControls::HighlightedLook;
+using MenuControls::IsClickTriggered;
+using MenuControls::PlainLook;
+constexpr float PanelFadeStep = 0.05f;
 
 void SetOpacity(Vantrel::Sprite* sprite, float opacity) {
   if (sprite) sprite->SetOpacity(opacity);
@@ -42,11 +44,6 @@ void AddOpacity(Vantrel::Sprite* sprite, float step) {
 bool IsTriggered(int key) {
   Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
   return keyboard && keyboard->IsTriggered(key);
-}
-
-bool IsClickTriggered() {
-  Input::Mouse* mouse = Input::Mouse::GetInstance();
-  return mouse && mouse->IsTriggered(0);
 }
 
 // The game runs on for the rest of the frame, unpaused: the click that chose
@@ -70,7 +67,7 @@ void PauseMenu::SetUp() {
   menu->SetCurrentFrameIndex(0, false);
   menu->Pause();
   menu->SetOpacity(0.0f);
-  for (const Button& button : Buttons) {
+  for (const Button& button : PauseButtons) {
     Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
     if (!sprite) continue;
     sprite->SetVisible(false);
@@ -88,13 +85,13 @@ void PauseMenu::UpdateLook() {
     return;
   }
   menu->SetOpacity(0.0f);
-  for (const Button& button : Buttons) SetOpacity(Find<Vantrel::Sprite>(button.name), 0.0f);
+  for (const Button& button : PauseButtons) SetOpacity(Find<Vantrel::Sprite>(button.name), 0.0f);
   if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(true);
 }
 
 void PauseMenu::FadeIn() {
-  AddOpacity(Find<Vantrel::Sprite>("menu"), FadeStep);
-  for (const Button& button : Buttons) AddOpacity(Find<Vantrel::Sprite>(button.name), FadeStep);
+  AddOpacity(Find<Vantrel::Sprite>("menu"), PanelFadeStep);
+  for (const Button& button : PauseButtons) AddOpacity(Find<Vantrel::Sprite>(button.name), PanelFadeStep);
   if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(false);
 }
 
@@ -115,7 +112,7 @@ void PauseMenu::UpdateMouse() {
   if (!cursor) return;
   MyGame* game = MyGame::GetInstance();
   bool anyHighlighted = false;
-  for (const Button& button : Buttons) {
+  for (const Button& button : PauseButtons) {
     Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
     if (!sprite) continue;
     const Core::String name(button.name);

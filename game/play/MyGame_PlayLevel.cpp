@@ -16,9 +16,7 @@ using PlayLevels::UpdateStep;
 
 namespace {
 
-void SetVisible(Vantrel::GameObject* object, bool visible) {
-  if (object) object->SetVisible(visible);
-}
+using GameObjects::SetVisible;
 
 MyGame* Game() { return MyGame::GetInstance(); }
 

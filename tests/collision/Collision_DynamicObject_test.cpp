@@ -21,7 +21,7 @@ class DynamicObjectTest : public ::testing::Test {
   CollisionTest::MaximumInterpolationGuard maximum;
 };
 
-FrameSpec BoxFrame() {
+FrameSpec MixedShapesFrame() {
   FrameSpec box;
   box.bounds = QelRect(10, -20, 20, -10);
   box.segments = {{{-20, 10}, {20, 10}, 1}, {{20, 10}, {20, -10}, 2}};
@@ -79,7 +79,7 @@ TEST_F(DynamicObjectTest, SetCenterMovesPositionButNotOldPosition) {
 }
 
 TEST_F(DynamicObjectTest, SubStepsPerUnitOrDegreeRoundedHalfUpAndClamped) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   const struct {
     Point2D to;
     float turn;
@@ -112,7 +112,7 @@ TEST_F(DynamicObjectTest, MaximumsBelowTwoOrAboveTheCeilingAreRefused) {
 }
 
 TEST_F(DynamicObjectTest, ObjectAtRestDidNotMove) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   DynamicObject object;
   object.AddCollisionData(actor.get(), 0, 0);
   PlaceForStep(object, {40, 30}, 15, {40, 30}, 15);
@@ -158,7 +158,7 @@ TEST_F(DynamicObjectTest, RefreshPlacesShapesTurnedAboutTheCentre) {
 }
 
 TEST_F(DynamicObjectTest, RefreshBoundsAtBothPosesAndTheirUnion) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   DynamicObject object;
   object.AddCollisionData(actor.get(), 0, 0);
   PlaceForStep(object, {0, 0}, 0, {100, 5}, 360);
@@ -168,7 +168,7 @@ TEST_F(DynamicObjectTest, RefreshBoundsAtBothPosesAndTheirUnion) {
 }
 
 TEST_F(DynamicObjectTest, FlipsSelectTheVariantOfShapesAndBounds) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   const struct {
     bool h, v;
     FlipVariant variant;
@@ -191,7 +191,7 @@ TEST_F(DynamicObjectTest, FlipsSelectTheVariantOfShapesAndBounds) {
 // there, and the object keeps what earlier steps left it. With a frame the
 // refresh empties the results and the candidates.
 TEST_F(DynamicObjectTest, IndexesNamingNoFrameLeaveNoCurrentFrame) {
-  const auto actor = MakeActor({{BoxFrame(), BoxFrame()}});
+  const auto actor = MakeActor({{MixedShapesFrame(), MixedShapesFrame()}});
   const struct {
     std::int32_t animation, frame;
     bool found;
@@ -247,7 +247,7 @@ TEST_F(DynamicObjectTest, WorkListsSizedByTheRichestFrames) {
 }
 
 TEST_F(DynamicObjectTest, CurrentHotSpotPastTheEndIsTheOrigin) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   DynamicObject object;
   object.AddCollisionData(actor.get(), 0, 0);
   PlaceForStep(object, {1, 1}, 0, {1, 1}, 0);
@@ -271,7 +271,7 @@ TEST_F(DynamicObjectTest, CandidatesAreUniqueAndKeepAFreeEntry) {
 }
 
 TEST_F(DynamicObjectTest, PoseAndMotionTransforms) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   DynamicObject object;
   object.AddCollisionData(actor.get(), 0, 0);
   PlaceForStep(object, {10, 20}, 0, {30, 60}, 90);
@@ -287,7 +287,7 @@ TEST_F(DynamicObjectTest, PoseAndMotionTransforms) {
 }
 
 TEST_F(DynamicObjectTest, ResetOldPoseStartsTheNextSweepStill) {
-  const auto actor = MakeActor(BoxFrame());
+  const auto actor = MakeActor(MixedShapesFrame());
   DynamicObject object;
   object.AddCollisionData(actor.get(), 0, 0);
   PlaceForStep(object, {0, 0}, 0, {50, 0}, 0);
@@ -303,7 +303,7 @@ TEST_F(DynamicObjectTest, ResetOldPoseStartsTheNextSweepStill) {
 }
 
 TEST_F(DynamicObjectTest, CopyHasAnEmptyStoreAndTheActorAtFrameZero) {
-  const auto actor = MakeActor({{BoxFrame(), FrameSpec()}, {FrameSpec()}});
+  const auto actor = MakeActor({{MixedShapesFrame(), FrameSpec()}, {FrameSpec()}});
   DynamicObject source;
   source.AddCollisionData(actor.get(), 0, 0);
   source.SetIndex(12);

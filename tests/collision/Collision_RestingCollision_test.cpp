@@ -18,19 +18,14 @@ using Math::Vector2D;
 
 namespace {
 
-FrameSpec Shapes(std::vector<SegmentSpec> segments, std::vector<CircleSpec> circles = {}) {
-  FrameSpec frame;
-  frame.segments = std::move(segments);
-  frame.circles = std::move(circles);
-  return frame;
-}
+using CollisionTest::Shapes;
 
-void ExpectNear(const Vector2D& v, const Vector2D& expected) {
+void ExpectClose(const Vector2D& v, const Vector2D& expected) {
   EXPECT_NEAR(v.x, expected.x, 1e-5);
   EXPECT_NEAR(v.y, expected.y, 1e-5);
 }
 
-void ExpectNear(const Point2D& p, const Point2D& expected) {
+void ExpectClose(const Point2D& p, const Point2D& expected) {
   EXPECT_NEAR(p.x, expected.x, 1e-4);
   EXPECT_NEAR(p.y, expected.y, 1e-4);
 }
@@ -66,8 +61,8 @@ TEST(RestingPair, CrossingSegmentsGiveOneRecordEachWithOppositeNormals) {
   EXPECT_EQ(mine.contactPoint[0], Point2D(2, 0));
   EXPECT_EQ(theirs.contactPoint[0], Point2D(2, 0));
   // The left normal of B's upward segment points to -x.
-  ExpectNear(mine.normal[0], {-1, 0});
-  ExpectNear(theirs.normal[0], {1, 0});
+  ExpectClose(mine.normal[0], {-1, 0});
+  ExpectClose(theirs.normal[0], {1, 0});
   EXPECT_EQ(mine.penetrationDistance, 0);
   EXPECT_EQ(theirs.penetrationDistance, 0);
   EXPECT_EQ(mine.userId, 9u);
@@ -123,7 +118,7 @@ TEST(RestingPair, CirclesAgainstCircles) {
     if (c.points == 0) continue;
     EXPECT_EQ(record.GetCircles()[0].numberOfIntersectedPoints, c.points);
     // From the other's centre towards this one's.
-    ExpectNear(record.GetCircles()[0].normal[0], {-1, 0});
+    ExpectClose(record.GetCircles()[0].normal[0], {-1, 0});
     EXPECT_EQ(record.GetCircles()[0].myCircleUserId[0], 3u);
   }
 }
@@ -134,13 +129,13 @@ TEST(RestingPair, SegmentTangentToACircleGivesOnePoint) {
   EXPECT_TRUE(p.a.TestLineSegmentsVsCirclesAtRest(p.b, 0));
   const CIR_C& mine = p.RecordA().GetCircles()[0];
   ASSERT_EQ(mine.numberOfIntersectedPoints, 1);
-  ExpectNear(mine.contactPoint[0], {0, 5});
+  ExpectClose(mine.contactPoint[0], {0, 5});
   // The right normal of a segment running +x is -y.
-  ExpectNear(mine.normal[0], {0, -1});
+  ExpectClose(mine.normal[0], {0, -1});
   EXPECT_EQ(mine.myLineSegmentUserId[0], 2u);
   // B's circle met A's segment: its record is in B's segment vector.
   const LNS_C& theirs = p.RecordB().GetLineSegments()[0];
-  ExpectNear(theirs.normal[0], {0, 1});
+  ExpectClose(theirs.normal[0], {0, 1});
   EXPECT_EQ(theirs.myCircleUserId[0], 8u);
   EXPECT_EQ(theirs.userId, 2u);
 }
@@ -168,13 +163,13 @@ TEST(RestingPair, NormalsFollowTheWorldPose) {
           Shapes({{{480, 305}, {520, 305}, 7}}, {{{502, 300}, 3, 8}, {{500, 326}, 3, 9}}));
   // A's segment now runs upward from (500, 290) to (500, 310), its circle sits at (500, 320).
   EXPECT_TRUE(p.a.TestLineSegmentsVsLineSegmentsAtRest(p.b, 0));
-  ExpectNear(p.RecordA().GetLineSegments()[0].normal[0], {0, 1});
+  ExpectClose(p.RecordA().GetLineSegments()[0].normal[0], {0, 1});
   EXPECT_TRUE(p.a.TestLineSegmentsVsCirclesAtRest(p.b, 0));
-  ExpectNear(p.RecordA().GetCircles()[0].normal[0], {1, 0});
+  ExpectClose(p.RecordA().GetCircles()[0].normal[0], {1, 0});
   EXPECT_EQ(p.RecordA().GetCircles()[0].userId, 8u);
   EXPECT_TRUE(p.a.TestCirclesVsCirclesAtRest(p.b, 0));
   ASSERT_EQ(p.RecordA().GetCurrentCirclesNumber(), 2);
-  ExpectNear(p.RecordA().GetCircles()[1].normal[0], {0, -1});
+  ExpectClose(p.RecordA().GetCircles()[1].normal[0], {0, -1});
   EXPECT_EQ(p.RecordA().GetCircles()[1].userId, 9u);
 }
 
@@ -230,9 +225,9 @@ TEST_F(RestingAgainstStatics, FivePointsKeepTheCountAtFour) {
   const Point2D expected[] = {{0, 100}, {10, 100}, {20, 100}, {40, 100}};
   const std::uint32_t users[] = {1, 2, 3, 5};
   for (int k = 0; k < 4; ++k) {
-    ExpectNear(record.contactPoint[k], expected[k]);
+    ExpectClose(record.contactPoint[k], expected[k]);
     EXPECT_EQ(record.myLineSegmentUserId[k], users[k]) << k;
-    ExpectNear(record.normal[k], {0, 1});
+    ExpectClose(record.normal[k], {0, 1});
   }
   EXPECT_EQ(static_cast<std::uint32_t>(record.id), EncodeCollisionId(1 + 3535, 2, 4));
   EXPECT_EQ(record.userId, 33u);
@@ -270,7 +265,7 @@ TEST_F(RestingAgainstStatics, StaticCircleNormalsFromTheWorldShapes) {
   ASSERT_EQ(object.GetCollisionResults()->GetCurrentCircleResultsNumber(), 1);
   const CIR_C& record = object.GetCollisionResults()->GetCircleResults()[0];
   ASSERT_EQ(record.numberOfIntersectedPoints, 1);
-  ExpectNear(record.normal[0], {0, 1});
+  ExpectClose(record.normal[0], {0, 1});
   EXPECT_EQ(record.myCircleUserId[0], 2u);
   EXPECT_EQ(static_cast<std::uint32_t>(record.id), EncodeCollisionId(1 + 535, 1, 0));
   EXPECT_EQ(record.contactOrientation, 180);
@@ -281,7 +276,7 @@ TEST_F(RestingAgainstStatics, StaticCircleNormalsFromTheWorldShapes) {
   const CIR_C& second = object.GetCollisionResults()->GetCircleResults()[1];
   ASSERT_EQ(second.numberOfIntersectedPoints, 2);
   // The turned segment runs -x, so its right normal is +y.
-  ExpectNear(second.normal[0], {0, 1});
+  ExpectClose(second.normal[0], {0, 1});
   EXPECT_EQ(second.myLineSegmentUserId[1], 1u);
 }
 

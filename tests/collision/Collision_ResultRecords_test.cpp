@@ -15,7 +15,7 @@ using Math::Vector2D;
 
 namespace {
 
-constexpr std::uint32_t Unset = ShapeContact::UnsetUserId;
+constexpr std::uint32_t UnsetUser = ShapeContact::UnsetUserId;
 
 Vantrel::GameObject* SomeOwner() {
   static int anything;
@@ -43,9 +43,9 @@ LNS_C SampleSegmentHit() {
 TEST(ShapeContact, FileImageIs124Bytes) {
   Image expected;
   expected.I32(3536 | (2 << 16) | (1 << 24)).F32(1.5f).F32(-2).F32(90).F32(0.25f);
-  expected.F32s({3, 4, 0, 1}).U32(Unset).U32(3);
-  expected.F32s({5, 6, -1, 0}).U32(0).U32(Unset);
-  for (int k = 2; k < 4; ++k) expected.F32s({0, 0, 0, 0}).U32(Unset).U32(Unset);
+  expected.F32s({3, 4, 0, 1}).U32(UnsetUser).U32(3);
+  expected.F32s({5, 6, -1, 0}).U32(0).U32(UnsetUser);
+  for (int k = 2; k < 4; ++k) expected.F32s({0, 0, 0, 0}).U32(UnsetUser).U32(UnsetUser);
   expected.I32(2).U32(0xFFFFFFFFu);
   ASSERT_EQ(expected.bytes.size(), 124u);
   EXPECT_EQ(CollisionTest::SaveBytes(SampleSegmentHit()), expected.bytes);
@@ -160,10 +160,10 @@ TEST(DGEO_C, ResetUnmarksEntryZeroAndEmptiesBothPools) {
   EXPECT_EQ(record.GetCurrentLineSegmentsNumber(), 0);
   EXPECT_EQ(record.GetCurrentCirclesNumber(), 0);
   const LNS_C& segment = record.GetLineSegments()[0];
-  EXPECT_EQ(segment.myLineSegmentUserId[0], Unset);
+  EXPECT_EQ(segment.myLineSegmentUserId[0], UnsetUser);
   EXPECT_EQ(segment.myLineSegmentUserId[1], 2u);
   EXPECT_EQ(segment.userId, 7u);
-  EXPECT_EQ(record.GetCircles()[0].myCircleUserId[0], Unset);
+  EXPECT_EQ(record.GetCircles()[0].myCircleUserId[0], UnsetUser);
 }
 
 // A reset clears only what can have been written since the last one; over
@@ -181,8 +181,8 @@ TEST(DGEO_C, ResetsLeaveNoMarkInAnyRecord) {
       }
     }
     record.Reset();
-    for (const LNS_C& segment : record.GetLineSegments()) EXPECT_EQ(segment.myCircleUserId[0], Unset) << written;
-    for (const CIR_C& circle : record.GetCircles()) EXPECT_EQ(circle.myLineSegmentUserId[0], Unset) << written;
+    for (const LNS_C& segment : record.GetLineSegments()) EXPECT_EQ(segment.myCircleUserId[0], UnsetUser) << written;
+    for (const CIR_C& circle : record.GetCircles()) EXPECT_EQ(circle.myLineSegmentUserId[0], UnsetUser) << written;
   }
 }
 

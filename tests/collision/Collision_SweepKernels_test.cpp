@@ -38,21 +38,21 @@ struct Expected {
   int count = 1;
 };
 
-constexpr float Tolerance = 2e-5f;
+constexpr float KernelTolerance = 2e-5f;
 
-void ExpectNear(const Point2D& p, const Point2D& expected) {
-  EXPECT_NEAR(p.x, expected.x, Tolerance);
-  EXPECT_NEAR(p.y, expected.y, Tolerance);
+void ExpectKernelNear(const Point2D& p, const Point2D& expected) {
+  EXPECT_NEAR(p.x, expected.x, KernelTolerance);
+  EXPECT_NEAR(p.y, expected.y, KernelTolerance);
 }
 
 void ExpectContact(const SweptContact& c, const Expected& e) {
-  EXPECT_NEAR(c.fraction, e.fraction, Tolerance);
+  EXPECT_NEAR(c.fraction, e.fraction, KernelTolerance);
   EXPECT_EQ(c.count, e.count);
-  EXPECT_NEAR(c.point[0].x, e.point.x, Tolerance);
-  EXPECT_NEAR(c.point[0].y, e.point.y, Tolerance);
-  EXPECT_NEAR(c.normal[0].x, e.normal.x, Tolerance);
-  EXPECT_NEAR(c.normal[0].y, e.normal.y, Tolerance);
-  EXPECT_NEAR(c.penetration, e.penetration, Tolerance);
+  EXPECT_NEAR(c.point[0].x, e.point.x, KernelTolerance);
+  EXPECT_NEAR(c.point[0].y, e.point.y, KernelTolerance);
+  EXPECT_NEAR(c.normal[0].x, e.normal.x, KernelTolerance);
+  EXPECT_NEAR(c.normal[0].y, e.normal.y, KernelTolerance);
+  EXPECT_NEAR(c.penetration, e.penetration, KernelTolerance);
 }
 
 // The mover's step from `from` to `to` against a still unit circle centred
@@ -303,8 +303,8 @@ TEST_F(SweepKernelTest, FlatLandingGivesBothCrossings) {
   ASSERT_EQ(sink.contacts.size(), 1u);
   const SweptContact& c = sink.contacts[0];
   ASSERT_EQ(c.count, 2);
-  EXPECT_NEAR(c.point[1].x, -1, Tolerance);
-  EXPECT_NEAR(c.point[1].y, 0, Tolerance);
+  EXPECT_NEAR(c.point[1].x, -1, KernelTolerance);
+  EXPECT_NEAR(c.point[1].y, 0, KernelTolerance);
   EXPECT_EQ(c.normal[1], Vector2D(0, 1));
 }
 
@@ -324,8 +324,8 @@ TEST_F(SweepKernelTest, EndsWithinTheToleranceLandTogether) {
     SweepSegmentAgainstSegment(phase, Segment({1, 0}, {-1, c.lag}), LineSegment2D({-5, 0}, {5, 0}));
     ASSERT_EQ(sink.contacts.size(), 1u);
     EXPECT_EQ(sink.contacts[0].count, c.points);
-    EXPECT_NEAR(sink.contacts[0].fraction, 0.5f, Tolerance);
-    ExpectNear(sink.contacts[0].point[0], {1, 0});
+    EXPECT_NEAR(sink.contacts[0].fraction, 0.5f, KernelTolerance);
+    ExpectKernelNear(sink.contacts[0].point[0], {1, 0});
   }
 }
 
@@ -346,8 +346,8 @@ TEST_F(SweepKernelTest, TheShorterWayNotTheSmallerFractionComesFirst) {
   EXPECT_TRUE(hit);
   ASSERT_EQ(sink.contacts.size(), 1u);
   EXPECT_EQ(sink.contacts[0].count, 1);
-  EXPECT_NEAR(sink.contacts[0].fraction, 0.5f, Tolerance);
-  ExpectNear(sink.contacts[0].point[0], {1, 0});
+  EXPECT_NEAR(sink.contacts[0].fraction, 0.5f, KernelTolerance);
+  ExpectKernelNear(sink.contacts[0].point[0], {1, 0});
 }
 
 }  // namespace

@@ -26,12 +26,7 @@ namespace {
 
 constexpr float Tolerance = 1e-4f;
 
-FrameSpec Shapes(std::vector<SegmentSpec> segments, std::vector<CircleSpec> circles = {}) {
-  FrameSpec frame;
-  frame.segments = std::move(segments);
-  frame.circles = std::move(circles);
-  return frame;
-}
+using CollisionTest::Shapes;
 
 void ExpectNear(const Point2D& p, const Point2D& expected) {
   EXPECT_NEAR(p.x, expected.x, Tolerance);

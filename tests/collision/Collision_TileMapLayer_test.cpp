@@ -25,7 +25,7 @@ namespace {
 Vantrel::GameObject* const mapOwner = reinterpret_cast<Vantrel::GameObject*>(0x1000);
 Vantrel::GameObject* const copyOwner = reinterpret_cast<Vantrel::GameObject*>(0x2000);
 
-const Point2D MapPosition{-160.0f, -128.0f};
+using CollisionTest::MapPosition;
 
 // The generated fixture, 320 x 256 from its position, with the rectangle a
 // script gives it.

@@ -29,7 +29,7 @@ namespace {
 
 using ReadOutcome = TileMap::ReadOutcome;
 
-const Point2D MapPosition{-160.0f, -128.0f};
+using CollisionTest::MapPosition;
 
 }  // namespace
 

@@ -8,12 +8,7 @@
 using Math::Circle2D;
 using Math::Point2D;
 using MathTest::PointNear;
-
-namespace {
-
-const Point2D kUnwritten(-99.0f, -99.0f);
-
-}  // namespace
+using MathTest::kUnwritten;
 
 TEST(Circle2D, DefaultsToTheUnitCircleAtTheOrigin) {
   const Circle2D circle;

@@ -11,12 +11,7 @@ using Math::Point2D;
 using Math::Ray2D;
 using Math::Vector2D;
 using MathTest::PointNear;
-
-namespace {
-
-const Point2D kUnwritten(-99.0f, -99.0f);
-
-}  // namespace
+using MathTest::kUnwritten;
 
 TEST(Line2D, ClassifyToLine) {
   struct Case {

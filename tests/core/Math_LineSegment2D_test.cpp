@@ -19,7 +19,7 @@ using MathTest::SegmentNear;
 
 namespace {
 
-const Point2D kUnwritten(-99.0f, -99.0f);
+using MathTest::kUnwritten;
 const LineSegment2D kUnwrittenSegment(kUnwritten, kUnwritten);
 
 enum Output { None, Hit, Overlap };

@@ -12,12 +12,7 @@ using Math::Ray2D;
 using Math::Vector2D;
 using MathTest::PointNear;
 using MathTest::SegmentNear;
-
-namespace {
-
-const Point2D kUnwritten(-99.0f, -99.0f);
-
-}  // namespace
+using MathTest::kUnwritten;
 
 TEST(Ray2D, ConstructorNormalizesOnlyDirectionsOffTheAxes) {
   struct Case {

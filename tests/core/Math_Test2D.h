@@ -31,6 +31,9 @@ namespace MathTest {
 // expected values are the exact answers.
 constexpr float kNear = 1e-5f;
 
+// What an output point holds before a classification that must not write it.
+inline const Math::Point2D kUnwritten(-99.0f, -99.0f);
+
 inline ::testing::AssertionResult PointNear(const Math::Point2D& actual, const Math::Point2D& expected,
                                             float tolerance = kNear) {
   if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance) {

@@ -7,7 +7,7 @@ namespace {
 
 using Math::Vector3;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-6f) {
+void ExpectVectorNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-6f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -27,7 +27,7 @@ TEST(Vector3, NormalizeScalesToUnitLengthAndLeavesZeroAlone) {
   for (const Case& c : cases) {
     Vector3 v = c.input;
     v.Normalize();
-    ExpectNear(v, c.expected);
+    ExpectVectorNear(v, c.expected);
   }
 }
 

@@ -22,7 +22,7 @@ Frustum Cube(const Vector3& centre, float half) {
   return box;
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+void ExpectCornerNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -47,7 +47,7 @@ TEST_F(ViewFrustumTest, SetProjectionKeepsTheMatrixAndFindsTheCorners) {
                                {1, -1, -1},        {-1, -1, -1},        {-100, -100, -100}, {100, -100, -100}};
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    ExpectNear(view.corners[i], expected[i], 1e-3f);
+    ExpectCornerNear(view.corners[i], expected[i], 1e-3f);
   }
 }
 
@@ -64,13 +64,13 @@ TEST_F(ViewFrustumTest, PlanesAreUnitAndPointInward) {
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const Math::Plane& plane = view.planes[i];
-    ExpectNear(plane.normal, cases[i].normal, 1e-5f);
+    ExpectCornerNear(plane.normal, cases[i].normal, 1e-5f);
     EXPECT_NEAR(plane.d, cases[i].d, 1e-3f);
     // The centre of the volume is in front of every plane.
     EXPECT_EQ(Vector3(0, 0, -50).ClassifyToPlane(plane), 8);
   }
-  ExpectNear(view.planes[2].point, Vector3(0, 0, -1));
-  ExpectNear(view.planes[3].point, Vector3(0, 0, -100), 1e-3f);
+  ExpectCornerNear(view.planes[2].point, Vector3(0, 0, -1));
+  ExpectCornerNear(view.planes[3].point, Vector3(0, 0, -100), 1e-3f);
 }
 
 TEST_F(ViewFrustumTest, ClassifyAnswersInsideOutsideOrCrossing) {
@@ -112,8 +112,8 @@ TEST_F(ViewFrustumTest, IsOutsideCountsNaNCornersAsNotBehind) {
 TEST_F(ViewFrustumTest, TransformCarriesPlanesAndCornersButNotTheProjection) {
   view.Transform(Matrix4x4::Translation(0, 0, 10));
   EXPECT_EQ(view.projection, Matrix4x4::Perspective(90, 1, 1, 100));
-  ExpectNear(view.corners[0], Vector3(1, 1, 9));
-  ExpectNear(view.corners[6], Vector3(-100, -100, -90), 1e-3f);
+  ExpectCornerNear(view.corners[0], Vector3(1, 1, 9));
+  ExpectCornerNear(view.corners[6], Vector3(-100, -100, -90), 1e-3f);
   struct Case {
     Vector3 centre;
     float half;
@@ -143,7 +143,7 @@ TEST(ViewFrustumTransform, RotationTurnsTheWideAxis) {
   view.Transform(Matrix4x4::RotationZ(90));
   EXPECT_EQ(view.Classify(wideRight), 2);
   EXPECT_EQ(view.Classify(highUp), 3);
-  ExpectNear(view.corners[0], Vector3(-1, 2, -1));  // (2, 1, -1) turned a quarter
+  ExpectCornerNear(view.corners[0], Vector3(-1, 2, -1));  // (2, 1, -1) turned a quarter
   for (const Math::Plane& plane : view.planes) {
     EXPECT_NEAR(std::sqrt(plane.a * plane.a + plane.b * plane.b + plane.c * plane.c), 1.0f, 1e-6f);
   }
@@ -159,9 +159,9 @@ TEST(ViewFrustumTransform, SingularTransformIsUsedUninvertedWithoutNaN) {
   const Vector3 expected[6] = {{0, -h, -h}, {0, h, -h}, {0, 0, -1}, {0, 0, 1}, {0, 0, -1}, {0, 0, -1}};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    ExpectNear(view.planes[i].normal, expected[i], 1e-6f);
+    ExpectCornerNear(view.planes[i].normal, expected[i], 1e-6f);
   }
-  ExpectNear(view.corners[0], Vector3(0, 1, -1), 1e-6f);
+  ExpectCornerNear(view.corners[0], Vector3(0, 1, -1), 1e-6f);
 }
 
 }  // namespace

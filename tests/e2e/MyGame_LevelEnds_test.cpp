@@ -20,7 +20,8 @@ struct Step {
   const char* next;
 };
 
-constexpr Step PlayOrder[] = {
+// Each level of the play order with the one that follows it.
+constexpr Step LevelAndNext[] = {
     {"Level_1", "Level_2"}, {"Level_2", "Level_3"}, {"Level_3", "Level_4"}, {"Level_4", "Level_5"},
     {"Level_5", "Level_6"}, {"Level_6", "Level_7"}, {"Level_7", "Level_8"}, {"Level_8", "Level_9"},
     {"Level_9", "Level_10"}, {"Level_10", "LevelSelect"},
@@ -35,7 +36,7 @@ class LevelEndsTest : public HeadlessTest {
 // the level's third frame) ends the level as one that reaches it later: the
 // screen fades out, the music with it, and the next level follows.
 TEST_F(LevelEndsTest, TheExitTouchedDuringTheStartFadeLeadsToTheNextLevel) {
-  for (const Step& step : PlayOrder) {
+  for (const Step& step : LevelAndNext) {
     SCOPED_TRACE(step.level);
     Route::Runner runner(documents);
     runner.Enter(step.level);

@@ -28,6 +28,9 @@ constexpr const char* Long = "test_long.ogg";
 constexpr const char* MusicA = "test_music_a.ogg";
 constexpr const char* MusicB = "test_music_b.ogg";
 
+// The step the audio tests run the sounds by, about 60 times a second.
+constexpr float Dt = 1.0f / 60.0f;
+
 // Sounds the game ships in "\Resources\Sounds\": the folder a saved sound
 // is bound from again, below which a jukebox's record names its music. The
 // tests of those records play these, since the generated test files lie in

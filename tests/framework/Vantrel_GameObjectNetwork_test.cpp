@@ -20,7 +20,7 @@ Testing::ByteImage& Str(Testing::ByteImage& image, const std::string& text) {
   return image;
 }
 
-std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file) { return file.GetBuffer().bytes; }
+std::vector<std::uint8_t> BytesOf(const Core::MemoryFile& file) { return file.GetBuffer().bytes; }
 
 TEST_F(GameObjectNetworkTest, TheFullStateRecordHasItsFieldsInOrderAndLoadsBack) {
   const Handle source(ENGINE_NEW GameObject());
@@ -41,10 +41,10 @@ TEST_F(GameObjectNetworkTest, TheFullStateRecordHasItsFieldsInOrderAndLoadsBack)
   image.U8(1).F32s({4.0f, 0.0f, 5.0f}).F32s({0.5f, 0.25f, 1.0f, 0.75f}).U32(0).U32(0);
   image.U8(1).U32(2).U32(9).U8(0);
   Str(image, "").U8(0).U8(0);
-  EXPECT_EQ(Bytes(file), image.bytes);
+  EXPECT_EQ(BytesOf(file), image.bytes);
 
   const Handle copy(ENGINE_NEW GameObject());
-  Vantrel::NetworkFile in(Bytes(file).data(), static_cast<int>(Bytes(file).size()));
+  Vantrel::NetworkFile in(BytesOf(file).data(), static_cast<int>(BytesOf(file).size()));
   copy->NetworkLoad(in);
   EXPECT_FALSE(in.HasFailed());
   EXPECT_EQ(in.GetRemaining(), 0);
@@ -56,7 +56,7 @@ TEST_F(GameObjectNetworkTest, TheFullStateRecordHasItsFieldsInOrderAndLoadsBack)
   EXPECT_FALSE(copy->GetNetworkObjectID()->IsCreatedHere());
   Vantrel::NetworkFile again;
   copy->NetworkSave(again);
-  EXPECT_EQ(Bytes(again), Bytes(file)) << "save, load, save";
+  EXPECT_EQ(BytesOf(again), BytesOf(file)) << "save, load, save";
 }
 
 TEST_F(GameObjectNetworkTest, TheFirstSyncPlacesTheObjectAndACutOffSyncChangesNothing) {
@@ -67,11 +67,11 @@ TEST_F(GameObjectNetworkTest, TheFirstSyncPlacesTheObjectAndACutOffSyncChangesNo
   const Handle copy(ENGINE_NEW GameObject());
   Vantrel::NetworkFile full;
   source->NetworkSave(full);
-  Vantrel::NetworkFile fullIn(Bytes(full).data(), static_cast<int>(Bytes(full).size()));
+  Vantrel::NetworkFile fullIn(BytesOf(full).data(), static_cast<int>(BytesOf(full).size()));
   copy->NetworkLoad(fullIn);
   copy->SetPosition(0.0f, 0.0f);
 
-  const std::vector<std::uint8_t> bytes = Bytes(sync);
+  const std::vector<std::uint8_t> bytes = BytesOf(sync);
   Vantrel::NetworkFile cut(bytes.data(), static_cast<int>(bytes.size()) - 3);
   copy->NetworkSyncReceive(cut);
   EXPECT_EQ(copy->GetPosition(), Math::Point2D(0.0f, 0.0f));
@@ -84,8 +84,8 @@ TEST_F(GameObjectNetworkTest, TheFirstSyncPlacesTheObjectAndACutOffSyncChangesNo
 TEST_F(GameObjectNetworkTest, StringsAreCountedAndAnEmptyOneLeavesTheTarget) {
   Vantrel::NetworkFile file;
   Vantrel::NetworkFile::WriteString(file, "");
-  EXPECT_EQ(Bytes(file), (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  Vantrel::NetworkFile in(Bytes(file).data(), 4);
+  EXPECT_EQ(BytesOf(file), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  Vantrel::NetworkFile in(BytesOf(file).data(), 4);
   Core::String kept = "kept";
   Vantrel::ReadString(in, kept);
   EXPECT_EQ(kept, "kept");
@@ -103,7 +103,7 @@ TEST_F(GameObjectNetworkTest, StringsAreCountedAndAnEmptyOneLeavesTheTarget) {
   Vantrel::NetworkFile notAGameObject;
   notAGameObject.WriteValue<std::uint8_t>(1);
   Vantrel::NetworkFile::WriteString(notAGameObject, "QelComponentManagerNotRegistered");
-  Vantrel::NetworkFile read(Bytes(notAGameObject).data(), static_cast<int>(Bytes(notAGameObject).size()));
+  Vantrel::NetworkFile read(BytesOf(notAGameObject).data(), static_cast<int>(BytesOf(notAGameObject).size()));
   EXPECT_EQ(read.ReadObject(), nullptr);
   EXPECT_TRUE(read.HasFailed());
 }

@@ -395,7 +395,7 @@ TEST_F(GameObjectTest, GetMountOutsideTheListIsNull) {
 // --- Record -------------------------------------------------------------------------
 
 // Fields 8 to 26 of a record: name to script-started byte.
-struct Tail {
+struct RecordTail {
   const char* name = "";
   float scaleX = 1.0f, scaleY = 1.0f, opacity = 1.0f;
   Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -406,7 +406,7 @@ struct Tail {
   const char* script = "";
 };
 
-void AppendTail(Testing::ByteImage& image, const Tail& t) {
+void AppendTail(Testing::ByteImage& image, const RecordTail& t) {
   image << t.name;
   image.F32s({t.scaleX, t.scaleY, t.opacity, t.color.r, t.color.g, t.color.b, t.color.a});
   image.U8(t.visible).F32s({t.lifeTime, t.age, t.zOrder});
@@ -454,13 +454,13 @@ TEST_F(GameObjectTest, RecordByteImageWithTwoMountsAndNoLayer) {
     expected.Reference("Vantrel::GameObject", m.fileId);
     expected.Point(m.position).Point({0.0f, 0.0f}).F32(0.0f).U32(0);
     expected.Reference("Vantrel::GameObject", 1).Null();
-    Tail tail;
+    RecordTail tail;
     tail.name = m.name;
     tail.id = m.id;
     AppendTail(expected, tail);
   }
   expected.Null().Null();  // no support, no layer
-  Tail tail;
+  RecordTail tail;
   tail.name = "crate";
   tail.scaleX = 2.0f;
   tail.scaleY = 3.0f;

@@ -2,12 +2,11 @@
 #include <list>
 
 #include "FrameworkTestGame.h"
+#include "Input_KeyTable.h"
 #include "PAL_FileSystem.h"
 
 namespace FrameworkTest {
 namespace {
-
-constexpr int KeyA = 53;
 
 std::list<std::string> SaveFolder() {
   std::list<std::string> names;
@@ -86,9 +85,9 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheFrameAfterItsS
   EXPECT_TRUE(game.IsRecording());
   EXPECT_EQ(game.GetSavePath(), InSaves("run_gameSaved"));
   harness->StepFrame();
-  harness->PressKey(KeyA);
+  harness->PressKey(Input::KeyCode::LetterA);
   harness->StepFrame();
-  harness->ReleaseKey(KeyA);
+  harness->ReleaseKey(Input::KeyCode::LetterA);
   harness->StepFrame();
   game.ReplayRecordingStop();
   EXPECT_FALSE(game.IsRecording());
@@ -104,7 +103,7 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheFrameAfterItsS
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_FALSE(frames[0].hasKeyboard);
   ASSERT_TRUE(frames[1].hasKeyboard);
-  EXPECT_EQ(frames[1].keyboard->codes, std::vector<std::uint8_t>{Input::KeyTable[KeyA]});
+  EXPECT_EQ(frames[1].keyboard->codes, std::vector<std::uint8_t>{Input::KeyTable[Input::KeyCode::LetterA]});
   EXPECT_EQ(frames[1].keyboard->states[0].pressed, 1);
   for (const auto& frame : frames) EXPECT_EQ(frame.frameTime, 1.0f / 60.0f);
 }

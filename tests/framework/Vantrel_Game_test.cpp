@@ -5,6 +5,7 @@
 #include "Gui_Control.h"
 #include "Gui_Graphics.h"
 #include "Gui_SkinNames.h"
+#include "Input_KeyTable.h"
 #include "Lua_ScriptEngine.h"
 #include "FrameworkTestGame.h"
 #include "Physics_RigidBody.h"
@@ -15,8 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr int KeyA = 53;
-
 // What the engines and devices hold at the moment of a hook: lets the log
 // show which steps of a level change had run by then.
 std::string EngineState() {
@@ -24,7 +23,7 @@ std::string EngineState() {
   return "forms=" + std::to_string(game->GetHUD().GetFormCount()) +
          " layers=" + std::to_string(game->GetCollisionEngine()->GetLayerCount()) +
          " bodies=" + std::to_string(game->GetPhysicsEngine()->GetRigidBodyList().size()) +
-         " key=" + std::to_string(game->GetKeyboard()->IsPressed(KeyA)) +
+         " key=" + std::to_string(game->GetKeyboard()->IsPressed(Input::KeyCode::LetterA)) +
          " button=" + std::to_string(game->GetMouse()->IsPressed(Input::Mouse::LeftButton)) +
          " assets=" + std::to_string(game->GetCollisionAssets().size()) +
          " index=" + std::to_string(game->GetCurrentLevelIndex());
@@ -129,7 +128,7 @@ TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
   // New devices ignore input until they have seen a quiet frame.
   harness->Boot();
   harness->StepFrame();
-  harness->PressKey(KeyA);
+  harness->PressKey(Input::KeyCode::LetterA);
   harness->PressMouseButton(Input::Mouse::LeftButton);
   harness->StepFrame();
   game.GoToNextLevel();

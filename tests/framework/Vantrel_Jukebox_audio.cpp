@@ -19,8 +19,6 @@ using Vantrel::Playlist;
 
 namespace {
 
-constexpr float Dt = 1.0f / 60.0f;
-
 // The jukebox on OpenAL Soft's null driver, stepped about 60 times a second
 // while the real sources play. Each step runs the time the mixer has mixed
 // since the last one, so that game time is the playback's own clock. The

@@ -13,7 +13,7 @@ using Core::SmartPtr;
 using Vantrel::Circle;
 using Vantrel::Line;
 
-std::vector<std::uint8_t> Tail(const Core::MemoryFile& file, std::size_t bytes) {
+std::vector<std::uint8_t> FileTail(const Core::MemoryFile& file, std::size_t bytes) {
   const auto& all = file.GetBuffer().bytes;
   return std::vector<std::uint8_t>(all.end() - static_cast<std::ptrdiff_t>(std::min(bytes, all.size())), all.end());
 }
@@ -46,7 +46,7 @@ TEST_F(LineCircleTest, ALineKeepsItsPointsInTheRecordAndRebuildsItsNodeOnLoad) {
   line->SetVisible(false);
   Core::MemoryFile first;
   SmartPtr<Line> loaded = RoundTrip(*line, first);
-  EXPECT_EQ(Tail(first, 16), Testing::ByteImage().F32s({2.0f, 2.0f, 10.0f, 5.0f}).bytes);
+  EXPECT_EQ(FileTail(first, 16), Testing::ByteImage().F32s({2.0f, 2.0f, 10.0f, 5.0f}).bytes);
   ASSERT_NE(loaded->GetEngineLines(), nullptr);
   EXPECT_EQ(loaded->GetStartPoint(), Math::Point2D(2.0f, 2.0f));
   EXPECT_EQ(loaded->GetEndPoint(), Math::Point2D(10.0f, 5.0f));
@@ -59,7 +59,7 @@ TEST_F(LineCircleTest, ACircleKeepsItsRadiusAndRebuildsItsOutlineOnLoad) {
   circle->SetRadius(12.5f);
   Core::MemoryFile first;
   SmartPtr<Circle> loaded = RoundTrip(*circle, first);
-  EXPECT_EQ(Tail(first, 4), Testing::ByteImage().F32(12.5f).bytes);
+  EXPECT_EQ(FileTail(first, 4), Testing::ByteImage().F32(12.5f).bytes);
   EXPECT_EQ(loaded->GetRadius(), 12.5f);
   ASSERT_NE(loaded->GetEngineCircle(), nullptr);
   const Engine::Circle expected(12.5f, 5);

@@ -16,8 +16,6 @@ using Vantrel::Sound;
 
 namespace {
 
-constexpr float Dt = 1.0f / 60.0f;
-
 using Testing::WaitUntil;
 
 ALuint AlName(const Sound& sound) { return sound.GetSource().Get()->GetALSource(); }

@@ -21,25 +21,25 @@ namespace {
 using GameAssets::FrameGridSheet;
 using Scenes::StandInLevel;
 
-struct Rgb {
+struct SeenColour {
   int r, g, b;
 };
 
 // The drawn frame before it is presented: the test display cannot read a
 // front buffer back. GL counts rows up from the bottom, as world y does.
-Rgb PixelAt(int x, int y) {
+SeenColour PixelAt(int x, int y) {
   std::uint8_t p[4] = {};
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-  return Rgb{p[0], p[1], p[2]};
+  return SeenColour{p[0], p[1], p[2]};
 }
 
-bool Near(const Rgb& a, const Rgb& b) {
+bool Near(const SeenColour& a, const SeenColour& b) {
   return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
 }
 
-::testing::AssertionResult IsColour(const Rgb& seen, const Rgb& expected) {
+::testing::AssertionResult IsColour(const SeenColour& seen, const SeenColour& expected) {
   if (Near(seen, expected)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "saw " << seen.r << " " << seen.g << " " << seen.b << ", expected "
                                        << expected.r << " " << expected.g << " " << expected.b;
@@ -78,7 +78,7 @@ class StandInSceneOnADisplay : public ::testing::Test {
     game->Update();
   }
 
-  static Rgb Pixel(const Math::Point2D& world, float dx = 0.0f, float dy = 0.0f) {
+  static SeenColour Pixel(const Math::Point2D& world, float dx = 0.0f, float dy = 0.0f) {
     return PixelAt(static_cast<int>(std::lround(StandInLevel::ViewportWidth / 2 + world.x + dx)),
                    static_cast<int>(std::lround(StandInLevel::ViewportHeight / 2 + world.y + dy)));
   }
@@ -87,7 +87,7 @@ class StandInSceneOnADisplay : public ::testing::Test {
 };
 
 TEST_F(StandInSceneOnADisplay, GreyAroundTheCurrentCellAtTheSpriteAndTheTitlesGlyphs) {
-  const Rgb grey{64, 64, 64};
+  const SeenColour grey{64, 64, 64};
   std::set<int> framesSeen;
   int textPixels = 0;
   for (int pass = 0; pass < 90; ++pass) {
@@ -106,7 +106,7 @@ TEST_F(StandInSceneOnADisplay, GreyAroundTheCurrentCellAtTheSpriteAndTheTitlesGl
     const int frame = sprite->GetCurrentFrameIndex();
     framesSeen.insert(frame);
     const FrameGridSheet::Rgb cell = FrameGridSheet::CellColors[frame];
-    const Rgb expected{cell.r, cell.g, cell.b};
+    const SeenColour expected{cell.r, cell.g, cell.b};
     // The 64-pixel cell centred on the sprite's place, well inside its edges.
     for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {-20.0f, -20.0f}, {20.0f, 20.0f}}) {
       EXPECT_TRUE(IsColour(Pixel(StandInLevel::SpritePosition(), dx, dy), expected)) << "frame " << frame;
@@ -116,7 +116,7 @@ TEST_F(StandInSceneOnADisplay, GreyAroundTheCurrentCellAtTheSpriteAndTheTitlesGl
       // The title: white glyphs somewhere about its place, on the grey.
       for (int dy = -30; dy <= 40; ++dy) {
         for (int dx = -20; dx <= 200; ++dx) {
-          const Rgb c = Pixel(StandInLevel::TextPosition(), static_cast<float>(dx), static_cast<float>(dy));
+          const SeenColour c = Pixel(StandInLevel::TextPosition(), static_cast<float>(dx), static_cast<float>(dy));
           if (c.r > 200 && c.g > 200 && c.b > 200) ++textPixels;
         }
       }

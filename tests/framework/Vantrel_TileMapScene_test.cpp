@@ -22,10 +22,9 @@ using CollisionTest::TileMapEntry;
 using Math::Point2D;
 using Vantrel::GameObject;
 
-// Where the map lies: 320 x 256 in the middle of the 800 x 600 layer.
-const Point2D MapPosition{-160.0f, -128.0f};
+using CollisionTest::MapPosition;
 
-Collision2D::CollisionActor& BoxActor() {
+Collision2D::CollisionActor& TileMapBoxActor() {
   static std::unique_ptr<Collision2D::CollisionActor> actor =
       CollisionTest::MakeActor(CollisionTest::TileMapBoxFrame());
   return *actor;
@@ -49,7 +48,7 @@ Vantrel::Level* BuildScene(bool hotSpots, Point2D boxStart) {
   auto* box = ENGINE_NEW GameObject();
   box->SetName("box");
   box->SetPosition(boxStart + MapPosition);
-  Collision2D::DynamicObject* shape = CollisionTest::NewBox(BoxActor());
+  Collision2D::DynamicObject* shape = CollisionTest::NewBox(TileMapBoxActor());
   shape->SetBoundingRectangleCheckingTileMap(!hotSpots);
   box->AddCollision(shape, layer->GetCollisionLayerIndex());
   layer->AddGameObject(box);

@@ -17,7 +17,6 @@
 #include "Core_File.h"
 #include "RunHash.h"
 
-using namespace CollisionShapes;
 using Collision2D::CollisionActor;
 using Collision2D::CollisionAnimation;
 using Collision2D::CollisionFrame;
@@ -26,6 +25,9 @@ using Collision2D::QelRect;
 using CollisionShapeTest::AllocationsBefore;
 using Math::Point2D;
 
+// Inside the tables' own namespace rather than a using-directive, which a
+// unity build would carry into the files after this one.
+namespace CollisionShapes {
 namespace {
 
 constexpr FlipVariant allVariants[] = {Collision2D::NoFlip, Collision2D::HVFlip, Collision2D::HFlip,
@@ -582,3 +584,5 @@ TEST(CollisionShapeLibrary, SavedListReadsBackByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace CollisionShapes

@@ -11,9 +11,8 @@
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
 
+namespace MyGameTest {
 namespace {
-
-using namespace MyGameTest;
 
 constexpr float PresetRestitution = 0.3f;
 constexpr float PresetFriction = 0.5f;
@@ -373,3 +372,4 @@ TEST_F(ContactRulesTest, TheSameCallGivesTheSameAnswerEveryTime) {
 }
 
 }  // namespace
+}  // namespace MyGameTest

@@ -13,7 +13,7 @@
 namespace MyGameTest {
 namespace {
 
-constexpr int MainCreditsIndex = LevelNames::IndexOf("MainCredits");
+constexpr int CreditsScreenIndex = LevelNames::IndexOf("MainCredits");
 
 // The screen with the engine's generator seeded 1 just before it starts;
 // the generator's state after the start tells how many numbers it drew.
@@ -34,7 +34,7 @@ class MainCreditsTest : public MenuScreenTest {
     Start(nullptr);
     factory->gameContent = true;
     factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
-      return index == MainCreditsIndex ? ENGINE_NEW SeededCredits() : nullptr;
+      return index == CreditsScreenIndex ? ENGINE_NEW SeededCredits() : nullptr;
     };
     EnterFromRunningGame("MainCredits");
     ASSERT_EQ(LevelName(), "MainCredits");

@@ -13,19 +13,19 @@ namespace {
 
 namespace Key = Input::KeyCode;
 
-struct Place {
+struct MenuSpot {
   float x;
   float y;
 };
 
 // Where the game's "Menu" puts its buttons, and a spot clear of them all.
-constexpr Place StartButton{-185.0f, 101.0f};
-constexpr Place LevelSelectButton{-186.0f, 47.0f};
-constexpr Place CreditsButton{-186.0f, -6.0f};
-constexpr Place ExitButton{-186.0f, -57.0f};
+constexpr MenuSpot StartButton{-185.0f, 101.0f};
+constexpr MenuSpot LevelSelectButton{-186.0f, 47.0f};
+constexpr MenuSpot CreditsButton{-186.0f, -6.0f};
+constexpr MenuSpot ExitButton{-186.0f, -57.0f};
 // Clear of every button, and reached from the cursor's first place
 // without sweeping over one.
-constexpr Place Clear{300.0f, -250.0f};
+constexpr MenuSpot Clear{300.0f, -250.0f};
 
 const char* const MenuButtons[] = {"start", "levelSelect", "creditsMain", "exit"};
 
@@ -41,7 +41,7 @@ class MenuTest : public MenuScreenTest {
     ASSERT_EQ(LevelName(), "Menu");
   }
   Menu& Level() const { return *dynamic_cast<Menu*>(game->GetCurrentLevel()); }
-  void HoverAt(const Place& place) { MenuScreenTest::HoverAt(place.x, place.y); }
+  void HoverAt(const MenuSpot& place) { MenuScreenTest::HoverAt(place.x, place.y); }
   // The buttons that show highlighted, by name.
   static std::string Highlighted() {
     std::string names;
@@ -176,7 +176,7 @@ TEST_F(MenuTest, EnterOnStartReachesTheIntroBehindTheSlowedFade) {
 // "start" and "creditsMain" clicked: the fade-in still runs under the fade-out.
 TEST_F(MenuTest, ClickedDestinationsAndTheirRates) {
   struct Case {
-    Place button;
+    MenuSpot button;
     const char* level;
     float netStep;
   };

@@ -30,7 +30,7 @@ namespace Key = Input::KeyCode;
 constexpr int M = Key::Letter('M');
 constexpr int R = Key::Letter('R');
 
-const char* const PauseMenu[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
+const char* const PauseMenuObjects[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
 
 class MyGameTest : public MyGameTestBase {
  protected:
@@ -61,7 +61,7 @@ void PlayLevelFixture(MyLevelFactory& factory, std::uint32_t index, int layer) {
     menu->SetName("menu");
     menu->SetVisible(false);
     factory.hudLayer->AddGameObject(menu);
-    for (const char* name : PauseMenu) {
+    for (const char* name : PauseMenuObjects) {
       if (std::string(name) != "menu") AddSprite(*factory.hudLayer, name, false);
     }
   }
@@ -209,12 +209,12 @@ TEST_F(MyGameTest, EscapeOpensAndClosesThePauseMenuInThePlayLevelsAndIntro) {
     Sprite("menu")->SetCurrentFrameIndex(5, false);
     Tap(Key::Escape);
     EXPECT_EQ(game->paused, 1);
-    for (const char* name : PauseMenu) EXPECT_TRUE(Visible(name)) << name;
+    for (const char* name : PauseMenuObjects) EXPECT_TRUE(Visible(name)) << name;
     EXPECT_EQ(Sprite("menu")->GetCurrentFrameIndex(), 0);
     EXPECT_FALSE(game->IsLevelChangePending());
     Tap(Key::Escape);
     EXPECT_EQ(game->paused, 0);
-    for (const char* name : PauseMenu) EXPECT_FALSE(Visible(name)) << name;
+    for (const char* name : PauseMenuObjects) EXPECT_FALSE(Visible(name)) << name;
 
     // Not while the level fades in or out.
     Sprite("fadeBlack")->SetVisible(true);

@@ -13,12 +13,12 @@ namespace Key = Input::KeyCode;
 constexpr const char* PanelAndButtons[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
 
 // Where OnStart puts the buttons.
-struct Place {
+struct PausePlace {
   const char* name;
   float x;
   float y;
 };
-constexpr Place Buttons[] = {
+constexpr PausePlace PauseButtons[] = {
     {"restart", 196.0f, 155.0f},
     {"returnToMain", -43.0f, 155.0f},
     {"levelSelect", 78.0f, 155.0f},
@@ -60,7 +60,7 @@ TEST_F(PauseMenuTest, StartsClosedWithItsButtonsPlacedAndTheGameRunning) {
     EXPECT_FALSE(Sprite(name).GetVisible()) << name;
     EXPECT_EQ(Sprite(name).GetOpacity(), 0.0f) << name;
   }
-  for (const Place& place : Buttons) {
+  for (const PausePlace& place : PauseButtons) {
     EXPECT_EQ(Sprite(place.name).GetPositionX(), place.x) << place.name;
     EXPECT_EQ(Sprite(place.name).GetPositionY(), place.y) << place.name;
   }

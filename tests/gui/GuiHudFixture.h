@@ -5,10 +5,12 @@
 // buttons and keys, and step whole GUI frames as the game does (mouse,
 // keyboard, then the HUD's update).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Core_File.h"
 #include "Gui_Control.h"
 #include "Gui_HUD.h"
 #include "HeadlessTest.h"
@@ -139,5 +141,12 @@ class HudTest : public HeadlessTest {
   Core::SmartPtr<Input::Keyboard> keyboard;
   std::unique_ptr<GUI::HUD> hud;
 };
+
+// The HUD's saved record.
+inline std::vector<std::uint8_t> SaveHud(GUI::HUD& hud) {
+  Core::MemoryFile file;
+  hud.Save(file);
+  return file.GetBuffer().bytes;
+}
 
 }  // namespace GuiTest

@@ -15,7 +15,7 @@
 // recording renderer with the texture registry a real renderer makes, a render queue, a font cache, a local mouse over an
 // 800 x 600 window and a published drawing object. Fonts and skins are the
 // generated ones beside the test binary.
-class GuiTest : public HeadlessTest {
+class GuiDrawingTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();

@@ -22,7 +22,7 @@ Core::SmartPtr<GUI::Control> Make(float x, float y, float width = 64.0f, float h
   return Core::SmartPtr<GUI::Control>(ENGINE_NEW GUI::Control(Math::Point2D(x, y), width, height));
 }
 
-void ExpectRectangle(const GUI::NRectangle& r, float left, float bottom, float width, float height) {
+void ExpectRectangleNear(const GUI::NRectangle& r, float left, float bottom, float width, float height) {
   EXPECT_FLOAT_EQ(r.left, left);
   EXPECT_FLOAT_EQ(r.bottom, bottom);
   EXPECT_FLOAT_EQ(r.width, width);
@@ -36,9 +36,9 @@ TEST_F(ControlTest, AChildSitsAtItsParentsClientOriginAndFollowsIt) {
   Core::SmartPtr<GUI::Control> child = Make(10, 20);
   parent->AddControl(child);
   EXPECT_EQ(child->GetAbsolutePosition(), Math::Point2D(118, 128));
-  ExpectRectangle(child->GetRectangle(), 118, 128, 64, 64);
+  ExpectRectangleNear(child->GetRectangle(), 118, 128, 64, 64);
   parent->SetPosition(0, 0);
-  ExpectRectangle(child->GetRectangle(), 18, 28, 64, 64);
+  ExpectRectangleNear(child->GetRectangle(), 18, 28, 64, 64);
   EXPECT_EQ(child->GetPosition(), Math::Point2D(10, 20));
 }
 
@@ -65,7 +65,7 @@ TEST_F(ControlTest, VisibleRectanglesAreClippedByTheParent) {
     child->SetClipMode(c.clipMode);
     parent->AddControl(child);
     const GUI::NRectangle& r = child->GetVisibleRectangle();
-    ExpectRectangle(r, c.expected.left, c.expected.bottom, c.expected.width, c.expected.height);
+    ExpectRectangleNear(r, c.expected.left, c.expected.bottom, c.expected.width, c.expected.height);
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(ControlTest, ClipRectangleOfAChildIsItsParentsVisibleRectangle) {
   parent->AddControl(child);
   for (std::int32_t mode : {0, 1, 2}) {
     child->SetClipMode(mode);
-    ExpectRectangle(child->GetClipRectangle(), 0, 0, 100, 100);
+    ExpectRectangleNear(child->GetClipRectangle(), 0, 0, 100, 100);
   }
 }
 

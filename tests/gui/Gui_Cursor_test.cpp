@@ -18,7 +18,7 @@ Core::SmartPtr<Cursor> Arrow() {
   return cursor;
 }
 
-class CursorTest : public GuiTest {
+class CursorTest : public GuiDrawingTest {
  protected:
   const Engine::TextRenderContext& DrawnQuad(int index = 0) const {
     return static_cast<const Engine::TextRenderContext&>(*Queued()[static_cast<std::size_t>(index)]);

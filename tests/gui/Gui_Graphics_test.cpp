@@ -59,7 +59,7 @@ TEST(GuiScreen, WithoutARendererTheScreenIsEmptyAndNothingIsQueued) {
   EXPECT_EQ(context->GetReferenceCount(), 1);
 }
 
-class GraphicsTest : public GuiTest {
+class GraphicsTest : public GuiDrawingTest {
  protected:
   Core::SmartPtr<TextRenderContext> quad{ENGINE_NEW TextRenderContext()};
   Core::SmartPtr<Renderer::ITexture> texture{ENGINE_NEW Testing::FakeTexture(64, 64)};

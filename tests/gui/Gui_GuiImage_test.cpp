@@ -33,10 +33,10 @@ SliceRecord Record(float x, float y, float w, float h, float l, float r, float b
 
 // Skin file pairs written for one test into a folder of their own: a 64 x 32
 // texture and whatever slice file bytes the test names.
-class GuiImageTest : public GuiTest {
+class GuiImageTest : public GuiDrawingTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    GuiDrawingTest::SetUp();
     folder = std::filesystem::temp_directory_path() /
              ("zept_guiimage_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -45,7 +45,7 @@ class GuiImageTest : public GuiTest {
   void TearDown() override {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    GuiTest::TearDown();
+    GuiDrawingTest::TearDown();
   }
 
   // Writes "<name>.png" (64 x 32) and "<name>.gui" holding `bytes`; answers the common path.

@@ -168,11 +168,7 @@ void Populate(GUI::HUD& hud, const char* prefix) {
   hud.SetModalForm(dialog.Get());
 }
 
-std::vector<std::uint8_t> SaveHud(GUI::HUD& hud) {
-  Core::MemoryFile file;
-  hud.Save(file);
-  return file.GetBuffer().bytes;
-}
+using GuiTest::SaveHud;
 
 TEST_F(HudTest, SaveLoadSaveGivesTheSameBytes) {
   Populate(*hud, "");

@@ -96,7 +96,7 @@ TEST(ImageRenderContext, PreparingWritesItsFilterModeIntoAnImageEffect) {
   EXPECT_FALSE(context.texture);
 }
 
-class ImageEffectQueueTest : public GuiTest {};
+class ImageEffectQueueTest : public GuiDrawingTest {};
 
 TEST_F(ImageEffectQueueTest, TheQueuePreparesAnImageContextBeforeApplyingItsEffect) {
   const Core::SmartPtr<ImageRenderContext> context(ENGINE_NEW ImageRenderContext());

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Rgb {
+struct SeenColour {
   int r;
   int g;
   int b;
@@ -57,19 +57,19 @@ class StandInOnADisplay : public ::testing::Test {
 
   // The drawn frame before it is presented: the test display cannot read a
   // front buffer back.
-  static Rgb PixelAt(int x, int y) {
+  static SeenColour PixelAt(int x, int y) {
     std::uint8_t p[4] = {};
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return Rgb{p[0], p[1], p[2]};
+    return SeenColour{p[0], p[1], p[2]};
   }
 
   Core::SmartPtr<Engine::Application> application;
   Scenes::StandInGame* standIn = nullptr;
 };
 
-bool IsWhite(const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+bool IsWhite(const SeenColour& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 
 TEST_F(StandInOnADisplay, TheGuiArrowFollowsTheMouseWithTheSystemPointerHidden) {
   GUI::HUD& hud = standIn->GetHUD();
@@ -86,15 +86,15 @@ TEST_F(StandInOnADisplay, TheGuiArrowFollowsTheMouseWithTheSystemPointerHidden) 
     ASSERT_TRUE(Input::Mouse::GetInstance()->IsInWindow());
     EXPECT_FALSE(Input::Mouse::GetInstance()->IsCursorVisible());
     EXPECT_EQ(hud.GetCursorManager()->GetCursor().Get(), hud.GetDefaultCursor().Get());
-    const Rgb inside = PixelAt(place.x + 2, place.y - 7);
+    const SeenColour inside = PixelAt(place.x + 2, place.y - 7);
     EXPECT_TRUE(IsWhite(inside)) << place.x << "," << place.y << ": " << inside.r << " " << inside.g << " "
                                  << inside.b;
     // Its outline at the hot spot itself.
-    const Rgb tip = PixelAt(place.x, place.y - 1);
+    const SeenColour tip = PixelAt(place.x, place.y - 1);
     EXPECT_LT(tip.r + tip.g + tip.b, 60) << tip.r << " " << tip.g << " " << tip.b;
   }
   // Where the arrow was, it is no more.
-  const Rgb left = PixelAt(places[0].x + 2, places[0].y - 7);
+  const SeenColour left = PixelAt(places[0].x + 2, places[0].y - 7);
   EXPECT_FALSE(IsWhite(left)) << left.r << " " << left.g << " " << left.b;
   application->EndFrame();
 }

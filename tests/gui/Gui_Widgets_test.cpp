@@ -709,11 +709,7 @@ Core::SmartPtr<Button> LoadingProbe::button;
 Core::SmartPtr<RadioButton> LoadingProbe::radio;
 CORE_REGISTER_CLASS(LoadingProbe, "GuiTest::LoadingProbe")
 
-std::vector<std::uint8_t> SaveHud(GUI::HUD& hud) {
-  Core::MemoryFile file;
-  hud.Save(file);
-  return file.GetBuffer().bytes;
-}
+using GuiTest::SaveHud;
 
 TEST_F(WidgetTest, WidgetsWithoutTheirPartsDrawNothingOfThemAndCrashNowhere) {
   hud->AddForm(Core::SmartPtr<GUI::Control>(ENGINE_NEW LoadingProbe()));

@@ -14,14 +14,14 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using MethodNames = std::vector<std::string>;
 using ScriptTest::NamesOf;
 
-const Names ControlNames = {"SetPosition", "SetPositionX", "SetPositionY", "GetPosition", "GetPositionX", "GetPositionY", "SetWidth", "GetWidth", "SetHeight", "GetHeight", "SetControlSize", "GetControlSize", "SetSkin", "GetSkin", "SetText", "GetText", "SetVisible", "GetVisible", "SetFont", "GetFont", "SetModulationColor", "GetModulationColor", "SetTextModulationColor", "GetTextModulationColor", "SetOpacity", "GetOpacity", "SetEnabled", "GetEnabled", "SetName", "GetName", "SetTabStop", "GetTabStop", "SetTabIndex", "GetTabIndex", "Destroy", "GetRectangle", "GetClientRectangle", "GetFocused", "SetUserData", "GetUserData", "AddControl", "GetControl", "GetParent", "GetControlsCount", "UpdatePosition"};
+const MethodNames ControlNames = {"SetPosition", "SetPositionX", "SetPositionY", "GetPosition", "GetPositionX", "GetPositionY", "SetWidth", "GetWidth", "SetHeight", "GetHeight", "SetControlSize", "GetControlSize", "SetSkin", "GetSkin", "SetText", "GetText", "SetVisible", "GetVisible", "SetFont", "GetFont", "SetModulationColor", "GetModulationColor", "SetTextModulationColor", "GetTextModulationColor", "SetOpacity", "GetOpacity", "SetEnabled", "GetEnabled", "SetName", "GetName", "SetTabStop", "GetTabStop", "SetTabIndex", "GetTabIndex", "Destroy", "GetRectangle", "GetClientRectangle", "GetFocused", "SetUserData", "GetUserData", "AddControl", "GetControl", "GetParent", "GetControlsCount", "UpdatePosition"};
 
 // A widget's own names, then the control's from "SetPositionX" to
 // "GetControlsCount" less `without`.
-Names WidgetNames(Names names, const Names& without) {
+MethodNames WidgetNames(MethodNames names, const MethodNames& without) {
   for (std::size_t i = 1; i + 1 < ControlNames.size(); ++i) {
     if (std::find(without.begin(), without.end(), ControlNames[i]) == without.end()) names.push_back(ControlNames[i]);
   }
@@ -29,10 +29,10 @@ Names WidgetNames(Names names, const Names& without) {
 }
 
 TEST(GuiTables, HoldExactlyTheirNamesInOrder) {
-  const Names buttonLess = {"SetVisible", "SetModulationColor", "SetOpacity", "SetEnabled"};
+  const MethodNames buttonLess = {"SetVisible", "SetModulationColor", "SetOpacity", "SetEnabled"};
   struct Table {
     const char* name;
-    Names expected;
+    MethodNames expected;
     std::size_t count;
   };
   const Table tables[] = {

@@ -28,7 +28,9 @@
 // processes: hosting, hearing and joining through the game's table, players,
 // texts and networked objects through the network tables, and a networked
 // object's script values carried by its own network records.
-namespace {
+// Named, not anonymous: a unity build puts the two-process tests in one unit,
+// and each has a ClientMain of its own.
+namespace ScriptsAcrossProcesses {
 
 // The networked ball's script. Its full record carries five values, each
 // send tick one more; the copy reports what it read.
@@ -306,4 +308,4 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
   OS::SetLocalAddressOverride("");
 }
 
-}  // namespace
+}  // namespace ScriptsAcrossProcesses

@@ -86,6 +86,13 @@ inline std::vector<std::uint8_t> Frame(std::int32_t messageId, const std::vector
   return bytes;
 }
 
+// A 32-bit field as the wire carries it, little-endian.
+inline std::vector<std::uint8_t> Int32(std::int32_t value) {
+  std::vector<std::uint8_t> bytes(4);
+  Network::WriteInt32LE(bytes.data(), value);
+  return bytes;
+}
+
 inline std::size_t OpenDescriptors() {
   std::size_t count = 0;
   if (DIR* folder = opendir("/proc/self/fd")) {

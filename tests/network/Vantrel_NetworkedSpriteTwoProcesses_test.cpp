@@ -18,7 +18,9 @@
 #include "Vantrel_QelNet.h"
 #include "Vantrel_Sprite.h"
 
-namespace {
+// Named, not anonymous: a unity build puts the two-process tests in one unit,
+// and each has a ClientMain of its own.
+namespace SpriteAcrossProcesses {
 
 using Vantrel::QelNet;
 
@@ -165,4 +167,4 @@ TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollow
   OS::SetLocalAddressOverride("");
 }
 
-}  // namespace
+}  // namespace SpriteAcrossProcesses

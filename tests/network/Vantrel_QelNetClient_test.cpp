@@ -23,11 +23,7 @@ bool Record(Vantrel::NetMessage* message) {
   return true;
 }
 
-std::vector<std::uint8_t> Int32(std::int32_t value) {
-  std::vector<std::uint8_t> bytes(4);
-  Network::WriteInt32LE(bytes.data(), value);
-  return bytes;
-}
+using NetTest::Int32;
 
 void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
   to.insert(to.end(), bytes.begin(), bytes.end());

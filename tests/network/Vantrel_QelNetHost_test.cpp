@@ -38,11 +38,7 @@ struct HostLog {
   }
 };
 
-std::vector<std::uint8_t> Int32(std::int32_t value) {
-  std::vector<std::uint8_t> bytes(4);
-  Network::WriteInt32LE(bytes.data(), value);
-  return bytes;
-}
+using NetTest::Int32;
 
 std::vector<std::uint8_t> Cat(std::initializer_list<std::vector<std::uint8_t>> parts) {
   std::vector<std::uint8_t> all;

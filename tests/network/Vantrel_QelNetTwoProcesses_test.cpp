@@ -14,7 +14,9 @@
 #include "TwoProcesses.h"
 #include "Vantrel_QelNet.h"
 
-namespace {
+// Named, not anonymous: a unity build puts the two-process tests in one unit,
+// and each has a ClientMain of its own.
+namespace QelNetAcrossProcesses {
 
 using Vantrel::QelNet;
 
@@ -135,4 +137,4 @@ TEST(QelNetTwoProcesses, AClientHearsTheHostJoinsTalksAndLeaves) {
   OS::SetLocalAddressOverride("");
 }
 
-}  // namespace
+}  // namespace QelNetAcrossProcesses

@@ -21,8 +21,6 @@ using Math::Frustum;
 using Math::Matrix4x4;
 using Math::Vector3;
 
-Vector3 Translation(const Matrix4x4& m) { return Vector3(m.m[12], m.m[13], m.m[14]); }
-
 // The lowest and highest corner of an axis-aligned box.
 std::pair<Vector3, Vector3> Extent(const Frustum& box) {
   Vector3 low = box.corners[0];

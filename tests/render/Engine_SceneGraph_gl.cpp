@@ -21,10 +21,6 @@ namespace {
 
 using Math::Matrix4x4;
 
-const Pixel Red{255, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel White{255, 255, 255, 255};
 const Pixel LeftClear{51, 51, 51, 255};
 const Pixel RightClear{0, 0, 77, 255};
 

@@ -15,8 +15,6 @@ using Math::Matrix4x4;
 using Math::Vector3;
 using Renderer::ViewportSettings;
 
-Vector3 Translation(const Matrix4x4& m) { return Vector3(m.m[12], m.m[13], m.m[14]); }
-
 class SceneGraphTest : public SceneTest {
  protected:
   Core::SmartPtr<MarkLeaf> AddLeaf(float x, float y, float z, bool hud = false) {

@@ -23,12 +23,12 @@ using Engine::Text;
 using Math::Vector3;
 
 constexpr float Cell = 20.0f;
-constexpr float LineHeight = 18.0f;
+constexpr float TextLineHeight = 18.0f;
 
 // The space advances 5; 'A' and 'B' have fractional offsets and their own
 // spacing, so that the rounding and the spacing of a glyph inside a line
 // show; every other glyph is zero.
-GlyphMetrics RecordFor(int character) {
+GlyphMetrics TextRecordFor(int character) {
   GlyphMetrics glyph;
   glyph.code = static_cast<std::uint16_t>(character);
   if (character == ' ') glyph.advance = 5;
@@ -44,10 +44,10 @@ std::string WriteFont(RenderTestFiles& files, const std::string& name) {
   files.PathFor(name + ".fbf");
   Core::DiskFile glyphs(Core::String(base + ".fbf"), 1);
   // No name; unused, line offset, unused, cell size, unused, glyph line offset, line height, unused.
-  for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(LineHeight), 7}) {
+  for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(TextLineHeight), 7}) {
     glyphs.WriteValue(value);
   }
-  for (int c = 32; c < 128; ++c) RecordFor(c).Save(glyphs);
+  for (int c = 32; c < 128; ++c) TextRecordFor(c).Save(glyphs);
   glyphs.Close();
   files.WriteFilledPng(name + ".png", 256, 256, Pixel{255, 255, 255, 255});
   return base;
@@ -88,7 +88,7 @@ TEST_F(TextTest, EachCharacterOwnsSixVerticesAndGlyphsSitOnThePen) {
   };
   const Case cases[] = {
       {"AB", {{-1.5f, 0}, {11 - 1 + 2 - 3, 0}}},  // B: A's advance less its spacing, B's spacing, B's offset rounded up
-      {"A\nB", {{-1.5f, 0}, {0, 0}, {-2.5f, -LineHeight}}},  // a glyph opening a line keeps its unrounded offset
+      {"A\nB", {{-1.5f, 0}, {0, 0}, {-2.5f, -TextLineHeight}}},  // a glyph opening a line keeps its unrounded offset
       {" A", {{0, 0}, {5 + 1 - 2, 0}}},
       {"\tA", {{0, 0}, {4 * 5 + 1 - 2, 0}}},
       {"\rA", {{0, 0}, {-1.5f, 0}}},  // a carriage return moves nothing
@@ -123,11 +123,11 @@ TEST_F(TextTest, ATabOfAHugeSpaceAdvanceDoesNotOverflow) {
   files.PathFor("wide.fbf");
   {
     Core::DiskFile glyphs(Core::String(base + ".fbf"), 1);
-    for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(LineHeight), 7}) {
+    for (const std::int32_t value : {0, 7, 4, 7, static_cast<int>(Cell), 7, 14, static_cast<int>(TextLineHeight), 7}) {
       glyphs.WriteValue(value);
     }
     for (int c = 32; c < 128; ++c) {
-      GlyphMetrics glyph = RecordFor(c);
+      GlyphMetrics glyph = TextRecordFor(c);
       if (c == ' ') glyph.advance = 1 << 30;
       glyph.Save(glyphs);
     }

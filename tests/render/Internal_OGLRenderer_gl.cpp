@@ -24,13 +24,7 @@
 
 namespace {
 
-const Pixel Red{255, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel White{255, 255, 255, 255};
-const Pixel Black{0, 0, 0, 255};
 const Math::Color ClearGrey(0.25f, 0.25f, 0.25f, 1.0f);
-const Pixel Grey{64, 64, 64, 255};
 
 class OGLRendererDrawing : public GLRendererTest {
  protected:

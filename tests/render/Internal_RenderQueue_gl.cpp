@@ -20,11 +20,6 @@ namespace {
 using Engine::RenderItem;
 using Engine::Viewport;
 
-const Pixel Red{255, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel Black{0, 0, 0, 255};
-const Pixel Grey{64, 64, 64, 255};
 const Math::Color GreyColour(0.25f, 0.25f, 0.25f, 1.0f);
 
 // What the graphics library holds of the view: both matrices, the viewport

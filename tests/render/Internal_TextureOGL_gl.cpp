@@ -15,9 +15,6 @@ namespace {
 
 using Renderer::TextureOGL;
 
-const Pixel Red{255, 0, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-
 struct LevelSize {
   GLint width;
   GLint height;

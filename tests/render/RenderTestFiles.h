@@ -14,6 +14,14 @@
 
 using Pixel = std::array<std::uint8_t, 4>;
 
+// Opaque colours as the back buffer reads them back; grey is a clear to 0.25.
+inline const Pixel Red{255, 0, 0, 255};
+inline const Pixel Green{0, 255, 0, 255};
+inline const Pixel Blue{0, 0, 255, 255};
+inline const Pixel White{255, 255, 255, 255};
+inline const Pixel Black{0, 0, 0, 255};
+inline const Pixel Grey{64, 64, 64, 255};
+
 // Image and data files written by a test beside the test binary (so parallel
 // builds never share them) and removed again when the holder goes.
 class RenderTestFiles {

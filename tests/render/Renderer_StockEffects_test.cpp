@@ -23,7 +23,7 @@ struct StockEffectCase {
 
 Core::SmartPtr<Effect> BuildParticle() { return CreateParticleEffect(); }
 
-const std::vector<StockEffectCase>& Cases() {
+const std::vector<StockEffectCase>& StockEffectCases() {
   static const std::vector<StockEffectCase> cases = {
       {"Bounds", CreateBoundsEffect, {"SetDepthBufferState", "SetAlphaBlendingState", "SetCullingState"}, true},
       {"Text",
@@ -206,7 +206,7 @@ TEST_P(StockEffectTest, EachCallBuildsAnIndependentEffect) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStockEffects, StockEffectTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(AllStockEffects, StockEffectTest, ::testing::ValuesIn(StockEffectCases()),
                          [](const ::testing::TestParamInfo<StockEffectCase>& info) { return info.param.name; });
 
 class StockTextureTest : public ::testing::TestWithParam<TextureCase> {};

@@ -12,6 +12,9 @@
 #include "Math_Matrix4x4.h"
 #include "RecordingRenderer.h"
 
+// The translation a transform carries: its last column.
+inline Math::Vector3 Translation(const Math::Matrix4x4& m) { return Math::Vector3(m.m[12], m.m[13], m.m[14]); }
+
 // A drawable leaf built as the engine's drawables are: hidden, or wholly
 // outside the current view, it queues nothing; a head-up-display leaf skips
 // the view test and marks its item. It queues one line from its parent's

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Collision_CollisionActor.h"
@@ -28,6 +29,14 @@ struct FrameSpec {
   std::vector<CircleSpec> circles;
   std::vector<Math::Point2D> hotSpots;
 };
+
+// A frame of these segments and circles only, with the default bounds.
+inline FrameSpec Shapes(std::vector<SegmentSpec> segments, std::vector<CircleSpec> circles = {}) {
+  FrameSpec frame;
+  frame.segments = std::move(segments);
+  frame.circles = std::move(circles);
+  return frame;
+}
 
 inline Collision2D::CollisionFrame* MakeFrame(const FrameSpec& spec) {
   auto* frame = new Collision2D::CollisionFrame();

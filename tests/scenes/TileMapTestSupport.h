@@ -19,6 +19,10 @@ inline FrameSpec TileMapBoxFrame() {
   return box;
 }
 
+// Where the tile-map scenes put the map: 320 x 256 in the middle of an
+// 800 x 600 layer.
+inline const Math::Point2D MapPosition{-160.0f, -128.0f};
+
 // A tile-map entry as the tests compare it: cell, side, hot spot and, for a
 // moving entry, the object's position relative to the map's.
 struct TileMapEntry {

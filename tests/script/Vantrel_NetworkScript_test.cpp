@@ -15,13 +15,13 @@
 namespace {
 
 using Vantrel::Text;
-using Handle = Core::SmartPtr<Text>;
+using TextHandle = Core::SmartPtr<Text>;
 using Bytes = std::vector<std::uint8_t>;
 
 class NetworkScriptTest : public ScriptFolderTest {
  protected:
-  Handle Scripted(const std::string& name) {
-    Handle text(ENGINE_NEW Text("Score 20", Core::String()));
+  TextHandle Scripted(const std::string& name) {
+    TextHandle text(ENGINE_NEW Text("Score 20", Core::String()));
     text->SetScript(Core::String(name));
     text->SetScripted(true);
     text->RunScript(false);
@@ -48,7 +48,7 @@ class NetworkScriptTest : public ScriptFolderTest {
 // the text's own fields; the copy's script reads them there, and the text's
 // fields behind them still arrive.
 TEST_F(NetworkScriptTest, ASyncCarriesTheScriptsValuesBetweenTheRecordsParts) {
-  const Handle host = Scripted(Write("sync.lua", "ticks = 0\n"
+  const TextHandle host = Scripted(Write("sync.lua", "ticks = 0\n"
                                                  "function NetworkSyncSend() ticks = ticks + 1 "
                                                  "self:SaveNetworkData(ticks, 'tick') end\n"
                                                  "function NetworkSyncReceive() got, label = self:LoadNetworkData() end\n"));
@@ -56,7 +56,7 @@ TEST_F(NetworkScriptTest, ASyncCarriesTheScriptsValuesBetweenTheRecordsParts) {
   host->SetPosition(5.0f, 6.0f);
   const Bytes sync = Written(*host, &Text::NetworkSyncSend);
 
-  const Handle copy(ENGINE_NEW Text("", Core::String()));
+  const TextHandle copy(ENGINE_NEW Text("", Core::String()));
   Read(*copy, &Text::NetworkSyncReceive, sync);
   EXPECT_EQ(Global(copy->GetScript(), "got"), "1");
   EXPECT_EQ(Global(copy->GetScript(), "label"), "tick");
@@ -69,7 +69,7 @@ TEST_F(NetworkScriptTest, ASyncCarriesTheScriptsValuesBetweenTheRecordsParts) {
 // A record names the script its copy runs. One this side cannot read or
 // compile is left out: no report, no quit, and the rest of the record reads.
 TEST_F(NetworkScriptTest, AScriptAPeerNamesThatCannotRunIsLeftOut) {
-  const Handle host = Scripted(Write("good.lua", "x = 1"));
+  const TextHandle host = Scripted(Write("good.lua", "x = 1"));
   const Bytes full = Written(*host, &Text::NetworkSave);
   Write("bad_.lua", "this is not (lua");
   for (const char* replacement : {"gone", "bad_"}) {
@@ -78,14 +78,14 @@ TEST_F(NetworkScriptTest, AScriptAPeerNamesThatCannotRunIsLeftOut) {
     const auto at = std::search(renamed.begin(), renamed.end(), from.begin(), from.end());
     ASSERT_NE(at, renamed.end());
     std::copy(replacement, replacement + 4, at);
-    const Handle copy(ENGINE_NEW Text("", Core::String()));
+    const TextHandle copy(ENGINE_NEW Text("", Core::String()));
     Read(*copy, &Text::NetworkLoad, renamed);
     EXPECT_EQ(copy->GetText(), "Score 20") << replacement;
     EXPECT_EQ(shownBoxes, 0) << replacement;
     EXPECT_TRUE(OS::PumpEvents()) << "no quit for " << replacement;
   }
   // The game's own scripts are still reported.
-  const Handle own(ENGINE_NEW Text("", Core::String()));
+  const TextHandle own(ENGINE_NEW Text("", Core::String()));
   own->SetScript(Core::String(sub + "\\gone.lua"));
   own->RunScript(false);
   EXPECT_EQ(shownBoxes, 1);

@@ -8,8 +8,6 @@
 namespace AssetGen {
 namespace {
 
-constexpr float Pi = 3.14159265f;
-
 // The figure's outline where no shape says otherwise: the standing pusher's
 // head line and foot circle in a 128-pixel cell (world units about the
 // sprite's position, y up).

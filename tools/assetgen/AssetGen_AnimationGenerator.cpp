@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AssetGen_Canvas.h"
 #include "MyGame_AnimationSheets.h"
 #include "OS_Image.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 using GameAssets::DemoBallSheet;
 using GameAssets::FrameGridSheet;
-
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 OS::Bitmap Blank(int width, int height) {
   OS::Bitmap image;

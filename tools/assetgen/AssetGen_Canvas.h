@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,9 +12,16 @@
 
 namespace AssetGen {
 
+constexpr float Pi = 3.14159265f;
+
 struct Colour {
   float r, g, b, a;
 };
+
+// A channel of 0 to 1 as a byte, rounded; beyond the range it saturates.
+inline std::uint8_t Byte(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 constexpr Colour Rgb(int r, int g, int b, float a = 1.0f) {
   return Colour{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetGen_Canvas.h"
 #include "Core_File.h"
 #include "Gui_Graphics.h"
 #include "Gui_SkinNames.h"
@@ -18,22 +19,16 @@ namespace {
 
 namespace Names = GUI::SkinNames;
 
-struct Rgba {
-  float r, g, b, a;
-};
-
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
 // An image painted in GUI texture space: x from the left, y counted up from
 // the bottom row, as the slice records count.
-class Canvas {
+class SkinCanvas {
  public:
-  Canvas(int width, int height) {
+  SkinCanvas(int width, int height) {
     image.width = width;
     image.height = height;
     image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
   }
-  void Put(int x, int y, const Rgba& c) {
+  void Put(int x, int y, const Colour& c) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
     const std::size_t row = static_cast<std::size_t>(image.height - 1 - y);
     const std::size_t at = 4 * (row * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x));
@@ -42,14 +37,14 @@ class Canvas {
     image.pixels[at + 2] = Byte(c.b);
     image.pixels[at + 3] = Byte(c.a);
   }
-  void Fill(int x, int y, int width, int height, const Rgba& c) {
+  void Fill(int x, int y, int width, int height, const Colour& c) {
     for (int j = y; j < y + height; ++j)
       for (int i = x; i < x + width; ++i) Put(i, j, c);
   }
   OS::Bitmap image;
 };
 
-Rgba Shade(const Rgba& c, float factor) { return Rgba{c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Colour Shade(const Colour& c, float factor) { return Colour{c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
 GUI::SliceRecord Record(float x, float y, float width, float height, float innerLeft, float innerRight,
                         float innerBottom, float innerTop) {
@@ -67,7 +62,7 @@ GUI::SliceRecord Record(float x, float y, float width, float height, float inner
 
 // A panel over a record's region: a fill lit from above, a one-pixel outline,
 // and corners of `radius` cut round (transparent outside the curve).
-void PaintPanel(Canvas& canvas, const GUI::SliceRecord& r, const Rgba& fill, const Rgba& outline, int radius) {
+void PaintPanel(SkinCanvas& canvas, const GUI::SliceRecord& r, const Colour& fill, const Colour& outline, int radius) {
   const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
   const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
   for (int j = 0; j < h; ++j) {
@@ -86,7 +81,7 @@ void PaintPanel(Canvas& canvas, const GUI::SliceRecord& r, const Rgba& fill, con
 }
 
 // A diagonal cross through the middle of a square record.
-void PaintCross(Canvas& canvas, const GUI::SliceRecord& r, const Rgba& ink) {
+void PaintCross(SkinCanvas& canvas, const GUI::SliceRecord& r, const Colour& ink) {
   const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y), side = static_cast<int>(r.width);
   for (int k = 5; k < side - 5; ++k) {
     for (int t = 0; t < 2; ++t) {
@@ -103,7 +98,7 @@ bool WriteImage(const Core::String& enginePath, const OS::Bitmap& image) {
   return false;
 }
 
-bool WriteSkin(const Context& context, const char* name, const Canvas& canvas,
+bool WriteSkin(const Context& context, const char* name, const SkinCanvas& canvas,
                const std::vector<GUI::SliceRecord>& records) {
   const Core::String base = GUI::GetSkinPath(Core::String(context.binFolder), name);
   if (!WriteImage(base + ".png", canvas.image)) return false;
@@ -120,7 +115,7 @@ bool WriteSkin(const Context& context, const char* name, const Canvas& canvas,
 // Caption, borders and the close button's three looks, in light greys so
 // that the form's tints show through.
 bool GenerateFormSkin(const Context& context) {
-  Canvas canvas(64, 64);
+  SkinCanvas canvas(64, 64);
   std::vector<GUI::SliceRecord> records(Names::FormSkinRecordCount);
   records[Names::FormCaption] = Record(0, 32, 32, 32, 4, 28, 2, 30);
   records[Names::FormLeftBorder] = Record(32, 32, 8, 16, 3, 6, 4, 12);
@@ -129,16 +124,16 @@ bool GenerateFormSkin(const Context& context) {
   records[Names::FormCloseNormal] = Record(0, 0, 20, 20, 4, 16, 4, 16);
   records[Names::FormClosePressed] = Record(20, 0, 20, 20, 4, 16, 4, 16);
   records[Names::FormCloseHover] = Record(40, 0, 20, 20, 4, 16, 4, 16);
-  const Rgba outline{0.45f, 0.45f, 0.48f, 1};
-  PaintPanel(canvas, records[Names::FormCaption], Rgba{0.84f, 0.84f, 0.86f, 1}, outline, 0);
-  PaintPanel(canvas, records[Names::FormLeftBorder], Rgba{0.80f, 0.80f, 0.82f, 1}, outline, 0);
-  PaintPanel(canvas, records[Names::FormRightBorder], Rgba{0.80f, 0.80f, 0.82f, 1}, outline, 0);
-  PaintPanel(canvas, records[Names::FormBottomBorder], Rgba{0.80f, 0.80f, 0.82f, 1}, outline, 0);
-  const Rgba closeFills[] = {{0.86f, 0.86f, 0.86f, 1}, {0.70f, 0.70f, 0.70f, 1}, {0.95f, 0.90f, 0.90f, 1}};
+  const Colour outline{0.45f, 0.45f, 0.48f, 1};
+  PaintPanel(canvas, records[Names::FormCaption], Colour{0.84f, 0.84f, 0.86f, 1}, outline, 0);
+  PaintPanel(canvas, records[Names::FormLeftBorder], Colour{0.80f, 0.80f, 0.82f, 1}, outline, 0);
+  PaintPanel(canvas, records[Names::FormRightBorder], Colour{0.80f, 0.80f, 0.82f, 1}, outline, 0);
+  PaintPanel(canvas, records[Names::FormBottomBorder], Colour{0.80f, 0.80f, 0.82f, 1}, outline, 0);
+  const Colour closeFills[] = {{0.86f, 0.86f, 0.86f, 1}, {0.70f, 0.70f, 0.70f, 1}, {0.95f, 0.90f, 0.90f, 1}};
   for (int k = 0; k < 3; ++k) {
     const GUI::SliceRecord& r = records[static_cast<std::size_t>(Names::FormCloseNormal + k)];
     PaintPanel(canvas, r, closeFills[k], outline, 2);
-    PaintCross(canvas, r, Rgba{0.25f, 0.25f, 0.28f, 1});
+    PaintCross(canvas, r, Colour{0.25f, 0.25f, 0.28f, 1});
   }
   return WriteSkin(context, Names::DefaultFormSkin, canvas, records);
 }
@@ -146,12 +141,12 @@ bool GenerateFormSkin(const Context& context) {
 // Five looks stacked up the texture, rounded so that transparent texels
 // show the background at the corners.
 bool GenerateButtonSkin(const Context& context) {
-  Canvas canvas(64, 128);
+  SkinCanvas canvas(64, 128);
   std::vector<GUI::SliceRecord> records(Names::ButtonSkinRecordCount);
   struct Look {
     Names::ButtonSkinRecord record;
-    Rgba fill;
-    Rgba outline;
+    Colour fill;
+    Colour outline;
   };
   const Look looks[] = {
       {Names::ButtonNormal, {0.76f, 0.79f, 0.85f, 1}, {0.30f, 0.32f, 0.38f, 1}},
@@ -178,11 +173,11 @@ bool GenerateButtonSkin(const Context& context) {
 
 // Ten 13 x 13 looks: a ring with a fill, and a dot when checked.
 bool GenerateRadioButtonSkin(const Context& context) {
-  Canvas canvas(128, 32);
+  SkinCanvas canvas(128, 32);
   std::vector<GUI::SliceRecord> records(Names::RadioSkinRecordCount);
   struct Look {
-    Rgba fill;
-    Rgba ring;
+    Colour fill;
+    Colour ring;
   };
   const Look looks[Names::RadioCheckedOffset] = {
       {{0.95f, 0.95f, 0.97f, 1}, {0.15f, 0.35f, 0.90f, 1}},  // focused
@@ -203,7 +198,7 @@ bool GenerateRadioButtonSkin(const Context& context) {
         const float dx = static_cast<float>(i) - 6.0f, dy = static_cast<float>(j) - 6.0f;
         const float d = std::sqrt(dx * dx + dy * dy);
         if (d > 6.5f) continue;
-        Rgba c = d > 5.0f ? look.ring : look.fill;
+        Colour c = d > 5.0f ? look.ring : look.fill;
         if (checked && d < 3.0f) c = look.ring;
         canvas.Put(x0 + i, y0 + j, c);
       }
@@ -214,17 +209,17 @@ bool GenerateRadioButtonSkin(const Context& context) {
 
 bool GenerateLooseSkinFiles(const Context& context) {
   const Core::String bin(context.binFolder);
-  Canvas white(16, 16);
-  white.Fill(0, 0, 16, 16, Rgba{1, 1, 1, 1});
-  Canvas gray(16, 16);
-  gray.Fill(0, 0, 16, 16, Rgba{0.5f, 0.5f, 0.5f, 1});
+  SkinCanvas white(16, 16);
+  white.Fill(0, 0, 16, 16, Colour{1, 1, 1, 1});
+  SkinCanvas gray(16, 16);
+  gray.Fill(0, 0, 16, 16, Colour{0.5f, 0.5f, 0.5f, 1});
   return WriteTexture(GUI::GetSkinFilePath(bin, Names::White).ToStdString(), white.image) &&
          WriteTexture(GUI::GetSkinFilePath(bin, Names::Gray).ToStdString(), gray.image);
 }
 
 // A downward triangle on a transparent square, dark while enabled.
-OS::Bitmap PaintComboArrow(const Rgba& ink) {
-  Canvas canvas(16, 16);
+OS::Bitmap PaintComboArrow(const Colour& ink) {
+  SkinCanvas canvas(16, 16);
   for (int row = 0; row < 5; ++row) canvas.Fill(3 + row, 10 - row, 10 - 2 * row, 1, ink);
   return canvas.image;
 }
@@ -232,9 +227,9 @@ OS::Bitmap PaintComboArrow(const Rgba& ink) {
 bool GenerateOverlays(const Context& context) {
   const Core::String bin(context.binFolder);
   return WriteTexture(GUI::GetOverlayPath(bin, Names::ComboDown).ToStdString(),
-                      PaintComboArrow(Rgba{0.15f, 0.15f, 0.18f, 1})) &&
+                      PaintComboArrow(Colour{0.15f, 0.15f, 0.18f, 1})) &&
          WriteTexture(GUI::GetOverlayPath(bin, Names::ComboDownDisabled).ToStdString(),
-                      PaintComboArrow(Rgba{0.55f, 0.55f, 0.55f, 1}));
+                      PaintComboArrow(Colour{0.55f, 0.55f, 0.55f, 1}));
 }
 
 // Even-odd test of a pixel centre against a polygon.
@@ -256,17 +251,17 @@ bool GenerateArrowCursor(const Context& context) {
   const auto inside = [&](int i, int j) {
     return i >= 0 && j >= 0 && InsidePolygon(Arrow, Count, static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
   };
-  Canvas canvas(Side, Side);
+  SkinCanvas canvas(Side, Side);
   for (int j = 0; j < Side; ++j) {
     for (int i = 0; i < Side; ++i) {
       if (!inside(i, j)) continue;
       const bool edge = !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) || !inside(i, j + 1) ||
                         i == 0 || j == 0;
-      canvas.Put(i, Side - 1 - j, edge ? Rgba{0, 0, 0, 1} : Rgba{1, 1, 1, 1});
+      canvas.Put(i, Side - 1 - j, edge ? Colour{0, 0, 0, 1} : Colour{1, 1, 1, 1});
     }
   }
   // The tip itself is always ink, so the pointing pixel shows.
-  canvas.Put(0, Side - 1, Rgba{0, 0, 0, 1});
+  canvas.Put(0, Side - 1, Colour{0, 0, 0, 1});
   return WriteTexture(GUI::GetCursorPath(Core::String(context.binFolder), Names::ArrowCursor).ToStdString(),
                       canvas.image);
 }

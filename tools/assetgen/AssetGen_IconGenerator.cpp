@@ -14,13 +14,13 @@
 namespace AssetGen {
 namespace {
 
-struct Colour {
+struct IconColour {
   float r, g, b;
 };
 
-constexpr Colour Panel{0.09f, 0.11f, 0.16f};
-constexpr Colour Letter{0.98f, 0.80f, 0.25f};
-constexpr Colour Shell{0.95f, 0.45f, 0.12f};
+constexpr IconColour Panel{0.09f, 0.11f, 0.16f};
+constexpr IconColour Letter{0.98f, 0.80f, 0.25f};
+constexpr IconColour Shell{0.95f, 0.45f, 0.12f};
 
 // Distance from p to the segment a-b, in units of the icon's side.
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
@@ -34,7 +34,7 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
 
 // What covers the point (x, y) of the unit square, rows from the top: a
 // rounded dark panel, a bold "Z" and a sticky shell on its upper right.
-bool Sample(float x, float y, Colour& colour) {
+bool Sample(float x, float y, IconColour& colour) {
   constexpr float Corner = 0.18f;
   const float cx = std::clamp(x, Corner, 1.0f - Corner);
   const float cy = std::clamp(y, Corner, 1.0f - Corner);
@@ -66,7 +66,7 @@ OS::Bitmap PaintIcon(int size) {
       float r = 0.0f, g = 0.0f, b = 0.0f, covered = 0.0f;
       for (int j = 0; j < Samples; ++j) {
         for (int i = 0; i < Samples; ++i) {
-          Colour c{};
+          IconColour c{};
           if (!Sample((x + (i + 0.5f) / Samples) / size, (y + (j + 0.5f) / Samples) / size, c)) continue;
           r += c.r;
           g += c.g;

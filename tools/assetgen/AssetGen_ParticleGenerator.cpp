@@ -14,12 +14,6 @@ namespace {
 
 using GameAssets::ParticleLook;
 
-struct Rgba {
-  float r, g, b, a;
-};
-
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
 // Distance from (x, y) to a rounded rectangle of half sides (hx, hy) and
 // corner radius r centred on the origin; negative inside.
 float RoundedBox(float x, float y, float hx, float hy, float r) {
@@ -34,7 +28,7 @@ float RoundedBox(float x, float y, float hx, float hy, float r) {
 float Edge(float d, float soft) { return std::clamp(0.5f - d / (2.0f * soft), 0.0f, 1.0f); }
 
 // Each look at pixel centre (x, y) of a w x h image, y counted from the top.
-Rgba Paint(ParticleLook look, float x, float y, float w, float h) {
+Colour Paint(ParticleLook look, float x, float y, float w, float h) {
   const float cx = x - w * 0.5f;
   const float cy = y - h * 0.5f;
   const float radius = std::min(w, h) * 0.5f;
@@ -84,7 +78,7 @@ OS::Bitmap PaintTexture(const GameAssets::ParticleTexture& texture) {
   std::size_t at = 0;
   for (int y = 0; y < texture.height; ++y) {
     for (int x = 0; x < texture.width; ++x) {
-      const Rgba c = Paint(texture.look, x + 0.5f, y + 0.5f, static_cast<float>(texture.width),
+      const Colour c = Paint(texture.look, x + 0.5f, y + 0.5f, static_cast<float>(texture.width),
                            static_cast<float>(texture.height));
       image.pixels[at++] = Byte(c.r);
       image.pixels[at++] = Byte(c.g);

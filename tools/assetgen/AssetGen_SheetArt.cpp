@@ -14,8 +14,6 @@
 namespace AssetGen {
 namespace {
 
-constexpr float Pi = 3.14159265f;
-
 std::string Lower(const std::string& text) {
   std::string lower = text;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

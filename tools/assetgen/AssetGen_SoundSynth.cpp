@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AssetGen_Music.h"
+#include "AssetGen_SoundNoise.h"
 #include "AssetGen_SoundVoices.h"
 
 namespace AssetGen {
@@ -14,7 +15,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double Amplitude = 0.5;
 
 void PutU16(Bytes& out, std::uint32_t value) {
@@ -39,7 +39,7 @@ void PutChunk(Bytes& out, const char* id, const Bytes& body, std::uint32_t claim
 }
 
 double Tone(const TestSound& sound, int channel, std::uint32_t frame) {
-  return Amplitude * std::sin(2.0 * Pi * sound.tones[channel] * frame / sound.sampleRate);
+  return Amplitude * std::sin(2.0 * SoundPi * sound.tones[channel] * frame / sound.sampleRate);
 }
 
 // `bytes` of interleaved PCM, whole frames and then the start of one more.

@@ -13,7 +13,6 @@ namespace {
 using GameAssets::SoundLook;
 using Signal = std::vector<double>;
 
-constexpr double Pi = SoundPi;
 constexpr double Rate = SoundRate;
 
 std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * Rate)); }
@@ -24,7 +23,7 @@ class Resonator {
   Resonator(double frequency, double ringSeconds) { Tune(frequency, ringSeconds); }
   void Tune(double frequency, double ringSeconds) {
     const double radius = std::exp(-1.0 / (ringSeconds * Rate));
-    feedback1 = 2.0 * radius * std::cos(2.0 * Pi * frequency / Rate);
+    feedback1 = 2.0 * radius * std::cos(2.0 * SoundPi * frequency / Rate);
     feedback2 = -radius * radius;
     gain = 1.0 - radius;
   }
@@ -49,7 +48,7 @@ void AddPing(Signal& out, double start, double frequency, double decay, double l
   const std::size_t last = std::min(out.size(), first + Frames(8.0 * decay));
   for (std::size_t i = first; i < last; ++i) {
     const double t = Time(i - first);
-    out[i] += level * std::sin(2.0 * Pi * frequency * t) * std::exp(-t / decay);
+    out[i] += level * std::sin(2.0 * SoundPi * frequency * t) * std::exp(-t / decay);
   }
 }
 
@@ -87,7 +86,7 @@ void Shot(Signal& out, Noise& noise, double pitch, double seconds) {
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
-    phase += 2.0 * Pi * pitch * (1.0 + 2.0 * std::exp(-t / 0.02)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + 2.0 * std::exp(-t / 0.02)) / Rate;
     out[i] += 0.8 * std::sin(phase) * std::exp(-t / 0.1);
   }
 }
@@ -99,7 +98,7 @@ void Boom(Signal& out, Noise& noise, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double rumble = gain * second(first(noise.White()));
-    phase += 2.0 * Pi * pitch * (1.0 + std::exp(-t / 0.1)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + std::exp(-t / 0.1)) / Rate;
     out[i] += std::min(1.0, t / 0.005) *
               (rumble * std::exp(-t / (seconds / 4.0)) + 0.8 * std::sin(phase) * std::exp(-t / (seconds / 3.0)));
   }
@@ -121,7 +120,7 @@ void Reload(Signal& out, Noise& noise, double pitch, double seconds) {
   const double gain = pole.NoiseGain();
   for (std::size_t i = Frames(back + 0.02); i < std::min(out.size(), Frames(home)); ++i) {
     const double u = (Time(i) - back - 0.02) / (home - back - 0.02);
-    out[i] += 0.12 * gain * pole(noise.White()) * std::sin(Pi * u);
+    out[i] += 0.12 * gain * pole(noise.White()) * std::sin(SoundPi * u);
   }
 }
 
@@ -135,7 +134,7 @@ void Fizz(Signal& out, Noise& noise, double pitch, double seconds) {
     const double hiss = white - pole(white);
     // Thinning: ever fewer grains get through.
     const double grain = noise.Uniform() < 1.0 - 0.8 * u ? 1.0 : 0.2;
-    phase += 2.0 * Pi * pitch * (1.0 - 0.5 * u) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 - 0.5 * u) / Rate;
     out[i] += std::min(1.0, t / 0.01) * (1.0 - u) * (1.0 - u) * (hiss * grain + 0.25 * std::sin(phase));
   }
 }
@@ -155,7 +154,7 @@ void Jump(Signal& out, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (2.0 - (1.0 - u) * (1.0 - u)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (2.0 - (1.0 - u) * (1.0 - u)) / Rate;
     out[i] += std::min(1.0, t / 0.005) * std::pow(1.0 - u, 1.5) * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
   }
 }
@@ -202,7 +201,7 @@ void Whistle(Signal& out, Noise& noise, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (0.35 + 0.65 * std::pow(1.0 - u, 1.5)) * (1.0 + 0.01 * std::sin(2.0 * Pi * 6.0 * t)) /
+    phase += 2.0 * SoundPi * pitch * (0.35 + 0.65 * std::pow(1.0 - u, 1.5)) * (1.0 + 0.01 * std::sin(2.0 * SoundPi * 6.0 * t)) /
              Rate;
     out[i] += std::min(1.0, t / 0.01) * std::pow(1.0 - u, 0.7) * (std::sin(phase) + 0.08 * gain * pole(noise.White()));
   }
@@ -212,7 +211,7 @@ void Thud(Signal& out, Noise& noise, double pitch) {
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
-    phase += 2.0 * Pi * pitch * (1.0 + 0.5 * std::exp(-t / 0.01)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + 0.5 * std::exp(-t / 0.01)) / Rate;
     out[i] += std::sin(phase) * std::exp(-t / 0.04);
   }
   AddBurst(out, noise, 0.0, 0.02, 0.6, 700.0, false);
@@ -224,7 +223,7 @@ void Warble(Signal& out, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (1.0 + 0.25 * std::sin(2.0 * Pi * 14.0 * t)) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 + 0.25 * std::sin(2.0 * SoundPi * 14.0 * t)) / Rate;
     out[i] += std::min(1.0, t / 0.01) * (1.0 - u) * (1.0 - u) * (std::sin(phase) + 0.2 * std::sin(3.0 * phase));
   }
 }
@@ -249,8 +248,8 @@ void Motor(Signal& out, Noise& noise, double pitch, double seconds) {
     const double t = Time(i);
     phase += pitch / Rate;
     const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
-    const double grinding = 0.4 * grindGain * grind(noise.White()) * (0.5 + 0.5 * std::sin(4.0 * Pi * pitch * t));
-    out[i] += Gate(t, seconds, 0.06, 0.15) * (1.0 + 0.15 * std::sin(2.0 * Pi * 3.0 * t)) * (3.0 * tone(saw) + grinding);
+    const double grinding = 0.4 * grindGain * grind(noise.White()) * (0.5 + 0.5 * std::sin(4.0 * SoundPi * pitch * t));
+    out[i] += Gate(t, seconds, 0.06, 0.15) * (1.0 + 0.15 * std::sin(2.0 * SoundPi * 3.0 * t)) * (3.0 * tone(saw) + grinding);
   }
 }
 
@@ -259,7 +258,7 @@ void Blip(Signal& out, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     const double u = t / seconds;
-    phase += 2.0 * Pi * pitch * (1.0 - 0.15 * u) / Rate;
+    phase += 2.0 * SoundPi * pitch * (1.0 - 0.15 * u) / Rate;
     out[i] += std::min(1.0, t / 0.002) * (1.0 - u) * (1.0 - u) * std::sin(phase);
   }
 }
@@ -272,11 +271,11 @@ void Creak(Signal& out, Noise& noise, double pitch, double seconds, double start
     const double u = (at - start) / seconds;
     const std::size_t i = Frames(at);
     if (i + 1 < knocks.size()) {
-      const double strength = (0.6 + 0.4 * noise.Uniform()) * std::sqrt(std::sin(Pi * u));
+      const double strength = (0.6 + 0.4 * noise.Uniform()) * std::sqrt(std::sin(SoundPi * u));
       knocks[i] += strength;
       knocks[i + 1] -= 0.5 * strength;
     }
-    const double rate = 20.0 + 60.0 * std::sin(Pi * u);
+    const double rate = 20.0 + 60.0 * std::sin(SoundPi * u);
     at += (1.0 + 0.3 * noise.White()) / rate;
   }
   Resonator body(pitch, 0.012), overtone(2.3 * pitch, 0.006);
@@ -287,8 +286,8 @@ void Buzz(Signal& out, Noise& noise, double pitch, double seconds) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
     double hum = 0.0;
-    for (int k = 1; k <= 8; ++k) hum += (k % 2 == 1 ? 1.0 : 0.5) / k * std::sin(2.0 * Pi * k * pitch * t);
-    out[i] += Gate(t, seconds, 0.02, 0.05) * (1.0 + 0.1 * std::sin(2.0 * Pi * 2.0 * pitch * t)) * hum;
+    for (int k = 1; k <= 8; ++k) hum += (k % 2 == 1 ? 1.0 : 0.5) / k * std::sin(2.0 * SoundPi * k * pitch * t);
+    out[i] += Gate(t, seconds, 0.02, 0.05) * (1.0 + 0.1 * std::sin(2.0 * SoundPi * 2.0 * pitch * t)) * hum;
   }
   for (double at = 0.03; at < seconds - 0.06; at += 0.05 + 0.15 * noise.Uniform()) {
     AddBurst(out, noise, at, 0.003, 0.5, 2500.0, true);
@@ -309,7 +308,7 @@ void Clank(Signal& out, Noise& noise, double pitch, double seconds, double start
   const std::size_t last = std::min(out.size(), first + Frames(0.6 * seconds));
   for (std::size_t i = first; i < last; ++i) {
     const double u = static_cast<double>(i - first) / static_cast<double>(last - first);
-    out[i] += 0.15 * gain * pole(noise.White()) * std::sin(Pi * u);
+    out[i] += 0.15 * gain * pole(noise.White()) * std::sin(SoundPi * u);
   }
 }
 
@@ -347,10 +346,10 @@ void Ambient(Signal& out, Noise& noise, double pitch, double seconds) {
     double drone = 0.0;
     for (int k = 0; k < 4; ++k) {
       const double beat = LoopFrequency(Beats[k], seconds);
-      drone += Levels[k] * (0.7 + 0.3 * std::sin(2.0 * Pi * beat * t + k)) *
-               std::sin(2.0 * Pi * LoopFrequency(pitch * Partials[k], seconds) * t);
+      drone += Levels[k] * (0.7 + 0.3 * std::sin(2.0 * SoundPi * beat * t + k)) *
+               std::sin(2.0 * SoundPi * LoopFrequency(pitch * Partials[k], seconds) * t);
     }
-    out[i] += drone + 0.5 * (0.6 + 0.4 * std::sin(2.0 * Pi * gust * t)) * wind[i];
+    out[i] += drone + 0.5 * (0.6 + 0.4 * std::sin(2.0 * SoundPi * gust * t)) * wind[i];
   }
 }
 
@@ -399,7 +398,7 @@ void Flicker(Signal& out, Noise& noise, double pitch, double seconds) {
     }
     level += ((lit ? 1.0 : 0.0) - level) * std::min(1.0, 1.0 / (0.002 * Rate));
     double hum = 0.0;
-    for (int k = 1; k <= 6; ++k) hum += std::sin(2.0 * Pi * k * pitch * t) / k;
+    for (int k = 1; k <= 6; ++k) hum += std::sin(2.0 * SoundPi * k * pitch * t) / k;
     out[i] += 0.7 * level * hum * Gate(t, seconds, 0.002, 0.03);
   }
   for (const double at : switches) {
