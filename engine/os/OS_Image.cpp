@@ -19,9 +19,8 @@ unsigned char* CompressPngData(unsigned char* data, int size, int* compressedSiz
 }  // namespace OS
 
 // The writer's own compressor codes every stream with the fixed Huffman
-// table and short matches; zlib's streams of the same rows decode several
-// times faster in our decoder (and are a third the size), which is what a
-// level's load waits for.
+// table; zlib's streams of the same rows take our decoder less than half the
+// time (and are a third the size), and a level's load waits for decoding.
 #define STBIW_ZLIB_COMPRESS OS::CompressPngData
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
