@@ -106,6 +106,10 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   // Moves the turning point: `position` follows so the object keeps its place
   // for the pose it was last handed; `oldPosition` is left as it was.
   Math::Point2D SetCenter(const Math::Point2D& c);
+  // The centre alone, the stored positions untouched: a record keeps them
+  // already less the centre but not the centre, which a load takes back from
+  // the owner.
+  void RestoreCenter(const Math::Point2D& c) { center = c; }
   void SetOrientation(float degrees) { orientation = degrees; }
   void SetOldOrientation(float degrees) { oldOrientation = degrees; }
   void SetUpdateOnIdle(bool value) { updateOnIdle = value; }

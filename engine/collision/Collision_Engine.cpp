@@ -163,6 +163,14 @@ void CollisionEngine::SetObjectCenter(CollisionId id, const Math::Point2D& c) {
   }
 }
 
+void CollisionEngine::RestoreObjectCenter(CollisionId id, const Math::Point2D& c) {
+  if (DynamicObject* object = GetDynamicObject(id)) {
+    object->RestoreCenter(c);
+  } else if (TileMap* map = GetTileMap(id)) {
+    map->RestoreCenter(c);
+  }
+}
+
 CollisionId CollisionEngine::SetObjectZCollision(CollisionId id, std::uint8_t z) {
   const DecodedCollisionId decoded = DecodeCollisionId(id);
   MainCollisionObject* object = GetObject(id);

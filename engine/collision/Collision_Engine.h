@@ -87,6 +87,9 @@ class CollisionEngine final : public Core::Base {
   // the centre), and a new centre that keeps the object where it stands.
   void SetObjectPosition(CollisionId id, const Math::Point2D& p);
   void SetObjectCenter(CollisionId id, const Math::Point2D& c);
+  // After a load: the centre the owner's record kept, the stored position
+  // left where the collision record put it.
+  void RestoreObjectCenter(CollisionId id, const Math::Point2D& c);
   // Dynamic objects only.
   void SetObjectOldPosition(CollisionId id, const Math::Point2D& p);
   void SetObjectOrientation(CollisionId id, float degrees);

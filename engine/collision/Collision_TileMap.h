@@ -109,6 +109,9 @@ class TileMap final : public Core::Base, public MainCollisionObject {
   // Stores c and moves the stored position by (old centre - c), so the map
   // stays where it was handed.
   void SetCenter(const Math::Point2D& c);
+  // The centre alone, for a load: the record keeps the position less the
+  // centre but not the centre.
+  void RestoreCenter(const Math::Point2D& c) { center = c; }
   const Math::Point2D& GetPosition() const { return position; }
   const Math::Point2D& GetCenter() const { return center; }
   // Stored as given: at 255 the map meets no dynamic object.

@@ -189,7 +189,11 @@ File& operator<<(File& file, const String& text) {
 File& operator>>(File& file, String& text) {
   std::int32_t length = 0;
   file.ReadValue(length);
-  if (file.HasFailed() || length == 0) return file;
+  if (file.HasFailed()) return file;
+  if (length == 0) {
+    text.clear();
+    return file;
+  }
   if (length < 0 || length > file.GetRemaining()) {
     file.MarkFailed();
     return file;

@@ -567,6 +567,12 @@ void GameObject::Save(Core::File& file) {
 // A started script is run again from its file.
 void GameObject::Load(Core::File& file) {
   ReadRecord(file);
+  // The collision engine came back first, its objects without the centre
+  // they turn about: without it the next pose handed over would move the
+  // shapes by the centre.
+  if (auto* collision = GetRunningCollisionEngine(); collision && !file.HasFailed()) {
+    collision->RestoreObjectCenter(collisionId, center);
+  }
   if (!scripted || scriptFileName.empty() || !scriptStarted) return;
   RunScript(false);
   if (!script || !script->IsStarted()) return;

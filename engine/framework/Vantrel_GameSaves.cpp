@@ -287,9 +287,10 @@ void Game::Load(Core::File& file) {
   file.ReadValue(recording);
   hud->Load(file);
   if (file.HasFailed()) return;
-  Core::String title = GetTitle();
+  // A game saved before it had a title keeps the window's.
+  Core::String title;
   file >> title;
-  SetTitle(title);
+  if (!title.empty()) SetTitle(title);
   Camera::LoadActiveListener(file);
   // The listener is one of the level's cameras, read before with its layer.
   // One this read made belongs to no layer and nothing would ever free it.

@@ -508,11 +508,6 @@ void Control::LoadChecked(Core::File& file, const Control* listedBy) {
   file.ReadValue(opacity);
   for (bool* flag : {&visible, &enabled, &tabStop, &focused, &firstUpdate}) file.ReadBool(*flag);
   file.ReadValue(tabIndex);
-  // A string saved empty reads as "leave it", and widgets are built with a
-  // font and skin already set: cleared first, what loads is what was saved.
-  text = Core::String();
-  fontName = Core::String();
-  skinName = Core::String();
   file >> text >> fontName >> skinName;
   file.ReadValue(depth);
   file.ReadValue(clipMode);

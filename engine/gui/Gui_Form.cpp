@@ -426,8 +426,6 @@ void Form::Load(Core::File& file) {
     file.RejectObject(closeButton.Get());
     closeButton = nullptr;
   }
-  // Built with the gray picture: a form saved without one must load without one.
-  picturePath = Core::String();
   file >> picturePath;
   for (bool* flag : {&closeButtonVisible, &showOnlyControls, &blinking, &blinkPhase, &modal}) file.ReadBool(*flag);
   for (float* value :

@@ -68,12 +68,7 @@ void Read(Core::File& file, T& value) {
     file.ReadValue(value);
   }
 }
-// A record's empty text reads as empty: the stream leaves the string as it
-// was, which would bring back the text the object was made with.
-inline void Read(Core::File& file, Core::String& text) {
-  text.clear();
-  file >> text;
-}
+inline void Read(Core::File& file, Core::String& text) { file >> text; }
 inline void Read(Core::File& file, Math::Vector2D& vector) {
   file.ReadValue(vector.x);
   file.ReadValue(vector.y);

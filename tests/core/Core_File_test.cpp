@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -202,20 +203,30 @@ TEST(StringOnFile, LengthPrefixedAndCutAtZero) {
   out << Core::String("abc") << Core::String();
   EXPECT_EQ(Bytes(out), Hex({3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0}));
 
-  const auto zeroLength = Hex({0, 0, 0, 0});
-  Core::MemoryFile in0(zeroLength.data(), 4);
-  Core::String kept("unchanged");
-  in0 >> kept;
-  EXPECT_EQ(kept, "unchanged");
-
-  const auto embedded = Hex({5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 0x2A, 0, 0, 0});
-  Core::MemoryFile in(embedded.data(), static_cast<int>(embedded.size()));
-  Core::String text;
-  std::int32_t after = 0;
-  in >> text;
-  in.ReadValue(after);
-  EXPECT_EQ(text, "ab");
-  EXPECT_EQ(after, 42);
+  // Each record is followed by the value 42: the read ends where the record
+  // does, whatever the text held before it.
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> record;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"zero length", Hex({0, 0, 0, 0}), ""},
+      {"three bytes", Hex({3, 0, 0, 0, 'a', 'b', 'c'}), "abc"},
+      {"cut at an embedded zero", Hex({5, 0, 0, 0, 'a', 'b', 0, 'c', 'd'}), "ab"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = c.record;
+    bytes.insert(bytes.end(), {0x2A, 0, 0, 0});
+    Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+    Core::String text("the text it was made with");
+    std::int32_t after = 0;
+    in >> text;
+    in.ReadValue(after);
+    EXPECT_EQ(text, c.expected) << c.what;
+    EXPECT_EQ(after, 42) << c.what;
+    EXPECT_FALSE(in.HasFailed()) << c.what;
+  }
 }
 
 // Malformed input: every case fails the stream and leaves the target as it was.

@@ -7,11 +7,10 @@
 
 #include <unistd.h>
 
-#include "Core_File.h"
 #include "Core_Random.h"
+#include "EngineRecordHash.h"
 #include "MyGame_MyGame.h"
 #include "OS_Headless.h"
-#include "Physics_Engine.h"
 #include "RouteRunner.h"
 #include "RunHash.h"
 #include "Vantrel_GameObject.h"
@@ -22,18 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the game holds after a frame: the physics world's record, every game
+// What the game holds after a frame: both engines' records, every game
 // object's pose, opacity and visibility, and the engine's number sequence.
 // The saved game's own record is no measure here: it carries the recording
 // flag (set while recording, clear while playing back) and the measured frame
-// period. Nor, for now, is the collision engine's: some of its time-scaled
-// fields come back at twice the recorded value after the playback's load,
-// while every pose it decides matches.
+// period.
 std::uint64_t FrameHash(Vantrel::Game& game) {
   TestSupport::Fnv1a hash;
-  Core::MemoryFile physics;
-  game.GetPhysicsEngine()->Save(physics);
-  hash.Add(physics.GetBuffer().bytes);
+  TestSupport::AddEngineRecords(hash, game);
   const Vantrel::Level* level = game.GetCurrentLevel();
   for (std::uint32_t l = 0; level && l < level->GetLayersCount(); ++l) {
     Vantrel::Layer* layer = level->GetLayer(l);

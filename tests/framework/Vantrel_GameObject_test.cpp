@@ -541,16 +541,18 @@ TEST_F(GameObjectTest, AMountOnlyTheRecordNamesGoesWithTheRecord) {
   EXPECT_EQ(Core::MemoryPool::GetChunkCount(sizeof(GameObject)), chunks);
 }
 
-TEST_F(GameObjectTest, LoadingAnEmptyNameKeepsThePresentName) {
+// An object saved without a name loads without one, whatever name the
+// object it is read into had.
+TEST_F(GameObjectTest, LoadingAnEmptyNameLeavesTheObjectUnnamed) {
   const Handle saved = New();
   Core::MemoryFile file;
   saved->Save(file);
   const Handle loaded = New();
-  loaded->SetName("kept");
+  loaded->SetName("made with a name");
   Core::MemoryFile in(file.GetBuffer().bytes.data(), file.GetBuffer().GetSize());
   loaded->Load(in);
   EXPECT_FALSE(in.HasFailed());
-  EXPECT_EQ(loaded->GetName(), "kept");
+  EXPECT_EQ(loaded->GetName(), "");
 }
 
 TEST_F(GameObjectTest, AMountReferenceToAnotherClassFailsTheStream) {

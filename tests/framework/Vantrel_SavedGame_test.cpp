@@ -152,6 +152,11 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
   // The pointer is live input, outside any save: it stays where both runs
   // find it.
   harness->MoveMouse(400, 300);
+  // A falling box that turns about a point off its origin: its collision
+  // shapes must come back about that point.
+  GameObject* box = Vantrel::FindObjectByName<GameObject>("box4");
+  ASSERT_NE(box, nullptr);
+  box->SetCenter({4.0f, -3.0f});
   harness->StepFrames(10);
   game.RequestSave("s1");
   harness->StepFrame();

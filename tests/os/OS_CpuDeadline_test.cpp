@@ -10,24 +10,30 @@
 
 namespace {
 
-// What the handler saw: how often it ran, on which thread, with which data.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// What the handler saw: how often it ran, on which thread, with which data,
+// and the least CPU time of the thread between an arming made by Arm and a
+// call.
 struct DeadlineCalls {
   std::atomic<int> count{0};
   std::atomic<pid_t> thread{0};
   std::atomic<void*> data{nullptr};
+  std::atomic<double> armedAt{0.0};
+  std::atomic<double> soonest{1e9};
 };
 DeadlineCalls deadlineCalls;
 
 void RecordDeadlineCall(void* data) {
   deadlineCalls.thread.store(static_cast<pid_t>(gettid()));
   deadlineCalls.data.store(data);
+  const double since = ThreadCpuSeconds() - deadlineCalls.armedAt.load();
+  if (since < deadlineCalls.soonest.load()) deadlineCalls.soonest.store(since);
   deadlineCalls.count.fetch_add(1);
-}
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Burns the calling thread's CPU until `seconds` of it have gone or the
@@ -47,11 +53,17 @@ class CpuDeadlineTest : public ::testing::Test {
     deadlineCalls.count.store(0);
     deadlineCalls.thread.store(0);
     deadlineCalls.data.store(nullptr);
+    deadlineCalls.soonest.store(1e9);
   }
   void TearDown() override { OS::DisarmCpuDeadline(); }
 };
 
 constexpr double DeadlineLimit = 0.1;
+
+bool Arm() {
+  deadlineCalls.armedAt.store(ThreadCpuSeconds());
+  return OS::ArmCpuDeadline(DeadlineLimit, &RecordDeadlineCall, nullptr);
+}
 
 }  // namespace
 
@@ -67,18 +79,25 @@ TEST_F(CpuDeadlineTest, TheHandlerRunsOnTheArmedThreadOnceItsCpuTimeIsSpentAndAg
   EXPECT_EQ(deadlineCalls.count.load(), 3);
 }
 
+// Each arming gets 0.6 of a limit. On a loaded host the thread's CPU clock
+// can advance by a large step at once, and a step past the limit rightly
+// calls the handler: what must hold is that no call comes before a whole
+// limit of the thread's CPU time since its arming, and none once disarmed.
 TEST_F(CpuDeadlineTest, NothingRunsWhenDisarmedOrArmedAfreshBeforeTheLimit) {
   for (int i = 0; i < 5; ++i) {
-    ASSERT_TRUE(OS::ArmCpuDeadline(DeadlineLimit, &RecordDeadlineCall, nullptr));
+    ASSERT_TRUE(Arm());
     SpinCpu(0.6 * DeadlineLimit);
   }
+  EXPECT_GE(deadlineCalls.soonest.load(), DeadlineLimit);
   OS::DisarmCpuDeadline();
+  const int calls = deadlineCalls.count.load();
   SpinCpu(3 * DeadlineLimit);
-  EXPECT_EQ(deadlineCalls.count.load(), 0);
+  EXPECT_EQ(deadlineCalls.count.load(), calls);
   // The timer stopped meanwhile; a new arming starts it again.
-  ASSERT_TRUE(OS::ArmCpuDeadline(DeadlineLimit, &RecordDeadlineCall, nullptr));
-  SpinCpu(40 * DeadlineLimit, 1);
-  EXPECT_EQ(deadlineCalls.count.load(), 1);
+  ASSERT_TRUE(Arm());
+  SpinCpu(40 * DeadlineLimit, calls + 1);
+  EXPECT_EQ(deadlineCalls.count.load(), calls + 1);
+  EXPECT_GE(deadlineCalls.soonest.load(), DeadlineLimit);
 }
 
 TEST_F(CpuDeadlineTest, OnlyTheArmedThreadsOwnCpuTimeCounts) {
