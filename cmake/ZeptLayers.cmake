@@ -80,6 +80,11 @@ zept_forbid_library(vorbis "engine/sound: decode through SoundBuffer"
 # only where it must answer for the display connection itself.
 find_path(ZEPT_X11_FOLDER X11/Xlib.h REQUIRED)
 zept_forbid_library(x11 "engine/os: the display is the OS layer's" "${ZEPT_X11_FOLDER}/X11=X11")
+# The compressor behind the PNG writer; its two headers sit among the
+# system's own, so they are refused by name alone.
+foreach(header zlib.h zconf.h)
+  zept_write_stand_in(zlib ${header} "engine/os: write images through OS_Image.h")
+endforeach()
 
 # The back ends: the SDL and headless halves of the OS layer, and the OpenGL
 # half of the renderer. Each folder is on the include path of its own library
@@ -150,10 +155,10 @@ set(ZEPT_HARNESS_SEES posix)
 
 # zept_layer_headers(target [SEES <kind> ...]): the target compiles against
 # the stand-ins of every kind it does not see, and links the real ones it does
-# see, privately. Kinds: sdl stb gl lua al vorbis x11 (outside libraries), posix
+# see, privately. Kinds: sdl stb gl lua al vorbis x11 zlib (outside libraries), posix
 # (the system's interfaces), os_backends and render_opengl (the back ends'
 # own headers).
-set(ZEPT_LAYER_KINDS sdl stb gl lua al vorbis x11 posix os_backends render_opengl)
+set(ZEPT_LAYER_KINDS sdl stb gl lua al vorbis x11 zlib posix os_backends render_opengl)
 set(ZEPT_OUTSIDE_sdl PkgConfig::SDL2)
 set(ZEPT_OUTSIDE_stb "")
 set(ZEPT_OUTSIDE_gl OpenGL::GL PkgConfig::GLU)
@@ -161,6 +166,7 @@ set(ZEPT_OUTSIDE_lua PkgConfig::LUA)
 set(ZEPT_OUTSIDE_al PkgConfig::OPENAL)
 set(ZEPT_OUTSIDE_vorbis PkgConfig::VORBISFILE)
 set(ZEPT_OUTSIDE_x11 "")
+set(ZEPT_OUTSIDE_zlib PkgConfig::ZLIB)
 set(ZEPT_OUTSIDE_posix "")
 set(ZEPT_OUTSIDE_os_backends zept_os_backend_headers)
 set(ZEPT_OUTSIDE_render_opengl zept_render_opengl_headers)

@@ -133,6 +133,7 @@ void Game::UpdateFrame(float dt) {
   if (level && level->GetClearBackBuffer()) sceneGraph->ClearScreen(level->GetClearColor());
   if (level) level->Render(dt);
   hud->Render();
+  Renderer::TextureManager::FrameDrawn();
 }
 
 // The pending flag is cleared only after the new level has started, so a

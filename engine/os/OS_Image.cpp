@@ -10,7 +10,18 @@
 #include "OS_Path.h"
 
 #include <stb/stb_image.h>
+#include <zlib.h>
 
+namespace OS {
+namespace {
+unsigned char* CompressPngData(unsigned char* data, int size, int* compressedSize, int quality);
+}  // namespace
+}  // namespace OS
+
+// The writer's own compressor codes every stream with the fixed Huffman
+// table; zlib's streams of the same rows take our decoder less than half the
+// time (and are a third the size), and a level's load waits for decoding.
+#define STBIW_ZLIB_COMPRESS OS::CompressPngData
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -22,6 +33,28 @@ namespace OS {
 namespace {
 
 constexpr int BytesPerPixel = 4;
+
+// Every row is stored as its difference from the row above ("Up"). Undoing it
+// is one independent add per byte, where the decoder undoes the writer's
+// other choices (Sub, Paeth) byte after dependent byte; on our pictures' flat
+// areas and repeated rows it compresses as well. Set once, before any write.
+[[maybe_unused]] const int PngRowFilter = stbi_write_force_png_filter = 2;
+
+// zlib's default level: higher levels take several times longer to write the
+// generated pictures for files a tenth smaller that decode no faster. The
+// block is the writer's to free (STBIW_FREE, free()).
+unsigned char* CompressPngData(unsigned char* data, int size, int* compressedSize, int) {
+  *compressedSize = 0;
+  uLongf bound = compressBound(static_cast<uLong>(size));
+  auto* compressed = static_cast<unsigned char*>(std::malloc(bound));
+  if (!compressed) return nullptr;
+  if (compress2(compressed, &bound, data, static_cast<uLong>(size), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    std::free(compressed);
+    return nullptr;
+  }
+  *compressedSize = static_cast<int>(bound);
+  return compressed;
+}
 
 bool HasPixels(const Bitmap& image) {
   if (image.width <= 0 || image.height <= 0) return false;

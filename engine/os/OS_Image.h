@@ -29,6 +29,11 @@ struct DecodedPixels {
   std::unique_ptr<std::uint8_t, void (*)(std::uint8_t*)> pixels{nullptr, &FreeDecodedPixels};
 };
 
+// The decoder keeps the large buffers of one picture for the next (a bounded
+// few, see OS_ImageScratch.h); this lets them go, for a caller that knows no
+// more pictures follow soon (a frame whose uploads are done).
+void ReleaseImageScratch();
+
 // Larger images are refused rather than decoded: no engine image comes near,
 // and a damaged header must not make the decoder ask for gigabytes.
 constexpr int MaxImageDimension = 16384;

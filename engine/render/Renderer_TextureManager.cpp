@@ -1,6 +1,7 @@
 #include "Renderer_TextureManager.h"
 
 #include "Core_Allocator.h"
+#include "OS_Image.h"
 
 namespace Renderer {
 
@@ -32,6 +33,8 @@ std::vector<Core::SmartPtr<ITexture>> TextureManager::HoldAll() {
   for (const auto& entry : instance->textures) held.emplace_back(entry.second);
   return held;
 }
+
+void TextureManager::FrameDrawn() { OS::ReleaseImageScratch(); }
 
 void TextureManager::Remove(const Core::String& path, const ITexture* texture) {
   if (!instance) return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +112,77 @@ TEST(DecodeImage, WholeBmpAndPngFilesDecode) {
     ASSERT_TRUE(OS::DecodeImageBytes(jpeg.data(), jpeg.size(), out)) << fill;
     EXPECT_EQ(out.width, 8);
     EXPECT_EQ(out.height, 8);
+  }
+}
+
+// The writer's rows each refer to the row above and its stream is zlib's:
+// every row of pictures flat, noisy, repeated, one pixel or an odd width wide
+// comes back as written.
+TEST(EncodePng, EveryPictureDecodesToItsPixels) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+  };
+  for (const Case& shape : {Case{"one pixel", 1, 1}, Case{"one column", 1, 7}, Case{"odd width", 257, 3},
+                            Case{"square", 64, 64}}) {
+    for (const bool noisy : {false, true}) {
+      OS::Bitmap picture;
+      picture.width = shape.width;
+      picture.height = shape.height;
+      std::uint32_t state = 1;
+      for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width * 4; ++x) {
+          state = state * 214013u + 2531011u;
+          // Flat pictures repeat each pair of rows and run in short bands.
+          const int flat = ((y / 2) * 7 + x / 12) & 0xFF;
+          picture.pixels.push_back(static_cast<std::uint8_t>(noisy ? state >> 16 : flat));
+        }
+      }
+      const Bytes png = OS::EncodePng(picture);
+      OS::Bitmap out;
+      ASSERT_TRUE(OS::DecodeImageBytes(png.data(), png.size(), out)) << shape.name << " noisy " << noisy;
+      EXPECT_EQ(out.width, shape.width) << shape.name;
+      EXPECT_EQ(out.height, shape.height) << shape.name;
+      EXPECT_EQ(out.pixels, picture.pixels) << shape.name << " noisy " << noisy;
+    }
+  }
+}
+
+// The decoder keeps its large buffers from one picture for the next: a
+// picture decoded into a kept buffer, larger or smaller than its own and
+// holding the last picture's pixels, comes out as written, and so does one
+// larger than any kept buffer.
+TEST(DecodeImage, PicturesOneAfterAnotherComeOutAsWritten) {
+  const auto picture = [](int width, int height, std::uint8_t seed) {
+    OS::Bitmap image;
+    image.width = width;
+    image.height = height;
+    std::uint32_t state = seed;
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::uint8_t& byte : image.pixels) {
+      state = state * 214013u + 2531011u;
+      // Runs of one value: a long stream, as the generated pictures give.
+      byte = static_cast<std::uint8_t>((state >> 28) == 0 ? state >> 16 : seed);
+    }
+    return image;
+  };
+  // Sides past a mebibyte of pixels, where blocks are kept.
+  const std::array<std::pair<int, int>, 5> sides = {{{700, 500}, {600, 450}, {700, 500}, {1200, 900}, {520, 520}}};
+  for (const bool releasedBetween : {false, true}) {
+    std::uint8_t seed = 1;
+    for (const auto& [width, height] : sides) {
+      const OS::Bitmap image = picture(width, height, seed++);
+      const Bytes png = OS::EncodePng(image);
+      OS::DecodedPixels decoded;
+      ASSERT_TRUE(OS::DecodeImageBytes(png.data(), png.size(), decoded)) << width << " x " << height;
+      ASSERT_EQ(decoded.width, width);
+      ASSERT_EQ(decoded.height, height);
+      EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), decoded.pixels.get()))
+          << width << " x " << height << " released " << releasedBetween;
+      decoded = OS::DecodedPixels();
+      if (releasedBetween) OS::ReleaseImageScratch();
+    }
   }
 }
 

@@ -43,6 +43,15 @@ std::int32_t UploadSide(std::int32_t side, const UploadLimits& limits) {
   return std::min(rounded, limits.maxSize);
 }
 
+// Tells the driver, before level 0 arrives, whether more levels follow: it
+// sizes a texture's storage by the minification filter it finds then, and
+// takes a new texture's default filter to mean a single level. Levels it made
+// no room for get storage of their own, copied into a new block holding the
+// whole chain at the first draw. The draw sets its own filter.
+void ExpectLevels(int lastLevel) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lastLevel > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+}
+
 // Uploads read rows byte-packed; the caller's alignment comes back afterwards.
 class TightUnpacking {
  public:
@@ -165,6 +174,7 @@ void TextureOGL::UploadImage() const {
   const TightUnpacking unpacking;
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
+  ExpectLevels(lastLevel);
   int firstResampled = 0;
   if (levelZeroIsImage) {
     UploadLevel(0, decoded.pixels.get(), width, height, width);
@@ -231,6 +241,7 @@ void TextureOGL::UploadSurfacePixels(const Surface& surface) const {
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
   const std::uint8_t* pixels = surface.GetPixels().data();
+  ExpectLevels(mipmapsRequested ? 1 : 0);
   if (mipmapsRequested) {
     gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, surfaceWidth, surfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return;
