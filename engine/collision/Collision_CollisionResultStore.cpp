@@ -132,7 +132,7 @@ void CollisionResultStore::Save(Core::File& file) const {
 }
 
 bool CollisionResultStore::Load(Core::File& file) {
-  CollisionResultStore loaded;
+  CollisionResultStore loaded{Unfilled{}};
   const bool pools =
       ReadPool(file, loaded.spriteResults, loaded.currentSpriteResultsNumber, loaded.buffer_SpriteResults,
                BRECT_C::FileBytes, InitialRecords, sizeof(BRECT_C)) &&

@@ -32,6 +32,11 @@ class CollisionResultStore {
   static constexpr std::int32_t DefaultReservedGrowthStep = 20;
 
   CollisionResultStore();
+  // A store without a single record, for a reader that fills every pool
+  // before anything uses the store: the records a new store makes would only
+  // be thrown away.
+  struct Unfilled {};
+  explicit CollisionResultStore(Unfilled) {}
 
   BRECT_C& CurrentSpriteResult() { return spriteResults[Index(currentSpriteResultsNumber)]; }
   DGEO_C& CurrentGeometryResult() { return geometryResults[Index(currentGeometryResultsNumber)]; }

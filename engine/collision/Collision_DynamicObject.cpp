@@ -117,7 +117,14 @@ DynamicObject::DynamicObject(const DynamicObject& source)
   vFlip = source.vFlip;
 }
 
-DynamicObject::DynamicObject(Core::File& file) : DynamicObject() { Load(file); }
+DynamicObject::DynamicObject(Unfilled)
+    : MainCollisionObject(DynamicObjectKind), collisionResults(CollisionResultStore::Unfilled{}) {}
+
+// A load builds one result store per object, the one the record describes,
+// instead of first a default one for each object on the way to it.
+DynamicObject::DynamicObject(Core::File& file) : DynamicObject(Unfilled{}) {
+  if (!Load(file)) *this = DynamicObject();
+}
 
 DynamicObject* DynamicObject::Clone() const { return ENGINE_NEW DynamicObject(*this); }
 
@@ -406,7 +413,7 @@ bool ReadBoundedCount(Core::File& file, std::int32_t& count, std::int32_t maximu
 }  // namespace
 
 bool DynamicObject::Load(Core::File& file) {
-  DynamicObject loaded;
+  DynamicObject loaded{Unfilled{}};
   std::int32_t maximum = 0;
   if (!loaded.Read(file, maximum)) return false;
   maximumInterpolationValue = maximum;

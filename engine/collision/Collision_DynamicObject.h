@@ -297,6 +297,9 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
  private:
   DynamicObject& operator=(DynamicObject&&) = default;
 
+  // A default object whose result store has no records yet: Read fills it.
+  struct Unfilled {};
+  explicit DynamicObject(Unfilled);
   // Into this default object; `maximum` receives the saved global.
   bool Read(Core::File& file, std::int32_t& maximum);
   void ClearWorldLists();

@@ -69,6 +69,21 @@ inline void Start(int* argc, char*** argv, Seeds (*makeSeeds)()) {
   }
 }
 
+// Puts `flag` ("-name=value") among the fuzzer's arguments unless one of that
+// name is there: libFuzzer reads its flags after LLVMFuzzerInitialize.
+inline void DefaultFlag(int* argc, char*** argv, const char* flag) {
+  const std::size_t name = std::strcspn(flag, "=") + 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp((*argv)[i], flag, name) == 0) return;
+  }
+  static std::vector<char*> arguments;
+  arguments.assign(*argv, *argv + *argc);
+  arguments.push_back(const_cast<char*>(flag));
+  arguments.push_back(nullptr);
+  *argv = arguments.data();
+  ++*argc;
+}
+
 // A seed: the selector byte that picks the record kind, then its bytes.
 inline Seed Selected(const std::string& name, std::uint8_t selector, const Bytes& record) {
   Seed seed{name, {selector}};

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <sanitizer/lsan_interface.h>
+
 #include "FuzzSupport.h"
 #include "GameHarness.h"
 #include "Gui_Form.h"
@@ -303,6 +305,8 @@ void EndWorld(Harness::GameHarness& harness) {
   StepFrames(harness, 2);
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
   CheckEngines(game);
+  // Memory nothing reaches any longer, looked for once a world.
+  if (__lsan_do_recoverable_leak_check() != 0) Fuzz::Fail("the world's inputs leaked memory");
 }
 
 // A restarted level, its pool, and the driver with the pool as its global.
@@ -331,6 +335,10 @@ void StartWorld(Harness::GameHarness& harness) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
+  // What an input allocates the world may free inputs later: libFuzzer would
+  // take nearly every input for a leak, run it a second time and scan the
+  // whole heap, most of an input's cost. The world's end looks instead.
+  Fuzz::DefaultFlag(argc, argv, "-detect_leaks=0");
   Running();
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   Fuzz::WriteScratch("driver.lua", reinterpret_cast<const std::uint8_t*>(Driver), std::char_traits<char>::length(Driver));
