@@ -68,6 +68,19 @@ class RenderQueueDrawing : public GLRendererTest {
     return item;
   }
 
+  // A white-tinted screen object showing the whole of `texture` over the
+  // window rectangle from (left, top) to (right, bottom).
+  static Core::SmartPtr<Engine::TextRenderContext> ScreenPicture(const Core::SmartPtr<Renderer::ITexture>& texture,
+                                                                 float left, float top, float right, float bottom) {
+    Core::SmartPtr<Engine::TextRenderContext> picture(ENGINE_NEW Engine::TextRenderContext());
+    picture->effect = Renderer::CreateScreenTextEffect();
+    picture->texture = texture;
+    picture->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    picture->corners = {{{left, top, 0.0f}, {right, top, 0.0f}, {right, bottom, 0.0f}, {left, bottom, 0.0f}}};
+    picture->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    return picture;
+  }
+
   GLView ReadView() const {
     GLView view;
     glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
@@ -172,13 +185,7 @@ TEST_F(RenderQueueDrawing, HudItemsAreDrawnOnceOverTheWholeWindowAfterTheLastVie
 TEST_F(RenderQueueDrawing, AScreenObjectIsDrawnAtWindowPixels) {
   renderer->SetViewMatrix(Math::Matrix4x4::Translation(50.0f, 70.0f, 0.0f));
   renderer->ClearBuffers(GreyColour, 1.0f, 0);
-  Core::SmartPtr<Engine::TextRenderContext> picture(ENGINE_NEW Engine::TextRenderContext());
-  picture->effect = Renderer::CreateScreenTextEffect();
-  picture->texture = Solid("picture.png", Green);
-  picture->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
-  picture->corners = {{{100.0f, 100.0f, 0.0f}, {200.0f, 100.0f, 0.0f}, {200.0f, 150.0f, 0.0f}, {100.0f, 150.0f, 0.0f}}};
-  picture->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
-  queue.AddScreenObject(picture);
+  queue.AddScreenObject(ScreenPicture(Solid("picture.png", Green), 100.0f, 100.0f, 200.0f, 150.0f));
   queue.DrawScreenObjects();
   EXPECT_TRUE(Near(ReadBack(102, 102), Green));
   EXPECT_TRUE(Near(ReadBack(197, 147), Green));
@@ -307,13 +314,7 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnA
     RenderView(left, 0, items);
     for (RenderItem& item : items) item.worldMatrix = Math::Matrix4x4::Translation(400.0f, 50.0f, 0.0f) * item.worldMatrix;
     RenderView(right, 1, items);
-    Core::SmartPtr<Engine::TextRenderContext> picture(ENGINE_NEW Engine::TextRenderContext());
-    picture->effect = Renderer::CreateScreenTextEffect();
-    picture->texture = red;
-    picture->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
-    picture->corners = {{{10.0f, 10.0f, 0.0f}, {90.0f, 10.0f, 0.0f}, {90.0f, 50.0f, 0.0f}, {10.0f, 50.0f, 0.0f}}};
-    picture->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
-    queue.AddScreenObject(picture);
+    queue.AddScreenObject(ScreenPicture(red, 10.0f, 10.0f, 90.0f, 50.0f));
     for (int i = 0; i < 4; ++i) queue.AddScreenObject(screenQuad(veil, 500.0f + 23.5f * i, 420.0f + 7.25f * i, 60.0f));
     queue.AddScreenObject(glyphs(veil, 520.0f, 440.0f));
     queue.AddScreenObject(screenQuad(red, 560.0f, 450.0f, 30.0f));
@@ -392,13 +393,7 @@ TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQ
     hud.hud = 1;
     items.push_back(hud);
     RenderView(whole, 0, items);
-    Core::SmartPtr<Engine::TextRenderContext> prompt(ENGINE_NEW Engine::TextRenderContext());
-    prompt->effect = Renderer::CreateScreenTextEffect();
-    prompt->texture = clear;
-    prompt->color = Math::Color(1.0f, 1.0f, 1.0f, 1.0f);
-    prompt->corners = {{{0.0f, 0.0f, 0.0f}, {800.0f, 0.0f, 0.0f}, {800.0f, 600.0f, 0.0f}, {0.0f, 600.0f, 0.0f}}};
-    prompt->texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
-    queue.AddScreenObject(prompt);
+    queue.AddScreenObject(ScreenPicture(clear, 0.0f, 0.0f, 800.0f, 600.0f));
     queue.DrawScreenObjects();
     return readWholeFrame();
   };
