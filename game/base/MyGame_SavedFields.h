@@ -10,6 +10,7 @@
 #include "Core_String.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_FileFields.h"
 
 // A game class's own fields travel in its saved record, after its base
 // record and its state machine, in the order the class lists them (its
@@ -37,10 +38,7 @@ inline void Write(Core::File& file, const Math::Vector2D& vector) {
   file.WriteValue(vector.x);
   file.WriteValue(vector.y);
 }
-inline void Write(Core::File& file, const Math::Point2D& point) {
-  file.WriteValue(point.x);
-  file.WriteValue(point.y);
-}
+inline void Write(Core::File& file, const Math::Point2D& point) { Vantrel::WritePoint(file, point); }
 template <typename T>
 void Write(Core::File& file, const Core::SmartPtr<T>& link) {
   file.WriteObject(link.Get());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Internal_OGLRenderer.h"
 #include "Math_Matrix4x4.h"
@@ -80,6 +81,15 @@ class GLRendererTest : public ::testing::Test, protected RenderTestFiles {
     glReadBuffer(buffer);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return pixel;
+  }
+
+  // The whole back buffer, rows from the bottom, RGBA bytes packed.
+  static std::vector<std::uint8_t> ReadWholeFrame() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
   }
 
   // Colour channels within `tolerance` of the expected ones; alpha is not compared.

@@ -280,13 +280,6 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnA
     }
     return string;
   };
-  const auto readWholeFrame = [] {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
 
   const auto drawFrame = [&] {
     renderer->ClearBuffers(GreyColour, 1.0f, 0);
@@ -320,7 +313,7 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnA
     queue.AddScreenObject(screenQuad(red, 560.0f, 450.0f, 30.0f));
     queue.AddScreenObject(screenQuad(red, 575.0f, 455.0f, 30.0f));
     queue.DrawScreenObjects();
-    return readWholeFrame();
+    return ReadWholeFrame();
   };
 
   Renderer::OGLRenderer::SetStateTracking(false);
@@ -359,13 +352,6 @@ TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQ
   const auto wall = Renderer::TextureOGL::Create(Core::String(WritePng("wall.png", 800, 600, bricks)), true);
   const auto clear = Renderer::TextureOGL::Create(
       Core::String(WriteFilledPng("clear.png", 64, 64, Pixel{255, 255, 255, 0})), true);
-  const auto readWholeFrame = [] {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
   const auto drawFrame = [&](bool trimming, float wallX) {
     Engine::RenderQueue::SetTrimming(trimming);
     renderer->ClearBuffers(GreyColour, 1.0f, 0);
@@ -395,7 +381,7 @@ TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQ
     RenderView(whole, 0, items);
     queue.AddScreenObject(ScreenPicture(clear, 0.0f, 0.0f, 800.0f, 600.0f));
     queue.DrawScreenObjects();
-    return readWholeFrame();
+    return ReadWholeFrame();
   };
   // A wall over the whole window, then one a little aside that hides nothing wholly.
   renderer->SetViewMatrix(Math::Matrix4x4());
