@@ -125,6 +125,42 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   EXPECT_EQ(LevelPixels(*TextureOGL::Create(Core::String(brokenPath), true)), expected);
 }
 
+// The mip deviation is measured from the levels the driver holds: none
+// without mipmaps, none for a flat image, and for an image whose stored
+// levels are another colour, what those levels stray.
+TEST_F(TextureOGLOnADisplay, TheMipDeviationIsMeasuredFromTheLevelsTheDriverHolds) {
+  EXPECT_EQ(TextureOGL::Create(Core::String(WriteFilledPng("plain.png", 8, 8, Red)), false)->GetMipDeviation(),
+            nullptr);
+  const Renderer::MipDeviation* flat =
+      TextureOGL::Create(Core::String(WriteFilledPng("flat.png", 8, 8, Red)), true)->GetMipDeviation();
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->UpTo(9).colour, 0.0f);
+  EXPECT_EQ(flat->UpTo(9).alpha, 0.0f);
+
+  const std::string markedPath = WritePng("marked levels.png", 16, 8, Picture(16, 8));
+  OS::Bitmap marker;
+  marker.width = 8;
+  marker.height = 4 + 2 + 1 + 1;
+  for (int i = 0; i < marker.width * marker.height; ++i) marker.pixels.insert(marker.pixels.end(), Blue.begin(), Blue.end());
+  ASSERT_TRUE(OS::WritePng(PathFor("marked levels.png.mips"), marker));
+  const auto marked = TextureOGL::Create(Core::String(markedPath), true);
+  const Renderer::MipDeviation* deviation = marked->GetMipDeviation();
+  ASSERT_NE(deviation, nullptr);
+  const std::vector<LevelSize> sizes = Levels(*marked);
+  const std::vector<std::vector<std::uint8_t>> pixels = LevelPixels(*marked);
+  ASSERT_EQ(sizes.size(), 5u);
+  std::vector<Renderer::MipDeviation::Level> levels;
+  for (std::size_t level = 0; level < sizes.size(); ++level) {
+    levels.push_back({pixels[level].data(), sizes[level].width, sizes[level].height});
+  }
+  const Renderer::MipDeviation expected(levels);
+  EXPECT_GT(expected.UpTo(1).colour, 100.0f) << "blue levels under a picture stray far";
+  for (int level = 0; level <= 5; ++level) {
+    EXPECT_EQ(deviation->UpTo(level).colour, expected.UpTo(level).colour) << "up to level " << level;
+    EXPECT_EQ(deviation->UpTo(level).alpha, expected.UpTo(level).alpha) << "up to level " << level;
+  }
+}
+
 // The file is read when the texture is made, and decoded and uploaded at the
 // first use of its name: that use shows the file as it was when the texture
 // was made, gone since or not, and an unload before it leaves no name.
