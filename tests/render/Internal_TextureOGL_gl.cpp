@@ -76,6 +76,15 @@ std::vector<std::vector<std::uint8_t>> LevelPixels(const Renderer::ITexture& tex
   return levels;
 }
 
+// Stored mip levels of a 16 x 8 image that are all blue.
+OS::Bitmap BlueStrip() {
+  OS::Bitmap strip;
+  strip.width = 8;
+  strip.height = 4 + 2 + 1 + 1;
+  for (int i = 0; i < strip.width * strip.height; ++i) strip.pixels.insert(strip.pixels.end(), Blue.begin(), Blue.end());
+  return strip;
+}
+
 // A picture with colours and transparent pixels that resampling must weigh.
 std::vector<Pixel> Picture(int width, int height) {
   std::vector<Pixel> pixels;
@@ -100,11 +109,7 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   ASSERT_TRUE(OS::DecodeImage(storedPath, image));
   PathFor("stored.png.mips");  // removed with the images
   ASSERT_TRUE(Renderer::MipChain::WriteStrip(storedPath, image));
-  OS::Bitmap marker;
-  marker.width = 8;
-  marker.height = 4 + 2 + 1 + 1;
-  for (int i = 0; i < marker.width * marker.height; ++i) marker.pixels.insert(marker.pixels.end(), Blue.begin(), Blue.end());
-  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), marker));
+  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), BlueStrip()));
 
   const auto resampled = TextureOGL::Create(Core::String(resampledPath), true);
   const auto stored = TextureOGL::Create(Core::String(storedPath), true);
@@ -138,11 +143,7 @@ TEST_F(TextureOGLOnADisplay, TheMipDeviationIsMeasuredFromTheLevelsTheDriverHold
   EXPECT_EQ(flat->UpTo(9).alpha, 0.0f);
 
   const std::string markedPath = WritePng("marked levels.png", 16, 8, Picture(16, 8));
-  OS::Bitmap marker;
-  marker.width = 8;
-  marker.height = 4 + 2 + 1 + 1;
-  for (int i = 0; i < marker.width * marker.height; ++i) marker.pixels.insert(marker.pixels.end(), Blue.begin(), Blue.end());
-  ASSERT_TRUE(OS::WritePng(PathFor("marked levels.png.mips"), marker));
+  ASSERT_TRUE(OS::WritePng(PathFor("marked levels.png.mips"), BlueStrip()));
   const auto marked = TextureOGL::Create(Core::String(markedPath), true);
   const Renderer::MipDeviation* deviation = marked->GetMipDeviation();
   ASSERT_NE(deviation, nullptr);
