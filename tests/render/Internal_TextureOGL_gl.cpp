@@ -136,8 +136,8 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
 TEST_F(TextureOGLOnADisplay, TheMipDeviationIsMeasuredFromTheLevelsTheDriverHolds) {
   EXPECT_EQ(TextureOGL::Create(Core::String(WriteFilledPng("plain.png", 8, 8, Red)), false)->GetMipDeviation(),
             nullptr);
-  const Renderer::MipDeviation* flat =
-      TextureOGL::Create(Core::String(WriteFilledPng("flat.png", 8, 8, Red)), true)->GetMipDeviation();
+  const auto flatTexture = TextureOGL::Create(Core::String(WriteFilledPng("flat.png", 8, 8, Red)), true);
+  const Renderer::MipDeviation* flat = flatTexture->GetMipDeviation();
   ASSERT_NE(flat, nullptr);
   EXPECT_EQ(flat->UpTo(9).colour, 0.0f);
   EXPECT_EQ(flat->UpTo(9).alpha, 0.0f);
