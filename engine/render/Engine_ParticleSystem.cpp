@@ -154,6 +154,17 @@ bool FiltersAlike(const Math::Color& colour, const Renderer::MipDeviation::Steps
   return a * (brightest * texel + (over ? steps.alpha : 0.0f)) < 0.5f;
 }
 
+// A particle's corner on the side of +x (or -x) and +y (or -y): per row,
+// (x term + y term) + translation; a negative half size only flips the sign
+// of its exact product. Written out, not looped, so that a build without
+// inlining (the sanitizers') pays no more than the arithmetic.
+Math::Vector3 Corner(const float (&alongX)[3], const float (&alongY)[3], const float (&translation)[3], bool plusX,
+                     bool plusY) {
+  return Math::Vector3(((plusX ? alongX[0] : -alongX[0]) + (plusY ? alongY[0] : -alongY[0])) + translation[0],
+                       ((plusX ? alongX[1] : -alongX[1]) + (plusY ? alongY[1] : -alongY[1])) + translation[1],
+                       ((plusX ? alongX[2] : -alongX[2]) + (plusY ? alongY[2] : -alongY[2])) + translation[2]);
+}
+
 // The lowest texel alpha (out of 255) that can still move an 8-bit channel
 // when modulated by a colour alpha of `alpha`: the product must come to half
 // a step, even with the colour alpha rounded up to the next 8-bit step.
@@ -310,19 +321,10 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
       alongX[row] = first * halfWidth;
       alongY[row] = second * halfHeight;
     }
-    // A corner's coordinate is (x term + y term) + translation; a negative
-    // half size only flips the sign of its exact product.
-    const auto corner = [&](float signX, float signY) {
-      Math::Vector3 v;
-      float* out[3] = {&v.x, &v.y, &v.z};
-      for (int row = 0; row < 3; ++row) {
-        const float x = signX > 0 ? alongX[row] : -alongX[row];
-        const float y = signY > 0 ? alongY[row] : -alongY[row];
-        *out[row] = (x + y) + translation[row];
-      }
-      return v;
-    };
-    Math::Vector3 corners[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+    Math::Vector3 corners[4] = {Corner(alongX, alongY, translation, false, false),
+                                Corner(alongX, alongY, translation, true, false),
+                                Corner(alongX, alongY, translation, true, true),
+                                Corner(alongX, alongY, translation, false, true)};
     Math::Vector4 at[4];
     if (viewTest) {
       for (int k = 0; k < 4; ++k) at[k] = clip * Math::Vector4(corners[k].x, corners[k].y, corners[k].z, 1.0f);
@@ -355,7 +357,7 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
         alongX[row] *= reach.x;
         alongY[row] *= reach.y;
       }
-      for (int k = 0; k < 4; ++k) corners[k] = corner(k == 1 || k == 2 ? 1.0f : -1.0f, k >= 2 ? 1.0f : -1.0f);
+      for (int k = 0; k < 4; ++k) corners[k] = Corner(alongX, alongY, translation, k == 1 || k == 2, k >= 2);
     }
     place(first, corners, reach);
     for (std::int32_t k = 0; k < VerticesPerParticle; ++k) mesh->SetColor(first + k, color);
