@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Vantrel::Game& game = harness.GetGame();
   Fuzz::WriteSaveFile("input_replayData", data, size);
   // Written through a stream, not copied by the kernel: libFuzzer's timer
-  // signal can interrupt a kernel copy, which copy_file does not retry.
-  const Bytes start = ReadFile(SaveFolder() / "seed_gameSaved");
+  // signal can interrupt a kernel copy, which copy_file does not retry. The
+  // recording's start snapshot never changes, so it is read once.
+  static const Bytes start = ReadFile(SaveFolder() / "seed_gameSaved");
   Fuzz::WriteSaveFile("input_gameSaved", start.data(), start.size());
   harness.ClearReports();
   game.ReplayStart("input");
