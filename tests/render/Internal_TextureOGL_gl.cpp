@@ -76,6 +76,15 @@ std::vector<std::vector<std::uint8_t>> LevelPixels(const Renderer::ITexture& tex
   return levels;
 }
 
+// Stored mip levels of a 16 x 8 image that are all blue.
+OS::Bitmap BlueStrip() {
+  OS::Bitmap strip;
+  strip.width = 8;
+  strip.height = 4 + 2 + 1 + 1;
+  for (int i = 0; i < strip.width * strip.height; ++i) strip.pixels.insert(strip.pixels.end(), Blue.begin(), Blue.end());
+  return strip;
+}
+
 // A picture with colours and transparent pixels that resampling must weigh.
 std::vector<Pixel> Picture(int width, int height) {
   std::vector<Pixel> pixels;
@@ -100,11 +109,7 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   ASSERT_TRUE(OS::DecodeImage(storedPath, image));
   PathFor("stored.png.mips");  // removed with the images
   ASSERT_TRUE(Renderer::MipChain::WriteStrip(storedPath, image));
-  OS::Bitmap marker;
-  marker.width = 8;
-  marker.height = 4 + 2 + 1 + 1;
-  for (int i = 0; i < marker.width * marker.height; ++i) marker.pixels.insert(marker.pixels.end(), Blue.begin(), Blue.end());
-  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), marker));
+  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), BlueStrip()));
 
   const auto resampled = TextureOGL::Create(Core::String(resampledPath), true);
   const auto stored = TextureOGL::Create(Core::String(storedPath), true);
@@ -123,6 +128,38 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   const std::string brokenPath = WritePng("broken.png", 16, 8, Picture(16, 8));
   WriteBytes("broken.png.mips", {0x89, 'P', 'N', 'G', 0, 1, 2, 3});
   EXPECT_EQ(LevelPixels(*TextureOGL::Create(Core::String(brokenPath), true)), expected);
+}
+
+// The mip deviation is measured from the levels the driver holds: none
+// without mipmaps, none for a flat image, and for an image whose stored
+// levels are another colour, what those levels stray.
+TEST_F(TextureOGLOnADisplay, TheMipDeviationIsMeasuredFromTheLevelsTheDriverHolds) {
+  EXPECT_EQ(TextureOGL::Create(Core::String(WriteFilledPng("plain.png", 8, 8, Red)), false)->GetMipDeviation(),
+            nullptr);
+  const auto flatTexture = TextureOGL::Create(Core::String(WriteFilledPng("flat.png", 8, 8, Red)), true);
+  const Renderer::MipDeviation* flat = flatTexture->GetMipDeviation();
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->UpTo(9).colour, 0.0f);
+  EXPECT_EQ(flat->UpTo(9).alpha, 0.0f);
+
+  const std::string markedPath = WritePng("marked levels.png", 16, 8, Picture(16, 8));
+  ASSERT_TRUE(OS::WritePng(PathFor("marked levels.png.mips"), BlueStrip()));
+  const auto marked = TextureOGL::Create(Core::String(markedPath), true);
+  const Renderer::MipDeviation* deviation = marked->GetMipDeviation();
+  ASSERT_NE(deviation, nullptr);
+  const std::vector<LevelSize> sizes = Levels(*marked);
+  const std::vector<std::vector<std::uint8_t>> pixels = LevelPixels(*marked);
+  ASSERT_EQ(sizes.size(), 5u);
+  std::vector<Renderer::MipDeviation::Level> levels;
+  for (std::size_t level = 0; level < sizes.size(); ++level) {
+    levels.push_back({pixels[level].data(), sizes[level].width, sizes[level].height});
+  }
+  const Renderer::MipDeviation expected(levels);
+  EXPECT_GT(expected.UpTo(1).colour, 100.0f) << "blue levels under a picture stray far";
+  for (int level = 0; level <= 5; ++level) {
+    EXPECT_EQ(deviation->UpTo(level).colour, expected.UpTo(level).colour) << "up to level " << level;
+    EXPECT_EQ(deviation->UpTo(level).alpha, expected.UpTo(level).alpha) << "up to level " << level;
+  }
 }
 
 // The file is read when the texture is made, and decoded and uploaded at the

@@ -99,6 +99,7 @@ void TextureOGL::Unload() {
   DeleteName();
   pending.reset();
   coverage.reset();
+  mipDeviation.reset();
 }
 
 const TextureCoverage* TextureOGL::GetCoverage() const {
@@ -111,9 +112,41 @@ std::uint32_t TextureOGL::GetHandle() const {
   return handle;
 }
 
+// Read back rather than kept from the upload: the decoded pixels are let go
+// level by level as they go up, and only the few textures drawn minified
+// ever ask.
+const MipDeviation* TextureOGL::GetMipDeviation() const {
+  if (!hasMipmaps) return nullptr;
+  if (mipDeviation) return &*mipDeviation;
+  const std::uint32_t name = GetHandle();
+  if (name == 0 || !OS::HasCurrentGLContext()) return nullptr;
+  TextureBindings::BindNow(false, name);
+  GLint savedAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
+  // Whole RGBA rows, without padding, at any width.
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  std::vector<std::vector<std::uint8_t>> pixels;
+  std::vector<MipDeviation::Level> levels;
+  for (GLint level = 0;; ++level) {
+    GLint w = 0;
+    GLint h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) break;
+    pixels.emplace_back(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * BytesPerPixel);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.back().data());
+    levels.push_back({pixels.back().data(), w, h});
+    if (w == 1 && h == 1) break;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+  mipDeviation.emplace(levels);
+  return &*mipDeviation;
+}
+
 void TextureOGL::Load() {
   hasMipmaps = mipmapsRequested;
   coverage.reset();
+  mipDeviation.reset();
   format = 0;
   if (ReadImage()) return;
   const Core::SmartPtr<Surface> surface(ENGINE_NEW Surface(fileName));

@@ -50,6 +50,9 @@ class TextureOGL : public ITexture {
   const Core::String& GetFileName() const override { return fileName; }
   // Uploads the image first, when that is still to do.
   const TextureCoverage* GetCoverage() const override;
+  // Uploads the image first, when that is still to do; measured once, from
+  // the levels the driver holds.
+  const MipDeviation* GetMipDeviation() const override;
 
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
@@ -81,6 +84,7 @@ class TextureOGL : public ITexture {
   bool hasMipmaps = false;
   // Of the full-size level as uploaded from an image file.
   mutable std::optional<TextureCoverage> coverage;
+  mutable std::optional<MipDeviation> mipDeviation;
 };
 
 // n itself when it is a power of two; else the nearer of the powers below and
