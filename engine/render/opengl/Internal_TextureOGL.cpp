@@ -319,10 +319,12 @@ bool TextureOGL::UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::i
   const std::int32_t rowPixels = rows.Width();
   const std::size_t rowBytes = static_cast<std::size_t>(rowPixels) * BytesPerPixel;
   const int band = static_cast<int>(std::clamp<std::size_t>(BandBytes / rowBytes, 1, static_cast<std::size_t>(h)));
-  // Slot 0 holds the row above the band, then the band, then the row below.
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(band + 2) * rowBytes);
-  std::vector<std::uint8_t> flipped(static_cast<std::size_t>(band) * rowBytes);
-  const auto slot = [&](int index) { return buffer.data() + static_cast<std::size_t>(index) * rowBytes; };
+  // Slot 0 holds the row above the band, then the band, then the row below;
+  // the band turned bottom-up follows. Every byte the upload reads is
+  // written first, so the block is not cleared.
+  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[static_cast<std::size_t>(2 * band + 2) * rowBytes]);
+  const auto slot = [&](int index) { return buffer.get() + static_cast<std::size_t>(index) * rowBytes; };
+  std::uint8_t* const flipped = slot(band + 2);
   const std::size_t usedBytes = static_cast<std::size_t>(w) * BytesPerPixel;
   glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
@@ -334,10 +336,10 @@ bool TextureOGL::UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::i
     Surface::FillTransparentRows(slot(1 - above), w, above + count + below, rowBytes, above, above + count);
     // Bottom-up, as a surface's rows are.
     for (int i = 0; i < count; ++i) {
-      std::memcpy(flipped.data() + static_cast<std::size_t>(count - 1 - i) * rowBytes, slot(1 + i), usedBytes);
+      std::memcpy(flipped + static_cast<std::size_t>(count - 1 - i) * rowBytes, slot(1 + i), usedBytes);
       if (levelCoverage) levelCoverage->AddRow(h - 1 - (start + i), slot(1 + i));
     }
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, h - start - count, w, count, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, h - start - count, w, count, GL_RGBA, GL_UNSIGNED_BYTE, flipped);
     start += count;
     if (start >= h) break;
     // The band's last row and the row below it begin the next.
