@@ -136,13 +136,16 @@ Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float t
   return result;
 }
 
+// Column-major indexing written out, as in the vector products below: the
+// element accessor is a call of its own where a checked build does not
+// inline it, sixty-four of them per product.
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& other) const {
   Matrix4x4 result;
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += (*this)(row, k) * other(k, column);
-      result(row, column) = sum;
+      for (int k = 0; k < 4; ++k) sum += m[4 * k + row] * other.m[4 * column + k];
+      result.m[4 * column + row] = sum;
     }
   }
   return result;

@@ -199,6 +199,9 @@ void ParticleSystem::Update(float dt) {
   const Math::Vector2D delta(p.x - settings.previousPosition.x, p.y - settings.previousPosition.y);
   settings.previousPosition = p;
 
+  // Taken once for the whole pass: nothing in it changes the draw records.
+  Engine::Particle* const records = GetDrawRecords();
+  const std::size_t recordCount = records ? GetMaxParticles() : 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
     Particle& particle = particles[i];
     if (!particle.alive && toEmit > 0) {
@@ -206,7 +209,7 @@ void ParticleSystem::Update(float dt) {
       --toEmit;
     }
     if (particle.alive) Advance(particle, dt);
-    if (Engine::Particle* record = DrawRecord(i)) Draw(particle, *record);
+    if (i < recordCount) Draw(particle, records[i]);
   }
   GameObject::Update(dt);
 }
