@@ -18,6 +18,7 @@
 #include "Lua_ScriptEngine.h"
 #include "Network_Frame.h"
 #include "Network_StreamBuffer.h"
+#include "SharedScriptState.h"
 #include "OS_Socket.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_NetworkFile.h"
@@ -121,6 +122,7 @@ void FeedScriptValues(const std::uint8_t* data, std::size_t size) {
     }
   }
   lua_settop(L, 0);
+  Fuzz::CollectScriptGarbage(L);
 }
 
 Bytes Int32(std::int32_t value) {

@@ -164,6 +164,12 @@ Fuzz::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
+  // An object stream reaches some 33,000 coverage features, most of them
+  // seen fewer than 255 times in a run of this length, and libFuzzer keeps
+  // every such feature in its list of rare ones and searches that list for
+  // each feature of each input: half of the run's time. Features count as
+  // rare below 16 sightings instead; the run reaches as much coverage.
+  Fuzz::DefaultFlag(argc, argv, "-entropic_feature_frequency_threshold=16");
   return 0;
 }
 

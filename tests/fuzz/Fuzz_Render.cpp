@@ -25,6 +25,7 @@
 #include "OS_Image.h"
 #include "RenderSeeds.h"
 #include "Renderer_Surface.h"
+#include "Renderer_TextureManager.h"
 
 using Fuzz::Bytes;
 
@@ -237,11 +238,24 @@ Fuzz::Seeds MakeSeeds() {
   return seeds;
 }
 
+// The images a glyph file and a slice file name: missing, so each is the
+// 256 x 256 checkerboard, which cost more to make for every input than the
+// rest of one. A texture registry, as the renderer keeps one, holding both
+// for the whole run gives every input the same texture at once.
+void HoldMissingImages() {
+  Renderer::TextureManager::Create();
+  static const Core::SmartPtr<Renderer::ITexture> images[] = {
+      Renderer::TextureManager::CreateTexture(Core::String((Scratch() / "font").string()) + ".png", true),
+      Renderer::TextureManager::CreateTexture(Core::String((Scratch() / "skin").string()) + ".png", false)};
+  (void)images;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
   PublishGraphics();
+  HoldMissingImages();
   return 0;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sanitizer/lsan_interface.h>
+
 #include "FuzzSupport.h"
 #include "GameHarness.h"
 #include "OS_Headless.h"
@@ -28,6 +30,20 @@ namespace {
 
 // Frames played of one input before the playback is stopped from outside.
 constexpr int MostFramesPlayed = 40;
+
+// A played replay's frames stay with the game until the next replay takes
+// their place, so most inputs end holding more blocks than they found:
+// libFuzzer would take each for a leak, run it a second time and scan the
+// whole heap. The heap is scanned instead after every LeakCheckInputs
+// inputs, with the game back from its playback; a leak found there names
+// the input it ended at, and the inputs before it are in the corpus.
+constexpr int LeakCheckInputs = 10;
+
+void CheckLeaksNowAndThen() {
+  static int inputs = 0;
+  if (++inputs % LeakCheckInputs != 0) return;
+  if (__lsan_do_recoverable_leak_check() != 0) Fuzz::Fail("the replays leaked memory");
+}
 
 // One game for the whole run, booted, with a recording "seed" made of keys
 // and mouse moves: its start snapshot is the one every input plays from.
@@ -75,6 +91,7 @@ Fuzz::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
+  Fuzz::DefaultFlag(argc, argv, "-detect_leaks=0");
   Running();
   return 0;
 }
@@ -82,10 +99,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Harness::GameHarness& harness = Running();
   Vantrel::Game& game = harness.GetGame();
+  struct LeakCheckAtTheEnd {
+    ~LeakCheckAtTheEnd() { CheckLeaksNowAndThen(); }
+  } leakCheck;
   Fuzz::WriteSaveFile("input_replayData", data, size);
   // Written through a stream, not copied by the kernel: libFuzzer's timer
-  // signal can interrupt a kernel copy, which copy_file does not retry.
-  const Bytes start = ReadFile(SaveFolder() / "seed_gameSaved");
+  // signal can interrupt a kernel copy, which copy_file does not retry. The
+  // recording's start snapshot never changes, so it is read once.
+  static const Bytes start = ReadFile(SaveFolder() / "seed_gameSaved");
   Fuzz::WriteSaveFile("input_gameSaved", start.data(), start.size());
   harness.ClearReports();
   game.ReplayStart("input");

@@ -158,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DestroyScript(clone);
   DestroyScript(script);
   if (GetScriptCount() != 0) Fuzz::Fail("a destroyed script stayed in the list");
+  Fuzz::CollectScriptGarbage(Lua::GetState());
   if (const std::string changes = shared->Changes(); !changes.empty()) {
     Fuzz::Fail(("a script changed what every script shares:" + changes).c_str());
   }

@@ -142,6 +142,22 @@ class SharedScriptState {
   std::vector<Description> described;
 };
 
+// Collects what the state's scripts dropped, protected: a finaliser may
+// raise, and shrinking the string table may be refused by the memory limit.
+// An input that ends with its garbage collected leaves as many blocks as it
+// found, so libFuzzer's leak check runs only after an input that kept some,
+// instead of after nearly every one and then (its limit of attempts spent)
+// after none.
+inline void CollectScriptGarbage(lua_State* L) {
+  lua_cpcall(
+      L,
+      [](lua_State* state) {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        return 0;
+      },
+      nullptr);
+}
+
 // One-line attacks on the script engine: patterns that recurse or backtrack
 // without end, code that would run with the count hook off, writes to what
 // scripts share, and instructions the count cannot weigh.
