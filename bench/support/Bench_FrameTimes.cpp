@@ -7,10 +7,15 @@
 //
 // Quads are triangles halved (a quad is two), whatever primitive brought
 // them; lines and points bring none. Fragments are counted only with
-// ZEPT_FRAME_PIXELS=1: an occlusion query spans each frame, and a framebuffer
-// blit, which the driver draws outside any query, adds its destination
-// rectangle. A clear is not a fragment.
+// ZEPT_FRAME_PIXELS=1: a query spans each frame, and a framebuffer blit,
+// which the driver draws outside any query, adds its destination rectangle.
+// A clear is not a fragment. The query counts the fragments the rasteriser
+// shades (fragment shader runs, where the driver counts them: Mesa's software
+// rasteriser shades whole 4 x 4 blocks and counts 16 for each block a
+// triangle touches), those the alpha test then drops among them; without
+// that count, an occlusion query's, which leaves the dropped ones out.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <dlfcn.h>
 #include <time.h>
 
@@ -54,7 +59,7 @@ class SwapLog {
   // one's begins after it, when the swap has finished the frame's drawing,
   // so reading the count waits for nothing.
   void BeforeSwap() {
-    if (queryActive) endQuery(GL_SAMPLES_PASSED);
+    if (queryActive) endQuery(queryTarget);
   }
   void AfterSwap() {
     if (queryActive) {
@@ -100,9 +105,23 @@ class SwapLog {
         return false;
       }
       genQueries(1, &query);
+      const auto getString = reinterpret_cast<const GLubyte* (*)(GLenum)>(fetch("glGetString"));
+      if (getString && HasExtension(getString(GL_EXTENSIONS), "GL_ARB_pipeline_statistics_query")) {
+        queryTarget = GL_FRAGMENT_SHADER_INVOCATIONS_ARB;
+      }
     }
-    beginQuery(GL_SAMPLES_PASSED, query);
+    beginQuery(queryTarget, query);
     return true;
+  }
+
+  static bool HasExtension(const GLubyte* extensions, const char* name) {
+    const auto* all = reinterpret_cast<const char*>(extensions);
+    if (!all) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(all, name); at; at = std::strstr(at + length, name)) {
+      if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
   }
 
   std::vector<Frame> frames;
@@ -110,6 +129,7 @@ class SwapLog {
   bool countPixels = false;
   bool queryActive = false;
   GLuint query = 0;
+  GLenum queryTarget = GL_SAMPLES_PASSED;
   void (*beginQuery)(GLenum, GLuint) = nullptr;
   void (*endQuery)(GLenum) = nullptr;
   void (*getQueryResult)(GLuint, GLenum, GLuint*) = nullptr;

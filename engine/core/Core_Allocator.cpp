@@ -48,14 +48,24 @@ bool Refill(PoolSizeClass* sizeClass) {
   }
   chunk->next = sizeClass->chunks;
   sizeClass->chunks = chunk;
-  // Ascending address order, so the first requests of a fresh chunk lie end to end.
-  for (int i = 0; i < sizeClass->elementsPerChunk; ++i) {
-    unsigned char* element = chunk->block + step * i;
-    void* next = (i + 1 < sizeClass->elementsPerChunk) ? element + step : nullptr;
-    std::memcpy(element, &next, sizeof(next));
-  }
-  sizeClass->freeList = chunk->block;
+  sizeClass->fresh = chunk->block;
+  sizeClass->freshEnd = chunk->block + step * sizeClass->elementsPerChunk;
   return true;
+}
+
+bool HasFree(const PoolSizeClass* sizeClass) {
+  return sizeClass->freeList || sizeClass->fresh != sizeClass->freshEnd;
+}
+
+// A released element first, else the next fresh one; the class has one.
+void* TakeElement(PoolSizeClass* sizeClass) {
+  if (void* block = sizeClass->freeList) {
+    std::memcpy(&sizeClass->freeList, block, sizeof(void*));
+    return block;
+  }
+  void* block = sizeClass->fresh;
+  sizeClass->fresh += sizeClass->elementSize;
+  return block;
 }
 
 struct ScopedAllocatorLock {
@@ -159,7 +169,7 @@ PoolSizeClass* ClassFor(std::size_t size) {
   if (!sizeClass) {
     sizeClass = static_cast<PoolSizeClass*>(std::malloc(sizeof(PoolSizeClass)));
     if (!sizeClass) return nullptr;
-    *sizeClass = {nullptr, nullptr, ElementSizeFor(size), ElementsPerChunk};
+    *sizeClass = {nullptr, nullptr, ElementSizeFor(size), ElementsPerChunk, nullptr, nullptr};
   }
   return sizeClass;
 }
@@ -178,10 +188,8 @@ void* PoolAllocate(std::size_t size) {
   if (size > MaxPooledSize || !MemoryPool::GetInstance()) return std::malloc(size == 0 ? 1 : size);
   PoolSizeClass* sizeClass = ClassFor(size);
   if (!sizeClass) return nullptr;
-  if (!sizeClass->freeList && !Refill(sizeClass)) return nullptr;
-  void* block = sizeClass->freeList;
-  sizeClass->freeList = NextOf(block);
-  return block;
+  if (!HasFree(sizeClass) && !Refill(sizeClass)) return nullptr;
+  return TakeElement(sizeClass);
 }
 
 void PoolFree(void* block, std::size_t size) {
@@ -301,15 +309,14 @@ void* RefillAndTake(CachedList& list, std::size_t size) {
   {
     ScopedAllocatorLock lock;
     PoolSizeClass* sizeClass = ClassFor(size);
-    if (!sizeClass || (!sizeClass->freeList && !Refill(sizeClass))) return nullptr;
-    first = sizeClass->freeList;
+    if (!sizeClass || (!HasFree(sizeClass) && !Refill(sizeClass))) return nullptr;
+    first = TakeElement(sizeClass);
     void* last = first;
-    for (taken = 1; taken < wanted; ++taken) {
-      void* next = NextOf(last);
-      if (!next) break;
+    for (taken = 1; taken < wanted && HasFree(sizeClass); ++taken) {
+      void* next = TakeElement(sizeClass);
+      SetNext(last, next);
       last = next;
     }
-    sizeClass->freeList = NextOf(last);
     SetNext(last, nullptr);
   }
   list.head = NextOf(first);

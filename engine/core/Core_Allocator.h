@@ -26,6 +26,12 @@ struct PoolSizeClass {
   void* freeList;
   int elementSize;
   int elementsPerChunk;
+  // The newest chunk's elements never handed out yet, from `fresh` to its
+  // end, in address order and not linked: a chunk's pages are written (and
+  // so become resident) only as its elements come into use, where a class
+  // of a size that few blocks have would otherwise hold a whole chunk.
+  unsigned char* fresh;
+  unsigned char* freshEnd;
 };
 
 // The process-wide table of size classes, one for every request size 0..4095.

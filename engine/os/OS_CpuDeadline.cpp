@@ -13,6 +13,8 @@ namespace OS {
 namespace {
 
 constexpr int CpuTicksPerLimit = 4;
+// Ticks counted after an arming that may have fallen before it.
+constexpr int StaleTicks = 1;
 constexpr double ShortestCpuTickSeconds = 0.001;
 constexpr double LongestCpuLimitSeconds = 1e9;
 
@@ -64,11 +66,15 @@ void OnCpuTick(int, siginfo_t* info, void*) {
   if (!d.armed.load()) {
     StopCpuTimer(d);
   } else {
-    // Ticks the signal missed while it was pending count too.
-    const int missed = std::clamp(info->si_overrun, 0, CpuTicksPerLimit);
-    const int ticks = std::min(d.ticks.load() + 1 + missed, CpuTicksPerLimit + 1);
-    d.ticks.store(ticks);
-    if (ticks > CpuTicksPerLimit) d.handler.load()(d.data.load());
+    // The first tick after an arming may be the timer's from before it, held
+    // back by a late check of the thread's clock, and the ticks it missed
+    // meanwhile may be older still: it counts as one tick that may be stale.
+    // Later ticks, and the ticks they missed, all fell after the arming.
+    const int ticks = d.ticks.load();
+    const int missed = ticks == 0 ? 0 : std::clamp(info->si_overrun, 0, CpuTicksPerLimit);
+    const int counted = std::min(ticks + 1 + missed, StaleTicks + CpuTicksPerLimit + 1);
+    d.ticks.store(counted);
+    if (counted > StaleTicks + CpuTicksPerLimit) d.handler.load()(d.data.load());
   }
   errno = savedErrno;
 }

@@ -12,8 +12,9 @@
 // Arming and disarming are cheap enough to do around every short stretch of
 // work: while the thread's timer runs they are a few stores, no system call.
 // The timer ticks every quarter of the limit and each tick counts against the
-// armed deadline, so the handler first runs between one and one and a
-// quarter limits after arming. A tick that finds the deadline disarmed stops
+// armed deadline, but the first tick after an arming may belong to the time
+// before it, so the handler first runs between one and one and a half limits
+// after arming: never before the limit. A tick that finds the deadline disarmed stops
 // the timer, and the next arming starts it again (one system call), so a
 // thread that no longer arms deadlines is no longer interrupted.
 //

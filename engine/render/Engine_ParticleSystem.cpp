@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Internal_RenderItem.h"
 #include "Internal_RenderQueue.h"
+#include "Renderer_MipDeviation.h"
 #include "Renderer_State.h"
 #include "Renderer_TextureCoverage.h"
 
@@ -77,29 +79,79 @@ constexpr float BelowOneStep = 0.5f / 255.0f;
 // too little to move any channel by one step.
 constexpr float FullSizeSlack = 1.001f;
 
-// Whether a quad with its corners at `at` in clip space (in the order
-// (-1, -1), (1, -1), (1, 1), (-1, 1)) takes at most one texel of a
-// width x height texture per pixel along both sides, its w nearly the same
-// at every corner: then filtering reads the texture's full-size image only.
-bool QuadSamplesFullSizeOnly(const Math::Vector4 (&at)[4], const Renderer::ViewportSettings& viewport, float width,
-                         float height) {
+// A quad's corners on the window, in pixels from its centre, in the order
+// (-1, -1), (1, -1), (1, 1), (-1, 1); flat when w is nearly the same at every
+// corner (and the quad lies before the eye), so that texels per pixel are the
+// same across the whole quad.
+struct ScreenQuad {
+  float x[4];
+  float y[4];
+  bool flat;
+};
+
+ScreenQuad OnScreen(const Math::Vector4 (&at)[4], const Renderer::ViewportSettings& viewport) {
+  ScreenQuad quad{};
   float low = at[0].w;
   float high = at[0].w;
   for (const Math::Vector4& p : at) {
     low = std::min(low, p.w);
     high = std::max(high, p.w);
   }
-  if (!(low > 0.0f) || high > low * FullSizeSlack) return false;
-  float x[4];
-  float y[4];
+  quad.flat = low > 0.0f && high <= low * FullSizeSlack;
+  if (!quad.flat) return quad;
   for (int k = 0; k < 4; ++k) {
-    x[k] = at[k].x / at[k].w * 0.5f * static_cast<float>(viewport.width);
-    y[k] = at[k].y / at[k].w * 0.5f * static_cast<float>(viewport.height);
+    quad.x[k] = at[k].x / at[k].w * 0.5f * static_cast<float>(viewport.width);
+    quad.y[k] = at[k].y / at[k].w * 0.5f * static_cast<float>(viewport.height);
   }
-  const auto side = [&](int a, int b) { return std::hypot(x[b] - x[a], y[b] - y[a]); };
+  return quad;
+}
+
+// How many texels of a width x height texture one pixel spans, at most,
+// along either side of a flat quad (infinite on any other). At 1 or less,
+// filtering reads the texture's full-size image only.
+float TexelsPerPixel(const ScreenQuad& quad, float width, float height) {
+  constexpr float Unknown = std::numeric_limits<float>::infinity();
+  if (!quad.flat) return Unknown;
+  const auto side = [&](int a, int b) { return std::hypot(quad.x[b] - quad.x[a], quad.y[b] - quad.y[a]); };
   const float alongU = std::min(side(0, 1), side(3, 2));
   const float alongV = std::min(side(0, 3), side(1, 2));
-  return alongU * FullSizeSlack >= std::fabs(width) && alongV * FullSizeSlack >= std::fabs(height);
+  if (!(alongU > 0.0f) || !(alongV > 0.0f)) return Unknown;
+  return std::max(std::fabs(width) / alongU, std::fabs(height) / alongV);
+}
+
+// The last mip level filtering may read on a flat quad where a pixel spans
+// `texels` texels. A driver may take the level of detail from a measure of
+// the texture coordinates' change per pixel that exceeds its length by up
+// to the sum of the two parts over the length: 1 along the window's axes,
+// up to the square root of 2 on a quad turned by 45 degrees. Filtering
+// between two levels reads the level above.
+int LastLevelRead(const ScreenQuad& quad, float texels) {
+  float most = 1.0f;
+  for (int k = 0; k < 4; ++k) {
+    const float dx = quad.x[(k + 1) % 4] - quad.x[k];
+    const float dy = quad.y[(k + 1) % 4] - quad.y[k];
+    const float length = std::hypot(dx, dy);
+    if (length > 0.0f) most = std::max(most, (std::fabs(dx) + std::fabs(dy)) / length);
+  }
+  const float level = std::log2(texels * most * FullSizeSlack);
+  return level <= 0.0f ? 0 : static_cast<int>(std::ceil(std::min(level, 30.0f)));
+}
+
+// Whether a particle of `colour`, blended over (or added, without `over`),
+// comes out within half an 8-bit step of the same in every colour channel
+// whether its texture is filtered from the full-size image alone or from any
+// levels the texture's mipmaps stray from it by `steps`. Its exact blended
+// value is colour x a x texel colour x texel alpha, plus (blended over) the
+// destination times 1 - a x texel alpha; with each texel value off by at
+// most the steps, the first term moves by at most colour x a x (colour steps
+// + alpha steps + their product / 255), the second by a x alpha steps.
+// (Rounded to 8 bits, a value that moves by less than half a step can still
+// round the other way: a channel may then differ by one step.)
+bool FiltersAlike(const Math::Color& colour, const Renderer::MipDeviation::Steps& steps, bool over) {
+  const float a = std::clamp(colour.a, 0.0f, 1.0f);
+  const float brightest = std::clamp(std::max({colour.r, colour.g, colour.b}), 0.0f, 1.0f);
+  const float texel = steps.colour + steps.alpha + steps.colour * steps.alpha / 255.0f;
+  return a * (brightest * texel + (over ? steps.alpha : 0.0f)) < 0.5f;
 }
 
 // The lowest texel alpha (out of 255) that can still move an 8-bit channel
@@ -187,12 +239,19 @@ void ParticleSystem::Draw() {
 // adding it leaves every 8-bit channel as it was; and, outside the head-up
 // display, one wholly outside the view. The rest keep their order.
 //
+// A draw whose particles all sample only the texture's full-size image
+// filters without mipmaps. So may one whose minified particles are blended
+// over or added so faintly that filtering them from the full-size image
+// alone comes out within half a step of what the mipmaps give (the
+// texture's mip deviation tells how far its levels stray).
+//
 // Blended over or added, a particle is drawn as the centred part of its quad
 // outside which its texture, times its colour alpha, comes to less than half
 // an 8-bit step (its texture's coverage tells how far each texel alpha
 // reaches), where only the texture's full-size image is sampled or it has no
-// mipmaps; its texture coordinates shrink with it. Answers whether every
-// particle drawn samples the full-size image only.
+// mipmaps; its texture coordinates shrink with it. A minified particle is
+// trimmed so only once the whole draw is known to skip the mipmaps. Answers
+// whether the draw skips them.
 bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   const Math::Matrix4x4 billboard = BillboardMatrix();
   const Renderer::IRenderer* renderer = CurrentRenderer();
@@ -200,12 +259,15 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   const Math::Matrix4x4 clip =
       viewTest ? (renderer->GetProjectionMatrix() * renderer->GetViewMatrix()) * itemWorld : Math::Matrix4x4();
   const Renderer::ViewportSettings viewport = viewTest ? renderer->GetViewport() : Renderer::ViewportSettings();
-  const bool fadesAway = sourceBlend == Renderer::BlendSourceAlpha &&
-                         (destinationBlend == Renderer::BlendOneMinusSourceAlpha ||
-                          destinationBlend == Renderer::BlendOne);
+  const bool over = sourceBlend == Renderer::BlendSourceAlpha && destinationBlend == Renderer::BlendOneMinusSourceAlpha;
+  const bool fadesAway =
+      sourceBlend == Renderer::BlendSourceAlpha && (over || destinationBlend == Renderer::BlendOne);
   const bool trimming = RenderQueue::IsTrimming();
   const Renderer::TextureCoverage* coverage = trimming && fadesAway && texture ? texture->GetCoverage() : nullptr;
   const bool mipmapped = texture && texture->HasMipmaps();
+  // Asked for only once a particle is drawn minified: it may read the levels back.
+  const Renderer::MipDeviation* deviation = nullptr;
+  bool deviationAsked = false;
   bool fullSizeOnly = viewTest && trimming;
   // Rows 0 to 2 of T x B's first three columns: the same for every particle.
   float block[3][3];
@@ -214,6 +276,20 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   }
   const std::size_t count = std::min(particles.size(), mesh->GetVertices().size() / VerticesPerParticle);
   if (turns.size() != count) turns.resize(count);
+  // Minified particles trimmed on the way, with their whole quads, in case
+  // the draw must read the mipmaps after all.
+  struct Whole {
+    std::int32_t first;
+    Math::Vector3 corners[4];
+  };
+  std::vector<Whole> trimmedMinified;
+  const auto place = [&](std::int32_t first, const Math::Vector3 (&corners)[4], Renderer::TextureCoverage::Reach reach) {
+    for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
+      const float* signs = CornerSigns[k];
+      mesh->SetVertex(first + k, corners[QuadCorners[k]]);
+      mesh->SetTexCoord(first + k, TexCoord{0.5f + signs[0] * 0.5f * reach.x, 0.5f + signs[1] * 0.5f * reach.y});
+    }
+  };
   std::int32_t vertex = 0;
   std::int32_t drawn = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -253,33 +329,46 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
     }
     const bool unseen = halfWidth == 0.0f || halfHeight == 0.0f || particle.a <= 0.0f ||
                         (fadesAway && particle.a < BelowOneStep) || (viewTest && IsOutsideView(at));
+    const Math::Color color(particle.r, particle.g, particle.b, particle.a);
     Renderer::TextureCoverage::Reach reach{1.0f, 1.0f};
+    bool minifiedAlike = false;
     if (!unseen) {
-      const bool fullSize = viewTest && QuadSamplesFullSizeOnly(at, viewport, textureWidth, textureHeight);
-      fullSizeOnly = fullSizeOnly && fullSize;
-      if (coverage && (fullSize || !mipmapped)) reach = coverage->ReachOfAlpha(LowestShowingTexelAlpha(particle.a));
+      const ScreenQuad onScreen = viewTest ? OnScreen(at, viewport) : ScreenQuad{};
+      const float texels = TexelsPerPixel(onScreen, textureWidth, textureHeight);
+      const bool fullSize = texels <= FullSizeSlack;
+      if (!fullSize && fullSizeOnly && fadesAway && mipmapped && std::isfinite(texels)) {
+        if (!deviationAsked) {
+          deviation = texture->GetMipDeviation();
+          deviationAsked = true;
+        }
+        minifiedAlike = deviation && FiltersAlike(color, deviation->UpTo(LastLevelRead(onScreen, texels)), over);
+      }
+      fullSizeOnly = fullSizeOnly && (fullSize || minifiedAlike);
+      if (coverage && (fullSize || minifiedAlike || !mipmapped)) {
+        reach = coverage->ReachOfAlpha(LowestShowingTexelAlpha(particle.a));
+      }
     }
+    const std::int32_t first = vertex;
     if (reach.x < 1.0f || reach.y < 1.0f) {
+      if (minifiedAlike) trimmedMinified.push_back(Whole{first, {corners[0], corners[1], corners[2], corners[3]}});
       for (int row = 0; row < 3; ++row) {
         alongX[row] *= reach.x;
         alongY[row] *= reach.y;
       }
       for (int k = 0; k < 4; ++k) corners[k] = corner(k == 1 || k == 2 ? 1.0f : -1.0f, k >= 2 ? 1.0f : -1.0f);
     }
-    const Math::Color color(particle.r, particle.g, particle.b, particle.a);
-    const std::int32_t first = vertex;
-    for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
-      const float* signs = CornerSigns[k];
-      mesh->SetVertex(vertex, corners[QuadCorners[k]]);
-      mesh->SetColor(vertex, color);
-      mesh->SetTexCoord(vertex, TexCoord{0.5f + signs[0] * 0.5f * reach.x, 0.5f + signs[1] * 0.5f * reach.y});
-      ++vertex;
-    }
+    place(first, corners, reach);
+    for (std::int32_t k = 0; k < VerticesPerParticle; ++k) mesh->SetColor(first + k, color);
+    vertex += VerticesPerParticle;
     if (unseen) continue;
     for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
       mesh->SetIndex(drawn * VerticesPerParticle + k, static_cast<std::uint32_t>(first + k));
     }
     ++drawn;
+  }
+  // A particle after them read the mipmaps: they draw whole again.
+  if (!fullSizeOnly) {
+    for (const Whole& whole : trimmedMinified) place(whole.first, whole.corners, {1.0f, 1.0f});
   }
   mesh->GetIndexGroup(0).last = drawn * VerticesPerParticle - 1;
   return fullSizeOnly && drawn > 0;

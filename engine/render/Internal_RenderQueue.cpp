@@ -229,23 +229,30 @@ std::uint32_t VerticesReached(const ScreenObject& object) {
 constexpr std::int32_t TexelReplacesAlpha = 0;
 constexpr std::int32_t TexelModulatesAlpha = 2;
 
-// Whether the pass drops every fragment of a texel whose alpha is 0: the
-// texture's alpha reaches the fragment (replaced or modulated) and the alpha
-// test passes only a non-zero alpha.
-bool DropsClearTexels(const FirstPass& states) {
+// Where a zero alpha comes from that the pass drops every fragment of: a
+// texel's (its alpha replaced into the fragment or modulated) or the draw
+// colour's (modulating the texel's); either way the alpha test must pass
+// only a non-zero alpha.
+enum class ZeroAlpha { OfTexel, OfColour };
+
+bool DropsZeroAlpha(const FirstPass& states, ZeroAlpha source) {
   if (!states.pass) return false;
   bool alphaTest = false;
-  bool texelAlpha = false;
+  bool reaches = false;
   for (std::int32_t i = 0; i < states.pass->GetStateCount(); ++i) {
     const Renderer::State* state = states.pass->GetState(i).Get();
     if (const auto* test = dynamic_cast<const Renderer::AlphaTestingState*>(state)) {
       alphaTest = test->enabled && test->compareFunction == Renderer::CompareNotEqual && test->reference == 0.0f;
     } else if (const auto* unit = dynamic_cast<const Renderer::TexturingState*>(state)) {
-      texelAlpha = unit->enabled && (unit->environmentMode == TexelReplacesAlpha || unit->environmentMode == TexelModulatesAlpha);
+      const bool modulates = unit->environmentMode == TexelModulatesAlpha;
+      reaches = unit->enabled &&
+                (modulates || (source == ZeroAlpha::OfTexel && unit->environmentMode == TexelReplacesAlpha));
     }
   }
-  return alphaTest && texelAlpha;
+  return alphaTest && reaches;
 }
+
+bool DropsClearTexels(const FirstPass& states) { return DropsZeroAlpha(states, ZeroAlpha::OfTexel); }
 
 // A screen object whose texture has no texel with alpha, drawn by a pass
 // that drops such texels, draws nothing.
@@ -452,6 +459,12 @@ void RenderQueue::DrawItemList(const std::vector<RenderItem>& items) {
 }
 
 void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView) {
+  // A sprite faded all the way out (a cover at opacity 0 kept visible for
+  // its next fade) has no fragment its pass keeps.
+  if (trimming && item.spriteQuad && item.color.a <= 0.0f &&
+      DropsZeroAlpha(FirstPass(item.effect.Get()), ZeroAlpha::OfColour)) {
+    return;
+  }
   // A sprite is drawn as the parts of its quad where its texture shows; one
   // that shows nothing is not drawn, and an opaque one is drawn without
   // blending or the alpha test, which would change none of its pixels.

@@ -4,6 +4,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Renderer_MipDeviation.h"
 #include "Renderer_TextureCoverage.h"
 
 namespace Renderer {
@@ -28,6 +29,10 @@ class ITexture : public Core::Object {
   // What the uploaded full-size image lets through; null when unknown (nothing
   // uploaded, or no image kept to look at).
   virtual const TextureCoverage* GetCoverage() const { return nullptr; }
+  // How far the uploaded mip levels stray from the full-size image; null
+  // when unknown or the texture has no mipmaps. May read the levels back
+  // from the graphics library the first time, so ask only when needed.
+  virtual const MipDeviation* GetMipDeviation() const { return nullptr; }
 };
 
 }  // namespace Renderer

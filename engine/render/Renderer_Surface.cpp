@@ -152,13 +152,18 @@ void Surface::Convert(const OS::Bitmap& bitmap) {
   ConvertInPlace(pixels.data(), width, height, static_cast<std::size_t>(pitch));
 }
 
-void Surface::ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes) {
-  for (int y = 0; y < height; ++y) {
+void Surface::FillTransparentRows(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int first,
+                                  int last) {
+  for (int y = first; y < last; ++y) {
     const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
     for (int x = 0; x < width; ++x) {
       if (row[static_cast<std::size_t>(x) * BytesPerPixel + 3] == 0) FillTransparent(pixels, width, height, rowBytes, x, y);
     }
   }
+}
+
+void Surface::ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes) {
+  FillTransparentRows(pixels, width, height, rowBytes, 0, height);
   const std::size_t usedBytes = static_cast<std::size_t>(width) * BytesPerPixel;
   for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
     std::swap_ranges(pixels + static_cast<std::size_t>(top) * rowBytes,

@@ -33,6 +33,13 @@ class Surface : public Core::Object {
   // bottom-up with the transparent fill. A loader uploads from there with no
   // copy of the image.
   static void ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes);
+  // The transparent fill alone, for rows [first, last) of a block laid out
+  // as above, `height` rows high: a transparent texel takes the colour of
+  // its visible neighbours, so a band of a larger image is filled right when
+  // the block holds the image's row above and below the band (where those
+  // exist) and ends where the image does.
+  static void FillTransparentRows(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int first,
+                                  int last);
   // Whether a path names an image file by its extension (PNG, BMP or JPG in
   // any case); other paths go straight to the raw pixel file.
   static bool IsImagePath(const Core::String& path);

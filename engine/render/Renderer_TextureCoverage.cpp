@@ -36,39 +36,51 @@ float QuadCoordinate(float texel, float from, float to) {
 }  // namespace
 
 TextureCoverage::TextureCoverage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height)
+    : TextureCoverage(width, height) {
+  for (std::int32_t y = 0; y < this->height; ++y) {
+    AddRow(y, rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(this->width) * CoverageBytesPerTexel);
+  }
+  Finish();
+}
+
+TextureCoverage::TextureCoverage(std::int32_t width, std::int32_t height)
     : width(std::max(width, 0)), height(std::max(height, 0)) {
   columns = (this->width + BlockSide - 1) / BlockSide;
   rows = (this->height + BlockSide - 1) / BlockSide;
   shows.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
-  // Each texel with alpha marks its own block and, within one texel of a
-  // block edge, the neighbour across it.
   opaque = this->width > 0 && this->height > 0;
+}
+
+// Each texel with alpha marks its own block and, within one texel of a
+// block edge, the neighbour across it.
+void TextureCoverage::AddRow(std::int32_t y, const std::uint8_t* row) {
+  if (y < 0 || y >= height) return;
   // A texel's centre lies |2x + 1 - width| half texels from the centre line,
   // and its footprint two half texels further.
   const auto reach = [](std::int32_t at, std::int32_t size) {
     return static_cast<std::uint16_t>(std::min(std::abs(2 * at + 1 - size) + 2, 0xFFFF));
   };
-  for (std::int32_t y = 0; y < this->height; ++y) {
-    const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(this->width) * CoverageBytesPerTexel;
-    const std::int32_t rowLow = std::max((y - 1) / BlockSide, 0);
-    const std::int32_t rowHigh = std::min((y + 1) / BlockSide, rows - 1);
-    for (std::int32_t x = 0; x < this->width; ++x) {
-      const std::uint8_t alpha = row[static_cast<std::size_t>(x) * CoverageBytesPerTexel + 3];
-      if (alpha != CoverageOpaqueAlpha) opaque = false;
-      if (alpha == 0) continue;
-      clear = false;
-      reachX[alpha] = std::max(reachX[alpha], reach(x, this->width));
-      reachY[alpha] = std::max(reachY[alpha], reach(y, this->height));
-      const std::int32_t columnLow = std::max((x - 1) / BlockSide, 0);
-      const std::int32_t columnHigh = std::min((x + 1) / BlockSide, columns - 1);
-      for (std::int32_t r = rowLow; r <= rowHigh; ++r) {
-        for (std::int32_t c = columnLow; c <= columnHigh; ++c) {
-          shows[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] = 1;
-        }
+  const std::int32_t rowLow = std::max((y - 1) / BlockSide, 0);
+  const std::int32_t rowHigh = std::min((y + 1) / BlockSide, rows - 1);
+  for (std::int32_t x = 0; x < width; ++x) {
+    const std::uint8_t alpha = row[static_cast<std::size_t>(x) * CoverageBytesPerTexel + 3];
+    if (alpha != CoverageOpaqueAlpha) opaque = false;
+    if (alpha == 0) continue;
+    clear = false;
+    reachX[alpha] = std::max(reachX[alpha], reach(x, width));
+    reachY[alpha] = std::max(reachY[alpha], reach(y, height));
+    const std::int32_t columnLow = std::max((x - 1) / BlockSide, 0);
+    const std::int32_t columnHigh = std::min((x + 1) / BlockSide, columns - 1);
+    for (std::int32_t r = rowLow; r <= rowHigh; ++r) {
+      for (std::int32_t c = columnLow; c <= columnHigh; ++c) {
+        shows[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] = 1;
       }
     }
   }
-  // From the top down, each alpha's reach takes in those of every higher alpha.
+}
+
+// From the top down, each alpha's reach takes in those of every higher alpha.
+void TextureCoverage::Finish() {
   for (std::size_t alpha = reachX.size() - 1; alpha > 0; --alpha) {
     reachX[alpha - 1] = std::max(reachX[alpha - 1], reachX[alpha]);
     reachY[alpha - 1] = std::max(reachY[alpha - 1], reachY[alpha]);

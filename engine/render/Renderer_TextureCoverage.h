@@ -27,6 +27,12 @@ class TextureCoverage {
   TextureCoverage() = default;
   // RGBA bytes, row by row, row 0 at texture coordinate t = 0.
   TextureCoverage(const std::uint8_t* rgba, std::int32_t width, std::int32_t height);
+  // The same built a row at a time, in any order, by a loader that never
+  // holds the whole image: each row given once to AddRow (row y of the
+  // layout above), then Finish.
+  TextureCoverage(std::int32_t width, std::int32_t height);
+  void AddRow(std::int32_t y, const std::uint8_t* rgba);
+  void Finish();
 
   std::int32_t GetWidth() const { return width; }
   std::int32_t GetHeight() const { return height; }

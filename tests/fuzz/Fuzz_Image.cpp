@@ -1,7 +1,10 @@
 // Image files from outside: every surface and texture decodes one, including
 // sprite sheets named in saved records. A decoded image keeps to the size
 // limits and to the pixels its bytes can pay for, and has all its pixels.
+// A texture reads plain PNG files row by row instead: the rows it reads are
+// the whole decoder's, wherever both read the file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +15,8 @@
 #include "OS_FileSystem.h"
 #include "OS_Image.h"
 #include "OS_Path.h"
+#include "OS_PngRows.h"
+#include "TestImages.h"
 
 using Fuzz::Bytes;
 
@@ -36,6 +41,11 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back({"huge_bmp", Fuzz::HugeBmp()});
   seeds.push_back({"huge_jpeg", Fuzz::HugeJpeg()});
   seeds.push_back({"overrunning_png", Fuzz::OverrunningPng()});
+  // Rows filtered every way, in stored blocks split over several chunks.
+  const Bytes grey = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+  seeds.push_back({"png_grey_filters",
+                   TestImages::PlainPng(
+                       3, 3, 0, TestImages::StoredZlib(TestImages::FilteredRows(grey, 3, 3, 1, {1, 3, 4}), 8), 5)});
   return seeds;
 }
 
@@ -46,12 +56,39 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
+namespace {
+
+// The rows the row reader gives, a few at a time; empty where it does not
+// take the file or its reading fails.
+Bytes ReadRows(const std::uint8_t* data, std::size_t size) {
+  OS::PngRows rows;
+  if (!rows.Open(data, size)) return Bytes();
+  if (rows.Width() < 1 || rows.Height() < 1 || rows.Width() > OS::MaxImageDimension ||
+      rows.Height() > OS::MaxImageDimension) {
+    Fuzz::Fail("the row reader took a refused size");
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(rows.Width()) * 4;
+  Bytes pixels(rowBytes * static_cast<std::size_t>(rows.Height()));
+  constexpr int Band = 3;
+  for (int y = 0; y < rows.Height(); y += Band) {
+    if (!rows.Read(pixels.data() + static_cast<std::size_t>(y) * rowBytes, std::min(Band, rows.Height() - y),
+                   rowBytes)) {
+      return Bytes();
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Bytes rows = ReadRows(data, size);
   OS::Bitmap image;
   if (!OS::DecodeImageBytes(data, size, image)) {
     if (!image.pixels.empty()) Fuzz::Fail("a refused image left pixels behind");
     return 0;
   }
+  if (!rows.empty() && rows != image.pixels) Fuzz::Fail("the row reader read other pixels than the decoder");
   if (image.width < 1 || image.height < 1 || image.width > OS::MaxImageDimension ||
       image.height > OS::MaxImageDimension) {
     Fuzz::Fail("an image of a refused size");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -97,6 +98,23 @@ TEST_F(CpuDeadlineTest, NothingRunsWhenDisarmedOrArmedAfreshBeforeTheLimit) {
   ASSERT_TRUE(Arm());
   SpinCpu(40 * DeadlineLimit, calls + 1);
   EXPECT_EQ(deadlineCalls.count.load(), calls + 1);
+  EXPECT_GE(deadlineCalls.soonest.load(), DeadlineLimit);
+}
+
+// A tick whose signal waits (blocked here, late to be checked on a host
+// whose clock ticks rarely) carries the ticks it missed; when it arrives
+// after a fresh arming, none of them belong to that arming.
+TEST_F(CpuDeadlineTest, TicksHeldBackPastAFreshArmingDoNotCountAgainstIt) {
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  ASSERT_TRUE(Arm());
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  SpinCpu(3 * DeadlineLimit);
+  ASSERT_TRUE(Arm());
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  SpinCpu(40 * DeadlineLimit, 1);
+  EXPECT_EQ(deadlineCalls.count.load(), 1);
   EXPECT_GE(deadlineCalls.soonest.load(), DeadlineLimit);
 }
 

@@ -200,23 +200,51 @@ TEST_F(ParticleTest, ParticlesThatChangeNoPixelAreLeftOutOfTheDraw) {
   }
 }
 
+// The texture of the trimming tests: 32 x 32, alpha 200 in the middle 8 x 8
+// texels, 20 in the ring around them out to the middle 16 x 16, 0 outside.
+// With levels, its level 1 is clear: where it is sampled, it strays from the
+// full-size image by the middle's 200 steps of alpha.
+class TrimmedParticleTest : public ParticleTest {
+ protected:
+  Core::SmartPtr<Testing::FakeTexture> Puff(bool mipmaps, bool levels) {
+    std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const auto within = [&](int low, int high) { return x >= low && x <= high && y >= low && y <= high; };
+        rgba[static_cast<std::size_t>(y * 32 + x) * 4 + 3] = within(12, 19) ? 200 : within(8, 23) ? 20 : 0;
+      }
+    }
+    Core::SmartPtr<Testing::FakeTexture> puff(ENGINE_NEW Testing::FakeTexture(32, 32));
+    puff->SetTexels(rgba);
+    puff->SetMipmaps(mipmaps);
+    if (levels) {
+      const std::vector<std::uint8_t> clear(16 * 16 * 4, 0);
+      puff->SetLevels({{rgba.data(), 32, 32}, {clear.data(), 16, 16}});
+    }
+    return puff;
+  }
+
+  Core::SmartPtr<ParticleSystem> PuffSystem(const Core::SmartPtr<Testing::FakeTexture>& puff, std::int32_t count) {
+    return Place(
+        Core::SmartPtr<ParticleSystem>(ENGINE_NEW ParticleSystem(Core::SmartPtr<Renderer::ITexture>(puff.Get()), count)),
+        0, 0, 0);
+  }
+
+  // Texel 12's footprint reaches 4.5 texels from the centre, texel 8's 8.5.
+  static constexpr float Middle = 9.0f / 32.0f;
+  static constexpr float Ring = 17.0f / 32.0f;
+};
+
 // Blended over or added, a particle is drawn as the centred part of its quad
 // where its texture times its colour alpha can move a channel, its texture
 // coordinates shrunk with it, wherever only the texture's full-size image is
 // sampled or it has no mipmaps; a draw whose particles all sample only that
-// image skips the mipmaps. The texture: alpha 200 in the middle 8 x 8
-// texels, 20 in the ring around them out to the middle 16 x 16, 0 outside.
-TEST_F(ParticleTest, AParticleIsDrawnAsThePartOfItsQuadThatCanShow) {
-  std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const auto within = [&](int low, int high) { return x >= low && x <= high && y >= low && y <= high; };
-      rgba[static_cast<std::size_t>(y * 32 + x) * 4 + 3] = within(12, 19) ? 200 : within(8, 23) ? 20 : 0;
-    }
-  }
-  // Texel 12's footprint reaches 4.5 texels from the centre, texel 8's 8.5.
-  const float middle = 9.0f / 32.0f;
-  const float ring = 17.0f / 32.0f;
+// image skips the mipmaps, and so does one whose minified particles come out
+// within half a step either way (dark ones added, or faint enough that the
+// level's 200 steps times their alpha stay under half a step).
+TEST_F(TrimmedParticleTest, AParticleIsDrawnAsThePartOfItsQuadThatCanShow) {
+  const float middle = Middle;
+  const float ring = Ring;
   struct Case {
     const char* what;
     float scale, alpha;
@@ -224,8 +252,11 @@ TEST_F(ParticleTest, AParticleIsDrawnAsThePartOfItsQuadThatCanShow) {
     bool hud, mipmaps, trimming;
     float reach;
     bool fullSizeSampling;
+    bool dark = false;
+    bool levels = false;
   };
-  // At z = 0 the camera shows a unit as 1.45 pixels: 32 texels over 46 pixels at scale 1.
+  // At z = 0 the camera shows a unit as 1.45 pixels: 32 texels over 46 pixels
+  // at scale 1, over 23 at scale 0.5 (level 1 read, none below).
   const Case cases[] = {
       {"opaque colour", 1.0f, 1.0f, 7, false, true, true, ring, true},
       {"faint: only the middle can move a channel", 1.0f, 0.02f, 7, false, true, true, middle, true},
@@ -236,20 +267,23 @@ TEST_F(ParticleTest, AParticleIsDrawnAsThePartOfItsQuadThatCanShow) {
       {"minified without mipmaps", 0.5f, 0.02f, 7, false, false, true, middle, false},
       {"on the display, mipmapped", 1.0f, 0.02f, 7, true, true, true, 1.0f, false},
       {"on the display, without mipmaps", 1.0f, 0.02f, 7, true, false, true, middle, false},
+      {"minified, dark, so faint its levels read alike", 0.5f, 0.002f, 7, false, true, true, middle, true, true,
+       true},
+      {"minified, dark, its levels too far apart for its alpha", 0.5f, 0.02f, 7, false, true, true, 1.0f, false,
+       true, true},
+      {"minified, dark and added", 0.5f, 0.02f, 1, false, true, true, middle, true, true, true},
+      {"minified, coloured and added", 0.5f, 0.02f, 1, false, true, true, 1.0f, false, false, true},
   };
   const auto camera = AddCamera(0, 0);
   for (const Case& c : cases) {
-    Core::SmartPtr<Testing::FakeTexture> puff(ENGINE_NEW Testing::FakeTexture(32, 32));
-    puff->SetTexels(rgba);
-    puff->SetMipmaps(c.mipmaps);
-    const auto system =
-        Place(Core::SmartPtr<ParticleSystem>(ENGINE_NEW ParticleSystem(Core::SmartPtr<Renderer::ITexture>(puff.Get()), 1)),
-              0, 0, 0);
+    const Core::SmartPtr<Testing::FakeTexture> puff = Puff(c.mipmaps, c.levels);
+    const auto system = PuffSystem(puff, 1);
     system->SetHudObject(c.hud);
     system->SetDestinationBlendFactor(c.destinationBlend);
     Particle& particle = system->GetParticles()[0] = At(0, 0, 0);
     particle.scaleX = particle.scaleY = c.scale;
     particle.a = c.alpha;
+    if (c.dark) particle.r = particle.g = particle.b = 0.0f;
     renderer->draws.clear();
     Engine::RenderQueue::SetTrimming(c.trimming);
     UpdateAndRender(camera);
@@ -264,6 +298,32 @@ TEST_F(ParticleTest, AParticleIsDrawnAsThePartOfItsQuadThatCanShow) {
                                    [&](const auto& call) { return call.texture == puff.Get(); });
     ASSERT_NE(draw, renderer->draws.end()) << c.what;
     EXPECT_EQ(draw->fullSizeSampling, c.fullSizeSampling) << c.what;
+    system->SetVisible(false, false);
+  }
+}
+
+// A minified particle trimmed on the way draws whole again when a particle
+// after it makes the draw read the mipmaps, since those reach farther.
+TEST_F(TrimmedParticleTest, AMinifiedParticleIsTrimmedOnlyWhenTheWholeDrawSkipsTheMipmaps) {
+  const auto camera = AddCamera(0, 0);
+  for (const bool laterAlike : {true, false}) {
+    const Core::SmartPtr<Testing::FakeTexture> puff = Puff(true, true);
+    const auto system = PuffSystem(puff, 2);
+    for (Particle& particle : system->GetParticles()) {
+      particle = At(0, 0, 0);
+      particle.scaleX = particle.scaleY = 0.5f;
+      particle.r = particle.g = particle.b = 0.0f;
+      particle.a = 0.002f;
+    }
+    if (!laterAlike) system->GetParticles()[1].a = 0.02f;
+    renderer->draws.clear();
+    UpdateAndRender(camera);
+    const float reach = laterAlike ? Middle : 1.0f;
+    const float half = 8.0f * reach;
+    const char* what = laterAlike ? "both alike" : "the later one reads the mipmaps";
+    ExpectNear(system->GetMesh()->GetVertices()[0], Vector3(-half, -half, 0), what, 0);
+    EXPECT_EQ(system->GetMesh()->GetTexCoords()[2].u, 0.5f + 0.5f * reach) << what;
+    EXPECT_EQ(puff->DeviationAsked(), 1) << what << ": the levels are looked at once a draw";
     system->SetVisible(false, false);
   }
 }

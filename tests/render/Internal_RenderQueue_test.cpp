@@ -906,6 +906,34 @@ TEST_F(TrimmedSpritesTest, NothingHiddenOrClearIsDrawnAndOpaqueSpritesDoNotBlend
   EXPECT_EQ(DrawnDepths(), (std::vector<float>{-1.0f, 1.5f})) << "a wall before the near plane";
 }
 
+// A sprite whose colour takes all its alpha away (a cover faded out and kept
+// for its next fade) has no fragment the sprite pass keeps: it is not drawn,
+// while one with any alpha left is, and with trimming off every one is.
+TEST_F(TrimmedSpritesTest, ASpriteFadedAllTheWayOutIsNotDrawn) {
+  const auto cover = Texture(64, 64, {}, true);
+  struct Case {
+    const char* what;
+    float alpha;
+    bool trimming;
+    std::size_t draws;
+  };
+  const Case cases[] = {
+      {"alpha 0", 0.0f, true, 0},
+      {"alpha below 0", -0.02f, true, 0},
+      {"a little alpha left", 0.01f, true, 1},
+      {"trimming off", 0.0f, false, 1},
+  };
+  for (const Case& c : cases) {
+    renderer->draws.clear();
+    queue.Clear();
+    RenderQueue::SetTrimming(c.trimming);
+    RenderItem item = Drawn(cover, 400.0f, 300.0f, 0.0f);
+    item.color.a = c.alpha;
+    Draw({item});
+    EXPECT_EQ(renderer->draws.size(), c.draws) << c.what;
+  }
+}
+
 TEST(RenderQueueInstance, TheNewestQueueIsTheInstanceUntilItGoes) {
   RenderQueue first;
   EXPECT_EQ(RenderQueue::GetInstance(), &first);

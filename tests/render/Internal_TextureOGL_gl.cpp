@@ -10,6 +10,8 @@
 #include "GLRendererTest.h"
 #include "OS_Path.h"
 #include "Renderer_MipChain.h"
+#include "Renderer_Surface.h"
+#include "Renderer_TextureCoverage.h"
 
 namespace {
 
@@ -76,6 +78,15 @@ std::vector<std::vector<std::uint8_t>> LevelPixels(const Renderer::ITexture& tex
   return levels;
 }
 
+// Stored mip levels of a 16 x 8 image that are all blue.
+OS::Bitmap BlueStrip() {
+  OS::Bitmap strip;
+  strip.width = 8;
+  strip.height = 4 + 2 + 1 + 1;
+  for (int i = 0; i < strip.width * strip.height; ++i) strip.pixels.insert(strip.pixels.end(), Blue.begin(), Blue.end());
+  return strip;
+}
+
 // A picture with colours and transparent pixels that resampling must weigh.
 std::vector<Pixel> Picture(int width, int height) {
   std::vector<Pixel> pixels;
@@ -100,11 +111,7 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   ASSERT_TRUE(OS::DecodeImage(storedPath, image));
   PathFor("stored.png.mips");  // removed with the images
   ASSERT_TRUE(Renderer::MipChain::WriteStrip(storedPath, image));
-  OS::Bitmap marker;
-  marker.width = 8;
-  marker.height = 4 + 2 + 1 + 1;
-  for (int i = 0; i < marker.width * marker.height; ++i) marker.pixels.insert(marker.pixels.end(), Blue.begin(), Blue.end());
-  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), marker));
+  ASSERT_TRUE(OS::WritePng(PathFor("marked.png.mips"), BlueStrip()));
 
   const auto resampled = TextureOGL::Create(Core::String(resampledPath), true);
   const auto stored = TextureOGL::Create(Core::String(storedPath), true);
@@ -123,6 +130,102 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   const std::string brokenPath = WritePng("broken.png", 16, 8, Picture(16, 8));
   WriteBytes("broken.png.mips", {0x89, 'P', 'N', 'G', 0, 1, 2, 3});
   EXPECT_EQ(LevelPixels(*TextureOGL::Create(Core::String(brokenPath), true)), expected);
+}
+
+// The mip deviation is measured from the levels the driver holds: none
+// without mipmaps, none for a flat image, and for an image whose stored
+// levels are another colour, what those levels stray.
+TEST_F(TextureOGLOnADisplay, TheMipDeviationIsMeasuredFromTheLevelsTheDriverHolds) {
+  EXPECT_EQ(TextureOGL::Create(Core::String(WriteFilledPng("plain.png", 8, 8, Red)), false)->GetMipDeviation(),
+            nullptr);
+  const auto flatTexture = TextureOGL::Create(Core::String(WriteFilledPng("flat.png", 8, 8, Red)), true);
+  const Renderer::MipDeviation* flat = flatTexture->GetMipDeviation();
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->UpTo(9).colour, 0.0f);
+  EXPECT_EQ(flat->UpTo(9).alpha, 0.0f);
+
+  const std::string markedPath = WritePng("marked levels.png", 16, 8, Picture(16, 8));
+  ASSERT_TRUE(OS::WritePng(PathFor("marked levels.png.mips"), BlueStrip()));
+  const auto marked = TextureOGL::Create(Core::String(markedPath), true);
+  const Renderer::MipDeviation* deviation = marked->GetMipDeviation();
+  ASSERT_NE(deviation, nullptr);
+  const std::vector<LevelSize> sizes = Levels(*marked);
+  const std::vector<std::vector<std::uint8_t>> pixels = LevelPixels(*marked);
+  ASSERT_EQ(sizes.size(), 5u);
+  std::vector<Renderer::MipDeviation::Level> levels;
+  for (std::size_t level = 0; level < sizes.size(); ++level) {
+    levels.push_back({pixels[level].data(), sizes[level].width, sizes[level].height});
+  }
+  const Renderer::MipDeviation expected(levels);
+  EXPECT_GT(expected.UpTo(1).colour, 100.0f) << "blue levels under a picture stray far";
+  for (int level = 0; level <= 5; ++level) {
+    EXPECT_EQ(deviation->UpTo(level).colour, expected.UpTo(level).colour) << "up to level " << level;
+    EXPECT_EQ(deviation->UpTo(level).alpha, expected.UpTo(level).alpha) << "up to level " << level;
+  }
+}
+
+// What converting a decoded picture whole gives: its surface's pixels.
+std::vector<std::uint8_t> Converted(const OS::Bitmap& picture) {
+  return Renderer::Surface::FromBitmap(picture)->GetPixels();
+}
+
+// A picture taller than an upload's band (a few hundred kilobytes of rows)
+// goes to the driver band by band, and so do its stored levels, whose rows
+// are wider than all but the first: every level holds what converting it
+// whole gives (transparent texels on a band's edge take their colour from
+// the next band too), and the coverage is the whole level 0's.
+TEST_F(TextureOGLOnADisplay, ATallPictureUploadsBandByBandAsItWouldWhole) {
+  const int width = 1024;
+  const int height = 150;
+  std::vector<Pixel> pixels = Picture(width, height);
+  // A clear stretch on the right, for blocks that do not show.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 900; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x][3] = 0;
+  }
+  const std::string path = WritePng("tall.png", width, height, pixels);
+  OS::Bitmap image;
+  ASSERT_TRUE(OS::DecodeImage(path, image));
+  PathFor("tall.png.mips");  // removed with the image
+  ASSERT_TRUE(Renderer::MipChain::WriteStrip(path, image));
+  OS::Bitmap strip;
+  ASSERT_TRUE(OS::DecodeImage(path + ".mips", strip));
+
+  const auto texture = TextureOGL::Create(Core::String(path), true);
+  const std::vector<std::vector<std::uint8_t>> levels = LevelPixels(*texture);
+  ASSERT_EQ(levels.size(), 11u);
+  const std::vector<std::uint8_t> levelZero = Converted(image);
+  EXPECT_TRUE(levels[0] == levelZero);
+  for (int index = 1; index < static_cast<int>(levels.size()); ++index) {
+    OS::Bitmap level;
+    level.width = Renderer::MipChain::LevelSide(width, index);
+    level.height = Renderer::MipChain::LevelSide(height, index);
+    for (int y = 0; y < level.height; ++y) {
+      const auto row = strip.pixels.begin() +
+                       (static_cast<std::ptrdiff_t>(Renderer::MipChain::LevelTop(height, index) + y) * strip.width) * 4;
+      level.pixels.insert(level.pixels.end(), row, row + static_cast<std::ptrdiff_t>(level.width) * 4);
+    }
+    EXPECT_TRUE(levels[static_cast<std::size_t>(index)] == Converted(level)) << "level " << index;
+  }
+
+  const Renderer::TextureCoverage* coverage = texture->GetCoverage();
+  ASSERT_NE(coverage, nullptr);
+  const Renderer::TextureCoverage whole(levelZero.data(), width, height);
+  EXPECT_EQ(coverage->IsOpaque(), whole.IsOpaque());
+  EXPECT_EQ(coverage->IsClear(), whole.IsClear());
+  int differing = 0;
+  int showing = 0;
+  for (int row = 0; row * Renderer::TextureCoverage::BlockSide < height; ++row) {
+    for (int column = 0; column * Renderer::TextureCoverage::BlockSide < width; ++column) {
+      differing += coverage->Shows(column, row) != whole.Shows(column, row) ? 1 : 0;
+      showing += whole.Shows(column, row) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(showing, 0);
+  for (const int alpha : {1, 128, 255}) {
+    EXPECT_EQ(coverage->ReachOfAlpha(alpha).x, whole.ReachOfAlpha(alpha).x) << alpha;
+    EXPECT_EQ(coverage->ReachOfAlpha(alpha).y, whole.ReachOfAlpha(alpha).y) << alpha;
+  }
 }
 
 // The file is read when the texture is made, and decoded and uploaded at the

@@ -25,10 +25,18 @@ class FakeTexture : public Renderer::ITexture {
   bool HasMipmaps() const override { return mipmaps; }
   const Core::String& GetFileName() const override { return name; }
   const Renderer::TextureCoverage* GetCoverage() const override { return coverage ? &*coverage : nullptr; }
+  const Renderer::MipDeviation* GetMipDeviation() const override {
+    ++deviationAsked;
+    return mipmaps && deviation ? &*deviation : nullptr;
+  }
 
   // As if these RGBA texels (row 0 at t = 0, the texture's size) had been uploaded.
   void SetTexels(const std::vector<std::uint8_t>& rgba) { coverage.emplace(rgba.data(), width, height); }
   void SetMipmaps(bool on) { mipmaps = on; }
+  // As if these levels, level 0 first, had been uploaded as its mipmaps.
+  void SetLevels(const std::vector<Renderer::MipDeviation::Level>& levels) { deviation.emplace(levels); }
+  // How many times a user asked for the mip deviation.
+  int DeviationAsked() const { return deviationAsked; }
 
  private:
   std::int32_t width;
@@ -36,6 +44,8 @@ class FakeTexture : public Renderer::ITexture {
   Core::String name;
   bool mipmaps = false;
   std::optional<Renderer::TextureCoverage> coverage;
+  std::optional<Renderer::MipDeviation> deviation;
+  mutable int deviationAsked = 0;
 };
 
 }  // namespace Testing

@@ -3,6 +3,7 @@
 // Image files no encoder of ours writes, for the tests and fuzz targets that
 // decode them, and builders of the headers that damaged files are made from.
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -49,14 +50,85 @@ inline void PngChunk(Bytes& out, const char* type, const Bytes& data, std::uint3
   PutBig(out, 0, 4);  // the decoder does not check the CRC
 }
 
-// Signature and header of an 8-bit RGBA PNG; the chunks after it are the caller's.
-inline Bytes PngHead(std::uint32_t width, std::uint32_t height) {
+// Signature and header of a PNG, 8-bit RGBA unless told otherwise (colour
+// type 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA; interlace 1 is
+// Adam7); the chunks after it are the caller's.
+inline Bytes PngHead(std::uint32_t width, std::uint32_t height, std::uint8_t colourType = 6, std::uint8_t depth = 8,
+                     std::uint8_t interlace = 0) {
   Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   Bytes header;
   PutBig(header, width, 4);
   PutBig(header, height, 4);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
+  header.insert(header.end(), {depth, colourType, 0, 0, interlace});
   PngChunk(out, "IHDR", header, 13);
+  return out;
+}
+
+// `data` as a zlib stream of stored (uncompressed) deflate blocks of at most
+// `blockSize` bytes: what any inflater takes, written without a compressor.
+inline Bytes StoredZlib(const Bytes& data, std::size_t blockSize = 65535) {
+  Bytes out = {0x78, 0x01};
+  std::size_t at = 0;
+  do {
+    const std::size_t size = data.size() - at < blockSize ? data.size() - at : blockSize;
+    out.push_back(at + size == data.size() ? 1 : 0);
+    PutLittle(out, static_cast<std::uint32_t>(size), 2);
+    PutLittle(out, static_cast<std::uint32_t>(~size & 0xFFFF), 2);
+    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+               data.begin() + static_cast<std::ptrdiff_t>(at + size));
+    at += size;
+  } while (at < data.size());
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (const std::uint8_t byte : data) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBig(out, b << 16 | a, 4);
+  return out;
+}
+
+// Rows of `channels`-byte pixels as a PNG's image data before compression:
+// row y filtered with filters[y % size] (0 none, 1 left, 2 up, 3 average,
+// 4 Paeth), each against the unfiltered bytes to its left and above.
+inline Bytes FilteredRows(const Bytes& pixels, int width, int height, int channels, const std::vector<int>& filters) {
+  const std::size_t length = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+  const std::size_t step = static_cast<std::size_t>(channels);
+  Bytes out;
+  for (int y = 0; y < height; ++y) {
+    const int filter = filters[static_cast<std::size_t>(y) % filters.size()];
+    out.push_back(static_cast<std::uint8_t>(filter));
+    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * length;
+    const std::uint8_t* above = y > 0 ? row - length : nullptr;
+    for (std::size_t i = 0; i < length; ++i) {
+      const int a = i >= step ? row[i - step] : 0;
+      const int b = above ? above[i] : 0;
+      const int c = above && i >= step ? above[i - step] : 0;
+      const int p = a + b - c;
+      const int pa = p > a ? p - a : a - p;
+      const int pb = p > b ? p - b : b - p;
+      const int pc = p > c ? p - c : c - p;
+      const int paeth = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+      const int predicted[5] = {0, a, b, (a + b) / 2, paeth};
+      out.push_back(static_cast<std::uint8_t>(row[i] - predicted[filter > 4 ? 0 : filter]));
+    }
+  }
+  return out;
+}
+
+// An 8-bit PNG of `colourType` whose image data `zlib` is cut into chunks of
+// at most `chunkSize` bytes; `between` goes after the header.
+inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, const Bytes& zlib,
+                      std::size_t chunkSize, const Bytes& between = Bytes()) {
+  Bytes out = PngHead(width, height, colourType);
+  out.insert(out.end(), between.begin(), between.end());
+  for (std::size_t at = 0; at < zlib.size(); at += chunkSize) {
+    const std::size_t size = zlib.size() - at < chunkSize ? zlib.size() - at : chunkSize;
+    const Bytes part(zlib.begin() + static_cast<std::ptrdiff_t>(at),
+                     zlib.begin() + static_cast<std::ptrdiff_t>(at + size));
+    PngChunk(out, "IDAT", part, static_cast<std::uint32_t>(size));
+  }
+  PngChunk(out, "IEND", Bytes(), 0);
   return out;
 }
 

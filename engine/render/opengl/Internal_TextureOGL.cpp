@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 
 #include "Internal_OGLRenderer.h"
 #include "Internal_TextureBindings.h"
 #include "OS_FileSystem.h"
 #include "OS_GL.h"
 #include "OS_Image.h"
+#include "OS_PngRows.h"
 #include "Renderer_MipChain.h"
 #include "Renderer_Surface.h"
 #include "Renderer_TextureManager.h"
@@ -20,6 +22,9 @@ namespace Renderer {
 namespace {
 
 constexpr int BytesPerPixel = 4;
+// Rows a band of an upload from a file's rows holds: a few hundred
+// kilobytes, reused for the whole image, where the image is megabytes.
+constexpr std::size_t BandBytes = std::size_t{256} << 10;
 
 // What the driver accepts: the largest side, and whether sides need not be
 // powers of two.
@@ -99,6 +104,7 @@ void TextureOGL::Unload() {
   DeleteName();
   pending.reset();
   coverage.reset();
+  mipDeviation.reset();
 }
 
 const TextureCoverage* TextureOGL::GetCoverage() const {
@@ -111,9 +117,41 @@ std::uint32_t TextureOGL::GetHandle() const {
   return handle;
 }
 
+// Read back rather than kept from the upload: the decoded pixels are let go
+// level by level as they go up, and only the few textures drawn minified
+// ever ask.
+const MipDeviation* TextureOGL::GetMipDeviation() const {
+  if (!hasMipmaps) return nullptr;
+  if (mipDeviation) return &*mipDeviation;
+  const std::uint32_t name = GetHandle();
+  if (name == 0 || !OS::HasCurrentGLContext()) return nullptr;
+  TextureBindings::BindNow(false, name);
+  GLint savedAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
+  // Whole RGBA rows, without padding, at any width.
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  std::vector<std::vector<std::uint8_t>> pixels;
+  std::vector<MipDeviation::Level> levels;
+  for (GLint level = 0;; ++level) {
+    GLint w = 0;
+    GLint h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) break;
+    pixels.emplace_back(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * BytesPerPixel);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.back().data());
+    levels.push_back({pixels.back().data(), w, h});
+    if (w == 1 && h == 1) break;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+  mipDeviation.emplace(levels);
+  return &*mipDeviation;
+}
+
 void TextureOGL::Load() {
   hasMipmaps = mipmapsRequested;
   coverage.reset();
+  mipDeviation.reset();
   format = 0;
   if (ReadImage()) return;
   const Core::SmartPtr<Surface> surface(ENGINE_NEW Surface(fileName));
@@ -146,13 +184,14 @@ bool TextureOGL::ReadImage() {
 
 // Level 0 is the image brought to a size the driver takes; with mipmaps the
 // chain runs down to 1 x 1, every level resampled from the full-size image
-// unless stored beside it. Each level is turned into a surface's layout where
-// it lies and uploaded from there. With stored levels the image is uploaded
-// from the decoder's buffer and let go before the strip is decoded, so that
-// one decoded picture at most lives beside the driver's copy; levels to
-// resample keep the image as decoded, and level 0 then goes from a copy. An
-// image that no longer decodes (its data damaged behind an intact header)
-// becomes what a surface of its path gives.
+// unless stored beside it. Where level 0 is the image itself, it and the
+// stored levels go from the files' rows to the driver a band at a time, so
+// that no decoded picture exists whole; files the row reader does not take
+// are decoded whole, each level turned into a surface's layout where it lies
+// and uploaded from there (the image is let go before the strip is decoded).
+// Levels to resample keep the image as decoded, and level 0 then goes from a
+// copy. An image that no longer decodes (its data damaged behind an intact
+// header) becomes what a surface of its path gives.
 void TextureOGL::UploadImage() const {
   if (!OS::HasCurrentGLContext()) return;
   const std::unique_ptr<PendingImage> image = std::move(pending);
@@ -163,6 +202,10 @@ void TextureOGL::UploadImage() const {
   // Stored levels were read only for a level 0 that is the image itself.
   const bool levelZeroIsImage =
       levelWidth == width && levelHeight == height && (lastLevel == 0 || !image->storedLevels.empty());
+  if (levelZeroIsImage && UploadLevelZeroInBands(*image, lastLevel)) {
+    UploadStoredLevels(*image, lastLevel);
+    return;
+  }
   OS::DecodedPixels decoded;
   OS::Bitmap source;
   const bool isDecoded = levelZeroIsImage ? OS::DecodeImageBytes(image->image.data(), image->image.size(), decoded)
@@ -175,17 +218,14 @@ void TextureOGL::UploadImage() const {
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
   ExpectLevels(lastLevel);
-  int firstResampled = 0;
   if (levelZeroIsImage) {
     UploadLevel(0, decoded.pixels.get(), width, height, width);
     decoded = OS::DecodedPixels();
-    if (UploadStoredLevels(image->storedLevels, lastLevel)) return;
-    // Stored levels that do not decode: resampled from the image after all.
-    OS::DecodeImageBytes(image->image.data(), image->image.size(), source);
-    firstResampled = 1;
+    UploadStoredLevels(*image, lastLevel);
+    return;
   }
   OS::Bitmap level;
-  for (int index = firstResampled; index <= lastLevel; ++index) {
+  for (int index = 0; index <= lastLevel; ++index) {
     if (MipChain::MakeLevel(source, MipChain::LevelSide(levelWidth, index), MipChain::LevelSide(levelHeight, index),
                             level)) {
       UploadLevel(index, level.pixels.data(), level.width, level.height, level.width);
@@ -193,11 +233,69 @@ void TextureOGL::UploadImage() const {
   }
 }
 
-// Levels 1 to `lastLevel` from the decoded strip, where they lie in it;
-// false, with nothing uploaded, when the strip does not decode to this
+// A new texture name with level 0 from the image file's rows; false, with no
+// name left, when the row reader does not take the file or its data breaks
+// off part way (the whole decoder then has its say).
+bool TextureOGL::UploadLevelZeroInBands(const PendingImage& image, int lastLevel) const {
+  OS::PngRows rows;
+  if (!rows.Open(image.image.data(), image.image.size()) || rows.Width() != width || rows.Height() != height) {
+    return false;
+  }
+  const TightUnpacking unpacking;
+  glGenTextures(1, &handle);
+  TextureBindings::BindNow(false, handle);
+  ExpectLevels(lastLevel);
+  coverage.emplace(width, height);
+  if (UploadRows(rows, 0, width, height, &*coverage)) {
+    coverage->Finish();
+    return true;
+  }
+  coverage.reset();
+  DeleteName();
+  return false;
+}
+
+// Levels 1 to `lastLevel` of the bound texture: from the stored strip's rows
+// where they lie in it; else from the strip decoded whole; else (no strip
+// that fits this image's chain) resampled from the image.
+void TextureOGL::UploadStoredLevels(const PendingImage& image, int lastLevel) const {
+  if (lastLevel == 0) return;
+  const TightUnpacking unpacking;
+  OS::PngRows strip;
+  if (strip.Open(image.storedLevels.data(), image.storedLevels.size()) &&
+      MipChain::StripFits(strip.Width(), strip.Height(), width, height) && UploadStripRows(strip, lastLevel)) {
+    return;
+  }
+  if (UploadDecodedStrip(image.storedLevels, lastLevel)) return;
+  OS::Bitmap source;
+  if (!OS::DecodeImageBytes(image.image.data(), image.image.size(), source)) return;
+  OS::Bitmap level;
+  for (int index = 1; index <= lastLevel; ++index) {
+    if (MipChain::MakeLevel(source, MipChain::LevelSide(width, index), MipChain::LevelSide(height, index), level)) {
+      UploadLevel(index, level.pixels.data(), level.width, level.height, level.width);
+    }
+  }
+}
+
+// The strip's levels lie one below the other from its top; false when its
+// rows break off or are not laid out so.
+bool TextureOGL::UploadStripRows(OS::PngRows& strip, int lastLevel) const {
+  std::int32_t top = 0;
+  for (int index = 1; index <= lastLevel; ++index) {
+    const std::int32_t levelHeight = MipChain::LevelSide(height, index);
+    if (MipChain::LevelTop(height, index) != top ||
+        !UploadRows(strip, index, MipChain::LevelSide(width, index), levelHeight, nullptr)) {
+      return false;
+    }
+    top += levelHeight;
+  }
+  return true;
+}
+
+// Levels 1 to `lastLevel` from the strip decoded whole, where they lie in
+// it; false, with nothing uploaded, when the strip does not decode to this
 // image's chain.
-bool TextureOGL::UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int lastLevel) const {
-  if (lastLevel == 0) return true;
+bool TextureOGL::UploadDecodedStrip(const std::vector<std::uint8_t>& bytes, int lastLevel) const {
   OS::DecodedPixels strip;
   if (!OS::DecodeImageBytes(bytes.data(), bytes.size(), strip) ||
       !MipChain::StripFits(strip.width, strip.height, width, height)) {
@@ -209,6 +307,46 @@ bool TextureOGL::UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int 
                 MipChain::LevelSide(width, index), MipChain::LevelSide(height, index), strip.width);
   }
   return true;
+}
+
+// The next h rows of `rows` (each as wide as its image; the level takes the
+// left w texels) as level `level`, w x h, of the bound texture: turned into
+// a surface's layout and uploaded a band at a time, and given to
+// `levelCoverage` when there is one. The transparent fill of a band's rows
+// looks at the rows above and below the band, so the buffer keeps those.
+bool TextureOGL::UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::int32_t h,
+                            TextureCoverage* levelCoverage) const {
+  const std::int32_t rowPixels = rows.Width();
+  const std::size_t rowBytes = static_cast<std::size_t>(rowPixels) * BytesPerPixel;
+  const int band = static_cast<int>(std::clamp<std::size_t>(BandBytes / rowBytes, 1, static_cast<std::size_t>(h)));
+  // Slot 0 holds the row above the band, then the band, then the row below.
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(band + 2) * rowBytes);
+  std::vector<std::uint8_t> flipped(static_cast<std::size_t>(band) * rowBytes);
+  const auto slot = [&](int index) { return buffer.data() + static_cast<std::size_t>(index) * rowBytes; };
+  const std::size_t usedBytes = static_cast<std::size_t>(w) * BytesPerPixel;
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+  bool read = rows.Read(slot(1), std::min(band + 1, h), rowBytes);
+  for (int start = 0; read && start < h;) {
+    const int count = std::min(band, h - start);
+    const int above = start > 0 ? 1 : 0;
+    const int below = start + count < h ? 1 : 0;
+    Surface::FillTransparentRows(slot(1 - above), w, above + count + below, rowBytes, above, above + count);
+    // Bottom-up, as a surface's rows are.
+    for (int i = 0; i < count; ++i) {
+      std::memcpy(flipped.data() + static_cast<std::size_t>(count - 1 - i) * rowBytes, slot(1 + i), usedBytes);
+      if (levelCoverage) levelCoverage->AddRow(h - 1 - (start + i), slot(1 + i));
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, h - start - count, w, count, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    start += count;
+    if (start >= h) break;
+    // The band's last row and the row below it begin the next.
+    std::memcpy(slot(0), slot(count), rowBytes);
+    std::memcpy(slot(1), slot(count + 1), rowBytes);
+    read = rows.Read(slot(2), std::min(band, h - 1 - start), rowBytes);
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return read;
 }
 
 // A w x h block of RGBA rows `rowPixels` apart, top row first, converted
@@ -262,7 +400,7 @@ void TextureOGL::UploadSurfacePixels(const Surface& surface) const {
 }
 
 // A context that has gone took its names with it: nothing to delete then.
-void TextureOGL::DeleteName() {
+void TextureOGL::DeleteName() const {
   if (handle != 0 && OS::HasCurrentGLContext()) {
     glDeleteTextures(1, &handle);
     TextureBindings::Deleted(handle);

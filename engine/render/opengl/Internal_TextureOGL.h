@@ -10,6 +10,7 @@
 
 namespace OS {
 struct Bitmap;
+class PngRows;
 }
 
 namespace Renderer {
@@ -21,7 +22,9 @@ class Surface;
 // taken from the header; the pixels are decoded and uploaded at the first use
 // of the name (the first draw that binds it), level by level, each mip level
 // resampled from the full-size image or read from the levels stored beside it
-// (see Renderer_MipChain.h), and the decoded pixels are let go once uploaded.
+// (see Renderer_MipChain.h). Plain PNG files (those the engine writes) go from
+// their rows to the driver a band at a time and are never decoded whole;
+// other images are, and their decoded pixels are let go once uploaded.
 // So a level's pictures that are never drawn (hidden menus, a load screen)
 // cost a file's bytes, neither pixels nor the driver's copy of them. Anything
 // else goes through an image surface (raw pixel file, else the checkerboard),
@@ -50,6 +53,9 @@ class TextureOGL : public ITexture {
   const Core::String& GetFileName() const override { return fileName; }
   // Uploads the image first, when that is still to do.
   const TextureCoverage* GetCoverage() const override;
+  // Uploads the image first, when that is still to do; measured once, from
+  // the levels the driver holds.
+  const MipDeviation* GetMipDeviation() const override;
 
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
@@ -64,11 +70,15 @@ class TextureOGL : public ITexture {
   void Load();
   bool ReadImage();
   void UploadImage() const;
-  bool UploadStoredLevels(const std::vector<std::uint8_t>& bytes, int lastLevel) const;
+  bool UploadLevelZeroInBands(const PendingImage& image, int lastLevel) const;
+  void UploadStoredLevels(const PendingImage& image, int lastLevel) const;
+  bool UploadStripRows(OS::PngRows& strip, int lastLevel) const;
+  bool UploadDecodedStrip(const std::vector<std::uint8_t>& bytes, int lastLevel) const;
+  bool UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::int32_t h, TextureCoverage* levelCoverage) const;
   void UploadLevel(int level, std::uint8_t* pixels, std::int32_t w, std::int32_t h, std::int32_t rowPixels) const;
   void UploadSurface(const Surface& surface);
   void UploadSurfacePixels(const Surface& surface) const;
-  void DeleteName();
+  void DeleteName() const;
 
   std::int32_t width = 0;  // of the source image, not of the upload
   std::int32_t height = 0;
@@ -81,6 +91,7 @@ class TextureOGL : public ITexture {
   bool hasMipmaps = false;
   // Of the full-size level as uploaded from an image file.
   mutable std::optional<TextureCoverage> coverage;
+  mutable std::optional<MipDeviation> mipDeviation;
 };
 
 // n itself when it is a power of two; else the nearer of the powers below and
