@@ -287,13 +287,7 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   }
   const std::size_t count = std::min(particles.size(), mesh->GetVertices().size() / VerticesPerParticle);
   if (turns.size() != count) turns.resize(count);
-  // Minified particles trimmed on the way, with their whole quads, in case
-  // the draw must read the mipmaps after all.
-  struct Whole {
-    std::int32_t first;
-    Math::Vector3 corners[4];
-  };
-  std::vector<Whole> trimmedMinified;
+  trimmedMinified.clear();
   const auto place = [&](std::int32_t first, const Math::Vector3 (&corners)[4], Renderer::TextureCoverage::Reach reach) {
     for (std::int32_t k = 0; k < VerticesPerParticle; ++k) {
       const float* signs = CornerSigns[k];
@@ -352,7 +346,7 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
     }
     const std::int32_t first = vertex;
     if (reach.x < 1.0f || reach.y < 1.0f) {
-      if (minifiedAlike) trimmedMinified.push_back(Whole{first, {corners[0], corners[1], corners[2], corners[3]}});
+      if (minifiedAlike) trimmedMinified.push_back(WholeQuad{first, {corners[0], corners[1], corners[2], corners[3]}});
       for (int row = 0; row < 3; ++row) {
         alongX[row] *= reach.x;
         alongY[row] *= reach.y;
@@ -370,7 +364,7 @@ bool ParticleSystem::UpdateVertices(const Math::Matrix4x4& itemWorld) {
   }
   // A particle after them read the mipmaps: they draw whole again.
   if (!fullSizeOnly) {
-    for (const Whole& whole : trimmedMinified) place(whole.first, whole.corners, {1.0f, 1.0f});
+    for (const WholeQuad& whole : trimmedMinified) place(whole.first, whole.corners, {1.0f, 1.0f});
   }
   mesh->GetIndexGroup(0).last = drawn * VerticesPerParticle - 1;
   return fullSizeOnly && drawn > 0;

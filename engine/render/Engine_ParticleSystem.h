@@ -7,6 +7,7 @@
 #include "Engine_Mesh.h"
 #include "Engine_Node.h"
 #include "Math_Frustum.h"
+#include "Math_Vector3.h"
 #include "Renderer_ITexture.h"
 
 namespace Engine {
@@ -77,10 +78,17 @@ class ParticleSystem : public Node {
     float sine = 0.0f;
   };
 
+  // A minified particle drawn trimmed: its first vertex and whole quad, in
+  // case the draw must read the mipmaps after all.
+  struct WholeQuad {
+    std::int32_t first;
+    Math::Vector3 corners[4];
+  };
+
   // Rewrites the six vertices, colours and texture coordinates of every
   // particle, facing the camera, and the index group to the particles that
-  // can show under the item's world matrix; true when each of those samples
-  // only its texture's full-size image.
+  // can show under the item's world matrix; true when the draw may filter
+  // from its texture's full-size image alone.
   bool UpdateVertices(const Math::Matrix4x4& itemWorld);
   static const Turn& TurnOf(Turn& turn, float rotation);
 
@@ -88,6 +96,8 @@ class ParticleSystem : public Node {
   std::vector<Particle> particles;
   Core::SmartPtr<Mesh> mesh;
   std::vector<Turn> turns;
+  // Scratch of UpdateVertices, kept so a frame does not allocate it anew.
+  std::vector<WholeQuad> trimmedMinified;
   std::int32_t sourceBlend;
   std::int32_t destinationBlend;
   float textureWidth;
