@@ -2,7 +2,9 @@
 // starts as a player's does (the menu, then the opening); once the opening
 // runs, the tour asks for every level in the level table's order and stays in
 // each for a second of warm-up and then the measured span (ZEPT_TOUR_SECONDS,
-// 5 by default), then quits the game the usual way.
+// 5 by default), then quits the game the usual way. ZEPT_TOUR_LEVELS, when
+// set, names the levels to visit (separated by commas or spaces); the others
+// are passed over.
 //
 // It writes what only it knows to the file named by ZEPT_LEVEL_TOUR, one
 // record a line, times in milliseconds of the monotonic clock (the clock of
@@ -69,6 +71,14 @@ class LevelTour : public Engine::Application {
     const char* path = std::getenv("ZEPT_LEVEL_TOUR");
     log = std::fopen(path ? path : "/dev/null", "w");
     if (const char* seconds = std::getenv("ZEPT_TOUR_SECONDS")) spanMs = std::strtod(seconds, nullptr) * 1000.0;
+    if (const char* levels = std::getenv("ZEPT_TOUR_LEVELS")) {
+      std::istringstream names(std::string(levels) + ' ');
+      std::string name;
+      while (std::getline(names, name, ',')) {
+        std::istringstream words(name);
+        while (words >> name) chosen.push_back(name);
+      }
+    }
     std::fprintf(log, "START %.3f\n", ProcessStartMs());
   }
   ~LevelTour() override {
@@ -136,6 +146,7 @@ class LevelTour : public Engine::Application {
   void Ask(MyGame& running) {
     asked = true;
     arrived = false;
+    while (next < MyLevelFactory::LevelCount && !Chosen(MyLevelFactory::LevelName(next))) ++next;
     if (next >= MyLevelFactory::LevelCount) {
       PAL::PostQuit();
       return;
@@ -144,8 +155,13 @@ class LevelTour : public Engine::Application {
     running.GoToLevel(Core::String(target));
   }
 
+  bool Chosen(const std::string& name) const {
+    return chosen.empty() || std::find(chosen.begin(), chosen.end(), name) != chosen.end();
+  }
+
   Core::SmartPtr<Engine::Application> game;
   std::FILE* log = nullptr;
+  std::vector<std::string> chosen;
   double spanMs = 5000.0;
   double created = NowMs();
   std::uint32_t next = 0;
