@@ -273,17 +273,93 @@ struct SpriteSight {
   QuadOnScreen quad;
 };
 
-std::optional<SpriteSight> SeeSprite(const RenderItem& item, const Renderer::IRenderer& renderer,
-                                     const Math::Matrix4x4& view) {
+std::optional<SpriteSight> SeeSprite(const RenderItem& item, const Math::Matrix4x4& projectionView,
+                                     const Renderer::ViewportSettings& viewport) {
   if (!trimming || !item.spriteQuad || !item.texture) return std::nullopt;
   const Renderer::TextureCoverage* coverage = item.texture->GetCoverage();
   if (!coverage) return std::nullopt;
-  const Math::Matrix4x4 clip = (renderer.GetProjectionMatrix() * view) * item.worldMatrix;
   const std::optional<QuadOnScreen> quad =
-      PlaceSpriteQuad(clip, item.textureMatrix, *coverage, renderer.GetViewport());
+      PlaceSpriteQuad(projectionView * item.worldMatrix, item.textureMatrix, *coverage, viewport);
   if (!quad || !SamplesFullSizeOnly(*quad, item.texture->HasMipmaps())) return std::nullopt;
   return SpriteSight{coverage, *quad};
 }
+
+std::optional<SpriteSight> SeeSprite(const RenderItem& item, const Renderer::IRenderer& renderer,
+                                     const Math::Matrix4x4& view) {
+  return SeeSprite(item, renderer.GetProjectionMatrix() * view, renderer.GetViewport());
+}
+
+// The head-up display's camera for a window of `width` x `height`: the plane
+// z = 0 shows exactly `height` units from bottom to top, one unit a pixel,
+// the origin at the window's centre, y up.
+struct HudCamera {
+  HudCamera(std::int32_t width, std::int32_t height) {
+    const double halfAngle = HudFieldOfView * 0.5 * Pi / 180.0;
+    const float distance = static_cast<float>(height / (2.0 * std::tan(halfAngle)));
+    const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    projection = Math::Matrix4x4::Perspective(HudFieldOfView, aspect, HudNear, HudFar);
+    view = Math::Matrix4x4::Translation(0.0f, 0.0f, -distance);
+  }
+  Math::Matrix4x4 projection;
+  Math::Matrix4x4 view;
+};
+
+// Window pixels along one axis hidden under a frame's opaque bands: `low`
+// from the axis's low end, `high` from its high end. The frame's quad spans
+// the axis from window coordinate q0, at texture coordinate c0, to q1 at c1;
+// past the image's edges a sample clamps to them. Bilinear filtering reads
+// the two texels nearest a pixel's sample, so the pixel takes the frame's own
+// colour, whatever lies under it, only when both are opaque; the slack keeps
+// a sample that the rasteriser rounds differently on the safe side.
+struct HiddenPixels {
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+};
+
+HiddenPixels HiddenAlong(float q0, float q1, float c0, float c1, std::int32_t texels, std::int32_t opaqueFromC0,
+                         std::int32_t opaqueFromC1, std::int32_t pixels) {
+  constexpr double Slack = 1.0 / 64.0;
+  const auto opaque = [&](double texel) {
+    const auto t = static_cast<std::int32_t>(std::clamp(std::floor(texel), 0.0, static_cast<double>(texels - 1)));
+    return t < opaqueFromC0 || t >= texels - opaqueFromC1;
+  };
+  const auto hidden = [&](std::int32_t pixel) {
+    const double along = (pixel + 0.5 - static_cast<double>(q0)) / (static_cast<double>(q1) - q0);
+    const double texel = (c0 + along * (static_cast<double>(c1) - c0)) * texels - 0.5;
+    return opaque(texel - Slack) && opaque(texel + Slack + 1.0);
+  };
+  HiddenPixels hiddenPixels;
+  if (texels <= 0 || !(q1 != q0)) return hiddenPixels;
+  while (hiddenPixels.low < pixels && hidden(hiddenPixels.low)) ++hiddenPixels.low;
+  while (hiddenPixels.high < pixels - hiddenPixels.low && hidden(pixels - 1 - hiddenPixels.high)) ++hiddenPixels.high;
+  return hiddenPixels;
+}
+
+Renderer::ScissorState Intersection(const Renderer::ScissorState& a, const Renderer::ScissorState& b);
+
+// Keeps the draws made while it lives inside `interior` (intersected with a
+// scissor already on), and puts the scissor back as it was when it ends.
+class ConfinedDrawing {
+ public:
+  ConfinedDrawing(Renderer::IRenderer& renderer, const std::optional<Renderer::ScissorState>& interior)
+      : renderer(renderer), confined(interior.has_value()) {
+    if (!confined) return;
+    renderer.GetScissorState(saved);
+    Renderer::ScissorState scissor = saved.enabled ? Intersection(*interior, saved) : *interior;
+    scissor.enabled = true;
+    renderer.SetScissorState(scissor);
+  }
+  ~ConfinedDrawing() {
+    if (confined) renderer.SetScissorState(saved);
+  }
+  ConfinedDrawing(const ConfinedDrawing&) = delete;
+  ConfinedDrawing& operator=(const ConfinedDrawing&) = delete;
+
+ private:
+  Renderer::IRenderer& renderer;
+  bool confined;
+  Renderer::ScissorState saved;
+};
 
 // Whether an item's pass may write depth, which could keep a later item off
 // some of its pixels: unless the pass turns the test or the writes off, it
@@ -302,6 +378,43 @@ bool MayWriteDepth(const RenderItem& item) {
 // opacity blended as source alpha over one minus source alpha.
 bool IsOpaqueSprite(const RenderItem& item, const SpriteSight& sight) {
   return sight.coverage->IsOpaque() && item.color.a == 1.0f;
+}
+
+// The window box inside a sprite's opaque edges, when the sprite replaces
+// every pixel under them: a sprite over the whole viewport at full opacity,
+// flat in depth inside the depth range, opaque in bands along its edges (a
+// frame). Empty otherwise, or when the bands hide no pixel.
+std::optional<Renderer::ScissorState> FrameInterior(const RenderItem& item, const Math::Matrix4x4& projectionView,
+                                                    const Renderer::ViewportSettings& viewport) {
+  const std::optional<SpriteSight> sight = SeeSprite(item, projectionView, viewport);
+  if (!sight || item.color.a != 1.0f || !sight->quad.insideDepthRange || !CoversViewport(sight->quad, viewport)) {
+    return std::nullopt;
+  }
+  const Renderer::TextureCoverage& coverage = *sight->coverage;
+  const Renderer::TextureCoverage::OpaqueEdges& edges = coverage.GetOpaqueEdges();
+  const QuadOnScreen& quad = sight->quad;
+  const auto x = static_cast<float>(viewport.x);
+  const auto y = static_cast<float>(viewport.y);
+  const HiddenPixels across = HiddenAlong(quad.x0 - x, quad.x1 - x, quad.s0, quad.s1, coverage.GetWidth(),
+                                          edges.fromS0, edges.fromS1, viewport.width);
+  const HiddenPixels down = HiddenAlong(quad.y0 - y, quad.y1 - y, quad.t0, quad.t1, coverage.GetHeight(),
+                                        edges.fromT0, edges.fromT1, viewport.height);
+  if (across.low + across.high + down.low + down.high == 0) return std::nullopt;
+  Renderer::ScissorState inside;
+  inside.x = viewport.x + across.low;
+  inside.y = viewport.y + down.low;
+  inside.width = viewport.width - across.low - across.high;
+  inside.height = viewport.height - down.low - down.high;
+  return inside;
+}
+
+Renderer::ScissorState Intersection(const Renderer::ScissorState& a, const Renderer::ScissorState& b) {
+  Renderer::ScissorState both = a;
+  both.x = std::max(a.x, b.x);
+  both.y = std::max(a.y, b.y);
+  both.width = std::max(std::min(a.x + a.width, b.x + b.width) - both.x, 0);
+  both.height = std::max(std::min(a.y + a.height, b.y + b.height) - both.y, 0);
+  return both;
 }
 
 }  // namespace
@@ -376,15 +489,71 @@ void RenderQueue::AddScreenObject(const Core::SmartPtr<ScreenObject>& object) {
 void RenderQueue::Flush() {
   if (!renderer) return;
   const std::optional<std::uint32_t> cover = FindCover();
-  if (!cover) {
-    DrawBackgrounds();
-    OrderByState(opaqueItems);
-    DrawItemList(opaqueItems);
+  {
+    const ConfinedDrawing underHud(*renderer, IsLastViewport() ? FindFrameInterior() : std::nullopt);
+    if (!cover) {
+      DrawBackgrounds();
+      OrderByState(opaqueItems);
+      DrawItemList(opaqueItems);
+    }
+    OrderByDepth(blendedItems);
+    if (cover) drawOrder.erase(drawOrder.begin(), std::find(drawOrder.begin(), drawOrder.end(), *cover));
+    // The blended items drawn before the last frame among them need only its inside.
+    const Math::Matrix4x4 cameraView = renderer->GetViewMatrix();
+    const BlendedFrame frame = FindLastBlendedFrame(cameraView);
+    {
+      const ConfinedDrawing underFrame(*renderer, frame.interior);
+      for (std::size_t k = 0; k < frame.position; ++k) DrawItem(blendedItems[drawOrder[k]], cameraView);
+    }
+    for (std::size_t k = frame.position; k < drawOrder.size(); ++k) DrawItem(blendedItems[drawOrder[k]], cameraView);
   }
-  OrderByDepth(blendedItems);
-  if (cover) drawOrder.erase(drawOrder.begin(), std::find(drawOrder.begin(), drawOrder.end(), *cover));
-  DrawItemList(blendedItems);
   if (IsLastViewport()) DrawHudItems();
+}
+
+// The search runs from the last item drawn back; without a frame the whole
+// list is drawn unconfined from position 0.
+RenderQueue::BlendedFrame RenderQueue::FindLastBlendedFrame(const Math::Matrix4x4& cameraView) const {
+  BlendedFrame frame;
+  if (std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
+      std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth)) {
+    return frame;
+  }
+  const Math::Matrix4x4 projection = renderer->GetProjectionMatrix();
+  const Renderer::ViewportSettings viewport = renderer->GetViewport();
+  for (std::size_t k = drawOrder.size(); k > 0; --k) {
+    const RenderItem& item = blendedItems[drawOrder[k - 1]];
+    frame.interior = FrameInterior(item, projection * (item.screenSpace ? Math::Matrix4x4() : cameraView), viewport);
+    if (frame.interior) {
+      frame.position = k - 1;
+      break;
+    }
+  }
+  return frame;
+}
+
+// A head-up display sprite over the whole window at full opacity, opaque in
+// bands along its edges (a frame), replaces every pixel under those bands
+// after the viewport's items are drawn: those items need only the window
+// inside every such frame. As for a cover, nothing may write depth, so the
+// frame passes the depth test wherever it lies inside the depth range.
+std::optional<Renderer::ScissorState> RenderQueue::FindFrameInterior() const {
+  if (hudItems.empty() || std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
+      std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth) ||
+      std::any_of(hudItems.begin(), hudItems.end(), MayWriteDepth)) {
+    return std::nullopt;
+  }
+  const Renderer::DisplaySettings settings = renderer->GetDisplaySettings();
+  Renderer::ViewportSettings window;
+  window.width = settings.width;
+  window.height = settings.height;
+  const HudCamera camera(settings.width, settings.height);
+  const Math::Matrix4x4 projectionView = camera.projection * camera.view;
+  std::optional<Renderer::ScissorState> interior;
+  for (const RenderItem& item : hudItems) {
+    const std::optional<Renderer::ScissorState> inside = FrameInterior(item, projectionView, window);
+    if (inside) interior = interior ? Intersection(*interior, *inside) : *inside;
+  }
+  return interior;
 }
 
 // The blended item drawn last of those that hide the whole viewport; blended
@@ -571,13 +740,9 @@ void RenderQueue::DrawBackgrounds() {
 void RenderQueue::DrawHudItems() {
   const WholeWindowPass window(*renderer, WholeWindowPass::MatricesBack::ViewFirst);
   OrderByDepth(hudItems);
-  // The plane z = 0 shows exactly `height` units from bottom to top: one unit
-  // is one pixel there, the origin at the window's centre, y up.
-  const double halfAngle = HudFieldOfView * 0.5 * Pi / 180.0;
-  const float distance = static_cast<float>(window.height / (2.0 * std::tan(halfAngle)));
-  const float aspect = window.height != 0 ? static_cast<float>(window.width) / static_cast<float>(window.height) : 1.0f;
-  renderer->SetProjectionMatrix(Math::Matrix4x4::Perspective(HudFieldOfView, aspect, HudNear, HudFar));
-  renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -distance));
+  const HudCamera camera(window.width, window.height);
+  renderer->SetProjectionMatrix(camera.projection);
+  renderer->SetViewMatrix(camera.view);
   DrawItemList(hudItems);
 }
 

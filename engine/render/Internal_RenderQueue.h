@@ -13,6 +13,7 @@
 #include "Renderer_Effect.h"
 #include "Renderer_IRenderer.h"
 #include "Renderer_ParticleEffect.h"
+#include "Renderer_ScissorState.h"
 
 namespace Engine {
 
@@ -101,6 +102,16 @@ class RenderQueue {
   // The index of the blended item that hides everything drawn before it in
   // the current viewport, if any.
   std::optional<std::uint32_t> FindCover() const;
+  // The window inside every head-up display frame that will hide what is
+  // drawn under its opaque edges, as a scissor box; empty without one.
+  std::optional<Renderer::ScissorState> FindFrameInterior() const;
+  // A frame among the blended items, in drawing order (see FindFrameInterior):
+  // the items before `position` need only the box inside it.
+  struct BlendedFrame {
+    std::size_t position = 0;
+    std::optional<Renderer::ScissorState> interior;
+  };
+  BlendedFrame FindLastBlendedFrame(const Math::Matrix4x4& cameraView) const;
   // Fill drawOrder with the order in which a list is drawn. Ties keep the
   // order of queuing, which the GUI relies on for items of equal depth.
   void OrderByState(const std::vector<RenderItem>& items);

@@ -49,6 +49,9 @@ TextureCoverage::TextureCoverage(std::int32_t width, std::int32_t height)
   rows = (this->height + BlockSide - 1) / BlockSide;
   shows.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
   opaque = this->width > 0 && this->height > 0;
+  opaqueRows.assign(static_cast<std::size_t>(this->height), 0);
+  opaqueEdges.fromS0 = this->width;
+  opaqueEdges.fromS1 = this->width;
 }
 
 // Each texel with alpha marks its own block and, within one texel of a
@@ -60,6 +63,19 @@ void TextureCoverage::AddRow(std::int32_t y, const std::uint8_t* row) {
   const auto reach = [](std::int32_t at, std::int32_t size) {
     return static_cast<std::uint16_t>(std::min(std::abs(2 * at + 1 - size) + 2, 0xFFFF));
   };
+  std::int32_t opaqueFromS0 = 0;
+  while (opaqueFromS0 < width && row[static_cast<std::size_t>(opaqueFromS0) * CoverageBytesPerTexel + 3] == CoverageOpaqueAlpha) {
+    ++opaqueFromS0;
+  }
+  std::int32_t opaqueFromS1 = 0;
+  while (opaqueFromS1 < width &&
+         row[static_cast<std::size_t>(width - 1 - opaqueFromS1) * CoverageBytesPerTexel + 3] == CoverageOpaqueAlpha) {
+    ++opaqueFromS1;
+  }
+  opaqueEdges.fromS0 = std::min(opaqueEdges.fromS0, opaqueFromS0);
+  opaqueEdges.fromS1 = std::min(opaqueEdges.fromS1, opaqueFromS1);
+  // 2 marks a row given, 1 more an opaque one.
+  opaqueRows[static_cast<std::size_t>(y)] = opaqueFromS0 == width ? 3 : 2;
   const std::int32_t rowLow = std::max((y - 1) / BlockSide, 0);
   const std::int32_t rowHigh = std::min((y + 1) / BlockSide, rows - 1);
   for (std::int32_t x = 0; x < width; ++x) {
@@ -81,6 +97,15 @@ void TextureCoverage::AddRow(std::int32_t y, const std::uint8_t* row) {
 
 // From the top down, each alpha's reach takes in those of every higher alpha.
 void TextureCoverage::Finish() {
+  // A row never given could hold anything: no edge is known opaque.
+  if (std::find(opaqueRows.begin(), opaqueRows.end(), 0) != opaqueRows.end()) opaqueEdges = OpaqueEdges{};
+  const auto opaqueRow = [this](std::int32_t y) { return opaqueRows[static_cast<std::size_t>(y)] == 3; };
+  opaqueEdges.fromT0 = 0;
+  while (opaqueEdges.fromT0 < height && opaqueRow(opaqueEdges.fromT0)) ++opaqueEdges.fromT0;
+  opaqueEdges.fromT1 = 0;
+  while (opaqueEdges.fromT1 < height && opaqueRow(height - 1 - opaqueEdges.fromT1)) ++opaqueEdges.fromT1;
+  opaqueRows.clear();
+  opaqueRows.shrink_to_fit();
   for (std::size_t alpha = reachX.size() - 1; alpha > 0; --alpha) {
     reachX[alpha - 1] = std::max(reachX[alpha - 1], reachX[alpha]);
     reachY[alpha - 1] = std::max(reachY[alpha - 1], reachY[alpha]);

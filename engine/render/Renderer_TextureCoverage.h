@@ -39,6 +39,16 @@ class TextureCoverage {
   bool IsOpaque() const { return opaque; }
   // No texel has a non-zero alpha.
   bool IsClear() const { return clear; }
+  // How far in from each edge every texel is opaque: whole columns from the
+  // s = 0 and s = 1 edges, whole rows from the t = 0 and t = 1 edges. A frame
+  // drawn over a picture hides the picture under these bands.
+  struct OpaqueEdges {
+    std::int32_t fromS0 = 0;
+    std::int32_t fromS1 = 0;
+    std::int32_t fromT0 = 0;
+    std::int32_t fromT1 = 0;
+  };
+  const OpaqueEdges& GetOpaqueEdges() const { return opaqueEdges; }
   bool Shows(std::int32_t column, std::int32_t row) const;
 
   // The centred rectangle of the image outside which bilinear filtering of
@@ -76,6 +86,9 @@ class TextureCoverage {
   std::int32_t rows = 0;
   bool opaque = false;
   bool clear = true;
+  OpaqueEdges opaqueEdges;
+  // While rows come in: whether each row is opaque throughout.
+  std::vector<std::uint8_t> opaqueRows;
   // One flag per block, row by row.
   std::vector<std::uint8_t> shows;
   // Per alpha, the largest distance in half texels from the image's centre

@@ -396,4 +396,63 @@ TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQ
   EXPECT_TRUE(Near(ReadBack(700, 100), Pixel{158, 243, 40, 255}, 1)) << "the wall";
 }
 
+// Items under a frame's opaque edges are kept inside the frame, and the
+// frame then covers the rest: the picture is the one every item drawn whole
+// gives, for a frame in the scene set a fraction of a pixel aside and one on
+// the head-up display, over sprites along every edge of the window.
+TEST_F(RenderQueueDrawing, ItemsKeptInsideAFramesOpaqueEdgesArePixelIdentical) {
+  const auto frameTexture = [&](const char* name, int band, Pixel colour) {
+    std::vector<Pixel> texels;
+    for (int y = 0; y < 150; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const bool edge = x < band || y < band || x >= 200 - band || y >= 150 - band;
+        texels.push_back(edge ? colour : Pixel{0, 0, 0, 0});
+      }
+    }
+    return Renderer::TextureOGL::Create(Core::String(WritePng(name, 200, 150, texels)), true);
+  };
+  const auto sceneFrame = frameTexture("scene-frame.png", 6, Pixel{10, 20, 30, 255});
+  const auto hudFrame = frameTexture("hud-frame.png", 3, Pixel{200, 10, 10, 255});
+  std::vector<Pixel> puff;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+      puff.push_back(Pixel{static_cast<std::uint8_t>(x * 8), 90, static_cast<std::uint8_t>(y * 8),
+                           static_cast<std::uint8_t>(d < 256 ? 255 - d : 0)});
+    }
+  }
+  const auto puffs = Renderer::TextureOGL::Create(Core::String(WritePng("puff.png", 32, 32, puff)), true);
+  const auto drawFrame = [&](bool trimming) {
+    Engine::RenderQueue::SetTrimming(trimming);
+    renderer->ClearBuffers(GreyColour, 1.0f, 0);
+    Viewport whole(0, 0, Width, Height);
+    whole.SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 1.0f));
+    std::vector<RenderItem> items;
+    for (int k = 0; k < 40; ++k) {
+      const float x = static_cast<float>((k * 97) % 800) + 0.37f;
+      const float y = k % 4 == 0 ? 3.5f : k % 4 == 1 ? 596.25f : static_cast<float>((k * 53) % 600);
+      items.push_back(Sprite(puffs, x, y, 40.0f + static_cast<float>(k % 5) * 7.0f, -0.8f + 0.01f * k));
+    }
+    RenderItem frame = Sprite(sceneFrame, 0.0f, 0.0f, 1.0f, 0.5f);
+    frame.worldMatrix = Math::Matrix4x4::Translation(400.3f, 300.2f, 0.5f) * Math::Matrix4x4::Scaling(800.0f, 600.0f, 1.0f);
+    items.push_back(frame);
+    RenderItem onTop = Sprite(puffs, 2.0f, 2.0f, 30.0f, 0.7f);
+    items.push_back(onTop);
+    RenderItem hud = Sprite(hudFrame, 0.0f, 0.0f, 1.0f, 0.0f);
+    hud.worldMatrix = Math::Matrix4x4::Scaling(800.0f, 600.0f, 1.0f);
+    hud.hud = 1;
+    items.push_back(hud);
+    RenderView(whole, 0, items);
+    return ReadWholeFrame();
+  };
+  renderer->SetViewMatrix(Math::Matrix4x4());
+  const std::vector<std::uint8_t> whole = drawFrame(false);
+  const std::vector<std::uint8_t> kept = drawFrame(true);
+  std::size_t firstDifferent = 0;
+  while (firstDifferent < whole.size() && whole[firstDifferent] == kept[firstDifferent]) ++firstDifferent;
+  EXPECT_EQ(firstDifferent, whole.size()) << "pixel " << firstDifferent / 4;
+  EXPECT_TRUE(Near(ReadBack(400, 1), Pixel{200, 10, 10, 255})) << "the head-up display's frame";
+  EXPECT_TRUE(Near(ReadBack(400, 16), Pixel{10, 20, 30, 255})) << "the scene's frame";
+}
+
 }  // namespace

@@ -934,6 +934,82 @@ TEST_F(TrimmedSpritesTest, ASpriteFadedAllTheWayOutIsNotDrawn) {
   }
 }
 
+// A frame over the whole window at full opacity hides what lies under its
+// opaque edges: the items drawn before it are kept inside, by a scissor box
+// of the pixels whose filtered sample is not wholly the frame's. The frame
+// here is 100 x 75 texels magnified 8 times, opaque 3 texels deep but 1 at
+// s = 0 where a texel of the left band lets a little through: 20 pixels are
+// hidden along each edge, 4 along the left.
+TEST_F(TrimmedSpritesTest, ItemsDrawnBeforeAFrameAreKeptInsideItsOpaqueEdges) {
+  const auto frameTexture = Texture(100, 75, {}, true);
+  {
+    std::vector<std::uint8_t> rgba(100 * 75 * 4, 255);
+    for (int y = 3; y < 72; ++y) {
+      for (int x = 3; x < 97; ++x) rgba[(static_cast<std::size_t>(y) * 100 + x) * 4 + 3] = 0;
+    }
+    rgba[(static_cast<std::size_t>(40) * 100 + 1) * 4 + 3] = 128;
+    frameTexture->SetTexels(rgba);
+  }
+  const auto haze = Texture(64, 64, {}, true);
+  const Renderer::ScissorState inside = [] {
+    Renderer::ScissorState box;
+    box.x = 4;
+    box.y = 20;
+    box.width = 776;
+    box.height = 560;
+    box.enabled = true;
+    return box;
+  }();
+  RenderItem mayWriteDepth = MeshItem(false, false);
+  mayWriteDepth.effect = nullptr;
+  struct Case {
+    const char* what;
+    float frameAlpha;
+    float frameZ;
+    bool trimming;
+    bool withDepthWriter;
+    bool confined;
+  };
+  const Case cases[] = {
+      {"a frame drawn after", 1.0f, 0.5f, true, false, true},
+      {"a frame not quite opaque", 0.99f, 0.5f, true, false, false},
+      {"a frame drawn before", 1.0f, -0.5f, true, false, false},
+      {"trimming off", 1.0f, 0.5f, false, false, false},
+      {"an item that may write depth", 1.0f, 0.5f, true, true, false},
+  };
+  for (const Case& c : cases) {
+    renderer->draws.clear();
+    queue.Clear();
+    RenderQueue::SetTrimming(c.trimming);
+    RenderItem frame = Drawn(frameTexture, 400.0f, 300.0f, c.frameZ, 8.0f);
+    frame.color.a = c.frameAlpha;
+    std::vector<RenderItem> items = {Drawn(haze, 300.0f, 40.0f, 0.0f), frame};
+    if (c.withDepthWriter) items.push_back(mayWriteDepth);
+    Draw(items);
+    for (const auto& draw : renderer->draws) {
+      const bool isHaze = draw.texture == haze.Get();
+      EXPECT_EQ(draw.scissor, isHaze && c.confined ? inside : Renderer::ScissorState()) << c.what;
+    }
+    EXPECT_FALSE(renderer->scissor.enabled) << c.what << ": the scissor is put back";
+  }
+
+  // On the head-up display, drawn after every viewport's items, the same
+  // frame keeps those items inside it and leaves the display's own alone.
+  renderer->draws.clear();
+  queue.Clear();
+  RenderQueue::SetTrimming(true);
+  RenderItem hudFrame = SpriteAt(0.0f, Core::SmartPtr<Renderer::ITexture>(frameTexture.Get()));
+  hudFrame.worldMatrix = Math::Matrix4x4::Scaling(800.0f, 600.0f, 1.0f);
+  hudFrame.hud = 1;
+  RenderItem hudHaze = Drawn(haze, 0.0f, 0.0f, -1.0f);
+  hudHaze.hud = 1;
+  Draw({Drawn(haze, 300.0f, 40.0f, 0.0f), hudFrame, hudHaze});
+  ASSERT_EQ(renderer->draws.size(), 3u);
+  EXPECT_EQ(renderer->draws[0].scissor, inside) << "the world item";
+  EXPECT_FALSE(renderer->draws[1].scissor.enabled) << "the display's own items";
+  EXPECT_FALSE(renderer->draws[2].scissor.enabled) << "the display's own items";
+}
+
 TEST(RenderQueueInstance, TheNewestQueueIsTheInstanceUntilItGoes) {
   RenderQueue first;
   EXPECT_EQ(RenderQueue::GetInstance(), &first);

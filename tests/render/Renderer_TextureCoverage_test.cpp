@@ -105,6 +105,50 @@ TEST(TextureCoverage, EachAlphaReachesAsFarAsItsFarthestTexelsFootprint) {
   EXPECT_EQ(TextureCoverage().ReachOfAlpha(1).x, 1.0f) << "an empty image keeps nothing out";
 }
 
+// The bands of whole opaque columns and rows along each edge: what a frame
+// drawn over a picture hides. Rows may come in any order; a row never given
+// leaves no edge known.
+TEST(TextureCoverage, OpaqueEdgesCountWholeColumnsAndRowsFromEachSide) {
+  using Edges = std::vector<std::int32_t>;  // from s = 0, s = 1, t = 0, t = 1
+  const auto edgesOf = [](const TextureCoverage& coverage) {
+    const TextureCoverage::OpaqueEdges& e = coverage.GetOpaqueEdges();
+    return Edges{e.fromS0, e.fromS1, e.fromT0, e.fromT1};
+  };
+  // A 10 x 8 frame: 2 columns on the left, 1 on the right, 3 rows at t = 0, 1 at t = 1.
+  Texels frame(10, 8, 255);
+  for (int y = 3; y < 7; ++y) {
+    for (int x = 2; x < 9; ++x) frame.Set(x, y, 0);
+  }
+  Texels chipped = frame;
+  chipped.Set(1, 5, 254);  // one texel short of opaque in the left band
+  Texels lidless = frame;
+  lidless.Set(4, 7, 0);  // the top row not whole
+  struct Case {
+    const char* what;
+    Texels texels;
+    Edges edges;
+  };
+  const Case cases[] = {
+      {"all opaque", Texels(4, 3, 255), {4, 4, 3, 3}},
+      {"all clear", Texels(4, 3, 0), {0, 0, 0, 0}},
+      {"a frame", frame, {2, 1, 3, 1}},
+      {"a chipped left band", chipped, {1, 1, 3, 1}},
+      {"no whole top row", lidless, {2, 1, 3, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(edgesOf(c.texels.Coverage()), c.edges) << c.what;
+
+  TextureCoverage backwards(frame.width, frame.height);
+  for (int y = frame.height - 1; y >= 0; --y) backwards.AddRow(y, frame.rgba.data() + y * frame.width * 4);
+  backwards.Finish();
+  EXPECT_EQ(edgesOf(backwards), (Edges{2, 1, 3, 1})) << "rows given top down";
+  TextureCoverage gap(frame.width, frame.height);
+  for (int y = 0; y < frame.height; ++y) {
+    if (y != 5) gap.AddRow(y, frame.rgba.data() + y * frame.width * 4);
+  }
+  gap.Finish();
+  EXPECT_EQ(edgesOf(gap), (Edges{0, 0, 3, 1})) << "a row never given";
+}
+
 TEST(TextureCoverage, VisibleRectsCoverTheShowingBlocksInsideTheCell) {
   // Blocks (0..1, 0..1) show, and block (3, 1); 64 x 32 texels, 4 x 2 blocks.
   Texels texels(64, 32);
