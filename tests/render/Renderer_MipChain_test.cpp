@@ -52,6 +52,7 @@ const ChainCase ChainCases[] = {
     {"wide", 32, 8, 5},
     {"tall with odd sides", 6, 20, 4},
     {"one row", 8, 1, 3},
+    {"odd sides, several source pixels a level pixel", 45, 27, 5},
 };
 
 // What the generator stores is, byte for byte, what the loader would resample.
