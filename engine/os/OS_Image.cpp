@@ -246,6 +246,55 @@ bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out) {
   return resized != 0;
 }
 
+// The resampler's own steps for 8-bit pixels, in its order and precision, on
+// either side of resampling its float values: each channel over 255, alpha
+// nudged off zero so that a clear pixel keeps its colour, the colour weighted
+// by that alpha; back again, the colour divided by the resampled alpha, each
+// channel clamped to [0, 1] and rounded to the nearest byte.
+ResizeSource::ResizeSource(const Bitmap& source) {
+  if (!HasPixels(source)) return;
+  width = source.width;
+  height = source.height;
+  weighted.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel);
+  const std::uint8_t* in = source.pixels.data();
+  for (std::size_t at = 0; at < weighted.size(); at += BytesPerPixel) {
+    const float alpha = static_cast<float>(in[at + 3]) / stbir__max_uint8_as_float + STBIR_ALPHA_EPSILON;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      weighted[at + channel] = static_cast<float>(in[at + channel]) / stbir__max_uint8_as_float * alpha;
+    }
+    weighted[at + 3] = alpha;
+  }
+}
+
+bool ResizeSource::Resize(int targetWidth, int targetHeight, Bitmap& out) const {
+  out = Bitmap();
+  if (weighted.empty() || targetWidth <= 0 || targetHeight <= 0) return false;
+  const std::size_t count = static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight) * BytesPerPixel;
+  std::vector<float> resized(count);
+  const int floatBytes = static_cast<int>(sizeof(float));
+  const int alphaChannel = 3;
+  if (stbir_resize_float_generic(weighted.data(), width, height, width * BytesPerPixel * floatBytes, resized.data(),
+                                 targetWidth, targetHeight, targetWidth * BytesPerPixel * floatBytes, BytesPerPixel,
+                                 alphaChannel, STBIR_FLAG_ALPHA_PREMULTIPLIED, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                                 STBIR_COLORSPACE_LINEAR, nullptr) == 0) {
+    return false;
+  }
+  // The rounding adds in double, as the resampler's does.
+  const auto toByte = [](float value) {
+    return static_cast<std::uint8_t>(static_cast<int>(stbir__saturate(value) * stbir__max_uint8_as_float + 0.5));
+  };
+  out.width = targetWidth;
+  out.height = targetHeight;
+  out.pixels.resize(count);
+  for (std::size_t at = 0; at < count; at += BytesPerPixel) {
+    const float alpha = resized[at + 3];
+    const float reciprocal = alpha != 0.0f ? 1.0f / alpha : 0.0f;
+    for (std::size_t channel = 0; channel < 3; ++channel) out.pixels[at + channel] = toByte(resized[at + channel] * reciprocal);
+    out.pixels[at + 3] = toByte(alpha);
+  }
+  return true;
+}
+
 bool WritePng(const std::string& enginePath, const Bitmap& image) {
   if (!HasPixels(image)) return false;
   return stbi_write_png(NativePath(enginePath).c_str(), image.width, image.height, BytesPerPixel, image.pixels.data(),

@@ -67,6 +67,24 @@ bool ReadImageBytesSize(const std::uint8_t* data, std::size_t size, int& width, 
 // an empty target.
 bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out);
 
+// One source to be resized to several sizes, such as the levels of a mip
+// chain. ResizeImage turns its source's bytes into the resampler's
+// alpha-weighted working values anew on every call, which was most of the
+// work of making a chain; this turns them once. Every size comes out byte for
+// byte as ResizeImage makes it. It holds four floats a pixel: four times the
+// source's bytes.
+class ResizeSource {
+ public:
+  explicit ResizeSource(const Bitmap& source);
+  // False, `out` empty, for an empty or short source or an empty target.
+  bool Resize(int width, int height, Bitmap& out) const;
+
+ private:
+  int width = 0;
+  int height = 0;
+  std::vector<float> weighted;
+};
+
 // Writes `image` as a PNG file at an engine path; false on failure.
 bool WritePng(const std::string& enginePath, const Bitmap& image);
 

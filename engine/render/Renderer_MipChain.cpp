@@ -43,19 +43,34 @@ bool MakeLevel(const OS::Bitmap& source, std::int32_t width, std::int32_t height
   return OS::ResizeImage(source, width, height, level);
 }
 
+bool MakeLevels(const OS::Bitmap& source, std::vector<OS::Bitmap>& levels) {
+  levels.clear();
+  const int count = LevelCount(source.width, source.height);
+  if (count == 0) return true;
+  const OS::ResizeSource resizable(source);
+  levels.resize(static_cast<std::size_t>(count));
+  for (int index = 1; index <= count; ++index) {
+    if (!resizable.Resize(LevelSide(source.width, index), LevelSide(source.height, index),
+                          levels[static_cast<std::size_t>(index) - 1])) {
+      levels.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string StripPath(const std::string& imagePath) { return imagePath + ".mips"; }
 
 bool WriteStrip(const std::string& imagePath, const OS::Bitmap& source) {
-  const int count = LevelCount(source.width, source.height);
-  if (count == 0) return true;
+  std::vector<OS::Bitmap> levels;
+  if (!MakeLevels(source, levels)) return false;
+  if (levels.empty()) return true;
   OS::Bitmap strip;
   strip.width = LevelSide(source.width, 1);
   strip.height = StripHeight(source.width, source.height);
   strip.pixels.assign(RowBytes(strip.width) * static_cast<std::size_t>(strip.height), 0);
   std::int32_t top = 0;
-  for (int index = 1; index <= count; ++index) {
-    OS::Bitmap level;
-    if (!MakeLevel(source, LevelSide(source.width, index), LevelSide(source.height, index), level)) return false;
+  for (const OS::Bitmap& level : levels) {
     for (std::int32_t row = 0; row < level.height; ++row) {
       std::memcpy(&strip.pixels[RowBytes(strip.width) * static_cast<std::size_t>(top + row)],
                   &level.pixels[RowBytes(level.width) * static_cast<std::size_t>(row)], RowBytes(level.width));

@@ -28,6 +28,11 @@ int LevelCount(std::int32_t width, std::int32_t height);
 // `source` brought to width x height with the engine's resampling; `source`
 // itself when it already has that size.
 bool MakeLevel(const OS::Bitmap& source, std::int32_t width, std::int32_t height, OS::Bitmap& level);
+// Levels 1 and up of `source`'s chain, each as MakeLevel makes it: for
+// whoever makes them all (the asset generator), with the source prepared for
+// the resampler once instead of once a level. It holds four times the
+// source's bytes meanwhile.
+bool MakeLevels(const OS::Bitmap& source, std::vector<OS::Bitmap>& levels);
 
 std::string StripPath(const std::string& imagePath);
 

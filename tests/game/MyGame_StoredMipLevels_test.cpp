@@ -1,6 +1,8 @@
 // The mip levels the generator stores beside the game's textures against the
 // levels the texture loader would resample without them: byte for byte, for
-// every image the game loads with mipmaps.
+// every image the game loads with mipmaps. The whole chain is resampled at
+// once (MakeLevels), which the renderer's own tests hold to the loader's
+// level-by-level resampling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,21 +41,15 @@ std::vector<fs::path> MipmappedImages() {
 std::string CompareStoredLevels(const fs::path& image) {
   OS::Bitmap source;
   if (!OS::DecodeImage(image.string(), source)) return "cannot be decoded";
+  if (Renderer::MipChain::LevelCount(source.width, source.height) == 0) return "";
   std::vector<OS::Bitmap> stored;
-  const int count = Renderer::MipChain::LevelCount(source.width, source.height);
-  if (count == 0) return "";
   if (!Renderer::MipChain::ReadStrip(image.string(), source.width, source.height, stored)) {
     return "has no stored levels that fit it";
   }
-  for (int level = 1; level <= count; ++level) {
-    OS::Bitmap resampled;
-    if (!Renderer::MipChain::MakeLevel(source, Renderer::MipChain::LevelSide(source.width, level),
-                                       Renderer::MipChain::LevelSide(source.height, level), resampled)) {
-      return "cannot be resampled";
-    }
-    if (resampled.pixels != stored[static_cast<std::size_t>(level) - 1].pixels) {
-      return "level " + std::to_string(level) + " differs";
-    }
+  std::vector<OS::Bitmap> resampled;
+  if (!Renderer::MipChain::MakeLevels(source, resampled)) return "cannot be resampled";
+  for (std::size_t level = 0; level < stored.size(); ++level) {
+    if (resampled[level].pixels != stored[level].pixels) return "level " + std::to_string(level + 1) + " differs";
   }
   return "";
 }

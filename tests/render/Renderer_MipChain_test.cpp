@@ -11,7 +11,8 @@ namespace {
 using namespace Renderer;
 
 // Colours that change from pixel to pixel, with transparent pixels among them,
-// so that resampling has something to weigh.
+// so that resampling has something to weigh, and a clear band on the left
+// whose colours the levels keep with no alpha at all.
 OS::Bitmap Pattern(int width, int height) {
   OS::Bitmap image;
   image.width = width;
@@ -20,7 +21,7 @@ OS::Bitmap Pattern(int width, int height) {
   auto out = image.pixels.begin();
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const bool clear = (x + y) % 5 == 0;
+      const bool clear = (x + y) % 5 == 0 || x < width / 4;
       const Pixel pixel{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 13),
                         static_cast<std::uint8_t>((x ^ y) * 5), static_cast<std::uint8_t>(clear ? 0 : 255 - x)};
       out = std::copy(pixel.begin(), pixel.end(), out);
@@ -52,6 +53,7 @@ const ChainCase ChainCases[] = {
     {"wide", 32, 8, 5},
     {"tall with odd sides", 6, 20, 4},
     {"one row", 8, 1, 3},
+    {"odd sides, several source pixels a level pixel", 45, 27, 5},
 };
 
 // What the generator stores is, byte for byte, what the loader would resample.
