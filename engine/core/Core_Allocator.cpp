@@ -19,6 +19,20 @@
 extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
 #endif
 
+// Under the address sanitizer every element the pools hold (not yet carved,
+// released, or waiting in a thread's list) is poisoned whole, and a block
+// handed out is poisoned past its request size to its element's end: a read
+// of a released block, or a write past a block's end into its element's
+// padding or into a neighbour the pools hold, is reported as it would be for
+// a heap block. Only the list links inside held elements are read and written
+// unchecked (NextOf, SetNext).
+#if defined(ZEPT_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#define ZEPT_UNCHECKED_ACCESS __attribute__((no_sanitize("address")))
+#else
+#define ZEPT_UNCHECKED_ACCESS
+#endif
+
 namespace Core {
 namespace {
 
@@ -37,6 +51,35 @@ int ElementSizeFor(std::size_t size) {
   return static_cast<int>(rounded < PoolGranularity ? PoolGranularity : rounded);
 }
 
+ZEPT_UNCHECKED_ACCESS void* NextOf(void* element) {
+  void* next;
+  std::memcpy(&next, element, sizeof(next));
+  return next;
+}
+
+ZEPT_UNCHECKED_ACCESS void SetNext(void* element, void* next) { std::memcpy(element, &next, sizeof(next)); }
+
+void HoldElements(void* first, std::size_t bytes) {
+#if defined(ZEPT_ADDRESS_SANITIZER)
+  ASAN_POISON_MEMORY_REGION(first, bytes);
+#else
+  (void)first;
+  (void)bytes;
+#endif
+}
+
+// The element was held whole, so its bytes past `size` stay poisoned.
+void* HandOut(void* block, std::size_t size) {
+#if defined(ZEPT_ADDRESS_SANITIZER)
+  if (block) ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+  (void)size;
+#endif
+  return block;
+}
+
+void HoldReleased(void* block, std::size_t size) { HoldElements(block, static_cast<std::size_t>(ElementSizeFor(size))); }
+
 bool Refill(PoolSizeClass* sizeClass) {
   auto* chunk = static_cast<PoolChunk*>(std::malloc(sizeof(PoolChunk)));
   if (!chunk) return false;
@@ -46,6 +89,7 @@ bool Refill(PoolSizeClass* sizeClass) {
     std::free(chunk);
     return false;
   }
+  HoldElements(chunk->block, step * sizeClass->elementsPerChunk);
   chunk->next = sizeClass->chunks;
   sizeClass->chunks = chunk;
   sizeClass->fresh = chunk->block;
@@ -60,7 +104,7 @@ bool HasFree(const PoolSizeClass* sizeClass) {
 // A released element first, else the next fresh one; the class has one.
 void* TakeElement(PoolSizeClass* sizeClass) {
   if (void* block = sizeClass->freeList) {
-    std::memcpy(&sizeClass->freeList, block, sizeof(void*));
+    sizeClass->freeList = NextOf(block);
     return block;
   }
   void* block = sizeClass->fresh;
@@ -105,8 +149,14 @@ void MemoryPool::Destroy() {
   for (std::size_t size = 0; size <= MaxPooledSize; ++size) {
     PoolSizeClass* sizeClass = pool[size];
     if (!sizeClass) continue;
+    const std::size_t chunkBytes = static_cast<std::size_t>(sizeClass->elementSize) * sizeClass->elementsPerChunk;
     for (PoolChunk* chunk = sizeClass->chunks; chunk;) {
       PoolChunk* next = chunk->next;
+#if defined(ZEPT_ADDRESS_SANITIZER)
+      ASAN_UNPOISON_MEMORY_REGION(chunk->block, chunkBytes);
+#else
+      (void)chunkBytes;
+#endif
       std::free(chunk->block);
       std::free(chunk);
       chunk = next;
@@ -174,14 +224,6 @@ PoolSizeClass* ClassFor(std::size_t size) {
   return sizeClass;
 }
 
-void* NextOf(void* element) {
-  void* next;
-  std::memcpy(&next, element, sizeof(next));
-  return next;
-}
-
-void SetNext(void* element, void* next) { std::memcpy(element, &next, sizeof(next)); }
-
 }  // namespace
 
 void* PoolAllocate(std::size_t size) {
@@ -189,7 +231,7 @@ void* PoolAllocate(std::size_t size) {
   PoolSizeClass* sizeClass = ClassFor(size);
   if (!sizeClass) return nullptr;
   if (!HasFree(sizeClass) && !Refill(sizeClass)) return nullptr;
-  return TakeElement(sizeClass);
+  return HandOut(TakeElement(sizeClass), size);
 }
 
 void PoolFree(void* block, std::size_t size) {
@@ -201,6 +243,7 @@ void PoolFree(void* block, std::size_t size) {
   if (!pool) return;  // the pools are gone: the block went with them
   PoolSizeClass* sizeClass = pool[size];
   if (!sizeClass) return;
+  HoldReleased(block, size);
   SetNext(block, sizeClass->freeList);
   sizeClass->freeList = block;
 }
@@ -350,6 +393,7 @@ void FreeSlow(void* block, std::size_t size) {
     ScopedAllocatorLock lock;
     ReturnChain(size, first, last);
   }
+  HoldReleased(block, size);
   SetNext(block, list.head);
   list.head = block;
   ++list.count;
@@ -366,12 +410,12 @@ void* LockedPoolAllocate(std::size_t size) {
     if (block) {
       list.head = NextOf(block);
       --list.count;
-      return block;
+      return HandOut(block, size);
     }
   }
   block = AllocateSlow(size);
   if (!block) throw BadAllocation();
-  return block;
+  return HandOut(block, size);
 }
 
 void LockedPoolFree(void* block, std::size_t size) noexcept {
@@ -383,6 +427,7 @@ void LockedPoolFree(void* block, std::size_t size) noexcept {
   if (ThreadCache* cache = threadCache) {
     CachedList& list = cache->lists[size];
     if (list.count < list.limit) {
+      HoldReleased(block, size);
       SetNext(block, list.head);
       list.head = block;
       ++list.count;

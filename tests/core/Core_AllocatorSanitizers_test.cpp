@@ -83,6 +83,7 @@ using EngineVector = std::vector<int, Core::Allocator<int>>;
 __attribute__((noinline)) int ReadAfterRelease(const volatile int* value) { return *value; }
 
 TEST_F(SanitizedObjectsDeathTest, ALeakedEngineObjectIsReported) {
+  if (Core::EngineBlocksArePooled) GTEST_SKIP() << "a pooled block lies in a chunk the pools still hold";
   EXPECT_DEATH(
       {
         // Leaked on a thread that has ended, so no register or stack slot of
@@ -98,7 +99,7 @@ TEST_F(SanitizedObjectsDeathTest, ALeakedEngineObjectIsReported) {
 }
 
 // The object's block and a container's buffer on the engine's adaptor, each
-// read after it went back.
+// read after it went back: to the heap, or poisoned in the pools.
 TEST_F(SanitizedObjectsDeathTest, AReadAfterTheReleaseIsReported) {
   EXPECT_DEATH(
       {
@@ -107,7 +108,7 @@ TEST_F(SanitizedObjectsDeathTest, AReadAfterTheReleaseIsReported) {
         delete probe;
         ReadAfterRelease(value);
       },
-      "heap-use-after-free");
+      "heap-use-after-free|use-after-poison");
   EXPECT_DEATH(
       {
         EngineVector values(4);
@@ -115,7 +116,7 @@ TEST_F(SanitizedObjectsDeathTest, AReadAfterTheReleaseIsReported) {
         values.resize(400);
         ReadAfterRelease(first);
       },
-      "heap-use-after-free");
+      "heap-use-after-free|use-after-poison");
 }
 
 #endif
@@ -123,8 +124,10 @@ TEST_F(SanitizedObjectsDeathTest, AReadAfterTheReleaseIsReported) {
 #if defined(ZEPT_ADDRESS_SANITIZER) || defined(ZEPT_THREAD_SANITIZER)
 
 // The pools file a block under the size it is given back with; the checking
-// builds stop at a block given back as another size.
+// builds that give engine objects heap blocks of their own stop at a block
+// given back as another size.
 TEST(EngineBlocksDeathTest, ABlockReleasedAsAnotherSizeStops) {
+  if (Core::EngineBlocksArePooled) GTEST_SKIP() << "only the heap knows a block's size";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(Core::EngineFree(Core::EngineAllocate(48), 32), "engine block of 48 bytes released as 32 bytes");
 }

@@ -7,6 +7,11 @@
 #include "Core_Allocator.h"
 #include "Core_Base.h"
 #include "Core_Core.h"
+#include "Core_SanitizerBuild.h"
+
+#if defined(ZEPT_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -98,6 +103,54 @@ TEST(Allocator, ContainerAdaptorTakesEngineBlocks) {
     EXPECT_EQ(again, block);
   }
   adaptor.deallocate(again, 7);
+}
+
+// Under the address sanitizer what the pools hold is poisoned: a block's bytes
+// past its request size, the element after it (carved later, or never), and
+// the whole block once released, on both the locked path and a thread's own
+// lists. A new class's next element is one the pools still hold.
+TEST(Allocator, WhatThePoolsHoldIsPoisonedUnderTheAddressSanitizer) {
+#if !defined(ZEPT_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "built without the address sanitizer";
+#else
+  struct Case {
+    std::size_t size;
+    bool threadLists;
+  };
+  const Case cases[] = {{4093, false}, {2999, false}, {1013, false}, {77, false}, {3, false},
+                        {4091, true},  {2997, true},  {1011, true},  {75, true}, {5, true}};
+  const auto allocate = [](const Case& c) {
+    if (c.threadLists) return Core::LockedPoolAllocate(c.size);
+    Core::LockAllocator();
+    void* block = Core::PoolAllocate(c.size);
+    Core::UnlockAllocator();
+    return block;
+  };
+  const auto release = [](const Case& c, void* block) {
+    if (c.threadLists) return Core::LockedPoolFree(block, c.size);
+    Core::LockAllocator();
+    Core::PoolFree(block, c.size);
+    Core::UnlockAllocator();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.threadLists ? " thread lists" : " locked"));
+    const bool newClass = Core::MemoryPool::GetElementSize(c.size) == 0;
+    auto* block = static_cast<unsigned char*>(allocate(c));
+    ASSERT_NE(block, nullptr);
+    const std::size_t element = static_cast<std::size_t>(Core::MemoryPool::GetElementSize(c.size));
+    EXPECT_EQ(__asan_region_is_poisoned(block, c.size), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(block + c.size));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + element - 1));
+    if (newClass) EXPECT_TRUE(__asan_address_is_poisoned(block + element));
+    release(c, block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    EXPECT_EQ(__asan_region_is_poisoned(block, element), block);
+    // Handed out again, it is whole again up to its request size.
+    auto* again = static_cast<unsigned char*>(allocate(c));
+    EXPECT_EQ(__asan_region_is_poisoned(again, c.size), nullptr);
+    release(c, again);
+  }
+#endif
 }
 
 TEST(CoreScope, NestedScopesMakeTheMutexOnce) {
