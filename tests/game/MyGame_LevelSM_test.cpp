@@ -67,19 +67,19 @@ struct MachineCase {
   std::vector<std::string> callsOnSwitch;
 };
 
-const std::vector<std::string> Completion{"OnEnterLevelComplete", "UpdateLevelComplete"};
+const std::vector<std::string> CompletionCalls{"OnEnterLevelComplete", "UpdateLevelComplete"};
 
 const MachineCase Machines[] = {
-    {Kind::Level1, "Level1Class", "Level1", "Level2", 0, 57, Completion},
-    {Kind::Level2, "Level2Class", "Level2", "Level3", 0, 57, Completion},
-    {Kind::Level3, "Level3Class", "Level3", "Level4", 0, 57, Completion},
-    {Kind::Level4, "Level4Class", "Level4", "Level5", 0, 57, Completion},
-    {Kind::Level5, "Level5Class", "Level5", "Level6", 0, 57, Completion},
-    {Kind::Level6, "Level6Class", "Level6", "Level7", 0, 57, Completion},
-    {Kind::Level7, "Level7Class", "Level7", "Level8", 0, 57, Completion},
-    {Kind::Level8, "Level8Class", "Level8", "Leve9", 0, 56, Completion},
-    {Kind::Level9, "Level9Class", "Level9", "Leve10", 0, 57, Completion},
-    {Kind::Level10, "Level10Class", "Level10", "LevelSelect", 0, 63, Completion},
+    {Kind::Level1, "Level1Class", "Level1", "Level2", 0, 57, CompletionCalls},
+    {Kind::Level2, "Level2Class", "Level2", "Level3", 0, 57, CompletionCalls},
+    {Kind::Level3, "Level3Class", "Level3", "Level4", 0, 57, CompletionCalls},
+    {Kind::Level4, "Level4Class", "Level4", "Level5", 0, 57, CompletionCalls},
+    {Kind::Level5, "Level5Class", "Level5", "Level6", 0, 57, CompletionCalls},
+    {Kind::Level6, "Level6Class", "Level6", "Level7", 0, 57, CompletionCalls},
+    {Kind::Level7, "Level7Class", "Level7", "Level8", 0, 57, CompletionCalls},
+    {Kind::Level8, "Level8Class", "Level8", "Leve9", 0, 56, CompletionCalls},
+    {Kind::Level9, "Level9Class", "Level9", "Leve10", 0, 57, CompletionCalls},
+    {Kind::Level10, "Level10Class", "Level10", "LevelSelect", 0, 63, CompletionCalls},
     {Kind::EndCredits, "EndCreditsClass", "EndCredits", "Menu", 0, 59, {"OnEnterReturnToMenu", "UpdateReturnToMenu"}},
     {Kind::Intro, "IntroClass", "Level1", "Intro", 1, 56, {"StartLevel1"}},
 };

@@ -87,7 +87,7 @@ class ScriptEngineTest : public HeadlessTest {
   OS::MessageBoxReporter previousBox = nullptr;
 };
 
-constexpr const char* HookLog = R"lua(
+constexpr const char* HookAndCloneTypeLog = R"lua(
 log = ""
 function Constructor() log = log .. "C" end
 function OnStart() log = log .. "S" end
@@ -98,7 +98,7 @@ function OnClone(source) log = log .. "K" .. type(source) end
 
 TEST_F(ScriptEngineTest, HooksRunInTheOrderTheEngineCallsThem) {
   Core::Object owner;
-  LuaScript* script = Start(Write("log.lua", HookLog), &owner);
+  LuaScript* script = Start(Write("log.lua", HookAndCloneTypeLog), &owner);
   ASSERT_TRUE(script->IsStarted());
   EXPECT_TRUE(script->CallHook("Constructor"));
   EXPECT_TRUE(script->CallHook("OnStart"));
@@ -115,7 +115,7 @@ TEST_F(ScriptEngineTest, HooksRunInTheOrderTheEngineCallsThem) {
 }
 
 TEST_F(ScriptEngineTest, ACloneRunsTheKeptChunkWithoutTheFile) {
-  const std::string path = Write("clone.lua", HookLog);
+  const std::string path = Write("clone.lua", HookAndCloneTypeLog);
   Core::Object source;
   Core::Object copy;
   LuaScript* first = Start(path, &source);
@@ -176,7 +176,7 @@ TEST_F(ScriptEngineTest, ThreadStackStaysFlatOverFrames) {
 
 TEST_F(ScriptEngineTest, DestroyedScriptsLeaveNothingOnTheGlobalState) {
   lua_State* G = Lua::GetState();
-  const std::string path = Write("many.lua", HookLog);
+  const std::string path = Write("many.lua", HookAndCloneTypeLog);
   Core::Object source;
   LuaScript* first = Start(path, &source);
   // The registry's free list of references starts with the first release.
