@@ -335,7 +335,14 @@ HiddenPixels HiddenAlong(float q0, float q1, float c0, float c1, std::int32_t te
   return hiddenPixels;
 }
 
-Renderer::ScissorState Intersection(const Renderer::ScissorState& a, const Renderer::ScissorState& b);
+Renderer::ScissorState Intersection(const Renderer::ScissorState& a, const Renderer::ScissorState& b) {
+  Renderer::ScissorState both = a;
+  both.x = std::max(a.x, b.x);
+  both.y = std::max(a.y, b.y);
+  both.width = std::max(std::min(a.x + a.width, b.x + b.width) - both.x, 0);
+  both.height = std::max(std::min(a.y + a.height, b.y + b.height) - both.y, 0);
+  return both;
+}
 
 // Keeps the draws made while it lives inside `interior` (intersected with a
 // scissor already on), and puts the scissor back as it was when it ends.
@@ -408,14 +415,6 @@ std::optional<Renderer::ScissorState> FrameInterior(const RenderItem& item, cons
   return inside;
 }
 
-Renderer::ScissorState Intersection(const Renderer::ScissorState& a, const Renderer::ScissorState& b) {
-  Renderer::ScissorState both = a;
-  both.x = std::max(a.x, b.x);
-  both.y = std::max(a.y, b.y);
-  both.width = std::max(std::min(a.x + a.width, b.x + b.width) - both.x, 0);
-  both.height = std::max(std::min(a.y + a.height, b.y + b.height) - both.y, 0);
-  return both;
-}
 
 }  // namespace
 
@@ -488,9 +487,13 @@ void RenderQueue::AddScreenObject(const Core::SmartPtr<ScreenObject>& object) {
 // item drawn before it; they are not drawn.
 void RenderQueue::Flush() {
   if (!renderer) return;
-  const std::optional<std::uint32_t> cover = FindCover();
+  // Where an item may write depth, a later item may lose pixels to it, so no
+  // item is known to hide another: no cover and no frame.
+  const bool depthWritten = std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
+                            std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth);
+  const std::optional<std::uint32_t> cover = FindCover(depthWritten);
   {
-    const ConfinedDrawing underHud(*renderer, IsLastViewport() ? FindFrameInterior() : std::nullopt);
+    const ConfinedDrawing underHud(*renderer, IsLastViewport() && !depthWritten ? FindFrameInterior() : std::nullopt);
     if (!cover) {
       DrawBackgrounds();
       OrderByState(opaqueItems);
@@ -500,7 +503,7 @@ void RenderQueue::Flush() {
     if (cover) drawOrder.erase(drawOrder.begin(), std::find(drawOrder.begin(), drawOrder.end(), *cover));
     // The blended items drawn before the last frame among them need only its inside.
     const Math::Matrix4x4 cameraView = renderer->GetViewMatrix();
-    const BlendedFrame frame = FindLastBlendedFrame(cameraView);
+    const BlendedFrame frame = depthWritten ? BlendedFrame{} : FindLastBlendedFrame(cameraView);
     {
       const ConfinedDrawing underFrame(*renderer, frame.interior);
       for (std::size_t k = 0; k < frame.position; ++k) DrawItem(blendedItems[drawOrder[k]], cameraView);
@@ -514,10 +517,6 @@ void RenderQueue::Flush() {
 // list is drawn unconfined from position 0.
 RenderQueue::BlendedFrame RenderQueue::FindLastBlendedFrame(const Math::Matrix4x4& cameraView) const {
   BlendedFrame frame;
-  if (std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
-      std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth)) {
-    return frame;
-  }
   const Math::Matrix4x4 projection = renderer->GetProjectionMatrix();
   const Renderer::ViewportSettings viewport = renderer->GetViewport();
   for (std::size_t k = drawOrder.size(); k > 0; --k) {
@@ -537,9 +536,7 @@ RenderQueue::BlendedFrame RenderQueue::FindLastBlendedFrame(const Math::Matrix4x
 // inside every such frame. As for a cover, nothing may write depth, so the
 // frame passes the depth test wherever it lies inside the depth range.
 std::optional<Renderer::ScissorState> RenderQueue::FindFrameInterior() const {
-  if (hudItems.empty() || std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
-      std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth) ||
-      std::any_of(hudItems.begin(), hudItems.end(), MayWriteDepth)) {
+  if (hudItems.empty() || std::any_of(hudItems.begin(), hudItems.end(), MayWriteDepth)) {
     return std::nullopt;
   }
   const Renderer::DisplaySettings settings = renderer->GetDisplaySettings();
@@ -560,11 +557,8 @@ std::optional<Renderer::ScissorState> RenderQueue::FindFrameInterior() const {
 // items are drawn by depth, ties in queuing order. The viewport's depth was
 // cleared before the flush, so where no item writes depth a cover inside the
 // depth range passes the depth test on every pixel.
-std::optional<std::uint32_t> RenderQueue::FindCover() const {
-  if (std::any_of(opaqueItems.begin(), opaqueItems.end(), MayWriteDepth) ||
-      std::any_of(blendedItems.begin(), blendedItems.end(), MayWriteDepth)) {
-    return std::nullopt;
-  }
+std::optional<std::uint32_t> RenderQueue::FindCover(bool depthWritten) const {
+  if (depthWritten) return std::nullopt;
   const Math::Matrix4x4 view = renderer->GetViewMatrix();
   const Renderer::ViewportSettings viewport = renderer->GetViewport();
   std::optional<std::uint32_t> cover;

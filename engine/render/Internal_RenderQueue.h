@@ -100,8 +100,10 @@ class RenderQueue {
   void DrawBackgrounds();
   void DrawHudItems();
   // The index of the blended item that hides everything drawn before it in
-  // the current viewport, if any.
-  std::optional<std::uint32_t> FindCover() const;
+  // the current viewport, if any; none where an item may write depth.
+  std::optional<std::uint32_t> FindCover(bool depthWritten) const;
+  // The two finders below are asked only where no item of the viewport may
+  // write depth.
   // The window inside every head-up display frame that will hide what is
   // drawn under its opaque edges, as a scissor box; empty without one.
   std::optional<Renderer::ScissorState> FindFrameInterior() const;
