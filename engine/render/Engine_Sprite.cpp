@@ -205,15 +205,24 @@ Math::Matrix4x4 Sprite::GetFrameTextureTransform() const {
   const Core::SmartPtr<Renderer::ITexture> texture = frame ? CurrentAnimation()->GetTexture() : nullptr;
   if (!texture) return Math::Matrix4x4();
   const SpriteAnimation* animation = CurrentAnimation();
-  const auto u = static_cast<float>(static_cast<double>(animation->GetFrameWidth()) / texture->GetWidth());
-  const auto v = static_cast<float>(static_cast<double>(animation->GetFrameHeight()) / texture->GetHeight());
+  // A picture kept in a picture sheet is addressed inside the sheet's
+  // texture; a texture of its own is its own sheet, at 0, 0, where `left`
+  // and `top` come out 0 and 1 exactly.
+  const Renderer::ITexture& sheet = texture->GetSheet();
+  const double sheetWidth = sheet.GetWidth();
+  const double sheetHeight = sheet.GetHeight();
+  const auto u = static_cast<float>(animation->GetFrameWidth() / sheetWidth);
+  const auto v = static_cast<float>(animation->GetFrameHeight() / sheetHeight);
+  const auto left = static_cast<float>(texture->GetSheetX() / sheetWidth);
+  const auto top = static_cast<float>(1.0 - texture->GetSheetY() / sheetHeight);
   // Cells are addressed by the low byte of their column and row.
   const auto column = static_cast<float>(static_cast<std::uint8_t>(frame->column));
   const auto row = static_cast<float>(static_cast<std::uint8_t>(frame->row));
-  // Rows count down from the top of the sheet, texture coordinates up from
-  // its bottom: row r spans [1 - v (r + 1), 1 - v r], and a height that is
-  // not a multiple of the rows loses its remainder at the bottom.
-  return Math::Matrix4x4::Translation(u * column, 1.0f - v * (row + 1.0f), 0.0f) *
+  // Rows count down from the top of the picture, texture coordinates up from
+  // the sheet's bottom: row r spans [top - v (r + 1), top - v r], and a
+  // height that is not a multiple of the rows loses its remainder at the
+  // bottom.
+  return Math::Matrix4x4::Translation(left + u * column, top - v * (row + 1.0f), 0.0f) *
          Math::Matrix4x4::Scaling(u, v, 1.0f);
 }
 

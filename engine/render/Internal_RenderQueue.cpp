@@ -416,6 +416,103 @@ std::optional<Renderer::ScissorState> FrameInterior(const RenderItem& item, cons
 }
 
 
+
+// The view an item is drawn under: the camera's, or none for screen space.
+Math::Matrix4x4 ViewOf(const RenderItem& item, const Math::Matrix4x4& cameraView) {
+  return item.screenSpace ? Math::Matrix4x4() : cameraView;
+}
+
+// A sprite faded all the way out (a cover at opacity 0 kept visible for
+// its next fade) has no fragment its pass keeps.
+bool DrawsFadedOut(const RenderItem& item) {
+  return trimming && item.spriteQuad && item.color.a <= 0.0f &&
+         DropsZeroAlpha(FirstPass(item.effect.Get()), ZeroAlpha::OfColour);
+}
+
+const std::vector<Renderer::TextureCoverage::Rect>& WholeQuad() {
+  static const std::vector<Renderer::TextureCoverage::Rect> whole{{0.0f, 0.0f, 1.0f, 1.0f}};
+  return whole;
+}
+
+// A matrix that scales each axis on its own and moves: a sprite neither
+// turned nor sheared nor seen in perspective by its own matrix.
+bool ScalesAndMoves(const Math::Matrix4x4& m) {
+  for (const int i : {1, 2, 3, 4, 6, 7, 8, 9, 11}) {
+    if (m.m[i] != 0.0f) return false;
+  }
+  return m.m[15] == 1.0f;
+}
+
+// A sprite whose draw another could share: not faded out, and placed and
+// textured by a scale and an offset alone.
+bool IsJoinableSprite(const RenderItem& item) {
+  return item.spriteQuad && !item.particle && item.texture && item.group == 0 && !DrawsFadedOut(item) &&
+         ScalesAndMoves(item.worldMatrix) && ScalesAndMoves(item.textureMatrix);
+}
+
+bool SameColourBits(const Math::Color& a, const Math::Color& b) {
+  const float x[4] = {a.r, a.g, a.b, a.a};
+  const float y[4] = {b.r, b.g, b.b, b.a};
+  return SameBits(x, y, 4);
+}
+
+// Drawn after `first` in one draw, `next` binds the same texture through the
+// same effect at the same colour: the triangles come out as their own draw
+// would give them, in the same order.
+bool CanShareSpriteDraw(const RenderItem& first, const RenderItem& next) {
+  return IsJoinableSprite(next) && next.effect == first.effect && next.mesh == first.mesh &&
+         &next.texture->GetSheet() == &first.texture->GetSheet() && next.screenSpace == first.screenSpace &&
+         SameColourBits(next.color, first.color);
+}
+
+// `a` * `b` + `c` in float, where that is the exact value.
+std::optional<float> ExactScaleAndOffset(float a, float b, float c) {
+  const float result = a * b + c;
+  if (static_cast<double>(result) != static_cast<double>(a) * static_cast<double>(b) + static_cast<double>(c)) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+// `a` * `b` + `c` in float, where the product is exact: then the sum is
+// rounded once, as the texture matrix's own sum (whose other terms add
+// zeros) is, fused or not.
+std::optional<float> OnceRoundedScaleAndOffset(float a, float b, float c) {
+  const float product = a * b;
+  if (static_cast<double>(product) != static_cast<double>(a) * static_cast<double>(b)) return std::nullopt;
+  return product + c;
+}
+
+// Appends the rectangles of `item`'s unit quad (as BuildRectMesh lays them
+// out) with their corners carried into the world by its matrix and their
+// texture coordinates by its texture matrix. Where a corner would not land
+// exactly in float, or a texture coordinate would be rounded other than as
+// the texture matrix rounds it, nothing is appended and the answer is false.
+bool AddPlacedRects(const RenderItem& item, const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh) {
+  const Math::Matrix4x4& w = item.worldMatrix;
+  const Math::Matrix4x4& t = item.textureMatrix;
+  constexpr float CornerSigns[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
+  const auto place = [&](bool append) {
+    for (const Renderer::TextureCoverage::Rect& rect : rects) {
+      for (const auto& signs : CornerSigns) {
+        const float u = signs[0] < 0 ? rect.u0 : rect.u1;
+        const float v = signs[1] < 0 ? rect.v0 : rect.v1;
+        const std::optional<float> x = ExactScaleAndOffset(w.m[0], u - 0.5f, w.m[12]);
+        const std::optional<float> y = ExactScaleAndOffset(w.m[5], v - 0.5f, w.m[13]);
+        const std::optional<float> s = OnceRoundedScaleAndOffset(t.m[0], u, t.m[12]);
+        const std::optional<float> r = OnceRoundedScaleAndOffset(t.m[5], v, t.m[13]);
+        if (!x || !y || !s || !r) return false;
+        if (!append) continue;
+        mesh.AddIndex(static_cast<std::uint32_t>(mesh.GetVertices().size()));
+        mesh.AddVertex(Math::Vector3(*x, *y, w.m[14]));
+        mesh.AddTexCoord(TexCoord{*s, *r});
+      }
+    }
+    return true;
+  };
+  return place(false) && place(true);
+}
+
 }  // namespace
 
 RenderQueue::RenderQueue()
@@ -425,7 +522,8 @@ RenderQueue::RenderQueue()
       backgroundEffect(Renderer::CreateBackgroundEffect()),
       particleEffect(Renderer::CreateParticleEffect()),
       quadMesh(CreateQuadMesh()),
-      trimmedQuad(ENGINE_NEW Mesh()) {
+      trimmedQuad(ENGINE_NEW Mesh()),
+      joinedQuads(ENGINE_NEW Mesh()) {
   currentQueue = this;
 }
 
@@ -506,9 +604,9 @@ void RenderQueue::Flush() {
     const BlendedFrame frame = depthWritten ? BlendedFrame{} : FindLastBlendedFrame(cameraView);
     {
       const ConfinedDrawing underFrame(*renderer, frame.interior);
-      for (std::size_t k = 0; k < frame.position; ++k) DrawItem(blendedItems[drawOrder[k]], cameraView);
+      DrawItems(blendedItems, 0, frame.position, cameraView);
     }
-    for (std::size_t k = frame.position; k < drawOrder.size(); ++k) DrawItem(blendedItems[drawOrder[k]], cameraView);
+    DrawItems(blendedItems, frame.position, drawOrder.size(), cameraView);
   }
   if (IsLastViewport()) DrawHudItems();
 }
@@ -617,22 +715,57 @@ void RenderQueue::OrderScreenObjectsByDepth() {
 }
 
 void RenderQueue::DrawItemList(const std::vector<RenderItem>& items) {
-  const Math::Matrix4x4 cameraView = renderer->GetViewMatrix();
-  for (const std::uint32_t index : drawOrder) DrawItem(items[index], cameraView);
+  DrawItems(items, 0, drawOrder.size(), renderer->GetViewMatrix());
+}
+
+void RenderQueue::DrawItems(const std::vector<RenderItem>& items, std::size_t from, std::size_t to,
+                            const Math::Matrix4x4& cameraView) {
+  for (std::size_t position = from; position < to;) {
+    const std::size_t count = JoinSprites(items, position, to, cameraView);
+    if (count == 1) {
+      DrawItem(items[drawOrder[position]], cameraView);
+    } else {
+      const RenderItem& first = items[drawOrder[position]];
+      const std::optional<SpriteSight> sight = SeeSprite(first, *renderer, ViewOf(first, cameraView));
+      DrawDecided(first, joinedQuads.Get(), IsOpaqueSprite(first, *sight), first.texture->HasMipmaps(),
+                  Math::Matrix4x4(), Math::Matrix4x4(), cameraView);
+    }
+    position += count;
+  }
+}
+
+std::size_t RenderQueue::JoinSprites(const std::vector<RenderItem>& items, std::size_t position, std::size_t end,
+                                     const Math::Matrix4x4& cameraView) {
+  if (!batching || !trimming || position + 1 >= end) return 1;
+  const RenderItem& first = items[drawOrder[position]];
+  if (!IsJoinableSprite(first)) return 1;
+  const std::optional<SpriteSight> firstSight = SeeSprite(first, *renderer, ViewOf(first, cameraView));
+  if (!firstSight) return 1;
+  const bool opaque = IsOpaqueSprite(first, *firstSight);
+  joinedQuads->Clear();
+  std::size_t count = 0;
+  for (; position + count < end; ++count) {
+    const RenderItem& item = items[drawOrder[position + count]];
+    if (count > 0 && !CanShareSpriteDraw(first, item)) break;
+    const std::optional<SpriteSight> sight = count == 0 ? firstSight : SeeSprite(item, *renderer, ViewOf(item, cameraView));
+    if (!sight || IsOpaqueSprite(item, *sight) != opaque) break;
+    const std::vector<Renderer::TextureCoverage::Rect>& rects =
+        sight->coverage->VisibleRects(sight->quad.s0, sight->quad.t0, sight->quad.s1, sight->quad.t1);
+    // Rectangles cut inside a picture seldom land exactly; the whole quad
+    // changes no more pixels than they do.
+    if (!AddPlacedRects(item, rects, *joinedQuads) && !AddPlacedRects(item, WholeQuad(), *joinedQuads)) break;
+  }
+  if (count <= 1) return 1;
+  joinedQuads->AddIndexGroup(IndexGroup{0, static_cast<std::int32_t>(joinedQuads->GetIndices().size()) - 1, -1, 1});
+  return count;
 }
 
 void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView) {
-  // A sprite faded all the way out (a cover at opacity 0 kept visible for
-  // its next fade) has no fragment its pass keeps.
-  if (trimming && item.spriteQuad && item.color.a <= 0.0f &&
-      DropsZeroAlpha(FirstPass(item.effect.Get()), ZeroAlpha::OfColour)) {
-    return;
-  }
+  if (DrawsFadedOut(item)) return;
   // A sprite is drawn as the parts of its quad where its texture shows; one
   // that shows nothing is not drawn, and an opaque one is drawn without
   // blending or the alpha test, which would change none of its pixels.
-  const std::optional<SpriteSight> sight =
-      SeeSprite(item, *renderer, item.screenSpace ? Math::Matrix4x4() : cameraView);
+  const std::optional<SpriteSight> sight = SeeSprite(item, *renderer, ViewOf(item, cameraView));
   const Mesh* mesh = item.mesh.Get();
   if (sight) {
     const std::vector<Renderer::TextureCoverage::Rect>& rects =
@@ -646,7 +779,12 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
   const bool opaque = sight && IsOpaqueSprite(item, *sight);
   // Where only the full-size image is sampled, the filter need not choose a level.
   const bool fullSizeOnly = (sight || item.fullSizeOnly) && item.texture && item.texture->HasMipmaps();
+  DrawDecided(item, mesh, opaque, fullSizeOnly, item.worldMatrix, item.textureMatrix, cameraView);
+}
 
+void RenderQueue::DrawDecided(const RenderItem& item, const Mesh* mesh, bool opaque, bool fullSizeOnly,
+                              const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
+                              const Math::Matrix4x4& cameraView) {
   if (item.screenSpace) renderer->SetViewMatrix(Math::Matrix4x4());
   if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, item.texture);
 
@@ -668,12 +806,12 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
   if (mesh) {
     mesh->BindArrays(renderer, item.group);
     renderer->SetColor(item.color);
-    renderer->SetWorldMatrix(item.worldMatrix);
-    renderer->SetTextureMatrix(0, item.textureMatrix);
+    renderer->SetWorldMatrix(worldMatrix);
+    renderer->SetTextureMatrix(0, textureMatrix);
     mesh->DrawGroup(renderer, item.group);
     mesh->UnbindArrays(renderer, item.group);
   } else {
-    renderer->SetWorldMatrix(item.worldMatrix);
+    renderer->SetWorldMatrix(worldMatrix);
     renderer->SetVertexArray(item.vertexArray);
     renderer->SetColor(item.color);
     renderer->DrawPrimitives(item.primitiveCount);

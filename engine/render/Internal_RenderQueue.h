@@ -37,7 +37,9 @@ class RenderQueue {
 
   // On (the default), screen objects next to each other in drawing order
   // that would be drawn with the same effect, texture, matrices and colour
-  // share one draw; off, each is drawn alone, as a picture to compare against.
+  // share one draw, and so do neighbouring sprites that bind one texture
+  // (pictures of one sheet) with one effect, colour and blending, where
+  // trimming is on; off, each is drawn alone, as a picture to compare against.
   static void SetBatching(bool on);
   static bool IsBatching();
   // On (the default), a sprite is drawn as the parts of its quad its texture
@@ -122,7 +124,23 @@ class RenderQueue {
   void OrderScreenObjectsByDepth();
   // Draws `items` in drawOrder.
   void DrawItemList(const std::vector<RenderItem>& items);
+  // Draws items[drawOrder[from]] to items[drawOrder[to - 1]], neighbours
+  // that JoinSprites finds alike as one draw.
+  void DrawItems(const std::vector<RenderItem>& items, std::size_t from, std::size_t to,
+                 const Math::Matrix4x4& cameraView);
   void DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView);
+  // How many sprite items from drawOrder[position] on (before `end`) share
+  // one draw: neighbours in drawing order that bind one texture with one
+  // effect, colour and blending, each placed by a scale and an offset whose
+  // corners come out exact in float. Where more than one, the parts of their
+  // quads that their textures show are placed in the world into joinedQuads.
+  std::size_t JoinSprites(const std::vector<RenderItem>& items, std::size_t position, std::size_t end,
+                          const Math::Matrix4x4& cameraView);
+  // Draws `item` as decided: `mesh` in place of its own (null for a
+  // raw-array item), blending off where `opaque`, at the given matrices.
+  void DrawDecided(const RenderItem& item, const Mesh* mesh, bool opaque, bool fullSizeOnly,
+                   const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
+                   const Math::Matrix4x4& cameraView);
   // How many screen objects from drawOrder[position] on share one draw; where
   // more than one, their geometry is copied into the joined arrays.
   std::size_t JoinScreenObjects(std::size_t position);
@@ -149,6 +167,8 @@ class RenderQueue {
   // The parts of a sprite quad its texture shows, rebuilt for each sprite
   // drawn that way; its lists keep their storage.
   Core::SmartPtr<Mesh> trimmedQuad;
+  // Sprites drawn as one, placed in the world, rebuilt for each such draw.
+  Core::SmartPtr<Mesh> joinedQuads;
   // The geometry of screen objects drawn as one, kept from frame to frame.
   std::vector<float> joinedVertices;
   std::vector<float> joinedTexCoords;

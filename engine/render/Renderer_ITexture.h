@@ -33,6 +33,16 @@ class ITexture : public Core::Object {
   // when unknown or the texture has no mipmaps. May read the levels back
   // from the graphics library the first time, so ask only when needed.
   virtual const MipDeviation* GetMipDeviation() const { return nullptr; }
+
+  // The texture a draw binds for this one: itself, or the picture sheet it
+  // lies in (Renderer_PictureSheet.h). Pictures of one sheet bind the same
+  // texture, so their draws can be joined.
+  virtual const ITexture& GetSheet() const { return *this; }
+  // The picture's top left corner in its sheet, in pixels from the sheet's
+  // top left corner; 0, 0 for a texture of its own. A picture covers
+  // GetWidth() x GetHeight() pixels of the sheet from there.
+  virtual std::int32_t GetSheetX() const { return 0; }
+  virtual std::int32_t GetSheetY() const { return 0; }
 };
 
 }  // namespace Renderer

@@ -18,7 +18,9 @@ class TextureManager {
   // The texture of an image file, shared per path while anybody holds it; the
   // renderer's own texture class makes it and enters it here. It never fails:
   // an image that cannot be read becomes the checkerboard. Without a display
-  // the image is still decoded, so the texture's size is right.
+  // the image is still decoded, so the texture's size is right. A picture
+  // kept in a picture sheet (Renderer_PictureSheet.h) is asked for by its own
+  // path all the same.
   static Core::SmartPtr<ITexture> CreateTexture(const Core::String& path, bool mipmaps);
 
   static void Create();

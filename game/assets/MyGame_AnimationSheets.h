@@ -35,4 +35,27 @@ struct FrameGridSheet {
   };
 };
 
+// Pictures kept together in one picture sheet (Renderer_PictureSheet.h),
+// each still named by its own file name (without ".png") in the tables. The
+// level select's buttons, normal and hover pictures alike, are drawn one
+// after another: from one texture they are drawn as one, and a button that
+// lights up binds nothing new.
+struct PictureSheet {
+  const char* fileName;
+  const char* const* pictures;
+  int pictureCount;
+};
+
+constexpr const char* LevelSelectButtonPictures[] = {
+    "Level1Bn",  "Level1BNOVER",  "Level2BN",  "Level2BNOVER",  "Level3BN",     "Level3BNOVER",     "Level4BN",
+    "LevelBN4OVER", "Level5BN",  "Level5BNOVER", "Level6BN",  "Level6BNOVER", "Level7BN",   "Level7BNOVER",
+    "Level8BN",  "Level8BNOVER",  "Level9BN",  "Level9BNOVER",  "level10BN",    "level10BNOver",    "LevelINTROBN",
+    "LevelINTROBNOVER", "btnRG", "btnRGover", "btnLSback", "btnLSbackOver",
+};
+
+constexpr PictureSheet PictureSheets[] = {
+    {"LevelSelectButtons.png", LevelSelectButtonPictures,
+     static_cast<int>(sizeof(LevelSelectButtonPictures) / sizeof(LevelSelectButtonPictures[0]))},
+};
+
 }  // namespace GameAssets

@@ -21,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every picture under Resources/ is a texture loaded with mipmaps, except a
-// GUI skin (its slice file beside it), which its image draws unscaled, and
-// the window icon, which is no texture.
+// GUI skin (its slice file beside it), which its image draws unscaled, a
+// picture sheet (its index beside it), whose pictures are drawn at their own
+// size or larger, and the window icon, which is no texture.
 std::vector<fs::path> MipmappedImages() {
   std::vector<fs::path> images;
   const fs::path resources = fs::path(OS::NativePath(OS::ExecutableFolder() + "\\Resources"));
@@ -30,6 +31,7 @@ std::vector<fs::path> MipmappedImages() {
     const fs::path& path = entry.path();
     if (!entry.is_regular_file() || path.extension() != ".png") continue;
     if (fs::exists(fs::path(path).replace_extension(".gui"))) continue;
+    if (fs::exists(fs::path(path).concat(".pictures"))) continue;
     if (path.parent_path().filename() == "GameIcon") continue;
     images.push_back(path);
   }

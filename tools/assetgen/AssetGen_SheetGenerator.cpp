@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "AssetGen_PictureSheet.h"
+#include "OS_FileSystem.h"
 #include "AssetGen_PlatformArt.h"
 #include "AssetGen_SheetArt.h"
 #include "MyGame_AnimationSheets.h"
@@ -95,6 +97,45 @@ class ContactSheet {
   std::size_t added = 0;
 };
 
+// The picture sheet that keeps the sheet of this name, if any.
+const GameAssets::PictureSheet* PictureSheetOf(const std::string& name) {
+  for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
+    for (int i = 0; i < sheet.pictureCount; ++i) {
+      if (name == sheet.pictures[i]) return &sheet;
+    }
+  }
+  return nullptr;
+}
+
+// A picture sheet's pictures come out of `images` (painted as files of their
+// own would be); a name the tables do not paint is reported.
+bool WritePictureSheets(const Context& context, const std::vector<SheetSpec>& sheets,
+                        std::vector<OS::Bitmap>& images) {
+  for (const GameAssets::PictureSheet& pictureSheet : GameAssets::PictureSheets) {
+    std::vector<SheetPicture> pictures;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      if (PictureSheetOf(sheets[i].name) == &pictureSheet) {
+        pictures.push_back(SheetPicture{sheets[i].name + ".png", std::move(images[i])});
+      }
+    }
+    if (pictures.size() != static_cast<std::size_t>(pictureSheet.pictureCount)) {
+      std::fprintf(stderr, "assetgen: %s: %zu of its %d pictures are sheets of the tables\n", pictureSheet.fileName,
+                   pictures.size(), pictureSheet.pictureCount);
+      return false;
+    }
+    const std::string folder = context.EnginePath(GameAssets::AnimationFolder);
+    const OS::Bitmap sheet = PackPictureSheet(pictures);
+    if (!WritePictureSheet(folder + pictureSheet.fileName, sheet, pictures)) return false;
+    // A build tree from before the sheet keeps no picture of it as a file of
+    // its own: the engine would not read it, and nothing would check it.
+    for (const SheetPicture& picture : pictures) {
+      OS::RemoveFile(folder + picture.fileName);
+      OS::RemoveFile(folder + picture.fileName + ".mips");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool GenerateSpriteSheets(const Context& context) {
@@ -109,18 +150,22 @@ bool GenerateSpriteSheets(const Context& context) {
   // own, so the files are the same whatever the order; the contact sheet is
   // laid out in the tables' order afterwards.
   std::vector<OS::Bitmap> thumbnails(sheets.size());
+  // The pictures a picture sheet keeps, until it is laid out.
+  std::vector<OS::Bitmap> kept(sheets.size());
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   const auto work = [&] {
     for (std::size_t i = next++; i < sheets.size() && !failed; i = next++) {
       const SheetSpec& sheet = sheets[i];
       const std::string path = context.EnginePath(GameAssets::AnimationFolder) + sheet.name + ".png";
-      const OS::Bitmap image = PaintSheet(sheet).ToBitmap();
-      if (!WriteTexture(path, image)) {
+      OS::Bitmap image = PaintSheet(sheet).ToBitmap();
+      thumbnails[i] = Thumbnail(image);
+      if (PictureSheetOf(sheet.name)) {
+        kept[i] = std::move(image);
+      } else if (!WriteTexture(path, image)) {
         failed = true;
         return;
       }
-      thumbnails[i] = Thumbnail(image);
     }
   };
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -128,7 +173,7 @@ bool GenerateSpriteSheets(const Context& context) {
   for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
   work();
   for (std::thread& thread : threads) thread.join();
-  if (failed) return false;
+  if (failed || !WritePictureSheets(context, sheets, kept)) return false;
   ContactSheet contact(sheets.size());
   for (std::size_t i = 0; i < sheets.size(); ++i) contact.Add(sheets[i], thumbnails[i]);
   // Beside the bin folder: for review, not for the game.

@@ -15,6 +15,7 @@
 #include "OS_Image.h"
 #include "OS_PngRows.h"
 #include "Renderer_MipChain.h"
+#include "Renderer_PictureSheet.h"
 #include "Renderer_Surface.h"
 #include "Renderer_TextureManager.h"
 
@@ -74,8 +75,13 @@ class TightUnpacking {
 
 }  // namespace
 
-// The front's texture factory: the engine's one texture class.
+// The front's texture factory: the engine's one texture class, or a picture
+// of a sheet drawn from one.
 Core::SmartPtr<ITexture> TextureManager::CreateTexture(const Core::String& path, bool mipmaps) {
+  if (ITexture* loaded = Find(path)) return Core::SmartPtr<ITexture>(loaded);
+  Core::String sheetPath;
+  PictureSheets::Place place;
+  if (PictureSheets::Find(path, sheetPath, place)) return SheetPicture::Create(path, sheetPath, place);
   return TextureOGL::Create(path, mipmaps);
 }
 
