@@ -443,11 +443,18 @@ bool ScalesAndMoves(const Math::Matrix4x4& m) {
   return m.m[15] == 1.0f;
 }
 
-// A sprite whose draw another could share: not faded out, and placed and
-// textured by a scale and an offset alone.
+// A sprite whose draw another could share: a picture of a picture sheet,
+// not faded out, placed and textured by a scale and an offset alone. A
+// joined draw places its corners in the world itself, and its matrices then
+// carry them to the window in fewer roundings than the sprite's own matrices
+// would: a vertex may move by a unit in its last place, which moved one
+// channel of one pixel by one step in one of the game's levels when any
+// sprites of one texture were drawn together. Sheets are made for drawing
+// their pictures together, so only they are.
 bool IsJoinableSprite(const RenderItem& item) {
-  return item.spriteQuad && !item.particle && item.texture && item.group == 0 && !DrawsFadedOut(item) &&
-         ScalesAndMoves(item.worldMatrix) && ScalesAndMoves(item.textureMatrix);
+  return item.spriteQuad && !item.particle && item.texture && &item.texture->GetSheet() != item.texture.Get() &&
+         item.group == 0 && !DrawsFadedOut(item) && ScalesAndMoves(item.worldMatrix) &&
+         ScalesAndMoves(item.textureMatrix);
 }
 
 bool SameColourBits(const Math::Color& a, const Math::Color& b) {

@@ -37,9 +37,9 @@ class RenderQueue {
 
   // On (the default), screen objects next to each other in drawing order
   // that would be drawn with the same effect, texture, matrices and colour
-  // share one draw, and so do neighbouring sprites that bind one texture
-  // (pictures of one sheet) with one effect, colour and blending, where
-  // trimming is on; off, each is drawn alone, as a picture to compare against.
+  // share one draw, and so do neighbouring sprites showing pictures of one
+  // picture sheet with one effect, colour and blending, where trimming is
+  // on; off, each is drawn alone, as a picture to compare against.
   static void SetBatching(bool on);
   static bool IsBatching();
   // On (the default), a sprite is drawn as the parts of its quad its texture
@@ -130,9 +130,9 @@ class RenderQueue {
                  const Math::Matrix4x4& cameraView);
   void DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView);
   // How many sprite items from drawOrder[position] on (before `end`) share
-  // one draw: neighbours in drawing order that bind one texture with one
-  // effect, colour and blending, each placed by a scale and an offset whose
-  // corners come out exact in float. Where more than one, the parts of their
+  // one draw: neighbours in drawing order showing pictures of one sheet with
+  // one effect, colour and blending, each placed by a scale and an offset
+  // whose corners come out exact in float. Where more than one, the parts of their
   // quads that their textures show are placed in the world into joinedQuads.
   std::size_t JoinSprites(const std::vector<RenderItem>& items, std::size_t position, std::size_t end,
                           const Math::Matrix4x4& cameraView);

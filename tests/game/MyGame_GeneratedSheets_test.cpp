@@ -19,8 +19,10 @@
 #include "MyGame_LevelTables.h"
 #include "MyGame_ParticleTextures.h"
 #include "MyGame_Resources.h"
+#include "OS_FileSystem.h"
 #include "OS_Image.h"
 #include "OS_Path.h"
+#include "Renderer_PictureSheet.h"
 
 namespace {
 
@@ -100,6 +102,50 @@ const std::uint8_t* Pixel(const OS::Bitmap& image, int x, int y) {
   return &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
 }
 
+std::string PictureSheetPath(const GameAssets::PictureSheet& sheet) {
+  return OS::NativePath(OS::ExecutableFolder() + GameAssets::AnimationFolder + sheet.fileName);
+}
+
+// The places a picture sheet's index gives; empty (and a failure) where it
+// cannot be read.
+std::vector<Renderer::PictureSheets::Entry> SheetIndex(const GameAssets::PictureSheet& sheet) {
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(OS::ReadRegularFile(PictureSheetPath(sheet) + ".pictures", bytes)) << sheet.fileName;
+  std::vector<Renderer::PictureSheets::Entry> entries;
+  EXPECT_TRUE(Renderer::PictureSheets::ParseIndex(std::string(bytes.begin(), bytes.end()), entries)) << sheet.fileName;
+  return entries;
+}
+
+// The picture sheet keeping the picture of this name, if any.
+const GameAssets::PictureSheet* KeptIn(const std::string& name) {
+  for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
+    for (int i = 0; i < sheet.pictureCount; ++i) {
+      if (name == sheet.pictures[i]) return &sheet;
+    }
+  }
+  return nullptr;
+}
+
+// A table's picture as the engine sees it: its own file, or its rectangle of
+// the picture sheet that keeps it.
+OS::Bitmap Picture(const std::string& name) {
+  const GameAssets::PictureSheet* sheet = KeptIn(name);
+  if (!sheet) return Decode(SheetPath(name));
+  const OS::Bitmap whole = Decode(PictureSheetPath(*sheet));
+  OS::Bitmap picture;
+  for (const Renderer::PictureSheets::Entry& entry : SheetIndex(*sheet)) {
+    if (entry.fileName != name + ".png") continue;
+    picture.width = entry.place.width;
+    picture.height = entry.place.height;
+    for (int y = 0; y < picture.height; ++y) {
+      const std::uint8_t* row = Pixel(whole, entry.place.x, entry.place.y + y);
+      picture.pixels.insert(picture.pixels.end(), row, row + 4 * picture.width);
+    }
+  }
+  EXPECT_GT(picture.width, 0) << name << " is not in " << sheet->fileName;
+  return picture;
+}
+
 bool IsMarker(const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255 && p[3] == 255; }
 
 // Sheets, particle textures, the play-time textures and the form picture are
@@ -111,7 +157,8 @@ TEST(GeneratedSheets, EveryNameTheTablesUseIsThereSpelledExactly) {
   ASSERT_FALSE(sheets.empty());
   for (const auto& [name, sheet] : sheets) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(std::filesystem::is_regular_file(SheetPath(name)));
+    // A picture sheet's picture has no file of its own to be found in its place.
+    EXPECT_NE(std::filesystem::is_regular_file(SheetPath(name)), KeptIn(name) != nullptr);
     for (const std::string& other : {Recased(name, ::toupper), Recased(name, ::tolower)}) {
       if (sheets.count(other) == 0) {
         EXPECT_FALSE(std::filesystem::exists(SheetPath(other))) << other;
@@ -141,6 +188,39 @@ TEST(GeneratedSheets, EveryNameTheTablesUseIsThereSpelledExactly) {
   EXPECT_FALSE(std::filesystem::exists(OS::NativePath(Recased(form, ::tolower))));
 }
 
+// A picture sheet's index names each of its pictures once, and each lies
+// inside the sheet, apart from the others, ringed by copies of its own edge
+// texels: sampled at its edges, it reads what its own file would clamped.
+TEST(GeneratedSheets, EveryPictureSheetHoldsItsPicturesApartRingedByTheirEdges) {
+  for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
+    SCOPED_TRACE(sheet.fileName);
+    const OS::Bitmap whole = Decode(PictureSheetPath(sheet));
+    const std::vector<Renderer::PictureSheets::Entry> entries = SheetIndex(sheet);
+    std::multiset<std::string> named;
+    for (const auto& entry : entries) named.insert(entry.fileName);
+    std::multiset<std::string> kept;
+    for (int i = 0; i < sheet.pictureCount; ++i) kept.insert(std::string(sheet.pictures[i]) + ".png");
+    EXPECT_EQ(named, kept);
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(whole.width) * whole.height, 0);
+    for (const auto& entry : entries) {
+      SCOPED_TRACE(entry.fileName);
+      const Renderer::PictureSheets::Place& p = entry.place;
+      ASSERT_LE(p.x + p.width + 1, whole.width);
+      ASSERT_LE(p.y + p.height + 1, whole.height);
+      for (int y = p.y - 1; y <= p.y + p.height; ++y) {
+        for (int x = p.x - 1; x <= p.x + p.width; ++x) {
+          EXPECT_EQ(taken[static_cast<std::size_t>(y) * whole.width + x]++, 0) << "overlap at " << x << ", " << y;
+          const int edgeX = std::clamp(x, p.x, p.x + p.width - 1);
+          const int edgeY = std::clamp(y, p.y, p.y + p.height - 1);
+          if (edgeX == x && edgeY == y) continue;
+          EXPECT_TRUE(std::equal(Pixel(whole, x, y), Pixel(whole, x, y) + 4, Pixel(whole, edgeX, edgeY)))
+              << "ring at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 // The engine cuts a frame as the sheet's size divided by its grid: every
 // sheet is an exact multiple, its cell holds every well-formed rectangle of
 // every row's actor about the sprite's position, the cells past the frames
@@ -148,7 +228,7 @@ TEST(GeneratedSheets, EveryNameTheTablesUseIsThereSpelledExactly) {
 TEST(GeneratedSheets, EverySheetIsAnExactGridWhoseCellHoldsItsActorsRectangles) {
   for (const auto& [name, sheet] : TableSheets()) {
     SCOPED_TRACE(name);
-    const OS::Bitmap image = Decode(SheetPath(name));
+    const OS::Bitmap image = Picture(name);
     if (image.width == 0) continue;
     const Content::Animation& grid = *sheet.animation;
     ASSERT_EQ(image.width % grid.columns, 0);
@@ -214,8 +294,8 @@ TEST(GeneratedSheets, EveryHoverPictureIsLitAndBothCarryTheirWords) {
       const std::string normal = row.animations[0].name;
       SCOPED_TRACE(normal + " / " + hover);
       ++buttons;
-      const OS::Bitmap a = Decode(SheetPath(normal));
-      const OS::Bitmap b = Decode(SheetPath(hover));
+      const OS::Bitmap a = Picture(normal);
+      const OS::Bitmap b = Picture(hover);
       ASSERT_GT(a.width * b.width, 0);
       // Both are centred on the sprite's position: compared over the area
       // they share.
@@ -265,7 +345,7 @@ TEST(GeneratedSheets, NoScreenOverlayCoversAButtonOfItsLayer) {
         if (!overlay || !overlay->visible || overlay->animationCount != 1 || std::string(overlay->name) == "fadeBlack") continue;
         const Content::Animation& grid = overlay->animations[0];
         if (grid.columns * grid.rows != 1 || overlay->scaleX != 1.0f || overlay->scaleY != 1.0f) continue;
-        const OS::Bitmap image = Decode(SheetPath(grid.name));
+        const OS::Bitmap image = Picture(grid.name);
         if (image.width < 800 || image.height < 600) continue;
         for (int b = 0; b < table->count; ++b) {
           const Content::SpriteRow* button = table->rows[b].sprite;
@@ -317,7 +397,7 @@ TEST(GeneratedSheets, SceneryInFrontOfThePlayLeavesThePlayAreaClear) {
         const Content::SpriteRow* row = table->rows[r].sprite;
         if (!row || row->z <= play || std::string(row->name).find("deco") == std::string::npos) continue;
         SCOPED_TRACE(row->name);
-        const OS::Bitmap image = Decode(SheetPath(row->animations[0].name));
+        const OS::Bitmap image = Picture(row->animations[0].name);
         if (image.width < 800 || image.height < 600) continue;
         ++checked;
         int covered = 0;
@@ -356,7 +436,7 @@ TEST(GeneratedSheets, TrailTexturesAreThePictureSizeOfWhatTheyFollow) {
     }
     // A level whose rows are not written yet has no such sprite to follow.
     if (!followed) continue;
-    const OS::Bitmap sheet = Decode(SheetPath(followed->name));
+    const OS::Bitmap sheet = Picture(followed->name);
     for (const GameAssets::ParticleTexture& texture : GameAssets::ParticleTextures) {
       if (std::string(texture.fileName).rfind(trail.prefix, 0) != 0) continue;
       EXPECT_EQ(texture.width, sheet.width / followed->columns) << texture.fileName;

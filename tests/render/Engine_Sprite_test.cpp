@@ -219,6 +219,20 @@ TEST_F(SpriteDrawing, ACellOfTheSheetIsAddressedByTheLowBytesOfItsColumnAndRow) 
       << "row 0 is the upper half";
 }
 
+// A picture kept in a picture sheet is cut into frames as its own file would
+// be, each frame addressed inside the sheet: a 32 x 32 picture of two
+// columns at (64, 16) of a 128 x 64 sheet, its second frame.
+TEST_F(SpriteDrawing, AFrameOfAPictureInASheetIsAddressedInsideTheSheet) {
+  Core::SmartPtr<Testing::FakeTexture> picture(ENGINE_NEW Testing::FakeTexture(32, 32, "C:\\art\\picture.png"));
+  picture->PlaceInSheet(Sheet(128, 64), 64, 16);
+  const std::vector<AnimationFrame> frames{{0, 0, 0.1f}, {1, 0, 0.1f}};
+  const auto sprite = SpriteOf({Core::SmartPtr<SpriteAnimation>(
+      ENGINE_NEW SpriteAnimation(Core::SmartPtr<Renderer::ITexture>(picture.Get()), 16, 32, frames))});
+  sprite->SetCurrentFrameIndex(1, true);
+  EXPECT_EQ(sprite->GetFrameTextureTransform(),
+            Matrix4x4::Translation(0.625f, 0.25f, 0.0f) * Matrix4x4::Scaling(0.125f, 0.5f, 1.0f));
+}
+
 TEST_F(SpriteDrawing, TheItemIsTheFrameSizedQuadAtTheParentInColourWithTheOpacityAsAlpha) {
   struct Case {
     bool flipH, flipV;

@@ -3,17 +3,24 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "Engine_Sprite.h"
+#include "Engine_SpriteAnimation.h"
 #include "Engine_StringRenderContext.h"
 #include "Engine_TextRenderContext.h"
 #include "Engine_Viewport.h"
 #include "GLRendererTest.h"
 #include "Internal_TextureOGL.h"
+#include "Renderer_PictureSheet.h"
 #include "Renderer_ScissorState.h"
+#include "Renderer_TextureManager.h"
 #include "Renderer_StockEffects.h"
 
 namespace {
@@ -453,6 +460,115 @@ TEST_F(RenderQueueDrawing, ItemsKeptInsideAFramesOpaqueEdgesArePixelIdentical) {
   EXPECT_EQ(firstDifferent, whole.size()) << "pixel " << firstDifferent / 4;
   EXPECT_TRUE(Near(ReadBack(400, 1), Pixel{200, 10, 10, 255})) << "the head-up display's frame";
   EXPECT_TRUE(Near(ReadBack(400, 16), Pixel{10, 20, 30, 255})) << "the scene's frame";
+}
+
+// Two pictures, each a file of its own and again in a picture sheet, drawn
+// as the game draws its sprites: through a perspective camera showing one
+// unit a pixel, one texel to one pixel on whole and half pixels, and
+// magnified, a picture swapped for the other in place (a button lit up). From
+// the sheet they come out as from their own files, pixel for pixel, whether
+// the queue draws the sheet's neighbours as one or each alone.
+TEST_F(RenderQueueDrawing, PicturesFromASheetAreDrawnAsTheirOwnFilesAreAndShareOneDraw) {
+  // Edges of strong colour and alpha, unlike their neighbours in the sheet.
+  const auto picture = [](int width, int height, int seed) {
+    std::vector<Pixel> texels;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+        texels.push_back(Pixel{static_cast<std::uint8_t>((x * 37 + seed) % 256),
+                               static_cast<std::uint8_t>((y * 53 + seed) % 256), static_cast<std::uint8_t>(seed),
+                               static_cast<std::uint8_t>(edge ? 90 + (x + y) % 160 : 255)});
+      }
+    }
+    return texels;
+  };
+  struct Part {
+    const char* name;
+    int width, height, x, y;
+    std::vector<Pixel> texels;
+  };
+  std::vector<Part> parts = {{"sheet_a.png", 37, 23, 1, 1, picture(37, 23, 11)},
+                             {"sheet_b.png", 20, 31, 40, 1, picture(20, 31, 200)}};
+  // The sheet: each picture ringed by copies of its edge texels, the rest a
+  // colour that would show wherever the ring failed.
+  constexpr int SheetWidth = 61;
+  constexpr int SheetHeight = 40;
+  std::vector<Pixel> sheet(SheetWidth * SheetHeight, Pixel{0, 255, 0, 255});
+  std::string index;
+  for (const Part& part : parts) {
+    for (int y = -1; y <= part.height; ++y) {
+      for (int x = -1; x <= part.width; ++x) {
+        const int from = std::clamp(y, 0, part.height - 1) * part.width + std::clamp(x, 0, part.width - 1);
+        sheet[(part.y + y) * SheetWidth + part.x + x] = part.texels[from];
+      }
+    }
+    index += std::to_string(part.x) + " " + std::to_string(part.y) + " " + std::to_string(part.width) + " " +
+             std::to_string(part.height) + " gl_test_" + part.name + "\n";
+  }
+  const std::string sheetPath = WritePng("pictures.png", SheetWidth, SheetHeight, sheet);
+  WriteBytes("pictures.png.pictures", std::vector<std::uint8_t>(index.begin(), index.end()));
+  Renderer::PictureSheets::Forget();
+  const auto own = [&](const Part& part) {
+    return Renderer::TextureOGL::Create(
+        Core::String(WritePng(std::string("own_") + part.name, part.width, part.height, part.texels)), false);
+  };
+  const auto fromSheet = [&](const Part& part) {
+    return Renderer::TextureManager::CreateTexture(Core::String(OS::ExecutableFolder() + "/gl_test_" + part.name),
+                                                   false);
+  };
+  const Core::SmartPtr<Renderer::ITexture> owned[] = {own(parts[0]), own(parts[1])};
+  const Core::SmartPtr<Renderer::ITexture> sheeted[] = {fromSheet(parts[0]), fromSheet(parts[1])};
+  ASSERT_EQ(sheeted[0]->GetWidth(), 37);
+  ASSERT_EQ(sheeted[1]->GetHeight(), 31);
+  ASSERT_EQ(&sheeted[0]->GetSheet(), &sheeted[1]->GetSheet());
+  EXPECT_EQ(sheeted[0]->GetSheet().GetFileName(), Core::String(sheetPath));
+  EXPECT_FALSE(sheeted[0]->HasMipmaps()) << "a sheet's smaller levels would blend its pictures";
+
+  // The sprite's own item: its frame's quad at (x, y), its cell of the texture.
+  const auto sprite = [&](const Core::SmartPtr<Renderer::ITexture>& texture, float x, float y, float scale) {
+    const std::vector<Engine::AnimationFrame> frames = {{0, 0, 1.0f}};
+    Core::SmartPtr<Engine::SpriteAnimation> animation(
+        ENGINE_NEW Engine::SpriteAnimation(texture, texture->GetWidth(), texture->GetHeight(), frames));
+    Core::SmartPtr<Engine::Sprite> drawn(ENGINE_NEW Engine::Sprite(Engine::Sprite::AnimationList{animation}));
+    RenderItem item = Sprite(texture, 0.0f, 0.0f, 1.0f, 0.0f);
+    item.worldMatrix = Math::Matrix4x4::Translation(x, y, 0.0f) *
+                       Math::Matrix4x4::Scaling(scale * static_cast<float>(texture->GetWidth()),
+                                                scale * static_cast<float>(texture->GetHeight()), 1.0f);
+    item.textureMatrix = drawn->GetFrameTextureTransform();
+    return item;
+  };
+  const auto drawFrame = [&](const Core::SmartPtr<Renderer::ITexture> (&textures)[2], bool batching) {
+    Engine::RenderQueue::SetBatching(batching);
+    renderer->ClearBuffers(GreyColour, 1.0f, 0);
+    Viewport whole(0, 0, Width, Height);
+    queue.SetCurrentViewport(0);
+    whole.Apply(renderer.Get());
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Perspective(45.0f, 800.0f / 600.0f, 1.0f, 10000.0f));
+    const float distance = static_cast<float>(300.0 / std::tan(22.5 * 3.141592653589793 / 180.0));
+    renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -distance));
+    std::vector<RenderItem> items = {
+        sprite(textures[0], -285.0f, 204.0f, 1.0f), sprite(textures[1], -122.0f, 204.0f, 1.0f),
+        sprite(textures[0], 45.5f, 58.5f, 1.0f),    sprite(textures[1], 209.0f, -85.5f, 1.0f),
+        sprite(textures[0], -6.0f, -249.0f, 2.0f),  sprite(textures[1], 300.0f, 100.0f, 3.0f),
+    };
+    // The fourth lit up: the other picture in its place.
+    items[3] = sprite(textures[0], 209.0f, -85.5f, 1.0f);
+    for (RenderItem& item : items) queue.AddItem(item);
+    whole.Clear(renderer.Get());
+    queue.Flush();
+    queue.Clear();
+    whole.Restore(renderer.Get());
+    renderer->SetViewMatrix(Math::Matrix4x4());
+    return ReadWholeFrame();
+  };
+  const std::vector<std::uint8_t> reference = drawFrame(owned, false);
+  for (const bool batching : {false, true}) {
+    const std::vector<std::uint8_t> drawn = drawFrame(sheeted, batching);
+    std::size_t firstDifferent = 0;
+    while (firstDifferent < reference.size() && reference[firstDifferent] == drawn[firstDifferent]) ++firstDifferent;
+    EXPECT_EQ(firstDifferent, reference.size()) << "batching " << batching << ", pixel " << firstDifferent / 4;
+  }
+  EXPECT_FALSE(Near(ReadBack(400 - 285, 300 + 204), Grey)) << "a picture is drawn";
 }
 
 }  // namespace

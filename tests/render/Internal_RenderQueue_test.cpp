@@ -754,7 +754,10 @@ class TrimmedSpritesTest : public RenderQueueTest {
     renderer->projectionMatrix = Math::Matrix4x4::Orthographic(0.0f, 800.0f, 0.0f, 600.0f);
     renderer->viewport = Renderer::ViewportSettings{0, 0, 800, 600, 0.0f, 1.0f};
   }
-  ~TrimmedSpritesTest() override { RenderQueue::SetTrimming(true); }
+  ~TrimmedSpritesTest() override {
+    RenderQueue::SetTrimming(true);
+    RenderQueue::SetBatching(true);
+  }
 
   // A width x height texture of alpha 0 but for the listed texels, or all opaque.
   static Core::SmartPtr<Testing::FakeTexture> Texture(std::int32_t width, std::int32_t height,
@@ -904,6 +907,90 @@ TEST_F(TrimmedSpritesTest, NothingHiddenOrClearIsDrawnAndOpaqueSpritesDoNotBlend
   queue.Clear();
   Draw({Drawn(window, 100.0f, 100.0f, -1.0f), Drawn(wall, 400.0f, 300.0f, 1.5f)});
   EXPECT_EQ(DrawnDepths(), (std::vector<float>{-1.0f, 1.5f})) << "a wall before the near plane";
+}
+
+// Neighbours in drawing order showing pictures of one sheet through one
+// effect, at one colour and blending, each placed by a scale and an offset
+// whose corners land exactly in float, are drawn as one: their quads placed in the world, their texture
+// coordinates already in the sheet, both matrices the identity. Another
+// sheet, a texture of its own, a colour, a turn or a corner that float
+// cannot hold keeps them apart.
+TEST_F(TrimmedSpritesTest, NeighbouringPicturesOfOneSheetShareADrawWhereTheyLandExactly) {
+  const auto sheet = Texture(64, 32, {}, true);
+  const auto picture = [&](std::int32_t x, std::int32_t width) {
+    Core::SmartPtr<Testing::FakeTexture> placed(ENGINE_NEW Testing::FakeTexture(width, 32));
+    placed->PlaceInSheet(Core::SmartPtr<Renderer::ITexture>(sheet.Get()), x, 0);
+    return placed;
+  };
+  const auto left = picture(0, 16);
+  const auto right = picture(16, 48);
+  Core::SmartPtr<Testing::FakeTexture> elsewhere(ENGINE_NEW Testing::FakeTexture(16, 32));
+  elsewhere->PlaceInSheet(Core::SmartPtr<Renderer::ITexture>(Texture(64, 32, {}, true).Get()), 0, 0);
+  // The picture's quad at (x, y), its part of the sheet as a sprite's frame gives it.
+  const auto shown = [&](const Core::SmartPtr<Testing::FakeTexture>& texture, float x, float y, float z = 0.0f) {
+    RenderItem item = Drawn(texture, x, y, z);
+    const float u = static_cast<float>(texture->GetWidth()) / 64.0f;
+    item.textureMatrix = Math::Matrix4x4::Translation(static_cast<float>(texture->GetSheetX()) / 64.0f, 0.0f, 0.0f) *
+                         Math::Matrix4x4::Scaling(u, 1.0f, 1.0f);
+    return item;
+  };
+  RenderItem tinted = shown(right, 200.0f, 100.0f);
+  tinted.color = Math::Color(1.0f, 0.5f, 1.0f, 1.0f);
+  RenderItem turned = shown(right, 200.0f, 100.0f);
+  turned.worldMatrix = turned.worldMatrix * Math::Matrix4x4::RotationZ(90.0f);
+  const auto seeThrough = Texture(48, 32, {{1, 1}});
+  struct Case {
+    const char* what;
+    std::vector<RenderItem> items;
+    bool batching;
+    bool trimming;
+    std::size_t draws;
+  };
+  const Case cases[] = {
+      {"two pictures of one sheet", {shown(left, 100.0f, 100.0f), shown(right, 200.0f, 100.0f)}, true, true, 1},
+      {"one picture twice", {shown(left, 100.0f, 100.0f), shown(left, 300.0f, 100.0f)}, true, true, 1},
+      {"a texture of its own twice", {Drawn(sheet, 100.0f, 100.0f, 0.0f), Drawn(sheet, 300.0f, 100.0f, 0.0f)},
+       true, true, 2},
+      {"three in a row", {shown(left, 100.0f, 100.0f), shown(right, 200.0f, 100.0f), shown(left, 300.5f, 50.0f)},
+       true, true, 1},
+      {"another sheet", {shown(left, 100.0f, 100.0f), shown(elsewhere, 300.0f, 100.0f)}, true, true, 2},
+      {"another colour", {shown(left, 100.0f, 100.0f), tinted}, true, true, 2},
+      {"turned", {shown(left, 100.0f, 100.0f), turned}, true, true, 2},
+      {"corners between floats", {shown(left, 100.0f, 100.0f), shown(right, 0.1f, 100.0f)}, true, true, 2},
+      {"another texture between", {shown(left, 100.0f, 100.0f, 0.0f), Drawn(seeThrough, 150.0f, 50.0f, 0.5f),
+        shown(right, 200.0f, 100.0f, 1.0f)}, true, true, 3},
+      {"batching off", {shown(left, 100.0f, 100.0f), shown(right, 200.0f, 100.0f)}, false, true, 2},
+      {"trimming off", {shown(left, 100.0f, 100.0f), shown(right, 200.0f, 100.0f)}, true, false, 2},
+  };
+  for (const Case& c : cases) {
+    renderer->draws.clear();
+    queue.Clear();
+    RenderQueue::SetBatching(c.batching);
+    RenderQueue::SetTrimming(c.trimming);
+    Draw(c.items);
+    EXPECT_EQ(renderer->draws.size(), c.draws) << c.what;
+  }
+  RenderQueue::SetBatching(true);
+  RenderQueue::SetTrimming(true);
+
+  renderer->draws.clear();
+  queue.Clear();
+  Draw({shown(left, 100.0f, 100.0f), shown(right, 200.5f, 100.0f, 0.25f)});
+  ASSERT_EQ(renderer->draws.size(), 1u);
+  const auto& draw = renderer->draws[0];
+  const std::vector<Math::Vector3> expected = {
+      {92.0f, 84.0f, 0.0f},   {108.0f, 84.0f, 0.0f},   {108.0f, 116.0f, 0.0f},
+      {108.0f, 116.0f, 0.0f}, {92.0f, 116.0f, 0.0f},   {92.0f, 84.0f, 0.0f},
+      {176.5f, 84.0f, 0.25f}, {224.5f, 84.0f, 0.25f},  {224.5f, 116.0f, 0.25f},
+      {224.5f, 116.0f, 0.25f}, {176.5f, 116.0f, 0.25f}, {176.5f, 84.0f, 0.25f}};
+  EXPECT_EQ(DrawnVertices(0), expected);
+  const std::vector<float> uv(draw.texCoordArray, draw.texCoordArray + 24);
+  EXPECT_EQ(uv, (std::vector<float>{0.0f, 0.0f, 0.25f, 0.0f, 0.25f, 1.0f, 0.25f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                    0.25f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.25f, 1.0f, 0.25f, 0.0f}));
+  EXPECT_EQ(draw.worldMatrix, Math::Matrix4x4());
+  EXPECT_EQ(draw.textureMatrix, Math::Matrix4x4());
+  EXPECT_EQ(draw.texture, left.Get()) << "the first picture's, which binds the sheet";
+  EXPECT_FALSE(draw.blending.enabled) << "an opaque sheet draws its pictures without blending";
 }
 
 // A sprite whose colour takes all its alpha away (a cover faded out and kept

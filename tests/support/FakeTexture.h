@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "Core_Object.h"
 #include "Core_String.h"
 #include "Renderer_ITexture.h"
 
@@ -24,7 +25,11 @@ class FakeTexture : public Renderer::ITexture {
   void Unload() override {}
   bool HasMipmaps() const override { return mipmaps; }
   const Core::String& GetFileName() const override { return name; }
-  const Renderer::TextureCoverage* GetCoverage() const override { return coverage ? &*coverage : nullptr; }
+  // A picture of a sheet answers with the sheet's coverage, as the engine's do.
+  const Renderer::TextureCoverage* GetCoverage() const override {
+    if (sheet) return sheet->GetCoverage();
+    return coverage ? &*coverage : nullptr;
+  }
   const Renderer::MipDeviation* GetMipDeviation() const override {
     ++deviationAsked;
     return mipmaps && deviation ? &*deviation : nullptr;
@@ -37,6 +42,18 @@ class FakeTexture : public Renderer::ITexture {
   void SetLevels(const std::vector<Renderer::MipDeviation::Level>& levels) { deviation.emplace(levels); }
   // How many times a user asked for the mip deviation.
   int DeviationAsked() const { return deviationAsked; }
+  // As if it were the picture at (x, y) of `sheet` (pixels from its top left).
+  void PlaceInSheet(const Core::SmartPtr<Renderer::ITexture>& inSheet, std::int32_t x, std::int32_t y) {
+    sheet = inSheet;
+    sheetX = x;
+    sheetY = y;
+  }
+  const Renderer::ITexture& GetSheet() const override {
+    if (sheet) return *sheet;
+    return *this;
+  }
+  std::int32_t GetSheetX() const override { return sheetX; }
+  std::int32_t GetSheetY() const override { return sheetY; }
 
  private:
   std::int32_t width;
@@ -46,6 +63,9 @@ class FakeTexture : public Renderer::ITexture {
   std::optional<Renderer::TextureCoverage> coverage;
   std::optional<Renderer::MipDeviation> deviation;
   mutable int deviationAsked = 0;
+  Core::SmartPtr<Renderer::ITexture> sheet;
+  std::int32_t sheetX = 0;
+  std::int32_t sheetY = 0;
 };
 
 }  // namespace Testing

@@ -1,0 +1,84 @@
+#include "Renderer_PictureSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessRendererTest.h"
+#include "OS_Path.h"
+#include "RenderTestFiles.h"
+#include "Renderer_TextureManager.h"
+
+namespace {
+
+using Renderer::PictureSheets;
+
+// An index is read whole or not at all: one line that is not a picture (or
+// leaves no room for its ring of copied edge texels) refuses it.
+TEST(PictureSheetIndex, ReadsEveryPictureOrNone) {
+  std::vector<PictureSheets::Entry> entries;
+  ASSERT_TRUE(PictureSheets::ParseIndex("# left top width height file\n\n1 1 140 106 Level1Bn.png\r\n"
+                                        "143 9 20 3 YES BUTTON.png",
+                                        entries));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].fileName, "Level1Bn.png");
+  EXPECT_EQ(entries[0].place.x, 1);
+  EXPECT_EQ(entries[0].place.height, 106);
+  EXPECT_EQ(entries[1].fileName, "YES BUTTON.png") << "a name runs to the end of its line";
+  EXPECT_EQ(entries[1].place.y, 9);
+  EXPECT_EQ(entries[1].place.width, 20);
+
+  const char* refused[] = {
+      "0 1 4 4 a.png",       "1 0 4 4 a.png",          "1 1 0 4 a.png",        "1 1 4 0 a.png",
+      "1 1 4 a.png",         "1 1 4 4",                "1 1 4 4 ",             "-1 1 4 4 a.png",
+      "1 1 4x 4 a.png",      "1 1 99999999999 4 a.png", "1 1 4 4 ../a.png",    "1 1 4 4 dir\\a.png",
+      " 1 1 4 4 a.png",
+  };
+  for (const char* line : refused) {
+    EXPECT_FALSE(PictureSheets::ParseIndex(std::string("1 1 4 4 good.png\n") + line, entries)) << line;
+    EXPECT_TRUE(entries.empty()) << line;
+  }
+}
+
+// Without OpenGL, a picture's texture still has its own size; it is shared
+// per path, binds its sheet (loaded once, without mip levels), and a place
+// the sheet cannot hold gives the missing-file texture.
+class PictureSheetTextures : public HeadlessRendererTest, protected RenderTestFiles {
+ protected:
+  PictureSheetTextures() : RenderTestFiles("sheet_test_") {}
+  ~PictureSheetTextures() override { PictureSheets::Forget(); }
+};
+
+TEST_F(PictureSheetTextures, APictureIsFoundByItsOwnPathAndDrawnFromItsSheet) {
+  const std::string sheetPath = WriteFilledPng("buttons.png", 40, 20, Pixel{9, 9, 9, 255});
+  const std::string index = "1 1 10 8 sheet_test_first.png\n13 1 25 17 sheet_test_second.png\n"
+                            "30 10 10 10 sheet_test_beyond.png\n";
+  WriteBytes("buttons.png.pictures", std::vector<std::uint8_t>(index.begin(), index.end()));
+  PictureSheets::Forget();
+  const std::string folder = OS::ExecutableFolder() + "/";
+  const auto first = Renderer::TextureManager::CreateTexture(Core::String(folder + "sheet_test_first.png"), true);
+  const auto second = Renderer::TextureManager::CreateTexture(Core::String(folder + "sheet_test_second.png"), true);
+  EXPECT_EQ(first->GetWidth(), 10);
+  EXPECT_EQ(first->GetHeight(), 8);
+  EXPECT_EQ(second->GetWidth(), 25);
+  EXPECT_EQ(second->GetSheetX(), 13);
+  EXPECT_EQ(second->GetSheetY(), 1);
+  EXPECT_EQ(first->GetFileName(), Core::String(folder + "sheet_test_first.png"));
+  EXPECT_EQ(&first->GetSheet(), &second->GetSheet());
+  EXPECT_EQ(first->GetSheet().GetFileName(), Core::String(sheetPath));
+  EXPECT_EQ(first->GetSheet().GetWidth(), 40);
+  EXPECT_FALSE(first->HasMipmaps());
+  EXPECT_EQ(Renderer::TextureManager::CreateTexture(Core::String(folder + "sheet_test_first.png"), true).Get(),
+            first.Get());
+
+  const auto beyond = Renderer::TextureManager::CreateTexture(Core::String(folder + "sheet_test_beyond.png"), true);
+  EXPECT_EQ(&beyond->GetSheet(), beyond.Get()) << "its ring would pass the sheet's edge";
+  EXPECT_TRUE(beyond->GetFileName().empty());
+  const auto loose = Renderer::TextureManager::CreateTexture(
+      Core::String(WriteFilledPng("loose.png", 6, 5, Pixel{1, 2, 3, 255})), true);
+  EXPECT_EQ(&loose->GetSheet(), loose.Get()) << "a file no index names is its own texture";
+  EXPECT_EQ(loose->GetWidth(), 6);
+}
+
+}  // namespace
