@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace GameAssets {
 
@@ -57,5 +58,16 @@ constexpr PictureSheet PictureSheets[] = {
     {"LevelSelectButtons.png", LevelSelectButtonPictures,
      static_cast<int>(sizeof(LevelSelectButtonPictures) / sizeof(LevelSelectButtonPictures[0]))},
 };
+
+// The picture sheet that keeps the picture of this name; null for a picture
+// that is a file of its own.
+constexpr const PictureSheet* SheetKeeping(std::string_view name) {
+  for (const PictureSheet& sheet : PictureSheets) {
+    for (int i = 0; i < sheet.pictureCount; ++i) {
+      if (name == sheet.pictures[i]) return &sheet;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace GameAssets

@@ -116,20 +116,10 @@ std::vector<Renderer::PictureSheets::Entry> SheetIndex(const GameAssets::Picture
   return entries;
 }
 
-// The picture sheet keeping the picture of this name, if any.
-const GameAssets::PictureSheet* KeptIn(const std::string& name) {
-  for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
-    for (int i = 0; i < sheet.pictureCount; ++i) {
-      if (name == sheet.pictures[i]) return &sheet;
-    }
-  }
-  return nullptr;
-}
-
 // A table's picture as the engine sees it: its own file, or its rectangle of
 // the picture sheet that keeps it.
 OS::Bitmap Picture(const std::string& name) {
-  const GameAssets::PictureSheet* sheet = KeptIn(name);
+  const GameAssets::PictureSheet* sheet = GameAssets::SheetKeeping(name);
   if (!sheet) return Decode(SheetPath(name));
   const OS::Bitmap whole = Decode(PictureSheetPath(*sheet));
   OS::Bitmap picture;
@@ -158,7 +148,7 @@ TEST(GeneratedSheets, EveryNameTheTablesUseIsThereSpelledExactly) {
   for (const auto& [name, sheet] : sheets) {
     SCOPED_TRACE(name);
     // A picture sheet's picture has no file of its own to be found in its place.
-    EXPECT_NE(std::filesystem::is_regular_file(SheetPath(name)), KeptIn(name) != nullptr);
+    EXPECT_NE(std::filesystem::is_regular_file(SheetPath(name)), GameAssets::SheetKeeping(name) != nullptr);
     for (const std::string& other : {Recased(name, ::toupper), Recased(name, ::tolower)}) {
       if (sheets.count(other) == 0) {
         EXPECT_FALSE(std::filesystem::exists(SheetPath(other))) << other;

@@ -97,16 +97,6 @@ class ContactSheet {
   std::size_t added = 0;
 };
 
-// The picture sheet that keeps the sheet of this name, if any.
-const GameAssets::PictureSheet* PictureSheetOf(const std::string& name) {
-  for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
-    for (int i = 0; i < sheet.pictureCount; ++i) {
-      if (name == sheet.pictures[i]) return &sheet;
-    }
-  }
-  return nullptr;
-}
-
 // A picture sheet's pictures come out of `images` (painted as files of their
 // own would be); a name the tables do not paint is reported.
 bool WritePictureSheets(const Context& context, const std::vector<SheetSpec>& sheets,
@@ -114,7 +104,7 @@ bool WritePictureSheets(const Context& context, const std::vector<SheetSpec>& sh
   for (const GameAssets::PictureSheet& pictureSheet : GameAssets::PictureSheets) {
     std::vector<SheetPicture> pictures;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-      if (PictureSheetOf(sheets[i].name) == &pictureSheet) {
+      if (GameAssets::SheetKeeping(sheets[i].name) == &pictureSheet) {
         pictures.push_back(SheetPicture{sheets[i].name + ".png", std::move(images[i])});
       }
     }
@@ -160,7 +150,7 @@ bool GenerateSpriteSheets(const Context& context) {
       const std::string path = context.EnginePath(GameAssets::AnimationFolder) + sheet.name + ".png";
       OS::Bitmap image = PaintSheet(sheet).ToBitmap();
       thumbnails[i] = Thumbnail(image);
-      if (PictureSheetOf(sheet.name)) {
+      if (GameAssets::SheetKeeping(sheet.name)) {
         kept[i] = std::move(image);
       } else if (!WriteTexture(path, image)) {
         failed = true;
