@@ -1,7 +1,7 @@
 // Render inputs from outside: scene-node and GUI object records (the first
 // byte picks the class whose Load reads the rest directly), bitmap-font glyph
-// files, raw pixel files, window-icon files, GUI slice files and the GUI
-// drawing state. Accepted records survive a save and load unchanged; fonts,
+// files, raw pixel files, window-icon files, GUI slice files, picture-sheet
+// indexes and the GUI drawing state. Accepted records survive a save and load unchanged; fonts,
 // surfaces, icons and skins are used as the engine uses them.
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Core_File.h"
 #include "Engine_BitmapFont.h"
@@ -24,6 +25,7 @@
 #include "OS_IconFile.h"
 #include "OS_Image.h"
 #include "RenderSeeds.h"
+#include "Renderer_PictureSheet.h"
 #include "Renderer_Surface.h"
 #include "Renderer_TextureManager.h"
 
@@ -43,6 +45,7 @@ enum : std::uint8_t {
   RawSurfaceSelector,
   IconSelector,
   SliceFileSelector,
+  PictureIndexSelector,
   GraphicsStateSelector,
   SelectorCount
 };
@@ -145,6 +148,21 @@ void ExerciseSliceFile(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// An index is taken whole or not at all, and what it takes leaves every
+// picture room for its ring and names a file without a folder.
+void ExercisePictureIndex(const std::uint8_t* data, std::size_t size) {
+  std::vector<Renderer::PictureSheets::Entry> entries;
+  const bool read = Renderer::PictureSheets::ParseIndex(std::string(data, data + size), entries);
+  if (!read && !entries.empty()) Fuzz::Fail("a refused index left pictures behind");
+  for (const Renderer::PictureSheets::Entry& entry : entries) {
+    const Renderer::PictureSheets::Place& p = entry.place;
+    if (p.x < 1 || p.y < 1 || p.width < 1 || p.height < 1) Fuzz::Fail("a picture without room for its ring");
+    if (entry.fileName.empty() || entry.fileName.find_first_of("/\\") != std::string::npos) {
+      Fuzz::Fail("a picture named with a folder or no name");
+    }
+  }
+}
+
 // The drawing state as the HUD's record carries it; its flags then steer an
 // image and a text drawn with it.
 void ExerciseGraphicsState(const std::uint8_t* data, std::size_t size) {
@@ -219,6 +237,8 @@ Fuzz::Seeds MakeSeeds() {
   Core::MemoryFile sliceFile;
   GUI::WriteSliceFile(sliceFile, records);
   seeds.push_back(Fuzz::Selected("slices", SliceFileSelector, Fuzz::BytesOf(sliceFile)));
+  const std::string index = "# left top width height file\n1 1 140 106 Level1Bn.png\n143 1 64 30 YES BUTTON.png\n";
+  seeds.push_back(Fuzz::Selected("picture_index", PictureIndexSelector, Bytes(index.begin(), index.end())));
   const Bytes sliceBytes = Fuzz::BytesOf(sliceFile);
   WriteScratch("seed_skin.gui", sliceBytes.data(), sliceBytes.size());
   const Core::SmartPtr<GUI::GuiImage> image(
@@ -273,6 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExerciseIcon(data + 1, size - 1);
   } else if (selector == SliceFileSelector) {
     ExerciseSliceFile(data + 1, size - 1);
+  } else if (selector == PictureIndexSelector) {
+    ExercisePictureIndex(data + 1, size - 1);
   } else {
     ExerciseGraphicsState(data + 1, size - 1);
   }
