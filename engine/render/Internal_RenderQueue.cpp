@@ -729,13 +729,14 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items, std::size_t fr
                             const Math::Matrix4x4& cameraView) {
   for (std::size_t position = from; position < to;) {
     const std::size_t count = JoinSprites(items, position, to, cameraView);
+    const RenderItem& first = items[drawOrder[position]];
     if (count == 1) {
-      DrawItem(items[drawOrder[position]], cameraView);
-    } else {
-      const RenderItem& first = items[drawOrder[position]];
-      const std::optional<SpriteSight> sight = SeeSprite(first, *renderer, ViewOf(first, cameraView));
-      DrawDecided(first, joinedQuads.Get(), IsOpaqueSprite(first, *sight), first.texture->HasMipmaps(),
-                  Math::Matrix4x4(), Math::Matrix4x4(), cameraView);
+      DrawItem(first, cameraView);
+    } else if (!joinedQuads->GetIndices().empty()) {
+      // Every joined sprite was seen whole on the screen, so each samples
+      // only its texture's full-size image.
+      DrawDecided(first, joinedQuads.Get(), joinedOpaque, first.texture->HasMipmaps(), Math::Matrix4x4(),
+                  Math::Matrix4x4(), cameraView);
     }
     position += count;
   }
@@ -748,14 +749,15 @@ std::size_t RenderQueue::JoinSprites(const std::vector<RenderItem>& items, std::
   if (!IsJoinableSprite(first)) return 1;
   const std::optional<SpriteSight> firstSight = SeeSprite(first, *renderer, ViewOf(first, cameraView));
   if (!firstSight) return 1;
-  const bool opaque = IsOpaqueSprite(first, *firstSight);
+  joinedOpaque = IsOpaqueSprite(first, *firstSight);
   joinedQuads->Clear();
   std::size_t count = 0;
   for (; position + count < end; ++count) {
     const RenderItem& item = items[drawOrder[position + count]];
     if (count > 0 && !CanShareSpriteDraw(first, item)) break;
-    const std::optional<SpriteSight> sight = count == 0 ? firstSight : SeeSprite(item, *renderer, ViewOf(item, cameraView));
-    if (!sight || IsOpaqueSprite(item, *sight) != opaque) break;
+    const std::optional<SpriteSight> sight =
+        count == 0 ? firstSight : SeeSprite(item, *renderer, ViewOf(item, cameraView));
+    if (!sight || IsOpaqueSprite(item, *sight) != joinedOpaque) break;
     const std::vector<Renderer::TextureCoverage::Rect>& rects =
         sight->coverage->VisibleRects(sight->quad.s0, sight->quad.t0, sight->quad.s1, sight->quad.t1);
     // Rectangles cut inside a picture seldom land exactly; the whole quad

@@ -167,8 +167,10 @@ class RenderQueue {
   // The parts of a sprite quad its texture shows, rebuilt for each sprite
   // drawn that way; its lists keep their storage.
   Core::SmartPtr<Mesh> trimmedQuad;
-  // Sprites drawn as one, placed in the world, rebuilt for each such draw.
+  // Sprites drawn as one, placed in the world, rebuilt for each such draw,
+  // and whether they are drawn without blending.
   Core::SmartPtr<Mesh> joinedQuads;
+  bool joinedOpaque = false;
   // The geometry of screen objects drawn as one, kept from frame to frame.
   std::vector<float> joinedVertices;
   std::vector<float> joinedTexCoords;

@@ -917,15 +917,17 @@ TEST_F(TrimmedSpritesTest, NothingHiddenOrClearIsDrawnAndOpaqueSpritesDoNotBlend
 // cannot hold keeps them apart.
 TEST_F(TrimmedSpritesTest, NeighbouringPicturesOfOneSheetShareADrawWhereTheyLandExactly) {
   const auto sheet = Texture(64, 32, {}, true);
-  const auto picture = [&](std::int32_t x, std::int32_t width) {
+  const auto picture = [&](const Core::SmartPtr<Testing::FakeTexture>& in, std::int32_t x, std::int32_t width) {
     Core::SmartPtr<Testing::FakeTexture> placed(ENGINE_NEW Testing::FakeTexture(width, 32));
-    placed->PlaceInSheet(Core::SmartPtr<Renderer::ITexture>(sheet.Get()), x, 0);
+    placed->PlaceInSheet(Core::SmartPtr<Renderer::ITexture>(in.Get()), x, 0);
     return placed;
   };
-  const auto left = picture(0, 16);
-  const auto right = picture(16, 48);
-  Core::SmartPtr<Testing::FakeTexture> elsewhere(ENGINE_NEW Testing::FakeTexture(16, 32));
-  elsewhere->PlaceInSheet(Core::SmartPtr<Renderer::ITexture>(Texture(64, 32, {}, true).Get()), 0, 0);
+  const auto left = picture(sheet, 0, 16);
+  const auto right = picture(sheet, 16, 48);
+  const auto elsewhere = picture(Texture(64, 32, {}, true), 0, 16);
+  const auto clearSheet = Texture(64, 32, {});
+  const auto clearLeft = picture(clearSheet, 0, 16);
+  const auto clearRight = picture(clearSheet, 16, 48);
   // The picture's quad at (x, y), its part of the sheet as a sprite's frame gives it.
   const auto shown = [&](const Core::SmartPtr<Testing::FakeTexture>& texture, float x, float y, float z = 0.0f) {
     RenderItem item = Drawn(texture, x, y, z);
@@ -959,6 +961,8 @@ TEST_F(TrimmedSpritesTest, NeighbouringPicturesOfOneSheetShareADrawWhereTheyLand
       {"corners between floats", {shown(left, 100.0f, 100.0f), shown(right, 0.1f, 100.0f)}, true, true, 2},
       {"another texture between", {shown(left, 100.0f, 100.0f, 0.0f), Drawn(seeThrough, 150.0f, 50.0f, 0.5f),
         shown(right, 200.0f, 100.0f, 1.0f)}, true, true, 3},
+      {"pictures that show nothing", {shown(clearLeft, 100.0f, 100.0f), shown(clearRight, 200.0f, 100.0f)}, true,
+       true, 0},
       {"batching off", {shown(left, 100.0f, 100.0f), shown(right, 200.0f, 100.0f)}, false, true, 2},
       {"trimming off", {shown(left, 100.0f, 100.0f), shown(right, 200.0f, 100.0f)}, true, false, 2},
   };
