@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Core_File.h"
+#include "Engine_SpriteAnimation.h"
 #include "HeadlessRendererTest.h"
 #include "OS_Path.h"
 #include "RenderTestFiles.h"
@@ -79,6 +81,32 @@ TEST_F(PictureSheetTextures, APictureIsFoundByItsOwnPathAndDrawnFromItsSheet) {
       Core::String(WriteFilledPng("loose.png", 6, 5, Pixel{1, 2, 3, 255})), true);
   EXPECT_EQ(&loose->GetSheet(), loose.Get()) << "a file no index names is its own texture";
   EXPECT_EQ(loose->GetWidth(), 6);
+}
+
+// A saved animation names a sheet's picture by the picture's own file name,
+// as it named the picture's own file, and comes back drawn from the sheet.
+TEST_F(PictureSheetTextures, ASavedAnimationNamesItsPictureAndComesBackFromTheSheet) {
+  WriteFilledPng("album.png", 20, 20, Pixel{9, 9, 9, 255});
+  const std::string index = "2 3 12 10 sheet_test_cover.png\n";
+  WriteBytes("album.png.pictures", std::vector<std::uint8_t>(index.begin(), index.end()));
+  PictureSheets::Forget();
+  const Core::String folder(OS::ExecutableFolder());
+  Engine::SpriteAnimation::SetTexturePathBase(&folder);
+  const Core::SmartPtr<Engine::SpriteAnimation> animation(ENGINE_NEW Engine::SpriteAnimation(
+      Renderer::TextureManager::CreateTexture(folder + "\\sheet_test_cover.png", true), 12, 10, {{0, 0, 0.5f}}));
+  Core::MemoryFile file;
+  file.WriteObject(animation.Get());
+  const std::uint8_t* data = file.GetBuffer().GetData();
+  const std::string bytes(data, data + file.GetBuffer().GetSize());
+  EXPECT_NE(bytes.find("sheet_test_cover.png"), std::string::npos);
+  EXPECT_EQ(bytes.find("album"), std::string::npos) << "the sheet is not named";
+  Core::MemoryFile again(data, file.GetBuffer().GetSize());
+  const Core::SmartPtr<Core::Object> read(again.ReadObject());
+  Engine::SpriteAnimation::SetTexturePathBase(nullptr);
+  const auto* loaded = dynamic_cast<Engine::SpriteAnimation*>(read.Get());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetTexture().Get(), animation->GetTexture().Get());
+  EXPECT_EQ(loaded->GetTexture()->GetSheetY(), 3);
 }
 
 }  // namespace
