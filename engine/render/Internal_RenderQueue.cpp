@@ -684,6 +684,11 @@ void RenderQueue::DrawItem(const RenderItem& item, const Math::Matrix4x4& camera
   if (fullSizeOnly) renderer->SetFullSizeSampling(false);
   states.End();
   renderer->SetTexture(0, nullptr);
+  // The queue's own effects carry an item's texture for its draw only. Kept,
+  // the last picture drawn would outlive everything that shows it: across a
+  // level change, until the next level's first draw with that effect, on top
+  // of the next level's pictures as they go up.
+  if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, nullptr);
   if (item.screenSpace) renderer->SetViewMatrix(cameraView);
 }
 
