@@ -33,6 +33,14 @@ class ITexture : public Core::Object {
   // when unknown or the texture has no mipmaps. May read the levels back
   // from the graphics library the first time, so ask only when needed.
   virtual const MipDeviation* GetMipDeviation() const { return nullptr; }
+  // False while a mipmapped texture holds its full-size image alone: the
+  // levels below it go up at the first draw that samples them
+  // (PrepareMipLevels), and a texture only ever drawn at its full size never
+  // holds them. Sampling through a mipmap filter needs them there first.
+  virtual bool HoldsMipLevels() const { return HasMipmaps(); }
+  // Uploads the levels held back, if any; true when that gave the texture a
+  // new handle, which whoever binds it must take up.
+  virtual bool PrepareMipLevels() const { return false; }
 };
 
 }  // namespace Renderer
