@@ -26,7 +26,10 @@ namespace Renderer {
 // SheetPicture of the picture's size, drawn from the sheet's texture. The
 // sheet carries no mip levels: a smaller level would blend neighbouring
 // pictures into each other, so a sheet is for pictures drawn at their own
-// size or larger.
+// size or larger. Sprites address a picture inside its sheet
+// (Sprite::GetFrameTextureTransform); the other drawers of a texture (GUI
+// images, fonts, particles) take the whole of it, so a sheet holds pictures
+// that only sprites show.
 class PictureSheets {
  public:
   struct Place {
