@@ -61,6 +61,19 @@ class SwapLog {
   void BeforeSwap() {
     if (queryActive) endQuery(queryTarget);
   }
+  // A query still running when its context goes is freed by the driver with
+  // its start still queued for the raster threads (Mesa's llvmpipe), which
+  // then write into the freed block: the game's heap came apart at its exit.
+  // So the query ends, its count joining the frame's, whenever the game lets
+  // go of the context it runs in; the next swap starts one again.
+  void EndQuery() {
+    if (!queryActive) return;
+    endQuery(queryTarget);
+    GLuint samples = 0;
+    getQueryResult(query, GL_QUERY_RESULT, &samples);
+    current.pixels += samples;
+    queryActive = false;
+  }
   void AfterSwap() {
     if (queryActive) {
       GLuint samples = 0;
@@ -177,6 +190,23 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
   swapLog.BeforeSwap();
   next(window);
   swapLog.AfterSwap();
+}
+
+// The game makes no context current but its own, and lets go of it (no
+// context) before deleting it; making the current one current again changes
+// nothing, and the query keeps counting.
+extern "C" int SDL_GL_MakeCurrent(void* window, void* context) {
+  static const auto next = Next<int (*)(void*, void*)>("SDL_GL_MakeCurrent");
+  static const auto currentContext = Next<void* (*)()>("SDL_GL_GetCurrentContext");
+  if (context != currentContext()) swapLog.EndQuery();
+  return next(window, context);
+}
+
+extern "C" void SDL_GL_DeleteContext(void* context) {
+  static const auto next = Next<void (*)(void*)>("SDL_GL_DeleteContext");
+  static const auto currentContext = Next<void* (*)()>("SDL_GL_GetCurrentContext");
+  if (context && context == currentContext()) swapLog.EndQuery();
+  next(context);
 }
 
 // The engine reaches the blit through SDL's lookup of extension functions.

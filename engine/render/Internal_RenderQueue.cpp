@@ -831,6 +831,11 @@ void RenderQueue::DrawDecided(const RenderItem& item, const Mesh* mesh, bool opa
   if (fullSizeOnly) renderer->SetFullSizeSampling(false);
   states.End();
   renderer->SetTexture(0, nullptr);
+  // The queue's own effects carry an item's texture for its draw only. Kept,
+  // the last picture drawn would outlive everything that shows it: across a
+  // level change, until the next level's first draw with that effect, on top
+  // of the next level's pictures as they go up.
+  if ((item.spriteQuad || item.particle) && item.effect) item.effect->SetTexture(1, nullptr);
   if (item.screenSpace) renderer->SetViewMatrix(cameraView);
 }
 

@@ -43,6 +43,15 @@ class ITexture : public Core::Object {
   // GetWidth() x GetHeight() pixels of the sheet from there.
   virtual std::int32_t GetSheetX() const { return 0; }
   virtual std::int32_t GetSheetY() const { return 0; }
+
+  // False while a mipmapped texture holds its full-size image alone: the
+  // levels below it go up at the first draw that samples them
+  // (PrepareMipLevels), and a texture only ever drawn at its full size never
+  // holds them. Sampling through a mipmap filter needs them there first.
+  virtual bool HoldsMipLevels() const { return HasMipmaps(); }
+  // Uploads the levels held back, if any; true when that gave the texture a
+  // new handle, which whoever binds it must take up.
+  virtual bool PrepareMipLevels() const { return false; }
 };
 
 }  // namespace Renderer

@@ -77,6 +77,8 @@ class SheetPicture : public ITexture {
   void Reload() override { sheet->Reload(); }
   void Unload() override { sheet->Unload(); }
   bool HasMipmaps() const override { return sheet->HasMipmaps(); }
+  bool HoldsMipLevels() const override { return sheet->HoldsMipLevels(); }
+  bool PrepareMipLevels() const override { return sheet->PrepareMipLevels(); }
   const Core::String& GetFileName() const override { return fileName; }
   const TextureCoverage* GetCoverage() const override { return sheet->GetCoverage(); }
   const MipDeviation* GetMipDeviation() const override { return sheet->GetMipDeviation(); }

@@ -13,6 +13,7 @@
 #include "Internal_LetterboxTarget.h"
 #include "Internal_TextureOGL.h"
 #include "OS_GL.h"
+#include "OS_Image.h"
 #include "OS_InputSystem.h"
 #include "OS_Path.h"
 #include "OS_WindowSystem.h"
@@ -56,6 +57,30 @@ TEST_F(OGLRendererDrawing, ATexturedQuadWithTheSpriteStatesShowsItsTexture) {
   EXPECT_TRUE(Near(ReadBack(250, 250), Green));
   EXPECT_TRUE(Near(ReadBack(50, 50), Grey));
   EXPECT_TRUE(Near(ReadBack(350, 350), Grey));
+}
+
+// A texture whose levels are stored beside it holds its full-size image alone
+// while drawn at its full size; the first draw that samples it smaller finds
+// its levels there (stored blue, the image red).
+TEST_F(OGLRendererDrawing, AMipmappedTextureGetsItsLevelsAtTheFirstDrawThatSamplesThem) {
+  const std::string path = WriteFilledPng("levels later.png", 16, 16, Red);
+  OS::Bitmap strip;  // levels 1 to 4 of a 16 x 16 image, one below the other
+  strip.width = 8;
+  strip.height = 8 + 4 + 2 + 1;
+  for (int i = 0; i < strip.width * strip.height; ++i) strip.pixels.insert(strip.pixels.end(), Blue.begin(), Blue.end());
+  ASSERT_TRUE(OS::WritePng(PathFor("levels later.png.mips"), strip));
+  const auto texture = Renderer::TextureOGL::Create(Core::String(path), true);
+  renderer->ClearBuffers(ClearGrey, 1.0f, 0);
+
+  renderer->SetFullSizeSampling(true);
+  DrawSprite(texture, MakeQuad(100, 100, 116, 116));
+  renderer->SetFullSizeSampling(false);
+  EXPECT_TRUE(Near(ReadBack(108, 108), Red));
+  EXPECT_FALSE(texture->HoldsMipLevels());
+
+  DrawSprite(texture, MakeQuad(200, 200, 204, 204));
+  EXPECT_TRUE(texture->HoldsMipLevels());
+  EXPECT_TRUE(Near(ReadBack(202, 202), Blue));
 }
 
 // Mirrored sprites are drawn with their corners reversed, so their triangles

@@ -344,7 +344,7 @@ TEST_F(RenderQueueTest, ASpriteIsDrawnWithItsTextureInsideTheSpriteStates) {
   EXPECT_EQ(draw.worldMatrix, item.worldMatrix);
   EXPECT_EQ(draw.textureMatrix, item.textureMatrix);
   EXPECT_TRUE(draw.blending.enabled);
-  EXPECT_EQ(queue.GetSpriteEffect()->GetTexture(1).Get(), texture.Get());
+  EXPECT_FALSE(queue.GetSpriteEffect()->GetTexture(1)) << "the sprite effect keeps no texture past the draw";
 
   EXPECT_FALSE(renderer->alphaBlending.enabled) << "the sprite states are restored after the draw";
   EXPECT_EQ(renderer->textures[0].Get(), nullptr);
@@ -396,6 +396,27 @@ TEST_F(RenderQueueTest, ParticlesBlendWithTheirOwnFactors) {
   EXPECT_EQ(renderer->draws[0].blending.sourceFactor, Renderer::BlendSourceAlpha);
   EXPECT_EQ(renderer->draws[0].blending.destinationFactor, Renderer::BlendOne);
   EXPECT_EQ(renderer->draws[0].texture, particles.texture.Get());
+}
+
+// Once the items are drawn and cleared, a texture is held by its own users
+// only: the queue keeps none of them, so the pictures of a level that has
+// gone are let go before the next level's go up.
+TEST_F(RenderQueueTest, AfterAFlushTheQueueHoldsNoTextureItDrew) {
+  RenderItem world = SpriteAt(1.0f, NewTexture());
+  RenderItem hud = SpriteAt(2.0f, NewTexture());
+  hud.hud = 1;
+  RenderItem particles = MeshItem(true, false);
+  particles.particle = 1;
+  particles.texture = NewTexture();
+  const std::vector<Core::SmartPtr<Renderer::ITexture>> textures = {world.texture, hud.texture, particles.texture};
+  for (RenderItem* item : {&world, &hud, &particles}) {
+    queue.AddItem(*item);
+    item->texture = nullptr;
+  }
+  queue.Flush();
+  queue.Clear();
+  ASSERT_EQ(renderer->draws.size(), 3u);
+  for (const auto& texture : textures) EXPECT_EQ(texture->GetReferenceCount(), 1);
 }
 
 // ---------------------------------------------------------------- HUD

@@ -65,8 +65,10 @@ TEST_F(TextureOGLOnADisplay, AMipmappedImageCarriesEveryLevelDownToOnePixel) {
   EXPECT_EQ(Texel(*texture, 0, 0), Red);
 }
 
-// Every level's texels, level 0 first.
+// Every level's texels, level 0 first, once a draw that samples them would
+// have asked for them.
 std::vector<std::vector<std::uint8_t>> LevelPixels(const Renderer::ITexture& texture) {
+  texture.PrepareMipLevels();
   std::vector<std::vector<std::uint8_t>> levels;
   const std::vector<LevelSize> sizes = Levels(texture);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -226,6 +228,41 @@ TEST_F(TextureOGLOnADisplay, ATallPictureUploadsBandByBandAsItWouldWhole) {
     EXPECT_EQ(coverage->ReachOfAlpha(alpha).x, whole.ReachOfAlpha(alpha).x) << alpha;
     EXPECT_EQ(coverage->ReachOfAlpha(alpha).y, whole.ReachOfAlpha(alpha).y) << alpha;
   }
+}
+
+// A picture whose levels are stored beside it goes up as its full-size image
+// alone: the levels follow when asked for (as a draw that samples them asks),
+// all of them in one go, and the coverage stays the full-size image's.
+TEST_F(TextureOGLOnADisplay, StoredLevelsGoUpWhenFirstAskedFor) {
+  const std::string path = WritePng("later.png", 16, 8, Picture(16, 8));
+  OS::Bitmap image;
+  ASSERT_TRUE(OS::DecodeImage(path, image));
+  PathFor("later.png.mips");  // removed with the image
+  ASSERT_TRUE(Renderer::MipChain::WriteStrip(path, image));
+  const auto texture = TextureOGL::Create(Core::String(path), true);
+  EXPECT_EQ(Levels(*texture), (std::vector<LevelSize>{{16, 8}}));
+  EXPECT_TRUE(texture->HasMipmaps());
+  EXPECT_FALSE(texture->HoldsMipLevels());
+  const Renderer::TextureCoverage* coverage = texture->GetCoverage();
+  ASSERT_NE(coverage, nullptr);
+  const Renderer::TextureCoverage whole(Converted(image).data(), 16, 8);
+
+  EXPECT_TRUE(texture->PrepareMipLevels());
+  EXPECT_TRUE(texture->HoldsMipLevels());
+  EXPECT_FALSE(texture->PrepareMipLevels()) << "nothing is left to upload";
+  EXPECT_EQ(Levels(*texture), (std::vector<LevelSize>{{16, 8}, {8, 4}, {4, 2}, {2, 1}, {1, 1}}));
+  EXPECT_EQ(LevelPixels(*texture)[0], Converted(image));
+  EXPECT_EQ(texture->GetCoverage(), coverage);
+  EXPECT_EQ(coverage->IsOpaque(), whole.IsOpaque());
+  EXPECT_EQ(coverage->Shows(0, 0), whole.Shows(0, 0));
+
+  // Made anew, the levels wait again; without mipmaps there is nothing to wait for.
+  texture->Reload();
+  EXPECT_FALSE(texture->HoldsMipLevels());
+  EXPECT_EQ(Levels(*texture).size(), 1u);
+  const auto single = TextureOGL::Create(Core::String(WritePng("single.png", 16, 8, Picture(16, 8))), false);
+  EXPECT_FALSE(single->PrepareMipLevels());
+  EXPECT_EQ(Levels(*single).size(), 1u);
 }
 
 // The file is read when the texture is made, and decoded and uploaded at the

@@ -372,7 +372,8 @@ void OGLRenderer::ApplyTexturingState(const TexturingState& state) {
   const GLenum target = state.oneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
   Enable(target, state.enabled);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLTables::MagnificationFilter(state.filter));
-  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLTables::MinificationFilter(state.filter, texture->HasMipmaps() && !fullSizeSampling));
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                  GLTables::MinificationFilter(state.filter, !fullSizeSampling && texture->HoldsMipLevels()));
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLTables::TextureEnvironment(state.environmentMode));
   glTexParameteri(target, GL_TEXTURE_WRAP_S, GLTables::TextureWrap(state.wrapS));
   if (!state.oneDimensional) glTexParameteri(target, GL_TEXTURE_WRAP_T, GLTables::TextureWrap(state.wrapT));
@@ -388,6 +389,28 @@ void OGLRenderer::ApplyTexturingState(const TexturingState& state) {
     glTexGenfv(GeneratedCoordinates[i], GL_EYE_PLANE, EyePlanes[i]);
     glTexGeni(GeneratedCoordinates[i], GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
   }
+}
+
+// A texture a draw samples through its mip levels gets them now, where it
+// holds its full-size image alone; its new name is bound and its filter set
+// as the unit's state asks.
+void OGLRenderer::PrepareSampledLevels() {
+  if (fullSizeSampling) return;
+  const std::int32_t selected = activeTextureUnit;
+  for (std::int32_t unit = 0; unit < TextureUnitStateCount && unit < TextureSlotCount; ++unit) {
+    const ITexture* texture = textures[unit].Get();
+    const TexturingState& state = textureUnits[unit];
+    if (!texture || !state.enabled || !texture->HasMipmaps() || texture->HoldsMipLevels() ||
+        GLTables::MinificationFilter(state.filter, true) == GLTables::MinificationFilter(state.filter, false)) {
+      continue;
+    }
+    SelectUnitIfPresent(unit);
+    if (texture->PrepareMipLevels()) {
+      TextureBindings::Want(activeTextureUnit, texture->GetType() != 1, texture->GetHandle());
+      ApplyTexturingState(state);
+    }
+  }
+  if (activeTextureUnit != selected) SelectUnitIfPresent(selected);
 }
 
 void OGLRenderer::SetLineState(const LineState& state) {
@@ -615,6 +638,7 @@ void OGLRenderer::DrawElements(std::int32_t first, std::int32_t count) {
   drawLast = first + count - 1;
   const GLenum mode = GLTables::Primitive(primitiveType);
   if (HasContext() && mode != GLTables::NoPrimitive) {
+    PrepareSampledLevels();
     TextureBindings::Apply();
     if (!indexArray) {
       glDrawArrays(mode, first, count);
@@ -631,6 +655,7 @@ void OGLRenderer::DrawArrayPrimitives(std::int32_t type, std::int32_t firstVerte
   const GLenum mode = GLTables::Primitive(type);
   const std::int32_t count = GLTables::VertexCount(type, primitiveCount);
   if (!HasContext() || mode == GLTables::NoPrimitive || count <= 0) return;
+  PrepareSampledLevels();
   TextureBindings::Apply();
   glDrawArrays(mode, firstVertex, count);
 }
@@ -641,6 +666,7 @@ void OGLRenderer::DrawBufferedPrimitives(std::int32_t type, std::int32_t firstIn
   const GLenum mode = GLTables::Primitive(type);
   const std::int32_t count = GLTables::VertexCount(type, primitiveCount);
   if (!HasContext() || !indexBuffer || mode == GLTables::NoPrimitive || count <= 0) return;
+  PrepareSampledLevels();
   TextureBindings::Apply();
   const bool wide = indexBuffer->Uses32BitIndices();
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(indexBuffer->GetIndexData());
@@ -667,6 +693,7 @@ void OGLRenderer::DrawSurface(const SurfaceBlit& blit) {
 
 void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2) {
   if (!HasContext()) return;
+  PrepareSampledLevels();
   TextureBindings::Apply();
   glRectf(x1, y1, x2, y2);
 }

@@ -225,6 +225,7 @@ class OGLRenderer : public IRenderer {
   // and leaves OpenGL's selection alone.
   void SelectUnitIfPresent(std::int32_t unit);
   void ApplyTexturingState(const TexturingState& state);
+  void PrepareSampledLevels();
   void ApplyLight(std::int32_t index, const Light* light);
   void LoadWorldView();
   template <typename GluTransform>

@@ -109,6 +109,7 @@ void TextureOGL::Reload() {
 void TextureOGL::Unload() {
   DeleteName();
   pending.reset();
+  laterLevels.reset();
   coverage.reset();
   mipDeviation.reset();
 }
@@ -129,7 +130,9 @@ std::uint32_t TextureOGL::GetHandle() const {
 const MipDeviation* TextureOGL::GetMipDeviation() const {
   if (!hasMipmaps) return nullptr;
   if (mipDeviation) return &*mipDeviation;
-  const std::uint32_t name = GetHandle();
+  GetHandle();
+  PrepareMipLevels();
+  const std::uint32_t name = handle;
   if (name == 0 || !OS::HasCurrentGLContext()) return nullptr;
   TextureBindings::BindNow(false, name);
   GLint savedAlignment = 4;
@@ -169,6 +172,7 @@ void TextureOGL::Load() {
 // will be the image itself.
 bool TextureOGL::ReadImage() {
   pending.reset();
+  laterLevels.reset();
   width = 0;
   height = 0;
   if (!Surface::IsImagePath(fileName)) return false;
@@ -190,9 +194,10 @@ bool TextureOGL::ReadImage() {
 
 // Level 0 is the image brought to a size the driver takes; with mipmaps the
 // chain runs down to 1 x 1, every level resampled from the full-size image
-// unless stored beside it. Where level 0 is the image itself, it and the
-// stored levels go from the files' rows to the driver a band at a time, so
-// that no decoded picture exists whole; files the row reader does not take
+// unless stored beside it. Where level 0 is the image itself, it goes from
+// the file's rows to the driver a band at a time, so that no decoded picture
+// exists whole, and alone: the stored levels follow the same way at the first
+// draw that samples them (PrepareMipLevels). Files the row reader does not take
 // are decoded whole, each level turned into a surface's layout where it lies
 // and uploaded from there (the image is let go before the strip is decoded).
 // Levels to resample keep the image as decoded, and level 0 then goes from a
@@ -200,7 +205,7 @@ bool TextureOGL::ReadImage() {
 // header) becomes what a surface of its path gives.
 void TextureOGL::UploadImage() const {
   if (!OS::HasCurrentGLContext()) return;
-  const std::unique_ptr<PendingImage> image = std::move(pending);
+  std::unique_ptr<PendingImage> image = std::move(pending);
   const UploadLimits limits = ReadUploadLimits();
   const std::int32_t levelWidth = UploadSide(width, limits);
   const std::int32_t levelHeight = UploadSide(height, limits);
@@ -208,8 +213,8 @@ void TextureOGL::UploadImage() const {
   // Stored levels were read only for a level 0 that is the image itself.
   const bool levelZeroIsImage =
       levelWidth == width && levelHeight == height && (lastLevel == 0 || !image->storedLevels.empty());
-  if (levelZeroIsImage && UploadLevelZeroInBands(*image, lastLevel)) {
-    UploadStoredLevels(*image, lastLevel);
+  if (levelZeroIsImage && UploadLevelZeroInBands(*image, 0, true)) {
+    if (lastLevel > 0) laterLevels = std::move(image);
     return;
   }
   OS::DecodedPixels decoded;
@@ -239,10 +244,33 @@ void TextureOGL::UploadImage() const {
   }
 }
 
-// A new texture name with level 0 from the image file's rows; false, with no
+bool TextureOGL::HoldsMipLevels() const {
+  if (pending) UploadImage();
+  return hasMipmaps && !laterLevels;
+}
+
+bool TextureOGL::PrepareMipLevels() const {
+  if (pending) UploadImage();
+  if (!laterLevels || !OS::HasCurrentGLContext()) return false;
+  std::unique_ptr<PendingImage> image = std::move(laterLevels);
+  DeleteName();
+  const int lastLevel = MipChain::LevelCount(width, height);
+  if (UploadLevelZeroInBands(*image, lastLevel, false)) {
+    UploadStoredLevels(*image, lastLevel);
+  } else {
+    // Rows read once read again; should they not, the whole decoder uploads
+    // every level at once.
+    pending = std::move(image);
+    UploadImage();
+  }
+  return true;
+}
+
+// A new texture name with level 0 from the image file's rows, expecting the
+// levels up to `lastLevel`, its coverage measured when asked; false, with no
 // name left, when the row reader does not take the file or its data breaks
 // off part way (the whole decoder then has its say).
-bool TextureOGL::UploadLevelZeroInBands(const PendingImage& image, int lastLevel) const {
+bool TextureOGL::UploadLevelZeroInBands(const PendingImage& image, int lastLevel, bool measure) const {
   OS::PngRows rows;
   if (!rows.Open(image.image.data(), image.image.size()) || rows.Width() != width || rows.Height() != height) {
     return false;
@@ -251,12 +279,12 @@ bool TextureOGL::UploadLevelZeroInBands(const PendingImage& image, int lastLevel
   glGenTextures(1, &handle);
   TextureBindings::BindNow(false, handle);
   ExpectLevels(lastLevel);
-  coverage.emplace(width, height);
-  if (UploadRows(rows, 0, width, height, &*coverage)) {
-    coverage->Finish();
+  if (measure) coverage.emplace(width, height);
+  if (UploadRows(rows, 0, width, height, measure ? &*coverage : nullptr)) {
+    if (measure) coverage->Finish();
     return true;
   }
-  coverage.reset();
+  if (measure) coverage.reset();
   DeleteName();
   return false;
 }

@@ -56,6 +56,11 @@ class TextureOGL : public ITexture {
   // Uploads the image first, when that is still to do; measured once, from
   // the levels the driver holds.
   const MipDeviation* GetMipDeviation() const override;
+  // Both upload the image first, when that is still to do. The levels go
+  // into a new name, the full-size image first: the driver makes room for
+  // the whole chain at once, rather than adding levels and copying them.
+  bool HoldsMipLevels() const override;
+  bool PrepareMipLevels() const override;
 
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
@@ -70,7 +75,7 @@ class TextureOGL : public ITexture {
   void Load();
   bool ReadImage();
   void UploadImage() const;
-  bool UploadLevelZeroInBands(const PendingImage& image, int lastLevel) const;
+  bool UploadLevelZeroInBands(const PendingImage& image, int lastLevel, bool measure) const;
   void UploadStoredLevels(const PendingImage& image, int lastLevel) const;
   bool UploadStripRows(OS::PngRows& strip, int lastLevel) const;
   bool UploadDecodedStrip(const std::vector<std::uint8_t>& bytes, int lastLevel) const;
@@ -85,6 +90,9 @@ class TextureOGL : public ITexture {
   // Made at the first use: to the texture's users the name is what it is.
   mutable std::uint32_t handle = 0;
   mutable std::unique_ptr<PendingImage> pending;
+  // The file's bytes again, kept while level 0 is up alone and the levels
+  // below it wait for a draw that samples them.
+  mutable std::unique_ptr<PendingImage> laterLevels;
   std::int32_t format = 0;
   Core::String fileName;
   bool mipmapsRequested = false;
