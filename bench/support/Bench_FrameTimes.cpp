@@ -69,17 +69,11 @@ class SwapLog {
   void EndQuery() {
     if (!queryActive) return;
     endQuery(queryTarget);
-    GLuint samples = 0;
-    getQueryResult(query, GL_QUERY_RESULT, &samples);
-    current.pixels += samples;
+    AddQueryCount();
     queryActive = false;
   }
   void AfterSwap() {
-    if (queryActive) {
-      GLuint samples = 0;
-      getQueryResult(query, GL_QUERY_RESULT, &samples);
-      current.pixels += samples;
-    }
+    if (queryActive) AddQueryCount();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     current.ms = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
@@ -89,6 +83,13 @@ class SwapLog {
   }
 
  private:
+  // The ended query's fragments join the frame's.
+  void AddQueryCount() {
+    GLuint samples = 0;
+    getQueryResult(query, GL_QUERY_RESULT, &samples);
+    current.pixels += samples;
+  }
+
   struct Frame {
     double ms = 0.0;
     long draws = 0;

@@ -415,8 +415,6 @@ std::optional<Renderer::ScissorState> FrameInterior(const RenderItem& item, cons
   return inside;
 }
 
-
-
 // The view an item is drawn under: the camera's, or none for screen space.
 Math::Matrix4x4 ViewOf(const RenderItem& item, const Math::Matrix4x4& cameraView) {
   return item.screenSpace ? Math::Matrix4x4() : cameraView;
@@ -746,7 +744,8 @@ std::size_t RenderQueue::JoinSprites(const std::vector<RenderItem>& items, std::
                                      const Math::Matrix4x4& cameraView) {
   if (!batching || !trimming || position + 1 >= end) return 1;
   const RenderItem& first = items[drawOrder[position]];
-  if (!IsJoinableSprite(first)) return 1;
+  // Seeing a sprite is the costly part: a lone sheet picture is seen once, by DrawItem.
+  if (!IsJoinableSprite(first) || !CanShareSpriteDraw(first, items[drawOrder[position + 1]])) return 1;
   const std::optional<SpriteSight> firstSight = SeeSprite(first, *renderer, ViewOf(first, cameraView));
   if (!firstSight) return 1;
   joinedOpaque = IsOpaqueSprite(first, *firstSight);
