@@ -78,9 +78,9 @@ void RenderingApplication::EndFrame() {
   frameTimer.Reset();
 }
 
-// Sleeping the bulk of a short frame frees the processor (a frame drawn in
-// 2 ms used to poll for the other 14); the last stretch is idled, re-reading the
-// frame's time after every call.
+// Sleeping the bulk of a short frame frees the processor, where polling would
+// hold it for the 14 ms a 2 ms frame leaves; the last stretch is idled,
+// re-reading the frame's time after every call.
 void RenderingApplication::WaitForFrameEnd() {
   for (;;) {
     const double remainingMs = minFrameTimeMs - frameTimer.GetElapsedMs();

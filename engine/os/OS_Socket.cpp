@@ -99,8 +99,8 @@ bool SetSocketOption(SocketHandle handle, SocketOption option, bool on) {
     case SocketOption::ReuseAddress: return SetIntOption(handle, SOL_SOCKET, SO_REUSEADDR, value);
     case SocketOption::NoDelay: return SetIntOption(handle, IPPROTO_TCP, TCP_NODELAY, value);
     case SocketOption::Linger: {
-      // The "don't linger" option turned off, as the Windows stack reads it:
-      // lingering on with a zero time, so a close does not wait for the peer.
+      // The "don't linger" option turned off means lingering on with a zero
+      // time, so a close does not wait for the peer.
       linger setting{};
       setting.l_onoff = on ? 1 : 0;
       setting.l_linger = 0;

@@ -13,7 +13,7 @@ constexpr Animation BlackBackground[] = {{"end2blackbg", 1, 1, {One}}};
 constexpr Animation Pictures[] = {{"CREDITSBG2", 2, 5, {{9, 1.0f}}}};
 constexpr Animation Foreground[] = {{"creditsForeground", 1, 1, {One}}};
 
-// Names the project only: no maker of the original is named.
+// The credits screen's notice line, under the scrolling pictures.
 constexpr TextRow Notice{"credits_txt", "\n\n(c) 2026 the Z.E.P.T. developers", "CreditsFont", -390.0f, -248.0f,
                          0.4f};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,8 +123,8 @@ TEST(ContentRowsTest, LayersFillTheirSlotRanges) {
 }
 
 // FNV-1a over what a row states (names and strings with their terminator,
-// integers and floats as their four bytes), row after row: the figure a
-// one-off reading of the written level tables gave per layer. A
+// integers and floats as their four bytes), row after row: one figure per
+// layer, so that any change to a row shows here and is made knowingly. A
 // particle system's row counts by its name; its numbers are held by the
 // built-layer tests.
 class RowHash {
@@ -201,9 +202,10 @@ struct Figures {
   const char* names;
 };
 
-// Every layer built from rows, as the written level tables give it. The
-// play levels' heads-up layers place "escToPause" inside the screen's frame,
-// lower and further right than the written tables do.
+// Every layer built from rows, as the game builds it: its row count, its
+// rows' names in order and the checksum of what they state. A deliberate
+// change to a row changes its layer's line here; the failure prints the new
+// line whole, to paste in its place.
 const Figures layerFigures[] = {
     {"Menu", 1, 12, 0xcd1ac72fu,
      "printer_1,background,start,creditsMain,levelSelect,exit,fadeBlack,quitprompt,yesBN,noBN,"
@@ -314,16 +316,19 @@ const Figures layerFigures[] = {
     {"MainCredits", 1, 9, 0x3e5486a8u, "credits_txt,printer_1,blackbg,bg2,bg1,creditsForeground,fadeBlack,mouseCursor,loadScreen"},
 };
 
-TEST(ContentRowsTest, LayersMatchTheirExtractedFigures) {
+TEST(ContentRowsTest, LayersMatchTheirRecordedFigures) {
   for (const Figures& figures : layerFigures) {
-    SCOPED_TRACE(std::string(figures.level) + " layer " + std::to_string(figures.layer));
     const Content::LayerTable* table = Content::LevelLayers[LevelNames::IndexOf(figures.level)][figures.layer];
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->count, figures.count);
+    ASSERT_NE(table, nullptr) << figures.level << " layer " << figures.layer;
     std::string names;
     for (int i = 0; i < table->count; ++i) names += std::string(i ? "," : "") + table->rows[i].Name();
-    EXPECT_EQ(names, figures.names);
-    EXPECT_EQ(RowHash().Layer(*table), figures.checksum);
+    const std::uint32_t checksum = RowHash().Layer(*table);
+    if (table->count == figures.count && names == figures.names && checksum == figures.checksum) continue;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08xu", static_cast<unsigned>(checksum));
+    ADD_FAILURE() << figures.level << " layer " << figures.layer
+                  << ": its rows changed; if that is meant, its line is now\n    {\"" << figures.level << "\", "
+                  << figures.layer << ", " << table->count << ", " << hex << ",\n     \"" << names << "\"},";
   }
   // Every layer with rows has its figures.
   EXPECT_EQ(BuiltLayers().size(), std::size(layerFigures));

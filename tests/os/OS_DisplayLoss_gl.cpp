@@ -103,7 +103,7 @@ std::string ReadText(const fs::path& path) {
 // its progress folder, the server ends (as it does when the session it
 // served logs out), while the game builds its first level and makes no call
 // to the display for a while. The game must be gone within two seconds with
-// a line saying why, where it used to end only in exit(), then hang in SDL's
+// a line saying why: ending in exit() alone leaves it hanging in SDL's
 // shutdown over the dead connection. A hang is ended by its PID afterwards.
 TEST(DisplayLoss, TheGameEndsWithinTwoSecondsWhenItsXServerEnds) {
   const fs::path game = fs::path(OS::ExecutableFolder()) / "zept";
