@@ -6,7 +6,6 @@
 #include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleSystem.h"
-#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
 
 CORE_REGISTER_CLASS(PillarClass, "PillarClass")
@@ -128,25 +127,35 @@ void PillarClass::MoveBySwitch(bool pressed) {
   }
   SetVelocity(heldVelocity);
 
-  const Core::String level = Vantrel::GetCurrentLevelName();
-  if (level == "Level_6") {
-    MoveLevel6Piston(pressed, effects);
-  } else if (level == "Level_2") {
-    MoveLevel2(pressed, effects);
-  } else if (level == "Level_5") {
-    MoveLevel5(pressed, effects);
-  } else if (level == "Level_8") {
-    MoveLevel8(pressed, effects);
-  } else if (level == "Level_9") {
-    MoveLevel9(pressed, effects);
-  } else if (level == "Level_10") {
-    MoveLevel10(pressed, effects);
+  const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
+  const std::int32_t delay = rules.pillarReturnDelay;
+  switch (rules.pillarMotion) {
+    case LevelRules::PillarMotion::Piston:
+      MovePiston(pressed, effects);
+      break;
+    case LevelRules::PillarMotion::SparkingLift:
+      MoveSparkingLift(pressed, effects);
+      break;
+    case LevelRules::PillarMotion::OpposedLifts:
+      MoveOpposedLifts(pressed, effects);
+      break;
+    case LevelRules::PillarMotion::SlidingWalls:
+      MoveSlidingWalls(pressed, effects, delay);
+      break;
+    case LevelRules::PillarMotion::SlidingBridge:
+      MoveSlidingBridge(pressed, effects);
+      break;
+    case LevelRules::PillarMotion::Drawbridge:
+      MoveDrawbridge(pressed, effects, delay);
+      break;
+    case LevelRules::PillarMotion::None:
+      break;
   }
-  if ((level == "Level_8" || level == "Level_10") && returnDelay > 0) returnDelay -= 1;
+  if (delay > 0 && returnDelay > 0) returnDelay -= 1;
   GetVelocity(&heldVelocity);
 }
 
-void PillarClass::MoveLevel2(bool pressed, const Effects& effects) {
+void PillarClass::MoveSparkingLift(bool pressed, const Effects& effects) {
   bool busy = false;
   if (pressed) {
     EaseYToward(home.y + 110.0);
@@ -166,7 +175,7 @@ void PillarClass::MoveLevel2(bool pressed, const Effects& effects) {
 }
 
 // Both pillars start at y -30: "pillar" rises as soon as the level runs.
-void PillarClass::MoveLevel5(bool pressed, const Effects& effects) {
+void PillarClass::MoveOpposedLifts(bool pressed, const Effects& effects) {
   const Core::String& name = GetNameRef();
   if (name == "pillar") {
     if (pressed) {
@@ -182,21 +191,21 @@ void PillarClass::MoveLevel5(bool pressed, const Effects& effects) {
 }
 
 // The released targets are where the pillars start.
-void PillarClass::MoveLevel8(bool pressed, const Effects& effects) {
+void PillarClass::MoveSlidingWalls(bool pressed, const Effects& effects, std::int32_t delay) {
   const Core::String& name = GetNameRef();
   const bool waiting = returnDelay >= 1;
   if (name == "pillar" || name == "pillar2") {
     const double side = name == "pillar" ? -1.0 : 1.0;
     if (pressed) {
       EaseXToward(side * 598.0);
-      returnDelay = ReturnDelay;
+      returnDelay = delay;
     } else if (!waiting) {
       EaseXToward(side * 207.5);
     }
   } else if (name == "pillar3") {
     if (pressed) {
       EaseYToward(320.0);
-      returnDelay = ReturnDelay;
+      returnDelay = delay;
       if (GetPositionY() < home.y + 112.0) PlaySound(effects.rise);
     } else if (!waiting) {
       EaseYToward(203.0);
@@ -205,7 +214,7 @@ void PillarClass::MoveLevel8(bool pressed, const Effects& effects) {
   }
 }
 
-void PillarClass::MoveLevel9(bool pressed, const Effects& effects) {
+void PillarClass::MoveSlidingBridge(bool pressed, const Effects& effects) {
   if (GetNameRef() != "pillar") return;
   SetPositionY(-81.0f);
   SetRotationAngle(0.0f);
@@ -219,10 +228,10 @@ void PillarClass::MoveLevel9(bool pressed, const Effects& effects) {
 }
 
 // The bridge starts at x 303 and returns to 309, not to where it started.
-void PillarClass::MoveLevel10(bool pressed, const Effects& effects) {
+void PillarClass::MoveDrawbridge(bool pressed, const Effects& effects, std::int32_t delay) {
   if (pressed) {
     EaseXToward(130.0);
-    returnDelay = ReturnDelay;
+    returnDelay = delay;
     if (GetPositionX() > 135.0) {
       PlaySound(effects.rise);
     } else {
@@ -241,7 +250,7 @@ void PillarClass::MoveLevel10(bool pressed, const Effects& effects) {
 
 // One stroke per press: a fast rise past y 315, then a sink under the held
 // velocity (0, -2) until below home, where the piston waits for the release.
-void PillarClass::MoveLevel6Piston(bool pressed, const Effects& effects) {
+void PillarClass::MovePiston(bool pressed, const Effects& effects) {
   if (pressed && !finished) {
     if (riseArmed) {
       const double y = GetPositionY();
