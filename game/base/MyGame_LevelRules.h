@@ -98,28 +98,33 @@ struct Spot {
   float y;
 };
 
+// What becomes of "box1".
+struct BoxRules {
+  FloorClamp floor;
+  BoxCrush crush = BoxCrush::None;
+  float crushReach = Unbounded;
+  float crushY = 0.0f;
+  // Where a crushed or lost box is put back, at rest.
+  Spot returnPoint{0.0f, 0.0f};
+  // A box at or below lostBelowY, or beyond lostRightOfX, is lost.
+  float lostBelowY = -Unbounded;
+  float lostRightOfX = Unbounded;
+  bool lostSound = false;
+  bool lostClearsJuggles = false;
+  // At or beyond this x the box is thrown back to the left.
+  float thrownBackFromX = Unbounded;
+  // A box this far or more above a shell is out of its blast's reach.
+  float blastHeight = 120.0f;
+  bool countsJuggles = false;
+};
+
 struct Rules {
   FloorClamp pusherFloor;
-  FloorClamp boxFloor;
   PusherCrush pusherCrush = PusherCrush::Never;
   // The share of the velocity of "pillar" a pusher touching it takes on; 0
   // for none.
   float pillarCarry = 0.0f;
-  BoxCrush boxCrush = BoxCrush::None;
-  float crushReach = Unbounded;
-  float crushY = 0.0f;
-  // Where a crushed or lost box is put back, at rest.
-  Spot boxReturn{0.0f, 0.0f};
-  // A box at or below lostBelowY, or beyond lostRightOfX, is lost.
-  float lostBelowY = -Unbounded;
-  float lostRightOfX = Unbounded;
-  bool lostBoxSound = false;
-  bool lostBoxClearsJuggles = false;
-  // At or beyond this x the box is thrown back to the left.
-  float boxThrownBackFromX = Unbounded;
-  // A box this far or more above a shell is out of its blast's reach.
-  float boxBlastHeight = 120.0f;
-  bool countsJuggles = false;
+  BoxRules box;
   PillarMotion pillarMotion = PillarMotion::None;
   // Updates a released pillar waits before moving back; 0 for none.
   std::int32_t pillarReturnDelay = 0;
@@ -128,43 +133,42 @@ struct Rules {
   std::int32_t photo = 0;
   // A photo that only shows its caption, its animation running.
   bool practicePhoto = false;
+  Cursor cursor = Cursor::HiddenWhileLocked;
+  // What the frame hook does here: Escape, the keys, the player's lock and
+  // whether it asks for an ending.
+  Escape escape = Escape::PauseMenu;
+  const char* escapeTo = nullptr;
   bool restartKey = true;
   // The player is unlocked every frame; else the level unlocks it itself.
   bool unlocksPlayer = true;
   bool spaceStepsCutscene = false;
   // A time trial holds the camera still; no level of the game is one.
   bool timeTrial = false;
-  Escape escape = Escape::PauseMenu;
-  const char* escapeTo = nullptr;
   Ending ending = Ending::None;
-  Cursor cursor = Cursor::HiddenWhileLocked;
 
   // A level's rules are written as Plain() and the named steps below; each
   // returns the rules with its values set.
   constexpr Rules PusherFloor(const FloorClamp& clamp) const { return RowSteps::With(*this, &Rules::pusherFloor, clamp); }
-  constexpr Rules BoxFloor(const FloorClamp& clamp) const { return RowSteps::With(*this, &Rules::boxFloor, clamp); }
   constexpr Rules CrushesPusher(PusherCrush crush) const {
     return RowSteps::With(*this, &Rules::pusherCrush, crush);
   }
   constexpr Rules PillarCarries(float share) const { return RowSteps::With(*this, &Rules::pillarCarry, share); }
+  constexpr Rules BoxFloor(const FloorClamp& clamp) const { return WithBox(&BoxRules::floor, clamp); }
   constexpr Rules BoxFlattened(float reach, float y) const {
-    Rules rules = RowSteps::With(*this, &Rules::boxCrush, BoxCrush::Flattened);
-    rules.crushReach = reach;
-    rules.crushY = y;
-    return rules;
+    return WithBox(&BoxRules::crush, BoxCrush::Flattened)
+        .WithBox(&BoxRules::crushReach, reach)
+        .WithBox(&BoxRules::crushY, y);
   }
-  constexpr Rules BoxCrushedUnderPillar() const {
-    return RowSteps::With(*this, &Rules::boxCrush, BoxCrush::UnderPillar);
-  }
-  constexpr Rules BoxPutBackWhenCrushed() const { return RowSteps::With(*this, &Rules::boxCrush, BoxCrush::PutBack); }
-  constexpr Rules BoxReturnPoint(float x, float y) const { return RowSteps::With(*this, &Rules::boxReturn, Spot{x, y}); }
-  constexpr Rules BoxLostBelow(float y) const { return RowSteps::With(*this, &Rules::lostBelowY, y); }
-  constexpr Rules BoxLostRightOf(float x) const { return RowSteps::With(*this, &Rules::lostRightOfX, x); }
-  constexpr Rules LostBoxSound() const { return RowSteps::With(*this, &Rules::lostBoxSound, true); }
-  constexpr Rules LostBoxClearsJuggles() const { return RowSteps::With(*this, &Rules::lostBoxClearsJuggles, true); }
-  constexpr Rules BoxThrownBackFrom(float x) const { return RowSteps::With(*this, &Rules::boxThrownBackFromX, x); }
-  constexpr Rules BoxBlastHeight(float height) const { return RowSteps::With(*this, &Rules::boxBlastHeight, height); }
-  constexpr Rules CountsJuggles() const { return RowSteps::With(*this, &Rules::countsJuggles, true); }
+  constexpr Rules BoxCrushedUnderPillar() const { return WithBox(&BoxRules::crush, BoxCrush::UnderPillar); }
+  constexpr Rules BoxPutBackWhenCrushed() const { return WithBox(&BoxRules::crush, BoxCrush::PutBack); }
+  constexpr Rules BoxReturnPoint(float x, float y) const { return WithBox(&BoxRules::returnPoint, Spot{x, y}); }
+  constexpr Rules BoxLostBelow(float y) const { return WithBox(&BoxRules::lostBelowY, y); }
+  constexpr Rules BoxLostRightOf(float x) const { return WithBox(&BoxRules::lostRightOfX, x); }
+  constexpr Rules LostBoxSound() const { return WithBox(&BoxRules::lostSound, true); }
+  constexpr Rules LostBoxClearsJuggles() const { return WithBox(&BoxRules::lostClearsJuggles, true); }
+  constexpr Rules BoxThrownBackFrom(float x) const { return WithBox(&BoxRules::thrownBackFromX, x); }
+  constexpr Rules BoxBlastHeight(float height) const { return WithBox(&BoxRules::blastHeight, height); }
+  constexpr Rules CountsJuggles() const { return WithBox(&BoxRules::countsJuggles, true); }
   constexpr Rules Pillars(PillarMotion motion) const { return RowSteps::With(*this, &Rules::pillarMotion, motion); }
   constexpr Rules PillarReturnDelay(std::int32_t updates) const {
     return RowSteps::With(*this, &Rules::pillarReturnDelay, updates);
@@ -184,6 +188,12 @@ struct Rules {
   }
   constexpr Rules IsEnding(Ending kind) const { return RowSteps::With(*this, &Rules::ending, kind); }
   constexpr Rules ShowsCursor(Cursor cursorRule) const { return RowSteps::With(*this, &Rules::cursor, cursorRule); }
+
+ private:
+  template <typename Value>
+  constexpr Rules WithBox(Value BoxRules::*field, const Value& value) const {
+    return RowSteps::With(*this, &Rules::box, RowSteps::With(box, field, value));
+  }
 };
 
 constexpr Rules Plain() { return Rules{}; }

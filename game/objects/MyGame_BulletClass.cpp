@@ -346,7 +346,7 @@ void BulletClass::BlastBox(PusherClass& pusher) {
   toBox = Between(*this, *box);
   const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
   if (!(toBox.Length() < static_cast<float>(blastRadius)) ||
-      !(box->GetPositionY() - GetPositionY() < rules.boxBlastHeight)) {
+      !(box->GetPositionY() - GetPositionY() < rules.box.blastHeight)) {
     return;
   }
   toBox.Normalize();
@@ -355,7 +355,7 @@ void BulletClass::BlastBox(PusherClass& pusher) {
   // faster than one thrown right.
   box->SetAngularVelocity(Math::GetAngleDegrees(toBox));
   pusher.boxBlasted = 1;
-  if (rules.countsJuggles) CountJuggle();
+  if (rules.box.countsJuggles) CountJuggle();
 }
 
 // Only the shell riding the platform moves it, however far its centre.

@@ -1,5 +1,8 @@
 #include "MyGame_PillarClass.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "MyGame_FindObject.h"
 #include "MyGame_OwnedMachine.h"
 #include "MyGame_MyGame.h"
@@ -104,6 +107,17 @@ void PillarClass::EaseXToward(double target) {
   SetPositionX(static_cast<float>(x + lastStep));
 }
 
+// By LevelRules::PillarMotion; None moves nothing.
+const PillarClass::Motion PillarClass::Motions[] = {
+    nullptr,
+    &PillarClass::MoveSparkingLift,
+    &PillarClass::MoveOpposedLifts,
+    &PillarClass::MovePiston,
+    &PillarClass::MoveSlidingWalls,
+    &PillarClass::MoveSlidingBridge,
+    &PillarClass::MoveDrawbridge,
+};
+
 void PillarClass::MoveBySwitch(bool pressed) {
   const Effects effects{Find<Vantrel::ParticleSystem>("sparks"), Find<Vantrel::ParticleSystem>("pillarSmoke1"),
                         Find<Vantrel::ParticleSystem>("pillarSmoke2"), Find<Vantrel::Sound>("pillar1FX"),
@@ -129,33 +143,15 @@ void PillarClass::MoveBySwitch(bool pressed) {
 
   const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
   const std::int32_t delay = rules.pillarReturnDelay;
-  switch (rules.pillarMotion) {
-    case LevelRules::PillarMotion::Piston:
-      MovePiston(pressed, effects);
-      break;
-    case LevelRules::PillarMotion::SparkingLift:
-      MoveSparkingLift(pressed, effects);
-      break;
-    case LevelRules::PillarMotion::OpposedLifts:
-      MoveOpposedLifts(pressed, effects);
-      break;
-    case LevelRules::PillarMotion::SlidingWalls:
-      MoveSlidingWalls(pressed, effects, delay);
-      break;
-    case LevelRules::PillarMotion::SlidingBridge:
-      MoveSlidingBridge(pressed, effects);
-      break;
-    case LevelRules::PillarMotion::Drawbridge:
-      MoveDrawbridge(pressed, effects, delay);
-      break;
-    case LevelRules::PillarMotion::None:
-      break;
-  }
+  static_assert(std::size(Motions) == static_cast<std::size_t>(LevelRules::PillarMotion::Drawbridge) + 1,
+                "a motion for every PillarMotion");
+  const Motion motion = Motions[static_cast<std::size_t>(rules.pillarMotion)];
+  if (motion) (this->*motion)(pressed, effects, delay);
   if (delay > 0 && returnDelay > 0) returnDelay -= 1;
   GetVelocity(&heldVelocity);
 }
 
-void PillarClass::MoveSparkingLift(bool pressed, const Effects& effects) {
+void PillarClass::MoveSparkingLift(bool pressed, const Effects& effects, std::int32_t) {
   bool busy = false;
   if (pressed) {
     EaseYToward(home.y + 110.0);
@@ -175,7 +171,7 @@ void PillarClass::MoveSparkingLift(bool pressed, const Effects& effects) {
 }
 
 // Both pillars start at y -30: "pillar" rises as soon as the level runs.
-void PillarClass::MoveOpposedLifts(bool pressed, const Effects& effects) {
+void PillarClass::MoveOpposedLifts(bool pressed, const Effects& effects, std::int32_t) {
   const Core::String& name = GetNameRef();
   if (name == "pillar") {
     if (pressed) {
@@ -214,7 +210,7 @@ void PillarClass::MoveSlidingWalls(bool pressed, const Effects& effects, std::in
   }
 }
 
-void PillarClass::MoveSlidingBridge(bool pressed, const Effects& effects) {
+void PillarClass::MoveSlidingBridge(bool pressed, const Effects& effects, std::int32_t) {
   if (GetNameRef() != "pillar") return;
   SetPositionY(-81.0f);
   SetRotationAngle(0.0f);
@@ -250,7 +246,7 @@ void PillarClass::MoveDrawbridge(bool pressed, const Effects& effects, std::int3
 
 // One stroke per press: a fast rise past y 315, then a sink under the held
 // velocity (0, -2) until below home, where the piston waits for the release.
-void PillarClass::MovePiston(bool pressed, const Effects& effects) {
+void PillarClass::MovePiston(bool pressed, const Effects& effects, std::int32_t) {
   if (pressed && !finished) {
     if (riseArmed) {
       const double y = GetPositionY();

@@ -85,13 +85,16 @@ class PillarClass : public Vantrel::Sprite {
   void EaseYToward(double target);
   void EaseXToward(double target);
   // The motions a level's rules name (LevelRules::PillarMotion); `delay` is
-  // the updates a released pillar waits before it moves back.
-  void MoveSparkingLift(bool pressed, const Effects& effects);
-  void MoveOpposedLifts(bool pressed, const Effects& effects);
+  // the updates a released pillar waits before it moves back, for the
+  // motions that wait.
+  using Motion = void (PillarClass::*)(bool pressed, const Effects& effects, std::int32_t delay);
+  static const Motion Motions[];
+  void MoveSparkingLift(bool pressed, const Effects& effects, std::int32_t);
+  void MoveOpposedLifts(bool pressed, const Effects& effects, std::int32_t);
   void MoveSlidingWalls(bool pressed, const Effects& effects, std::int32_t delay);
-  void MoveSlidingBridge(bool pressed, const Effects& effects);
+  void MoveSlidingBridge(bool pressed, const Effects& effects, std::int32_t);
   void MoveDrawbridge(bool pressed, const Effects& effects, std::int32_t delay);
-  void MovePiston(bool pressed, const Effects& effects);
+  void MovePiston(bool pressed, const Effects& effects, std::int32_t);
 
   Core::SmartPtr<Vantrel::StateMachine<PillarClass>> machine;
   // The fields its record carries after the sprite's and the machine's.

@@ -125,8 +125,9 @@ class PusherClass : public Vantrel::Sprite {
   void ShakeCamera();
   // The current level's crush and put-back rules for the box.
   void ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantrel::Sound* crushSound,
-                     const LevelRules::Rules& rules);
-  void CrushBox(Vantrel::Sprite& box, PillarClass& pillar, Vantrel::Sound* crushSound, const LevelRules::Rules& rules);
+                     const LevelRules::BoxRules& rules);
+  void CrushBox(Vantrel::Sprite& box, PillarClass& pillar, Vantrel::Sound* crushSound,
+                const LevelRules::BoxRules& rules);
   // The blast of a shell on the hinge: a short-lived particle effect
   // "hingeEff" in "layer1". Uses neither the pusher nor its argument.
   void SpawnHingeEffect(float unused);

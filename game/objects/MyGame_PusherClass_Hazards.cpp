@@ -141,7 +141,7 @@ void PusherClass::ChooseAnimation(Vantrel::Sprite* head) {
 void PusherClass::CorrectPositions(const LevelRules::Rules& rules) {
   const LevelRules::FloorClamp& floor = rules.pusherFloor;
   if (floor.on && floor.x.Holds(GetPositionX()) && floor.y.Holds(GetPositionY())) SetPositionY(floor.toY);
-  const LevelRules::FloorClamp& boxFloor = rules.boxFloor;
+  const LevelRules::FloorClamp& boxFloor = rules.box.floor;
   auto* box = boxFloor.on ? Find<Vantrel::Sprite>("box1") : nullptr;
   if (box && boxFloor.pusherX.Holds(GetPositionX()) && boxFloor.x.Holds(box->GetPositionX()) &&
       boxFloor.y.Holds(box->GetPositionY())) {

@@ -89,7 +89,7 @@ void PinCrushedBox(Vantrel::Sprite& box, float rotation, float x, float y) {
   box.AddForce(gravity.Get());
 }
 
-bool IsLost(const Vantrel::Sprite& box, const LevelRules::Rules& rules) {
+bool IsLost(const Vantrel::Sprite& box, const LevelRules::BoxRules& rules) {
   return box.GetPositionY() <= rules.lostBelowY || box.GetPositionX() > rules.lostRightOfX;
 }
 
@@ -148,7 +148,7 @@ void PusherClass::UpdateWorldInteraction() {
 
   if (box) UpdateBoxSounds(*box);
   ShakeCamera();
-  if (box) ApplyBoxRules(*box, pillar, crushSound, rules);
+  if (box) ApplyBoxRules(*box, pillar, crushSound, rules.box);
   if (auto* fan = Find<Vantrel::Sprite>("fan")) fan->SetRotationAngle(fan->GetRotationAngle() + 0.5f);
 }
 
@@ -219,27 +219,27 @@ void PusherClass::ShakeCamera() {
 }
 
 void PusherClass::ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantrel::Sound* crushSound,
-                                const LevelRules::Rules& rules) {
-  const bool putBackWhenCrushed = rules.boxCrush == LevelRules::BoxCrush::PutBack;
+                                const LevelRules::BoxRules& rules) {
+  const bool putBackWhenCrushed = rules.crush == LevelRules::BoxCrush::PutBack;
   if (pillar) {
     if (putBackWhenCrushed) {
       if ((BoxUndersideOn(box, CrushingSurface) && !BoxTouches(box, "pusher")) || IsLost(box, rules)) {
-        ResetBox(box, rules.boxReturn);
+        ResetBox(box, rules.returnPoint);
         PlayCrushSound(crushSound);
       }
-    } else if (rules.boxCrush != LevelRules::BoxCrush::None) {
+    } else if (rules.crush != LevelRules::BoxCrush::None) {
       CrushBox(box, *pillar, crushSound, rules);
     }
-    if (box.GetPositionX() >= rules.boxThrownBackFromX) {
+    if (box.GetPositionX() >= rules.thrownBackFromX) {
       box.SetVelocity(ThrowBackVelocity);
       box.SetAngularVelocity(ThrowBackSpin);
     }
   }
   // A box put back when crushed is judged lost with the crush, under the pillar.
   if (putBackWhenCrushed || !IsLost(box, rules)) return;
-  ResetBox(box, rules.boxReturn);
-  if (rules.lostBoxSound) PlayCrushSound(crushSound);
-  if (!rules.lostBoxClearsJuggles) return;
+  ResetBox(box, rules.returnPoint);
+  if (rules.lostSound) PlayCrushSound(crushSound);
+  if (!rules.lostClearsJuggles) return;
   if (auto* text = Find<Vantrel::Text>("juggleText")) {
     MyGame* game = MyGame::GetInstance();
     if (game) game->juggleCounter = 0;
@@ -250,8 +250,8 @@ void PusherClass::ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantr
 // A box flattened where it lies sounds when it comes back; one crushed on its
 // side under the pillar sounds at once and rides the pillar down.
 void PusherClass::CrushBox(Vantrel::Sprite& box, PillarClass& pillar, Vantrel::Sound* crushSound,
-                           const LevelRules::Rules& rules) {
-  const bool underPillar = rules.boxCrush == LevelRules::BoxCrush::UnderPillar;
+                           const LevelRules::BoxRules& rules) {
+  const bool underPillar = rules.crush == LevelRules::BoxCrush::UnderPillar;
   const float rotation = underPillar ? OnItsSide : 0.0f;
   const bool crushedFree = BoxUndersideOn(box, CrushingSurface) && !BoxTouches(box, "pusher");
   if (crushedFree && std::fabs(box.GetPositionX() - pillar.GetPositionX()) < rules.crushReach &&
@@ -263,7 +263,7 @@ void PusherClass::CrushBox(Vantrel::Sprite& box, PillarClass& pillar, Vantrel::S
   if (box.GetCurrentAnimationIndex() != BoxCrushAnimation) return;
   PinCrushedBox(box, rotation, crushedBoxX, underPillar ? pillar.GetPositionY() : rules.crushY);
   if (!box.IsEndOfAnimation()) return;
-  ResetBox(box, rules.boxReturn);
+  ResetBox(box, rules.returnPoint);
   box.SetCurrentAnimationIndex(BoxNormalAnimation, false);
   if (!underPillar) PlayCrushSound(crushSound);
 }

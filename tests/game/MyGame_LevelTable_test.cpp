@@ -37,9 +37,9 @@ TEST(LevelTable, WithoutARunningLevelTheRulesArePlain) {
   ASSERT_EQ(MyGame::GetInstance(), nullptr);
   const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
   EXPECT_FALSE(rules.pusherFloor.on);
-  EXPECT_FALSE(rules.boxFloor.on);
+  EXPECT_FALSE(rules.box.floor.on);
   EXPECT_EQ(rules.pusherCrush, LevelRules::PusherCrush::Never);
-  EXPECT_EQ(rules.boxCrush, LevelRules::BoxCrush::None);
+  EXPECT_EQ(rules.box.crush, LevelRules::BoxCrush::None);
   EXPECT_EQ(rules.pillarMotion, LevelRules::PillarMotion::None);
   EXPECT_EQ(rules.photo, 0);
   EXPECT_TRUE(rules.restartKey);
