@@ -26,7 +26,7 @@
 // lives in memory only.
 class MyGame : public Vantrel::Game {
  public:
-  static constexpr std::int32_t PlayLevelCount = 10;
+  static constexpr std::int32_t PlayLevelCount = LevelNames::ChamberCount;
   // The level the game opens at.
   static constexpr std::int32_t StartLevel = LevelNames::IndexOf(LevelNames::Menu);
   // Window and frame: 800 x 600, refresh rate 85 (full screen only), no
