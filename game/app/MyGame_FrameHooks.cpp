@@ -1,5 +1,3 @@
-#include <initializer_list>
-
 #include "Gui_HUD.h"
 #include "Input_KeyTable.h"
 #include "MyGame_ArmClass.h"
@@ -27,21 +25,14 @@ void SetVisible(Vantrel::Sprite* sprite, bool visible) {
   if (sprite) sprite->SetVisible(visible);
 }
 
-bool IsOneOf(const Core::String& name, std::initializer_list<const char*> names) {
-  for (const char* candidate : names) {
-    if (name == candidate) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-// The starting level ("Menu") is built and started around this hook and
+// The starting level (the menu) is built and started around this hook and
 // drawn once before the opening replaces it; the ending flags start clear
 // whatever the files hold, so no ending comes before a level is finished.
 void MyGame::OnInitialize() {
   SetVisible(FindSprite("loadScreen"), true);
-  GoToLevel("Opening");
+  GoToLevel(LevelNames::Opening);
   openingStep = &OpeningClass::sequenceStep;
   openingStepEntry = &OpeningClass::stepChanged;
   inputLocked = 1;
@@ -70,41 +61,39 @@ void MyGame::OnUpdate(float) {
     if (keyboard.IsTriggered(FullScreenKey)) ToggleFullScreen();
     return;
   }
-  const Core::String name = level->GetName();
+  const LevelRules::Rules& rules = CurrentLevelRules();
 
-  if (keyboard.IsTriggered(PauseKey)) HandleEscape(name);
+  if (keyboard.IsTriggered(PauseKey)) HandleEscape(rules);
   if (keyboard.IsTriggered(FullScreenKey)) ToggleFullScreen();
-  if (keyboard.IsTriggered(RestartKey) && !IsOneOf(name, {"Menu", "LevelSelect", "End", "EndCredits"})) {
-    RestartLevelBehindLoadScreen();
-  }
+  if (keyboard.IsTriggered(RestartKey) && rules.restartKey) RestartLevelBehindLoadScreen();
   // The intro unlocks the player step by step, and the menu has no player.
-  if (!IsOneOf(name, {"Intro", "Menu"})) {
+  if (rules.unlocksPlayer) {
     inputLocked = 0;
     fireLocked = 0;
     const auto* arm = Vantrel::FindObjectByName<ArmClass>("arm");
     if (arm && arm->GetVisible()) SetVisible(FindSprite("trackLine"), true);
   }
-  timeTrialLevel = name == "TimeTrialLevel" ? 1 : 0;
-  if (keyboard.IsTriggered(OpeningStepKey) && name == "Opening" && openingStep && openingStepEntry) {
+  timeTrialLevel = rules.timeTrial ? 1 : 0;
+  if (keyboard.IsTriggered(OpeningStepKey) && rules.spaceStepsCutscene && openingStep && openingStepEntry) {
     ++*openingStep;
     *openingStepEntry = 1;
   }
-  if (allLevelsCompleted) RequestEnding(name);
+  if (allLevelsCompleted) RequestEnding(rules);
 }
 
-void MyGame::HandleEscape(const Core::String& levelName) {
-  if (IsOneOf(levelName, {"Menu", "MainCredits"})) {
-    paused = 0;
-  } else if (IsOneOf(levelName, {"LevelSelect", "Opening", "End", "EndCredits"})) {
-    SetVisible(FindSprite("loadScreen"), true);
-    paused = 0;
-    GoToLevel("Menu");
-  } else if (levelName == "AltEnd") {
-    SetVisible(FindSprite("loadScreen"), true);
-    paused = 0;
-    GoToLevel("EndCredits");
-  } else {
-    TogglePauseMenu();
+void MyGame::HandleEscape(const LevelRules::Rules& rules) {
+  switch (rules.escape) {
+    case LevelRules::Escape::Ignored:
+      paused = 0;
+      break;
+    case LevelRules::Escape::Leaves:
+      SetVisible(FindSprite("loadScreen"), true);
+      paused = 0;
+      GoToLevel(rules.escapeTo);
+      break;
+    case LevelRules::Escape::PauseMenu:
+      TogglePauseMenu();
+      break;
   }
 }
 
@@ -123,13 +112,13 @@ void MyGame::TogglePauseMenu() {
 // Once per run each: the alternative ending for a player with every photo,
 // then never the ordinary one; the ordinary one otherwise. The request is
 // made from inside the level that finishing the last level asked for.
-void MyGame::RequestEnding(const Core::String& levelName) {
-  if (allPhotosCollected && levelName != "AltEnd" && !altEndingShown) {
-    GoToLevel("AltEnd");
+void MyGame::RequestEnding(const LevelRules::Rules& rules) {
+  if (allPhotosCollected && rules.ending != LevelRules::Ending::ForEveryPhoto && !altEndingShown) {
+    GoToLevel(LevelNames::AltEnding);
     altEndingShown = 1;
     endingShown = 1;
-  } else if (levelName != "End" && levelName != "AltEnd" && !endingShown) {
-    GoToLevel("End");
+  } else if (rules.ending == LevelRules::Ending::None && !endingShown) {
+    GoToLevel(LevelNames::Ending);
     endingShown = 1;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 // The game's levels by index. The index is the number the factory builds a
@@ -32,6 +33,20 @@ constexpr std::string_view ByIndex[Count] = {
     /* 17 */ "Level_10",
 };
 
+// The levels the game's code leads to, each named once here.
+inline constexpr const char* Menu = "Menu";
+inline constexpr const char* Opening = "Opening";
+inline constexpr const char* Tutorial = "Intro";
+inline constexpr const char* LevelSelect = "LevelSelect";
+inline constexpr const char* Credits = "MainCredits";
+inline constexpr const char* Ending = "End";
+inline constexpr const char* AltEnding = "AltEnd";
+inline constexpr const char* EndCredits = "EndCredits";
+// The test chambers in the order of play: chamber k is Chambers[k - 1].
+constexpr int ChamberCount = 10;
+inline constexpr const char* Chambers[ChamberCount] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
+                                                       "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
+
 // -1 for a name that is no level's.
 constexpr int Find(std::string_view name) {
   for (int i = 0; i < Count; ++i) {
@@ -47,5 +62,16 @@ constexpr int IndexOf(std::string_view name) {
   if (index < 0) throw "not a level's name";
   return index;
 }
+
+constexpr bool NamesAreLevels() {
+  for (const char* name : {Menu, Opening, Tutorial, LevelSelect, Credits, Ending, AltEnding, EndCredits}) {
+    if (Find(name) < 0) return false;
+  }
+  for (const char* name : Chambers) {
+    if (Find(name) < 0) return false;
+  }
+  return true;
+}
+static_assert(NamesAreLevels(), "every level the code leads to is in the table");
 
 }  // namespace LevelNames

@@ -121,7 +121,11 @@ void MyGame::FinishLevel(int nextLevel) {
   WriteCompletedLevels();
   inputLocked = 0;
   fireLocked = 0;
-  GoToLevel(nextLevel == 99 ? Core::String("LevelSelect") : Core::String("Level_" + Core::ToString(nextLevel)));
+  if (nextLevel == 99) {
+    GoToLevel(Core::String(LevelNames::LevelSelect));
+  } else if (nextLevel >= 1 && nextLevel <= LevelNames::ChamberCount) {
+    GoToLevel(Core::String(LevelNames::Chambers[nextLevel - 1]));
+  }
   allLevelsCompleted = AllSet(completedLevels, Elements(levelCount)) ? 1 : 0;
   allPhotosCollected = AllSet(photos, Elements(levelCount)) ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include "Engine_Application.h"
 #include "Math_Point2D.h"
 #include "MyGame_LevelNames.h"
+#include "MyGame_LevelRules.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_LevelFactory.h"
 
@@ -25,9 +26,9 @@
 // lives in memory only.
 class MyGame : public Vantrel::Game {
  public:
-  static constexpr std::int32_t PlayLevelCount = 10;
+  static constexpr std::int32_t PlayLevelCount = LevelNames::ChamberCount;
   // The level the game opens at.
-  static constexpr std::int32_t StartLevel = LevelNames::IndexOf("Menu");
+  static constexpr std::int32_t StartLevel = LevelNames::IndexOf(LevelNames::Menu);
   // Window and frame: 800 x 600, refresh rate 85 (full screen only), no
   // multisampling, windowed until OnInitialize, vsync.
   static constexpr Settings GameSettings{800, 600, 85, 0, 0, 1};
@@ -47,6 +48,10 @@ class MyGame : public Vantrel::Game {
 
   // Null before the game is built; the running game is always a MyGame.
   static MyGame* GetInstance();
+  // The rules of the running level, as its row in the level table gives
+  // them; the plain rules without a running level or for a level the table
+  // does not name.
+  static const LevelRules::Rules& CurrentLevelRules();
 
   // The game's record, then the flags of the run (pause, locks, endings,
   // mute, time trial, juggle count); the progress arrays and files stay out.
@@ -62,9 +67,9 @@ class MyGame : public Vantrel::Game {
   bool OnContact(Vantrel::GameObject* first, Vantrel::GameObject* second, float* restitution,
                  float* friction) override;
 
-  // Writes the level file, unlocks the player, asks for "Level_<next>" (99:
-  // "LevelSelect") and then records whether every level is completed and
-  // every photo collected.
+  // Writes the level file, unlocks the player, asks for test chamber `next`
+  // (99: the level select; a number that is neither asks for nothing) and
+  // then records whether every level is completed and every photo collected.
   void FinishLevel(int nextLevel);
   // Clears both arrays, writes both files and re-arms the endings.
   void ResetProgress();
@@ -122,10 +127,10 @@ class MyGame : public Vantrel::Game {
   void ClearProgress();
   // Both endings can be reached again.
   void ClearEndingFlags();
-  // The keys of every level, in the frame hook's order.
-  void HandleEscape(const Core::String& levelName);
+  // Escape as the current level's rules have it.
+  void HandleEscape(const LevelRules::Rules& rules);
   void TogglePauseMenu();
-  void RequestEnding(const Core::String& levelName);
+  void RequestEnding(const LevelRules::Rules& rules);
 
   // The last write of each file failed (and was reported).
   bool photosUnsaved = false;

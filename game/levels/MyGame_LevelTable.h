@@ -4,6 +4,7 @@
 
 #include "MyGame_ContactRules.h"
 #include "MyGame_ContentRows.h"
+#include "MyGame_LevelRules.h"
 #include "MyGame_PlayLevelTable.h"
 #include "MyGame_RowSteps.h"
 
@@ -63,6 +64,8 @@ struct LevelRow {
   Colour clearColor = NoClear;
   // What the level links once its content is in; null for none.
   void (*link)(MyLevelFactory& factory) = nullptr;
+  // What its objects and the frame hook do differently here.
+  LevelRules::Rules behaviour = LevelRules::Plain();
 
   constexpr LevelRow Plays(const PlayLevels::PlayLevelRow& play) const {
     return RowSteps::With(*this, &LevelRow::playRow, &play);
@@ -96,6 +99,9 @@ struct LevelRow {
   }
   constexpr LevelRow Links(void (*linkStep)(MyLevelFactory& factory)) const {
     return RowSteps::With(*this, &LevelRow::link, linkStep);
+  }
+  constexpr LevelRow Behaves(const LevelRules::Rules& rules) const {
+    return RowSteps::With(*this, &LevelRow::behaviour, rules);
   }
 };
 

@@ -107,13 +107,6 @@ Math::Vector2D SumOfObjectNormals(const Vantrel::CollisionResults& results) {
   return sum;
 }
 
-// In "Level_9" and "Level_10" a box 40 or more above the shell is out of a
-// blast's reach; elsewhere from 120.
-float BoxHeightLimitOf(const Core::String& levelName) {
-  return levelName == "Level_9" || levelName == "Level_10" ? BulletClass::LowBoxHeightLimit
-                                                           : BulletClass::BoxHeightLimit;
-}
-
 }  // namespace
 
 BulletClass::BulletClass(const BulletClass& source) : Vantrel::Sprite(source) { PlaceAtArm(); }
@@ -351,9 +344,9 @@ void BulletClass::BlastBox(PusherClass& pusher) {
   Vantrel::Sprite* box = Find<Vantrel::Sprite>("box1");
   if (!box) return;
   toBox = Between(*this, *box);
-  const Core::String levelName = Vantrel::GetCurrentLevelName();
+  const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
   if (!(toBox.Length() < static_cast<float>(blastRadius)) ||
-      !(box->GetPositionY() - GetPositionY() < BoxHeightLimitOf(levelName))) {
+      !(box->GetPositionY() - GetPositionY() < rules.box.blastHeight)) {
     return;
   }
   toBox.Normalize();
@@ -362,7 +355,7 @@ void BulletClass::BlastBox(PusherClass& pusher) {
   // faster than one thrown right.
   box->SetAngularVelocity(Math::GetAngleDegrees(toBox));
   pusher.boxBlasted = 1;
-  if (levelName == "EndCredits" || levelName == "Intro") CountJuggle();
+  if (rules.box.countsJuggles) CountJuggle();
 }
 
 // Only the shell riding the platform moves it, however far its centre.

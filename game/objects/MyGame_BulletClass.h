@@ -67,10 +67,6 @@ class BulletClass : public Vantrel::Sprite {
   static constexpr float TextDrop = 5.0f;
   static constexpr float TextDriftStep = 2.0f;
   static constexpr float TextOpacityStep = 0.1f;
-  // A box higher than this above the shell is out of a blast's reach; in
-  // "Level_9" and "Level_10" the lower limit holds.
-  static constexpr float BoxHeightLimit = 120.0f;
-  static constexpr float LowBoxHeightLimit = 40.0f;
 
   BulletClass() = default;
   explicit BulletClass(const AnimationList& animations) : Vantrel::Sprite(animations) {}

@@ -69,12 +69,9 @@ CollectClass* CollectClass::Clone() const { return ENGINE_NEW CollectClass(*this
 int CollectClass::PlayLevelNumber() {
   const MyGame* game = MyGame::GetInstance();
   if (!game) return 0;
-  const Core::String level = Vantrel::GetCurrentLevelName();
+  const int k = MyGame::CurrentLevelRules().photo;
   const int count = game->levelCount < MyGame::PlayLevelCount ? game->levelCount : MyGame::PlayLevelCount;
-  for (int k = 1; k <= count; ++k) {
-    if (level == "Level_" + Core::ToString(k)) return k;
-  }
-  return 0;
+  return k >= 1 && k <= count ? k : 0;
 }
 
 void CollectClass::OnStart() {
@@ -86,7 +83,7 @@ void CollectClass::OnStart() {
   captionFrames = 0;
   captionHoldFrames = CaptionHoldFrames;
   spinDirection = Vantrel::RandomInt(1, 2);
-  // "Intro" keeps its animation running.
+  // A practice photo, having no number, keeps its animation running.
   const int k = PlayLevelNumber();
   if (k == 0) return;
   SetCurrentFrameIndex(k, false);
@@ -111,7 +108,7 @@ void CollectClass::PickUp() {
     sound->Play(false);
     sound->SetLooping(false);
   }
-  if (Vantrel::GetCurrentLevelName() == "Intro") {
+  if (MyGame::CurrentLevelRules().practicePhoto) {
     ShowCaption();
     return;
   }

@@ -8,14 +8,15 @@ namespace Vantrel {
 class Text;
 }
 
-// The photo "photo" of "Intro" and the play levels. It bobs in place; the
-// pusher's touch (seen also while the game is paused) takes it: "pickUpFX"
-// plays, a caption shows in "photos_txt" beside the pusher, the photo spins
-// and fades, and in "Level_<k>" element k - 1 of the game's photos is set
-// and the photos file rewritten at once. The fading waits for the pause to
-// end. A photo whose element is 1 at level start starts taken and hidden.
+// The photo "photo" of the play levels and the practice photo of the
+// tutorial chamber. It bobs in place; the pusher's touch (seen also while the
+// game is paused) takes it: "pickUpFX" plays, a caption shows in
+// "photos_txt" beside the pusher, the photo spins and fades, and where the
+// level's rules number the photo k, element k - 1 of the game's photos is
+// set and the photos file rewritten at once. The fading waits for the pause
+// to end. A photo whose element is 1 at level start starts taken and hidden.
 //
-// Frame k of the photo's animation is the picture of "Level_<k>".
+// Frame k of the photo's animation is the picture of photo k.
 class CollectClass : public Vantrel::Sprite {
   CORE_DECLARE_CLASS(CollectClass)
 
@@ -63,8 +64,8 @@ class CollectClass : public Vantrel::Sprite {
   std::int32_t captionHoldFrames = 0;
 
  private:
-  // k for a level named "Level_<k>" with k from 1 to the game's level count
-  // (at most the length of its arrays), else 0.
+  // The number k of the level's photo where k runs from 1 to the game's
+  // level count (at most the length of its arrays), else 0.
   static int PlayLevelNumber();
   void Bob();
   void FadeAway();

@@ -1,12 +1,14 @@
 #include "MyGame_PillarClass.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "MyGame_FindObject.h"
 #include "MyGame_OwnedMachine.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_ParticleSystem.h"
-#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sound.h"
 
 CORE_REGISTER_CLASS(PillarClass, "PillarClass")
@@ -105,6 +107,17 @@ void PillarClass::EaseXToward(double target) {
   SetPositionX(static_cast<float>(x + lastStep));
 }
 
+// By LevelRules::PillarMotion; None moves nothing.
+const PillarClass::Motion PillarClass::Motions[] = {
+    nullptr,
+    &PillarClass::MoveSparkingLift,
+    &PillarClass::MoveOpposedLifts,
+    &PillarClass::MovePiston,
+    &PillarClass::MoveSlidingWalls,
+    &PillarClass::MoveSlidingBridge,
+    &PillarClass::MoveDrawbridge,
+};
+
 void PillarClass::MoveBySwitch(bool pressed) {
   const Effects effects{Find<Vantrel::ParticleSystem>("sparks"), Find<Vantrel::ParticleSystem>("pillarSmoke1"),
                         Find<Vantrel::ParticleSystem>("pillarSmoke2"), Find<Vantrel::Sound>("pillar1FX"),
@@ -128,25 +141,17 @@ void PillarClass::MoveBySwitch(bool pressed) {
   }
   SetVelocity(heldVelocity);
 
-  const Core::String level = Vantrel::GetCurrentLevelName();
-  if (level == "Level_6") {
-    MoveLevel6Piston(pressed, effects);
-  } else if (level == "Level_2") {
-    MoveLevel2(pressed, effects);
-  } else if (level == "Level_5") {
-    MoveLevel5(pressed, effects);
-  } else if (level == "Level_8") {
-    MoveLevel8(pressed, effects);
-  } else if (level == "Level_9") {
-    MoveLevel9(pressed, effects);
-  } else if (level == "Level_10") {
-    MoveLevel10(pressed, effects);
-  }
-  if ((level == "Level_8" || level == "Level_10") && returnDelay > 0) returnDelay -= 1;
+  const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
+  const std::int32_t delay = rules.pillarReturnDelay;
+  static_assert(std::size(Motions) == static_cast<std::size_t>(LevelRules::PillarMotion::Drawbridge) + 1,
+                "a motion for every PillarMotion");
+  const Motion motion = Motions[static_cast<std::size_t>(rules.pillarMotion)];
+  if (motion) (this->*motion)(pressed, effects, delay);
+  if (delay > 0 && returnDelay > 0) returnDelay -= 1;
   GetVelocity(&heldVelocity);
 }
 
-void PillarClass::MoveLevel2(bool pressed, const Effects& effects) {
+void PillarClass::MoveSparkingLift(bool pressed, const Effects& effects, std::int32_t) {
   bool busy = false;
   if (pressed) {
     EaseYToward(home.y + 110.0);
@@ -166,7 +171,7 @@ void PillarClass::MoveLevel2(bool pressed, const Effects& effects) {
 }
 
 // Both pillars start at y -30: "pillar" rises as soon as the level runs.
-void PillarClass::MoveLevel5(bool pressed, const Effects& effects) {
+void PillarClass::MoveOpposedLifts(bool pressed, const Effects& effects, std::int32_t) {
   const Core::String& name = GetNameRef();
   if (name == "pillar") {
     if (pressed) {
@@ -182,21 +187,21 @@ void PillarClass::MoveLevel5(bool pressed, const Effects& effects) {
 }
 
 // The released targets are where the pillars start.
-void PillarClass::MoveLevel8(bool pressed, const Effects& effects) {
+void PillarClass::MoveSlidingWalls(bool pressed, const Effects& effects, std::int32_t delay) {
   const Core::String& name = GetNameRef();
   const bool waiting = returnDelay >= 1;
   if (name == "pillar" || name == "pillar2") {
     const double side = name == "pillar" ? -1.0 : 1.0;
     if (pressed) {
       EaseXToward(side * 598.0);
-      returnDelay = ReturnDelay;
+      returnDelay = delay;
     } else if (!waiting) {
       EaseXToward(side * 207.5);
     }
   } else if (name == "pillar3") {
     if (pressed) {
       EaseYToward(320.0);
-      returnDelay = ReturnDelay;
+      returnDelay = delay;
       if (GetPositionY() < home.y + 112.0) PlaySound(effects.rise);
     } else if (!waiting) {
       EaseYToward(203.0);
@@ -205,7 +210,7 @@ void PillarClass::MoveLevel8(bool pressed, const Effects& effects) {
   }
 }
 
-void PillarClass::MoveLevel9(bool pressed, const Effects& effects) {
+void PillarClass::MoveSlidingBridge(bool pressed, const Effects& effects, std::int32_t) {
   if (GetNameRef() != "pillar") return;
   SetPositionY(-81.0f);
   SetRotationAngle(0.0f);
@@ -219,10 +224,10 @@ void PillarClass::MoveLevel9(bool pressed, const Effects& effects) {
 }
 
 // The bridge starts at x 303 and returns to 309, not to where it started.
-void PillarClass::MoveLevel10(bool pressed, const Effects& effects) {
+void PillarClass::MoveDrawbridge(bool pressed, const Effects& effects, std::int32_t delay) {
   if (pressed) {
     EaseXToward(130.0);
-    returnDelay = ReturnDelay;
+    returnDelay = delay;
     if (GetPositionX() > 135.0) {
       PlaySound(effects.rise);
     } else {
@@ -241,7 +246,7 @@ void PillarClass::MoveLevel10(bool pressed, const Effects& effects) {
 
 // One stroke per press: a fast rise past y 315, then a sink under the held
 // velocity (0, -2) until below home, where the piston waits for the release.
-void PillarClass::MoveLevel6Piston(bool pressed, const Effects& effects) {
+void PillarClass::MovePiston(bool pressed, const Effects& effects, std::int32_t) {
   if (pressed && !finished) {
     if (riseArmed) {
       const double y = GetPositionY();

@@ -17,8 +17,9 @@ Core::SmartPtr<Vantrel::StateMachine<PillarClass>> BuildPillarSM(PillarClass* ow
 // A level object that the level's floor switch moves: a piston, sliding
 // walls, a sinking block, a bridge. A pillar does nothing in its own update;
 // the switch calls MoveBySwitch once a frame, and which motion that makes is
-// decided by the current level's name and, where a level has several
-// pillars, by the pillar's name ("pillar", "pillar2", "pillar3").
+// decided by the current level's rules (its pillar motion and return delay)
+// and, where a level has several pillars, by the pillar's name ("pillar",
+// "pillar2", "pillar3").
 //
 // Motion eases: each update covers 1/easeDivisor of the distance left,
 // worked out in double and stored as float. The pillar also owns the body's
@@ -29,10 +30,8 @@ class PillarClass : public Vantrel::Sprite {
 
  public:
   static constexpr float EaseDivisor = 10.0f;
-  // The "Level_6" piston rises by a third of what is left, whatever easeDivisor.
+  // The piston rises by a third of what is left, whatever easeDivisor.
   static constexpr double PistonRiseDivisor = 3.0;
-  // Updates a released "Level_8" or "Level_10" pillar waits before moving back.
-  static constexpr std::int32_t ReturnDelay = 10;
 
   // For the class registry and loading: "PillarSM" is built, the sprite has
   // no animations until Load.
@@ -71,7 +70,7 @@ class PillarClass : public Vantrel::Sprite {
   float lastStep = 0.0f;
   float easeDivisor = 0.0f;
   Math::Point2D home;
-  // "Level_6": the stroke of this press is done / the rise is still to come.
+  // The piston: the stroke of this press is done / the rise is still to come.
   bool finished = false;
   bool riseArmed = false;
   // Stored by the level scripts; no pillar behaviour reads it.
@@ -85,13 +84,17 @@ class PillarClass : public Vantrel::Sprite {
 
   void EaseYToward(double target);
   void EaseXToward(double target);
-  // The level rules, each for one level's pillars.
-  void MoveLevel2(bool pressed, const Effects& effects);
-  void MoveLevel5(bool pressed, const Effects& effects);
-  void MoveLevel8(bool pressed, const Effects& effects);
-  void MoveLevel9(bool pressed, const Effects& effects);
-  void MoveLevel10(bool pressed, const Effects& effects);
-  void MoveLevel6Piston(bool pressed, const Effects& effects);
+  // The motions a level's rules name (LevelRules::PillarMotion); `delay` is
+  // the updates a released pillar waits before it moves back, for the
+  // motions that wait.
+  using Motion = void (PillarClass::*)(bool pressed, const Effects& effects, std::int32_t delay);
+  static const Motion Motions[];
+  void MoveSparkingLift(bool pressed, const Effects& effects, std::int32_t);
+  void MoveOpposedLifts(bool pressed, const Effects& effects, std::int32_t);
+  void MoveSlidingWalls(bool pressed, const Effects& effects, std::int32_t delay);
+  void MoveSlidingBridge(bool pressed, const Effects& effects, std::int32_t);
+  void MoveDrawbridge(bool pressed, const Effects& effects, std::int32_t delay);
+  void MovePiston(bool pressed, const Effects& effects, std::int32_t);
 
   Core::SmartPtr<Vantrel::StateMachine<PillarClass>> machine;
   // The fields its record carries after the sprite's and the machine's.

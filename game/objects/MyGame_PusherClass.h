@@ -4,6 +4,7 @@
 
 #include "Core_Object.h"
 #include "Math_Point2D.h"
+#include "MyGame_LevelRules.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_StateMachine.h"
 
@@ -103,16 +104,17 @@ class PusherClass : public Vantrel::Sprite {
   void ResetForces();
   void UpdateDustEffects();
   void UpdateSkyDrift();
-  // Crushing, electric fences and falls of the current level; a pusher that
-  // meets none shows the animation of its motion, the head placed to match.
-  // The per-level floor corrections run either way.
+  // Crushing, electric fences and falls, crushing as the current level's
+  // rules have it; a pusher that meets none shows the animation of its
+  // motion, the head placed to match. The level's floor clamps run either way.
   void CheckHazardsAndAnimate();
+  bool CrushedFromAbove(LevelRules::PusherCrush crush) const;
   // Kind 1 crushed, 2 electrocuted, any other fallen.
   void BeginDeath(std::int32_t kind);
   // The first row of the motion table that matches; a missing head only
   // loses its placing.
   void ChooseAnimation(Vantrel::Sprite* head);
-  void CorrectPositions(const Core::String& level);
+  void CorrectPositions(const LevelRules::Rules& rules);
   // The box, the platforms and the camera; runs while dying too.
   void UpdateWorldInteraction();
   // A contact with a platform or the box keeps the body's animation and flip;
@@ -121,9 +123,11 @@ class PusherClass : public Vantrel::Sprite {
   void HoldStep();
   void UpdateBoxSounds(Vantrel::Sprite& box);
   void ShakeCamera();
-  // The levels' crush and put-back rules for the box.
+  // The current level's crush and put-back rules for the box.
   void ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantrel::Sound* crushSound,
-                     const Core::String& level);
+                     const LevelRules::BoxRules& rules);
+  void CrushBox(Vantrel::Sprite& box, PillarClass& pillar, Vantrel::Sound* crushSound,
+                const LevelRules::BoxRules& rules);
   // The blast of a shell on the hinge: a short-lived particle effect
   // "hingeEff" in "layer1". Uses neither the pusher nor its argument.
   void SpawnHingeEffect(float unused);

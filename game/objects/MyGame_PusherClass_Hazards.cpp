@@ -4,12 +4,12 @@
 #include "Math_Vector2D.h"
 #include "MyGame_ArmClass.h"
 #include "MyGame_FindObject.h"
+#include "MyGame_MyGame.h"
 #include "MyGame_PillarClass.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_SoundFXClass.h"
 #include "MyGame_SwitchClass.h"
 #include "Vantrel_ParticleEmitter.h"
-#include "Vantrel_RunningGame.h"
 
 namespace {
 
@@ -87,20 +87,13 @@ void Hide(Vantrel::GameObject* object) {
 
 void PusherClass::CheckHazardsAndAnimate() {
   auto* head = Find<Vantrel::Sprite>("head");
-  const Core::String level = Vantrel::GetCurrentLevelName();
+  const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
   const Vantrel::CollisionResults results = GetCollisionResults();
   if (results.IsMyLineSegmentCollidedWith(PusherTopSegment, CrushingSurface)) {
     // Crushed from above: a contact that does not kill still costs the frame its animation.
-    const bool onPillar3 = Touches(*this, "pillar3");
-    if (level == "Level_2") {
-      if (SwitchUp()) BeginDeath(CrushedKind);
-    } else if (level == "Level_6" || level == "Level_5") {
-      if (!inAir) BeginDeath(CrushedKind);
-    } else if (level == "Level_8") {
-      if (onPillar3 ? SwitchUp() : PillarCrushes()) BeginDeath(CrushedKind);
-    }
+    if (CrushedFromAbove(rules.pusherCrush)) BeginDeath(CrushedKind);
   } else if (results.IsMyCircleCollidedWith(PusherBodyCircle, CrushingSurface) && !Touches(*this, "pillar3")) {
-    if (level == "Level_8" && PillarCrushes()) BeginDeath(CrushedKind);
+    if (rules.pusherCrush == LevelRules::PusherCrush::InPillarTravel && PillarCrushes()) BeginDeath(CrushedKind);
   } else if (Touches(*this, "electric1") || Touches(*this, "electric2") || Touches(*this, "electric3")) {
     BeginDeath(ElectrocutedKind);
   } else if (GetPositionY() < FallDeathY) {
@@ -108,7 +101,21 @@ void PusherClass::CheckHazardsAndAnimate() {
   } else {
     ChooseAnimation(head);
   }
-  CorrectPositions(level);
+  CorrectPositions(rules);
+}
+
+bool PusherClass::CrushedFromAbove(LevelRules::PusherCrush crush) const {
+  switch (crush) {
+    case LevelRules::PusherCrush::WhileSwitchUp:
+      return SwitchUp();
+    case LevelRules::PusherCrush::WhenStanding:
+      return !inAir;
+    case LevelRules::PusherCrush::InPillarTravel:
+      return Touches(*this, "pillar3") ? SwitchUp() : PillarCrushes();
+    case LevelRules::PusherCrush::Never:
+      break;
+  }
+  return false;
 }
 
 void PusherClass::ChooseAnimation(Vantrel::Sprite* head) {
@@ -129,24 +136,16 @@ void PusherClass::ChooseAnimation(Vantrel::Sprite* head) {
   }
 }
 
-// Floors that the pusher or the box would otherwise sink through.
-void PusherClass::CorrectPositions(const Core::String& level) {
-  const float x = GetPositionX();
-  const float y = GetPositionY();
-  if (level == "Level_2" && x > -40.0f && y < -185.0f) SetPositionY(-178.0f);
-  if (level == "Level_8" && y < -225.0f) SetPositionY(-205.0f);
-  auto* box = Find<Vantrel::Sprite>("box1");
-  if (box) {
-    if (level == "Level_8") {
-      if (box->GetPositionY() < -270.0f) box->SetPositionY(-246.0f);
-    } else if (level == "Level_2" && box->GetPositionX() > -40.0f && box->GetPositionY() < -226.0f) {
-      box->SetPositionY(-220.0f);
-    }
-  }
-  if (level != "Level_10") return;
-  if (GetPositionX() < -120.0f && GetPositionY() > -135.0f && GetPositionY() < -85.0f) SetPositionY(-72.0f);
-  if (box && GetPositionX() < -157.0f && box->GetPositionX() < -143.0f && box->GetPositionY() < -175.0f) {
-    box->SetPositionY(-113.0f);
+// Floors that the pusher or the box would otherwise sink through: the
+// pusher's first, so the box's sees where the pusher now stands.
+void PusherClass::CorrectPositions(const LevelRules::Rules& rules) {
+  const LevelRules::FloorClamp& floor = rules.pusherFloor;
+  if (floor.on && floor.x.Holds(GetPositionX()) && floor.y.Holds(GetPositionY())) SetPositionY(floor.toY);
+  const LevelRules::FloorClamp& boxFloor = rules.box.floor;
+  auto* box = boxFloor.on ? Find<Vantrel::Sprite>("box1") : nullptr;
+  if (box && boxFloor.pusherX.Holds(GetPositionX()) && boxFloor.x.Holds(box->GetPositionX()) &&
+      boxFloor.y.Holds(box->GetPositionY())) {
+    box->SetPositionY(boxFloor.toY);
   }
 }
 

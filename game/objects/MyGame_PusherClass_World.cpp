@@ -1,5 +1,5 @@
 // The pusher's dealings with the objects around it: riding platforms, the
-// box's sounds and its per-level crush and reset rules, the camera shake.
+// box's sounds and the crush and put-back rules of its level, the camera shake.
 #include <cmath>
 #include <cstdint>
 
@@ -32,8 +32,6 @@ constexpr std::int32_t BoxCrushAnimation = 1;
 // centre (both open), with no contact test.
 constexpr float ChainStandLow = 76.0f;
 constexpr float ChainStandHigh = 81.0f;
-// The moving pillar of "Level_10" hands the pusher this much of its velocity.
-constexpr float PillarCarryFactor = 5.0f;
 
 // After a contact ends its animation and flip are restored this many frames
 // (counter 0..3), and the counter runs on to its stop.
@@ -48,12 +46,14 @@ constexpr float PushHigh = 75.0f;
 constexpr std::int32_t VovoHoldFrames = 10;
 constexpr float VovoFadeStep = 0.05f;
 
-constexpr float LostBoxY = -450.0f;
-constexpr float CrushReach = 31.0f;
-constexpr float Level2CrushY = -217.0f;
-constexpr float Level8PushBackX = 385.0f;
+// A box crushed under the pillar lies on its side.
+constexpr float OnItsSide = 90.0f;
+// How a box at the level's far wall is thrown back.
+const Math::Vector2D ThrowBackVelocity(-20.0f, 5.0f);
+constexpr float ThrowBackSpin = 90.0f;
 
-void ResetBox(Vantrel::Sprite& box, const Math::Point2D& at) {
+void ResetBox(Vantrel::Sprite& box, const LevelRules::Spot& spot) {
+  const Math::Point2D at(spot.x, spot.y);
   // No sweep between where the box was lost and where it comes back.
   box.SetOldPosition(at);
   box.SetPosition(at);
@@ -89,6 +89,10 @@ void PinCrushedBox(Vantrel::Sprite& box, float rotation, float x, float y) {
   box.AddForce(gravity.Get());
 }
 
+bool IsLost(const Vantrel::Sprite& box, const LevelRules::BoxRules& rules) {
+  return box.GetPositionY() <= rules.lostBelowY || box.GetPositionX() > rules.lostRightOfX;
+}
+
 void StartCrush(Vantrel::Sprite& box, float rotation) {
   box.SetCurrentAnimationIndex(BoxCrushAnimation, false);
   box.SetLoop(false);
@@ -118,7 +122,7 @@ void PusherClass::UpdateWorldInteraction() {
   auto* pillar = Find<PillarClass>("pillar");
   auto* crushSound = Find<Vantrel::Sound>("boxCrushFX");
   auto* chain = Find<Vantrel::Sprite>("chainPlat");
-  const Core::String level = Vantrel::GetCurrentLevelName();
+  const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
 
   if (chain) {
     const float height = GetPositionY() - chain->GetPositionY();
@@ -129,13 +133,13 @@ void PusherClass::UpdateWorldInteraction() {
     } else {
       HoldStep();
     }
-  } else if (level == "Level_10" && pillar) {
+  } else if (rules.pillarCarry != 0.0f && pillar) {
     if (GetCollisionResults().IsCollidedWithSprite(Core::String("pillar"), true)) {
       Math::Vector2D mine(0.0f, 0.0f);
       Math::Vector2D pillars(0.0f, 0.0f);
       GetVelocity(&mine);
       pillar->GetVelocity(&pillars);
-      SetVelocity(Math::Vector2D(mine.x + PillarCarryFactor * pillars.x, mine.y + PillarCarryFactor * pillars.y));
+      SetVelocity(Math::Vector2D(mine.x + rules.pillarCarry * pillars.x, mine.y + rules.pillarCarry * pillars.y));
       RecordContact();
     } else {
       HoldStep();
@@ -144,7 +148,7 @@ void PusherClass::UpdateWorldInteraction() {
 
   if (box) UpdateBoxSounds(*box);
   ShakeCamera();
-  if (box) ApplyBoxRules(*box, pillar, crushSound, level);
+  if (box) ApplyBoxRules(*box, pillar, crushSound, rules.box);
   if (auto* fan = Find<Vantrel::Sprite>("fan")) fan->SetRotationAngle(fan->GetRotationAngle() + 0.5f);
 }
 
@@ -215,63 +219,51 @@ void PusherClass::ShakeCamera() {
 }
 
 void PusherClass::ApplyBoxRules(Vantrel::Sprite& box, PillarClass* pillar, Vantrel::Sound* crushSound,
-                                const Core::String& level) {
+                                const LevelRules::BoxRules& rules) {
+  const bool putBackWhenCrushed = rules.crush == LevelRules::BoxCrush::PutBack;
   if (pillar) {
-    const bool crushedFree = BoxUndersideOn(box, CrushingSurface) && !BoxTouches(box, "pusher");
-    if (level == "Level_2") {
-      if (crushedFree && std::fabs(box.GetPositionX() - pillar->GetPositionX()) < CrushReach &&
-          box.GetCurrentAnimationIndex() != BoxCrushAnimation) {
-        StartCrush(box, 0.0f);
-        crushedBoxX = box.GetPositionX();
-      }
-      if (box.GetCurrentAnimationIndex() == BoxCrushAnimation) {
-        PinCrushedBox(box, 0.0f, crushedBoxX, Level2CrushY);
-        if (box.IsEndOfAnimation()) {
-          ResetBox(box, Math::Point2D(-130.0f, 255.0f));
-          box.SetCurrentAnimationIndex(BoxNormalAnimation, false);
-          PlayCrushSound(crushSound);
-        }
-      }
-    } else if (level == "Level_5" || level == "Level_9") {
-      if (crushedFree || box.GetPositionY() <= LostBoxY) {
-        ResetBox(box, level == "Level_5" ? Math::Point2D(-245.0f, 308.0f) : Math::Point2D(90.0f, 270.0f));
+    if (putBackWhenCrushed) {
+      if ((BoxUndersideOn(box, CrushingSurface) && !BoxTouches(box, "pusher")) || IsLost(box, rules)) {
+        ResetBox(box, rules.returnPoint);
         PlayCrushSound(crushSound);
       }
-    } else if (level == "Level_8") {
-      if (crushedFree && box.GetCurrentAnimationIndex() != BoxCrushAnimation) {
-        StartCrush(box, 90.0f);
-        crushedBoxX = box.GetPositionX();
-        PlayCrushSound(crushSound);
-      }
-      if (box.GetCurrentAnimationIndex() == BoxCrushAnimation) {
-        PinCrushedBox(box, 90.0f, crushedBoxX, pillar->GetPositionY());
-        if (box.IsEndOfAnimation()) {
-          ResetBox(box, Math::Point2D(393.0f, -171.0f));
-          box.SetCurrentAnimationIndex(BoxNormalAnimation, false);
-        }
-      }
-      if (box.GetPositionX() >= Level8PushBackX) {
-        box.SetVelocity(Math::Vector2D(-20.0f, 5.0f));
-        box.SetAngularVelocity(90.0f);
-      }
+    } else if (rules.crush != LevelRules::BoxCrush::None) {
+      CrushBox(box, *pillar, crushSound, rules);
+    }
+    if (box.GetPositionX() >= rules.thrownBackFromX) {
+      box.SetVelocity(ThrowBackVelocity);
+      box.SetAngularVelocity(ThrowBackSpin);
     }
   }
+  // A box put back when crushed is judged lost with the crush, under the pillar.
+  if (putBackWhenCrushed || !IsLost(box, rules)) return;
+  ResetBox(box, rules.returnPoint);
+  if (rules.lostSound) PlayCrushSound(crushSound);
+  if (!rules.lostClearsJuggles) return;
+  if (auto* text = Find<Vantrel::Text>("juggleText")) {
+    MyGame* game = MyGame::GetInstance();
+    if (game) game->juggleCounter = 0;
+    text->SetText(Core::String("0"));
+  }
+}
 
-  if (level == "Level_7") {
-    if (box.GetPositionY() <= LostBoxY) ResetBox(box, Math::Point2D(272.0f, 262.0f));
-  } else if (level == "EndCredits") {
-    if (box.GetPositionX() > 408.0f) {
-      ResetBox(box, Math::Point2D(-6.0f, 278.0f));
-      if (auto* text = Find<Vantrel::Text>("juggleText")) {
-        MyGame* game = MyGame::GetInstance();
-        if (game) game->juggleCounter = 0;
-        text->SetText(Core::String("0"));
-      }
-    }
-  } else if (level == "Level_10") {
-    if (box.GetPositionY() <= LostBoxY || box.GetPositionX() > 405.0f) {
-      ResetBox(box, Math::Point2D(-40.0f, 327.0f));
-      PlayCrushSound(crushSound);
-    }
+// A box flattened where it lies sounds when it comes back; one crushed on its
+// side under the pillar sounds at once and rides the pillar down.
+void PusherClass::CrushBox(Vantrel::Sprite& box, PillarClass& pillar, Vantrel::Sound* crushSound,
+                           const LevelRules::BoxRules& rules) {
+  const bool underPillar = rules.crush == LevelRules::BoxCrush::UnderPillar;
+  const float rotation = underPillar ? OnItsSide : 0.0f;
+  const bool crushedFree = BoxUndersideOn(box, CrushingSurface) && !BoxTouches(box, "pusher");
+  if (crushedFree && std::fabs(box.GetPositionX() - pillar.GetPositionX()) < rules.crushReach &&
+      box.GetCurrentAnimationIndex() != BoxCrushAnimation) {
+    StartCrush(box, rotation);
+    crushedBoxX = box.GetPositionX();
+    if (underPillar) PlayCrushSound(crushSound);
   }
+  if (box.GetCurrentAnimationIndex() != BoxCrushAnimation) return;
+  PinCrushedBox(box, rotation, crushedBoxX, underPillar ? pillar.GetPositionY() : rules.crushY);
+  if (!box.IsEndOfAnimation()) return;
+  ResetBox(box, rules.returnPoint);
+  box.SetCurrentAnimationIndex(BoxNormalAnimation, false);
+  if (!underPillar) PlayCrushSound(crushSound);
 }

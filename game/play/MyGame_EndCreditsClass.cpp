@@ -104,9 +104,9 @@ void EndCreditsClass::UpdatePauseMenuMouse() {
         menu->SetCurrentFrameIndex(menu->GetCurrentFrameIndex() == 0 ? 1 : 0, false);
       }
     } else if (which == "returnToMain") {
-      game->GoToLevel(Core::String("Menu"));
+      game->GoToLevel(Core::String(LevelNames::Menu));
     } else {
-      game->GoToLevel(Core::String("LevelSelect"));
+      game->GoToLevel(Core::String(LevelNames::LevelSelect));
     }
   }
 }
@@ -136,7 +136,7 @@ void EndCreditsClass::UpdateReturnToMenu(float) {
   }
   if (RaiseCover(FindSprite("fadeBlack"), ExitFadeStep) < 1.0f) return;
   Show("loadScreen", true);
-  if (MyGame* game = MyGame::GetInstance()) game->GoToLevel(Core::String("Menu"));
+  if (MyGame* game = MyGame::GetInstance()) game->GoToLevel(Core::String(LevelNames::Menu));
 }
 
 bool EndCreditsClass::IsPusherAtExit(float) { return BoxFreeze::IsPusherAtExit(); }

@@ -182,7 +182,7 @@ void IntroClass::Update(float) {
   if (IsKeyPressed(Key::Return) && !IsVisible(menu) && game) {
     game->level1TitlePending = 1;
     game->paused = 0;
-    game->GoToLevel(Core::String("LevelSelect"));
+    game->GoToLevel(Core::String(LevelNames::LevelSelect));
   }
   // The pause menu works without the box; only the freeze and the juggle
   // reset need it.

@@ -6,7 +6,7 @@
 namespace LevelRequests {
 
 void StartLevel1() {
-  if (MyGame* game = MyGame::GetInstance()) game->GoToLevel(Core::String("Level_1"));
+  if (MyGame* game = MyGame::GetInstance()) game->GoToLevel(Core::String(LevelNames::Chambers[0]));
 }
 
 }  // namespace LevelRequests

@@ -29,19 +29,19 @@ struct SelectButton {
 };
 
 const SelectButton SelectButtons[LevelSelect::ButtonCount] = {
-    {"level1", Action::GoTo, "Level_1", 12, 5, 11, 2},
-    {"level2", Action::GoTo, "Level_2", 12, 6, 1, 3},
-    {"level3", Action::GoTo, "Level_3", 12, 7, 2, 4},
-    {"level4", Action::GoToBehindLoadScreen, "Level_4", 12, 8, 3, 5},
-    {"level5", Action::GoTo, "Level_5", 1, 9, 4, 6},
-    {"level6", Action::GoTo, "Level_6", 2, 10, 5, 7},
-    {"level7", Action::GoToBehindLoadScreen, "Level_7", 3, 11, 6, 8},
-    {"level8", Action::GoTo, "Level_8", 4, 11, 7, 9},
-    {"level9", Action::GoTo, "Level_9", 5, 13, 8, 10},
-    {"level10", Action::GoTo, "Level_10", 6, 13, 9, 11},
-    {"tutorial", Action::GoTo, "Intro", 8, 13, 10, 1},
+    {"level1", Action::GoTo, LevelNames::Chambers[0], 12, 5, 11, 2},
+    {"level2", Action::GoTo, LevelNames::Chambers[1], 12, 6, 1, 3},
+    {"level3", Action::GoTo, LevelNames::Chambers[2], 12, 7, 2, 4},
+    {"level4", Action::GoToBehindLoadScreen, LevelNames::Chambers[3], 12, 8, 3, 5},
+    {"level5", Action::GoTo, LevelNames::Chambers[4], 1, 9, 4, 6},
+    {"level6", Action::GoTo, LevelNames::Chambers[5], 2, 10, 5, 7},
+    {"level7", Action::GoToBehindLoadScreen, LevelNames::Chambers[6], 3, 11, 6, 8},
+    {"level8", Action::GoTo, LevelNames::Chambers[7], 4, 11, 7, 9},
+    {"level9", Action::GoTo, LevelNames::Chambers[8], 5, 13, 8, 10},
+    {"level10", Action::GoTo, LevelNames::Chambers[9], 6, 13, 9, 11},
+    {"tutorial", Action::GoTo, LevelNames::Tutorial, 8, 13, 10, 1},
     {"btnRG", Action::Reset, nullptr, 10, 13, 11, 13},
-    {"btnBack", Action::Back, "Menu", 10, 1, 12, 1},
+    {"btnBack", Action::Back, LevelNames::Menu, 10, 1, 12, 1},
 };
 
 // The order in which a click asks which button it hit.

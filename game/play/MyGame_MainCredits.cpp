@@ -41,7 +41,7 @@ void MainCredits::DrawPicture(const char* background) const {
 void MainCredits::Update(float) {
   const Vantrel::Sprite* cover = FindSprite("fadeBlack");
   if (cover && cover->GetOpacity() > 0.0f && !leaving) FadeIn();
-  if (leaving) FadeOut("Menu");
+  if (leaving) FadeOut(LevelNames::Menu);
   if (IsKeyTriggered(Input::KeyCode::Escape)) leaving = 1;
   // The pictures go on changing while the screen fades out.
   if (holdCountdown > 0) {

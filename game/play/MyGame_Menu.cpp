@@ -46,11 +46,11 @@ const MenuButton MenuButtons[] = {
 const char* Destination(std::int32_t entry) {
   switch (entry) {
     case StartEntry:
-      return "Intro";
+      return LevelNames::Tutorial;
     case LevelSelectEntry:
-      return "LevelSelect";
+      return LevelNames::LevelSelect;
     case CreditsEntry:
-      return "MainCredits";
+      return LevelNames::Credits;
     default:
       return nullptr;
   }
@@ -85,11 +85,11 @@ void Menu::Update(float) {
   const Vantrel::Sprite* cover = FindSprite("fadeBlack");
   if (cover && cover->GetOpacity() > 0.0f && !levelSelectChosen) FadeIn();
   if (levelSelectChosen) {
-    FadeOut("LevelSelect");
+    FadeOut(LevelNames::LevelSelect);
   } else if (startChosen) {
-    FadeOut("Intro");
+    FadeOut(LevelNames::Tutorial);
   } else if (creditsChosen) {
-    FadeOut("MainCredits");
+    FadeOut(LevelNames::Credits);
   }
   if (MyGame* game = MyGame::GetInstance()) game->level1TitlePending = 1;
   if (FindSprite("mouseCursor") && !IsPromptOpen()) UpdateButtons();

@@ -4,7 +4,6 @@
 #include "Input_Mouse.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_SavedFields.h"
-#include "Vantrel_Level.h"
 
 CORE_REGISTER_CLASS(MouseMenuClass, "MouseMenuClass")
 
@@ -12,11 +11,6 @@ namespace {
 
 constexpr std::int32_t RestingFrame = 0;
 constexpr std::int32_t FirstClickFrame = 1;
-
-const Vantrel::Level* CurrentLevel() {
-  const MyGame* game = MyGame::GetInstance();
-  return game ? game->GetCurrentLevel() : nullptr;
-}
 
 }  // namespace
 
@@ -47,17 +41,16 @@ void MouseMenuClass::FollowMouse() {
 }
 
 // While the player is locked out (a completion fade, the intro's locked
-// pages), the cursor shows only with the pause menu; the main menu always
-// shows it and the credits screen never.
+// pages), the cursor shows only with the pause menu, except where the
+// level's rules show it always (the main menu); otherwise it shows, except
+// where they hide it (the credits screen).
 void MouseMenuClass::UpdateVisibility() {
   const MyGame* game = MyGame::GetInstance();
-  const Vantrel::Level* level = CurrentLevel();
-  const bool inMenu = level && level->GetName() == "Menu";
-  const bool inCredits = level && level->GetName() == "MainCredits";
-  if (game && game->inputLocked && !inMenu) {
+  const LevelRules::Cursor cursor = MyGame::CurrentLevelRules().cursor;
+  if (game && game->inputLocked && cursor != LevelRules::Cursor::Always) {
     SetVisible(game->paused != 0);
   } else {
-    SetVisible(!inCredits);
+    SetVisible(cursor != LevelRules::Cursor::Never);
   }
 }
 

@@ -593,7 +593,7 @@ void OpeningClass::RunFinale() {
     cover->SetOpacity(cover->GetOpacity() + FinaleFadeFactor * fadeStep);
   }
   if (!cover || cover->GetOpacity() >= 1.0f) {
-    if (Vantrel::Game* game = MyGame::GetInstance()) game->GoToLevel(Core::String("Menu"));
+    if (Vantrel::Game* game = MyGame::GetInstance()) game->GoToLevel(Core::String(LevelNames::Menu));
   }
 }
 

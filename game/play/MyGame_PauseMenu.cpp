@@ -141,10 +141,10 @@ void PauseMenu::Act(std::int32_t button) {
       }
       break;
     case 2:
-      LeaveFor(*game, "Menu");
+      LeaveFor(*game, LevelNames::Menu);
       break;
     case 3:
-      LeaveFor(*game, "LevelSelect");
+      LeaveFor(*game, LevelNames::LevelSelect);
       break;
     case 4:
       game->RestartLevelBehindLoadScreen();

@@ -6,7 +6,7 @@ namespace PlayLevels {
 // a hidden fade after a restart, and a completion that starts from a clear
 // "fadeBlack" and brings the door light back.
 const PlayLevelRow level1Row =
-    PlayRow("Level_1", 1, LevelSM::Kind::Level1)
+    PlayRow(1, LevelSM::Kind::Level1)
         .NextLevel(2)
         .Title("TUTORIAL LEVEL 1 : PROPEL YOURSELF TO THE FLICKERING EXIT.", '.', 0)
         .CursorStep(9.18f)
@@ -21,9 +21,9 @@ const PlayLevelRow level1Row =
                        .MusicOnlyWhileNonNegative());
 
 // The later chambers: no start sequence, the music from OnStart, the cursor
-// block shown from the start. The LevelStep of "Level_2" is its hint orb.
+// block shown from the start. The LevelStep of chamber 2 is its hint orb.
 const PlayLevelRow level2Row =
-    PlayRow("Level_2", 2, LevelSM::Kind::Level2)
+    PlayRow(2, LevelSM::Kind::Level2)
         .NextLevel(3)
         .Title("TUTORIAL LEVEL 2 : SOMETHING CONTROLS THE PISTON...,", ',', -1)
         .CursorStep(9.12f)
@@ -41,7 +41,7 @@ const PlayLevelRow level2Row =
 
 // Its hum runs on while paused: the level never touches it.
 const PlayLevelRow level3Row =
-    PlayRow("Level_3", 3, LevelSM::Kind::Level3)
+    PlayRow(3, LevelSM::Kind::Level3)
         .NextLevel(4)
         .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", '!', 0)
         .CursorStep(9.28f)
@@ -59,7 +59,7 @@ const PlayLevelRow level3Row =
 // Types before it fades in, so on the first frame the unarmed typewriter
 // hides the cursor block and the fade shows it again.
 const PlayLevelRow level4Row =
-    PlayRow("Level_4", 4, LevelSM::Kind::Level4)
+    PlayRow(4, LevelSM::Kind::Level4)
         .NextLevel(5)
         .Title("LEVEL 4 : PLATFORMS WITH A TWIST.", '.', 0)
         .CursorStep(9.12f)
@@ -73,7 +73,7 @@ const PlayLevelRow level4Row =
                        .WaitForMusic());
 
 const PlayLevelRow level5Row =
-    PlayRow("Level_5", 5, LevelSM::Kind::Level5)
+    PlayRow(5, LevelSM::Kind::Level5)
         .NextLevel(6)
         .Title("LEVEL 5 : THE SEQUENCE IS IMPORTANT! RESTART IF YOU GET STUCK.", '.', 0)
         .CursorStep(9.12f)
@@ -90,7 +90,7 @@ const PlayLevelRow level5Row =
                        .WaitForMusic());
 
 const PlayLevelRow level6Row =
-    PlayRow("Level_6", 6, LevelSM::Kind::Level6)
+    PlayRow(6, LevelSM::Kind::Level6)
         .NextLevel(7)
         .Title("LEVEL 6 : AS QUICK AS LIGHTNING!.", '.', -1)
         .CursorStep(9.12f)
@@ -110,7 +110,7 @@ const PlayLevelRow level6Row =
                        .WaitForMusic());
 
 const PlayLevelRow level7Row =
-    PlayRow("Level_7", 7, LevelSM::Kind::Level7)
+    PlayRow(7, LevelSM::Kind::Level7)
         .NextLevel(8)
         .Title("LEVEL 7 :DON'T WEIGHT TOO LONG..", '.', -1)
         .CursorStep(9.15f)
@@ -126,7 +126,7 @@ const PlayLevelRow level7Row =
                        .WaitForMusic());
 
 const PlayLevelRow level8Row =
-    PlayRow("Level_8", 8, LevelSM::Kind::Level8)
+    PlayRow(8, LevelSM::Kind::Level8)
         .NextLevel(9)
         .Title("LEVEL 8 : FOCUS ON THE EXIT. ANYTHING ELSE IS IMPOSSIBLE.!", '!', -1)
         .CursorStep(9.18f)
@@ -142,7 +142,7 @@ const PlayLevelRow level8Row =
                        .WaitForMusic());
 
 const PlayLevelRow level9Row =
-    PlayRow("Level_9", 9, LevelSM::Kind::Level9)
+    PlayRow(9, LevelSM::Kind::Level9)
         .NextLevel(10)
         .Title("LEVEL 9 : DON'T LEAVE THE HOUSE WITHOUT A KEY.", '.', 0)
         .CursorStep(9.1f)
@@ -163,7 +163,7 @@ const PlayLevelRow level9Row =
 
 // The last chamber leads to the level select.
 const PlayLevelRow level10Row =
-    PlayRow("Level_10", 10, LevelSM::Kind::Level10)
+    PlayRow(10, LevelSM::Kind::Level10)
         .NextLevel(LevelSelectNumber)
         .Title("LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.", '.', 0)
         .CursorStep(9.45f)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelSM_StateMachine.h"
 #include "MyGame_RowSteps.h"
 
@@ -104,7 +105,8 @@ constexpr CompletionRow Completion(CompletionEnter onEnter, float fadeStep) {
 }
 
 struct PlayLevelRow {
-  // The level table's name; the completed entry is number - 1.
+  // The level table's name of test chamber `number`; the completed entry is
+  // number - 1.
   const char* levelName;
   std::int32_t number;
   // FinishLevel's argument: the next level's number, or LevelSelectNumber.
@@ -133,7 +135,7 @@ struct PlayLevelRow {
   BoxStart boxStart = BoxStart::None;
   CompletionRow completion = Completion(CompletionEnter::Mark, 0.0f);
 
-  // A row is written as PlayRow(name, number, machine) and the named steps
+  // A row is written as PlayRow(number, machine) and the named steps
   // below; each returns the row with its values set.
   constexpr PlayLevelRow NextLevel(std::int32_t next) const {
     return RowSteps::With(*this, &PlayLevelRow::nextLevel, next);
@@ -172,8 +174,9 @@ struct PlayLevelRow {
   }
 };
 
-constexpr PlayLevelRow PlayRow(const char* levelName, std::int32_t number, LevelSM::Kind machine) {
-  return PlayLevelRow{levelName, number, 0, machine};
+// The row of test chamber `number`, run by `machine`.
+constexpr PlayLevelRow PlayRow(std::int32_t number, LevelSM::Kind machine) {
+  return PlayLevelRow{LevelNames::Chambers[number - 1], number, 0, machine};
 }
 
 extern const PlayLevelRow level1Row;

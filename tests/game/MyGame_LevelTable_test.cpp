@@ -24,9 +24,28 @@ TEST(LevelTable, EachPlayLevelsClassRunsThePlayRowItsRowShows) {
     EXPECT_EQ(play ? play->GetRow() : nullptr, row.playRow);
     if (!row.playRow) continue;
     EXPECT_STREQ(row.playRow->levelName, row.name);
+    // The photo a play level's rules number is the picture of that level.
+    EXPECT_EQ(row.behaviour.photo, row.playRow->number);
     ++playLevels;
   }
   EXPECT_EQ(playLevels, MyGame::PlayLevelCount);
+}
+
+// Without a running level the objects and the frame hook meet the plain
+// rules: nothing clamps, crushes or returns, and every key does its usual.
+TEST(LevelTable, WithoutARunningLevelTheRulesArePlain) {
+  ASSERT_EQ(MyGame::GetInstance(), nullptr);
+  const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
+  EXPECT_FALSE(rules.pusherFloor.on);
+  EXPECT_FALSE(rules.box.floor.on);
+  EXPECT_EQ(rules.pusherCrush, LevelRules::PusherCrush::Never);
+  EXPECT_EQ(rules.box.crush, LevelRules::BoxCrush::None);
+  EXPECT_EQ(rules.pillarMotion, LevelRules::PillarMotion::None);
+  EXPECT_EQ(rules.photo, 0);
+  EXPECT_TRUE(rules.restartKey);
+  EXPECT_TRUE(rules.unlocksPlayer);
+  EXPECT_EQ(rules.escape, LevelRules::Escape::PauseMenu);
+  EXPECT_EQ(rules.ending, LevelRules::Ending::None);
 }
 
 }  // namespace

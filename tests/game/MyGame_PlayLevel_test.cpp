@@ -22,7 +22,7 @@ using namespace PlayLevels;
 // the start, the typing sound stands alone, the box is held while paused,
 // and the completion waits for the music as well as the black screen.
 constexpr PlayLevelRow ReducedRow =
-    PlayRow("Level_3", 3, LevelSM::Kind::Level3)
+    PlayRow(3, LevelSM::Kind::Level3)
         .NextLevel(4)
         .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", '!', 0)
         .CursorStep(9.28f)
