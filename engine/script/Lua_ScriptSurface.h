@@ -22,10 +22,6 @@ struct lua_State;
 // coroutine.
 namespace Lua {
 
-// A global the prelude takes into a local and removes: it charges a load
-// reader's pieces by their length.
-constexpr const char* PreludeChargeName = "__ChargeLoadedBytes";
-
 // On the state's main thread with the libraries open, before the shared
 // prelude runs: the functions that would run unbounded or with hooks off are
 // replaced.
