@@ -38,9 +38,11 @@ std::int64_t ComparisonCost(lua_State* L, int a, int b) {
   const char* textB = lua_tolstring(L, b, &lengthB);
   std::size_t shared = std::min(lengthA, lengthB);
   if (textA != textB) shared = SharedBytes(textA, textB, shared);
+  // Counting stops at a whole budget's worth: the charge ends the entry then.
+  const std::int64_t mostPieces = GetWorkCeiling() / InstructionsPerPiece + 1;
   std::int64_t pieces = 0;
   const char* const end = textA + shared;
-  for (const char* at = textA; at < end; ++at) {
+  for (const char* at = textA; at < end && pieces < mostPieces; ++at) {
     at = static_cast<const char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)));
     if (!at) break;
     ++pieces;

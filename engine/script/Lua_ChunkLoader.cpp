@@ -56,7 +56,7 @@ const char* NextPiece(lua_State* L, void* data, std::size_t* size) {
   }
   const std::size_t piece = std::min(pieces.left, PieceBytes);
   const std::size_t limit = GetChunkLimit();
-  if (pieces.given > limit || piece > limit - pieces.given) {
+  if (piece > limit - pieces.given) {
     lua_pushfstring(L, ChunkTooLarge, static_cast<int>(std::min<std::size_t>(limit, INT32_MAX)));
     lua_error(L);
     return nullptr;

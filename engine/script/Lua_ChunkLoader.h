@@ -19,8 +19,8 @@ constexpr const char* ChunkTooLarge = "chunk too large: the most a chunk may hav
 constexpr const char* PrecompiledRefused = "precompiled chunks are refused";
 
 // Compiles `size` bytes of source onto L as lua_load does (the function, or
-// the error message, on top). Text only: a first byte of 27 is compiled as
-// text too, so the caller refuses bytecode first.
+// the error message, on top). Text only: a chunk that starts as bytecode
+// does (byte 27) is refused with PrecompiledRefused.
 int LoadSource(lua_State* L, const char* bytes, std::size_t size, const char* name);
 
 // loadstring and load of the globals at `globals`, with Lua 5.1's arguments,

@@ -64,13 +64,13 @@ local function byte()
   return bytes:byte(at) or 0
 end
 local function pick(list) return list[byte() % #list + 1] end
-local long = string.rep("a", 2^20)
+local long = string.rep("a", 2^16)
 local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7}
 local strings = {string.rep("a", 60), string.rep("a*", 14) .. "b", string.rep("a?", 2e4), string.rep("a", 2e4),
                  "stop", "%b()", "(", "%", "", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
                  "..\\x", "/etc/passwd", "Resources\\Scripts\\x.lua", "C:\\x", "DefaultFont", "Arrow.png",
                  "save", string.rep("n", 300), "OnStart", "Update",
-                 "return a " .. string.rep("or{}", 8000), string.rep(" ", 2^20) .. "1", long}
+                 "return a " .. string.rep("or{}", 8000), string.rep(" ", 2^16) .. "1", long}
 local skipped = {Exit = true, NetworkStart = true, NetworkShutdown = true, HostNetworkGame = true,
                  JoinNetworkGame = true, ToggleFullScreen = true, AutoToggleFullScreen = true,
                  ReplayRecordingStart = true, ReplayRecordingStop = true, ReplayStart = true, ReplayStop = true}
@@ -261,9 +261,11 @@ Fuzz::Seeds MakeSeeds() {
       10, 2, 11, 3, 8,          11, 2, 11, 2, 3, 9,    5, 2, 12, 0, 12, 0,
   };
   // Library work inside one C call: 12 table.sort and 13 table.concat of the
-  // table of 1 MiB strings (tables 5), 15 loadstring of the longest chain the
-  // chunk limit lets through (strings 29), 18 math.max of two 1 MiB numbers
-  // (strings 30) and 17 string.format of "" (strings 8) with one.
+  // table of 64 KiB strings (tables 5), 15 loadstring of the longest chain
+  // the chunk limit lets through (strings 29), 18 math.max of two 64 KiB
+  // numbers (strings 30) and 17 string.format of "" (strings 8) with one.
+  // The driver's strings stay this short: its top level runs under the
+  // target's budget, which charges what it allocates.
   const std::vector<std::uint8_t> libraryWork = {
       12, 1, 11, 5, 13, 1, 11, 5, 15, 1, 3, 29, 18, 2, 3, 30, 3, 30, 17, 2, 3, 8, 3, 30,
   };

@@ -529,6 +529,14 @@ class HostileScriptTest : public ScriptEngineTest {
     DestroyScript(next);
   }
 
+  // A script file of 300 KB: one chain of 60,000 `or` terms, which Lua's
+  // compiler takes seconds over.
+  static std::string OrChainFile() {
+    std::string chain = "return ";
+    for (int i = 0; i < 60000; ++i) chain += "a or ";
+    return chain + "a";
+  }
+
   // The script caught an error saying `said`, in its globals "ok" and "message".
   static void ExpectCaught(LuaScript* script, const char* said) {
     EXPECT_EQ(Global(script, "ok"), "false");
@@ -668,10 +676,7 @@ TEST_F(HostileScriptTest, LibraryWorkAndCompilesEndWithAClearFailure) {
 }
 
 TEST_F(HostileScriptTest, AScriptFileOverTheChunkLimitIsRefusedUncompiled) {
-  std::string chain = "return ";
-  for (int i = 0; i < 60000; ++i) chain += "a or ";
-  chain += "a";
-  LuaScript* script = Start(Write("chain.lua", chain));
+  LuaScript* script = Start(Write("chain.lua", OrChainFile()));
   ASSERT_EQ(shownBoxes.size(), 1u);
   EXPECT_NE(shownBoxes[0].text.find("chain.lua: chunk too large"), std::string::npos) << shownBoxes[0].text;
   EXPECT_EQ(script->GetChunkSize(), 0u);
@@ -770,10 +775,7 @@ TEST_F(CompileTimeTest, ACompileEndsAtTheCpuTimeLimit) {
 }
 
 TEST_F(CompileTimeTest, AScriptFileCompilesUnderADeadlineOfItsOwn) {
-  std::string chain = "return ";
-  for (int i = 0; i < 60000; ++i) chain += "a or ";
-  chain += "a";
-  LuaScript* script = Start(Write("chain.lua", chain));
+  LuaScript* script = Start(Write("chain.lua", OrChainFile()));
   ASSERT_EQ(reportedLines.size(), 1u);
   EXPECT_NE(reportedLines[0].find("chain.lua (compile) ran past its CPU time limit"), std::string::npos)
       << reportedLines[0];
