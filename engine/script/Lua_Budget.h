@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -33,5 +34,8 @@ class RunningThread {
 // The most one C call may charge outside an entry: the budget a whole entry
 // gets, so that a call the engine makes without one stays bounded too.
 std::int64_t GetWorkCeiling();
+
+// The most bytes of source one chunk may have: the state's chunk limit.
+std::size_t GetChunkLimit();
 
 }  // namespace Lua

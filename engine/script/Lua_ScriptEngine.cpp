@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Lua_Budget.h"
+#include "Lua_ChunkLoader.h"
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptCall.h"
 #include "Lua_ScriptSurface.h"
@@ -32,9 +33,8 @@ constexpr std::size_t BytesPerInstruction = 16;
 // string table into a new, smaller array, when garbage has filled the limit.
 constexpr std::size_t CollectionHeadroom = 64u * 1024u;
 
-// The shared globals every state starts with. The loaders that take text are
-// kept, but refuse precompiled chunks: Lua 5.1 runs bytecode unverified. The
-// file loaders are gone: scripts reach files only through the engine.
+// The shared globals every state starts with. The file loaders are gone:
+// scripts reach files only through the engine.
 constexpr const char* Prelude = R"lua(
 function CreatePoint() return { className = "Point2D", X = 0, Y = 0 } end
 function CreateVector() return { className = "Vector2D", X = 0, Y = 0 } end
@@ -52,29 +52,7 @@ function CreateArrayTable(t, ...)
   for i = 1, select("#", ...) do t[i] = (select(i, ...)) end
 end
 CreateArrayTableVar = CreateArrayTable
-do
-  local loadstring0, load0, byte, charge = loadstring, load, string.byte, __ChargeLoadedBytes
-  local refused = "precompiled chunks are refused"
-  loadstring = function(text, name)
-    if type(text) == "string" and byte(text, 1) == 27 then return nil, refused end
-    return loadstring0(text, name)
-  end
-  load = function(reader, name)
-    local first = true
-    return load0(function()
-      local piece = reader()
-      if type(piece) == "string" then
-        charge(#piece)
-        if first and piece ~= "" then
-          first = false
-          if byte(piece, 1) == 27 then error(refused, 0) end
-        end
-      end
-      return piece
-    end, name)
-  end
-  dofile, loadfile, __ChargeLoadedBytes = nil, nil, nil
-end
+dofile, loadfile = nil, nil
 )lua";
 
 struct Engine {
@@ -313,6 +291,33 @@ bool IsPrecompiled(const std::vector<std::uint8_t>& bytes) {
   return start < bytes.size() && bytes[start] == 27;
 }
 
+std::string ChunkTooLargeText() {
+  char text[128];
+  std::snprintf(text, sizeof text, Lua::ChunkTooLarge, static_cast<int>(engine.limits.chunkLimit));
+  return text;
+}
+
+// Compiles a script file's text onto its thread. Outside an entry the
+// compile is an entry of its own ("compile"), with a whole budget and CPU
+// time limit; a script made by another script's call compiles within that
+// call's entry. The text is checked for bytecode already.
+bool CompileFile(const LuaScript& script, const char* path, const std::vector<std::uint8_t>& bytes,
+                 std::string& error) {
+  lua_State* thread = script.GetThread();
+  const std::string chunkName = std::string("@") + path;
+  const Entry entry(thread, script, "compile");
+  const int status =
+      Lua::LoadSource(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str());
+  if (status == 0) return true;
+  // A syntax error names the file and line already; a stop or a memory
+  // error does not.
+  const std::string message = luaL_optstring(thread, -1, "cannot compile the script");
+  error = status == LUA_ERRSYNTAX ? message : std::string(path) + ": " + message;
+  lua_pop(thread, 1);
+  ReportFailure(status);
+  return false;
+}
+
 // A hook's call, run protected on the script's thread.
 struct HookCall {
   const char* name;
@@ -421,10 +426,13 @@ void LuaScript::Load(const char* path, bool reportFailure) {
     fail(std::string(path) + ": precompiled chunks are refused");
     return;
   }
-  const std::string chunkName = std::string("@") + path;
-  if (luaL_loadbuffer(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str()) != 0) {
-    fail(luaL_optstring(thread, -1, "cannot compile the script"));
-    lua_pop(thread, 1);
+  if (bytes.size() > engine.limits.chunkLimit) {
+    fail(std::string(path) + ": " + ChunkTooLargeText());
+    return;
+  }
+  std::string error;
+  if (!CompileFile(*this, path, bytes, error)) {
+    fail(error);
     return;
   }
   lua_dump(thread, &DumpWriter, nullptr);
@@ -663,6 +671,7 @@ RunningThread::~RunningThread() {
 }
 
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
+std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
 LineReporter SetLineReporter(LineReporter reporter) {

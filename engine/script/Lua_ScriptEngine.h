@@ -23,7 +23,9 @@ class LuaScript : public Core::Object {
   // top-level code. Nothing for a null path.
   int Run(const char* path, bool reportFailure = true);
   // Compiles `path` onto the thread and keeps the chunk; a file that cannot be
-  // read or compiled is reported ("Script Error") and the quit is requested,
+  // read or compiled (one over the chunk limit, or whose compile runs past
+  // the limits of an entry, is not) is reported ("Script Error") and the
+  // quit is requested,
   // unless `reportFailure` is false (a script a peer named: the peer does
   // not get to end this game).
   void Load(const char* path, bool reportFailure = true);
@@ -133,10 +135,18 @@ namespace Lua {
 // script that meets it is one the budget cannot weigh; a larger budget wants
 // a larger limit. 0 turns it off. A script stopped by it stops where the
 // machine's speed puts it: its run is no longer repeatable.
+//
+// Source text longer than the chunk limit is refused before it is compiled
+// (a script file, loadstring, load): the compiler's work grows with the
+// square of a chain of `or` terms or `elseif` branches, and at this limit
+// the worst such chain compiles in about a tenth of a second, a small part
+// of the CPU time limit even under the sanitizers. Scripts the engine runs
+// are a few kilobytes.
 struct Limits {
   std::int64_t instructionBudget = 10000000;
   std::size_t memoryLimit = 64u * 1024u * 1024u;
   double cpuTimeLimit = 2.0;  // seconds
+  std::size_t chunkLimit = 32u * 1024u;  // bytes
 };
 
 // The one global state: base, table, string and math libraries, the shared

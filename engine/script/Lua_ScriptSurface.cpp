@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <lua.hpp>
 
 #include "Lua_Budget.h"
+#include "Lua_ChargedSort.h"
+#include "Lua_ChunkLoader.h"
 #include "Lua_ScriptEngine.h"
 #include "Lua_StringPatterns.h"
 
@@ -24,31 +27,51 @@ constexpr const char* LibraryNames[] = {"string", "table", "math", "coroutine"};
 // The registry's key of the metatable every private globals table has.
 char privateGlobalsKey;
 
+// Calls the library's own function (upvalue 1 of the running closure)
+// within the running call, so that its argument errors name the function
+// as Lua's do ("bad argument #1 to 'upper'"): a call through lua_call would
+// give them no name. Only functions without upvalues of their own are
+// called so. Returns its result count; the results are on top.
+int CallLibraryFunction(lua_State* L) { return lua_tocfunction(L, lua_upvalueindex(1))(L); }
+
+// Bytes of the string values from `first` to `last`.
+std::int64_t StringBytes(lua_State* L, int first, int last) {
+  std::int64_t bytes = 0;
+  for (int i = first; i <= last; ++i) {
+    if (lua_type(L, i) == LUA_TSTRING) bytes += static_cast<std::int64_t>(lua_objlen(L, i));
+  }
+  return bytes;
+}
+
+// Bytes converted to a number per instruction.
+constexpr std::int64_t ConvertedBytesPerInstruction = 8;
+
 // string.rep builds its result from the one interned string it has made
 // before, so after its first call it allocates nothing the budget sees, while
 // its loop runs as long as the result is long: its length is charged before
-// the library's own function (upvalue 1) runs.
+// the library's own function (upvalue 1) runs, and so is a count given as
+// text, which it converts.
 int ChargedRep(lua_State* L) {
   std::size_t length = 0;
   luaL_checklstring(L, 1, &length);
-  const lua_Number count = luaL_optnumber(L, 2, 0);
+  const lua_Number count = lua_isnumber(L, 2) ? lua_tonumber(L, 2) : 0;
+  std::int64_t instructions = StringBytes(L, 2, 2) / ConvertedBytesPerInstruction;
   if (count > 0) {
     const lua_Number bytes = static_cast<lua_Number>(length > 0 ? length : 1) * count;
     constexpr lua_Number Ceiling = 1e18;
-    ChargeWork(L, static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction));
+    instructions += static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction);
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  ChargeWork(L, instructions);
+  return CallLibraryFunction(L);
 }
 
 // What a library function's work grows with, charged by Charged below.
 enum class Measure {
-  ResultBytes,    // its string results (lower, upper, reverse, sub, format, concat)
-  ArgumentBytes,  // its string arguments (tonumber, print, loadstring)
-  Elements,       // the elements of its table argument (insert, remove: a shift; concat)
-  Sorting,        // n log2 n comparisons of its table argument's n elements
+  ResultBytes,         // its string results (lower, upper, reverse, sub, format, concat)
+  ResultCount,         // its results, each pushed (byte, unpack)
+  ArgumentBytes,       // its string arguments (tonumber, print, format)
+  LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte, unpack)
+  Elements,            // the elements of its table argument (remove: a shift; concat)
 };
 
 // A measure and its weight: instructions per 64 units of it, so that one
@@ -62,38 +85,33 @@ struct Cost {
 
 constexpr std::int64_t WeightUnits = 64;
 // Bytes copied by a per-character loop or converted: eight per instruction.
-constexpr std::int64_t CopiedByteWeight = WeightUnits / 8;
-// Bytes the compiler reads: one per instruction.
-constexpr std::int64_t LexedByteWeight = WeightUnits;
+constexpr std::int64_t CopiedByteWeight = WeightUnits / ConvertedBytesPerInstruction;
+// A value pushed onto the stack: half an instruction.
+constexpr std::int64_t PushedValueWeight = WeightUnits / 2;
 // An element table.concat fetches and adds to its buffer: eight instructions.
 constexpr std::int64_t ConcatenatedElementWeight = 8 * WeightUnits;
 // An entry table.maxn passes: sixteen instructions.
 constexpr std::int64_t EntryWeight = 16 * WeightUnits;
+// A call table.foreach or table.foreachi makes, besides what the called
+// function costs itself: four instructions.
+constexpr std::int64_t InstructionsPerCall = 4;
 
-std::int64_t StringBytes(lua_State* L, int first, int last) {
-  std::int64_t bytes = 0;
-  for (int i = first; i <= last; ++i) {
-    if (lua_type(L, i) == LUA_TSTRING) bytes += static_cast<std::int64_t>(lua_objlen(L, i));
-  }
-  return bytes;
-}
+bool IsResultMeasure(Measure measure) { return measure == Measure::ResultBytes || measure == Measure::ResultCount; }
 
-// The units of `cost` in the call's arguments (1 to `arguments`), or in its
-// results (from `arguments` + 1) once it returned.
-std::int64_t Units(lua_State* L, Measure measure, int arguments) {
-  const std::int64_t n = lua_type(L, 1) == LUA_TTABLE ? static_cast<std::int64_t>(lua_objlen(L, 1)) : 0;
+// The units of `measure` in the call's arguments (1 to `arguments`), or in
+// its results (`first` to the top) once it returned.
+std::int64_t Units(lua_State* L, Measure measure, int arguments, int first) {
   switch (measure) {
     case Measure::ResultBytes:
-      return StringBytes(L, arguments + 1, lua_gettop(L));
+      return StringBytes(L, first, lua_gettop(L));
+    case Measure::ResultCount:
+      return lua_gettop(L) - first + 1;
     case Measure::ArgumentBytes:
       return StringBytes(L, 1, arguments);
+    case Measure::LaterArgumentBytes:
+      return StringBytes(L, 2, arguments);
     case Measure::Elements:
-      return n;
-    case Measure::Sorting: {
-      std::int64_t log = 1;
-      while ((std::int64_t{1} << log) < n) ++log;
-      return n * log;
-    }
+      return lua_type(L, 1) == LUA_TTABLE ? static_cast<std::int64_t>(lua_objlen(L, 1)) : 0;
   }
   return 0;
 }
@@ -107,27 +125,26 @@ int Charged(lua_State* L) {
   std::int64_t before = 0;
   for (int i = 0; i < costs; ++i) {
     const auto measure = static_cast<Measure>(lua_tointeger(L, lua_upvalueindex(3 + 2 * i)));
-    if (measure == Measure::ResultBytes) continue;
-    before += Units(L, measure, arguments) * lua_tointeger(L, lua_upvalueindex(4 + 2 * i));
+    if (IsResultMeasure(measure)) continue;
+    before += Units(L, measure, arguments, 0) * lua_tointeger(L, lua_upvalueindex(4 + 2 * i));
   }
   ChargeWork(L, before / WeightUnits);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, arguments, LUA_MULTRET);
+  const int results = CallLibraryFunction(L);
+  const int first = lua_gettop(L) - results + 1;
   std::int64_t after = 0;
   for (int i = 0; i < costs; ++i) {
     const auto measure = static_cast<Measure>(lua_tointeger(L, lua_upvalueindex(3 + 2 * i)));
-    if (measure == Measure::ResultBytes) after += Units(L, measure, 0) * lua_tointeger(L, lua_upvalueindex(4 + 2 * i));
+    if (IsResultMeasure(measure)) after += Units(L, measure, 0, first) * lua_tointeger(L, lua_upvalueindex(4 + 2 * i));
   }
   ChargeWork(L, after / WeightUnits);
-  return lua_gettop(L);
+  return results;
 }
 
 // Puts a charged closure over the function `name` of the table at `table`.
 void Charge(lua_State* L, int table, const char* name, std::initializer_list<Cost> costs) {
   if (table < 0 && table > LUA_REGISTRYINDEX) table = lua_gettop(L) + table + 1;
   lua_getfield(L, table, name);
-  if (!lua_isfunction(L, -1)) {
+  if (!lua_iscfunction(L, -1)) {
     lua_pop(L, 1);
     return;
   }
@@ -138,6 +155,33 @@ void Charge(lua_State* L, int table, const char* name, std::initializer_list<Cos
   }
   lua_pushcclosure(L, &Charged, 2 + 2 * static_cast<int>(costs.size()));
   lua_setfield(L, table, name);
+}
+
+// A function of numbers (math's, string.char): a string argument is
+// converted, which reads all of it (blanks around a number are allowed).
+// Upvalue 1: the library's function.
+int ChargedConversions(lua_State* L) {
+  const std::int64_t bytes = StringBytes(L, 1, lua_gettop(L));
+  if (bytes > 0) ChargeWork(L, bytes / ConvertedBytesPerInstruction);
+  return CallLibraryFunction(L);
+}
+
+// The C functions of the table at `table` (or the one named `only`)
+// charged for the strings they convert.
+void ChargeConversions(lua_State* L, int table, const char* only = nullptr) {
+  if (table < 0 && table > LUA_REGISTRYINDEX) table = lua_gettop(L) + table + 1;
+  lua_pushnil(L);
+  while (lua_next(L, table)) {
+    if (lua_iscfunction(L, -1) && (!only || std::strcmp(lua_tostring(L, -2), only) == 0)) {
+      lua_pushcclosure(L, &ChargedConversions, 1);
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      // A new value for a field the traversal has reached keeps it valid.
+      lua_rawset(L, table);
+    } else {
+      lua_pop(L, 1);
+    }
+  }
 }
 
 // table.maxn walks the whole table, hash part and all: charged for every
@@ -157,10 +201,39 @@ int ChargedMaxn(lua_State* L) {
   return 1;
 }
 
-// The bytes of a piece a load reader handed over: the prelude's load charges
-// them, as the lexer scans them without a counted instruction.
-int ChargeBytes(lua_State* L) {
-  ChargeWork(L, static_cast<std::int64_t>(luaL_checknumber(L, 1)) * LexedByteWeight / WeightUnits);
+// table.foreach and table.foreachi as Lua 5.1's: a call for each entry
+// (each element) until one returns a value other than nil, which is the
+// result. A C function so called runs without a counted instruction: each
+// call is charged.
+int ChargedForeach(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushnil(L);
+  while (lua_next(L, 1)) {
+    ChargeWork(L, InstructionsPerCall);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, -3);
+    lua_pushvalue(L, -3);
+    lua_call(L, 2, 1);
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 2);
+  }
+  return 0;
+}
+
+int ChargedForeachi(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  const int n = static_cast<int>(lua_objlen(L, 1));
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  for (int i = 1; i <= n; ++i) {
+    ChargeWork(L, InstructionsPerCall);
+    lua_pushvalue(L, 2);
+    lua_pushinteger(L, i);
+    lua_rawgeti(L, 1, i);
+    lua_call(L, 2, 1);
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 1);
+  }
   return 0;
 }
 
@@ -335,14 +408,12 @@ int GuardedRawset(lua_State* L) {
 }
 
 // table.insert writes raw: the library's own (upvalue 2) runs on anything
-// but a view.
+// but a view, charged for the elements it shifts.
 int GuardedInsert(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   RefuseView(L, "table.insert");
-  lua_pushvalue(L, lua_upvalueindex(2));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 0);
-  return 0;
+  ChargeWork(L, static_cast<std::int64_t>(lua_objlen(L, 1)));
+  return lua_tocfunction(L, lua_upvalueindex(2))(L);
 }
 
 // --- Environments ------------------------------------------------------------
@@ -412,23 +483,34 @@ void BoundLibraries(lua_State* L) {
   InstallBoundedPatterns(L, strings);
   lua_getfield(L, strings, "rep");
   SetClosure(L, strings, "rep", &ChargedRep);
-  for (const char* name : {"lower", "upper", "reverse", "sub", "format"}) {
+  for (const char* name : {"lower", "upper", "reverse"}) {
     Charge(L, strings, name, {{Measure::ResultBytes, CopiedByteWeight}});
   }
+  Charge(L, strings, "sub", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
+  Charge(L, strings, "byte", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
+  Charge(L, strings, "format", {{Measure::ArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
+  ChargeConversions(L, strings, "char");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, "table");
   Charge(L, -1, "concat", {{Measure::Elements, ConcatenatedElementWeight}, {Measure::ResultBytes, CopiedByteWeight}});
-  Charge(L, -1, "insert", {{Measure::Elements, WeightUnits}});
   Charge(L, -1, "remove", {{Measure::Elements, WeightUnits}});
-  Charge(L, -1, "sort", {{Measure::Sorting, WeightUnits}});
+  lua_pushcfunction(L, &ChargedSort);
+  lua_setfield(L, -2, "sort");
   lua_pushcfunction(L, &ChargedMaxn);
   lua_setfield(L, -2, "maxn");
+  lua_pushcfunction(L, &ChargedForeach);
+  lua_setfield(L, -2, "foreach");
+  lua_pushcfunction(L, &ChargedForeachi);
+  lua_setfield(L, -2, "foreachi");
+  lua_pop(L, 1);
+  lua_getfield(L, LUA_GLOBALSINDEX, "math");
+  ChargeConversions(L, -1);
   lua_pop(L, 1);
   Charge(L, LUA_GLOBALSINDEX, "tonumber", {{Measure::ArgumentBytes, CopiedByteWeight}});
   Charge(L, LUA_GLOBALSINDEX, "print", {{Measure::ArgumentBytes, CopiedByteWeight}});
-  Charge(L, LUA_GLOBALSINDEX, "loadstring", {{Measure::ArgumentBytes, LexedByteWeight}});
-  lua_pushcfunction(L, &ChargeBytes);
-  lua_setfield(L, LUA_GLOBALSINDEX, PreludeChargeName);
+  Charge(L, LUA_GLOBALSINDEX, "unpack",
+         {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
+  InstallChunkLoaders(L, LUA_GLOBALSINDEX);
 
   lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
   lua_getfield(L, -1, "resume");

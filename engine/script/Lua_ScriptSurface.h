@@ -17,14 +17,13 @@ struct lua_State;
 // its handler after the failed call has unwound, collectgarbage can only
 // count and collect, charged for the heap it walks, the pattern functions
 // are the engine's bounded ones, and the library functions whose work grows
-// with a string or a table are charged for it. coroutine.resume and
-// coroutine.wrap tell the engine which thread runs, so that a stop reaches a
-// coroutine.
+// with a string or a table are charged for it: a sort comparison by
+// comparison (a string comparison by the bytes it reads), a conversion of a
+// string to a number by its length. loadstring and load compile a piece at
+// a time under the limits, up to the chunk limit, and refuse bytecode.
+// coroutine.resume and coroutine.wrap tell the engine which thread runs, so
+// that a stop reaches a coroutine.
 namespace Lua {
-
-// A global the prelude takes into a local and removes: it charges a load
-// reader's pieces by their length.
-constexpr const char* PreludeChargeName = "__ChargeLoadedBytes";
 
 // On the state's main thread with the libraries open, before the shared
 // prelude runs: the functions that would run unbounded or with hooks off are

@@ -572,14 +572,16 @@ int GlobalSubstitute(lua_State* L) {
 
 void InstallBoundedPatterns(lua_State* L, int stringTable) {
   const luaL_Reg functions[] = {
-      {"find", &Find}, {"match", &MatchFunction}, {"gmatch", &GlobalMatch}, {"gfind", &GlobalMatch},
-      {"gsub", &GlobalSubstitute},
+      {"find", &Find}, {"match", &MatchFunction}, {"gmatch", &GlobalMatch}, {"gsub", &GlobalSubstitute},
   };
   if (stringTable < 0 && stringTable > LUA_REGISTRYINDEX) stringTable = lua_gettop(L) + stringTable + 1;
   for (const luaL_Reg& function : functions) {
     lua_pushcfunction(L, function.func);
     lua_setfield(L, stringTable, function.name);
   }
+  // The old name is the same function, not another made alike.
+  lua_getfield(L, stringTable, "gmatch");
+  lua_setfield(L, stringTable, "gfind");
 }
 
 }  // namespace Lua

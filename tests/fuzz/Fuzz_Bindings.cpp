@@ -51,10 +51,12 @@ namespace {
 // Names that reach past the process (sockets, replays written to disk, the
 // display mode, the end of the game) are not called. The pool starts with
 // library functions the script engine bounds or guards (the pattern
-// functions, xpcall, collectgarbage, the raw writers, the environments); the
-// values include hostile patterns, the shared library tables and a function
-// that never returns, so the calls also attack the engine's bounds and what
-// every script shares.
+// functions, xpcall, collectgarbage, the raw writers, the environments, the
+// sort, the loaders and calls charged for the strings they touch); the
+// values include hostile patterns, the shared library tables, a table of
+// long strings, the longest chain a chunk may hold and a function that never
+// returns, so the calls also attack the engine's bounds and what every
+// script shares.
 constexpr const char* Driver = R"lua(
 local bytes, at
 local function byte()
@@ -62,18 +64,22 @@ local function byte()
   return bytes:byte(at) or 0
 end
 local function pick(list) return list[byte() % #list + 1] end
+local long = string.rep("a", 2^16)
 local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7}
 local strings = {string.rep("a", 60), string.rep("a*", 14) .. "b", string.rep("a?", 2e4), string.rep("a", 2e4),
                  "stop", "%b()", "(", "%", "", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
                  "..\\x", "/etc/passwd", "Resources\\Scripts\\x.lua", "C:\\x", "DefaultFont", "Arrow.png",
-                 "save", string.rep("n", 300), "OnStart", "Update"}
+                 "save", string.rep("n", 300), "OnStart", "Update",
+                 "return a " .. string.rep("or{}", 8000), string.rep(" ", 2^16) .. "1", long}
 local skipped = {Exit = true, NetworkStart = true, NetworkShutdown = true, HostNetworkGame = true,
                  JoinNetworkGame = true, ToggleFullScreen = true, AutoToggleFullScreen = true,
                  ReplayRecordingStart = true, ReplayRecordingStop = true, ReplayStart = true, ReplayStop = true}
 local library = {string.find, string.match, string.gsub, function(s, p) for _ in string.gmatch(s, p) do end end,
                  string.rep, xpcall, collectgarbage, rawset, setfenv, getfenv, setmetatable, table.insert, table.sort,
-                 table.concat, function(t, k, v) t[k] = v end}
-local tables = {string, table, math, coroutine, _G}
+                 table.concat, function(t, k, v) t[k] = v end, loadstring, load, string.format, math.max}
+local longs = {}
+for i = 1, 2000 do longs[i] = long end
+local tables = {string, table, math, coroutine, _G, longs}
 local handlers = {function() while true do end end, error, tostring}
 for i = #library, 1, -1 do table.insert(pool, 1, library[i]) end
 local function value()
@@ -254,9 +260,19 @@ Fuzz::Seeds MakeSeeds() {
       6, 1, 3, 4,               7, 3, 11, 0, 3, 9, 0,  14, 3, 11, 1, 3, 8, 0,   8, 2, 12, 1, 11, 2,
       10, 2, 11, 3, 8,          11, 2, 11, 2, 3, 9,    5, 2, 12, 0, 12, 0,
   };
+  // Library work inside one C call: 12 table.sort and 13 table.concat of the
+  // table of 64 KiB strings (tables 5), 15 loadstring of the longest chain
+  // the chunk limit lets through (strings 29), 18 math.max of two 64 KiB
+  // numbers (strings 30) and 17 string.format of "" (strings 8) with one.
+  // The driver's strings stay this short: its top level runs under the
+  // target's budget, which charges what it allocates.
+  const std::vector<std::uint8_t> libraryWork = {
+      12, 1, 11, 5, 13, 1, 11, 5, 15, 1, 3, 29, 18, 2, 3, 30, 3, 30, 17, 2, 3, 8, 3, 30,
+  };
   return {
       Calls("sweep", sweep),
       Calls("attacks", attacks),
+      Calls("library_work", libraryWork),
       Calls("nan", {1, 3, 3, 1, 0, 1, 0, 2, 5, 4, 1, 1, 0, 1, 2}),
       Calls("objects", {9, 1, 4, 9, 3, 9, 5, 10, 7, 10, 0, 0, 2, 9, 8, 9, 1}),
       Calls("tables", {2, 7, 2, 4, 3, 4, 5, 6, 1, 6, 9, 1, 2, 5, 2, 4}),

@@ -55,6 +55,11 @@ Fuzz::Seeds MakeSeeds() {
                       "physics:GetRigidBodyList() body:GetMassProperties():SetMass(0) end"),
   };
   for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
+  // A script file that is one long chain: each term lengthens the compile of
+  // every later one.
+  std::string chain = "function Update() return a ";
+  for (int i = 0; i < 2000; ++i) chain += "or{}";
+  seeds.push_back(Text("file_chain", chain + " end"));
   return seeds;
 }
 

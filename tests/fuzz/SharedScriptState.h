@@ -160,7 +160,8 @@ inline void CollectScriptGarbage(lua_State* L) {
 
 // One-line attacks on the script engine: patterns that recurse or backtrack
 // without end, code that would run with the count hook off, writes to what
-// scripts share, and instructions the count cannot weigh.
+// scripts share, instructions the count cannot weigh, library calls that
+// work long inside C, and compiles that grow with the square of the text.
 inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
   std::vector<std::pair<std::string, std::string>> attacks;
   const char* const calls[][2] = {
@@ -198,6 +199,21 @@ inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
   for (const auto& loop : longStrings) {
     attacks.emplace_back(loop[0], std::string("local s, n = string.rep('a', 1e6), string.rep(' ', 1e6) .. '1' ") + loop[1]);
   }
+  // Work inside one library call: sorts comparing long strings (of letters,
+  // of zero bytes), joins of long strings, conversions of long numbers.
+  const std::string refs = "local t = {} for i = 1, 20000 do t[i] = s end ";
+  attacks.emplace_back("sort_long", "local s = string.rep('a', 2^20) " + refs + "table.sort(t)");
+  attacks.emplace_back("sort_zeros", "local s = string.rep('\\0', 2^16) " + refs + "table.sort(t, nil)");
+  attacks.emplace_back("concat_long", "local s = string.rep('a', 2^20) " + refs + "local x = table.concat(t) .. s");
+  attacks.emplace_back("convert_long", "local s = string.rep(' ', 2^20) .. '1' " + refs +
+                                           "while true do math.max(unpack(t, 1, 100)) string.format('%d', s) end");
+  // Compiles: chains past the chunk limit, in one text or in pieces, and a
+  // loop of the costliest chain the limit lets through.
+  attacks.emplace_back("chain_or", "loadstring('return ' .. string.rep('a or ', 60000) .. 'a')");
+  attacks.emplace_back("chain_elseif", "loadstring('if a then ' .. string.rep('elseif a then ', 1e5) .. 'end')");
+  attacks.emplace_back("chain_pieces", "local n = 0 load(function() n = n + 1 "
+                                       "if n == 1 then return 'return a' elseif n <= 60000 then return ' or a' end end)");
+  attacks.emplace_back("chain_loop", "local c = 'return a ' .. string.rep('or{}', 8000) while true do loadstring(c) end");
   return attacks;
 }
 

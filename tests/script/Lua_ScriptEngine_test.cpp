@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -295,9 +296,10 @@ TEST_F(ScriptEngineTest, WorkInsideLibraryFunctionsCountsAgainstTheBudget) {
       "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.sort(t) end",
       "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
       "local t = {} for i = 1, 1e5 do t['k' .. i] = i end while true do table.maxn(t) end",
-      "local s = string.rep(' ', 1e5) while true do loadstring(s) end",
-      "local s = string.rep(' ', 1e5) load(function() return s end)",
+      "local s = string.rep(' ', 6e4) while true do loadstring(s) end",
+      "local s = string.rep(' ', 6e4) while true do load(function() return s end) end",
       "local s = string.rep('1', 1e5) while true do tonumber(s) end",
+      "local s = string.rep(' ', 1e5) .. '1' while true do math.floor(s) end",
       "local s = string.rep('a', 1e6) while true do collectgarbage() end",
   };
   for (const char* loop : loops) {
@@ -375,6 +377,142 @@ TEST_F(ScriptEngineTest, ScriptsCannotLoadBytecodeOrFiles) {
   EXPECT_EQ(Global(script, "noFiles"), "nilnil");
 }
 
+// The library functions the engine charges or replaces answer as Lua 5.1's
+// own: the same script, run in the engine and in a state with Lua's plain
+// libraries, writes the same results and error texts. Errors are raised
+// from a Lua function's call, where Lua names the function.
+constexpr const char* SameAsLua = R"lua(
+local out = {}
+local function show(...)
+  local parts = {}
+  for i = 1, select('#', ...) do
+    local v = select(i, ...)
+    parts[i] = type(v) == 'function' and 'function' or type(v) == 'table' and 'table' or tostring(v)
+  end
+  return table.concat(parts, ',')
+end
+local function try(name, f)
+  out[#out + 1] = name .. '=' .. show(pcall(f))
+end
+-- A generator of its own, so that both states sort the same numbers.
+local seed = 1
+local function random(n) seed = (seed * 214013 + 2531011) % 4294967296 return math.floor(seed / 65536) % n end
+local function array(n, range)
+  local t = {}
+  for i = 1, n do t[i] = random(range) end
+  return t
+end
+local orders = {
+  none = nil,
+  greater = function(a, b) return a > b end,
+  always = function() return true end,
+  never = function() return false end,
+  coin = function() return random(2) == 0 end,
+  lessOrEqual = function(a, b) return a <= b end,
+}
+for _, name in ipairs({'none', 'greater', 'always', 'never', 'coin', 'lessOrEqual'}) do
+  for _, n in ipairs({0, 1, 2, 3, 4, 7, 16, 100, 1000}) do
+    local t = array(n, n < 16 and 4 or 50)
+    try('sort ' .. name .. ' ' .. n, function() table.sort(t, orders[name]) return table.concat(t, ' ') end)
+  end
+end
+local words = {}
+for i = 1, 200 do words[i] = string.rep('ab\0', random(4)) .. string.char(65 + random(26)) .. random(100) end
+try('sort words', function() table.sort(words) return table.concat(words, ' ') end)
+try('sort mixed', function() local x = table.sort({1, 'x', 2}) return x end)
+try('sort tables', function() local x = table.sort({{}, {}}) return x end)
+try('sort no function', function() local x = table.sort({}, 5) return x end)
+try('sort no table', function() local x = table.sort('x') return x end)
+try('upper', function() local x = string.upper() return x end)
+try('lower', function() local x = ('ABC'):lower() return x end)
+try('reverse', function() local x = string.reverse('abc') return x end)
+try('rep', function() local x = string.rep('x') return x end)
+try('rep text count', function() local x = string.rep('x', ' 3 ') return x end)
+try('rep bad count', function() local x = string.rep('x', 'y') return x end)
+try('sub', function() local x = string.sub() return x end)
+try('sub text', function() local x = ('abcdef'):sub('2', -2) return x end)
+try('byte', function() local a, b, c = string.byte('abc', 1, -1) return a, b, c end)
+try('byte bad', function() local x = string.byte('abc', {}) return x end)
+try('char', function() local x = string.char(72, '105') return x end)
+try('char bad', function() local x = string.char(256) return x end)
+try('format', function() local x = string.format('%5.2f|%s|%q|%d', 3.14159, 'a', 'b\0c\n', '12') return x end)
+try('format bad', function() local x = string.format('%d', 'x') return x end)
+try('concat', function() local x = table.concat({1, 2, 3}, ', ', 2, 3) return x end)
+try('concat bad', function() local x = table.concat({1, {}}) return x end)
+try('insert', function() local t = {1, 2} table.insert(t, 1, 0) table.insert(t, 9) return table.concat(t, ' ') end)
+try('insert bad position', function() local x = table.insert({}, 'x', 1) return x end)
+try('insert too many', function() local x = table.insert({}, 1, 2, 3) return x end)
+try('remove', function() local t = {1, 2, 3} local x = table.remove(t, 1) return x, table.concat(t, ' ') end)
+try('remove bad', function() local x = table.remove({}, 'x') return x end)
+try('maxn', function() local x = table.maxn({1, 2, [10] = 3}) return x end)
+try('foreach', function() local x = table.foreach({a = 1}, function(k, v) return k .. v end) return x end)
+try('foreach bad', function() local x = table.foreach({}, 1) return x end)
+try('foreachi', function() local x = table.foreachi({10, 20, 30}, function(i, v) if v == 20 then return i end end) return x end)
+try('foreachi bad', function() local x = table.foreachi(1) return x end)
+try('floor', function() local x = math.floor(' 2.5 ') return x end)
+try('floor bad', function() local x = math.floor('x') return x end)
+try('max', function() local x = math.max(3, '7', 5) return x end)
+try('max none', function() local x = math.max() return x end)
+try('unpack', function() return unpack({1, 2, 3}, 2) end)
+try('unpack text', function() return unpack({1, 2, 3}, '2', ' 3') end)
+try('unpack bad', function() local x = unpack({}, 'x') return x end)
+try('tonumber', function() return tonumber('0x10'), tonumber('z', 36), tonumber('  5  ') end)
+try('loadstring none', function() local x = loadstring() return x end)
+try('loadstring syntax', function() return loadstring('x =') end)
+try('loadstring named', function() return loadstring('x =', 'name') end)
+try('loadstring runs', function() return loadstring('return 1 + ...')(2) end)
+try('loadstring empty', function() return loadstring('')() end)
+try('loadstring long', function() return loadstring('return ' .. string.rep('1 + ', 5000) .. '1')() end)
+try('load none', function() local x = load(1) return x end)
+try('load bad piece', function() return load(function() return {} end) end)
+try('load empty', function() return load(function() return nil end) end)
+try('load failing reader', function() return load(function() error('no') end) end)
+try('load pieces', function()
+  local pieces = {'return ', 1, ' + ', '2', ''}
+  local i = 0
+  return load(function() i = i + 1 return pieces[i] end, 'pieces')()
+end)
+try('load syntax', function()
+  local done = false
+  return load(function() if done then return nil end done = true return 'x =' end, '=pieces')
+end)
+try('gfind', function() return string.gfind == string.gmatch, type(string.gfind) end)
+result = table.concat(out, '\n')
+)lua";
+
+TEST_F(ScriptEngineTest, LibraryFunctionsAnswerAsLua51s) {
+  const std::string path = Write("same.lua", SameAsLua);
+  LuaScript* script = Start(path);
+  lua_State* plain = luaL_newstate();
+  luaL_openlibs(plain);
+  const std::string chunkName = "@" + path;
+  ASSERT_EQ(luaL_loadbuffer(plain, SameAsLua, std::char_traits<char>::length(SameAsLua), chunkName.c_str()), 0);
+  ASSERT_EQ(lua_pcall(plain, 0, 0, 0), 0) << lua_tostring(plain, -1);
+  // Read whole: the results hold zero bytes.
+  const auto result = [](lua_State* L) {
+    lua_getfield(L, LUA_GLOBALSINDEX, "result");
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    std::string whole = text ? std::string(text, length) : "nil";
+    lua_pop(L, 1);
+    return whole;
+  };
+  const std::string expected = result(plain);
+  lua_close(plain);
+  const std::string answered = result(script->GetThread());
+  // Line by line, so that a difference reads as one case.
+  std::istringstream expectedLines(expected);
+  std::istringstream answeredLines(answered);
+  std::string expectedLine;
+  std::string answeredLine;
+  while (std::getline(expectedLines, expectedLine)) {
+    ASSERT_TRUE(std::getline(answeredLines, answeredLine)) << expectedLine;
+    EXPECT_EQ(answeredLine, expectedLine);
+  }
+  EXPECT_FALSE(std::getline(answeredLines, answeredLine)) << answeredLine;
+  EXPECT_TRUE(reportedLines.empty());
+}
+
 // Hostile one-line scripts under the limits a game runs with.
 class HostileScriptTest : public ScriptEngineTest {
  protected:
@@ -389,6 +527,14 @@ class HostileScriptTest : public ScriptEngineTest {
     EXPECT_TRUE(next->CallHook("Update", 0.1f));
     EXPECT_EQ(Global(next, "found"), "2Point2Dxxyy2");
     DestroyScript(next);
+  }
+
+  // A script file of 300 KB: one chain of 60,000 `or` terms, which Lua's
+  // compiler takes seconds over.
+  static std::string OrChainFile() {
+    std::string chain = "return ";
+    for (int i = 0; i < 60000; ++i) chain += "a or ";
+    return chain + "a";
   }
 
   // The script caught an error saying `said`, in its globals "ok" and "message".
@@ -466,6 +612,98 @@ TEST_F(HostileScriptTest, NoScriptCodeRunsWithTheHookOff) {
   EXPECT_EQ(Global(handled, "message"), "handled x");
 }
 
+// Work inside one C function of the library, and compiles: the budget or
+// the memory limit ends each, or the chunk limit refuses it, with a clear
+// failure; the next script runs.
+TEST_F(HostileScriptTest, LibraryWorkAndCompilesEndWithAClearFailure) {
+  struct Case {
+    const char* what;
+    std::string text;  // sets "done" if it runs to its end
+    const char* reported;  // in the one report line, or null for none
+    const char* said;  // in the script's "message", or null
+  };
+  const std::string refs = "local t = {} for i = 1, 20000 do t[i] = s end ";
+  const Case cases[] = {
+      {"sort of one 1 MiB string", "local s = string.rep('a', 2^20) " + refs + "table.sort(t) done = true",
+       "ran past its instruction budget", nullptr},
+      {"sort of one 4 MiB string", "local s = string.rep('a', 2^22) " + refs + "table.sort(t) done = true",
+       "ran past its instruction budget", nullptr},
+      {"sort of a 1 MiB string of zero bytes", "local s = string.rep('\\0', 2^20) " + refs + "table.sort(t) done = true",
+       "ran past its instruction budget", nullptr},
+      {"sort of two 1 MiB strings that differ at their ends",
+       "local a, b = string.rep('a', 2^20) .. 'a', string.rep('a', 2^20) .. 'b' "
+       "local t = {} for i = 1, 20000 do t[i] = i % 3 == 0 and a or b end table.sort(t) done = true",
+       "ran past its instruction budget", nullptr},
+      {"concatenation of 1 MiB strings", "local s = string.rep('a', 2^20) " + refs + "local x = table.concat(t) done = true",
+       "ran out of memory", nullptr},
+      {"concatenations whose result exists",
+       "local s = string.rep('a', 2^22) local t = {s, s, s, s} while true do local x = table.concat(t) end",
+       "ran past its instruction budget", nullptr},
+      {"formatting a 4 MiB string", "local s = string.rep('a', 2^22) while true do local x = string.format('%s', s) end",
+       "ran past its instruction budget", nullptr},
+      {"conversions of a 1 MiB number", "local s = string.rep(' ', 2^20) .. '1' local t = {} for i = 1, 100 do t[i] = s end "
+       "while true do math.max(unpack(t)) end", "ran past its instruction budget", nullptr},
+      {"an or chain of 60,000 terms",
+       "f, message = loadstring('return ' .. string.rep('a or ', 60000) .. 'a') done = true", nullptr, "chunk too large"},
+      {"an or chain of 200,000 terms",
+       "f, message = loadstring('return ' .. string.rep('a or ', 200000) .. 'a') done = true", nullptr, "chunk too large"},
+      {"an elseif chain of 100,000 branches",
+       "f, message = loadstring('if a then ' .. string.rep('elseif a then ', 1e5) .. 'end') done = true", nullptr,
+       "chunk too large"},
+      {"an or chain read in pieces",
+       "local n = 0 f, message = load(function() n = n + 1 "
+       "if n == 1 then return 'return a' elseif n <= 60000 then return ' or a' end end) done = true",
+       nullptr, "chunk too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("work.lua", c.text));
+    if (c.reported) {
+      EXPECT_EQ(Global(script, "done"), "nil");
+      ASSERT_EQ(reportedLines.size(), 1u);
+      EXPECT_NE(reportedLines[0].find(std::string("work.lua (top level) ") + c.reported), std::string::npos)
+          << reportedLines[0];
+    } else {
+      EXPECT_EQ(Global(script, "done"), "true");
+      EXPECT_TRUE(reportedLines.empty());
+      EXPECT_EQ(Global(script, "f"), "nil");
+      EXPECT_NE(Global(script, "message").find(c.said), std::string::npos) << Global(script, "message");
+    }
+    DestroyScript(script);
+    ExpectTheNextScriptWorks();
+  }
+}
+
+TEST_F(HostileScriptTest, AScriptFileOverTheChunkLimitIsRefusedUncompiled) {
+  LuaScript* script = Start(Write("chain.lua", OrChainFile()));
+  ASSERT_EQ(shownBoxes.size(), 1u);
+  EXPECT_NE(shownBoxes[0].text.find("chain.lua: chunk too large"), std::string::npos) << shownBoxes[0].text;
+  EXPECT_EQ(script->GetChunkSize(), 0u);
+  EXPECT_TRUE(reportedLines.empty());
+  DestroyScript(script);
+  ExpectTheNextScriptWorks();
+}
+
+// The costliest chains the chunk limit lets through compile whole and run as
+// in Lua, within the limits a game runs with.
+TEST_F(HostileScriptTest, ChainsAtTheChunkLimitCompileWhole) {
+  LuaScript* script = Start(Write("chains.lua", "local limit = " + std::to_string(limits.chunkLimit) + R"lua(
+    local function fill(head, term, tail)
+      return head .. string.rep(term, math.floor((limit - #head - #tail) / #term)) .. tail
+    end
+    a = 7
+    orChain = loadstring(fill('return a ', 'or{}', ''))()
+    andChain = loadstring(fill("return 1 ", "and''", ''))() .. 'empty'
+    local ok
+    ok, elseifChain = pcall(loadstring(fill('if false then ', 'elseif false then ', 'else return 9 end')))
+  )lua"));
+  EXPECT_EQ(Global(script, "orChain"), "7");
+  EXPECT_EQ(Global(script, "andChain"), "empty");
+  EXPECT_EQ(Global(script, "elseifChain"), "9");
+  EXPECT_TRUE(reportedLines.empty());
+}
+
 // The CPU time limit's cases run under a short limit: what stops a script
 // is the same at any limit, and the default's two seconds a case would be
 // most of the suite's time.
@@ -486,7 +724,6 @@ TEST_F(CpuTimeLimitTest, LongStringInstructionsEndAtTheCpuTimeLimit) {
       {"comparison", "while true do local x = s < s end"},
       {"concatenation whose result exists", "while true do local x = s .. 'b' end"},
       {"conversion to a number", "while true do local x = n + 1 end"},
-      {"conversion inside a library function", "while true do local x = math.floor(n) end"},
       {"in a coroutine", "coroutine.wrap(function() while true do local x = s < s end end)()"},
       {"caught and run again", "while true do pcall(function() while true do local x = s < s end end) end"},
   };
@@ -502,6 +739,61 @@ TEST_F(CpuTimeLimitTest, LongStringInstructionsEndAtTheCpuTimeLimit) {
     DestroyScript(script);
     ExpectTheNextScriptWorks();
   }
+}
+
+// Compiles that run past the CPU time limit are stopped between two pieces
+// of their text. The chunk limit is raised so that one compile takes far
+// longer than the limit (a chain of 60,000 terms, some seconds).
+class CompileTimeTest : public CpuTimeLimitTest {
+ protected:
+  CompileTimeTest() { limits.chunkLimit = 2u * 1024u * 1024u; }
+};
+
+TEST_F(CompileTimeTest, ACompileEndsAtTheCpuTimeLimit) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"loadstring", "local f = loadstring('return ' .. string.rep('a or ', 60000) .. 'a') done = true"},
+      {"loadstring of an elseif chain", "local f = loadstring('if a then ' .. string.rep('elseif a then ', 2e5) .. 'end') done = true"},
+      {"load in pieces", "local n = 0 local f = load(function() n = n + 1 "
+                         "if n == 1 then return 'return a' elseif n <= 60000 then return ' or a' end end) done = true"},
+      {"caught and compiled again", "while true do pcall(loadstring, 'return ' .. string.rep('a or ', 60000) .. 'a') end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("compile.lua", c.text));
+    EXPECT_EQ(Global(script, "done"), "nil");
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find("compile.lua (top level) ran past its CPU time limit"), std::string::npos)
+        << reportedLines[0];
+    DestroyScript(script);
+    ExpectTheNextScriptWorks();
+  }
+}
+
+TEST_F(CompileTimeTest, AScriptFileCompilesUnderADeadlineOfItsOwn) {
+  LuaScript* script = Start(Write("chain.lua", OrChainFile()));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("chain.lua (compile) ran past its CPU time limit"), std::string::npos)
+      << reportedLines[0];
+  ASSERT_EQ(shownBoxes.size(), 1u);
+  EXPECT_NE(shownBoxes[0].text.find("chain.lua"), std::string::npos) << shownBoxes[0].text;
+  EXPECT_EQ(script->GetChunkSize(), 0u);
+  DestroyScript(script);
+  ExpectTheNextScriptWorks();
+}
+
+TEST_F(CpuTimeLimitTest, ALoopOfCompilesEndsAtTheCpuTimeLimit) {
+  LuaScript* loop = Start(Write("loop.lua", "local chain = 'return a ' .. string.rep('or{}', 8000) "
+                                            "while true do loadstring(chain) end"));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("loop.lua (top level) ran past its CPU time limit"), std::string::npos)
+      << reportedLines[0];
+  DestroyScript(loop);
+  ExpectTheNextScriptWorks();
 }
 
 // The instruction budget alone decides here: a sanitizer build runs the
