@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "OS_Image.h"
@@ -58,21 +59,30 @@ void FreeAll(Kept& kept) {
 
 }  // namespace
 
+// Every block comes cleared. The decoder reads some of what it asks for
+// before it writes it: its JPEG state (tables a damaged file never defines)
+// and the planes of a component that no scan, or a scan cut short, fills.
+// A fresh large block is fresh pages, already zero, so clearing costs only
+// for a kept block or a small one.
 void* Allocate(std::size_t size) {
   if (size >= SmallestKept) {
     Kept& kept = TheKept();
     const std::lock_guard<std::mutex> lock(kept.mutex);
-    if (void* block = Take(kept, size)) return block;
+    if (void* block = Take(kept, size)) return std::memset(block, 0, size);
     // None holds it: kept blocks would only add to the memory this larger
     // picture takes.
     FreeAll(kept);
   }
-  return std::malloc(size);
+  return std::calloc(1, size);
 }
 
 // The decoder grows its output by doubling; a kept block often has the room.
+// What a block grows by is left as it is: the decoder grows only the buffers
+// it fills in order (inflated data, the file's image data) and reads no
+// further than it has filled.
 void* Reallocate(void* block, std::size_t size) {
-  if (block && malloc_usable_size(block) >= size) return block;
+  if (!block) return Allocate(size);
+  if (malloc_usable_size(block) >= size) return block;
   return std::realloc(block, size);
 }
 
