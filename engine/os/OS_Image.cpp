@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "OS_FileSystem.h"
 #include "OS_ImageBytes.h"
+#include "OS_ImageScratch.h"
 #include "OS_JpegSegments.h"
 #include "OS_Path.h"
 
@@ -139,6 +141,10 @@ bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, DecodedPixels&
   int height = 0;
   int channels = 0;
   if (!CheckedHeader(data, size, width, height)) return false;
+  // The JPEG decoder may read parts of its planes that no scan fills; the
+  // others write every byte of theirs before they read it.
+  std::optional<ImageScratch::LargeBlocksCleared> cleared;
+  if (IsJpeg(data, size)) cleared.emplace();
   out.pixels.reset(stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, BytesPerPixel));
   if (!out.pixels || width <= 0 || height <= 0) {
     out = DecodedPixels();

@@ -57,18 +57,25 @@ void FreeAll(Kept& kept) {
   kept.bytes = 0;
 }
 
+// How many LargeBlocksCleared live on this thread.
+thread_local int largeBlocksCleared = 0;
+
 }  // namespace
 
-// Every block comes cleared. The decoder reads some of what it asks for
-// before it writes it: its JPEG state (tables a damaged file never defines)
-// and the planes of a component that no scan, or a scan cut short, fills.
-// A fresh large block is fresh pages, already zero, so clearing costs only
-// for a kept block or a small one.
+LargeBlocksCleared::LargeBlocksCleared() { ++largeBlocksCleared; }
+LargeBlocksCleared::~LargeBlocksCleared() { --largeBlocksCleared; }
+
+// The JPEG decoder reads some of what it asks for before it writes it: its
+// state (tables a damaged file never defines) and the planes of a component
+// that no scan fills or a scan cut short. Its state is a small block, always
+// cleared; its planes are large blocks, cleared inside a LargeBlocksCleared.
+// A fresh large block is fresh pages, already zero, so clearing it costs
+// nothing.
 void* Allocate(std::size_t size) {
   if (size >= SmallestKept) {
     Kept& kept = TheKept();
     const std::lock_guard<std::mutex> lock(kept.mutex);
-    if (void* block = Take(kept, size)) return std::memset(block, 0, size);
+    if (void* block = Take(kept, size)) return largeBlocksCleared > 0 ? std::memset(block, 0, size) : block;
     // None holds it: kept blocks would only add to the memory this larger
     // picture takes.
     FreeAll(kept);

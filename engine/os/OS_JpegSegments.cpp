@@ -46,7 +46,7 @@ class Walker {
 
   JpegVerdict Walk() {
     std::uint8_t code = 0;
-    if (size == 0 || data[0] != Fill || ReadMarker(code) != Read::Marker || code != StartOfImage) {
+    if (!IsJpeg(data, size) || ReadMarker(code) != Read::Marker || code != StartOfImage) {
       return JpegVerdict::NotJpeg;
     }
     if (const JpegVerdict verdict = WalkToFrame(); verdict != JpegVerdict::Sound) return verdict;
@@ -280,6 +280,8 @@ class Walker {
 };
 
 }  // namespace
+
+bool IsJpeg(const std::uint8_t* data, std::size_t size) { return data && size > 0 && data[0] == Fill; }
 
 JpegVerdict CheckJpegSegments(const std::uint8_t* data, std::size_t size) {
   if (!data) return JpegVerdict::NotJpeg;

@@ -6,12 +6,12 @@
 // The segments of a JPEG file, checked before the decoder reads them.
 // Internal to the OS layer.
 //
-// The decoder keeps its Huffman and quantisation tables in memory it does
-// not clear, and a scan may name a table that no segment defined: its code
-// search then runs on whatever the memory held, past the end of its list.
-// So a file is walked segment by segment, as the decoder walks it, before
-// the decoder sees it, and refused where a table it would use is missing or
-// where a segment runs past the file's end.
+// A scan may name a Huffman or quantisation table that no segment defined;
+// the decoder then decodes with whatever its memory held there, and its
+// search of a Huffman table whose end mark no segment wrote runs past the
+// table's end. So a file is walked segment by segment, as the decoder walks
+// it, before the decoder sees it, and refused where a table it would use is
+// missing or where a segment runs past the file's end.
 namespace OS {
 
 enum class JpegVerdict {
@@ -38,6 +38,11 @@ enum class JpegVerdict {
   // frame lacks.
   Malformed,
 };
+
+// Whether the decoder may take the file for a JPEG: it tries the JPEG
+// decoder on a file that starts with a fill byte, and no other kind it
+// reads starts so.
+bool IsJpeg(const std::uint8_t* data, std::size_t size);
 
 // The file's verdict; the decoder may be given a file only when it is
 // NotJpeg or Sound.

@@ -6,6 +6,7 @@
 // moved or the file cut short.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
