@@ -173,10 +173,10 @@ bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out) {
   out.height = height;
   out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel);
   const int alphaChannel = 3;
-  const int resized =
-      stbir_resize_uint8_generic(source.pixels.data(), source.width, source.height, source.width * BytesPerPixel,
-                                 out.pixels.data(), width, height, width * BytesPerPixel, BytesPerPixel, alphaChannel,
-                                 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+  const int resized = stbir_resize_uint8_generic(
+      source.pixels.data(), source.width, source.height, source.width * BytesPerPixel, out.pixels.data(), width,
+      height, width * BytesPerPixel, BytesPerPixel, alphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+      STBIR_COLORSPACE_LINEAR, nullptr);
   if (resized == 0) out = Bitmap();
   return resized != 0;
 }
@@ -204,8 +204,7 @@ ResizeSource::ResizeSource(const Bitmap& source) {
 bool ResizeSource::Resize(int targetWidth, int targetHeight, Bitmap& out) const {
   out = Bitmap();
   if (weighted.empty() || targetWidth <= 0 || targetHeight <= 0) return false;
-  const std::size_t count =
-      static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight) * BytesPerPixel;
+  const std::size_t count = static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight) * BytesPerPixel;
   std::vector<float> resized(count);
   const int floatBytes = static_cast<int>(sizeof(float));
   const int alphaChannel = 3;
@@ -225,8 +224,7 @@ bool ResizeSource::Resize(int targetWidth, int targetHeight, Bitmap& out) const 
   for (std::size_t at = 0; at < count; at += BytesPerPixel) {
     const float alpha = resized[at + 3];
     const float reciprocal = alpha != 0.0f ? 1.0f / alpha : 0.0f;
-    for (std::size_t channel = 0; channel < 3; ++channel)
-      out.pixels[at + channel] = toByte(resized[at + channel] * reciprocal);
+    for (std::size_t channel = 0; channel < 3; ++channel) out.pixels[at + channel] = toByte(resized[at + channel] * reciprocal);
     out.pixels[at + 3] = toByte(alpha);
   }
   return true;
