@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "OS_FileSystem.h"
 #include "OS_ImageBytes.h"
+#include "OS_ImageScratch.h"
+#include "OS_JpegSegments.h"
 #include "OS_Path.h"
 
 #include <stb/stb_image.h>
@@ -89,79 +92,6 @@ bool BmpPixelsFit(const ImageBytes::ByteView& image) {
   return start + rowBytes * height <= static_cast<std::int64_t>(image.Size());
 }
 
-constexpr std::uint8_t JpegMarker = 0xFF;
-constexpr std::uint8_t JpegStartOfScan = 0xDA;
-constexpr std::uint8_t JpegHuffmanTables = 0xC4;
-constexpr std::uint8_t JpegEndOfImage = 0xD9;
-constexpr int JpegCodeLengths = 16;
-constexpr int JpegMaxSymbols = 256;
-
-bool IsRestartOrStuffing(std::uint8_t code) { return code == 0 || (code >= 0xD0 && code <= 0xD7); }
-
-// Anything else is not a JPEG to this decoder and passes. This decoder builds
-// a Huffman table's code list before it counts the
-// symbols, into room for 256: a table claiming more writes past it. Walks the
-// segments as the decoder does (reading a table's bytes past its segment, and
-// zeros past the file's end, as it does) and answers false for such a table.
-bool JpegTablesFit(const ImageBytes::ByteView& image) {
-  const std::size_t size = image.Size();
-  const auto byteAt = [&](std::size_t at) -> int { return at < size ? image.Data()[at] : 0; };
-  // Fill bytes may come before the start-of-image marker too.
-  std::size_t at = 0;
-  while (at < size && image.Data()[at] == JpegMarker) ++at;
-  if (at == 0 || at >= size || image.Data()[at] != 0xD8) return true;
-  ++at;
-  bool framed = false;
-  while (at < size) {
-    // Every segment starts with a marker, after any fill bytes. Before the
-    // frame header the decoder passes over padding to the next marker;
-    // after it, anything else ends its reading.
-    if (image.Data()[at] != JpegMarker) {
-      if (framed) return true;
-      ++at;
-      continue;
-    }
-    while (at < size && image.Data()[at] == JpegMarker) ++at;
-    if (at >= size) return true;
-    const std::uint8_t marker = image.Data()[at++];
-    if (marker == JpegEndOfImage) return true;
-    if (marker >= 0xC0 && marker <= 0xC2) framed = true;
-    if (IsRestartOrStuffing(marker) || marker == 0x01) continue;
-    const std::size_t length = static_cast<std::size_t>(byteAt(at) << 8 | byteAt(at + 1));
-    if (marker == JpegHuffmanTables) {
-      std::int64_t left = static_cast<std::int64_t>(length) - 2;
-      std::size_t table = at + 2;
-      while (left > 0) {
-        const int kind = byteAt(table);
-        // The decoder refuses other kinds and slots before it reads on.
-        if ((kind >> 4) > 1 || (kind & 15) > 3) return true;
-        int symbols = 0;
-        for (int i = 1; i <= JpegCodeLengths; ++i) symbols += byteAt(table + static_cast<std::size_t>(i));
-        if (symbols > JpegMaxSymbols) return false;
-        table += 1 + JpegCodeLengths + static_cast<std::size_t>(symbols);
-        left -= 1 + JpegCodeLengths + symbols;
-      }
-      // A table running past its segment ends the decoder's reading.
-      if (left != 0) return true;
-    }
-    at += length;
-    if (marker != JpegStartOfScan) continue;
-    // Entropy-coded data runs to the next marker that is neither a stuffed
-    // data byte nor a restart.
-    while (at < size) {
-      if (image.Data()[at] != JpegMarker) {
-        ++at;
-        continue;
-      }
-      std::size_t code = at + 1;
-      while (code < size && image.Data()[code] == JpegMarker) ++code;
-      if (code >= size || !IsRestartOrStuffing(image.Data()[code])) break;
-      at = code + 1;
-    }
-  }
-  return true;
-}
-
 // What the bytes can hold first, then the header alone: the decoder would
 // build what a header claims before finding that the data is missing.
 bool CheckedHeader(const std::uint8_t* data, std::size_t size, int& width, int& height) {
@@ -172,7 +102,8 @@ bool CheckedHeader(const std::uint8_t* data, std::size_t size, int& width, int& 
   const ImageBytes::ByteView image(data, size);
   if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
   if (IsBmp(image) && !BmpPixelsFit(image)) return false;
-  if (!JpegTablesFit(image)) return false;
+  const JpegVerdict jpeg = CheckJpegSegments(data, size);
+  if (jpeg != JpegVerdict::NotJpeg && jpeg != JpegVerdict::Sound) return false;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return false;
   if (width <= 0 || height <= 0 || width > MaxImageDimension || height > MaxImageDimension) return false;
   const std::int64_t decodedBytes = std::int64_t{width} * height * BytesPerPixel;
@@ -210,6 +141,10 @@ bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, DecodedPixels&
   int height = 0;
   int channels = 0;
   if (!CheckedHeader(data, size, width, height)) return false;
+  // The JPEG decoder may read parts of its planes that no scan fills; the
+  // others write every byte of theirs before they read it.
+  std::optional<ImageScratch::LargeBlocksCleared> cleared;
+  if (IsJpeg(data, size)) cleared.emplace();
   out.pixels.reset(stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, BytesPerPixel));
   if (!out.pixels || width <= 0 || height <= 0) {
     out = DecodedPixels();

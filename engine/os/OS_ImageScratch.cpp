@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "OS_Image.h"
@@ -56,23 +57,39 @@ void FreeAll(Kept& kept) {
   kept.bytes = 0;
 }
 
+// How many LargeBlocksCleared live on this thread.
+thread_local int largeBlocksCleared = 0;
+
 }  // namespace
 
+LargeBlocksCleared::LargeBlocksCleared() { ++largeBlocksCleared; }
+LargeBlocksCleared::~LargeBlocksCleared() { --largeBlocksCleared; }
+
+// The JPEG decoder reads some of what it asks for before it writes it: its
+// state (tables a damaged file never defines) and the planes of a component
+// that no scan fills or a scan cut short. Its state is a small block, always
+// cleared; its planes are large blocks, cleared inside a LargeBlocksCleared.
+// A fresh large block is fresh pages, already zero, so clearing it costs
+// nothing.
 void* Allocate(std::size_t size) {
   if (size >= SmallestKept) {
     Kept& kept = TheKept();
     const std::lock_guard<std::mutex> lock(kept.mutex);
-    if (void* block = Take(kept, size)) return block;
+    if (void* block = Take(kept, size)) return largeBlocksCleared > 0 ? std::memset(block, 0, size) : block;
     // None holds it: kept blocks would only add to the memory this larger
     // picture takes.
     FreeAll(kept);
   }
-  return std::malloc(size);
+  return std::calloc(1, size);
 }
 
 // The decoder grows its output by doubling; a kept block often has the room.
+// What a block grows by is left as it is: the decoder grows only the buffers
+// it fills in order (inflated data, the file's image data) and reads no
+// further than it has filled.
 void* Reallocate(void* block, std::size_t size) {
-  if (block && malloc_usable_size(block) >= size) return block;
+  if (!block) return Allocate(size);
+  if (malloc_usable_size(block) >= size) return block;
   return std::realloc(block, size);
 }
 

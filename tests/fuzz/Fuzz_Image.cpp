@@ -17,6 +17,7 @@
 #include "OS_Path.h"
 #include "OS_PngRows.h"
 #include "TestImages.h"
+#include "TestJpegs.h"
 
 using Fuzz::Bytes;
 
@@ -38,6 +39,11 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back({"bmp_8_palette", TestImages::Bmp(5, 2, 8, Fuzz::RowsOf(8, 2), 4)});
   seeds.push_back({"bmp_1_palette", TestImages::Bmp(9, 2, 1, Fuzz::RowsOf(4, 2), 2)});
   seeds.push_back({"jpeg_8x8", Fuzz::Jpeg()});
+  seeds.push_back({"jpeg_baseline_restarts", TestJpegs::SoundBaseline()});
+  seeds.push_back({"jpeg_progressive", TestJpegs::SoundProgressive()});
+  // A scan naming a Huffman table no segment defines: the decoder searched
+  // memory it never wrote, past the table's end.
+  seeds.push_back({"jpeg_undefined_huffman_table", TestJpegs::UndefinedHuffmanTable()});
   seeds.push_back({"huge_bmp", Fuzz::HugeBmp()});
   seeds.push_back({"huge_jpeg", Fuzz::HugeJpeg()});
   seeds.push_back({"overrunning_png", Fuzz::OverrunningPng()});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestImages.h"
+#include "TestJpegs.h"
 
 namespace {
 
@@ -219,6 +220,70 @@ TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
       {"nothing", {}},
   };
   for (const Case& c : cases) EXPECT_FALSE(Decodes(c.file)) << c.what;
+}
+
+// Each block's centre pixel is its grey, in every channel.
+void ExpectBlockGreys(const OS::Bitmap& image, const TestJpegs::Picture& picture, const char* what) {
+  ASSERT_EQ(image.width, picture.blocksWide * 8) << what;
+  ASSERT_EQ(image.height, picture.blocksHigh * 8) << what;
+  for (int block = 0; block < picture.blocksWide * picture.blocksHigh; ++block) {
+    const int x = block % picture.blocksWide * 8 + 4;
+    const int y = block / picture.blocksWide * 8 + 4;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(image.pixels[at + channel], picture.grey[static_cast<std::size_t>(block)] + 128, 1)
+          << what << " block " << block << " channel " << channel;
+    }
+  }
+}
+
+TEST(DecodeImage, BaselineAndProgressiveJpegsDecodeToTheirBlocks) {
+  const TestJpegs::Picture picture = TestJpegs::Steps();
+  for (const auto& [what, file] : {std::pair{"baseline", TestJpegs::SoundBaseline(picture)},
+                                   std::pair{"progressive", TestJpegs::SoundProgressive(picture)}}) {
+    OS::Bitmap image;
+    ASSERT_TRUE(OS::DecodeImageBytes(file.data(), file.size(), image)) << what;
+    ExpectBlockGreys(image, picture, what);
+  }
+}
+
+// The decoder would search the missing table in memory it never wrote, and
+// under the sanitizers it read past the table's end.
+TEST(DecodeImage, AJpegWhoseScanNamesAnUndefinedHuffmanTableIsRefused) {
+  const Bytes file = TestJpegs::UndefinedHuffmanTable();
+  EXPECT_FALSE(Decodes(file));
+  int width = -1, height = -1;
+  EXPECT_FALSE(OS::ReadImageBytesSize(file.data(), file.size(), width, height));
+  EXPECT_EQ(width, 0);
+}
+
+// A restart interval of one block, with no restart marker after it, ends the
+// scan after its first block: the decoder never writes the others. They come
+// out the same whatever the decoder's memory held before, here the pixels of
+// a large picture whose buffers it keeps.
+TEST(DecodeImage, BlocksAJpegNeverFillsComeOutTheSameAfterAnyPicture) {
+  TestJpegs::Picture large{128, 128, std::vector<int>(128 * 128, 50)};
+  TestJpegs::Writer writer;
+  writer.Quantisation(0).Frame(TestJpegs::Baseline, large).DcTable(0).AcTable(0);
+  writer.Segment(TestJpegs::RestartInterval, {0, 1});
+  const Bytes file =
+      writer.Scan({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0, 63, 0, TestJpegs::BaselineData(TestJpegs::Picture{1, 1, {50}}))
+          .End();
+  // Its decoding buffers, each past a mebibyte, are kept and taken again.
+  OS::Bitmap earlier;
+  earlier.width = earlier.height = 640;
+  earlier.pixels.assign(640 * 640 * 4, 0x5A);
+  const Bytes png = OS::EncodePng(earlier);
+
+  OS::ReleaseImageScratch();
+  OS::Bitmap fresh;
+  ASSERT_TRUE(OS::DecodeImageBytes(file.data(), file.size(), fresh));
+  EXPECT_NEAR(fresh.pixels[0], 178, 1);
+  OS::Bitmap decoded;
+  ASSERT_TRUE(OS::DecodeImageBytes(png.data(), png.size(), decoded));
+  ASSERT_TRUE(OS::DecodeImageBytes(file.data(), file.size(), decoded));
+  EXPECT_TRUE(decoded.pixels == fresh.pixels);
+  OS::ReleaseImageScratch();
 }
 
 TEST(DecodeImage, ReadsRegularFilesOnly) {
