@@ -362,11 +362,13 @@ const Content::SpriteRow* RowNamed(const char* level, int layer, const char* nam
   return nullptr;
 }
 
-// The words of one menu's buttons, plain and lit, are painted at one size:
-// every line of capitals the same height, give or take a pixel of
-// rounding, all inside their plates, and on one line except where the
-// button is too narrow for the menu's size (the pause menu's square LEVEL
-// SELECT). The buttons keep their rectangles (the sheet tests hold those).
+// The words of one menu's buttons, plain and lit, are painted at one size
+// (the level select's grid of levels has its own, apart from the two small
+// buttons at its foot): every line of capitals the same height, give or
+// take a pixel of rounding, all inside their plates, and on one line except
+// where the button is too narrow for its menu's size (the pause menu's
+// square LEVEL SELECT, the level numbers under their LEVEL). The buttons
+// keep their rectangles (the sheet tests hold those).
 TEST(GeneratedSheets, TheButtonsOfOneMenuCarryTheirWordsAtOneSize) {
   struct Button {
     const char* row;
@@ -382,10 +384,11 @@ TEST(GeneratedSheets, TheButtonsOfOneMenuCarryTheirWordsAtOneSize) {
       {"main menu", "Menu", 1, {{"start", 1}, {"creditsMain", 1}, {"levelSelect", 1}, {"exit", 1}}},
       {"quit prompt", "Menu", 1, {{"yesBN", 1}, {"noBN", 1}}},
       {"pause menu", "Level_1", 0, {{"restart", 1}, {"levelSelect", 2}, {"returnToMain", 1}, {"creditsToggle", 1}}},
-      {"level select",
+      {"level grid",
        "LevelSelect",
        1,
-       {{"level1", 1}, {"level2", 1}, {"level5", 1}, {"level10", 1}, {"tutorial", 1}, {"btnRG", 1}, {"btnBack", 1}}},
+       {{"level1", 2}, {"level2", 2}, {"level4", 2}, {"level9", 2}, {"level10", 2}, {"tutorial", 1}}},
+      {"level select's foot", "LevelSelect", 1, {{"btnRG", 1}, {"btnBack", 1}}},
   };
   for (const MenuCase& menu : menus) {
     SCOPED_TRACE(menu.menu);

@@ -86,8 +86,9 @@ struct Words {
   const char* text;
 };
 
-// The menus whose buttons' words are painted at one size.
-enum class Menu { None, Main, QuitPrompt, Pause, LevelSelect };
+// The groups of buttons whose words are painted at one size: a menu, or the
+// level select's grid of levels apart from its two small buttons below.
+enum class Menu { None, Main, QuitPrompt, Pause, LevelGrid, LevelSelectFoot };
 
 struct ButtonWords {
   const char* sheet;
@@ -104,19 +105,19 @@ constexpr ButtonWords PanelWords[] = {
     {"EXITBN", "EXIT", Menu::Main},
     {"YES BUTTON", "YES", Menu::QuitPrompt},
     {"NOBN", "NO", Menu::QuitPrompt},
-    {"Level1Bn", "LEVEL 1", Menu::LevelSelect},
-    {"Level2BN", "LEVEL 2", Menu::LevelSelect},
-    {"Level3BN", "LEVEL 3", Menu::LevelSelect},
-    {"Level4BN", "LEVEL 4", Menu::LevelSelect},
-    {"Level5BN", "LEVEL 5", Menu::LevelSelect},
-    {"Level6BN", "LEVEL 6", Menu::LevelSelect},
-    {"Level7BN", "LEVEL 7", Menu::LevelSelect},
-    {"Level8BN", "LEVEL 8", Menu::LevelSelect},
-    {"Level9BN", "LEVEL 9", Menu::LevelSelect},
-    {"level10BN", "LEVEL 10", Menu::LevelSelect},
-    {"LevelINTROBN", "INTRO", Menu::LevelSelect},
-    {"btnRG", "RESET", Menu::LevelSelect},
-    {"btnLSback", "BACK", Menu::LevelSelect},
+    {"Level1Bn", "LEVEL 1", Menu::LevelGrid},
+    {"Level2BN", "LEVEL 2", Menu::LevelGrid},
+    {"Level3BN", "LEVEL 3", Menu::LevelGrid},
+    {"Level4BN", "LEVEL 4", Menu::LevelGrid},
+    {"Level5BN", "LEVEL 5", Menu::LevelGrid},
+    {"Level6BN", "LEVEL 6", Menu::LevelGrid},
+    {"Level7BN", "LEVEL 7", Menu::LevelGrid},
+    {"Level8BN", "LEVEL 8", Menu::LevelGrid},
+    {"Level9BN", "LEVEL 9", Menu::LevelGrid},
+    {"level10BN", "LEVEL 10", Menu::LevelGrid},
+    {"LevelINTROBN", "INTRO", Menu::LevelGrid},
+    {"btnRG", "RESET", Menu::LevelSelectFoot},
+    {"btnLSback", "BACK", Menu::LevelSelectFoot},
     {"RESTART", "RESTART", Menu::Pause},
     {"LS", "LEVEL SELECT", Menu::Pause},
     {"returnToMain", "MAIN MENU", Menu::Pause},
