@@ -8,7 +8,8 @@ namespace {
 constexpr Animation FadeBlack[] = {{"FADE_BLACK", 1, 1, {One}}};
 constexpr Animation Frame[] = {{"frame", 1, 1, {One}}};
 
-constexpr TextRow ClosingLine{"gameLevel_txt", "", "EndFont", -258.0f, -272.0f, 3.0f};
+// Both its lines inside the frame the play levels keep clear.
+constexpr TextRow ClosingLine{"gameLevel_txt", "", "EndFont", -258.0f, -250.0f, 3.0f};
 constexpr SpriteRow FadeRow = Plain("fadeBlack", FadeBlack, 5, -0.0f, 0.0f, 0.0f);
 constexpr SpriteRow FrameRow = Plain("frame", Frame, 135, 0.0f, 0.0f, 0.0f);
 

@@ -5,7 +5,8 @@
 namespace Content {
 namespace {
 
-constexpr TextRow SpaceToSkip{"spaceToSkip", "Press Space To Fast Forward", "GameLevelFont0", -134.0f, -296.0f, 0.8f};
+// In the frame's lower left corner, inside it and clear of the pusher.
+constexpr TextRow SpaceToSkip{"spaceToSkip", "Press Space To Fast Forward", "GameLevelFont0", -366.0f, -268.0f, 0.8f};
 constexpr SoundRow Prison{"prisonFX", SoundClass::SoundFX, "pusherOpening.wav", 0.0f, 0.0f};
 constexpr SoundRow Ambient{"ambient", SoundClass::SoundFX, "AmbientFX1loop.wav", 0.0f, 0.0f};
 constexpr SoundRow Speaker{"speakerFX", SoundClass::SoundFX, "Speaker Static 1.wav", 0.0f, 0.0f};

@@ -34,8 +34,10 @@ constexpr Body Floating{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Body Falling{1.0f, 0.0f, 0.0f, 0.0f, 9.8f};
 
 constexpr TextRow SpeakerText{"speaker_txt", "", "Speaker_txt", -328.0f, 179.0f, 0.8f};
-constexpr TextRow PusherText{"pusher_txt", "", "GameLevelFont0", -147.0f, -162.0f, 0.8f};
-constexpr TextRow SkipText{"skip", "Press ESC to Skip", "GameLevelFont0", -389.0f, 266.0f, 10.0f};
+// The pusher's lines ride on him a little above his helmet, so no word of
+// theirs crosses his figure; the skip hint stands inside the border's frame.
+constexpr TextRow PusherText{"pusher_txt", "", "GameLevelFont0", -147.0f, -105.0f, 0.8f};
+constexpr TextRow SkipText{"skip", "Press ESC to Skip", "GameLevelFont0", -366.0f, 244.0f, 10.0f};
 
 constexpr SpriteRow BackgroundRow = Plain("background", IntroBack, 76, 0.0f, 0.0f, 0.6f);
 constexpr SpriteRow BorderRow = Plain("border", IntroBorder, 83, 0.0f, 0.0f, 0.7f);

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -108,6 +109,36 @@ Rect PauseTitle(const Vantrel::Sprite& menu) {
     }
   }
   return title;
+}
+
+// Where a sprite's figure stands now: the opaque pixels of its current
+// frame's cell (the sheet's cells in reading order), round its position.
+Rect FigureRect(const Vantrel::Sprite& sprite) {
+  const std::int32_t animation = sprite.GetCurrentAnimationIndex();
+  const std::string path =
+      OS::ExecutableFolder() + GameAssets::AnimationFolder + sprite.GetCurrentAnimationName().c_str() + ".png";
+  static std::map<std::string, OS::Bitmap> sheets;
+  OS::Bitmap& sheet = sheets[path];
+  if (sheet.pixels.empty()) EXPECT_TRUE(OS::DecodeImage(path, sheet)) << path;
+  const int cellWidth = sprite.GetFrameWidth(animation);
+  const int cellHeight = sprite.GetFrameHeight(animation);
+  Rect figure{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  if (cellWidth <= 0 || cellHeight <= 0 || sheet.width < cellWidth) return figure;
+  const int columns = sheet.width / cellWidth;
+  const int cellX = sprite.GetCurrentFrameIndex() % columns * cellWidth;
+  const int cellY = sprite.GetCurrentFrameIndex() / columns * cellHeight;
+  const Math::Point2D offset = ViewOffset(sprite);
+  for (int y = 0; y < cellHeight && cellY + y < sheet.height; ++y) {
+    for (int x = 0; x < cellWidth; ++x) {
+      const std::size_t pixel = static_cast<std::size_t>(cellY + y) * sheet.width + cellX + x;
+      if (sheet.pixels[pixel * 4 + 3] < 128) continue;
+      const float vx = sprite.GetPositionX() + offset.x + static_cast<float>(x - cellWidth / 2);
+      const float vy = sprite.GetPositionY() + offset.y + static_cast<float>(cellHeight / 2 - y);
+      figure = Rect{std::min(figure.left, vx), std::min(figure.bottom, vy - 1.0f), std::max(figure.right, vx + 1.0f),
+                    std::max(figure.top, vy)};
+    }
+  }
+  return figure;
 }
 
 class ScreenLayoutTest : public HeadlessTest {
@@ -225,6 +256,62 @@ TEST_F(ScreenLayoutTest, TheIntroPusherStandsInsideTheFrameAtBothEnds) {
     EXPECT_GE(pusher->GetPositionY() - FootDrop, PlayArea.bottom);
     EXPECT_GE(pusher->GetPositionX() - FootRadius, PlayArea.left - Settle);
     EXPECT_LE(pusher->GetPositionX() + FootRadius, PlayArea.right + Settle);
+  }
+}
+
+// Every line the opening shows, typed or standing, lies whole inside the
+// frame its border draws, in every frame of the scene; the pusher's own
+// lines stand clear of his figure, and are drawn over it.
+TEST_F(ScreenLayoutTest, TheOpeningsLinesStandInsideTheFrameAndClearOfThePusher) {
+  runner.Enter("Opening");
+  std::vector<std::string> lines;
+  int frames = 0;
+  for (; frames < 8000 && runner.LevelName() == "Opening"; ++frames) {
+    runner.Idle(1);
+    // The last frame builds the menu in its place.
+    const auto* pusher = Vantrel::FindObjectByName<Vantrel::Sprite>("pusher");
+    if (!pusher) break;
+    Vantrel::Layer::GameObjectList objects;
+    CurrentLevel().GetGameObjects(objects);
+    for (Vantrel::GameObject* object : objects) {
+      auto* text = dynamic_cast<Vantrel::Text*>(object);
+      if (!text || !text->GetVisible() || text->GetOpacity() <= 0.0f || text->GetText().empty()) continue;
+      const Rect rect = TextRect(*text);
+      if (rect.left > rect.right) continue;
+      const std::string shown = text->GetText().c_str();
+      ASSERT_TRUE(rect.Inside(PlayArea)) << "frame " << frames << ": \"" << shown << "\" at " << rect;
+      if (text->GetMountSupport() != pusher) continue;
+      if (lines.empty() || shown.rfind(lines.back(), 0) != 0) lines.emplace_back();
+      lines.back() = shown;
+      const bool over = text->GetLayer() == CurrentLevel().GetLayer(0) || text->GetZOrder() > pusher->GetZOrder();
+      EXPECT_TRUE(over) << "\"" << shown << "\" under the pusher";
+      const Rect figure = FigureRect(*pusher);
+      ASSERT_FALSE(rect.Overlaps(figure)) << "frame " << frames << ": \"" << shown << "\" at " << rect
+                                          << " over the pusher at " << figure;
+    }
+  }
+  EXPECT_EQ(runner.LevelName(), "Menu");
+  // Each of the pusher's lines, typed out, and his cry at the end.
+  EXPECT_GE(lines.size(), 7u);
+}
+
+// Each ending's closing line, typed whole, lies inside the frame: on the
+// picture, clear of the screen's bottom band.
+TEST_F(ScreenLayoutTest, TheEndingsClosingLinesStandInsideTheFrame) {
+  for (const char* level : {"End", "AltEnd"}) {
+    SCOPED_TRACE(level);
+    runner.Enter(level);
+    Core::String longest;
+    for (int frame = 0; frame < 1200 && runner.LevelName() == level; ++frame) {
+      runner.Idle(1);
+      auto* line = Vantrel::FindObjectByName<Vantrel::Text>("gameLevel_txt");
+      ASSERT_NE(line, nullptr);
+      if (line->GetText().size() <= longest.size()) continue;
+      longest = line->GetText();
+      const Rect rect = TextRect(*line);
+      ASSERT_TRUE(rect.Inside(PlayArea)) << "frame " << frame << ": \"" << longest.c_str() << "\" at " << rect;
+    }
+    EXPECT_GT(longest.size(), 40u);
   }
 }
 

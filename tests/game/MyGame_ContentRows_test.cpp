@@ -215,9 +215,9 @@ const Figures layerFigures[] = {
      "tutOrb1,tutOrb2,collplats,exit,doodads2,doodads3,fan,plats,doorLight,goldborder,"
      "mouseTarget,vovoOrb,blackborder,level1Text,pusherEff,acSteam,pipeSteam,shellPS,"
      "forceField"},
-    {"Opening", 0, 8, 0x8ebed644u,
+    {"Opening", 0, 8, 0x5a5da9e5u,
      "spaceToSkip,prisonFX,ambient,speakerFX,shootFX,shellDetFX,pusherRunFX,gaspFX"},
-    {"Opening", 1, 22, 0x728b3f83u,
+    {"Opening", 1, 22, 0xb39de6e0u,
      "speaker_txt,pusher_txt,skip,background,border,blackback,filler,shell,pusher,team_logo,"
      "teamStencil,fadeBlack,logoBG,vantrelLogo,marrowickLogo,marrowickBlur,vantrelBlur,"
      "loadScreen,particleSystem0,pusherEff,logoFX,forceField"},
@@ -279,7 +279,7 @@ const Figures layerFigures[] = {
      "printer_1,photos_txt,orbNum_txt,sky,background,photo,wallArrow,doorLightFlicker,pillar2,pillar3,"
      "pillar,switch,box1,corner,platforms,corner,exit,aircon_plat,corner,trackLine,arm,head,pusher,deco,"
      "mouseTarget,blackborder,vovoOrb,crushedEdge,pusherEff,boxEff"},
-    {"End", 0, 3, 0x69bcd242u, "gameLevel_txt,fadeBlack,frame"},
+    {"End", 0, 3, 0x2d76404cu, "gameLevel_txt,fadeBlack,frame"},
     {"End", 1, 1, 0x1e624571u, "ending"},
     {"Level_9", 0, 12, 0xfa3713b2u,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,"
@@ -305,7 +305,7 @@ const Figures layerFigures[] = {
      "doorLightFlicker,pillar,corner,corner,level10deco4,box1,mouseTarget,lights,level10platforms,fan,trackLine,"
      "arm,head,pusher,level10deco3,level2deco2,vovoOrb,level1Text,blackBorder,crushedEdge,pusherEff,pipeSteam,"
      "boxEff,chasm"},
-    {"AltEnd", 0, 4, 0x9949c528u, "gameLevel_txt,fadeBlack,frame,loadScreen"},
+    {"AltEnd", 0, 4, 0xa9242accu, "gameLevel_txt,fadeBlack,frame,loadScreen"},
     {"AltEnd", 1, 2, 0x805a67eau, "blackbg,background"},
     {"EndCredits", 0, 10, 0x6076bbcfu,
      "fadeBlack,levelTextSquare,menu,restart,returnToMain,levelSelect,creditsToggle,mouseCursor,level1Text,"

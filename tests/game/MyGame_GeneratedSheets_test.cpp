@@ -16,6 +16,7 @@
 #include "GeneratedArtTestSupport.h"
 #include "Gui_Graphics.h"
 #include "MyGame_AnimationSheets.h"
+#include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_ParticleTextures.h"
 #include "MyGame_Resources.h"
@@ -314,6 +315,107 @@ TEST(GeneratedSheets, EveryHoverPictureIsLitAndBothCarryTheirWords) {
     }
   }
   EXPECT_GT(buttons, 10);
+}
+
+// A button's words as painted: the height of each line of their capitals
+// (rows of ink, top to bottom) and whether all of the ink stands inside the
+// plate, clear of its rim. Ink is bright on the plain plate, dark on the lit
+// hover plate.
+struct Label {
+  std::vector<int> lineHeights;
+  bool insidePlate = true;
+};
+
+Label ReadLabel(const OS::Bitmap& image, const ArtTest::Outline& box, bool hover) {
+  const int x0 = image.width / 2 + static_cast<int>(box.left);
+  const int x1 = image.width / 2 + static_cast<int>(box.right);
+  const int y0 = image.height / 2 - static_cast<int>(box.top);
+  const int y1 = image.height / 2 - static_cast<int>(box.bottom);
+  const int rim = static_cast<int>(std::ceil(std::max(1.5f, 0.08f * static_cast<float>(std::min(x1 - x0, y1 - y0)))));
+  Label label;
+  int lineTop = -1;
+  for (int y = std::max(0, y0); y <= std::min(y1, image.height); ++y) {
+    bool inked = false;
+    for (int x = std::max(0, x0); y < std::min(y1, image.height) && x < std::min(x1, image.width); ++x) {
+      // Outside the rounded corners the picture is see-through, not ink.
+      const std::uint8_t* pixel = Pixel(image, x, y);
+      const float luminance = Luminance(pixel);
+      if (pixel[3] < 250 || (hover ? luminance > 90.0f : luminance < 150.0f)) continue;
+      inked = true;
+      if (x < x0 + rim || x >= x1 - rim || y < y0 + rim || y >= y1 - rim) label.insidePlate = false;
+    }
+    if (inked && lineTop < 0) lineTop = y;
+    if (!inked && lineTop >= 0) {
+      label.lineHeights.push_back(y - lineTop);
+      lineTop = -1;
+    }
+  }
+  return label;
+}
+
+const Content::SpriteRow* RowNamed(const char* level, int layer, const char* name) {
+  const Content::LayerTable* table = Content::LevelLayers[LevelNames::IndexOf(level)][layer];
+  for (int r = 0; table && r < table->count; ++r) {
+    const Content::SpriteRow* row = table->rows[r].sprite;
+    if (row && std::string(row->name) == name) return row;
+  }
+  return nullptr;
+}
+
+// The words of one menu's buttons, plain and lit, are painted at one size
+// (the level select's grid of levels has its own, apart from the two small
+// buttons at its foot): every line of capitals the same height, give or
+// take a pixel of rounding, all inside their plates, and on one line except
+// where the button is too narrow for its menu's size (the pause menu's
+// square LEVEL SELECT, the level numbers under their LEVEL). The buttons
+// keep their rectangles (the sheet tests hold those).
+TEST(GeneratedSheets, TheButtonsOfOneMenuCarryTheirWordsAtOneSize) {
+  struct Button {
+    const char* row;
+    std::size_t lines;
+  };
+  struct MenuCase {
+    const char* menu;
+    const char* level;
+    int layer;
+    std::vector<Button> buttons;
+  };
+  const MenuCase menus[] = {
+      {"main menu", "Menu", 1, {{"start", 1}, {"creditsMain", 1}, {"levelSelect", 1}, {"exit", 1}}},
+      {"quit prompt", "Menu", 1, {{"yesBN", 1}, {"noBN", 1}}},
+      {"pause menu", "Level_1", 0, {{"restart", 1}, {"levelSelect", 2}, {"returnToMain", 1}, {"creditsToggle", 1}}},
+      {"level grid",
+       "LevelSelect",
+       1,
+       {{"level1", 2}, {"level2", 2}, {"level4", 2}, {"level9", 2}, {"level10", 2}, {"tutorial", 1}}},
+      {"level select's foot", "LevelSelect", 1, {{"btnRG", 1}, {"btnBack", 1}}},
+  };
+  for (const MenuCase& menu : menus) {
+    SCOPED_TRACE(menu.menu);
+    int lowest = 1 << 20;
+    int highest = 0;
+    for (const Button& button : menu.buttons) {
+      const Content::SpriteRow* row = RowNamed(menu.level, menu.layer, button.row);
+      ASSERT_NE(row, nullptr) << button.row;
+      ASSERT_EQ(row->animationCount, 2) << button.row;
+      for (int picture = 0; picture < 2; ++picture) {
+        const std::string name = row->animations[picture].name;
+        SCOPED_TRACE(name);
+        ArtTest::Outline box{};
+        ASSERT_TRUE(ArtTest::ActorFrameRectangle(row->actor, picture, 0, box));
+        const Label label = ReadLabel(Picture(name), box, picture == 1);
+        EXPECT_TRUE(label.insidePlate);
+        ASSERT_EQ(label.lineHeights.size(), button.lines);
+        for (const int height : label.lineHeights) {
+          lowest = std::min(lowest, height);
+          highest = std::max(highest, height);
+        }
+      }
+    }
+    EXPECT_LE(highest - lowest, 1) << "capitals from " << lowest << " to " << highest << " pixels high";
+    // Large enough to read.
+    EXPECT_GE(lowest, 6);
+  }
 }
 
 bool IsButton(const Content::SpriteRow& row) {

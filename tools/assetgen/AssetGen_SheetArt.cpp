@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformArt.h"
@@ -61,15 +62,19 @@ void PaintBorderBox(Canvas& cell, const PixelBox& box, float thickness, const Co
   cell.Rect(box.x1 - thickness, box.y0 + thickness, box.x1, box.y1 - thickness, colour);
 }
 
-PixelBox UseBox(const Canvas& cell, const SheetSpec& sheet, int frame) {
-  const float cx = static_cast<float>(cell.Width()) * 0.5f;
-  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+PixelBox UseBox(int cellWidth, int cellHeight, const SheetSpec& sheet, int frame) {
+  const float cx = static_cast<float>(cellWidth) * 0.5f;
+  const float cy = static_cast<float>(cellHeight) * 0.5f;
   for (const SheetUse& use : sheet.uses) {
     FrameBox box{};
     if (!ActorFrameBox(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), frame, box)) continue;
     return PixelBox{cx + box.left, cy - box.top, cx + box.right, cy - box.bottom};
   }
-  return PixelBox{0.0f, 0.0f, static_cast<float>(cell.Width()), static_cast<float>(cell.Height())};
+  return PixelBox{0.0f, 0.0f, static_cast<float>(cellWidth), static_cast<float>(cellHeight)};
+}
+
+PixelBox UseBox(const Canvas& cell, const SheetSpec& sheet, int frame) {
+  return UseBox(cell.Width(), cell.Height(), sheet, frame);
 }
 
 bool IsFullScreen(const SheetSpec& sheet) { return sheet.cellWidth >= 800 && sheet.cellHeight >= 600; }
@@ -81,16 +86,43 @@ struct Words {
   const char* text;
 };
 
-// What each panel and button says; its hover picture says the same.
-constexpr Words PanelWords[] = {
-    {"STARTbn", "START"},          {"creditsMain", "CREDITS"},     {"btnLS", "LEVEL SELECT"},
-    {"EXITBN", "EXIT"},            {"YES BUTTON", "YES"},          {"NOBN", "NO"},
-    {"Level1Bn", "LEVEL 1"},       {"Level2BN", "LEVEL 2"},        {"Level3BN", "LEVEL 3"},
-    {"Level4BN", "LEVEL 4"},       {"Level5BN", "LEVEL 5"},        {"Level6BN", "LEVEL 6"},
-    {"Level7BN", "LEVEL 7"},       {"Level8BN", "LEVEL 8"},        {"Level9BN", "LEVEL 9"},
-    {"level10BN", "LEVEL 10"},     {"LevelINTROBN", "INTRO"},      {"RESTART", "RESTART"},
-    {"LS", "LEVEL SELECT"},        {"returnToMain", "MAIN MENU"},  {"toggleCredits", "CREDITS"},
-    {"btnRG", "RESET"},            {"btnLSback", "BACK"},          {"escToPause", "ESC TO PAUSE"},
+// The groups of buttons whose words are painted at one size: a menu, or the
+// level select's grid of levels apart from its two small buttons below.
+enum class Menu { None, Main, QuitPrompt, Pause, LevelGrid, LevelSelectFoot };
+
+struct ButtonWords {
+  const char* sheet;
+  const char* text;
+  Menu menu;
+};
+
+// What each panel and button says, and the menu it belongs to; its hover
+// picture says the same.
+constexpr ButtonWords PanelWords[] = {
+    {"STARTbn", "START", Menu::Main},
+    {"creditsMain", "CREDITS", Menu::Main},
+    {"btnLS", "LEVEL SELECT", Menu::Main},
+    {"EXITBN", "EXIT", Menu::Main},
+    {"YES BUTTON", "YES", Menu::QuitPrompt},
+    {"NOBN", "NO", Menu::QuitPrompt},
+    {"Level1Bn", "LEVEL 1", Menu::LevelGrid},
+    {"Level2BN", "LEVEL 2", Menu::LevelGrid},
+    {"Level3BN", "LEVEL 3", Menu::LevelGrid},
+    {"Level4BN", "LEVEL 4", Menu::LevelGrid},
+    {"Level5BN", "LEVEL 5", Menu::LevelGrid},
+    {"Level6BN", "LEVEL 6", Menu::LevelGrid},
+    {"Level7BN", "LEVEL 7", Menu::LevelGrid},
+    {"Level8BN", "LEVEL 8", Menu::LevelGrid},
+    {"Level9BN", "LEVEL 9", Menu::LevelGrid},
+    {"level10BN", "LEVEL 10", Menu::LevelGrid},
+    {"LevelINTROBN", "INTRO", Menu::LevelGrid},
+    {"btnRG", "RESET", Menu::LevelSelectFoot},
+    {"btnLSback", "BACK", Menu::LevelSelectFoot},
+    {"RESTART", "RESTART", Menu::Pause},
+    {"LS", "LEVEL SELECT", Menu::Pause},
+    {"returnToMain", "MAIN MENU", Menu::Pause},
+    {"toggleCredits", "CREDITS", Menu::Pause},
+    {"escToPause", "ESC TO PAUSE", Menu::None},
 };
 
 // Tutorial signs: words on a panel in the middle of a full-screen sheet.
@@ -119,7 +151,7 @@ constexpr HoverName HoverNames[] = {
     {"btnRGover", "btnRG"},           {"btnLSbackOver", "btnLSback"},
 };
 
-const char* WordsFor(const std::string& name, bool& hover) {
+const ButtonWords* WordsFor(const std::string& name, bool& hover) {
   hover = false;
   std::string normal = name;
   for (const HoverName& entry : HoverNames) {
@@ -128,8 +160,8 @@ const char* WordsFor(const std::string& name, bool& hover) {
       hover = true;
     }
   }
-  for (const Words& entry : PanelWords) {
-    if (normal == entry.sheet) return entry.text;
+  for (const ButtonWords& entry : PanelWords) {
+    if (normal == entry.sheet) return &entry;
   }
   return nullptr;
 }
@@ -145,49 +177,116 @@ std::size_t SpaceNearestMiddle(const std::string& words) {
   return best;
 }
 
+// The plate inside a button's rim, and the width its words have there.
+struct Plate {
+  float inset;
+  float height;
+  float room;
+};
+
+Plate PlateOf(const PixelBox& box) {
+  const float inset = std::max(1.5f, std::min(box.Width(), box.Height()) * 0.08f);
+  return Plate{inset, box.Height() - 2.0f * inset, box.Width() - 2.0f * inset - 4.0f};
+}
+
+// Type of these sizes leaves a little of the plate above and below the
+// capitals: one line, or each of two.
+constexpr float OneLineHeight = 0.8f;
+constexpr float TwoLineHeight = 0.42f;
+
+float OneLineSize(const std::string& words, const Plate& plate) {
+  return Canvas::FitText(words, std::max(6.0f, plate.height * OneLineHeight), plate.room);
+}
+
+// The words split at the space nearest their middle; 0 without a space.
+float TwoLineSize(const std::string& words, const Plate& plate) {
+  const std::size_t split = SpaceNearestMiddle(words);
+  if (split == std::string::npos) return 0.0f;
+  const float pixels = plate.height * TwoLineHeight;
+  return std::min(Canvas::FitText(words.substr(0, split), pixels, plate.room),
+                  Canvas::FitText(words.substr(split + 1), pixels, plate.room));
+}
+
+// The planned sheets by name, made once: a menu's words are sized together,
+// so painting one button reads the rectangles of the others.
+const SheetSpec* PlannedSheet(const std::string& name) {
+  static const std::vector<SheetSpec> sheets = [] {
+    std::vector<std::string> problems;
+    return PlanSheets(problems);
+  }();
+  for (const SheetSpec& sheet : sheets) {
+    if (sheet.name == name) return &sheet;
+  }
+  return nullptr;
+}
+
+// The largest type that a button's words take, on one line or, where that
+// is larger, on two.
+float LargestLabel(const std::string& sheetName, const std::string& words) {
+  const SheetSpec* sheet = PlannedSheet(sheetName);
+  if (!sheet) return 0.0f;
+  const Plate plate = PlateOf(UseBox(sheet->cellWidth, sheet->cellHeight, *sheet, 0));
+  return std::max(OneLineSize(words, plate), TwoLineSize(words, plate));
+}
+
+// The one size of a menu's words: the largest that every button of it, and
+// every hover picture, holds. A panel of no menu is sized alone.
+float LabelSize(const ButtonWords& button) {
+  if (button.menu == Menu::None) return LargestLabel(button.sheet, button.text);
+  float size = 0.0f;
+  bool first = true;
+  const auto take = [&](const char* sheetName, const char* words) {
+    const float largest = LargestLabel(sheetName, words);
+    if (largest <= 0.0f) return;
+    size = first ? largest : std::min(size, largest);
+    first = false;
+  };
+  for (const ButtonWords& entry : PanelWords) {
+    if (entry.menu != button.menu) continue;
+    take(entry.sheet, entry.text);
+    for (const HoverName& hover : HoverNames) {
+      if (std::strcmp(hover.normal, entry.sheet) == 0) take(hover.hover, entry.text);
+    }
+  }
+  return size;
+}
+
 // A button or panel: a steel plate over its rectangle with its words in the
-// middle. The hover picture is lit: a bright amber plate, dark words.
-void PaintButton(Canvas& cell, const PixelBox& box, const char* text, bool hover) {
+// middle, at the size the words of its menu share: on one line where they
+// fit at that size, else on two (the pause menu's square LEVEL SELECT). The
+// hover picture is lit: a bright amber plate, dark words.
+void PaintButton(Canvas& cell, const PixelBox& box, const ButtonWords& button, bool hover) {
   const float radius = std::min(box.Height(), box.Width()) * 0.25f;
   const Colour rim = hover ? Rgb(255, 236, 170) : Rgb(120, 140, 170);
   const Colour top = hover ? Rgb(255, 200, 70) : Rgb(46, 58, 82);
   const Colour bottom = hover ? Rgb(230, 140, 20) : Rgb(24, 30, 46);
   cell.RoundRect(box.x0, box.y0, box.x1, box.y1, radius, rim);
-  const float inset = std::max(1.5f, std::min(box.Width(), box.Height()) * 0.08f);
-  Canvas plate(cell.Width(), cell.Height());
-  plate.VerticalGradient(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, top, bottom);
+  const Plate plate = PlateOf(box);
+  const float inset = plate.inset;
+  Canvas gradient(cell.Width(), cell.Height());
+  gradient.VerticalGradient(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, top, bottom);
   // The gradient is clipped to the rounded plate.
   Canvas clip(cell.Width(), cell.Height());
   clip.RoundRect(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, std::max(0.0f, radius - inset),
                  Rgb(0, 0, 0));
-  for (int y = 0; y < plate.Height(); ++y) {
-    for (int x = 0; x < plate.Width(); ++x) {
-      Colour c = plate.At(x, y);
+  for (int y = 0; y < gradient.Height(); ++y) {
+    for (int x = 0; x < gradient.Width(); ++x) {
+      Colour c = gradient.At(x, y);
       c.a *= clip.At(x, y).a;
-      plate.Set(x, y, c);
+      gradient.Set(x, y, c);
     }
   }
-  cell.Draw(plate, 0, 0);
-  const float height = box.Height() - 2.0f * inset;
-  const float room = box.Width() - 2.0f * inset - 4.0f;
+  cell.Draw(gradient, 0, 0);
   const Colour ink = hover ? Rgb(40, 20, 0) : Rgb(240, 246, 255);
-  const std::string words(text);
-  const float size = Canvas::FitText(words, std::max(6.0f, height * 0.62f), room);
-  // A narrow, tall plate shrinks long words past reading on one line (the
-  // pause menu's square buttons): there they go on two lines, split at the
-  // space nearest their middle, when that gives larger letters.
-  const std::size_t split = SpaceNearestMiddle(words);
-  if (split != std::string::npos && size < height * 0.3f) {
-    const std::string first = words.substr(0, split);
-    const std::string second = words.substr(split + 1);
-    const float lineSize = std::min(Canvas::FitText(first, height * 0.3f, room), Canvas::FitText(second, height * 0.3f, room));
-    if (lineSize > size) {
-      cell.Text(first, box.CentreX(), box.CentreY() - lineSize * 0.6f, lineSize, ink);
-      cell.Text(second, box.CentreX(), box.CentreY() + lineSize * 0.6f, lineSize, ink);
-      return;
-    }
+  const std::string words(button.text);
+  const float size = LabelSize(button);
+  if (OneLineSize(words, plate) >= size) {
+    cell.Text(words, box.CentreX(), box.CentreY(), size, ink);
+    return;
   }
-  cell.Text(words, box.CentreX(), box.CentreY(), size, ink);
+  const std::size_t split = SpaceNearestMiddle(words);
+  cell.Text(words.substr(0, split), box.CentreX(), box.CentreY() - size * 0.6f, size, ink);
+  cell.Text(words.substr(split + 1), box.CentreX(), box.CentreY() + size * 0.6f, size, ink);
 }
 
 // The credits the credits screen and the pause menu's second page show:
@@ -576,8 +675,8 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
 
   if (PaintFigure(cell, sheet, frame)) return;
   bool hover = false;
-  if (const char* words = WordsFor(name, hover)) {
-    PaintButton(cell, box, words, hover);
+  if (const ButtonWords* button = WordsFor(name, hover)) {
+    PaintButton(cell, box, *button, hover);
     return;
   }
   for (const Words& sign : SignWords) {
