@@ -1,0 +1,89 @@
+#include "Core_Report.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr Core::FileKind Picture{"Picture", "not an image"};
+
+std::mutex linesLock;
+std::vector<std::string> lines;
+
+void Capture(const Core::String& line) {
+  const std::lock_guard<std::mutex> hold(linesLock);
+  lines.push_back(line.ToStdString());
+}
+
+// The lines reported while it lives. Paths are remembered for the whole
+// process, so every test names paths of its own.
+class ReportCapture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lines.clear();
+    previous = Core::SetReportSink(&Capture);
+  }
+  void TearDown() override { Core::SetReportSink(previous); }
+
+  Core::ReportSink previous = nullptr;
+};
+
+TEST(FileFaultLine, NamesTheKindTheSystemPathAndTheReason) {
+  const struct {
+    OS::FileFault fault;
+    const char* reason;
+  } cases[] = {
+      {OS::FileFault::Missing, "missing"},
+      {OS::FileFault::Unreadable, "unreadable"},
+      {OS::FileFault::Empty, "empty"},
+      {OS::FileFault::CutShort, "cut short"},
+      {OS::FileFault::NotOfItsKind, "not an image"},
+      {OS::FileFault::Damaged, "damaged"},
+      {OS::FileFault::Unsupported, "in a form the engine does not read"},
+      {OS::FileFault::TooLarge, "too large"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Core::FileFaultLine(Picture, "/games/zept\\Resources\\Animations\\ARM.png", c.fault).ToStdString(),
+              std::string("Picture \"/games/zept/Resources/Animations/ARM.png\": ") + c.reason);
+  }
+}
+
+TEST(Report, GoesToStandardErrorUnlessASinkIsSet) {
+  ::testing::internal::CaptureStderr();
+  Core::Report("The level factory made no level for index 99");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The level factory made no level for index 99\n");
+}
+
+// A picture asked for at every level's start, under either spelling of its
+// path, is named the first time only; None is no fault at all.
+TEST_F(ReportCapture, EachFileIsNamedOnceForTheWholeProcess) {
+  const Core::String first = "/report once\\Resources\\A.png";
+  Core::ReportFileFault(Picture, first, OS::FileFault::None);
+  EXPECT_TRUE(lines.empty());
+  for (int level = 0; level < 3; ++level) Core::ReportFileFault(Picture, first, OS::FileFault::Missing);
+  Core::ReportFileFault(Picture, "/report once/Resources/A.png", OS::FileFault::CutShort);
+  Core::ReportFileFault(Picture, "/report once\\Resources\\B.png", OS::FileFault::CutShort);
+  EXPECT_FALSE(Core::ReportFileOnce(first, "another line for A"));
+  EXPECT_TRUE(Core::ReportFileOnce("/report once\\Resources\\C.txt", "C.txt: segment 3 is malformed"));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Picture \"/report once/Resources/A.png\": missing",
+                                             "Picture \"/report once/Resources/B.png\": cut short",
+                                             "C.txt: segment 3 is malformed"}));
+}
+
+// Textures may be made on a loading thread beside the main one.
+TEST_F(ReportCapture, ThreadsReportingOneFileGiveOneLine) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([] {
+      for (int k = 0; k < 100; ++k) Core::ReportFileFault(Picture, "/report threads/D.png", OS::FileFault::Damaged);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(lines, std::vector<std::string>{"Picture \"/report threads/D.png\": damaged"});
+}
+
+}  // namespace
