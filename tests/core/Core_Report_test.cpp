@@ -2,35 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ReportCapture.h"
+
 namespace {
 
 constexpr Core::FileKind Picture{"Picture", "not an image"};
-
-std::mutex linesLock;
-std::vector<std::string> lines;
-
-void Capture(const Core::String& line) {
-  const std::lock_guard<std::mutex> hold(linesLock);
-  lines.push_back(line.ToStdString());
-}
-
-// The lines reported while it lives. Paths are remembered for the whole
-// process, so every test names paths of its own.
-class ReportCapture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    lines.clear();
-    previous = Core::SetReportSink(&Capture);
-  }
-  void TearDown() override { Core::SetReportSink(previous); }
-
-  Core::ReportSink previous = nullptr;
-};
 
 TEST(FileFaultLine, NamesTheKindTheSystemPathAndTheReason) {
   const struct {
@@ -60,22 +40,25 @@ TEST(Report, GoesToStandardErrorUnlessASinkIsSet) {
 
 // A picture asked for at every level's start, under either spelling of its
 // path, is named the first time only; None is no fault at all.
-TEST_F(ReportCapture, EachFileIsNamedOnceForTheWholeProcess) {
+// Paths are remembered for the whole process: every test names paths of its own.
+TEST(ReportFileFault, EachFileIsNamedOnceForTheWholeProcess) {
+  ReportCapture reports;
   const Core::String first = "/report once\\Resources\\A.png";
   Core::ReportFileFault(Picture, first, OS::FileFault::None);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(reports.Take().empty());
   for (int level = 0; level < 3; ++level) Core::ReportFileFault(Picture, first, OS::FileFault::Missing);
   Core::ReportFileFault(Picture, "/report once/Resources/A.png", OS::FileFault::CutShort);
   Core::ReportFileFault(Picture, "/report once\\Resources\\B.png", OS::FileFault::CutShort);
   EXPECT_FALSE(Core::ReportFileOnce(first, "another line for A"));
   EXPECT_TRUE(Core::ReportFileOnce("/report once\\Resources\\C.txt", "C.txt: segment 3 is malformed"));
-  EXPECT_EQ(lines, (std::vector<std::string>{"Picture \"/report once/Resources/A.png\": missing",
+  EXPECT_EQ(reports.Take(), (std::vector<std::string>{"Picture \"/report once/Resources/A.png\": missing",
                                              "Picture \"/report once/Resources/B.png\": cut short",
                                              "C.txt: segment 3 is malformed"}));
 }
 
 // Textures may be made on a loading thread beside the main one.
-TEST_F(ReportCapture, ThreadsReportingOneFileGiveOneLine) {
+TEST(ReportFileFault, ThreadsReportingOneFileGiveOneLine) {
+  ReportCapture reports;
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([] {
@@ -83,7 +66,7 @@ TEST_F(ReportCapture, ThreadsReportingOneFileGiveOneLine) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(lines, std::vector<std::string>{"Picture \"/report threads/D.png\": damaged"});
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{"Picture \"/report threads/D.png\": damaged"});
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Core_Report.h"
 #include "CraftedFiles.h"
 #include "HeadlessTest.h"
+#include "ReportCapture.h"
 #include "SoundTestSupport.h"
 #include "Sound_Engine.h"
 
@@ -270,9 +270,6 @@ TEST_F(SoundBufferTest, EveryRefusalSaysWhatIsWrongWithTheFile) {
   std::filesystem::remove_all(folder);
 }
 
-std::vector<std::string> reported;
-void Keep(const Core::String& line) { reported.push_back(line.ToStdString()); }
-
 // The factory probes a file, then loads it: a file asked for again and
 // again is still named once, with the path the system was given.
 TEST_F(SoundBufferTest, TheFactoryNamesAFileThatGivesNoBufferOnce) {
@@ -282,16 +279,14 @@ TEST_F(SoundBufferTest, TheFactoryNamesAFileThatGivesNoBufferOnce) {
   const std::vector<std::uint8_t> wav = FileBytes(PathOf("test_mono16.wav"));
   const Core::String half(Written(folder, "Half.wav", Prefix(wav, wav.size() / 2)));
   const Core::String missing(folder.string() + "\\Missing.wav");
-  reported.clear();
-  const Core::ReportSink previous = Core::SetReportSink(&Keep);
+  ReportCapture reports;
   for (int level = 0; level < 3; ++level) {
     engine.CreateBuffer(half, SoundEngine::StaticLimit);
     engine.CreateStaticBuffer(half, 0.5f);
     engine.CreateStreamBuffer(half, 0.5f, 2);
     EXPECT_FALSE(engine.CreateBuffer(missing, SoundEngine::StaticLimit));
   }
-  Core::SetReportSink(previous);
-  EXPECT_EQ(reported, (std::vector<std::string>{"Sound \"" + folder.string() + "/Half.wav\": cut short",
+  EXPECT_EQ(reports.Take(), (std::vector<std::string>{"Sound \"" + folder.string() + "/Half.wav\": cut short",
                                                 "Sound \"" + folder.string() + "/Missing.wav\": missing"}));
   std::filesystem::remove_all(folder);
 }
