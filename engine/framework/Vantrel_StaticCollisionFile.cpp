@@ -10,9 +10,9 @@
 #include "Collision_Engine.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
+#include "Core_Report.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
-#include "Core_Report.h"
 #include "OS_FileSystem.h"
 #include "OS_Path.h"
 
