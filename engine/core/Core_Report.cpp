@@ -17,6 +17,7 @@ void ToStandardError(const String& line) {
 }
 
 std::atomic<ReportSink> sink{&ToStandardError};
+std::atomic<ReportSink> fileFaultSink{nullptr};
 
 const char* Reason(const FileKind& kind, OS::FileFault fault) {
   switch (fault) {
@@ -70,8 +71,11 @@ void ReportFileFault(const FileKind& kind, const String& enginePath, OS::FileFau
 
 bool ReportFileOnce(const String& enginePath, const String& line) {
   if (!Reported().FirstTime(OS::NativePath(enginePath.ToStdString()))) return false;
-  Report(line);
+  const ReportSink files = fileFaultSink.load();
+  (files ? files : &Report)(line);
   return true;
 }
+
+ReportSink SetFileFaultSink(ReportSink replacement) { return fileFaultSink.exchange(replacement); }
 
 }  // namespace Core

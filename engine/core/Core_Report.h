@@ -35,4 +35,10 @@ void ReportFileFault(const FileKind& kind, const String& enginePath, OS::FileFau
 // file stops making sense); false when the path was reported before.
 bool ReportFileOnce(const String& enginePath, const String& line);
 
+// Where the lines of ReportFileFault and ReportFileOnce go: with none set
+// (null), to Report like every other line. A check that counts what a load
+// or a request could not do sets one, to keep apart the files that what it
+// loaded names and the game does not have. Answers the sink it replaced.
+ReportSink SetFileFaultSink(ReportSink sink);
+
 }  // namespace Core

@@ -69,4 +69,22 @@ TEST(ReportFileFault, ThreadsReportingOneFileGiveOneLine) {
   EXPECT_EQ(reports.Take(), std::vector<std::string>{"Picture \"/report threads/D.png\": damaged"});
 }
 
+std::vector<std::string> fileFaults;
+void KeepFileFault(const Core::String& line) { fileFaults.push_back(line.ToStdString()); }
+
+// A file-fault sink takes the lines of files alone; without one they join
+// the rest again.
+TEST(ReportFileFault, AFileFaultSinkKeepsTheFilesApart) {
+  ReportCapture reports;
+  fileFaults.clear();
+  EXPECT_EQ(Core::SetFileFaultSink(&KeepFileFault), nullptr);
+  Core::ReportFileFault(Picture, "/report apart/E.png", OS::FileFault::Missing);
+  Core::Report("Replay refused, its data file is damaged");
+  EXPECT_EQ(Core::SetFileFaultSink(nullptr), &KeepFileFault);
+  Core::ReportFileFault(Picture, "/report apart/F.png", OS::FileFault::Missing);
+  EXPECT_EQ(fileFaults, std::vector<std::string>{"Picture \"/report apart/E.png\": missing"});
+  EXPECT_EQ(reports.Take(), (std::vector<std::string>{"Replay refused, its data file is damaged",
+                                                       "Picture \"/report apart/F.png\": missing"}));
+}
+
 }  // namespace
