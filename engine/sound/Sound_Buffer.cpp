@@ -98,6 +98,35 @@ OS::FileFault WhyNotRiffWave(const std::uint8_t* bytes, std::size_t read) {
 
 // An Ogg file every page of which starts with this.
 constexpr char OggCapture[4] = {'O', 'g', 'g', 'S'};
+// A page: its capture, version, flags, granule, serial, sequence and CRC,
+// then a segment count and that many lacing values, then the data they sum to.
+constexpr std::size_t OggPageHeader = 27;
+constexpr std::size_t OggLargestPage = OggPageHeader + 255 + 255 * 255;
+constexpr std::uint8_t OggEndOfStream = 0x04;
+
+// A stream ends on a whole page flagged as its last; a file whose last page
+// breaks off, or whose last whole page is not the stream's end, was cut
+// short, and plays only as far as it goes. Leaves the file at its start.
+bool OggEndsWhole(OS::InputFile& file) {
+  const std::int64_t size = file.GetSize();
+  const std::int64_t start = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(OggLargestPage));
+  std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - start));
+  const bool read = file.Seek(start, OS::SeekOrigin::Start) && file.Read(tail.data(), tail.size()) == tail.size();
+  file.Seek(0, OS::SeekOrigin::Start);
+  if (!read) return false;
+  for (std::size_t at = tail.size(); at-- > 0;) {
+    if (tail.size() - at < OggPageHeader || std::memcmp(&tail[at], OggCapture, sizeof(OggCapture)) != 0 ||
+        tail[at + 4] != 0) {
+      continue;
+    }
+    const std::size_t segments = tail[at + 26];
+    if (tail.size() - at < OggPageHeader + segments) return false;
+    std::size_t length = OggPageHeader + segments;
+    for (std::size_t k = 0; k < segments; ++k) length += tail[at + OggPageHeader + k];
+    return tail.size() - at == length && (tail[at + 5] & OggEndOfStream) != 0;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -197,7 +226,7 @@ int SoundBuffer::OpenOgg(const Core::String& name) {
   if (!file) return Refuse(SoundCode::CannotOpen, OS::WhyNotOpened(name.ToStdString()));
   char capture[sizeof(OggCapture)] = {};
   const std::size_t captured = file->Read(capture, sizeof(capture));
-  file->Seek(0, OS::SeekOrigin::Start);
+  const bool endsWhole = OggEndsWhole(*file);
   ogg = ENGINE_NEW OggStream();
   if (vorbis.openCallbacks(file.get(), &ogg->file, nullptr, 0, vorbis.callbacks) != 0) {
     // A refused stream leaves its data source to the caller.
@@ -205,7 +234,8 @@ int SoundBuffer::OpenOgg(const Core::String& name) {
     ogg = nullptr;
     if (captured == 0) return Refuse(SoundCode::Unsupported, OS::FileFault::Empty);
     const bool pages = captured == sizeof(capture) && std::memcmp(capture, OggCapture, sizeof(capture)) == 0;
-    return Refuse(SoundCode::Unsupported, pages ? OS::FileFault::Damaged : OS::FileFault::NotOfItsKind);
+    if (!pages) return Refuse(SoundCode::Unsupported, OS::FileFault::NotOfItsKind);
+    return Refuse(SoundCode::Unsupported, endsWhole ? OS::FileFault::Damaged : OS::FileFault::CutShort);
   }
   file.release();
   ogg->info = vorbis.info(&ogg->file, -1);
@@ -231,6 +261,7 @@ int SoundBuffer::OpenOgg(const Core::String& name) {
     ResetFormat();
     return Refuse(chosen, OS::FileFault::Unsupported);
   }
+  if (!endsWhole) fault = OS::FileFault::CutShort;
   fileName = name;
   return SoundCode::Ok;
 }

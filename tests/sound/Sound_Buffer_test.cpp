@@ -224,6 +224,13 @@ std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::si
   return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+// Where the stream's last page starts: the file up to there ends on whole
+// pages, none of them the last.
+std::size_t LastPageStart(const std::vector<std::uint8_t>& ogg) {
+  const std::string bytes(ogg.begin(), ogg.end());
+  return bytes.rfind("OggS");
+}
+
 // What a sound file that gives nothing (or only part of itself) is told by:
 // the generated layouts the decoders refuse, and a whole file cut short or
 // overwritten.
@@ -232,6 +239,7 @@ TEST_F(SoundBufferTest, EveryRefusalSaysWhatIsWrongWithTheFile) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::vector<std::uint8_t> wav = FileBytes(PathOf("test_mono16.wav"));
+  const std::vector<std::uint8_t> ogg = FileBytes(PathOf("test_mono.ogg"));
   const std::string text = "These bytes were written over the sound.";
   const std::vector<std::uint8_t> words(text.begin(), text.end());
   const struct {
@@ -257,6 +265,8 @@ TEST_F(SoundBufferTest, EveryRefusalSaysWhatIsWrongWithTheFile) {
       {Written(folder, "Words.ogg", words), SoundCode::Unsupported, OS::FileFault::NotOfItsKind},
       {Written(folder, "Wave.ogg", wav), SoundCode::Unsupported, OS::FileFault::NotOfItsKind},
       {Written(folder, "Empty.ogg", {}), SoundCode::Unsupported, OS::FileFault::Empty},
+      {Written(folder, "Half.ogg", Prefix(ogg, ogg.size() / 2)), SoundCode::Unsupported, OS::FileFault::CutShort},
+      {Written(folder, "Pages.ogg", Prefix(ogg, LastPageStart(ogg))), SoundCode::Ok, OS::FileFault::CutShort},
   };
   for (const auto& c : cases) {
     SoundBuffer buffer;
