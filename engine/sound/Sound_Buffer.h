@@ -75,8 +75,9 @@ class SoundBuffer : public Core::Base {
   void Close();
 
   // What is wrong with the file the last Open or LoadWhole was given: None
-  // for a whole file. A WAV whose data runs past the file's end opens all the
-  // same (a stream plays what is there) and answers CutShort.
+  // for a whole file. A WAV whose data runs past the file's end, or an Ogg
+  // stream without its last page, opens all the same (it plays what is
+  // there) and answers CutShort.
   OS::FileFault GetFault() const { return fault; }
   const Core::String& GetFileName() const { return fileName; }
   double GetDuration() const { return format.duration; }
