@@ -26,12 +26,15 @@
 #include <vector>
 
 #include "Collision_TileMap.h"
+#include "Core_Report.h"
 #include "Core_StoredPath.h"
 #include "OS_FileSystem.h"
 
 namespace Collision2D {
 
 namespace {
+
+constexpr Core::FileKind InformationFileKind{"Tile-map information file", "not a tile-map information file"};
 
 // Characters read for one value, its terminator among them.
 constexpr std::size_t ValueCharacters = 12;
@@ -196,11 +199,22 @@ bool ReadValues(InformationText& in, int label, std::vector<T>& out, Parse parse
 
 }  // namespace
 
+// A path outside the resources names no game file, and is refused without a word.
 TileMap::ReadOutcome TileMap::ReadInformation(const Core::String& path) {
   if (!Core::IsStoredResourcePath(path)) return ReadOutcome::NotOpened;
   std::vector<std::uint8_t> bytes;
-  if (!OS::ReadRegularFile(path.ToStdString(), bytes)) return ReadOutcome::NotOpened;
-  return ReadInformationText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!OS::ReadRegularFile(path.ToStdString(), bytes)) {
+    Core::ReportFileFault(InformationFileKind, path, OS::WhyNotOpened(path.ToStdString()));
+    return ReadOutcome::NotOpened;
+  }
+  const ReadOutcome outcome =
+      ReadInformationText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (outcome == ReadOutcome::EndedEarly) {
+    Core::ReportFileFault(InformationFileKind, path, bytes.empty() ? OS::FileFault::Empty : OS::FileFault::CutShort);
+  } else if (outcome == ReadOutcome::Refused) {
+    Core::ReportFileFault(InformationFileKind, path, OS::FileFault::Damaged);
+  }
+  return outcome;
 }
 
 TileMap::ReadOutcome TileMap::ReadInformationText(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "PAL_Window.h"
 
+#include "Core_Report.h"
 #include "OS_Backend.h"
 #include "OS_Events.h"
 #include "OS_IconFile.h"
@@ -7,6 +8,8 @@
 
 namespace PAL {
 namespace {
+
+constexpr Core::FileKind IconKind{"Window icon", "not an icon file"};
 
 struct ClientOrigin {
   int x;
@@ -50,7 +53,11 @@ void Window::SetTitle(const char* text) {
 void Window::SetIcon(const char* file) {
   iconFile = file ? file : "";
   const auto icon = OS::LoadIconFile(iconFile.ToStdString());
-  if (icon) system.SetIcon(hwnd, &*icon);
+  if (icon) {
+    system.SetIcon(hwnd, &*icon);
+  } else if (!iconFile.empty()) {
+    Core::ReportFileFault(IconKind, iconFile, OS::WhyIconFails(iconFile.ToStdString()));
+  }
 }
 
 bool Window::SetPixelFormat(int format) {

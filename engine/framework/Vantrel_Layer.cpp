@@ -253,7 +253,8 @@ void Layer::ReadInformation_StaticCollision(const Core::String& path) {
   auto* collision = GetRunningCollisionEngine();
   if (!collision) return;
   const StaticCollisionReadResult result = ReadStaticCollisionFile(path, *collision, collisionLayerIndex);
-  if (!result.failure.empty()) Report(result.failure.c_str());
+  // Every level that uses the file reads it again; what is wrong with it is told once.
+  if (!result.failure.empty()) Core::ReportFileOnce(path, result.failure.c_str());
 }
 
 // --- Static-collision display ------------------------------------------------------

@@ -10,13 +10,17 @@
 #include "Collision_Engine.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
+#include "Core_Report.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "OS_FileSystem.h"
+#include "OS_Path.h"
 
 namespace Vantrel {
 
 namespace {
+
+constexpr Core::FileKind StaticCollisionFileKind{"Static-collision file", "not a static-collision file"};
 
 // White space as the "C" locale has it; a carriage return is one, so a file
 // written with CRLF line ends reads the same.
@@ -270,11 +274,12 @@ StaticCollisionReadResult ReadStaticCollisionFile(const Core::String& path, Coll
   std::vector<std::uint8_t> bytes;
   if (!OS::ReadRegularFile(name, bytes)) {
     StaticCollisionReadResult result;
-    result.failure = "Static-collision file \"" + name + "\" cannot be opened; nothing added";
+    result.failure =
+        Core::FileFaultLine(StaticCollisionFileKind, path, OS::WhyNotOpened(name)).ToStdString() + "; nothing added";
     return result;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return ReadStaticCollisionText(text, name, engine, layer);
+  return ReadStaticCollisionText(text, OS::NativePath(name), engine, layer);
 }
 
 }  // namespace Vantrel

@@ -31,8 +31,9 @@ std::uint8_t StaticCollisionDepth(float z);
 struct StaticCollisionReadResult {
   std::int32_t segmentsAdded = 0;
   std::int32_t circlesAdded = 0;
-  // Empty when the whole file was read; else one line naming the file and the
-  // record where reading stopped.
+  // Empty when the whole file was read; else one line naming the file (the
+  // path the system was asked for) and why it was not read, or the record
+  // where reading stopped.
   std::string failure;
 };
 

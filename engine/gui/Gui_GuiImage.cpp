@@ -1,12 +1,15 @@
 #include "Gui_GuiImage.h"
 
 #include "Core_File.h"
+#include "Core_Report.h"
 #include "Core_StoredPath.h"
 #include "Gui_Graphics.h"
 #include "Renderer_TextureManager.h"
 
 namespace GUI {
 namespace {
+
+constexpr Core::FileKind SliceFileKind{"Slice file", "not a slice file"};
 
 // m when v exceeds it, 0 below 0, else v.
 float Clamp(float v, float m) {
@@ -74,8 +77,16 @@ Core::SmartPtr<GuiImage> GuiImage::CloneWithSkin(const Core::String& skinName) c
 }
 
 void GuiImage::ReadSliceFile() {
-  Core::DiskFile file(name + ".gui", 0);
-  records = GUI::ReadSliceFile(file);
+  const Core::String path = name + ".gui";
+  Core::DiskFile file;
+  OS::FileFault fault = OS::FileFault::None;
+  if (file.Open(path, 0)) {
+    records = GUI::ReadSliceFile(file, &fault);
+  } else {
+    records.clear();
+    fault = OS::WhyNotOpened(path.ToStdString());
+  }
+  Core::ReportFileFault(SliceFileKind, path, fault);
 }
 
 void GuiImage::LoadTexture() {

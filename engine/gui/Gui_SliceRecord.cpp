@@ -14,10 +14,27 @@ void SliceRecord::Load(Core::File& file) {
   }
 }
 
-std::vector<SliceRecord> ReadSliceFile(Core::File& file) {
+namespace {
+
+// Files of this size or more are read by no reader of the engine.
+constexpr std::int64_t MostFileBytes = std::int64_t{1} << 31;
+
+OS::FileFault SliceFileFault(bool empty, bool counted, std::int32_t count, std::int64_t remaining) {
+  if (empty) return OS::FileFault::Empty;
+  if (!counted) return OS::FileFault::CutShort;
+  const std::int64_t needed = std::int64_t{count} * SliceRecord::RecordBytes;
+  if (count < 0 || needed >= MostFileBytes) return OS::FileFault::NotOfItsKind;
+  return needed > remaining ? OS::FileFault::CutShort : OS::FileFault::None;
+}
+
+}  // namespace
+
+std::vector<SliceRecord> ReadSliceFile(Core::File& file, OS::FileFault* fault) {
+  const bool empty = file.GetRemaining() == 0;
   std::int32_t count = 0;
   file.ReadValue(count);
   const std::int64_t remaining = file.GetRemaining();
+  if (fault) *fault = SliceFileFault(empty, !file.HasFailed(), count, remaining);
   // Records that start inside the file, the last one possibly cut short;
   // rounded up without a sum, which a stream reporting near the largest count
   // would overflow.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "OS_FileFault.h"
+
 namespace Core {
 class File;
 }
@@ -33,8 +35,11 @@ struct SliceRecord {
 
 // The records of a slice file. A negative count reads as none, and a count
 // beyond the file is cut to the records that start inside it; a record cut
-// by the end keeps its missing values 0.
-std::vector<SliceRecord> ReadSliceFile(Core::File& file);
+// by the end keeps its missing values 0. `fault`, when given, says what is
+// wrong with the file: Empty; CutShort for a count the bytes fall short of;
+// NotOfItsKind for a negative count or one whose records no file could hold
+// (2 GB or more); else None.
+std::vector<SliceRecord> ReadSliceFile(Core::File& file, OS::FileFault* fault = nullptr);
 // The slice file's bytes, for the asset generator and the tests alike.
 void WriteSliceFile(Core::File& file, const std::vector<SliceRecord>& records);
 

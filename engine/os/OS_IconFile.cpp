@@ -112,4 +112,20 @@ std::optional<IconImage> LoadIconFile(const std::string& enginePath) {
   return DecodeIcon(bytes.data(), bytes.size());
 }
 
+FileFault WhyIconFails(const std::string& enginePath) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadRegularFile(enginePath, bytes)) return WhyNotOpened(enginePath);
+  const ByteView file(bytes.data(), bytes.size());
+  if (bytes.empty()) return FileFault::Empty;
+  if (!file.Has(0, DirectoryHeaderSize)) return FileFault::CutShort;
+  if (file.U16(0) != 0 || file.U16(2) != IconResourceType) return FileFault::NotOfItsKind;
+  for (std::size_t i = 0; i < file.U16(4); ++i) {
+    const std::size_t entry = DirectoryHeaderSize + i * DirectoryEntrySize;
+    if (!file.Has(entry, DirectoryEntrySize) || !file.Has(file.U32(entry + 12), file.U32(entry + 8))) {
+      return FileFault::CutShort;
+    }
+  }
+  return FileFault::Damaged;
+}
+
 }  // namespace OS

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "OS_FileFault.h"
+
 // Windows icon files (.ico): a directory of images, each a PNG stream or a
 // 32-bit DIB with its transparency mask. Other DIB depths are not read.
 namespace OS {
@@ -25,5 +27,10 @@ constexpr int MaxIconDimension = 1024;
 std::optional<IconImage> DecodeIcon(const std::uint8_t* data, std::size_t size);
 // Reads the file at an engine path; nothing when it is missing or unreadable.
 std::optional<IconImage> LoadIconFile(const std::string& enginePath);
+// For a file LoadIconFile gave nothing for, read again: what stopped it
+// (WhyNotOpened; Empty; NotOfItsKind without an icon directory's header;
+// CutShort when the directory or an image it lists runs past the end; else
+// Damaged).
+FileFault WhyIconFails(const std::string& enginePath);
 
 }  // namespace OS

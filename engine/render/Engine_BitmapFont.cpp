@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core_File.h"
+#include "Core_Report.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_TextureManager.h"
 
@@ -11,6 +12,12 @@ namespace {
 
 // After the name: eight header values and the 96 glyph records of 34 bytes.
 constexpr std::int64_t HeaderAndRecordBytes = 8 * 4 + BitmapFont::GlyphCount * BitmapFont::GlyphRecordBytes;
+
+// A glyph file begins with its font's family name; a stated length beyond
+// this is no name at all, and the file no glyph file.
+constexpr std::int32_t MostNameCharacters = 1024;
+
+constexpr Core::FileKind GlyphFileKind{"Glyph file", "not a glyph file"};
 
 constexpr char NewLine = 10;
 constexpr char CarriageReturn = 13;
@@ -50,10 +57,13 @@ Core::String BitmapFont::GetDefaultFontName() {
 
 BitmapFont::BitmapFont(const Core::String& fontName) : name(fontName.empty() ? GetDefaultFontName() : fontName) {
   texture = Renderer::TextureManager::CreateTexture(name + ".png", true);
+  const Core::String glyphPath = name + ".fbf";
   Core::DiskFile file;
-  if (file.Open(name + ".fbf", 0) && !ReadGlyphFile(file)) {
+  const OS::FileFault fault = file.Open(glyphPath, 0) ? ReadGlyphFile(file) : OS::WhyNotOpened(glyphPath.ToStdString());
+  if (fault != OS::FileFault::None) {
     glyphs = {};
     lineOffset = cellSize = glyphLineOffset = lineHeight = 0;
+    Core::ReportFileFault(GlyphFileKind, glyphPath, fault);
   }
   ComputeTexCoords();
 }
@@ -71,11 +81,15 @@ Core::SmartPtr<BitmapFont> BitmapFont::Unopened(const Core::String& name) {
 
 // The name length is checked against the bytes that follow before anything is
 // trusted, so a damaged file neither reads far nor leaves half a font.
-bool BitmapFont::ReadGlyphFile(Core::File& file) {
+OS::FileFault BitmapFont::ReadGlyphFile(Core::File& file) {
+  if (file.GetRemaining() == 0) return OS::FileFault::Empty;
   std::int32_t nameLength = 0;
   file.ReadValue(nameLength);
-  if (file.HasFailed() || nameLength < 0) return false;
-  if (2 * static_cast<std::int64_t>(nameLength) + HeaderAndRecordBytes > file.GetRemaining()) return false;
+  if (file.HasFailed()) return OS::FileFault::CutShort;
+  if (nameLength < 0 || nameLength > MostNameCharacters) return OS::FileFault::NotOfItsKind;
+  if (2 * static_cast<std::int64_t>(nameLength) + HeaderAndRecordBytes > file.GetRemaining()) {
+    return OS::FileFault::CutShort;
+  }
   Skip(file, 2 * nameLength);
   std::int32_t unused = 0;
   file.ReadValue(unused);
@@ -87,7 +101,7 @@ bool BitmapFont::ReadGlyphFile(Core::File& file) {
   file.ReadValue(lineHeight);
   file.ReadValue(unused);
   for (GlyphMetrics& glyph : glyphs) glyph.Load(file);
-  return !file.HasFailed();
+  return file.HasFailed() ? OS::FileFault::Unreadable : OS::FileFault::None;
 }
 
 // The image is taken to be square: its width serves both axes. Rows are

@@ -6,6 +6,7 @@
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_GlyphMetrics.h"
+#include "OS_FileFault.h"
 #include "Renderer_ITexture.h"
 
 namespace Core {
@@ -36,7 +37,8 @@ class BitmapFont : public Core::Object {
   static Core::String GetDefaultFontName();
 
   // An empty name loads the default font. A missing or malformed glyph file
-  // leaves every metric 0; a missing image gives the texture cache's checkerboard.
+  // leaves every metric 0 and is named once on the engine's report path; a
+  // missing image gives the texture cache's checkerboard.
   explicit BitmapFont(const Core::String& name);
   // A font that keeps `name` but opens nothing, as if its files were missing:
   // for a name that may not be opened.
@@ -60,7 +62,8 @@ class BitmapFont : public Core::Object {
   BitmapFont(const Core::String& name, NothingOpened);
 
   static std::int32_t GlyphIndex(std::int32_t character);
-  bool ReadGlyphFile(Core::File& file);
+  // None when the whole file was read.
+  OS::FileFault ReadGlyphFile(Core::File& file);
   void ComputeTexCoords();
 
   std::array<GlyphMetrics, GlyphCount> glyphs{};

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Core_Allocator.h"
+#include "Core_Report.h"
 #include "OS_FileSystem.h"
 #include "Renderer_TextureManager.h"
 
@@ -17,6 +18,12 @@ constexpr char IndexEnding[] = ".pictures";
 constexpr std::uint64_t MostIndexBytes = std::uint64_t{1} << 20;
 // No texture side reaches this, so no sum of two coordinates overflows.
 constexpr long MostCoordinate = 1L << 16;
+
+constexpr Core::FileKind IndexKind{"Picture-sheet index", "not a picture-sheet index"};
+
+OS::FileFault WhyNotRead(OS::FileRead read, const std::string& path) {
+  return read == OS::FileRead::TooLarge ? OS::FileFault::TooLarge : OS::WhyNotOpened(path);
+}
 
 struct Known {
   Core::String sheetPath;
@@ -83,9 +90,18 @@ void ReadFolder(const Core::String& folder) {
     if (!EndsWith(name, IndexEnding)) continue;
     std::vector<std::uint8_t> bytes;
     const std::string indexPath = std::string(folder.c_str(), folder.size()) + name;
-    if (OS::ReadRegularFile(indexPath, bytes, MostIndexBytes) != OS::FileRead::Read) continue;
+    // The sheet's pictures are then looked for as files of their own.
+    const OS::FileRead read = OS::ReadRegularFile(indexPath, bytes, MostIndexBytes);
+    if (read != OS::FileRead::Read) {
+      Core::ReportFileFault(IndexKind, Core::String(indexPath), WhyNotRead(read, indexPath));
+      continue;
+    }
     std::vector<PictureSheets::Entry> entries;
-    if (!PictureSheets::ParseIndex(std::string(bytes.begin(), bytes.end()), entries)) continue;
+    if (bytes.empty() || !PictureSheets::ParseIndex(std::string(bytes.begin(), bytes.end()), entries)) {
+      Core::ReportFileFault(IndexKind, Core::String(indexPath),
+                            bytes.empty() ? OS::FileFault::Empty : OS::FileFault::Damaged);
+      continue;
+    }
     const Core::String sheetPath = folder + Core::String(name.substr(0, name.size() - (sizeof(IndexEnding) - 1)).c_str());
     for (const PictureSheets::Entry& entry : entries) {
       registry.pictures[folder + Core::String(entry.fileName.c_str())] = Known{sheetPath, entry.place};

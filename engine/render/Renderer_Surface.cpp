@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "Core_File.h"
+#include "Core_Report.h"
 #include "OS_Image.h"
+#include "OS_ImageFault.h"
 
 namespace Renderer {
 namespace {
@@ -17,6 +19,7 @@ constexpr int BytesPerPixel = 4;
 
 // Textures may be made on a loading thread as well as the main one.
 std::atomic<std::int64_t> fallbackCount{0};
+constexpr Core::FileKind PictureKind{"Picture", "not an image"};
 constexpr std::int32_t CheckerboardSize = 256;
 
 // A short raw file keeps its missing pixels transparent black, but only this
@@ -32,6 +35,13 @@ bool IsPlausibleRawSize(std::int32_t width, std::int32_t height, std::int64_t pi
   if (width > OS::MaxImageDimension || height > OS::MaxImageDimension) return false;
   const std::int64_t bytes = std::int64_t{width} * height * BytesPerPixel;
   return bytes <= std::numeric_limits<std::int32_t>::max() && bytes - pixelBytesInFile <= MaxMissingRawBytes;
+}
+
+// A raw pixel file that did not load: one that opens has a header no
+// picture could have.
+OS::FileFault WhyRawFails(const Core::String& path) {
+  Core::DiskFile file;
+  return file.Open(path, 0) ? OS::FileFault::NotOfItsKind : OS::WhyNotOpened(path.ToStdString());
 }
 
 bool IsWhole(const OS::Bitmap& bitmap) {
@@ -67,9 +77,15 @@ void FillTransparent(std::uint8_t* pixels, int width, int height, std::size_t ro
 
 Surface::Surface(const Core::String& path) {
   if (LoadImage(path)) return;
-  if (IsImagePath(path)) fallbackCount.fetch_add(1, std::memory_order_relaxed);
+  const bool image = IsImagePath(path);
+  if (image) {
+    fallbackCount.fetch_add(1, std::memory_order_relaxed);
+    Core::ReportFileFault(PictureKind, path, OS::WhyImageFails(path.ToStdString()));
+  }
   if (LoadRaw(path)) return;
   MakeCheckerboard();
+  // The empty name stands for no file at all and is never looked for.
+  if (!image && !path.empty()) Core::ReportFileFault(PictureKind, path, WhyRawFails(path));
 }
 
 std::int64_t Surface::GetFallbackCount() { return fallbackCount.load(std::memory_order_relaxed); }

@@ -15,7 +15,8 @@ namespace Renderer {
 // An in-memory RGBA image laid out for the graphics library: R, G, B, A bytes
 // per pixel, the bottom image row first. Building one from a path never fails:
 // a file that cannot be decoded as an image is read as a raw pixel file, and
-// anything else becomes a checkerboard.
+// anything else becomes a checkerboard. Either way the file is named, with
+// why it gave no picture, once in the process (Core::ReportFileFault).
 class Surface : public Core::Object {
  public:
   // Fully transparent pixels take the average colour of their visible

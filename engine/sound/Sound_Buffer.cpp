@@ -78,6 +78,56 @@ bool SkipBytes(OS::InputFile& file, std::uint64_t count) {
   return file.Seek(static_cast<std::int64_t>(count), OS::SeekOrigin::Current);
 }
 
+// Whether a chunk of `size` bytes from the file's position ends inside it.
+bool ChunkFits(const OS::InputFile& file, std::uint32_t size) {
+  const std::int64_t at = file.Tell();
+  return at >= 0 && at + static_cast<std::int64_t>(size) <= file.GetSize();
+}
+
+// A file that did not open as a WAV: too short for its header when its bytes
+// are the header's beginning, else some other thing.
+OS::FileFault WhyNotRiffWave(const std::uint8_t* bytes, std::size_t read) {
+  if (read == 0) return OS::FileFault::Empty;
+  static constexpr char Expected[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  for (std::size_t i = 0; i < read && i < sizeof(Expected); ++i) {
+    const bool sizeField = i >= 4 && i < 8;
+    if (!sizeField && std::toupper(bytes[i]) != Expected[i]) return OS::FileFault::NotOfItsKind;
+  }
+  return read < sizeof(Expected) ? OS::FileFault::CutShort : OS::FileFault::None;
+}
+
+// An Ogg file every page of which starts with this.
+constexpr char OggCapture[4] = {'O', 'g', 'g', 'S'};
+// A page: its capture, version, flags, granule, serial, sequence and CRC,
+// then a segment count and that many lacing values, then the data they sum to.
+constexpr std::size_t OggPageHeader = 27;
+constexpr std::size_t OggLargestPage = OggPageHeader + 255 + 255 * 255;
+constexpr std::uint8_t OggEndOfStream = 0x04;
+
+// A stream ends on a whole page flagged as its last; a file whose last page
+// breaks off, or whose last whole page is not the stream's end, was cut
+// short, and plays only as far as it goes. Leaves the file at its start.
+bool OggEndsWhole(OS::InputFile& file) {
+  const std::int64_t size = file.GetSize();
+  const std::int64_t start = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(OggLargestPage));
+  std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - start));
+  const bool read = file.Seek(start, OS::SeekOrigin::Start) && file.Read(tail.data(), tail.size()) == tail.size();
+  file.Seek(0, OS::SeekOrigin::Start);
+  if (!read) return false;
+  for (std::size_t at = tail.size(); at-- > 0;) {
+    if (tail.size() - at < OggPageHeader || std::memcmp(&tail[at], OggCapture, sizeof(OggCapture)) != 0 ||
+        tail[at + 4] != 0) {
+      continue;
+    }
+    const std::size_t segments = tail[at + 26];
+    if (tail.size() - at < OggPageHeader + segments) return false;
+    std::size_t length = OggPageHeader + segments;
+    for (std::size_t k = 0; k < segments; ++k) length += tail[at + OggPageHeader + k];
+    return tail.size() - at == length && (tail[at + 5] & OggEndOfStream) != 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 SoundBuffer::SoundBuffer() = default;
@@ -151,13 +201,20 @@ void SoundBuffer::DeleteBufferNames() {
   bufferCount = 0;
 }
 
+int SoundBuffer::Refuse(int code, OS::FileFault why) {
+  fault = why;
+  return code;
+}
+
 int SoundBuffer::Open(const Core::String& name) {
   CloseOgg();
   ResetFormat();
   fileName.clear();
   alFormat = 0;
+  fault = OS::FileFault::None;
   const int detected = DetectKind(name);
-  if (detected < 0) return detected;
+  if (detected == SoundCode::Unsupported) return Refuse(detected, OS::FileFault::NotOfItsKind);
+  if (detected < 0) return Refuse(detected, OS::WhyNotOpened(name.ToStdString()));
   kind = detected;
   return kind == Ogg ? OpenOgg(name) : OpenWav(name);
 }
@@ -166,19 +223,25 @@ int SoundBuffer::OpenOgg(const Core::String& name) {
   const VorbisFunctions& vorbis = GetVorbisFunctions();
   if (!vorbis.loaded) return SoundCode::NoDecoder;
   std::unique_ptr<OS::InputFile> file = OS::InputFile::Open(name.ToStdString());
-  if (!file) return SoundCode::CannotOpen;
+  if (!file) return Refuse(SoundCode::CannotOpen, OS::WhyNotOpened(name.ToStdString()));
+  char capture[sizeof(OggCapture)] = {};
+  const std::size_t captured = file->Read(capture, sizeof(capture));
+  const bool endsWhole = OggEndsWhole(*file);
   ogg = ENGINE_NEW OggStream();
   if (vorbis.openCallbacks(file.get(), &ogg->file, nullptr, 0, vorbis.callbacks) != 0) {
     // A refused stream leaves its data source to the caller.
     delete ogg;
     ogg = nullptr;
-    return SoundCode::Unsupported;
+    if (captured == 0) return Refuse(SoundCode::Unsupported, OS::FileFault::Empty);
+    const bool pages = captured == sizeof(capture) && std::memcmp(capture, OggCapture, sizeof(capture)) == 0;
+    if (!pages) return Refuse(SoundCode::Unsupported, OS::FileFault::NotOfItsKind);
+    return Refuse(SoundCode::Unsupported, endsWhole ? OS::FileFault::Damaged : OS::FileFault::CutShort);
   }
   file.release();
   ogg->info = vorbis.info(&ogg->file, -1);
   if (!ogg->info) {
     CloseOgg();
-    return SoundCode::Unsupported;
+    return Refuse(SoundCode::Unsupported, OS::FileFault::Damaged);
   }
   // The stream owns the file now.
   format.waveType = 1;
@@ -196,25 +259,30 @@ int SoundBuffer::OpenOgg(const Core::String& name) {
   if (chosen != SoundCode::Ok) {
     CloseOgg();
     ResetFormat();
-    return chosen;
+    return Refuse(chosen, OS::FileFault::Unsupported);
   }
+  if (!endsWhole) fault = OS::FileFault::CutShort;
   fileName = name;
   return SoundCode::Ok;
 }
 
 int SoundBuffer::OpenWav(const Core::String& name) {
   format.file = OS::InputFile::Open(name.ToStdString()).release();
-  if (!format.file) return SoundCode::CannotOpen;
+  if (!format.file) return Refuse(SoundCode::CannotOpen, OS::WhyNotOpened(name.ToStdString()));
   std::uint8_t riff[12];
-  if (format.file->Read(riff, 12) != 12 || !SameLetters(reinterpret_cast<const char*>(riff), "RIFF", 4) ||
-      !SameLetters(reinterpret_cast<const char*>(riff) + 8, "WAVE", 4)) {
+  const OS::FileFault header = WhyNotRiffWave(riff, format.file->Read(riff, 12));
+  if (header != OS::FileFault::None) {
     ResetFormat();
-    return SoundCode::Unsupported;
+    return Refuse(SoundCode::Unsupported, header);
   }
   bool formatFound = false;
   bool dataFound = false;
   const int read = ReadWavChunks(formatFound, dataFound);
   if (read != SoundCode::Ok || !formatFound || !dataFound) {
+    // A file that stops inside a chunk has its fault already; else one that
+    // is shorter than its RIFF header says lost the chunks it lacks.
+    const bool shorterThanSaid = 8 + static_cast<std::int64_t>(U32(riff + 4)) > format.file->GetSize();
+    if (fault == OS::FileFault::None) fault = shorterThanSaid ? OS::FileFault::CutShort : OS::FileFault::Damaged;
     ResetFormat();
     return SoundCode::Unsupported;
   }
@@ -226,17 +294,21 @@ int SoundBuffer::OpenWav(const Core::String& name) {
   const int chosen = ChooseFormat();
   if (chosen != SoundCode::Ok) {
     ResetFormat();
-    return chosen;
+    return Refuse(chosen, OS::FileFault::Unsupported);
   }
   fileName = name;
   return SoundCode::Ok;
 }
 
+// A chunk that runs past the file's end, or a chunk header that breaks off,
+// leaves CutShort in `fault`.
 int SoundBuffer::ReadWavChunks(bool& formatFound, bool& dataFound) {
   std::uint8_t header[8];
-  while (format.file->Read(header, 8) == 8) {
+  std::size_t got = 0;
+  while ((got = format.file->Read(header, 8)) == 8) {
     const char* id = reinterpret_cast<const char*>(header);
     const std::uint32_t size = U32(header + 4);
+    if (!ChunkFits(*format.file, size)) fault = OS::FileFault::CutShort;
     if (SameLetters(id, "fmt ", 4) && size <= 44) {
       const int code = ReadFormatChunk(size);
       if (code != SoundCode::Ok) return code;
@@ -251,6 +323,7 @@ int SoundBuffer::ReadWavChunks(bool& formatFound, bool& dataFound) {
     }
     if ((size & 1u) != 0 && !SkipBytes(*format.file, 1)) return SoundCode::Unsupported;
   }
+  if (got != 0) fault = OS::FileFault::CutShort;
   return SoundCode::Ok;
 }
 
@@ -258,10 +331,11 @@ int SoundBuffer::ReadWavChunks(bool& formatFound, bool& dataFound) {
 // when the chunk holds them all and none that later divides or rounds is 0.
 int SoundBuffer::ReadFormatChunk(std::uint32_t size) {
   std::uint8_t chunk[44] = {};
-  if (size < 16 || format.file->Read(chunk, size) != size) return SoundCode::Unsupported;
+  if (size < 16) return Refuse(SoundCode::Unsupported, OS::FileFault::Damaged);
+  if (format.file->Read(chunk, size) != size) return Refuse(SoundCode::Unsupported, OS::FileFault::CutShort);
   const std::uint16_t tag = U16(chunk);
   if (tag != 1 && tag != 0xFFFE) return SoundCode::Ok;
-  if (tag == 0xFFFE && size < 40) return SoundCode::Unsupported;
+  if (tag == 0xFFFE && size < 40) return Refuse(SoundCode::Unsupported, OS::FileFault::Damaged);
   SoundFormat taken = format;
   taken.waveType = tag == 1 ? 1 : 2;
   taken.formatTag = tag;
@@ -277,7 +351,7 @@ int SoundBuffer::ReadFormatChunk(std::uint32_t size) {
     std::memcpy(taken.subFormat, chunk + 24, 16);
   }
   if (taken.channels == 0 || taken.sampleRate == 0 || taken.averageBytesPerSecond == 0 || taken.blockAlignment == 0) {
-    return SoundCode::Unsupported;
+    return Refuse(SoundCode::Unsupported, OS::FileFault::Damaged);
   }
   // The data and file pointers are the same in both records.
   format = taken;
@@ -318,12 +392,12 @@ int SoundBuffer::LoadWholeWav() {
   const std::int64_t end = format.file->GetSize();
   if (start < 0 || end < start || static_cast<std::uint64_t>(end - start) < format.dataSize) {
     ResetFormat();
-    return SoundCode::Unsupported;
+    return Refuse(SoundCode::Unsupported, OS::FileFault::CutShort);
   }
   format.data = ENGINE_NEW std::uint8_t[format.dataSize];
   if (format.file->Read(format.data, format.dataSize) != format.dataSize) {
     ResetFormat();
-    return SoundCode::Unsupported;
+    return Refuse(SoundCode::Unsupported, OS::FileFault::Unreadable);
   }
   delete format.file;
   format.file = nullptr;

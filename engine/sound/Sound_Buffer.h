@@ -4,6 +4,7 @@
 
 #include "Core_Base.h"
 #include "Core_String.h"
+#include "OS_FileFault.h"
 
 namespace OS {
 class InputFile;
@@ -73,6 +74,11 @@ class SoundBuffer : public Core::Base {
   int SeekToStart() { return Seek(0); }
   void Close();
 
+  // What is wrong with the file the last Open or LoadWhole was given: None
+  // for a whole file. A WAV whose data runs past the file's end, or an Ogg
+  // stream without its last page, opens all the same (it plays what is
+  // there) and answers CutShort.
+  OS::FileFault GetFault() const { return fault; }
   const Core::String& GetFileName() const { return fileName; }
   double GetDuration() const { return format.duration; }
   int GetKind() const { return kind; }
@@ -124,7 +130,10 @@ class SoundBuffer : public Core::Base {
   void CloseOgg();
   void DeleteBufferNames();
 
+  int Refuse(int code, OS::FileFault why);
+
   int kind = Wav;
+  OS::FileFault fault = OS::FileFault::None;
   SoundFormat format;
   OggStream* ogg = nullptr;  // non-null exactly while an Ogg stream is open
   Core::String fileName;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "Core_Report.h"
 #include "Sound_Backend.h"
 #include "Sound_Buffer.h"
 #include "Sound_Engine.h"
@@ -13,6 +14,12 @@ namespace {
 
 // Buffer ids for the whole process, never reused (see Sound_Handles.h).
 std::atomic<std::int32_t> nextBufferId{1};
+
+constexpr Core::FileKind SoundKind{"Sound", "not a sound"};
+
+void ReportFault(const SoundBuffer& buffer, const Core::String& fileName) {
+  Core::ReportFileFault(SoundKind, fileName, buffer.GetFault());
+}
 
 // Bytes of one streamed piece of `seconds`, whole frames; 0 when there is no
 // such piece. The chunk memory is allocated before any data backs it: a
@@ -36,7 +43,9 @@ SoundBufferHandle SoundEngine::Adopt(SoundBuffer* buffer) {
 
 SoundBufferHandle SoundEngine::CreateBuffer(const Core::String& fileName, std::uint32_t limit) {
   SoundBuffer probe;
-  if (probe.Open(fileName) != SoundCode::Ok) return SoundBufferHandle();
+  const int opened = probe.Open(fileName);
+  ReportFault(probe, fileName);
+  if (opened != SoundCode::Ok) return SoundBufferHandle();
   probe.Close();
   if (probe.GetFormat().dataSize < limit) return CreateStaticBuffer(fileName, 0.0f);
   return CreateStreamBuffer(fileName, 0.5f, 2);
@@ -46,7 +55,9 @@ SoundBufferHandle SoundEngine::CreateStaticBuffer(const Core::String& fileName, 
   // A negative split is clamped before the layout is chosen: it is split 0.
   split = std::clamp(split, 0.0f, 1.0f);
   auto* buffer = ENGINE_NEW SoundBuffer();
-  if (!backend->LoadStatic(*buffer, fileName, split)) {
+  const bool loaded = backend->LoadStatic(*buffer, fileName, split);
+  ReportFault(*buffer, fileName);
+  if (!loaded) {
     delete buffer;
     return SoundBufferHandle();
   }
@@ -60,6 +71,7 @@ SoundBufferHandle SoundEngine::CreateStreamBuffer(const Core::String& fileName, 
   auto* buffer = ENGINE_NEW SoundBuffer();
   const std::uint32_t size =
       buffer->Open(fileName) == SoundCode::Ok ? StreamChunkSize(buffer->GetFormat(), seconds) : 0;
+  ReportFault(*buffer, fileName);
   if (size == 0 || !backend->PrepareStream(*buffer, size, std::max<std::uint32_t>(count, 2))) {
     delete buffer;
     return SoundBufferHandle();

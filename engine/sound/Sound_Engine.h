@@ -86,6 +86,8 @@ class SoundEngine : public Core::Base {
 
   // The buffer factory (main thread). CreateBuffer loads sounds of fewer than
   // `limit` bytes of PCM whole and streams the rest through two 0.5 s buffers.
+  // A file that gives no buffer, or one that plays only in part, is named
+  // once on the engine's report path with what is wrong with it.
   SoundBufferHandle CreateBuffer(const Core::String& fileName, std::uint32_t limit);
   // split 0: one buffer; otherwise an intro [0, split) and a loop [split, 1]
   // of the data, split clamped to [0, 1] (a negative one acts as 0).

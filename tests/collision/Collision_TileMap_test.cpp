@@ -13,11 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "AssetGen_TileMapTable.h"
 #include "CollisionTestFiles.h"
 #include "Collision_CollisionResultStore.h"
 #include "Collision_TileMap.h"
+#include "OS_Path.h"
 #include "PAL_FileSystem.h"
+#include "ReportCapture.h"
 #include "TileMapTestSupport.h"
 
 using namespace Collision2D;
@@ -290,24 +294,42 @@ TEST(TileMapInformation, ReadingAgainReplacesTheTilesAndCells) {
   EXPECT_EQ(map->BrokenRule(), nullptr);
 }
 
-// Only a regular file inside the game's Resources folder is read.
+// Only a regular file inside the game's Resources folder is read. What lies
+// inside and cannot be read is named; a path outside names no game file.
 TEST(TileMapInformation, FilesOutsideTheResourcesOrNotRegularAreNotOpened) {
   namespace fs = std::filesystem;
   const fs::path outside = fs::temp_directory_path() / "zept_tilemap_outside.txt";
   std::ofstream(outside) << AssetGen::TileMapFixtureText("\n");
   const std::string resources = PAL::GetExecutableDirectory() + "\\Resources";
-  const std::string paths[] = {
-      outside.string(),
-      resources + "\\..\\Resources\\..\\" + fs::relative(outside, PAL::GetExecutableDirectory()).string(),
-      resources + "\\TileMaps",
-      resources + "\\TileMaps\\no such map.txt",
+  const std::string inside = PAL::GetExecutableDirectory() + "/Resources/TileMaps/";
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {outside.string(), nullptr},
+      {resources + "\\..\\Resources\\..\\" + fs::relative(outside, PAL::GetExecutableDirectory()).string(), nullptr},
+      {resources + "\\TileMaps", "unreadable"},
+      {resources + "\\TileMaps\\no such map.txt", "missing"},
   };
-  for (const std::string& path : paths) {
+  ReportCapture reports;
+  for (const auto& c : cases) {
     const std::unique_ptr<TileMap> map = MapOf(SmallMapText(ThreeByTwo, {{5}}, {}));
-    EXPECT_EQ(map->ReadInformation(path), ReadOutcome::NotOpened) << path;
-    EXPECT_EQ(map->GetNumberOfColumns(), 3) << path;
+    EXPECT_EQ(map->ReadInformation(c.path), ReadOutcome::NotOpened) << c.path;
+    EXPECT_EQ(map->GetNumberOfColumns(), 3) << c.path;
+    const std::vector<std::string> named =
+        c.reason ? std::vector<std::string>{"Tile-map information file \"" + OS::NativePath(c.path) + "\": " + c.reason}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(reports.Take(), named) << c.path;
   }
   fs::remove(outside);
+  // A file that stops before its last cell is read as far as it goes.
+  const std::string cut = inside + "cut map " + std::to_string(getpid()) + ".txt";
+  const std::string text = AssetGen::TileMapFixtureText("\n");
+  std::ofstream(cut) << text.substr(0, text.size() / 2);
+  TileMap map;
+  EXPECT_EQ(map.ReadInformation(cut), ReadOutcome::EndedEarly);
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{"Tile-map information file \"" + cut + "\": cut short"});
+  fs::remove(cut);
 }
 
 // --- Cells and neighbours ---------------------------------------------------------------

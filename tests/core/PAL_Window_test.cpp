@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "HeadlessTest.h"
@@ -9,6 +10,7 @@
 #include "OS_Headless.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
+#include "ReportCapture.h"
 
 namespace {
 
@@ -128,9 +130,11 @@ TEST_F(WindowTest, TitleAndIcon) {
   int width = 0;
   int height = 0;
   const std::string missing = folder.string() + "\\Missing.ico";
+  ReportCapture reports;
   window.SetIcon(missing.c_str());
   EXPECT_EQ(window.GetIcon(), missing);
   EXPECT_FALSE(OS::Headless::GetWindowIconSize(window.GetHandle(), width, height));
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{"Window icon \"" + folder.string() + "/Missing.ico\": missing"});
 
   const std::string present = folder.string() + "\\GameIcon.ico";
   window.SetIcon(present.c_str());
@@ -138,6 +142,7 @@ TEST_F(WindowTest, TitleAndIcon) {
   ASSERT_TRUE(OS::Headless::GetWindowIconSize(window.GetHandle(), width, height));
   EXPECT_EQ(width, 1);
   EXPECT_EQ(height, 1);
+  EXPECT_TRUE(reports.Take().empty());
   std::filesystem::remove_all(folder);
 }
 

@@ -170,7 +170,7 @@ TEST_F(StaticCollisionFileTest, FilesAreFoundThroughEnginePaths) {
   const StaticCollisionReadResult missing =
       ReadStaticCollisionFile((folder.string() + "/level99_layer9.txt").c_str(), engine, layerNumber);
   EXPECT_NE(missing.failure.find("level99_layer9.txt"), std::string::npos);
-  EXPECT_NE(missing.failure.find("cannot be opened"), std::string::npos);
+  EXPECT_NE(missing.failure.find(": missing; nothing added"), std::string::npos);
   EXPECT_EQ(Segments(), 1);
   fs::remove_all(folder.parent_path());
 }
@@ -180,7 +180,8 @@ TEST_F(StaticCollisionFileTest, OnlyRegularFilesAreRead) {
   const OpenDeadline deadline(60);
   for (const CraftedFile& file : CraftNonRegularFiles(folder, "level3_layer1.txt")) {
     const StaticCollisionReadResult read = ReadStaticCollisionFile(file.enginePath.c_str(), engine, layerNumber);
-    EXPECT_NE(read.failure.find("cannot be opened"), std::string::npos) << file.what;
+    const char* reason = file.what == "missing file" ? ": missing; nothing added" : ": unreadable; nothing added";
+    EXPECT_NE(read.failure.find(reason), std::string::npos) << file.what << ": " << read.failure;
     EXPECT_EQ(Segments(), 0) << file.what;
   }
   std::filesystem::remove_all(folder);

@@ -24,6 +24,7 @@
 
 #include "Collision_Engine.h"
 #include "Collision_Layer.h"
+#include "Core_Report.h"
 #include "FuzzSupport.h"
 #include "GameHarness.h"
 #include "OS_Headless.h"
@@ -58,10 +59,15 @@ class LoadingGame : public Vantrel::Game {
   bool LoadNow(const char* name) { return LoadGameFile(GetDirectory() + "\\Saves\\" + name); }
 };
 
+// A saved game from outside may name files the game does not have; each is
+// named once, apart from the load's own report, and is no fault of the load.
+void SetAside(const Core::String&) {}
+
 // One game for the whole run, booted and some frames into its level.
 Harness::GameHarness& Running() {
   static Harness::GameHarness* harness = [] {
     Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
+    Core::SetFileFaultSink(&SetAside);
     auto* made = new Harness::GameHarness();
     made->Start<LoadingGame>(new PileOnceFactory(), Harness::GameHarness::DefaultSettings(), 0);
     made->Boot();

@@ -11,6 +11,7 @@
 #include "GuiTestSupport.h"
 #include "Gui_GuiImage.h"
 #include "OS_Image.h"
+#include "ReportCapture.h"
 
 namespace {
 
@@ -210,27 +211,37 @@ TEST_F(GuiImageTest, AHiddenImageDefersItsChangesToTheNextVisibleDraw) {
   EXPECT_EQ(image->GetContext(0)->color.a, 0.25f);
 }
 
+// Each file that is not a whole slice file is named once, with why.
 TEST_F(GuiImageTest, SliceFilesWithoutUsableRecordsDrawNothing) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
     bool withGui;
     std::size_t records;
+    const char* reason;  // none for a whole file
   };
   Testing::ByteImage cut;
   cut.bytes.reserve(64);
   cut.I32(3).F32s({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // one record and a fifth of another
   const Case cases[] = {
-      {"missing", {}, false, 0},
-      {"empty file", {}, true, 0},
-      {"count 0", Testing::ByteImage().I32(0).bytes, true, 0},
-      {"negative count", Testing::ByteImage().I32(-5).bytes, true, 0},
-      {"huge count, no records", Testing::ByteImage().I32(0x7FFFFFFF).bytes, true, 0},
+      {"missing", {}, false, 0, "missing"},
+      {"empty file", {}, true, 0, "empty"},
+      {"count cut short", {3, 0}, true, 0, "cut short"},
+      {"count 0", Testing::ByteImage().I32(0).bytes, true, 0, nullptr},
+      {"negative count", Testing::ByteImage().I32(-5).bytes, true, 0, "not a slice file"},
+      {"huge count, no records", Testing::ByteImage().I32(0x7FFFFFFF).bytes, true, 0, "not a slice file"},
+      {"records cut short", Testing::ByteImage().I32(2).bytes, true, 0, "cut short"},
   };
+  ReportCapture reports;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Core::SmartPtr<GuiImage> image(
-        ENGINE_NEW GuiImage(WriteSkin(c.name, c.bytes, c.withGui), Math::Point2D(64, 64)));
+    const Core::String skin = WriteSkin(c.name, c.bytes, c.withGui);
+    const Core::SmartPtr<GuiImage> image(ENGINE_NEW GuiImage(skin, Math::Point2D(64, 64)));
+    const Core::SmartPtr<GuiImage> again(ENGINE_NEW GuiImage(skin, Math::Point2D(64, 64)));
+    const std::vector<std::string> expected =
+        c.reason ? std::vector<std::string>{"Slice file \"" + skin.ToStdString() + ".gui\": " + c.reason}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(reports.Take(), expected);
     EXPECT_EQ(image->GetRecords().size(), c.records);
     image->SetSliceRecord(0);
     EXPECT_EQ(image->GetSliceRecord(), 0);
@@ -242,6 +253,7 @@ TEST_F(GuiImageTest, SliceFilesWithoutUsableRecordsDrawNothing) {
   // A count beyond the file keeps the records that start inside it; the cut
   // one keeps its missing values 0.
   const Core::SmartPtr<GuiImage> image(ENGINE_NEW GuiImage(WriteSkin("cut", cut.bytes), Math::Point2D(64, 64)));
+  EXPECT_EQ(reports.Take().size(), 1u);
   ASSERT_EQ(image->GetRecords().size(), 2u);
   EXPECT_EQ(image->GetRecords()[1].x, 9.0f);
   EXPECT_EQ(image->GetRecords()[1].y, 10.0f);

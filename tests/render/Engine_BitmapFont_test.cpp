@@ -13,6 +13,7 @@
 #include "Core_File.h"
 #include "Engine_FontCache.h"
 #include "OS_Image.h"
+#include "ReportCapture.h"
 
 namespace {
 
@@ -228,6 +229,7 @@ TEST_F(BitmapFontTest, ExtremeMetricsMeasureWithoutOverflow) {
 struct DamageCase {
   const char* name;
   std::vector<std::uint8_t> (*make)();
+  const char* reason;  // in the report that names the file
 };
 
 const DamageCase DamageCases[] = {
@@ -236,32 +238,50 @@ const DamageCase DamageCases[] = {
        Bytes file = GlyphFile(u"", MeasuringRecords());
        file.bytes[0] = 0xFF, file.bytes[1] = 0xFF, file.bytes[2] = 0xFF, file.bytes[3] = 0xFF;
        return file.bytes;
-     }},
+     },
+     "not a glyph file"},
     {"name longer than the file",
      [] {
        Bytes file = GlyphFile(u"ab", MeasuringRecords());
        file.bytes[0] = 0x00, file.bytes[1] = 0x00, file.bytes[2] = 0x00, file.bytes[3] = 0x40;
        return file.bytes;
-     }},
+     },
+     "not a glyph file"},
     {"name length leaving too little for the records",
      [] {
        Bytes file = GlyphFile(u"ab", MeasuringRecords());
        file.bytes[0] = 3;
        return file.bytes;
-     }},
+     },
+     "cut short"},
     {"short file",
      [] {
        Bytes file = GlyphFile(u"ab", MeasuringRecords());
        file.bytes.resize(file.bytes.size() - 1);
        return file.bytes;
-     }},
-    {"empty file", [] { return std::vector<std::uint8_t>(); }},
+     },
+     "cut short"},
+    {"the name's length cut short",
+     [] {
+       Bytes file = GlyphFile(u"ab", MeasuringRecords());
+       file.bytes.resize(2);
+       return file.bytes;
+     },
+     "cut short"},
+    {"empty file", [] { return std::vector<std::uint8_t>(); }, "empty"},
 };
 
+// Each file is named once, with why it gave no metrics.
 TEST_F(BitmapFontTest, ADamagedGlyphFileGivesAFontWithEveryMetricZero) {
+  ReportCapture reports;
+  int index = 0;
   for (const DamageCase& test : DamageCases) {
     SCOPED_TRACE(test.name);
-    const BitmapFont font(WriteFont("damaged", test.make()));
+    const std::string name = "damaged" + std::to_string(index++);
+    const BitmapFont font(WriteFont(name, test.make()));
+    const BitmapFont again(Core::String((folder / name).string()));
+    EXPECT_EQ(reports.Take(),
+              std::vector<std::string>{"Glyph file \"" + (folder / name).string() + ".fbf\": " + test.reason});
     EXPECT_EQ(font.GetCellSize(), 0);
     EXPECT_EQ(font.GetLineHeight(), 0.0f);
     EXPECT_EQ(font.GetLineOffset(), 0);

@@ -12,6 +12,7 @@
 #include "Renderer_MipChain.h"
 #include "Renderer_Surface.h"
 #include "Renderer_TextureCoverage.h"
+#include "ReportCapture.h"
 
 namespace {
 
@@ -128,10 +129,18 @@ TEST_F(TextureOGLOnADisplay, StoredMipLevelsAreTheResampledTexels) {
   EXPECT_EQ(std::vector<std::uint8_t>(markedLevels[1].begin(), markedLevels[1].begin() + 4),
             std::vector<std::uint8_t>(Blue.begin(), Blue.end()));
 
-  // Stored levels that do not decode are resampled after all.
+  // Stored levels that do not decode are resampled after all, and named;
+  // those of another chain (an older image's) are resampled over without a word.
+  ReportCapture reports;
   const std::string brokenPath = WritePng("broken.png", 16, 8, Picture(16, 8));
   WriteBytes("broken.png.mips", {0x89, 'P', 'N', 'G', 0, 1, 2, 3});
   EXPECT_EQ(LevelPixels(*TextureOGL::Create(Core::String(brokenPath), true)), expected);
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{"Stored mip levels \"" + OS::NativePath(brokenPath) +
+                                                      ".mips\": not an image"});
+  const std::string stalePath = WritePng("stale.png", 16, 8, Picture(16, 8));
+  WritePng("stale.png.mips", 3, 3, Picture(3, 3));
+  EXPECT_EQ(LevelPixels(*TextureOGL::Create(Core::String(stalePath), true)), expected);
+  EXPECT_TRUE(reports.Take().empty());
 }
 
 // The mip deviation is measured from the levels the driver holds: none

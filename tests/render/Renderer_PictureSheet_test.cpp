@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "HeadlessRendererTest.h"
 #include "OS_Path.h"
 #include "RenderTestFiles.h"
+#include "ReportCapture.h"
 #include "Renderer_TextureManager.h"
 
 namespace {
@@ -107,6 +110,29 @@ TEST_F(PictureSheetTextures, ASavedAnimationNamesItsPictureAndComesBackFromTheSh
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetTexture().Get(), animation->GetTexture().Get());
   EXPECT_EQ(loaded->GetTexture()->GetSheetY(), 3);
+}
+
+// An index that cannot be read is named, with why; the pictures it would
+// have placed are looked for as files of their own.
+TEST_F(PictureSheetTextures, AnIndexThatCannotBeReadIsNamedOnce) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept sheet index faults";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "folder.png.pictures");
+  std::ofstream(folder / "damaged.png.pictures") << "1 1 4 4 a.png\n1 1 4";
+  std::ofstream(folder / "empty.png.pictures");
+  std::ofstream(folder / "huge.png.pictures") << std::string((1 << 20) + 1, '#');
+  ReportCapture reports;
+  PictureSheets::Forget();
+  const Core::String picture((folder.string() + "\\a.png").c_str());
+  Renderer::TextureManager::CreateTexture(picture, true);
+  Renderer::TextureManager::CreateTexture(picture, true);
+  const std::string named = "Picture-sheet index \"" + folder.string() + "/";
+  EXPECT_EQ(reports.Take(), (std::vector<std::string>{named + "damaged.png.pictures\": damaged",
+                                                       named + "empty.png.pictures\": empty",
+                                                       named + "folder.png.pictures\": unreadable",
+                                                       named + "huge.png.pictures\": too large",
+                                                       "Picture \"" + folder.string() + "/a.png\": missing"}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

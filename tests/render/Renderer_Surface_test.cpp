@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core_File.h"
+#include "ReportCapture.h"
 #include "OS_Image.h"
 #include "OS_Path.h"
 #include "RenderTestFiles.h"
@@ -197,27 +198,38 @@ TEST(Surface, FromBitmapOfAnIncompleteBitmapIsTheCheckerboard) {
 
 // The fallback count rises once for every image name that gives something
 // other than its picture, and never for a picture read or a raw file asked
-// for under a name of its own.
+// for under a name of its own. Every file that gives no picture of its own
+// is named once, with why; the empty name is no file and is not.
 TEST_F(SurfaceFiles, FallbackCountRisesForImageNamesThatGiveNoPicture) {
   const std::string good = WritePng("good.png", 1, 1, {{1, 2, 3, 255}});
   const std::string rawAsImage = WriteRaw("raw.png", {0, 1, 1, 4}, {7, 7, 7, 7});
   const std::string raw = WriteRaw("raw.dat", {0, 1, 1, 4}, {7, 7, 7, 7});
+  const std::string notRaw = WriteRaw("huge.dat", {0, 1 << 20, 1 << 20, 4}, {});
   const struct {
     std::string path;
     int rise;
+    const char* reason;
   } cases[] = {
-      {good, 0},
-      {raw, 0},
-      {rawAsImage, 1},
-      {good + ".missing.png", 1},
-      {good.substr(0, good.size() - 8) + "GOOD.png", 1},
-      {"", 0},
+      {good, 0, nullptr},
+      {raw, 0, nullptr},
+      {rawAsImage, 1, "not an image"},
+      {good + ".missing.png", 1, "missing"},
+      {good.substr(0, good.size() - 8) + "GOOD.png", 1, "missing"},
+      {good + ".missing.dat", 0, "missing"},
+      {notRaw, 0, "not an image"},
+      {"", 0, nullptr},
   };
+  ReportCapture reports;
   for (const auto& test : cases) {
     SCOPED_TRACE(test.path);
     const std::int64_t before = Surface::GetFallbackCount();
     const Surface surface{Core::String(test.path)};
-    EXPECT_EQ(Surface::GetFallbackCount() - before, test.rise);
+    const Surface again{Core::String(test.path)};
+    EXPECT_EQ(Surface::GetFallbackCount() - before, 2 * test.rise);
+    const std::vector<std::string> expected =
+        test.reason ? std::vector<std::string>{"Picture \"" + OS::NativePath(test.path) + "\": " + test.reason}
+                    : std::vector<std::string>{};
+    EXPECT_EQ(reports.Take(), expected);
   }
 }
 

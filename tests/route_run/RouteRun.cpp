@@ -1,6 +1,7 @@
 // Plays a route file on the headless game for authoring: the pusher's pose
 // every ten frames, then the outcome; any further names are objects whose
-// positions (a text's words) are printed beside the pusher's.
+// positions (a text's words) are printed beside the pusher's. What the game
+// reports (a file it could not use) goes to standard error.
 //   route_run <level name> <route file> [object name...]
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "OS_MessageBox.h"
 #include "RouteRunner.h"
 #include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Report.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
 
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
   Route::Outcome outcome;
   {
     Route::Runner runner(documents);
+    // The harness keeps the engine's reports for tests to read; here they
+    // are the game's own lines on standard error.
+    Vantrel::SetReportSink(nullptr);
     const auto began = std::chrono::steady_clock::now();
     outcome = runner.Play(argv[1], *events, [&watched](const Route::Pose& pose) {
       std::printf("frame %5d  x %8.2f  y %8.2f  vx %8.2f  vy %8.2f  %s", pose.frame, pose.x, pose.y, pose.vx,

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CraftedFiles.h"
 #include "HeadlessTest.h"
+#include "ReportCapture.h"
 #include "SoundTestSupport.h"
 #include "Sound_Engine.h"
 
@@ -200,6 +203,102 @@ TEST(SoundBufferWithoutEngine, OggNeedsTheDecoderTable) {
   SoundBuffer buffer;
   EXPECT_EQ(buffer.Open(PathOf("test_mono.ogg")), SoundCode::NoDecoder);
   EXPECT_EQ(buffer.Open(PathOf("test_mono16.wav")), SoundCode::Ok) << "WAV needs no table";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const Core::String& enginePath) {
+  std::ifstream in(OS::NativePath(enginePath.ToStdString()), std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Written(const std::filesystem::path& folder, const char* name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return folder.string() + "\\" + name;
+}
+
+std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// Where the stream's last page starts: the file up to there ends on whole
+// pages, none of them the last.
+std::size_t LastPageStart(const std::vector<std::uint8_t>& ogg) {
+  const std::string bytes(ogg.begin(), ogg.end());
+  return bytes.rfind("OggS");
+}
+
+// What a sound file that gives nothing (or only part of itself) is told by:
+// the generated layouts the decoders refuse, and a whole file cut short or
+// overwritten.
+TEST_F(SoundBufferTest, EveryRefusalSaysWhatIsWrongWithTheFile) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept sound faults";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::vector<std::uint8_t> wav = FileBytes(PathOf("test_mono16.wav"));
+  const std::vector<std::uint8_t> ogg = FileBytes(PathOf("test_mono.ogg"));
+  const std::string text = "These bytes were written over the sound.";
+  const std::vector<std::uint8_t> words(text.begin(), text.end());
+  const struct {
+    std::string path;
+    int opened;
+    OS::FileFault fault;
+  } cases[] = {
+      {PathOf("test_mono16.wav").ToStdString(), SoundCode::Ok, OS::FileFault::None},
+      {PathOf("test_mono.ogg").ToStdString(), SoundCode::Ok, OS::FileFault::None},
+      {PathOf("test_truncated.wav").ToStdString(), SoundCode::Ok, OS::FileFault::CutShort},
+      {PathOf("test_zero_align.wav").ToStdString(), SoundCode::Unsupported, OS::FileFault::Damaged},
+      {PathOf("test_short_fmt.wav").ToStdString(), SoundCode::Unsupported, OS::FileFault::Damaged},
+      {PathOf("test_ext_badmask.wav").ToStdString(), SoundCode::Unsupported, OS::FileFault::Unsupported},
+      {PathOf("no_such_sound.wav").ToStdString(), SoundCode::CannotOpen, OS::FileFault::Missing},
+      {PathOf("no_such_sound.ogg").ToStdString(), SoundCode::CannotOpen, OS::FileFault::Missing},
+      {PathOf("test_mono16.mp3").ToStdString(), SoundCode::Unsupported, OS::FileFault::NotOfItsKind},
+      {Written(folder, "Empty.wav", {}), SoundCode::Unsupported, OS::FileFault::Empty},
+      {Written(folder, "Riff.wav", Prefix(wav, 6)), SoundCode::Unsupported, OS::FileFault::CutShort},
+      {Written(folder, "Header.wav", Prefix(wav, 12)), SoundCode::Unsupported, OS::FileFault::CutShort},
+      {Written(folder, "Format.wav", Prefix(wav, 30)), SoundCode::Unsupported, OS::FileFault::CutShort},
+      {Written(folder, "Half.wav", Prefix(wav, wav.size() / 2)), SoundCode::Ok, OS::FileFault::CutShort},
+      {Written(folder, "Words.wav", words), SoundCode::Unsupported, OS::FileFault::NotOfItsKind},
+      {Written(folder, "Words.ogg", words), SoundCode::Unsupported, OS::FileFault::NotOfItsKind},
+      {Written(folder, "Wave.ogg", wav), SoundCode::Unsupported, OS::FileFault::NotOfItsKind},
+      {Written(folder, "Empty.ogg", {}), SoundCode::Unsupported, OS::FileFault::Empty},
+      {Written(folder, "Half.ogg", Prefix(ogg, ogg.size() / 2)), SoundCode::Unsupported, OS::FileFault::CutShort},
+      {Written(folder, "Pages.ogg", Prefix(ogg, LastPageStart(ogg))), SoundCode::Ok, OS::FileFault::CutShort},
+  };
+  for (const auto& c : cases) {
+    SoundBuffer buffer;
+    EXPECT_EQ(buffer.Open(Core::String(c.path)), c.opened) << c.path;
+    EXPECT_EQ(buffer.GetFault(), c.fault) << c.path;
+  }
+  // Loaded whole, the part a cut file lacks refuses it.
+  SoundBuffer half;
+  EXPECT_EQ(half.LoadWhole(Core::String(folder.string() + "\\Half.wav")), SoundCode::Unsupported);
+  EXPECT_EQ(half.GetFault(), OS::FileFault::CutShort);
+  std::filesystem::remove_all(folder);
+}
+
+// The factory probes a file, then loads it: a file asked for again and
+// again is still named once, with the path the system was given.
+TEST_F(SoundBufferTest, TheFactoryNamesAFileThatGivesNoBufferOnce) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept sound factory faults";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::vector<std::uint8_t> wav = FileBytes(PathOf("test_mono16.wav"));
+  const Core::String half(Written(folder, "Half.wav", Prefix(wav, wav.size() / 2)));
+  const Core::String missing(folder.string() + "\\Missing.wav");
+  ReportCapture reports;
+  for (int level = 0; level < 3; ++level) {
+    engine.CreateBuffer(half, SoundEngine::StaticLimit);
+    engine.CreateStaticBuffer(half, 0.5f);
+    engine.CreateStreamBuffer(half, 0.5f, 2);
+    EXPECT_FALSE(engine.CreateBuffer(missing, SoundEngine::StaticLimit));
+  }
+  EXPECT_EQ(reports.Take(), (std::vector<std::string>{"Sound \"" + folder.string() + "/Half.wav\": cut short",
+                                                "Sound \"" + folder.string() + "/Missing.wav\": missing"}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "Internal_OGLRenderer.h"
+#include "Core_Report.h"
 #include "Internal_TextureBindings.h"
 #include "OS_FileSystem.h"
 #include "OS_GL.h"
 #include "OS_Image.h"
+#include "OS_ImageFault.h"
 #include "OS_PngRows.h"
 #include "Renderer_MipChain.h"
 #include "Renderer_PictureSheet.h"
@@ -21,6 +23,8 @@
 
 namespace Renderer {
 namespace {
+
+constexpr Core::FileKind StripKind{"Stored mip levels", "not an image"};
 
 constexpr int BytesPerPixel = 4;
 // Rows a band of an upload from a file's rows holds: a few hundred
@@ -289,6 +293,19 @@ bool TextureOGL::UploadLevelZeroInBands(const PendingImage& image, int lastLevel
   return false;
 }
 
+// A stored strip that is there and gives no levels is a damaged file, named
+// as a picture is; one that decodes to another chain belongs to an older
+// image and is resampled over without a word, as a missing one is.
+void TextureOGL::ReportUnusableStrip(const std::vector<std::uint8_t>& bytes) const {
+  if (bytes.empty()) return;
+  int stripWidth = 0;
+  int stripHeight = 0;
+  const bool sized = OS::ReadImageBytesSize(bytes.data(), bytes.size(), stripWidth, stripHeight);
+  if (sized && !MipChain::StripFits(stripWidth, stripHeight, width, height)) return;
+  const OS::FileFault fault = sized ? OS::FileFault::Damaged : OS::WhyImageBytesFail(bytes.data(), bytes.size());
+  Core::ReportFileFault(StripKind, Core::String(MipChain::StripPath(fileName.ToStdString())), fault);
+}
+
 // Levels 1 to `lastLevel` of the bound texture: from the stored strip's rows
 // where they lie in it; else from the strip decoded whole; else (no strip
 // that fits this image's chain) resampled from the image.
@@ -301,6 +318,7 @@ void TextureOGL::UploadStoredLevels(const PendingImage& image, int lastLevel) co
     return;
   }
   if (UploadDecodedStrip(image.storedLevels, lastLevel)) return;
+  ReportUnusableStrip(image.storedLevels);
   OS::Bitmap source;
   if (!OS::DecodeImageBytes(image.image.data(), image.image.size(), source)) return;
   OS::Bitmap level;

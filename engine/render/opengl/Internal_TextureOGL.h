@@ -79,6 +79,7 @@ class TextureOGL : public ITexture {
   void UploadStoredLevels(const PendingImage& image, int lastLevel) const;
   bool UploadStripRows(OS::PngRows& strip, int lastLevel) const;
   bool UploadDecodedStrip(const std::vector<std::uint8_t>& bytes, int lastLevel) const;
+  void ReportUnusableStrip(const std::vector<std::uint8_t>& bytes) const;
   bool UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::int32_t h, TextureCoverage* levelCoverage) const;
   void UploadLevel(int level, std::uint8_t* pixels, std::int32_t w, std::int32_t h, std::int32_t rowPixels) const;
   void UploadSurface(const Surface& surface);

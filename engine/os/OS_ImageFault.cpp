@@ -1,0 +1,68 @@
+#include "OS_ImageFault.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "OS_FileSystem.h"
+#include "OS_ImageBytes.h"
+
+namespace OS {
+namespace {
+
+constexpr std::uint8_t BmpStart[2] = {'B', 'M'};
+constexpr std::uint8_t JpegStart[2] = {0xFF, 0xD8};
+constexpr std::uint8_t JpegEnd[2] = {0xFF, 0xD9};
+// The BMP file header: signature, the file's size, two reserved words, the
+// pixels' offset.
+constexpr std::size_t BmpHeaderBytes = 14;
+
+// Whether the bytes are the signature's first bytes, or all of it and more;
+// `whole` tells which.
+bool StartsAs(const ImageBytes::ByteView& bytes, const std::uint8_t* signature, std::size_t length, bool& whole) {
+  const std::size_t compared = std::min(length, bytes.Size());
+  if (!std::equal(signature, signature + compared, bytes.Data())) return false;
+  whole = compared == length;
+  return true;
+}
+
+FileFault PngFault(const ImageBytes::ByteView& bytes) {
+  return ImageBytes::PngChunksFit(bytes) ? FileFault::Damaged : FileFault::CutShort;
+}
+
+FileFault BmpFault(const ImageBytes::ByteView& bytes) {
+  if (!bytes.Has(0, BmpHeaderBytes)) return FileFault::CutShort;
+  return bytes.U32(2) > bytes.Size() ? FileFault::CutShort : FileFault::Damaged;
+}
+
+// A JPEG's entropy-coded data holds no end marker (a 0xFF byte of the data is
+// followed by 0), so without one the file stops before its image does.
+FileFault JpegFault(const ImageBytes::ByteView& bytes) {
+  const std::uint8_t* end = bytes.Data() + bytes.Size();
+  const bool ended = std::search(bytes.Data() + sizeof(JpegStart), end, JpegEnd,
+                                 JpegEnd + sizeof(JpegEnd)) != end;
+  return ended ? FileFault::Damaged : FileFault::CutShort;
+}
+
+}  // namespace
+
+FileFault WhyImageBytesFail(const std::uint8_t* data, std::size_t size) {
+  if (!data || size == 0) return FileFault::Empty;
+  const ImageBytes::ByteView bytes(data, size);
+  bool whole = false;
+  if (StartsAs(bytes, ImageBytes::PngSignature, sizeof(ImageBytes::PngSignature), whole)) {
+    return whole ? PngFault(bytes) : FileFault::CutShort;
+  }
+  if (StartsAs(bytes, BmpStart, sizeof(BmpStart), whole)) return whole ? BmpFault(bytes) : FileFault::CutShort;
+  if (StartsAs(bytes, JpegStart, sizeof(JpegStart), whole)) {
+    return whole ? JpegFault(bytes) : FileFault::CutShort;
+  }
+  return FileFault::NotOfItsKind;
+}
+
+FileFault WhyImageFails(const std::string& enginePath) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadRegularFile(enginePath, bytes)) return WhyNotOpened(enginePath);
+  return WhyImageBytesFail(bytes.data(), bytes.size());
+}
+
+}  // namespace OS
