@@ -120,7 +120,7 @@ void PusherClass::ResetFields() {
   driveX = 0;
   driveY = 0;
   walkForce = 400;
-  jumpForce = 1750;
+  jumpForce = JumpDrive;
   moving = 0;
   facingLeft = 0;
   inAir = 0;

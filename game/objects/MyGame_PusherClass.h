@@ -53,6 +53,8 @@ class PusherClass : public Vantrel::Sprite {
   // In the air a walking key gives walkForce / AirWalkDivisor, truncated.
   static constexpr double AirWalkDivisor = 1.5;
   static constexpr float GroundGravity = 1.0f;
+  // The upward drive of a jump, given for the one frame its press is seen.
+  static constexpr std::int32_t JumpDrive = 1750;
   // Beyond this horizontal distance from "box1" a touching pusher pushes it
   // from the side, with a tenth of its drive.
   static constexpr float BoxSideDistance = 28.0f;
@@ -153,7 +155,7 @@ class PusherClass : public Vantrel::Sprite {
   std::int32_t driveX = 0;
   std::int32_t driveY = 0;
   std::int32_t walkForce = 400;
-  std::int32_t jumpForce = 1750;
+  std::int32_t jumpForce = JumpDrive;
   std::uint8_t moving = 0;
   std::uint8_t facingLeft = 0;
   std::uint8_t inAir = 0;

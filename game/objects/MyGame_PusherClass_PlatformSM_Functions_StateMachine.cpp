@@ -3,6 +3,7 @@
 #include "Collision_DGEO_C.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
+#include "Collision_ShapeContact.h"
 #include "Core_Object.h"
 #include "Math_Vector2D.h"
 #include "MyGame_PusherClass.h"
@@ -28,8 +29,25 @@ constexpr float FootDrop = 64.0f;
 // four, which the exact test reads as a fall.
 constexpr float FootingTolerance = 1.0f;
 
-// The collision id of an object whose ground segment one of the pusher's
-// shapes touched in the last step; 0 for none.
+// How steeply a face of another object may slope and still bear the foot:
+// the contact's normal, out of the face towards the pusher, rises at least
+// this much, so the face is no steeper than 45 degrees. A steeper face is a
+// side whatever its user id: pressed against a box's flank, the pusher stays
+// in the air under its full gravity instead of standing on the flank under
+// the ground's weak one, where the flank, tipping, would carry him up and
+// over the box.
+constexpr float FootNormalRise = 0.70710678f;
+
+bool FacesUp(const Collision2D::ShapeContact& contact) {
+  const int points = std::clamp(contact.numberOfIntersectedPoints, 0, Collision2D::ShapeContact::MaximumPoints);
+  for (int k = 0; k < points; ++k) {
+    if (contact.normal[static_cast<std::size_t>(k)].y >= FootNormalRise) return true;
+  }
+  return false;
+}
+
+// The collision id of an object whose ground segment met one of the
+// pusher's shapes from below in the last step; 0 for none.
 std::int32_t ObjectUnderFoot(const Vantrel::CollisionResults& results) {
   const std::int32_t count = results.GetNumberOfCollidedSprites(true);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -38,7 +56,8 @@ std::int32_t ObjectUnderFoot(const Vantrel::CollisionResults& results) {
     const std::int32_t segments = std::min(hit->GetCurrentLineSegmentsNumber(),
                                            static_cast<std::int32_t>(hit->GetLineSegments().size()));
     for (std::int32_t k = 0; k < segments; ++k) {
-      if (hit->GetLineSegments()[static_cast<std::size_t>(k)].userId == GroundUserId) return hit->id;
+      const Collision2D::LNS_C& contact = hit->GetLineSegments()[static_cast<std::size_t>(k)];
+      if (contact.userId == GroundUserId && FacesUp(contact)) return hit->id;
     }
   }
   return 0;
@@ -48,14 +67,14 @@ std::int32_t ObjectUnderFoot(const Vantrel::CollisionResults& results) {
 
 bool PusherClass::IsOnGround(float) {
   const Vantrel::CollisionResults results = GetCollisionResults();
-  return results.IsCollidedWithLineSegment(GroundUserId) || results.IsCollidedWithSpriteLineSegment(GroundUserId);
+  return results.IsCollidedWithLineSegment(GroundUserId) || ObjectUnderFoot(results) != 0;
 }
 
 bool PusherClass::IsJumpRequested(float) { return jumpRequested != 0; }
 
 bool PusherClass::IsGroundLost(float) {
   const Vantrel::CollisionResults results = GetCollisionResults();
-  return !results.IsCollidedWithLineSegment(GroundUserId) && !results.IsCollidedWithSpriteLineSegment(GroundUserId) &&
+  return !results.IsCollidedWithLineSegment(GroundUserId) && ObjectUnderFoot(results) == 0 &&
          !results.IsMyLineSegmentCollidedWith(PusherTopSegmentUserId, StandableShapeUserId) && !IsFootingInReach();
 }
 

@@ -1,5 +1,6 @@
 // Where the pusher stands in the game's own levels: on a box that never
-// quite rests, and at the floor's edge beside the hinge of "Level_9".
+// quite rests, never on a box's flank, behind the box he pushes, and at the
+// floor's edge beside the hinge of "Level_9".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +71,87 @@ TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
     // Up and down again, landing in another frame of the rock each time.
     runner.Idle(120 + phase);
   }
+}
+
+// "Level_2"'s box at rest where it fell, and the pusher stopped on the floor
+// to its right, as a player leaves him who hopped over it. Holding A he
+// walks into it and pushes it left onto the switch: from his first touch on
+// the box moves as far as he walks, and he stays on the floor behind it.
+TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushesItOntoTheSwitch) {
+  runner.Enter("Level_2");
+  runner.Idle(200);
+  auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
+  const auto* plate = Vantrel::FindObjectByName<Vantrel::Sprite>("switch");
+  PusherClass* pusher = Route::FindPusher();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(plate, nullptr);
+  ASSERT_NE(pusher, nullptr);
+  const float floorY = pusher->GetPositionY();
+  Lift(*pusher, box->GetPositionX() + 63.0f, floorY);
+  runner.Idle(60);
+  ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "the pusher is not standing on the floor";
+  // The box's half width and the foot circle's radius: no nearer than this
+  // does the pusher's middle come to the box's while he stands behind it.
+  constexpr float Behind = 22.0f + 10.0f;
+  // The foot parts from the flank for a frame after each touch, and the
+  // flank leans as the box slides: the gap between the two at foot height
+  // strays from its first value by up to 1.9 units over this push; twice
+  // that is allowed.
+  constexpr float Slack = 4.0f;
+  const float onSwitch = plate->GetPositionX() + 12.0f;
+  runner.GetHarness().PressKey(LeftKey);
+  float touchPusherX = 0.0f;
+  float touchBoxX = 0.0f;
+  bool touched = false;
+  int frame = 0;
+  for (; frame < 400 && box->GetPositionX() > onSwitch; ++frame) {
+    runner.Idle(1);
+    SCOPED_TRACE(frame);
+    ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.5f) << "the pusher left the floor at x " << pusher->GetPositionX();
+    ASSERT_GT(pusher->GetPositionX() - box->GetPositionX(), Behind - Slack) << "the pusher is not behind the box";
+    if (!touched && pusher->GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
+      touched = true;
+      touchPusherX = pusher->GetPositionX();
+      touchBoxX = box->GetPositionX();
+    }
+  }
+  runner.GetHarness().ReleaseKey(LeftKey);
+  ASSERT_TRUE(touched) << "the pusher never reached the box";
+  ASSERT_LE(box->GetPositionX(), onSwitch) << "the box is not on the switch after " << frame << " frames";
+  const float walked = touchPusherX - pusher->GetPositionX();
+  const float moved = touchBoxX - box->GetPositionX();
+  EXPECT_NEAR(moved, walked, Slack) << "walked " << walked << ", the box moved " << moved;
+}
+
+// A box's flank is a wall to the pusher, however the box tips: set beside
+// "Level_2"'s box with his foot 30 units above the floor and holding A into
+// it, he falls to the floor instead of standing on the flank, where the
+// ground's weak gravity would hold him up and let the tipping flank lift him.
+TEST_F(PusherFootingTest, PressedAgainstABoxsFlankInTheAirThePusherFallsToTheFloor) {
+  runner.Enter("Level_2");
+  runner.Idle(200);
+  const auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
+  PusherClass* pusher = Route::FindPusher();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(pusher, nullptr);
+  const float floorY = pusher->GetPositionY();
+  const float startY = floorY + 30.0f;
+  // The box's half width, the foot circle's radius and one unit between them.
+  Lift(*pusher, box->GetPositionX() + 33.0f, startY);
+  runner.GetHarness().PressKey(LeftKey);
+  // The first frames push him out of the flank he was set a little into.
+  runner.Idle(3);
+  const float settledY = pusher->GetPositionY();
+  ASSERT_GT(settledY, floorY + 20.0f) << "the pusher fell before the test began";
+  int frame = 0;
+  for (; frame < 60 && pusher->GetPositionY() > floorY + 1.0f; ++frame) {
+    ASSERT_EQ(pusher->inAir, 1) << "frame " << frame << ": the pusher stands on the flank at height "
+                                << pusher->GetPositionY() - floorY;
+    runner.Idle(1);
+    ASSERT_LE(pusher->GetPositionY(), settledY + 0.5f) << "frame " << frame << ": the pusher rose along the flank";
+  }
+  runner.GetHarness().ReleaseKey(LeftKey);
+  EXPECT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "the pusher never reached the floor in " << frame << " frames";
 }
 
 // "Level_2" with its box on the switch and the pillar risen: a pusher that
