@@ -146,6 +146,15 @@ struct Rules {
   bool timeTrial = false;
   Ending ending = Ending::None;
 
+ private:
+  // Defined ahead of the steps that call it: a member template is evaluated
+  // in a constant expression only once its definition has been seen.
+  template <typename Value>
+  constexpr Rules WithBox(Value BoxRules::*field, const Value& value) const {
+    return RowSteps::With(*this, &Rules::box, RowSteps::With(box, field, value));
+  }
+
+ public:
   // A level's rules are written as Plain() and the named steps below; each
   // returns the rules with its values set.
   constexpr Rules PusherFloor(const FloorClamp& clamp) const { return RowSteps::With(*this, &Rules::pusherFloor, clamp); }
@@ -189,11 +198,6 @@ struct Rules {
   constexpr Rules IsEnding(Ending kind) const { return RowSteps::With(*this, &Rules::ending, kind); }
   constexpr Rules ShowsCursor(Cursor cursorRule) const { return RowSteps::With(*this, &Rules::cursor, cursorRule); }
 
- private:
-  template <typename Value>
-  constexpr Rules WithBox(Value BoxRules::*field, const Value& value) const {
-    return RowSteps::With(*this, &Rules::box, RowSteps::With(box, field, value));
-  }
 };
 
 constexpr Rules Plain() { return Rules{}; }
