@@ -43,6 +43,13 @@ bool DropsZeroAlpha(const Renderer::Effect* effect, ZeroAlpha source) {
   return alphaTest && reaches;
 }
 
+// Seeing a sprite costs a product of matrices; an item that could be no
+// frame or cover whatever it showed is not seen.
+const Renderer::TextureCoverage* OpaqueSpriteCoverage(const RenderItem& item) {
+  if (!item.spriteQuad || !item.texture || item.color.a != 1.0f) return nullptr;
+  return item.texture->GetCoverage();
+}
+
 }  // namespace
 
 SpriteView::SpriteView(const Math::Matrix4x4& projection, const Math::Matrix4x4& cameraView,
@@ -131,10 +138,12 @@ Renderer::ScissorState Intersection(const Renderer::ScissorState& a, const Rende
 
 std::optional<Renderer::ScissorState> FrameInterior(const RenderItem& item, const Math::Matrix4x4& projectionView,
                                                     const Renderer::ViewportSettings& viewport) {
+  const Renderer::TextureCoverage* known = OpaqueSpriteCoverage(item);
+  if (!known) return std::nullopt;
+  const Renderer::TextureCoverage::OpaqueEdges& bands = known->GetOpaqueEdges();
+  if (bands.fromS0 + bands.fromS1 + bands.fromT0 + bands.fromT1 == 0) return std::nullopt;
   const std::optional<SpriteSight> sight = SeeSprite(item, projectionView, viewport);
-  if (!sight || item.color.a != 1.0f || !sight->quad.insideDepthRange || !CoversViewport(sight->quad, viewport)) {
-    return std::nullopt;
-  }
+  if (!sight || !sight->quad.insideDepthRange || !CoversViewport(sight->quad, viewport)) return std::nullopt;
   const Renderer::TextureCoverage& coverage = *sight->coverage;
   const Renderer::TextureCoverage::OpaqueEdges& edges = coverage.GetOpaqueEdges();
   const QuadOnScreen& quad = sight->quad;
@@ -161,6 +170,8 @@ std::optional<std::uint32_t> FindCover(const std::vector<RenderItem>& blendedIte
     const RenderItem& item = blendedItems[i];
     if (cover && SortableDepth(WorldDepth(item)) < SortableDepth(WorldDepth(blendedItems[*cover]))) continue;
     if (item.screenSpace) continue;
+    const Renderer::TextureCoverage* known = OpaqueSpriteCoverage(item);
+    if (!known || !known->IsOpaque()) continue;
     const std::optional<SpriteSight> sight = SeeSprite(item, view.camera, view.viewport);
     if (sight && IsOpaqueSprite(item, *sight) && sight->quad.insideDepthRange &&
         CoversViewport(sight->quad, view.viewport)) {
