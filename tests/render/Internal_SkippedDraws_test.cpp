@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "Renderer_AlphaTestingState.h"
@@ -171,11 +172,7 @@ TEST(SkippedDrawsFrame, PixelsAreHiddenWhereBothTexelsTheirSampleReadsAreOpaque)
 TEST(SkippedDrawsFrame, ScissorBoxesIntersectToWhatBothHoldAndNothingWhereTheyDoNotMeet) {
   const auto box = [](std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, bool enabled) {
     Renderer::ScissorState state;
-    state.x = x;
-    state.y = y;
-    state.width = width;
-    state.height = height;
-    state.enabled = enabled;
+    std::tie(state.x, state.y, state.width, state.height, state.enabled) = std::tie(x, y, width, height, enabled);
     return state;
   };
   const Renderer::ScissorState both = Engine::Intersection(box(0, 0, 100, 50, true), box(40, 10, 100, 100, false));
