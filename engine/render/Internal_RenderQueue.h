@@ -25,7 +25,9 @@ namespace Engine {
 // viewport the head-up display over the whole window), each inside its
 // effect's saved and restored states. Screen objects queued by the GUI are
 // drawn last in the frame by DrawScreenObjects. Every list keeps its storage
-// from frame to frame, so a steady frame allocates nothing.
+// from frame to frame, so a steady frame allocates nothing. What need not be
+// drawn is decided by Internal_SkippedDraws.h, what is drawn together by
+// Internal_JoinedDraws.h; the queue adds, orders and draws.
 class RenderQueue {
  public:
   // The newest queue becomes the one GetInstance answers.
