@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "Core_Object.h"
 #include "Engine_Mesh.h"
@@ -52,5 +54,12 @@ struct RenderItem {
   // so its full-size image is all the filter reads.
   std::uint8_t fullSizeOnly = 0;
 };
+
+// World z of the item's translation: the world matrix applied to the origin.
+inline float WorldDepth(const RenderItem& item) { return item.worldMatrix.m[14]; }
+
+// A depth as the queue orders by it: a NaN would break the ordering, so it
+// sorts last instead.
+inline float SortableDepth(float depth) { return std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth; }
 
 }  // namespace Engine

@@ -9,7 +9,9 @@
 #include "Engine_Mesh.h"
 #include "Engine_ScreenObject.h"
 #include "Engine_TextRenderContext.h"
+#include "Internal_JoinedDraws.h"
 #include "Internal_RenderItem.h"
+#include "Internal_SkippedDraws.h"
 #include "Renderer_Effect.h"
 #include "Renderer_IRenderer.h"
 #include "Renderer_ParticleEffect.h"
@@ -23,7 +25,9 @@ namespace Engine {
 // viewport the head-up display over the whole window), each inside its
 // effect's saved and restored states. Screen objects queued by the GUI are
 // drawn last in the frame by DrawScreenObjects. Every list keeps its storage
-// from frame to frame, so a steady frame allocates nothing.
+// from frame to frame, so a steady frame allocates nothing. What need not be
+// drawn is decided by Internal_SkippedDraws.h, what is drawn together by
+// Internal_JoinedDraws.h; the queue adds, orders and draws.
 class RenderQueue {
  public:
   // The newest queue becomes the one GetInstance answers.
@@ -101,21 +105,9 @@ class RenderQueue {
  private:
   void DrawBackgrounds();
   void DrawHudItems();
-  // The index of the blended item that hides everything drawn before it in
-  // the current viewport, if any; none where an item may write depth.
-  std::optional<std::uint32_t> FindCover(bool depthWritten) const;
-  // The two finders below are asked only where no item of the viewport may
-  // write depth.
-  // The window inside every head-up display frame that will hide what is
-  // drawn under its opaque edges, as a scissor box; empty without one.
-  std::optional<Renderer::ScissorState> FindFrameInterior() const;
-  // A frame among the blended items, in drawing order (see FindFrameInterior):
-  // the items before `position` need only the box inside it.
-  struct BlendedFrame {
-    std::size_t position = 0;
-    std::optional<Renderer::ScissorState> interior;
-  };
-  BlendedFrame FindLastBlendedFrame(const Math::Matrix4x4& cameraView) const;
+  // The window inside every head-up display frame, where the items of a
+  // viewport need be drawn (FindFrameInterior).
+  std::optional<Renderer::ScissorState> FindHudFrameInterior() const;
   // Fill drawOrder with the order in which a list is drawn. Ties keep the
   // order of queuing, which the GUI relies on for items of equal depth.
   void OrderByState(const std::vector<RenderItem>& items);
@@ -126,24 +118,14 @@ class RenderQueue {
   void DrawItemList(const std::vector<RenderItem>& items);
   // Draws items[drawOrder[from]] to items[drawOrder[to - 1]], neighbours
   // that JoinSprites finds alike as one draw.
-  void DrawItems(const std::vector<RenderItem>& items, std::size_t from, std::size_t to,
-                 const Math::Matrix4x4& cameraView);
-  void DrawItem(const RenderItem& item, const Math::Matrix4x4& cameraView);
-  // How many sprite items from drawOrder[position] on (before `end`) share
-  // one draw: neighbours in drawing order showing pictures of one sheet with
-  // one effect, colour and blending, each placed by a scale and an offset
-  // whose corners come out exact in float. Where more than one, the parts of their
-  // quads that their textures show are placed in the world into joinedQuads.
-  std::size_t JoinSprites(const std::vector<RenderItem>& items, std::size_t position, std::size_t end,
-                          const Math::Matrix4x4& cameraView);
+  void DrawItems(const std::vector<RenderItem>& items, std::size_t from, std::size_t to, const SpriteView& view);
+  // Draws the item alone, as much of it as shows.
+  void DrawItem(const RenderItem& item, const SpriteView& view, const Math::Matrix4x4& cameraView);
   // Draws `item` as decided: `mesh` in place of its own (null for a
   // raw-array item), blending off where `opaque`, at the given matrices.
   void DrawDecided(const RenderItem& item, const Mesh* mesh, bool opaque, bool fullSizeOnly,
                    const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
                    const Math::Matrix4x4& cameraView);
-  // How many screen objects from drawOrder[position] on share one draw; where
-  // more than one, their geometry is copied into the joined arrays.
-  std::size_t JoinScreenObjects(std::size_t position);
   void DrawScreenObjects(std::size_t position, std::size_t count);
 
   Renderer::IRenderer* renderer = nullptr;
@@ -167,14 +149,9 @@ class RenderQueue {
   // The parts of a sprite quad its texture shows, rebuilt for each sprite
   // drawn that way; its lists keep their storage.
   Core::SmartPtr<Mesh> trimmedQuad;
-  // Sprites drawn as one, placed in the world, rebuilt for each such draw,
-  // and whether they are drawn without blending.
-  Core::SmartPtr<Mesh> joinedQuads;
-  bool joinedOpaque = false;
+  JoinedSprites joinedSprites;
   // The geometry of screen objects drawn as one, kept from frame to frame.
-  std::vector<float> joinedVertices;
-  std::vector<float> joinedTexCoords;
-  std::vector<std::uint16_t> joinedIndices;
+  JoinedGeometry joinedGeometry;
 };
 
 }  // namespace Engine

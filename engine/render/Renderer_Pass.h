@@ -8,6 +8,10 @@
 
 namespace Renderer {
 
+class AlphaTestingState;
+class DepthBufferState;
+class TexturingState;
+
 // The render states applied together before a drawable is drawn, at most one
 // state of each class, applied in list order.
 class Pass : public Core::Object {
@@ -23,8 +27,22 @@ class Pass : public Core::Object {
   // Applies every state, in list order, to the current renderer.
   void Apply() const;
 
+  // The states a draw asks about before it is made (whether it may write
+  // depth, whether it drops fragments of alpha 0), found among the states
+  // as they are added, so no draw searches the list: null where the pass
+  // holds none. Their fields are read as they are at the time of asking.
+  const DepthBufferState* GetDepthBufferState() const { return depthBuffer; }
+  const AlphaTestingState* GetAlphaTestingState() const { return alphaTesting; }
+  // Of the texture units' states, the one last in list order.
+  const TexturingState* GetLastTexturingState() const { return lastTexturing; }
+
  private:
+  void FindAskedStates();
+
   std::vector<Core::SmartPtr<State>> states;
+  const DepthBufferState* depthBuffer = nullptr;
+  const AlphaTestingState* alphaTesting = nullptr;
+  const TexturingState* lastTexturing = nullptr;
 };
 
 }  // namespace Renderer

@@ -58,6 +58,35 @@ TEST(PassAddState, DifferentTextureUnitsStandSideBySide) {
   EXPECT_EQ(pass->GetStateCount(), 2);
 }
 
+// The states a draw asks about are found as they are added, replaced or
+// cloned, never left pointing at a state the pass no longer holds.
+TEST(PassAddState, TheStatesADrawAsksAboutFollowTheList) {
+  const auto pass = Make<Pass>();
+  EXPECT_EQ(pass->GetDepthBufferState(), nullptr);
+  EXPECT_EQ(pass->GetAlphaTestingState(), nullptr);
+  EXPECT_EQ(pass->GetLastTexturingState(), nullptr);
+  const Core::SmartPtr<DepthBufferState> depth(ENGINE_NEW DepthBufferState());
+  const Core::SmartPtr<AlphaTestingState> test(ENGINE_NEW AlphaTestingState());
+  const Core::SmartPtr<TextureUnit0State> unit0(ENGINE_NEW TextureUnit0State());
+  const Core::SmartPtr<TextureUnit1State> unit1(ENGINE_NEW TextureUnit1State());
+  pass->AddState(Core::SmartPtr<State>(unit1.Get()));
+  pass->AddState(Core::SmartPtr<State>(depth.Get()));
+  pass->AddState(Core::SmartPtr<State>(test.Get()));
+  pass->AddState(Core::SmartPtr<State>(unit0.Get()));
+  EXPECT_EQ(pass->GetDepthBufferState(), depth.Get());
+  EXPECT_EQ(pass->GetAlphaTestingState(), test.Get());
+  EXPECT_EQ(pass->GetLastTexturingState(), unit0.Get()) << "unit 0 comes after unit 1 in the list";
+
+  const Core::SmartPtr<DepthBufferState> otherDepth(ENGINE_NEW DepthBufferState());
+  pass->AddState(Core::SmartPtr<State>(otherDepth.Get()));
+  EXPECT_EQ(pass->GetDepthBufferState(), otherDepth.Get());
+
+  const Core::SmartPtr<Pass> copy(pass->Clone());
+  EXPECT_EQ(copy->GetDepthBufferState(), copy->GetState(1).Get());
+  EXPECT_EQ(copy->GetAlphaTestingState(), copy->GetState(2).Get());
+  EXPECT_EQ(copy->GetLastTexturingState(), copy->GetState(3).Get());
+}
+
 TEST(PassApply, AppliesStatesInListOrderAndChangesNone) {
   const auto renderer = Testing::RecordingRenderer::Create();
   const auto pass = Make<Pass>();
