@@ -6,19 +6,10 @@
 namespace OS {
 namespace {
 
-constexpr std::uint8_t Fill = 0xFF;
-constexpr std::uint8_t StartOfImage = 0xD8;
-constexpr std::uint8_t EndOfImage = 0xD9;
-constexpr std::uint8_t StartOfScan = 0xDA;
-constexpr std::uint8_t QuantisationTables = 0xDB;
-constexpr std::uint8_t LineCount = 0xDC;
-constexpr std::uint8_t RestartInterval = 0xDD;
-constexpr std::uint8_t HuffmanTables = 0xC4;
-constexpr std::uint8_t ProgressiveFrame = 0xC2;
-constexpr std::uint8_t Comment = 0xFE;
+using namespace JpegMarkers;
 
 // The frames the decoder reads: baseline, extended and progressive.
-bool IsFrame(std::uint8_t code) { return code >= 0xC0 && code <= ProgressiveFrame; }
+bool IsFrame(std::uint8_t code) { return code >= BaselineFrame && code <= ProgressiveFrame; }
 bool IsRestart(std::uint8_t code) { return code >= 0xD0 && code <= 0xD7; }
 bool IsSkipped(std::uint8_t code) { return (code >= 0xE0 && code <= 0xEF) || code == Comment; }
 

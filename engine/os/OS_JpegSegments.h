@@ -14,6 +14,22 @@
 // missing or where a segment runs past the file's end.
 namespace OS {
 
+// The marker codes a JPEG's segments start with (after a fill byte 0xFF).
+namespace JpegMarkers {
+constexpr std::uint8_t Fill = 0xFF;
+constexpr std::uint8_t StartOfImage = 0xD8;
+constexpr std::uint8_t EndOfImage = 0xD9;
+constexpr std::uint8_t StartOfScan = 0xDA;
+constexpr std::uint8_t QuantisationTables = 0xDB;
+constexpr std::uint8_t LineCount = 0xDC;
+constexpr std::uint8_t RestartInterval = 0xDD;
+constexpr std::uint8_t BaselineFrame = 0xC0;
+constexpr std::uint8_t ProgressiveFrame = 0xC2;
+constexpr std::uint8_t HuffmanTables = 0xC4;
+constexpr std::uint8_t App0 = 0xE0;
+constexpr std::uint8_t Comment = 0xFE;
+}  // namespace JpegMarkers
+
 enum class JpegVerdict {
   // Not a JPEG to the decoder: it tries the file as a JPEG only when the
   // file starts with a marker (after fill bytes) for the start of an image.

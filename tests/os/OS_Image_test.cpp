@@ -264,7 +264,7 @@ TEST(DecodeImage, AJpegWhoseScanNamesAnUndefinedHuffmanTableIsRefused) {
 TEST(DecodeImage, BlocksAJpegNeverFillsComeOutTheSameAfterAnyPicture) {
   TestJpegs::Picture large{128, 128, std::vector<int>(128 * 128, 50)};
   TestJpegs::Writer writer;
-  writer.Quantisation(0).Frame(TestJpegs::Baseline, large).DcTable(0).AcTable(0);
+  writer.Quantisation(0).Frame(TestJpegs::BaselineFrame, large).DcTable(0).AcTable(0);
   writer.Segment(TestJpegs::RestartInterval, {0, 1});
   const Bytes file =
       writer.Scan({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0, 63, 0, TestJpegs::BaselineData(TestJpegs::Picture{1, 1, {50}}))

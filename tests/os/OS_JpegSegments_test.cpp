@@ -46,21 +46,21 @@ TEST(CheckJpegSegments, FollowsTheDecodersWalkThroughEachKindOfFile) {
     TestJpegs::Bytes file;
     JpegVerdict verdict;
   };
-  Writer progressiveAcTable1 = JpegHeadOf(TestJpegs::Progressive);
+  Writer progressiveAcTable1 = JpegHeadOf(TestJpegs::ProgressiveFrame);
   progressiveAcTable1.DcTable(0).AcTable(0);
   progressiveAcTable1.Scan(AllOnTables0, 0, 0, 0, TestJpegs::ProgressiveDcData(JpegPicture));
-  Writer progressiveNoDcTable = JpegHeadOf(TestJpegs::Progressive);
+  Writer progressiveNoDcTable = JpegHeadOf(TestJpegs::ProgressiveFrame);
   progressiveNoDcTable.AcTable(0).Scan(AllOnTables0, 0, 0, 0, TestJpegs::ProgressiveDcData(JpegPicture));
   // The third component's table is named by the frame, never scanned and
   // never defined: a progressive image dequantises it at the end.
   Writer progressiveNoQuantisation;
-  progressiveNoQuantisation.Quantisation(0).Frame(TestJpegs::Progressive, JpegPicture, {0, 0, 1}).DcTable(0);
+  progressiveNoQuantisation.Quantisation(0).Frame(TestJpegs::ProgressiveFrame, JpegPicture, {0, 0, 1}).DcTable(0);
   progressiveNoQuantisation.Scan({{0, 0, 0}, {1, 0, 0}}, 0, 0, 0, TestJpegs::ProgressiveDcData(JpegPicture));
   Writer appPastTheEnd;
   appPastTheEnd.Segment(TestJpegs::App0, {1, 2, 3}, 100);
-  Writer huffmanPastTheEnd = JpegHeadOf(TestJpegs::Baseline);
+  Writer huffmanPastTheEnd = JpegHeadOf(TestJpegs::BaselineFrame);
   huffmanPastTheEnd.Segment(TestJpegs::HuffmanTables, {0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1);
-  Writer unknownComponent = JpegHeadOf(TestJpegs::Baseline);
+  Writer unknownComponent = JpegHeadOf(TestJpegs::BaselineFrame);
   unknownComponent.DcTable(0).AcTable(0);
   const Case cases[] = {
       {"an encoder's baseline file", TestImages::Jpeg(), JpegVerdict::Sound},
@@ -80,11 +80,11 @@ TEST(CheckJpegSegments, FollowsTheDecodersWalkThroughEachKindOfFile) {
       {"a scan naming an AC table never defined", TestJpegs::UndefinedHuffmanTable(),
        JpegVerdict::UndefinedHuffmanTable},
       {"a scan naming a DC table never defined",
-       BaselineScan(JpegHeadOf(TestJpegs::Baseline).AcTable(0).AcTable(1).DcTable(1)),
+       BaselineScan(JpegHeadOf(TestJpegs::BaselineFrame).AcTable(0).AcTable(1).DcTable(1)),
        JpegVerdict::UndefinedHuffmanTable},
       {"a table defined only after the scan that uses it",
        [] {
-         Writer file = JpegHeadOf(TestJpegs::Baseline);
+         Writer file = JpegHeadOf(TestJpegs::BaselineFrame);
          file.DcTable(0).Scan(AllOnTables0, 0, 63, 0, TestJpegs::BaselineData(JpegPicture)).AcTable(0);
          return file.End();
        }(),
@@ -97,7 +97,7 @@ TEST(CheckJpegSegments, FollowsTheDecodersWalkThroughEachKindOfFile) {
       {"a component's quantisation table never defined",
        [] {
          Writer file;
-         file.Quantisation(0).Frame(TestJpegs::Baseline, JpegPicture, {0, 1, 1}).DcTable(0).AcTable(0);
+         file.Quantisation(0).Frame(TestJpegs::BaselineFrame, JpegPicture, {0, 1, 1}).DcTable(0).AcTable(0);
          return BaselineScan(file);
        }(),
        JpegVerdict::UndefinedQuantisationTable},
@@ -105,7 +105,7 @@ TEST(CheckJpegSegments, FollowsTheDecodersWalkThroughEachKindOfFile) {
        JpegVerdict::UndefinedQuantisationTable},
       {"a Huffman table of 272 codes",
        [] {
-         Writer file = JpegHeadOf(TestJpegs::Baseline);
+         Writer file = JpegHeadOf(TestJpegs::BaselineFrame);
          std::array<std::uint8_t, 16> counts;
          counts.fill(17);
          return file.Huffman(0, 0, counts, TestJpegs::Bytes(272, 1)).End();
@@ -113,7 +113,7 @@ TEST(CheckJpegSegments, FollowsTheDecodersWalkThroughEachKindOfFile) {
        JpegVerdict::OversizedHuffmanTable},
       {"a Huffman table running past its segment",
        [] {
-         Writer file = JpegHeadOf(TestJpegs::Baseline);
+         Writer file = JpegHeadOf(TestJpegs::BaselineFrame);
          return file.Segment(TestJpegs::HuffmanTables, {0x00, 0, 0, 0, 12}).DcTable(0).End();
        }(),
        JpegVerdict::Malformed},
@@ -122,7 +122,7 @@ TEST(CheckJpegSegments, FollowsTheDecodersWalkThroughEachKindOfFile) {
       {"a file cut inside its scan", CutTo(baseline, baseline.size() - 4), JpegVerdict::EndsBeforeEndOfImage},
       {"a scan naming a component the frame lacks", BaselineScan(unknownComponent, {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}}),
        JpegVerdict::Malformed},
-      {"a second frame", BaselineScan(JpegHeadOf(TestJpegs::Baseline).Frame(TestJpegs::Baseline, JpegPicture)),
+      {"a second frame", BaselineScan(JpegHeadOf(TestJpegs::BaselineFrame).Frame(TestJpegs::BaselineFrame, JpegPicture)),
        JpegVerdict::Malformed},
   };
   for (const Case& c : cases) EXPECT_EQ(JpegCheck(c.file), c.verdict) << c.what;

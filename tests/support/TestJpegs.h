@@ -11,20 +11,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "OS_JpegSegments.h"
 #include "TestImages.h"
 
 namespace TestJpegs {
 
 using Bytes = TestImages::Bytes;
 
-constexpr std::uint8_t Baseline = 0xC0;
-constexpr std::uint8_t Progressive = 0xC2;
-constexpr std::uint8_t HuffmanTables = 0xC4;
-constexpr std::uint8_t QuantisationTables = 0xDB;
-constexpr std::uint8_t RestartInterval = 0xDD;
-constexpr std::uint8_t App0 = 0xE0;
-constexpr std::uint8_t Comment = 0xFE;
-constexpr std::uint8_t EndOfImage = 0xD9;
+using namespace OS::JpegMarkers;
 
 // Entropy-coded data, most significant bit first: a data byte of 0xFF is
 // followed by a zero, and the last byte is padded with ones.
@@ -242,7 +236,7 @@ inline Bytes ProgressiveAcData(const Picture& picture) {
 inline Bytes SoundBaseline(const Picture& picture = Steps()) {
   const Bytes jfif = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
   Writer file;
-  file.Segment(App0, jfif).Quantisation(0).Segment(Comment, {'z', 'e', 'p', 't'}).Frame(Baseline, picture);
+  file.Segment(App0, jfif).Quantisation(0).Segment(Comment, {'z', 'e', 'p', 't'}).Frame(BaselineFrame, picture);
   file.Raw({0xFF, 0xFF}).DcTable(0).AcTable(0).Segment(RestartInterval, {0, 2});
   return file.Scan({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0, 63, 0, BaselineData(picture, 2)).End();
 }
@@ -253,7 +247,7 @@ inline Bytes SoundBaseline(const Picture& picture = Steps()) {
 // no segment defines.
 inline Bytes SoundProgressive(const Picture& picture = Steps()) {
   Writer file;
-  file.Quantisation(0).Frame(Progressive, picture).DcTable(0);
+  file.Quantisation(0).Frame(ProgressiveFrame, picture).DcTable(0);
   file.Scan({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0, 0, 0x01, ProgressiveDcData(picture)).AcTable(0);
   for (int c = 0; c < Components; ++c) file.Scan({{c, 0, 0}}, 1, 63, 0, ProgressiveAcData(picture));
   return file.Scan({{0, 3, 3}, {1, 3, 3}, {2, 3, 3}}, 0, 0, 0x10, ProgressiveDcRefinement(picture)).End();
@@ -264,7 +258,7 @@ inline Bytes SoundProgressive(const Picture& picture = Steps()) {
 // held.
 inline Bytes UndefinedHuffmanTable(const Picture& picture = Steps()) {
   Writer file;
-  file.Quantisation(0).Frame(Baseline, picture).DcTable(0).AcTable(0);
+  file.Quantisation(0).Frame(BaselineFrame, picture).DcTable(0).AcTable(0);
   return file.Scan({{0, 0, 0}, {1, 0, 1}, {2, 0, 1}}, 0, 63, 0, BaselineData(picture)).End();
 }
 
