@@ -5,13 +5,13 @@
 
 #include "OS_FileSystem.h"
 #include "OS_ImageBytes.h"
+#include "OS_JpegSegments.h"
 
 namespace OS {
 namespace {
 
 constexpr std::uint8_t BmpStart[2] = {'B', 'M'};
-constexpr std::uint8_t JpegStart[2] = {0xFF, 0xD8};
-constexpr std::uint8_t JpegEnd[2] = {0xFF, 0xD9};
+constexpr std::uint8_t JpegStart[2] = {JpegMarkers::Fill, JpegMarkers::StartOfImage};
 // The BMP file header: signature, the file's size, two reserved words, the
 // pixels' offset.
 constexpr std::size_t BmpHeaderBytes = 14;
@@ -34,13 +34,13 @@ FileFault BmpFault(const ImageBytes::ByteView& bytes) {
   return bytes.U32(2) > bytes.Size() ? FileFault::CutShort : FileFault::Damaged;
 }
 
-// A JPEG's entropy-coded data holds no end marker (a 0xFF byte of the data is
-// followed by 0), so without one the file stops before its image does.
+// The segment walk tells a file that stops early from one damaged inside.
 FileFault JpegFault(const ImageBytes::ByteView& bytes) {
-  const std::uint8_t* end = bytes.Data() + bytes.Size();
-  const bool ended = std::search(bytes.Data() + sizeof(JpegStart), end, JpegEnd,
-                                 JpegEnd + sizeof(JpegEnd)) != end;
-  return ended ? FileFault::Damaged : FileFault::CutShort;
+  switch (CheckJpegSegments(bytes.Data(), bytes.Size())) {
+    case JpegVerdict::SegmentOverrunsFile:
+    case JpegVerdict::EndsBeforeEndOfImage: return FileFault::CutShort;
+    default: return FileFault::Damaged;
+  }
 }
 
 }  // namespace

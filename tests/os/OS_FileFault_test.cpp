@@ -86,9 +86,9 @@ TEST(WhyImageBytesFail, TellsAFileCutShortFromOneOfAnotherKindAndOneDamaged) {
   OS::Bitmap decoded;
   ASSERT_FALSE(OS::DecodeImageBytes(brokenPng.data(), brokenPng.size(), decoded));
   const Bytes bmp = TestImages::Bmp(2, 2, 32, Bytes(16, 7));
-  const Bytes jpegStart = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00};
-  Bytes jpegEnded = jpegStart;
-  jpegEnded.insert(jpegEnded.end(), {0x12, 0x34, 0xFF, 0xD9});
+  // A comment and the end marker: every segment whole, but no picture in it.
+  const Bytes jpegEnded = {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x04, 'z', 'z', 0xFF, 0xD9};
+  const Bytes jpegStart = Prefix(jpegEnded, 8);
   const std::string text = "This is not a picture at all.";
   const struct {
     const char* what;
@@ -105,6 +105,7 @@ TEST(WhyImageBytesFail, TellsAFileCutShortFromOneOfAnotherKindAndOneDamaged) {
       {"BMP cut inside its pixels", Prefix(bmp, bmp.size() - 4), OS::FileFault::CutShort},
       {"BMP of its stated size", bmp, OS::FileFault::Damaged},
       {"JPEG without its end marker", jpegStart, OS::FileFault::CutShort},
+      {"JPEG cut inside a segment", Prefix(jpegEnded, 7), OS::FileFault::CutShort},
       {"JPEG with its end marker", jpegEnded, OS::FileFault::Damaged},
       {"text", Bytes(text.begin(), text.end()), OS::FileFault::NotOfItsKind},
       {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, OS::FileFault::NotOfItsKind},
