@@ -253,15 +253,37 @@ void PusherClass::WalkLeft() {
 }
 
 void PusherClass::ApplyDriveForce() {
-  const auto* box = Find<Vantrel::Sprite>("box1");
+  auto* box = Find<Vantrel::Sprite>("box1");
   std::int32_t forceX = driveX;
   if (box && std::fabs(GetPositionX() - box->GetPositionX()) > BoxSideDistance &&
       GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
     forceX = driveX / BoxPushDivisor;
   }
+  // A box pushed onto the middle of a switch plate is where the level wants
+  // it: the plate's recess holds it there and he pushes it no further. His
+  // drive comes in knocks, and a box knocked on past the plate's middle
+  // slides off it, or, in a pit with a sloped corner, rides up the slope
+  // and tips, and his foot walks in under its raised edge.
+  const auto* plate = Find<Vantrel::Sprite>("switch");
+  if (box && plate && IsPushingBoxOverPlateMiddle(*box, *plate)) {
+    forceX = 0;
+    Math::Vector2D velocity(0.0f, 0.0f);
+    if (box->GetVelocity(&velocity)) box->SetVelocity(Math::Vector2D(0.0f, velocity.y));
+  }
   const Core::SmartPtr<Physics2D::Force> force(ENGINE_NEW Physics2D::ConstantForce(
       Math::Vector2D(static_cast<float>(forceX), static_cast<float>(driveY)), DriveForceLifetime));
   AddForce(force.Get());
+}
+
+bool PusherClass::IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const Vantrel::Sprite& plate) const {
+  if (driveX == 0 || inAir) return false;
+  const float way = driveX > 0 ? 1.0f : -1.0f;
+  const float ahead = (box.GetPositionX() - GetPositionX()) * way;
+  const bool behindBox = ahead > 0.0f && ahead < BoxReach &&
+                         std::fabs(box.GetPositionY() - (GetPositionY() - FootCentreDrop)) < BoxReach;
+  const bool onPlate = std::fabs(box.GetPositionY() - plate.GetPositionY()) < BoxReach &&
+                       std::fabs(box.GetPositionX() - plate.GetPositionX()) < BoxReach;
+  return behindBox && onPlate && (box.GetPositionX() - plate.GetPositionX()) * way >= -PlateMiddle;
 }
 
 void PusherClass::DampHorizontalVelocity() {

@@ -59,6 +59,14 @@ class PusherClass : public Vantrel::Sprite {
   // from the side, with a tenth of its drive.
   static constexpr float BoxSideDistance = 28.0f;
   static constexpr std::int32_t BoxPushDivisor = 10;
+  // A box whose middle lies within this of the foot circle's middle, both
+  // ways, is one the walking pusher pushes; one whose middle lies within
+  // this of a switch plate's middle, both ways, lies on the plate.
+  static constexpr float BoxReach = 36.0f;
+  // How far short of the plate's middle a pushed box counts as there.
+  static constexpr float PlateMiddle = 6.0f;
+  // The foot circle's middle below the pusher's position.
+  static constexpr float FootCentreDrop = 54.0f;
   // The collision user id of a surface that crushes the pusher or the box.
   static constexpr std::int32_t CrushingSurface = 2;
   // The background's diagonal drift: units per frame and its turning points.
@@ -101,6 +109,9 @@ class PusherClass : public Vantrel::Sprite {
   void HandleInput();
   void WalkLeft();
   void ApplyDriveForce();
+  // Walking on the ground into a box that lies on a switch plate at, or
+  // within PlateMiddle short of, the plate's middle.
+  bool IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const Vantrel::Sprite& plate) const;
   void DampHorizontalVelocity();
   // Every force off, the airborne gravity on.
   void ResetForces();

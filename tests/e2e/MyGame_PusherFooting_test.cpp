@@ -8,6 +8,7 @@
 #include "HeadlessTest.h"
 #include "Input_KeyTable.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SwitchClass.h"
 #include "RouteRunner.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Sprite.h"
@@ -76,7 +77,9 @@ TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
 // "Level_2"'s box at rest where it fell, and the pusher stopped on the floor
 // to its right, as a player leaves him who hopped over it. Holding A he
 // walks into it and pushes it left onto the switch: from his first touch on
-// the box moves as far as he walks, and he stays on the floor behind it.
+// the box moves as far as he walks, and he stays on the floor behind it,
+// held there two seconds after the box reaches the switch, with the box
+// still on the pressed plate.
 TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushesItOntoTheSwitch) {
   runner.Enter("Level_2");
   runner.Idle(200);
@@ -115,12 +118,30 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
       touchBoxX = box->GetPositionX();
     }
   }
-  runner.GetHarness().ReleaseKey(LeftKey);
   ASSERT_TRUE(touched) << "the pusher never reached the box";
   ASSERT_LE(box->GetPositionX(), onSwitch) << "the box is not on the switch after " << frame << " frames";
   const float walked = touchPusherX - pusher->GetPositionX();
   const float moved = touchBoxX - box->GetPositionX();
   EXPECT_NEAR(moved, walked, Slack) << "walked " << walked << ", the box moved " << moved;
+  // A player holds A on for a while after the box is there: the pit's wall
+  // stops the box on the plate, and the pusher stays on the floor behind it.
+  // The plate's top above its middle and the box's half side: the box's
+  // middle above the plate's while it lies flat on it.
+  constexpr float Resting = 9.0f + 22.0f;
+  for (int extra = 0; extra < 120; ++extra) {
+    runner.Idle(1);
+    SCOPED_TRACE(extra);
+    ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.5f) << "the pusher left the floor at x " << pusher->GetPositionX();
+    ASSERT_GT(pusher->GetPositionX() - box->GetPositionX(), Behind - Slack) << "the pusher is not behind the box";
+    ASSERT_NEAR(box->GetPositionY() - plate->GetPositionY(), Resting, Slack)
+        << "the box left the plate at x " << box->GetPositionX();
+    ASSERT_LE(box->GetPositionX(), onSwitch) << "the box is off the switch";
+  }
+  runner.GetHarness().ReleaseKey(LeftKey);
+  runner.Idle(30);
+  const auto* pressedSwitch = dynamic_cast<const SwitchClass*>(plate);
+  ASSERT_NE(pressedSwitch, nullptr);
+  EXPECT_TRUE(pressedSwitch->pressed) << "the box rests off the plate";
 }
 
 // A box's flank is a wall to the pusher, however the box tips: set beside
