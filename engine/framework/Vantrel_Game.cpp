@@ -83,13 +83,33 @@ void Game::Update() {
     CreateCurrentLevel();
     OnInitialize();
     if (currentLevel) currentLevel->OnStart();
-    frameStartTime = Core::GetTimeMs();
+    RestartFrameClock();
   }
-  const float dt = static_cast<float>(lastFramePeriod / 1000.0);
-  if (dt != 0.0f) UpdateFrame(dt);
+  const int steps = stepClock.Pass(lastFramePeriod);
+  clockRestarted = false;
+  lastPassSteps = 0;
+  float covered = 0.0f;
+  for (int i = 0; i < steps && !clockRestarted; ++i) {
+    if (stepHooks.beforeStep && !stepHooks.beforeStep()) break;
+    float dt = StepClock::StepSeconds;
+    UpdateStep(dt);
+    covered += dt;
+    ++lastPassSteps;
+    ++stepsRun;
+    stepSinceRestart = true;
+    if (stepHooks.afterStep) stepHooks.afterStep();
+  }
+  if (stepSinceRestart) DrawFrame(covered);
   const double now = Core::GetTimeMs();
   lastFramePeriod = now - frameStartTime;
   frameStartTime = now;
+}
+
+void Game::RestartFrameClock() {
+  frameStartTime = Core::GetTimeMs();
+  stepClock.Clear();
+  clockRestarted = true;
+  stepSinceRestart = false;
 }
 
 // A factory may fail to make a level (an index it does not know, a builder
@@ -100,9 +120,9 @@ void Game::CreateCurrentLevel() {
   if (!currentLevel) Report("The level factory made no level for index " + Core::ToString(currentLevelIndex));
 }
 
-// dt is the measured frame time until a playback replaces it with the
-// recorded one, for every step after the replay's.
-void Game::UpdateFrame(float dt) {
+// Input is read every step: a key that went down during the pass is seen
+// going down by its first step and held by the rest, as at one step a pass.
+void Game::UpdateStep(float& dt) {
   if (fileRequest == WriteReplayRequest) WriteReplayData();
   if (fileRequest == StartReplayRequest) ReadReplayData();
   ProcessFileRequests();
@@ -130,6 +150,10 @@ void Game::UpdateFrame(float dt) {
   RefreshSessionList();
   if (level) level->UpdateTransforms();
   sceneGraph->UpdateScene(dt);
+}
+
+void Game::DrawFrame(float dt) {
+  Level* level = currentLevel.Get();
   if (level && level->GetClearBackBuffer()) sceneGraph->ClearScreen(level->GetClearColor());
   if (level) level->Render(dt);
   hud->Render();
@@ -154,8 +178,8 @@ void Game::ProcessLevelChange() {
     const std::int32_t playerId = player ? player->GetID() : 0;
     network->SendMessage(QelNet::ClientChangedLevelMessage, &playerId, sizeof(playerId), nullptr, true);
   }
-  // The time the change took does not count into the next frame's dt.
-  frameStartTime = Core::GetTimeMs();
+  // The time the change took does not count towards the next steps.
+  RestartFrameClock();
 }
 
 void Game::Shutdown() {

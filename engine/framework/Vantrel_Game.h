@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Vantrel_QelPlayer.h"
 #include "Vantrel_ReplayFrame.h"
 #include "Vantrel_RunningGame.h"
+#include "Vantrel_StepClock.h"
 
 namespace Vantrel {
 
@@ -29,12 +31,15 @@ class GameObject;
 // The application class of every game on the engine and the driver of its
 // frame. It owns the HUD and the engines (collision, physics, sound, network,
 // the scene graph),
-// holds the current level and the game's level factory, and runs each frame
-// in a fixed order: pending file requests, a pending level change, input,
-// the game's hook, the level, physics, collision, network, transforms and
-// rendering. Level changes, saves, loads and replay starts are requests: they
-// are recorded when asked for and carried out at the start of the next frame.
-// One game exists at a time; its constructor makes it the global instance.
+// holds the current level and the game's level factory. The game advances in
+// fixed steps of 1/60 s (StepClock): each main-loop pass runs as many steps
+// as the time it measured holds, each in a fixed order (pending file
+// requests, a pending level change, input, the game's hook, the level,
+// physics, collision, network, transforms and the scene's animation), then
+// draws once. Level changes, saves, loads and replay starts are requests:
+// they are recorded when asked for and carried out at the start of the next
+// step. One game exists at a time; its constructor makes it the global
+// instance.
 class Game : public Engine::RenderingApplication, public RunningGame {
  public:
   // File request codes, pending until the next frame start.
@@ -55,8 +60,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   int VovoToLua(lua_State* L) override;
 
   // One main-loop pass. The first builds the starting level and updates
-  // nothing; every later one runs a frame with the time since the last pass,
-  // unless that time is exactly 0.
+  // nothing; every later one hands the time since the last pass to the step
+  // clock, runs the steps it answers and draws the level, once a step has
+  // run since the level started (a level whose objects have not been
+  // placed yet is not drawn).
   void Update() override;
   // Ends the level and the engines; only the destructor may follow.
   void Shutdown() override;
@@ -161,6 +168,18 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::int32_t GetResolutionHeight() const { return resolutionHeight; }
   // Milliseconds between the last two frame starts.
   double GetLastFramePeriod() const { return lastFramePeriod; }
+  // Steps run since the game was made; and by the last pass.
+  std::uint64_t GetStepsRun() const { return stepsRun; }
+  int GetLastPassSteps() const { return lastPassSteps; }
+  // Hooks around each step, for tools that hand input to the step it belongs
+  // to (a route player, a recorder of inputs by step). `beforeStep` answering
+  // false ends the pass there, its time kept for the next one. Either may be
+  // empty.
+  struct StepHooks {
+    std::function<bool()> beforeStep;
+    std::function<void()> afterStep;
+  };
+  void SetStepHooks(StepHooks hooks) { stepHooks = std::move(hooks); }
 
   // The master volume, the sound engine's listener gain: clamped to 0 .. 10;
   // the answer is the sound engine's (false while it runs silent).
@@ -205,8 +224,12 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   static bool OnNetworkMessage(NetMessage* message);
 
  protected:
-  // The frame proper, in its fixed order.
-  void UpdateFrame(float dt);
+  // One step of game time, in its fixed order; `dt` is the step's length
+  // until a playback replaces it with the recorded frame's.
+  void UpdateStep(float& dt);
+  // The drawing of a pass: clearing, the level and the HUD. `dt` is the game
+  // time the pass's steps covered.
+  void DrawFrame(float dt);
   // The pending level change, at the frame's fifth step.
   void ProcessLevelChange();
   // The session list holds the announcements of this game's network id.
@@ -247,6 +270,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
   void CloseScriptState();
+  // The time measured so far belongs to what came before a level change or
+  // a load: the clock starts again from now, the time kept is dropped and the
+  // pass runs no further step.
+  void RestartFrameClock();
 
   LuaScript* script = nullptr;
   bool ownsScriptState = false;
@@ -263,6 +290,14 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   Core::SmartPtr<Level> currentLevel;
   double frameStartTime = 0.0;
   double lastFramePeriod = 0.0;
+  StepClock stepClock;
+  StepHooks stepHooks;
+  std::uint64_t stepsRun = 0;
+  int lastPassSteps = 0;
+  // Set by RestartFrameClock, read by the pass's step loop.
+  bool clockRestarted = false;
+  // A step has run since the level started: there is something to draw.
+  bool stepSinceRestart = false;
   std::int32_t resolutionWidth = 0;
   std::int32_t resolutionHeight = 0;
   std::int32_t currentLevelIndex = 0;

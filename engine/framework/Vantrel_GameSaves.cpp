@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "Collision_DynamicObject.h"
-#include "Core_Clock.h"
 #include "Core_Random.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
@@ -178,7 +177,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     RebuildCurrentLevel();
     return false;
   }
-  frameStartTime = Core::GetTimeMs();
+  RestartFrameClock();
   return true;
 }
 
@@ -186,7 +185,7 @@ void Game::TearDownLevel() {
   EndCurrentLevel();
   ClearEngines(currentLevelIndex);
   levelChangePending = 0;
-  frameStartTime = Core::GetTimeMs();
+  RestartFrameClock();
 }
 
 void Game::EndCurrentLevel() {
@@ -230,7 +229,7 @@ void Game::RebuildCurrentLevel() {
   levelChangePending = 0;
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
-  frameStartTime = Core::GetTimeMs();
+  RestartFrameClock();
 }
 
 void Game::Save(Core::File& file) {

@@ -119,7 +119,9 @@ Rect FigureRect(const Vantrel::Sprite& sprite) {
       OS::ExecutableFolder() + GameAssets::AnimationFolder + sprite.GetCurrentAnimationName().c_str() + ".png";
   static std::map<std::string, OS::Bitmap> sheets;
   OS::Bitmap& sheet = sheets[path];
-  if (sheet.pixels.empty()) EXPECT_TRUE(OS::DecodeImage(path, sheet)) << path;
+  if (sheet.pixels.empty()) {
+    EXPECT_TRUE(OS::DecodeImage(path, sheet)) << path;
+  }
   const int cellWidth = sprite.GetFrameWidth(animation);
   const int cellHeight = sprite.GetFrameHeight(animation);
   Rect figure{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};

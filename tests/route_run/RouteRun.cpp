@@ -3,7 +3,9 @@
 // positions (a text's words) are printed beside the pusher's. What the game
 // reports (a file it could not use) goes to standard error.
 //   route_run <level name> <route file> [object name...]
+// The last line holds the determinism hashes, one every 60 frames.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -65,5 +67,8 @@ int main(int argc, char** argv) {
   std::printf("level %s -> %s after %d frames (changed at %d), exit touched at %d, deaths %d, photo %s, completed %s\n",
               outcome.startLevel.c_str(), outcome.endLevel.c_str(), outcome.frames, outcome.changedAtFrame,
               outcome.exitTouchFrame, outcome.deaths, outcome.photo ? "yes" : "no", outcome.completed ? "yes" : "no");
+  std::printf("hashes");
+  for (const std::uint64_t hash : outcome.hashes) std::printf(" %016llx", static_cast<unsigned long long>(hash));
+  std::printf("\n");
   return outcome.changedAtFrame >= 0 && outcome.deaths == 0 ? 0 : 1;
 }

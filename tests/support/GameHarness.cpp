@@ -139,7 +139,7 @@ bool GameHarness::StepFrame() {
   game->LockFrameRate(false);
   game->EndFrame();
   game->LockFrameRate(locked);
-  OS::AdvanceManualClock(FrameMs);
+  OS::AdvanceManualClock(passLength ? passLength() : FrameMs);
   return true;
 }
 

@@ -49,7 +49,8 @@ class TestLevelFactory : public Vantrel::LevelFactory {
 // Runs a game on the headless back end the way the engine's main routine
 // does (pump, BeginFrame, Update, EndFrame), with time under the test's
 // control: the manual clock starts at a fixed origin and moves exactly one
-// frame per pass, so every frame's dt is the same float. The harness stands
+// step of 1/60 s per pass, so each pass runs one step, unless the test sets
+// other pass lengths (a slower machine, a jittery one). The harness stands
 // in for the frame limiter's wait, which on a clock that only the test moves
 // would never end. Reports of the framework are captured, and whatever the
 // game changes for the whole process is put back when the harness goes.
@@ -92,6 +93,9 @@ class GameHarness {
   int StepFrames(int count);
   // Moves the clock by `ms` now, as if the current pass took that long.
   void AdvanceTime(double ms);
+  // How far the clock moves after each pass from now on, in milliseconds,
+  // asked anew for every pass; empty: FrameMs.
+  void SetPassLength(std::function<double()> length) { passLength = std::move(length); }
   double Now() const;
 
   // Shutdown, then the game is released.
@@ -114,6 +118,7 @@ class GameHarness {
   void Adopt(Vantrel::Game* created);
 
   Core::SmartPtr<Vantrel::Game> game;
+  std::function<double()> passLength;
 };
 
 // Puts every process-wide value a game touches back to what a fresh process

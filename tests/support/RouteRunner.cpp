@@ -1,6 +1,7 @@
 #include "RouteRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -173,7 +174,7 @@ std::string Runner::LevelName() const {
   return level ? std::string(level->GetName().c_str()) : std::string("(none)");
 }
 
-// A pass that measures no time runs no frame, and so no level change: the
+// A pass that measures no time runs no step, and so no level change: the
 // one right after a change (a route that has just finished its level) would
 // put the new level's start a pass later, and a route's first frame a frame
 // earlier in its level. The entry waits such a pass out first.
@@ -182,7 +183,14 @@ void Runner::Enter(const std::string& level) {
   while (game->GetLastFramePeriod() == 0.0) harness->StepFrame();
   game->GoToLevel(Core::String(level.c_str()));
   PrepareEntry();
-  harness->StepFrames(2);
+  AwaitLevelChange();
+}
+
+void Runner::AwaitLevelChange() {
+  while (game->IsLevelChangePending() && harness->StepFrame()) {
+  }
+  while (game->GetLastFramePeriod() == 0.0 && harness->StepFrame()) {
+  }
 }
 
 void Runner::Idle(int frames) { harness->StepFrames(frames); }
@@ -216,18 +224,30 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
   bool dying = false;
   // Once the game has asked for another level, the route's inputs are over.
   bool leaving = false;
-  for (int frame = 0; frame <= lastFrame + Tail; ++frame) {
+  int frame = 0;
+  bool over = false;
+
+  const auto releaseClicks = [&] {
     for (int button : releases) harness->ReleaseMouseButton(button);
     releases.clear();
-    for (; !leaving && next < events.size() && events[next].frame == frame; ++next) {
+  };
+  // Gives the events of every frame up to `upTo`.
+  const auto giveEvents = [&](int upTo) {
+    for (; !leaving && next < events.size() && events[next].frame <= upTo; ++next) {
       Apply(events[next]);
       if (events[next].kind == Event::Kind::Click) releases.push_back(events[next].button);
     }
-    if (!harness->StepFrame()) break;
+  };
+  const auto beginFrame = [&] {
+    releaseClicks();
+    giveEvents(frame);
+  };
+  const auto endFrame = [&] {
     outcome.frames = frame + 1;
     if (LevelName() != outcome.startLevel) {
       outcome.changedAtFrame = frame;
-      break;
+      over = true;
+      return;
     }
     // A restart after a death asks for the same level; the route plays on.
     if (!leaving && game->IsLevelChangePending() && game->GetRequestedLevelIndex() != game->GetCurrentLevelIndex()) {
@@ -251,6 +271,40 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
     }
     hash = StateHash(hash);
     if ((frame + 1) % HashEvery == 0) outcome.hashes.push_back(hash);
+    if (++frame > lastFrame + Tail) over = true;
+  };
+
+  if (!passLength) {
+    while (!over) {
+      beginFrame();
+      if (!harness->StepFrame()) break;
+      endFrame();
+    }
+  } else {
+    const double start = harness->Now();
+    const bool byStep = passTiming == Timing::ByStep;
+    game->SetStepHooks({[&] {
+                          if (over) return false;
+                          if (byStep) beginFrame();
+                          return true;
+                        },
+                        [&] { endFrame(); }});
+    harness->SetPassLength(passLength);
+    while (!over) {
+      // The pass after a level change measures no time and runs no step,
+      // as at one step a pass, where it is a frame of its own.
+      const bool stepless = game->GetLastFramePeriod() == 0.0;
+      if (!byStep) {
+        releaseClicks();
+        giveEvents(static_cast<int>(std::floor((harness->Now() - start) / Harness::GameHarness::FrameMs + 1e-6)));
+      } else if (stepless) {
+        beginFrame();
+      }
+      if (!harness->StepFrame()) break;
+      if (stepless && !over) endFrame();
+    }
+    game->SetStepHooks({});
+    harness->SetPassLength(nullptr);
   }
   harness->ReleaseAllKeys();
   outcome.endLevel = LevelName();

@@ -93,6 +93,19 @@ class Runner {
   // Runs `frames` frames without new input.
   void Idle(int frames);
 
+  // How a route's passes are timed. By default each frame of a route is one
+  // pass of 1/60 s, one step. Given pass lengths (in milliseconds, asked
+  // anew for each pass: a slower machine, a jittery one), the route's frames
+  // are the game's steps and each event goes in as `timing` says: ByStep
+  // hands it to the very step it names, by the game's step hooks; ByPass
+  // gives it as a player would, before the first pass that starts at or
+  // after its moment of game time, so the pass's first step sees it.
+  enum class Timing { ByStep, ByPass };
+  void SetPassLength(std::function<double()> length, Timing timing) {
+    passLength = std::move(length);
+    passTiming = timing;
+  }
+
   MyGame& Game() const { return *game; }
   Harness::GameHarness& GetHarness() const { return *harness; }
   std::string LevelName() const;
@@ -101,6 +114,9 @@ class Runner {
   void Boot();
   void Apply(const Event& event);
   void PrepareEntry();
+  // Runs passes until the level asked for is current and the pass that
+  // measures no time after the change has gone by.
+  void AwaitLevelChange();
 
   std::filesystem::path documents;
   std::unique_ptr<Harness::GameHarness> harness;
@@ -110,6 +126,8 @@ class Runner {
   int restY = 0;
   // The number sequence's state once the game had started.
   std::uint32_t entryNumbers = 1;
+  std::function<double()> passLength;
+  Timing passTiming = Timing::ByStep;
 };
 
 // The level a play level's "index" in the game's arrays: 0 for "Level_1";
