@@ -3,7 +3,10 @@
 // floor's edge beside the hinge of "Level_9".
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "HeadlessTest.h"
 #include "Input_KeyTable.h"
@@ -18,17 +21,19 @@ namespace {
 constexpr int JumpKey = Input::KeyCode::Letter('W');
 constexpr int LeftKey = Input::KeyCode::Letter('A');
 
+// Moves an object by way of a point high above both places, so that its
+// sweep crosses nothing on the way.
+void Lift(Route::Runner& runner, Vantrel::Sprite& sprite, float x, float y) {
+  sprite.SetPosition(Math::Point2D(sprite.GetPositionX(), 200.0f));
+  runner.Idle(1);
+  sprite.SetPosition(Math::Point2D(x, 200.0f));
+  runner.Idle(1);
+  sprite.SetPosition(Math::Point2D(x, y));
+}
+
 class PusherFootingTest : public HeadlessTest {
  protected:
-  // Moves an object by way of a point high above both places, so that its
-  // sweep crosses nothing on the way.
-  void Lift(Vantrel::Sprite& sprite, float x, float y) {
-    sprite.SetPosition(Math::Point2D(sprite.GetPositionX(), 200.0f));
-    runner.Idle(1);
-    sprite.SetPosition(Math::Point2D(x, 200.0f));
-    runner.Idle(1);
-    sprite.SetPosition(Math::Point2D(x, y));
-  }
+  void Lift(Vantrel::Sprite& sprite, float x, float y) { ::Lift(runner, sprite, x, y); }
   static bool Touches(const PusherClass& pusher) {
     const Vantrel::CollisionResults results = pusher.GetCollisionResults();
     return results.IsCollidedWithLineSegment(0) || results.IsCollidedWithSpriteLineSegment(0);
@@ -79,8 +84,9 @@ TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
 // walks into it and pushes it left onto the switch: from his first touch on
 // the box moves as far as he walks, and he stays on the floor behind it,
 // held there two seconds after the box reaches the switch, with the box
-// still on the pressed plate.
-TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushesItOntoTheSwitch) {
+// still on the pressed plate. The push is played on passes of the given
+// lengths (empty: one step a pass), each checked as it ends.
+void PushFromAStandstill(Route::Runner& runner, const std::function<double()>& passLength) {
   runner.Enter("Level_2");
   runner.Idle(200);
   auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
@@ -90,7 +96,7 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
   ASSERT_NE(plate, nullptr);
   ASSERT_NE(pusher, nullptr);
   const float floorY = pusher->GetPositionY();
-  Lift(*pusher, box->GetPositionX() + 63.0f, floorY);
+  Lift(runner, *pusher, box->GetPositionX() + 63.0f, floorY);
   runner.Idle(60);
   ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "the pusher is not standing on the floor";
   // The box's half width and the foot circle's radius: no nearer than this
@@ -102,14 +108,15 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
   // that is allowed.
   constexpr float Slack = 4.0f;
   const float onSwitch = plate->GetPositionX() + 12.0f;
+  runner.GetHarness().SetPassLength(passLength);
   runner.GetHarness().PressKey(LeftKey);
   float touchPusherX = 0.0f;
   float touchBoxX = 0.0f;
   bool touched = false;
-  int frame = 0;
-  for (; frame < 400 && box->GetPositionX() > onSwitch; ++frame) {
+  int pass = 0;
+  for (; pass < 400 && box->GetPositionX() > onSwitch; ++pass) {
     runner.Idle(1);
-    SCOPED_TRACE(frame);
+    SCOPED_TRACE(pass);
     ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.5f) << "the pusher left the floor at x " << pusher->GetPositionX();
     ASSERT_GT(pusher->GetPositionX() - box->GetPositionX(), Behind - Slack) << "the pusher is not behind the box";
     if (!touched && pusher->GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
@@ -119,7 +126,7 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
     }
   }
   ASSERT_TRUE(touched) << "the pusher never reached the box";
-  ASSERT_LE(box->GetPositionX(), onSwitch) << "the box is not on the switch after " << frame << " frames";
+  ASSERT_LE(box->GetPositionX(), onSwitch) << "the box is not on the switch after " << pass << " passes";
   const float walked = touchPusherX - pusher->GetPositionX();
   const float moved = touchBoxX - box->GetPositionX();
   EXPECT_NEAR(moved, walked, Slack) << "walked " << walked << ", the box moved " << moved;
@@ -128,9 +135,10 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
   // The plate's top above its middle and the box's half side: the box's
   // middle above the plate's while it lies flat on it.
   constexpr float Resting = 9.0f + 22.0f;
-  for (int extra = 0; extra < 120; ++extra) {
+  const Vantrel::Game& game = runner.GetHarness().GetGame();
+  for (const std::uint64_t held = game.GetStepsRun() + 120; game.GetStepsRun() < held;) {
     runner.Idle(1);
-    SCOPED_TRACE(extra);
+    SCOPED_TRACE(held - game.GetStepsRun());
     ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.5f) << "the pusher left the floor at x " << pusher->GetPositionX();
     ASSERT_GT(pusher->GetPositionX() - box->GetPositionX(), Behind - Slack) << "the pusher is not behind the box";
     ASSERT_NEAR(box->GetPositionY() - plate->GetPositionY(), Resting, Slack)
@@ -138,10 +146,25 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
     ASSERT_LE(box->GetPositionX(), onSwitch) << "the box is off the switch";
   }
   runner.GetHarness().ReleaseKey(LeftKey);
-  runner.Idle(30);
+  for (const std::uint64_t rest = game.GetStepsRun() + 30; game.GetStepsRun() < rest;) runner.Idle(1);
   const auto* pressedSwitch = dynamic_cast<const SwitchClass*>(plate);
   ASSERT_NE(pressedSwitch, nullptr);
   EXPECT_TRUE(pressedSwitch->pressed) << "the box rests off the plate";
+}
+
+TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushesItOntoTheSwitch) {
+  PushFromAStandstill(runner, nullptr);
+}
+
+// The push works knock by knock; played on a machine whose frames stutter
+// between 14 and 40 ms, it ends the same way.
+TEST_F(PusherFootingTest, TheStandstillPushEndsOnTheSwitchWhateverTheFrameLengths) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("jitter sequence " + std::to_string(seed));
+    Route::Runner jittered{documents.string() + " jittered"};
+    PushFromAStandstill(jittered, Route::JitteredPasses(seed));
+    if (HasFatalFailure()) return;
+  }
 }
 
 // A box's flank is a wall to the pusher, however the box tips: set beside

@@ -2,10 +2,15 @@
 // every ten frames, then the outcome; any further names are objects whose
 // positions (a text's words) are printed beside the pusher's. What the game
 // reports (a file it could not use) goes to standard error.
-//   route_run <level name> <route file> [object name...]
+//   route_run [--pass MS | --jitter SEED] [--by-pass] <level name> <route file> [object name...]
+// --pass plays passes of MS milliseconds, --jitter passes of 14 to 40 ms
+// drawn from SEED; the events then go to the steps they name, or with
+// --by-pass before the first pass at or after their moment, as a player's.
 // The last line holds the determinism hashes, one every 60 frames.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,8 +28,30 @@
 #include "Vantrel_Text.h"
 
 int main(int argc, char** argv) {
+  std::function<double()> passLength;
+  Route::Runner::Timing timing = Route::Runner::Timing::ByStep;
+  for (; argc > 1 && argv[1][0] == '-' && argv[1][1] == '-'; --argc, ++argv) {
+    const std::string option = argv[1];
+    if (option == "--by-pass") {
+      timing = Route::Runner::Timing::ByPass;
+      continue;
+    }
+    if (argc < 3 || (option != "--pass" && option != "--jitter")) {
+      argc = 0;
+      break;
+    }
+    const double value = std::atof(argv[2]);
+    if (option == "--pass") {
+      passLength = [value] { return value; };
+    } else {
+      passLength = Route::JitteredPasses(static_cast<std::uint32_t>(value));
+    }
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: route_run <level name> <route file> [object name...]\n");
+    std::fprintf(stderr,
+                 "usage: route_run [--pass MS | --jitter SEED] [--by-pass] <level name> <route file> [object name...]\n");
     return 2;
   }
   std::string error;
@@ -43,6 +70,7 @@ int main(int argc, char** argv) {
   Route::Outcome outcome;
   {
     Route::Runner runner(documents);
+    if (passLength) runner.SetPassLength(passLength, timing);
     // The harness keeps the engine's reports for tests to read; here they
     // are the game's own lines on standard error.
     Vantrel::SetReportSink(nullptr);

@@ -127,6 +127,14 @@ int PlayIndex(const std::string& level) {
   return -1;
 }
 
+std::function<double()> JitteredPasses(std::uint32_t seed, double lowMs, double highMs) {
+  return [state = std::uint64_t{seed} * 2654435761u + 1, lowMs, highMs]() mutable {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double unit = static_cast<double>(state >> 11) / static_cast<double>(std::uint64_t{1} << 53);
+    return lowMs + unit * (highMs - lowMs);
+  };
+}
+
 PusherClass* FindPusher() { return Vantrel::FindObjectByName<PusherClass>("pusher"); }
 
 Runner::Runner(std::filesystem::path folder) : documents(std::move(folder)) {

@@ -134,6 +134,10 @@ class Runner {
 // -1 for the other levels.
 int PlayIndex(const std::string& level);
 
+// Pass lengths drawn evenly from [lowMs, highMs] by a generator of its own,
+// the same sequence for the same seed: a machine whose frames stutter.
+std::function<double()> JitteredPasses(std::uint32_t seed, double lowMs = 14.0, double highMs = 40.0);
+
 // The pusher of the current level, or null.
 PusherClass* FindPusher();
 
