@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +116,59 @@ TEST_F(FrameworkTest, EveryDtOfSixHundredFramesIsExactlyOneSixtieth) {
   ASSERT_EQ(harness->StepFrames(600), 600);
   ASSERT_EQ(game.dts.size(), 600u);
   for (float dt : game.dts) ASSERT_EQ(dt, 1.0f / 60.0f);
+}
+
+// The game advances in steps of 1/60 s whatever the length of its passes:
+// each pass runs the steps its time holds, carries the rest, and runs four
+// at the most, so a slow machine slows the game rather than piling up steps,
+// and a stall costs no burst.
+TEST_F(FrameworkTest, PassesRunTheWholeStepsTheirTimeHolds) {
+  struct Case {
+    const char* what;
+    double passMs;
+    int passes;
+    int steps;
+    int mostInAPass;
+  } cases[] = {
+      {"60 a second", 1000.0 / 60.0, 600, 600, 1},
+      // A display a hair off 60 Hz still runs one step a pass.
+      {"59.94 a second", 1000.0 / 59.94, 600, 600, 1},
+      {"60.05 a second", 1000.0 / 60.05, 600, 600, 1},
+      {"36 a second", 1000.0 / 36.0, 360, 600, 2},
+      {"30 a second", 1000.0 / 30.0, 300, 600, 2},
+      {"120 a second", 1000.0 / 120.0, 600, 300, 1},
+      {"10 a second", 100.0, 30, 120, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggingGame& game = StartLogging(LoggingFactory(1));
+    harness->Boot();
+    // A pass plays the time measured at the end of the pass before it, which
+    // on the harness's clock is the length set two passes back.
+    harness->SetPassLength([&c] { return c.passMs; });
+    harness->StepFrames(2);
+    game.dts.clear();
+    int most = 0;
+    for (int pass = 0; pass < c.passes; ++pass) {
+      harness->StepFrame();
+      most = std::max(most, game.GetLastPassSteps());
+    }
+    EXPECT_NEAR(static_cast<double>(game.dts.size()), c.steps, 1.0);
+    EXPECT_EQ(most, c.mostInAPass);
+    for (float dt : game.dts) ASSERT_EQ(dt, 1.0f / 60.0f);
+    harness->SetPassLength(nullptr);
+    harness->Shutdown();
+  }
+}
+
+TEST_F(FrameworkTest, AStallOfSecondsCostsAtMostOnePassOfFourSteps) {
+  LoggingGame& game = StartLogging(LoggingFactory(1));
+  harness->Boot();
+  harness->AdvanceTime(5000.0);
+  harness->StepFrame();
+  game.dts.clear();
+  harness->StepFrames(3);
+  EXPECT_EQ(game.dts.size(), 4u + 2u);
 }
 
 TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {

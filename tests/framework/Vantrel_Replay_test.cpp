@@ -22,7 +22,8 @@ using Input::KeyCode::Letter;
 
 constexpr double FrameMs = Harness::GameHarness::FrameMs;
 const float Sixtieth = static_cast<float>(FrameMs / 1000.0);
-// The second recorded frame took twice as long.
+// A frame time the game no longer records (it steps 1/60 s at a time) and
+// replays recorded before still hold.
 const float Thirtieth = static_cast<float>(2.0 * FrameMs / 1000.0);
 
 // Little-endian bytes of a value, appended.
@@ -48,16 +49,14 @@ std::string DifferenceAt(const Bytes& expected, const Bytes& actual) {
 class ReplayTest : public SaveFolderTest {
  protected:
   // Records three frames: two keys going down, then (keys released) a mouse
-  // move with the left button in a frame twice as long, then nothing; the
-  // data file is written at the frame after the stop.
+  // move with the left button, then nothing; the data file is written at the
+  // frame after the stop.
   void RecordThreeFrames(Vantrel::Game& game, const char* name) {
     harness->MoveMouse(100, 100);
     harness->StepFrame();
     game.ReplayRecordingStart(name);
     harness->PressKey(Letter('A'));
     harness->PressKey(Letter('D'));
-    // The time this frame takes is the next frame's dt.
-    harness->AdvanceTime(FrameMs);
     harness->StepFrame();
     harness->ReleaseAllKeys();
     harness->MoveMouse(300, 250);
@@ -137,13 +136,45 @@ TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
   PutFlags(expected, 0, 0, 0, 0, 0);
   Put<std::int32_t>(expected, second.currentX);
   Put<std::int32_t>(expected, second.currentY);
-  Put<float>(expected, Thirtieth);
+  Put<float>(expected, Sixtieth);
   const Bytes written = ReadAll(saves / "run_replayData");
   EXPECT_TRUE(written == expected) << DifferenceAt(expected, written);
   // What a recording counts against the largest replay is what it writes.
   std::size_t counted = Vantrel::ReplayDataHeaderBytes;
   for (std::size_t k = 0; k < 2; ++k) counted += Vantrel::ReplayFrameBytes(game.GetReplayFrames()[k]);
   EXPECT_EQ(counted, written.size());
+}
+
+// A pass twice as long runs two steps and records two frames of 1/60 s: the
+// key goes down in the first and is held in the second.
+TEST_F(ReplayTest, APassOfTwoStepsRecordsAFrameForEach) {
+  LoggingGame& game = StartPile();
+  game.ReplayRecordingStart("long pass");
+  harness->StepFrame();
+  // The time a pass takes is the next pass's to play.
+  harness->AdvanceTime(FrameMs);
+  harness->StepFrame();
+  harness->PressKey(Letter('A'));
+  game.dts.clear();
+  harness->StepFrame();
+  EXPECT_EQ(game.dts, (std::vector<float>{Sixtieth, Sixtieth}));
+  const std::vector<Vantrel::ReplayFrame>& frames = game.GetReplayFrames();
+  ASSERT_EQ(frames.size(), 4u);
+  for (std::size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(frames[k].frameTime, Sixtieth) << k;
+  Input::InputFlags down{};
+  down.Advance(true);
+  Input::InputFlags held = down;
+  held.Advance(true);
+  const Vantrel::ReplayFrame& first = frames[2];
+  const Vantrel::ReplayFrame& second = frames[3];
+  ASSERT_TRUE(first.keyboard && second.keyboard);
+  EXPECT_EQ(first.keyboard->codes, std::vector<std::uint8_t>{'A'});
+  EXPECT_EQ(first.keyboard->states, std::vector<Input::InputFlags>{down});
+  EXPECT_EQ(second.keyboard->codes, std::vector<std::uint8_t>{'A'});
+  EXPECT_EQ(second.keyboard->states, std::vector<Input::InputFlags>{held});
+  game.ReplayRecordingStop();
+  harness->ReleaseAllKeys();
+  harness->StepFrame();
 }
 
 TEST_F(ReplayTest, RecordingsOfNoFrameOrOneFrameStoreNone) {
@@ -271,11 +302,15 @@ TEST_F(ReplayTest, AMissingReplayLeavesTheGameUnchangedWithoutAReport) {
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
-// The playback runs the stored frames with their input and frame times, then
-// the frame start after the last restores the game from before it.
+// The playback runs the stored frames with their input and frame times (a
+// replay recorded before the game stepped 1/60 s at a time holds others),
+// then the frame start after the last restores the game from before it.
 TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   LoggingGame& game = StartPile();
   RecordThreeFrames(game, "run");
+  Bytes recorded = ReadAll(saves / "run_replayData");
+  std::memcpy(&recorded[recorded.size() - sizeof(Thirtieth)], &Thirtieth, sizeof(Thirtieth));
+  WriteAll(saves / "run_replayData", recorded);
   harness->StepFrames(5);
   game.ReplayStart("run");
   // The start snapshot's load and the first frame, then the pass after the
@@ -395,10 +430,10 @@ void SteerPile(Vantrel::Game& game) {
   shaken->SetVelocity({velocity.x + shake * 0.1f, velocity.y});
 }
 
-// Scripted play of the pile with a particle system over 600 frames at 1/60
-// and 1/30 s, then its replay: each
-// played frame leaves the engines as the recorded frame did, and after the
-// last one the game returns to where it was before the playback.
+// Scripted play of the pile with a particle system over 600 passes of 1/60
+// and 1/30 s, then its replay: each played step leaves the engines as the
+// recorded step did, and after the last one the game returns to where it
+// was before the playback.
 TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   LoggingGame& game = StartPile();
   game.onUpdate = [&game] { SteerPile(game); };
@@ -411,6 +446,7 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   harness->StepFrames(3);
   game.ReplayRecordingStart("long");
   ChainedHashes recorded;
+  game.SetStepHooks({nullptr, [&] { recorded.Add(game); }});
   TestSupport::SceneSequence script(7);
   for (int k = 0; k < 600; ++k) {
     if (k % 50 == 0) harness->PressKey(Letter(k % 100 == 0 ? 'D' : 'A'));
@@ -422,8 +458,11 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
     if (k % 41 == 4) harness->ReleaseMouseButton(0);
     if (k % 3 == 0) harness->AdvanceTime(Harness::GameHarness::FrameMs);
     harness->StepFrame();
-    recorded.Add(game);
   }
+  game.SetStepHooks({});
+  const std::size_t recordedSteps = game.GetReplayFrames().size();
+  ASSERT_EQ(recorded.values.size(), recordedSteps);
+  ASSERT_GT(recordedSteps, 600u) << "no pass ran two steps";
   // Dead particles are drawn at no size: live ones go into the hashes.
   const auto& records = sparks->GetEngineParticleSystem()->GetParticles();
   EXPECT_GT(std::count_if(records.begin(), records.end(), [](const Engine::Particle& p) { return p.scaleX != 0.0f; }),
@@ -435,14 +474,14 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
 
   game.ReplayStart("long");
   ChainedHashes played;
-  for (int k = 0; k < 599; ++k) {
-    harness->StepFrame();
-    // The pass after the start snapshot's load measures no time.
-    if (k == 0) harness->StepFrame();
-    played.Add(game);
-    ASSERT_EQ(game.IsPlayingBack(), k < 598) << "frame " << k + 1;
-  }
-  recorded.values.resize(599);
+  game.SetStepHooks({nullptr, [&] { played.Add(game); }});
+  // One step a pass, one recorded frame a step; the pass after the start
+  // snapshot's load measures no time and runs none.
+  for (std::size_t pass = 0; pass < 2 * recordedSteps && game.IsPlayingBack(); ++pass) harness->StepFrame();
+  game.SetStepHooks({});
+  EXPECT_FALSE(game.IsPlayingBack());
+  // The file keeps every recorded frame but the last.
+  recorded.values.resize(recordedSteps - 1);
   EXPECT_EQ(played.values, recorded.values);
   EXPECT_EQ(harness->GetReports(), std::vector<std::string>{});
 

@@ -186,7 +186,7 @@ TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackTo
 // The pause menu of "Level_4" played with the X server's pointer, windowed:
 // the pointer rests on LEVEL SELECT until it lights, then moves to MAIN MENU
 // and clicks in the same instant, so the game reads the move and the click
-// in one frame. The click acts on the button under the pointer.
+// in one step. The click acts on the button under the pointer.
 TEST_F(GameOnADisplay, AClickJustAfterAMoveActsOnTheButtonUnderThePointer) {
   Pass();
   game->SetFullScreen(false);
@@ -226,11 +226,11 @@ TEST_F(GameOnADisplay, AClickJustAfterAMoveActsOnTheButtonUnderThePointer) {
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XSync(display, False);
   Input::Mouse& mouse = *game->GetMouse();
+  // A pass may run more than one step: the click's own step is the one to see.
   bool together = false;
-  for (int i = 0; i < 120 && !mouse.IsPressed(0); ++i) {
-    Pass();
-    together = mouse.IsTriggered(0) && mouse.IsMoved();
-  }
+  game->SetStepHooks({nullptr, [&] { together = together || (mouse.IsTriggered(0) && mouse.IsMoved()); }});
+  for (int i = 0; i < 120 && !mouse.IsPressed(0); ++i) Pass();
+  game->SetStepHooks({});
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
   ASSERT_TRUE(together) << "the move and the click reached the game in different frames";

@@ -6,7 +6,7 @@
 // --pass plays passes of MS milliseconds, --jitter passes of 14 to 40 ms
 // drawn from SEED; the events then go to the steps they name, or with
 // --by-pass before the first pass at or after their moment, as a player's.
-// The last line holds the determinism hashes, one every 60 frames.
+// The line before the outcome holds the determinism hashes, one every 60 frames.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
     std::printf("%d frames in %.3f s: %.0f simulated frames a second\n", outcome.frames, seconds,
                 outcome.frames / seconds);
   }
-  std::printf("level %s -> %s after %d frames (changed at %d), exit touched at %d, deaths %d, photo %s, completed %s\n",
-              outcome.startLevel.c_str(), outcome.endLevel.c_str(), outcome.frames, outcome.changedAtFrame,
-              outcome.exitTouchFrame, outcome.deaths, outcome.photo ? "yes" : "no", outcome.completed ? "yes" : "no");
   std::printf("hashes");
   for (const std::uint64_t hash : outcome.hashes) std::printf(" %016llx", static_cast<unsigned long long>(hash));
   std::printf("\n");
+  std::printf("level %s -> %s after %d frames (changed at %d), exit touched at %d, deaths %d, photo %s, completed %s\n",
+              outcome.startLevel.c_str(), outcome.endLevel.c_str(), outcome.frames, outcome.changedAtFrame,
+              outcome.exitTouchFrame, outcome.deaths, outcome.photo ? "yes" : "no", outcome.completed ? "yes" : "no");
   return outcome.changedAtFrame >= 0 && outcome.deaths == 0 ? 0 : 1;
 }
