@@ -11,11 +11,13 @@
 // the frame log that the preloaded Bench_FrameTimes writes):
 //   START <the process's exec>
 //   LOAD <level> <ms the frame that built the level took, up to its picture>
-//   VISIT <level> <span start> <span end> <load ms>
+//   VISIT <level> <span start> <span end> <load ms> <steps>
 //   PEAK_RSS_KB <the process's high-water mark of resident memory>
 // where a level's load is the frame that built it less the median frame of
 // its span (each from the start of the game's update to its picture drawn,
-// before the present): what building the level added to its first frame.
+// before the present): what building the level added to its first frame;
+// and steps are the game's steps of 1/60 s that the span's passes ran, as
+// many as its frames while every pass runs one.
 // A level that leaves by itself (a cutscene's end) ends its span there.
 #include <unistd.h>
 
@@ -100,6 +102,7 @@ class LevelTour : public Engine::Application {
       std::fprintf(log, "LOAD %s %.1f\n", name.c_str(), lastLoadMs);
     } else if (arrived && now > visitStart) {
       spanFrames.push_back(now - start);
+      spanSteps += running.GetLastPassSteps();
     }
     Step(running, name, loading, now);
   }
@@ -124,14 +127,15 @@ class LevelTour : public Engine::Application {
       visitStart = now + WarmUpMs;
       visitLoadMs = lastLoadMs;
       spanFrames.clear();
+      spanSteps = 0;
       arrived = true;
       return;
     }
     if (!arrived) return;
     const bool left = name != target;
     if (left || now >= visitStart + spanMs) {
-      std::fprintf(log, "VISIT %s %.3f %.3f %.1f\n", target.c_str(), visitStart, now,
-                   std::max(0.0, visitLoadMs - Median(spanFrames)));
+      std::fprintf(log, "VISIT %s %.3f %.3f %.1f %ld\n", target.c_str(), visitStart, now,
+                   std::max(0.0, visitLoadMs - Median(spanFrames)), spanSteps);
       std::fflush(log);
       Ask(running);
     }
@@ -172,6 +176,7 @@ class LevelTour : public Engine::Application {
   double lastLoadMs = 0.0;
   double visitLoadMs = 0.0;
   std::vector<double> spanFrames;
+  long spanSteps = 0;
 };
 
 Core::SmartPtr<Engine::Application> CreateTour(const char*) {
