@@ -253,9 +253,10 @@ Verdict PadBmp(const ByteView& image, Copy& copy) {
   if (!image.Has(0, BmpFileHeader + headerSize)) return Verdict::AsItIs;
   const unsigned bits = image.U16(core ? CoreBitsAt : InfoBitsAt);
   // Other depths have no palette, or the decoder refuses them, as it
-  // refuses every compressed palette picture.
+  // refuses every compressed palette picture. It reads the compression as a
+  // signed number and takes a negative one for none.
   if (bits != 1 && bits != 4 && bits != 8) return Verdict::AsItIs;
-  if (!core && image.U32(InfoCompressionAt) != 0) return Verdict::AsItIs;
+  if (!core && image.I32(InfoCompressionAt) > 0) return Verdict::AsItIs;
   const std::size_t entryBytes = core ? 3 : 4;
   const std::size_t paletteAt = BmpFileHeader + headerSize;
   const std::size_t pixelsAt = image.U32(BmpPixelsAt);

@@ -245,6 +245,10 @@ TEST(DecodeImage, IndicesPastThePaletteComeOutOpaqueBlack) {
   // The header's colour count is 16 where the pixels' offset leaves room for 4.
   Bytes countPastTheOffset = Bmp(2, 1, 8, {2, 5, 0, 0}, 4);
   countPastTheOffset[46] = 16;
+  // The decoder reads the compression as a signed number, a negative one as none.
+  Bytes negativeCompression = Bmp(3, 1, 8, {0, 1, 255, 0}, 1);
+  negativeCompression[32] = 0xF8;
+  negativeCompression[33] = 0xFF;
   Bytes offsetInsideHeader = Bmp(2, 1, 8, {1, 2, 0, 0});
   offsetInsideHeader[10] = 50;
   // A 2 x 1 PNG of 2 bits an index with a palette chunk `first` before `second`.
@@ -278,6 +282,8 @@ TEST(DecodeImage, IndicesPastThePaletteComeOutOpaqueBlack) {
       {"1-bit BMP of one colour", Bmp(2, 1, 1, {0x40, 0, 0, 0}, 1), pixels({BmpColour(0), black})},
       {"8-bit BMP counting more colours than its offset leaves room for", countPastTheOffset,
        pixels({BmpColour(2), black})},
+      {"8-bit BMP of one colour, compression negative", negativeCompression,
+       pixels({BmpColour(0), black, black})},
       {"8-bit BMP of 256 colours", Bmp(3, 1, 8, {0, 200, 255, 0}, 256),
        pixels({BmpColour(0), BmpColour(200), BmpColour(255)})},
       {"1-bit BMP of two colours, 12-byte header", CoreBmp(2, 1, 1, {0x40, 0, 0, 0}, 2),

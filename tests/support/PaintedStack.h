@@ -11,8 +11,9 @@
 
 namespace PaintedStack {
 
-// Far deeper than any decoder's frames reach.
-constexpr std::size_t PaintedBytes = 256 * 1024;
+// Far deeper than the image decoder's frames reach, and quick enough to
+// paint before every input a fuzz target decodes.
+constexpr std::size_t PaintedBytes = 64 * 1024;
 
 // Fills the stack below the caller's frame with `pattern`. The frames of
 // whatever the caller calls next lie over it.

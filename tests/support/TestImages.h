@@ -20,9 +20,11 @@ inline void PutBig(Bytes& out, std::uint32_t value, int size) {
   for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// Palette colour `index` of the BMP builders below, blue in the low byte:
-// each a different colour, none of them black.
-inline std::uint32_t BmpPaletteEntry(int index) { return 0x00102030u * static_cast<std::uint32_t>(index + 1); }
+// Palette colour `index` of the BMP builders below, blue in the low byte and
+// the unused byte zero: each a different colour, none of them black.
+inline std::uint32_t BmpPaletteEntry(int index) {
+  return 0x00102030u * static_cast<std::uint32_t>(index + 1) & 0x00FFFFFFu;
+}
 
 // An uncompressed BMP with a 40-byte header: `palette` colours of four bytes,
 // then `pixels` (rows bottom up, each padded to four bytes, unless the height
@@ -72,11 +74,22 @@ inline Bytes BmpColour(int index) {
           static_cast<std::uint8_t>(value), 255};
 }
 
+// The check every PNG chunk ends with: the CRC-32 of its type and data. The
+// decoder does not check it; other readers do.
+inline std::uint32_t PngCrc(const std::uint8_t* bytes, std::size_t count) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < count; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 inline void PngChunk(Bytes& out, const char* type, const Bytes& data, std::uint32_t statedLength) {
   PutBig(out, statedLength, 4);
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  PutBig(out, 0, 4);  // the decoder does not check the CRC
+  PutBig(out, PngCrc(out.data() + out.size() - 4 - data.size(), 4 + data.size()), 4);
 }
 
 // Signature and header of a PNG, 8-bit RGBA unless told otherwise (colour
