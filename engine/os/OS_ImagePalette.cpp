@@ -32,8 +32,8 @@ void PutBig(std::uint8_t* at, std::uint32_t value) {
 }
 
 // A file's rewritten bytes, written front to back into a block of exactly
-// their size from the decoder's memory: the block of an earlier picture
-// serves it, and it serves the next.
+// their size from the decoder's memory, which keeps a large block for the
+// next picture as it keeps its own.
 class Copy {
  public:
   ~Copy() { ImageScratch::Free(bytes); }
@@ -125,8 +125,7 @@ Verdict PadPng(const ByteView& image, Copy& copy) {
   if (found.count == 0 || found.mostColours >= needed) return Verdict::AsItIs;
   // Each palette chunk overwrites the colours (and resets the alphas) of the
   // one before as far as it reaches: short ones together make a patchwork
-  // that no padding of one chunk keeps. Other readers refuse a second
-  // palette chunk outright.
+  // that no padding of one chunk keeps. The format allows one palette chunk.
   if (found.count > 1) return Verdict::Refused;
   // A palette of no colours or of a length that is no whole number of them,
   // and a transparency chunk longer than the palette, the decoder refuses:
@@ -141,7 +140,7 @@ Verdict PadPng(const ByteView& image, Copy& copy) {
   PutBig(copy.Next(4), static_cast<std::uint32_t>(paddedLength));
   copy.Append(image, found.at + 4, 4 + found.length);  // the type, the file's colours
   copy.AppendZeros(paddedLength - found.length);
-  // Over the type and the data, as every reader that checks it reckons it.
+  // The check over the type and the data, so that the copy is a sound file.
   const uLong crc = crc32(0, copy.At(found.at + 4), static_cast<uInt>(4 + paddedLength));
   PutBig(copy.Next(4), static_cast<std::uint32_t>(crc));
   copy.Append(image, after, image.Size() - after);

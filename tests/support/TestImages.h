@@ -26,16 +26,23 @@ inline std::uint32_t BmpPaletteEntry(int index) {
   return 0x00102030u * static_cast<std::uint32_t>(index + 1) & 0x00FFFFFFu;
 }
 
+// What every BMP starts with: the file header, then the size of the header
+// that follows it.
+inline Bytes BmpStart(int headerSize, int paletteBytes, std::size_t pixelBytes) {
+  Bytes out = {'B', 'M'};
+  const auto offset = static_cast<std::uint32_t>(14 + headerSize + paletteBytes);
+  PutLittle(out, static_cast<std::uint32_t>(offset + pixelBytes), 4);
+  PutLittle(out, 0, 4);
+  PutLittle(out, offset, 4);
+  PutLittle(out, static_cast<std::uint32_t>(headerSize), 4);
+  return out;
+}
+
 // An uncompressed BMP with a 40-byte header: `palette` colours of four bytes,
 // then `pixels` (rows bottom up, each padded to four bytes, unless the height
 // is negative).
 inline Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, const Bytes& pixels, int palette = 0) {
-  Bytes out = {'B', 'M'};
-  const auto offset = static_cast<std::uint32_t>(54 + 4 * palette);
-  PutLittle(out, static_cast<std::uint32_t>(offset + pixels.size()), 4);
-  PutLittle(out, 0, 4);
-  PutLittle(out, offset, 4);
-  PutLittle(out, 40, 4);
+  Bytes out = BmpStart(40, 4 * palette, pixels.size());
   PutLittle(out, static_cast<std::uint32_t>(width), 4);
   PutLittle(out, static_cast<std::uint32_t>(height), 4);
   PutLittle(out, 1, 2);
@@ -52,12 +59,7 @@ inline Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, cons
 // The same picture with the oldest, 12-byte header: 16-bit sizes, rows
 // always bottom up, palette colours of three bytes (the same colours).
 inline Bytes CoreBmp(std::uint16_t width, std::uint16_t height, int bitsPerPixel, const Bytes& pixels, int palette) {
-  Bytes out = {'B', 'M'};
-  const auto offset = static_cast<std::uint32_t>(26 + 3 * palette);
-  PutLittle(out, static_cast<std::uint32_t>(offset + pixels.size()), 4);
-  PutLittle(out, 0, 4);
-  PutLittle(out, offset, 4);
-  PutLittle(out, 12, 4);
+  Bytes out = BmpStart(12, 3 * palette, pixels.size());
   PutLittle(out, width, 2);
   PutLittle(out, height, 2);
   PutLittle(out, 1, 2);
@@ -75,7 +77,7 @@ inline Bytes BmpColour(int index) {
 }
 
 // The check every PNG chunk ends with: the CRC-32 of its type and data. The
-// decoder does not check it; other readers do.
+// decoder does not read it; the files it is given are still sound ones.
 inline std::uint32_t PngCrc(const std::uint8_t* bytes, std::size_t count) {
   std::uint32_t crc = 0xFFFFFFFFu;
   for (std::size_t i = 0; i < count; ++i) {
