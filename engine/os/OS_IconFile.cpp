@@ -6,7 +6,9 @@
 #include <stb/stb_image.h>
 
 #include "OS_FileSystem.h"
+#include "OS_Image.h"
 #include "OS_ImageBytes.h"
+#include "OS_ImagePalette.h"
 
 namespace OS {
 namespace {
@@ -30,8 +32,8 @@ std::optional<IconImage> DecodePng(const ByteView& image) {
   int channels = 0;
   if (!stbi_info_from_memory(image.Data(), length, &width, &height, &channels)) return std::nullopt;
   if (!ValidSize(width, height)) return std::nullopt;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(image.Data(), length, &width, &height, &channels, 4), &stbi_image_free);
+  const std::unique_ptr<std::uint8_t, void (*)(std::uint8_t*)> pixels(
+      DecodeRgba(image.Data(), image.Size(), width, height), &FreeDecodedPixels);
   if (!pixels) return std::nullopt;
   IconImage icon{width, height, {}};
   icon.pixels.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * height * 4);

@@ -8,6 +8,7 @@
 
 #include "OS_FileSystem.h"
 #include "OS_ImageBytes.h"
+#include "OS_ImagePalette.h"
 #include "OS_ImageScratch.h"
 #include "OS_JpegSegments.h"
 #include "OS_Path.h"
@@ -68,10 +69,6 @@ bool HasPixels(const Bitmap& image) {
 
 constexpr std::size_t BmpFileHeaderSize = 14;
 
-bool IsBmp(const ImageBytes::ByteView& image) {
-  return image.Has(0, 2) && image.Data()[0] == 'B' && image.Data()[1] == 'M';
-}
-
 // Every BMP the decoder reads stores its pixels uncompressed, rows padded to
 // four bytes, from the data offset on; pixels past the file's end would come
 // out as zeros.
@@ -101,7 +98,7 @@ bool CheckedHeader(const std::uint8_t* data, std::size_t size, int& width, int& 
   int channels = 0;
   const ImageBytes::ByteView image(data, size);
   if (ImageBytes::IsPng(image) && !ImageBytes::PngChunksFit(image)) return false;
-  if (IsBmp(image) && !BmpPixelsFit(image)) return false;
+  if (ImageBytes::IsBmp(image) && !BmpPixelsFit(image)) return false;
   const JpegVerdict jpeg = CheckJpegSegments(data, size);
   if (jpeg != JpegVerdict::NotJpeg && jpeg != JpegVerdict::Sound) return false;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return false;
@@ -139,13 +136,12 @@ bool DecodeImageBytes(const std::uint8_t* data, std::size_t size, DecodedPixels&
   out = DecodedPixels();
   int width = 0;
   int height = 0;
-  int channels = 0;
   if (!CheckedHeader(data, size, width, height)) return false;
   // The JPEG decoder may read parts of its planes that no scan fills; the
   // others write every byte of theirs before they read it.
   std::optional<ImageScratch::LargeBlocksCleared> cleared;
   if (IsJpeg(data, size)) cleared.emplace();
-  out.pixels.reset(stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, BytesPerPixel));
+  out.pixels.reset(DecodeRgba(data, size, width, height));
   if (!out.pixels || width <= 0 || height <= 0) {
     out = DecodedPixels();
     return false;

@@ -41,6 +41,14 @@ inline bool IsPng(const ByteView& image) {
   return image.Has(0, sizeof(PngSignature)) && std::memcmp(image.Data(), PngSignature, sizeof(PngSignature)) == 0;
 }
 
+inline bool IsBmp(const ByteView& image) { return image.Has(0, 2) && image.Data()[0] == 'B' && image.Data()[1] == 'M'; }
+
+// Whether the PNG chunk starting at `chunk` (its length, then its type) is of
+// `type`; the caller has checked that its length and type lie inside.
+inline bool IsPngChunk(const ByteView& image, std::size_t chunk, const char* type) {
+  return std::memcmp(image.Data() + chunk + 4, type, 4) == 0;
+}
+
 // The decoder reserves each data chunk's stated length before it reads the
 // chunk, so a damaged length would ask for up to 2 GB however small the file.
 // Every chunk up to the end marker must lie inside the image's bytes.
@@ -50,7 +58,7 @@ inline bool PngChunksFit(const ByteView& image) {
     const std::size_t length = static_cast<std::size_t>(image.U32BigEndian(at));
     // Length and type, the data, then the CRC.
     if (!image.Has(at + 8, length) || !image.Has(at + 8 + length, 4)) return false;
-    if (std::memcmp(image.Data() + at + 4, "IEND", 4) == 0) return true;
+    if (IsPngChunk(image, at, "IEND")) return true;
     at += 12 + length;
   }
   return false;

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "OS_Image.h"
@@ -20,10 +19,6 @@ constexpr int OutputChannels = 4;
 // An ancillary chunk's type starts with a lower-case letter: a decoder that
 // does not know it may pass over it.
 constexpr std::uint8_t AncillaryBit = 0x20;
-
-bool IsType(const ImageBytes::ByteView& image, std::size_t chunk, const char* type) {
-  return std::memcmp(image.Data() + chunk + 4, type, 4) == 0;
-}
 
 // Channels per pixel of the colour types taken, 0 for the rest.
 int ChannelsOf(std::uint8_t colourType) {
@@ -88,7 +83,7 @@ bool PngRows::Open(const std::uint8_t* data, std::size_t size) {
   const ImageBytes::ByteView& image = opened->image;
   // The header chunk comes first; the chunks' lengths were checked above.
   if (!ImageBytes::IsPng(image) || !image.Has(FirstChunk, ChunkFrameBytes + HeaderDataBytes) ||
-      image.U32BigEndian(FirstChunk) != HeaderDataBytes || !IsType(image, FirstChunk, "IHDR")) {
+      image.U32BigEndian(FirstChunk) != HeaderDataBytes || !ImageBytes::IsPngChunk(image, FirstChunk, "IHDR")) {
     return false;
   }
   const std::uint8_t* header = image.Data() + FirstChunk + ChunkHeaderBytes;
@@ -103,10 +98,10 @@ bool PngRows::Open(const std::uint8_t* data, std::size_t size) {
   // Past the header: image data, the end, and chunks that change no pixel.
   bool hasData = false;
   for (std::size_t at = FirstChunk; image.Has(at, ChunkHeaderBytes); at += ChunkFrameBytes + image.U32BigEndian(at)) {
-    if (IsType(image, at, "IEND")) break;
-    if (IsType(image, at, "IDAT")) {
+    if (ImageBytes::IsPngChunk(image, at, "IEND")) break;
+    if (ImageBytes::IsPngChunk(image, at, "IDAT")) {
       hasData = true;
-    } else if (at != FirstChunk && ((image.Data()[at + 4] & AncillaryBit) == 0 || IsType(image, at, "tRNS"))) {
+    } else if (at != FirstChunk && ((image.Data()[at + 4] & AncillaryBit) == 0 || ImageBytes::IsPngChunk(image, at, "tRNS"))) {
       return false;
     }
   }
@@ -229,9 +224,9 @@ bool PngRows::NextImageData() {
   while (s.image.Has(s.nextChunk, ChunkHeaderBytes)) {
     const std::size_t at = s.nextChunk;
     const std::size_t length = s.image.U32BigEndian(at);
-    if (IsType(s.image, at, "IEND")) return false;
+    if (ImageBytes::IsPngChunk(s.image, at, "IEND")) return false;
     s.nextChunk = at + ChunkFrameBytes + length;
-    if (length > 0 && IsType(s.image, at, "IDAT")) {
+    if (length > 0 && ImageBytes::IsPngChunk(s.image, at, "IDAT")) {
       s.inflater.next_in = const_cast<Bytef*>(s.image.Data() + at + ChunkHeaderBytes);
       s.inflater.avail_in = static_cast<uInt>(length);
       return true;

@@ -1,6 +1,8 @@
 // Image files from outside: every surface and texture decodes one, including
 // sprite sheets named in saved records. A decoded image keeps to the size
-// limits and to the pixels its bytes can pay for, and has all its pixels.
+// limits and to the pixels its bytes can pay for, and has all its pixels,
+// each from the file alone: decoded again over a stack that earlier calls
+// left otherwise, it comes out the same.
 // A texture reads plain PNG files row by row instead: the rows it reads are
 // the whole decoder's, wherever both read the file.
 
@@ -16,6 +18,7 @@
 #include "OS_Image.h"
 #include "OS_Path.h"
 #include "OS_PngRows.h"
+#include "PaintedStack.h"
 #include "TestImages.h"
 #include "TestJpegs.h"
 
@@ -38,6 +41,12 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back({"bmp_32_top_down", TestImages::Bmp(2, -3, 32, Fuzz::RowsOf(8, 3))});
   seeds.push_back({"bmp_8_palette", TestImages::Bmp(5, 2, 8, Fuzz::RowsOf(8, 2), 4)});
   seeds.push_back({"bmp_1_palette", TestImages::Bmp(9, 2, 1, Fuzz::RowsOf(4, 2), 2)});
+  // Indices past their palettes, whose colours the decoder took from its
+  // stack; and a 12-byte header, whose palette it read four colours short.
+  seeds.push_back({"png_palette_index_past_it", TestImages::PalettePng(1, 1, 8, {10, 20, 30}, {255})});
+  seeds.push_back({"bmp_8_index_past_palette", TestImages::Bmp(3, 1, 8, {0, 1, 255, 0}, 1)});
+  seeds.push_back({"bmp_4_index_past_palette", TestImages::Bmp(3, 1, 4, {0x12, 0xF0, 0, 0}, 2)});
+  seeds.push_back({"bmp_core_1_palette", TestImages::CoreBmp(9, 2, 1, Fuzz::RowsOf(4, 2), 2)});
   seeds.push_back({"jpeg_8x8", Fuzz::Jpeg()});
   seeds.push_back({"jpeg_baseline_restarts", TestJpegs::SoundBaseline()});
   seeds.push_back({"jpeg_progressive", TestJpegs::SoundProgressive()});
@@ -89,8 +98,17 @@ Bytes ReadRows(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes rows = ReadRows(data, size);
-  OS::Bitmap image;
-  if (!OS::DecodeImageBytes(data, size, image)) {
+  OS::Bitmap images[2];
+  bool decoded[2] = {false, false};
+  for (int run = 0; run < 2; ++run) {
+    decoded[run] = PaintedStack::Run(PaintedStack::Patterns[run],
+                                     [&] { return OS::DecodeImageBytes(data, size, images[run]); });
+  }
+  if (decoded[0] != decoded[1] || images[0].pixels != images[1].pixels) {
+    Fuzz::Fail("an image's pixels hang on what the stack held before");
+  }
+  const OS::Bitmap& image = images[0];
+  if (!decoded[0]) {
     if (!image.pixels.empty()) Fuzz::Fail("a refused image left pixels behind");
     return 0;
   }

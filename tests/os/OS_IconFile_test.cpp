@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "OS_IconFile.h"
+#include "PaintedStack.h"
+#include "TestImages.h"
 
 namespace {
 
@@ -103,6 +105,17 @@ TEST(IconFile, PngEntryDecodes) {
   EXPECT_EQ(icon->width, 2);
   EXPECT_EQ(icon->height, 1);
   EXPECT_EQ(icon->pixels, (Bytes{255, 0, 0, 255, 0, 0, 255, 128}));
+}
+
+// The decoder took the colour of an index past a PNG's palette from its own
+// stack: the icon came out as whatever earlier calls left there.
+TEST(IconFile, PngIndicesPastThePaletteComeOutOpaqueBlack) {
+  const Bytes file = IconFile({TestImages::PalettePng(2, 1, 8, {10, 20, 30}, {0, 255})});
+  for (const std::uint8_t pattern : PaintedStack::Patterns) {
+    const auto icon = PaintedStack::Run(pattern, [&file] { return Decode(file); });
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixels, (Bytes{10, 20, 30, 255, 0, 0, 0, 255})) << int{pattern};
+  }
 }
 
 TEST(IconFile, LargestReadableImageWins) {

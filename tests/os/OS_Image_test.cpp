@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintedStack.h"
 #include "TestImages.h"
 #include "TestJpegs.h"
 
@@ -220,6 +221,93 @@ TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
       {"nothing", {}},
   };
   for (const Case& c : cases) EXPECT_FALSE(Decodes(c.file)) << c.what;
+}
+
+// A palette picture's indices past its palette: the decoder took their
+// colours from its own stack, which the file never wrote, so the same file
+// came out differently after different calls. Each picture decodes alike over
+// two differently painted stacks, an index past the palette as opaque black
+// and one inside it as its colour; the files without a palette entry, or with
+// palettes the decoder cannot tell apart, are refused.
+TEST(DecodeImage, IndicesPastThePaletteComeOutOpaqueBlack) {
+  using TestImages::BmpColour;
+  using TestImages::CoreBmp;
+  using TestImages::PalettePng;
+  const Bytes black = {0, 0, 0, 255};
+  const auto pixels = [](std::initializer_list<Bytes> colours) {
+    Bytes out;
+    for (const Bytes& colour : colours) out.insert(out.end(), colour.begin(), colour.end());
+    return out;
+  };
+  const Bytes colour = {10, 20, 30, 255};
+  const Bytes fourColours = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+
+  // The header's colour count is 16 where the pixels' offset leaves room for 4.
+  Bytes countPastTheOffset = Bmp(2, 1, 8, {2, 5, 0, 0}, 4);
+  countPastTheOffset[46] = 16;
+  // The decoder reads the compression as a signed number, a negative one as none.
+  Bytes negativeCompression = Bmp(3, 1, 8, {0, 1, 255, 0}, 1);
+  negativeCompression[32] = 0xF8;
+  negativeCompression[33] = 0xFF;
+  Bytes offsetInsideHeader = Bmp(2, 1, 8, {1, 2, 0, 0});
+  offsetInsideHeader[10] = 50;
+  // A 2 x 1 PNG of 2 bits an index with a palette chunk `first` before `second`.
+  const auto twoPalettes = [](const Bytes& first, const Bytes& second, std::uint8_t left, std::uint8_t right) {
+    const Bytes one = PalettePng(2, 1, 2, second, {left, right});
+    Bytes out(one.begin(), one.begin() + 8 + 25);
+    PngChunk(out, "PLTE", first, static_cast<std::uint32_t>(first.size()));
+    out.insert(out.end(), one.begin() + 8 + 25, one.end());
+    return out;
+  };
+
+  struct Case {
+    const char* what;
+    Bytes file;
+    Bytes pixels;  // empty: refused
+  };
+  const Case cases[] = {
+      {"PNG of one colour, index 255", PalettePng(2, 1, 8, {10, 20, 30}, {0, 255}), pixels({colour, black})},
+      {"PNG of 1 bit, one colour", PalettePng(2, 1, 1, {10, 20, 30}, {1, 0}), pixels({black, colour})},
+      {"PNG of 4 bits, a clear colour and an opaque one", PalettePng(3, 1, 4, {10, 20, 30, 40, 50, 60}, {0, 1, 9}, {7}),
+       pixels({{10, 20, 30, 7}, {40, 50, 60, 255}, black})},
+      {"PNG of 2 bits, every index inside", PalettePng(2, 1, 2, fourColours, {3, 0}),
+       pixels({{100, 110, 120, 255}, colour})},
+      {"PNG of two palettes, the first holding every index", twoPalettes(fourColours, {7, 8, 9}, 0, 2),
+       pixels({{7, 8, 9, 255}, {70, 80, 90, 255}})},
+      {"PNG of two palettes, neither holding every index", twoPalettes({1, 2, 3, 4, 5, 6}, {7, 8, 9}, 0, 2), {}},
+      {"PNG whose transparency outruns its palette", PalettePng(2, 1, 8, {10, 20, 30}, {0, 1}, {7, 8}), {}},
+      {"8-bit BMP of four colours", Bmp(5, 1, 8, {0, 1, 3, 4, 255, 0, 0, 0}, 4),
+       pixels({BmpColour(0), BmpColour(1), BmpColour(3), black, black})},
+      {"4-bit BMP of two colours", Bmp(3, 1, 4, {0x12, 0xF0, 0, 0}, 2), pixels({BmpColour(1), black, black})},
+      {"1-bit BMP of one colour", Bmp(2, 1, 1, {0x40, 0, 0, 0}, 1), pixels({BmpColour(0), black})},
+      {"8-bit BMP counting more colours than its offset leaves room for", countPastTheOffset,
+       pixels({BmpColour(2), black})},
+      {"8-bit BMP of one colour, compression negative", negativeCompression,
+       pixels({BmpColour(0), black, black})},
+      {"8-bit BMP of 256 colours", Bmp(3, 1, 8, {0, 200, 255, 0}, 256),
+       pixels({BmpColour(0), BmpColour(200), BmpColour(255)})},
+      {"1-bit BMP of two colours, 12-byte header", CoreBmp(2, 1, 1, {0x40, 0, 0, 0}, 2),
+       pixels({BmpColour(0), BmpColour(1)})},
+      {"8-bit BMP of six colours, 12-byte header", CoreBmp(3, 1, 8, {5, 6, 1, 0}, 6),
+       pixels({BmpColour(5), black, BmpColour(1)})},
+      {"4-bit BMP of 16 colours, 12-byte header", CoreBmp(3, 1, 4, {0x0F, 0xE0, 0, 0}, 16),
+       pixels({BmpColour(0), BmpColour(15), BmpColour(14)})},
+      {"8-bit BMP whose pixels start inside its header", offsetInsideHeader, {}},
+      {"8-bit BMP without a palette", Bmp(2, 1, 8, {1, 2, 0, 0}), {}},
+  };
+  for (const Case& c : cases) {
+    OS::Bitmap decoded[2];
+    bool accepted[2] = {false, false};
+    for (int run = 0; run < 2; ++run) {
+      accepted[run] = PaintedStack::Run(PaintedStack::Patterns[run], [&c, &decoded, run] {
+        return OS::DecodeImageBytes(c.file.data(), c.file.size(), decoded[run]);
+      });
+    }
+    EXPECT_EQ(accepted[0], accepted[1]) << c.what;
+    EXPECT_EQ(decoded[0].pixels, decoded[1].pixels) << c.what;
+    EXPECT_EQ(accepted[0], !c.pixels.empty()) << c.what;
+    EXPECT_EQ(decoded[0].pixels, c.pixels) << c.what;
+  }
 }
 
 // Each block's centre pixel is its grey, in every channel.

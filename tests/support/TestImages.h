@@ -20,16 +20,29 @@ inline void PutBig(Bytes& out, std::uint32_t value, int size) {
   for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// Palette colour `index` of the BMP builders below, blue in the low byte and
+// the unused byte zero: each a different colour, none of them black.
+inline std::uint32_t BmpPaletteEntry(int index) {
+  return 0x00102030u * static_cast<std::uint32_t>(index + 1) & 0x00FFFFFFu;
+}
+
+// What every BMP starts with: the file header, then the size of the header
+// that follows it.
+inline Bytes BmpStart(int headerSize, int paletteBytes, std::size_t pixelBytes) {
+  Bytes out = {'B', 'M'};
+  const auto offset = static_cast<std::uint32_t>(14 + headerSize + paletteBytes);
+  PutLittle(out, static_cast<std::uint32_t>(offset + pixelBytes), 4);
+  PutLittle(out, 0, 4);
+  PutLittle(out, offset, 4);
+  PutLittle(out, static_cast<std::uint32_t>(headerSize), 4);
+  return out;
+}
+
 // An uncompressed BMP with a 40-byte header: `palette` colours of four bytes,
 // then `pixels` (rows bottom up, each padded to four bytes, unless the height
 // is negative).
 inline Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, const Bytes& pixels, int palette = 0) {
-  Bytes out = {'B', 'M'};
-  const auto offset = static_cast<std::uint32_t>(54 + 4 * palette);
-  PutLittle(out, static_cast<std::uint32_t>(offset + pixels.size()), 4);
-  PutLittle(out, 0, 4);
-  PutLittle(out, offset, 4);
-  PutLittle(out, 40, 4);
+  Bytes out = BmpStart(40, 4 * palette, pixels.size());
   PutLittle(out, static_cast<std::uint32_t>(width), 4);
   PutLittle(out, static_cast<std::uint32_t>(height), 4);
   PutLittle(out, 1, 2);
@@ -38,16 +51,47 @@ inline Bytes Bmp(std::int32_t width, std::int32_t height, int bitsPerPixel, cons
   for (int i = 0; i < 4; ++i) PutLittle(out, 0, 4);
   PutLittle(out, static_cast<std::uint32_t>(palette), 4);
   PutLittle(out, 0, 4);
-  for (int i = 0; i < palette; ++i) PutLittle(out, 0x00102030u * static_cast<std::uint32_t>(i), 4);
+  for (int i = 0; i < palette; ++i) PutLittle(out, BmpPaletteEntry(i), 4);
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
+}
+
+// The same picture with the oldest, 12-byte header: 16-bit sizes, rows
+// always bottom up, palette colours of three bytes (the same colours).
+inline Bytes CoreBmp(std::uint16_t width, std::uint16_t height, int bitsPerPixel, const Bytes& pixels, int palette) {
+  Bytes out = BmpStart(12, 3 * palette, pixels.size());
+  PutLittle(out, width, 2);
+  PutLittle(out, height, 2);
+  PutLittle(out, 1, 2);
+  PutLittle(out, static_cast<std::uint32_t>(bitsPerPixel), 2);
+  for (int i = 0; i < palette; ++i) PutLittle(out, BmpPaletteEntry(i), 3);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+// Palette colour `index` of the BMP builders as R, G, B, A.
+inline Bytes BmpColour(int index) {
+  const std::uint32_t value = BmpPaletteEntry(index);
+  return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value), 255};
+}
+
+// The check every PNG chunk ends with: the CRC-32 of its type and data. The
+// decoder does not read it; the files it is given are still sound ones.
+inline std::uint32_t PngCrc(const std::uint8_t* bytes, std::size_t count) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < count; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
 }
 
 inline void PngChunk(Bytes& out, const char* type, const Bytes& data, std::uint32_t statedLength) {
   PutBig(out, statedLength, 4);
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  PutBig(out, 0, 4);  // the decoder does not check the CRC
+  PutBig(out, PngCrc(out.data() + out.size() - 4 - data.size(), 4 + data.size()), 4);
 }
 
 // Signature and header of a PNG, 8-bit RGBA unless told otherwise (colour
@@ -128,6 +172,36 @@ inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, std::uint8_t co
                      zlib.begin() + static_cast<std::ptrdiff_t>(at + size));
     PngChunk(out, "IDAT", part, static_cast<std::uint32_t>(size));
   }
+  PngChunk(out, "IEND", Bytes(), 0);
+  return out;
+}
+
+// A palette PNG (colour type 3) of `depth` bits an index: `palette` holds
+// R, G, B triples, `alpha` the transparency of its first colours (no tRNS
+// chunk when empty), `indices` one index a pixel, the top row first.
+inline Bytes PalettePng(std::uint32_t width, std::uint32_t height, std::uint8_t depth, const Bytes& palette,
+                        const Bytes& indices, const Bytes& alpha = Bytes()) {
+  Bytes rows;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    rows.push_back(0);
+    std::uint32_t bits = 0;
+    int pending = 0;
+    for (std::uint32_t x = 0; x < width; ++x) {
+      bits = bits << depth | indices[y * width + x];
+      pending += depth;
+      if (pending == 8) {
+        rows.push_back(static_cast<std::uint8_t>(bits));
+        bits = 0;
+        pending = 0;
+      }
+    }
+    if (pending > 0) rows.push_back(static_cast<std::uint8_t>(bits << (8 - pending)));
+  }
+  Bytes out = PngHead(width, height, 3, depth);
+  PngChunk(out, "PLTE", palette, static_cast<std::uint32_t>(palette.size()));
+  if (!alpha.empty()) PngChunk(out, "tRNS", alpha, static_cast<std::uint32_t>(alpha.size()));
+  const Bytes zlib = StoredZlib(rows);
+  PngChunk(out, "IDAT", zlib, static_cast<std::uint32_t>(zlib.size()));
   PngChunk(out, "IEND", Bytes(), 0);
   return out;
 }
