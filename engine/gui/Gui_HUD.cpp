@@ -153,6 +153,10 @@ void HUD::SetModalForm(Control* control) { formToFront = activeForm = modalForm 
 // --- per frame --------------------------------------------------------------
 
 void HUD::Update(float dt) {
+  // Every update submits the whole GUI anew: what an earlier step of the
+  // same pass submitted is superseded, not drawn as well.
+  if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance()) queue->ClearScreenObjects();
+  submittedSinceRender = true;
   UpdateSystemCursor();
   ApplyPendingFormRemovals();
   SetDepthCounter(0.0f);
@@ -228,8 +232,18 @@ void HUD::DisposeRequested() {
   for (const auto& control : requests) control->Dispose();
 }
 
+// A pass that ran no update (no step of game time) shows the GUI the last
+// update submitted, as it shows the level where the last step left it.
 void HUD::Render() {
-  if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance()) queue->DrawScreenObjects();
+  Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance();
+  if (!queue) return;
+  if (submittedSinceRender) {
+    lastSubmitted.assign(queue->GetScreenObjects().begin(), queue->GetScreenObjects().end());
+  } else {
+    for (const auto& object : lastSubmitted) queue->AddScreenObject(object);
+  }
+  submittedSinceRender = false;
+  queue->DrawScreenObjects();
 }
 
 // --- hit test ---------------------------------------------------------------
@@ -265,6 +279,8 @@ void HUD::Reset() {
   systemCursorShown = false;
   if (Input::Mouse* mouse = Input::Mouse::GetInstance()) mouse->ShowCursor(false);
   if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance()) queue->ClearScreenObjects();
+  lastSubmitted.clear();
+  submittedSinceRender = false;
   loading = false;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core_Object.h"
+#include "Engine_ScreenObject.h"
 #include "Gui_Control.h"
 
 struct lua_State;
@@ -38,6 +39,9 @@ class HUD {
   // The live HUD; none before the first and after the last is destroyed.
   static HUD* GetInstance();
 
+  // Update submits the whole GUI to the render queue; Render draws what the
+  // last update submitted, once however many updates ran since the last
+  // Render, and again when none did.
   void Update(float dt);
   void Render();
   void Reset();
@@ -124,6 +128,9 @@ class HUD {
   bool drawCursor = true;
   bool systemCursorShown = false;
   bool loading = false;
+  // What the last update submitted, kept for a Render with no update before it.
+  std::vector<Core::SmartPtr<Engine::ScreenObject>> lastSubmitted;
+  bool submittedSinceRender = false;
 };
 
 }  // namespace GUI

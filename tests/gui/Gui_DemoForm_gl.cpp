@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -6,6 +7,7 @@
 #include "Gui_RadioButton.h"
 #include "Input_Mouse.h"
 #include "OS_Backend.h"
+#include "OS_Clock.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
 #include "StandInDemoForm.h"
@@ -53,6 +55,7 @@ class DemoFormUnderXTest : public ::testing::TestWithParam<Pointer> {
     ASSERT_TRUE(RunUntil([] { return Input::Mouse::GetInstance()->GetPositionX() == 100; }));
   }
   void TearDown() override {
+    OS::UseManualClock(false);
     application = nullptr;
     if (display) XCloseDisplay(display);
   }
@@ -146,6 +149,33 @@ TEST_P(DemoFormUnderXTest, OneClickDoesWhatThePlayerMeansOnEveryControl) {
   // Closed by one click on its close box.
   Click(Centre(*form->GetCloseButton()));
   EXPECT_TRUE(RunUntil([this] { return hud->FindForm("DemoForm") == nullptr; }));
+}
+
+// A pass that runs no step of game time reads no input. A click made then,
+// pressed and released before any pass reads it, waits for the next step
+// that does, however many pumps come first: here the game's clock stands
+// still (no step) while the click arrives, then runs again.
+TEST_P(DemoFormUnderXTest, AClickMadeWhileNoStepRunsIsSeenByTheNextStep) {
+  auto* third = dynamic_cast<GUI::RadioButton*>(&Child("DemoRadio2"));
+  ASSERT_NE(third, nullptr);
+  auto* game = dynamic_cast<Engine::RenderingApplication*>(application.Get());
+  ASSERT_NE(game, nullptr);
+  // The limiter waits on the clock, which stands still here.
+  game->LockFrameRate(false);
+  OS::UseManualClock(true);
+  OS::SetManualClock(0.0);
+  // A pass plays the time the pass before it measured.
+  Frame();
+  Frame();
+  Click(Centre(*third));
+  for (int pass = 0; pass < 10; ++pass) {
+    Frame();
+    usleep(10000);
+  }
+  EXPECT_FALSE(third->GetChecked()) << "a pass with no time ran a step";
+  OS::UseManualClock(false);
+  game->LockFrameRate(true);
+  EXPECT_TRUE(RunUntil([third] { return third->GetChecked(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(PointerMoves, DemoFormUnderXTest, ::testing::Values(Pointer::Moved, Pointer::Warped),

@@ -85,7 +85,10 @@ std::uint8_t ReadKey(SdlInputSystem& input, int virtualKey) {
 
 }  // namespace
 
-void SdlInputSystem::BeginEventPump() { wentDown.fill(false); }
+void SdlInputSystem::BeginEventPump() {
+  if (readSincePump) wentDown.fill(false);
+  readSincePump = false;
+}
 
 void SdlInputSystem::NoteEvent(const SDL_Event& event) {
   const int virtualKey = VirtualKeyOf(event);
@@ -100,6 +103,7 @@ void SdlInputSystem::NoteEvent(const SDL_Event& event) {
 }
 
 void SdlInputSystem::ReadKeyboardState(std::uint8_t (&state)[VirtualKeyCount]) {
+  readSincePump = true;
   std::fill(std::begin(state), std::end(state), std::uint8_t{0});
   AddKeys(state);
   AddButtons(state);

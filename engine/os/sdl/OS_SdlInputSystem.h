@@ -26,11 +26,13 @@ class SdlInputSystem : public InputSystem {
   bool IsCursorVisible() override;
 
  private:
-  // Keys and buttons that went down during the last pump. The engine reads
-  // states once a frame; a press released within the same pump (a touchpad
-  // tap, a remote or scripted click) still reads as held for that frame, and
-  // as released in the next.
+  // Keys and buttons that went down during the pumps since the state was
+  // last read. The engine reads states once a step, and a pass may run no
+  // step; a press released within the same pump (a touchpad tap, a remote
+  // or scripted click) still reads as held by the next step that reads, and
+  // as released by the first read after the pump that follows it.
   std::array<bool, VirtualKeyCount> wentDown{};
+  bool readSincePump = false;
 
   struct Point {
     int x = 0;
