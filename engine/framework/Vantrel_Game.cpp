@@ -77,7 +77,14 @@ RunningGame* RunningGameFromCallbackData(void* data) { return static_cast<Game*>
 
 int Game::VovoToLua(lua_State* L) { return PushToLua(L, "Game"); }
 
+// A pass is measured from its start to the next pass's start: at the frame
+// limiter's rate that is the limiter's period, whatever the pass did, so a
+// machine that holds 60 passes a second runs one step a pass.
 void Game::Update() {
+  const double now = Core::GetTimeMs();
+  lastFramePeriod = clockRestarted ? 0.0 : now - frameStartTime;
+  frameStartTime = now;
+  clockRestarted = false;
   if (!started) {
     started = true;
     CreateCurrentLevel();
@@ -85,8 +92,7 @@ void Game::Update() {
     if (currentLevel) currentLevel->OnStart();
     RestartFrameClock();
   }
-  const int steps = stepClock.Pass(lastFramePeriod);
-  clockRestarted = false;
+  const int steps = clockRestarted ? 0 : stepClock.Pass(lastFramePeriod);
   lastPassSteps = 0;
   float covered = 0.0f;
   for (int i = 0; i < steps && !clockRestarted; ++i) {
@@ -100,13 +106,9 @@ void Game::Update() {
     if (stepHooks.afterStep) stepHooks.afterStep();
   }
   if (stepSinceRestart) DrawFrame(covered);
-  const double now = Core::GetTimeMs();
-  lastFramePeriod = now - frameStartTime;
-  frameStartTime = now;
 }
 
 void Game::RestartFrameClock() {
-  frameStartTime = Core::GetTimeMs();
   stepClock.Clear();
   clockRestarted = true;
   stepSinceRestart = false;

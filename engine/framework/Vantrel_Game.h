@@ -60,10 +60,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   int VovoToLua(lua_State* L) override;
 
   // One main-loop pass. The first builds the starting level and updates
-  // nothing; every later one hands the time since the last pass to the step
-  // clock, runs the steps it answers and draws the level, once a step has
-  // run since the level started (a level whose objects have not been
-  // placed yet is not drawn).
+  // nothing; every later one hands the time since the last pass started to
+  // the step clock, runs the steps it answers and draws the level, once a
+  // step has run since the level started (a level whose objects have not
+  // been placed yet is not drawn). The pass after a level change or a load
+  // measures no time.
   void Update() override;
   // Ends the level and the engines; only the destructor may follow.
   void Shutdown() override;
@@ -166,8 +167,12 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
   std::int32_t GetResolutionWidth() const { return resolutionWidth; }
   std::int32_t GetResolutionHeight() const { return resolutionHeight; }
-  // Milliseconds between the last two frame starts.
+  // Milliseconds between the last two frame starts; 0 for a pass that came
+  // right after a level change or a load.
   double GetLastFramePeriod() const { return lastFramePeriod; }
+  // A level change or a load has just run: the next pass measures no time
+  // and runs no step.
+  bool IsFrameClockRestarted() const { return clockRestarted; }
   // Steps run since the game was made; and by the last pass.
   std::uint64_t GetStepsRun() const { return stepsRun; }
   int GetLastPassSteps() const { return lastPassSteps; }
@@ -271,8 +276,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool IsLoadedGameWhole() const;
   void CloseScriptState();
   // The time measured so far belongs to what came before a level change or
-  // a load: the clock starts again from now, the time kept is dropped and the
-  // pass runs no further step.
+  // a load: the time kept is dropped, the pass runs no further step, and the
+  // next pass measures no time.
   void RestartFrameClock();
 
   LuaScript* script = nullptr;
@@ -294,7 +299,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   StepHooks stepHooks;
   std::uint64_t stepsRun = 0;
   int lastPassSteps = 0;
-  // Set by RestartFrameClock, read by the pass's step loop.
+  // Set by RestartFrameClock, read by the pass's step loop and the next pass.
   bool clockRestarted = false;
   // A step has run since the level started: there is something to draw.
   bool stepSinceRestart = false;

@@ -143,10 +143,10 @@ TEST_F(FrameworkTest, PassesRunTheWholeStepsTheirTimeHolds) {
     SCOPED_TRACE(c.what);
     LoggingGame& game = StartLogging(LoggingFactory(1));
     harness->Boot();
-    // A pass plays the time measured at the end of the pass before it, which
-    // on the harness's clock is the length set two passes back.
+    // A pass plays the time since the pass before it started: on the
+    // harness's clock, the length set after that pass.
     harness->SetPassLength([&c] { return c.passMs; });
-    harness->StepFrames(2);
+    harness->StepFrame();
     game.dts.clear();
     int most = 0;
     for (int pass = 0; pass < c.passes; ++pass) {
@@ -165,7 +165,6 @@ TEST_F(FrameworkTest, AStallOfSecondsCostsAtMostOnePassOfFourSteps) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   harness->Boot();
   harness->AdvanceTime(5000.0);
-  harness->StepFrame();
   game.dts.clear();
   harness->StepFrames(3);
   EXPECT_EQ(game.dts.size(), 4u + 2u);

@@ -150,11 +150,9 @@ TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
 TEST_F(ReplayTest, APassOfTwoStepsRecordsAFrameForEach) {
   LoggingGame& game = StartPile();
   game.ReplayRecordingStart("long pass");
-  harness->StepFrame();
-  // The time a pass takes is the next pass's to play.
-  harness->AdvanceTime(FrameMs);
-  harness->StepFrame();
+  harness->StepFrames(2);
   harness->PressKey(Letter('A'));
+  harness->AdvanceTime(FrameMs);
   game.dts.clear();
   harness->StepFrame();
   EXPECT_EQ(game.dts, (std::vector<float>{Sixtieth, Sixtieth}));

@@ -24,7 +24,7 @@ Pixel ReadBackBuffer(int x, int y) {
 std::uint8_t ToByte(float component) { return static_cast<std::uint8_t>(std::lround(component * 255.0f)); }
 
 // The stand-in runs as the main routine runs it, on a real window under
-// Xvfb with the real clock: 120 locked frames, each one clearing the whole
+// Xvfb with the real clock: 120 locked frames, each one once a step has run clearing the whole
 // window to the level's grey and drawing the ball before it is presented.
 TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
   Core::SmartPtr<Engine::Application> application = Scenes::CreateStandInApplication("");
@@ -43,7 +43,8 @@ TEST(StandInGame, RunsLockedAtSixtyAndClearsTheWindowToTheLevelsColour) {
     ASSERT_TRUE(PAL::PumpMessages());
     game->BeginFrame();
     game->Update();
-    if (frame >= 2) {
+    // Drawn from the pass whose step first placed the level's objects.
+    if (game->GetStepsRun() > 0) {
       EXPECT_EQ(ReadBackBuffer(0, 0), expected) << frame;
       EXPECT_EQ(ReadBackBuffer(799, 599), expected) << frame;
       EXPECT_EQ(ReadBackBuffer(400, 300), expected) << frame;

@@ -15,6 +15,7 @@
 #include "GeneratedArtTestSupport.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_MyLevelFactory.h"
+#include "OS_Clock.h"
 #include "PAL_Window.h"
 #include "ScopedEnvironment.h"
 #include "Vantrel_Camera.h"
@@ -69,10 +70,14 @@ class GeneratedArtOnADisplay : public ::testing::Test {
     std::filesystem::create_directories(home);
     environment.Set("HOME", home.string());
     environment.Unset("XDG_CONFIG_HOME");
+    // Every pass is one step of game time, however long it takes to draw.
+    OS::UseManualClock(true);
+    OS::SetManualClock(1000.0);
     application = CreateGameApplication("");
     game = dynamic_cast<MyGame*>(application.Get());
     ASSERT_NE(game, nullptr);
-    // Nothing here waits for the clock, and the picture is the window's own.
+    // The limiter would wait on a clock that only the passes move; the
+    // picture is the window's own.
     game->LockFrameRate(false);
     Pass();
     game->SetFullScreen(false);
@@ -82,6 +87,7 @@ class GeneratedArtOnADisplay : public ::testing::Test {
     if (game) game->Shutdown();
     game = nullptr;
     application = nullptr;
+    OS::UseManualClock(false);
     std::filesystem::remove_all(home);
   }
 
@@ -93,6 +99,7 @@ class GeneratedArtOnADisplay : public ::testing::Test {
     application->Update();
     look();
     application->EndFrame();
+    OS::AdvanceManualClock(1000.0 / 60.0);
   }
   void Pass() {
     Pass([] {});

@@ -89,7 +89,7 @@ TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstFrameStart
   harness->StepFrame();
   EXPECT_EQ(LevelName(), "Opening");
   EXPECT_FALSE(game->IsLevelChangePending());
-  EXPECT_EQ(game->GetLastFramePeriod(), 0.0);
+  EXPECT_TRUE(game->IsFrameClockRestarted());
   // Full screen was asked for once, and stays.
   harness->StepFrames(10);
   EXPECT_TRUE(game->IsFullScreen());
