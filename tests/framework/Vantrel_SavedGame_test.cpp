@@ -379,6 +379,15 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     huge[count + 3] = 0x80;
     damages.push_back({count == 0 ? "asset count 2^31" : "layer count 2^31", huge});
   }
+  // The hum's sound file renamed, its length kept, to leave Resources.
+  for (const char* replacement : {"..\\ientFX1loop.wav", "/tmp/ntFX1loop.wav"}) {
+    Bytes renamed = good;
+    const std::string name = "AmbientFX1loop.wav";
+    auto at = std::search(renamed.begin(), renamed.end(), name.begin(), name.end());
+    ASSERT_NE(at, renamed.end());
+    std::copy(replacement, replacement + name.size(), at);
+    damages.push_back({replacement, renamed});
+  }
   // The level's class name, "Vantrel::Level" as the file holds it, renamed.
   for (const char* replacement : {"Vantrel::Lovel", "Vantrel::Layer"}) {
     Bytes renamed = good;
@@ -446,6 +455,9 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     game.RequestLoad("bad");
     harness->StepFrames(2);
     EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what << ": " << ::testing::PrintToString(harness->GetReports());
+    for (const std::string& line : harness->GetReports()) {
+      EXPECT_EQ(line.rfind("Load ", 0), 0u) << damage.what << ": " << line;
+    }
     EXPECT_EQ(game.GetCurrentLevelIndex(), 1) << damage.what;
     ASSERT_NE(game.GetCurrentLevel(), nullptr) << damage.what;
     std::string reason;
