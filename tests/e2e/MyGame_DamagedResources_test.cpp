@@ -81,10 +81,10 @@ std::vector<std::string> Lines(const fs::path& path) {
   return lines;
 }
 
-// One copy of the game and its resources for the whole suite: the route
+// One copy of the game and its resources for a whole suite: the route
 // player, which runs the game on the headless back end as the tests do and
 // finds its files beside itself, as the game does.
-class DamagedResources : public ::testing::TestWithParam<Case> {
+class GameCopy : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = fs::path(::testing::TempDir()) / ("zept damaged resources " + std::to_string(getpid()));
@@ -112,8 +112,10 @@ class DamagedResources : public ::testing::TestWithParam<Case> {
   static fs::path bin;
 };
 
-fs::path DamagedResources::home;
-fs::path DamagedResources::bin;
+fs::path GameCopy::home;
+fs::path GameCopy::bin;
+
+class DamagedResources : public GameCopy, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(DamagedResources, TheGameReachesItsLevelAndNamesTheFileOnce) {
   const Case& c = GetParam();
@@ -148,5 +150,38 @@ TEST_P(DamagedResources, TheGameReachesItsLevelAndNamesTheFileOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFileDamaged, DamagedResources, ::testing::ValuesIn(Cases()), CaseName);
+
+using ResourceFolder = GameCopy;
+
+// Without its Resources folder the game still reaches its level. The first
+// line says why every file is missing, and says it once; the files' own
+// lines follow it.
+TEST_F(ResourceFolder, AMissingFolderIsNamedFirstAndOnce) {
+  const fs::path folder = bin / "Resources";
+  const fs::path away = bin / "Resources moved away";
+  struct Fault {
+    const char* what;
+    bool fileInItsPlace;
+    const char* reason;
+  };
+  for (const Fault& fault : {Fault{"moved away", false, "missing"}, Fault{"a file in its place", true, "not a folder"}}) {
+    SCOPED_TRACE(fault.what);
+    fs::rename(folder, away);
+    if (fault.fileInItsPlace) std::ofstream(folder) << "not a folder";
+    const int status = RunGame();
+    fs::remove(folder);
+    fs::rename(away, folder);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "the game ended on a signal: " << status;
+    const std::vector<std::string> out = Lines(home / "out.txt");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("level Level_1 -> Level_1 after ", 0), 0u) << out.back();
+    const std::vector<std::string> err = Lines(home / "err.txt");
+    const std::string line = "Resources folder \"" + folder.string() + "\": " + fault.reason;
+    ASSERT_GT(err.size(), 1u);
+    EXPECT_EQ(err.front(), line);
+    EXPECT_EQ(std::count(err.begin(), err.end(), line), 1);
+  }
+}
 
 }  // namespace
