@@ -164,7 +164,8 @@ TEST_F(ResourceFolder, AMissingFolderIsNamedFirstAndOnce) {
     bool fileInItsPlace;
     const char* reason;
   };
-  for (const Fault& fault : {Fault{"moved away", false, "missing"}, Fault{"a file in its place", true, "not a folder"}}) {
+  const Fault faults[] = {{"moved away", false, "missing"}, {"a file in its place", true, "not a folder"}};
+  for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
     fs::rename(folder, away);
     if (fault.fileInItsPlace) std::ofstream(folder) << "not a folder";
