@@ -20,18 +20,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Files Level_1 opens as it is built, each named in a report by its kind and
-// by what a file of other content is not.
+// Files Level_1 opens as it is built, each named in a report by its kind and,
+// when words are written over its start, by what a file of other content is
+// not (or, for a text whose lines no longer read, "damaged"). The picture
+// sheet's index is read with the folder of the level's pictures.
 struct GameFile {
   const char* name;  // of the test case
   const char* kind;
   const char* relativePath;  // below Resources/
-  const char* notOne;
+  const char* overwritten;
 };
 
 constexpr GameFile Picture{"Picture", "Picture", "Animations/LEVEL1FAN.png", "not an image"};
 constexpr GameFile Sound{"Sound", "Sound", "FX/PusherFX/Run FX.wav", "not a sound"};
 constexpr GameFile Font{"Font", "Glyph file", "Fonts/GameLevelFont0/GameLevelFont0.fbf", "not a glyph file"};
+constexpr GameFile SheetIndex{"PictureSheetIndex", "Picture-sheet index", "Animations/LevelSelectButtons.png.pictures",
+                              "damaged"};
 
 enum class Damage { None, Deleted, CutShort, Overwritten };
 
@@ -49,7 +53,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 // The copy as it was made first: the game reaches its level without a word.
 std::vector<Case> Cases() {
   std::vector<Case> cases{{Picture, Damage::None}};
-  for (const GameFile& file : {Picture, Sound, Font}) {
+  for (const GameFile& file : {Picture, Sound, Font, SheetIndex}) {
     for (const Damage damage : {Damage::Deleted, Damage::CutShort, Damage::Overwritten}) cases.push_back({file, damage});
   }
   return cases;
@@ -62,7 +66,7 @@ std::string Reason(const Case& c) {
     case Damage::CutShort: return "cut short";
     case Damage::Overwritten: break;
   }
-  return c.file.notOne;
+  return c.file.overwritten;
 }
 
 std::vector<char> ReadBytes(const fs::path& path) {
