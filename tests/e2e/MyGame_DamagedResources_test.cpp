@@ -112,6 +112,14 @@ class GameCopy : public ::testing::Test {
     return std::system(command.c_str());
   }
 
+  // The run ended by itself in Level_1, which it ran to the end.
+  static void ExpectTheLevelReached(int status) {
+    ASSERT_TRUE(WIFEXITED(status)) << "the game ended on a signal: " << status;
+    const std::vector<std::string> out = Lines(home / "out.txt");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("level Level_1 -> Level_1 after ", 0), 0u) << out.back();
+  }
+
   static fs::path home;
   static fs::path bin;
 };
@@ -142,10 +150,7 @@ TEST_P(DamagedResources, TheGameReachesItsLevelAndNamesTheFileOnce) {
   const int status = RunGame();
   WriteBytes(file, whole);
 
-  ASSERT_TRUE(WIFEXITED(status)) << "the game ended on a signal: " << status;
-  const std::vector<std::string> out = Lines(home / "out.txt");
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.back().rfind("level Level_1 -> Level_1 after ", 0), 0u) << out.back();
+  ExpectTheLevelReached(status);
   const std::vector<std::string> expected =
       c.damage == Damage::None
           ? std::vector<std::string>{}
@@ -177,10 +182,7 @@ TEST_F(ResourceFolder, AMissingFolderIsNamedFirstAndOnce) {
     fs::remove(folder);
     fs::rename(away, folder);
 
-    ASSERT_TRUE(WIFEXITED(status)) << "the game ended on a signal: " << status;
-    const std::vector<std::string> out = Lines(home / "out.txt");
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back().rfind("level Level_1 -> Level_1 after ", 0), 0u) << out.back();
+    ExpectTheLevelReached(status);
     const std::vector<std::string> err = Lines(home / "err.txt");
     const std::string line = "Resources folder \"" + folder.string() + "\": " + fault.reason;
     ASSERT_GT(err.size(), 1u);

@@ -38,19 +38,14 @@ void PrintTo(const BoundSound& sound, std::ostream* out) {
 // Every sound object of the current level, layer by layer in layer order.
 std::vector<BoundSound> LevelSounds(Vantrel::Game& game) {
   std::vector<BoundSound> sounds;
-  const Vantrel::Level* level = game.GetCurrentLevel();
-  for (std::uint32_t l = 0; level && l < level->GetLayersCount(); ++l) {
-    Vantrel::Layer* layer = level->GetLayer(l);
-    if (!layer) continue;
-    Vantrel::Layer::GameObjectList objects;
-    layer->GetGameObjects(objects);
-    for (Vantrel::GameObject* object : objects) {
-      const auto* sound = dynamic_cast<const Vantrel::Sound*>(object);
-      if (!sound) continue;
-      const SoundBufferHandle buffer = sound->GetBuffer();
-      sounds.push_back({sound->GetName().c_str(), sound->GetFileName().c_str(),
-                        buffer ? buffer.GetFileName().c_str() : ""});
-    }
+  Vantrel::Layer::GameObjectList objects;
+  if (const Vantrel::Level* level = game.GetCurrentLevel()) level->GetGameObjects(objects);
+  for (Vantrel::GameObject* object : objects) {
+    const auto* sound = dynamic_cast<const Vantrel::Sound*>(object);
+    if (!sound) continue;
+    const SoundBufferHandle buffer = sound->GetBuffer();
+    sounds.push_back({sound->GetName().c_str(), sound->GetFileName().c_str(),
+                      buffer ? buffer.GetFileName().c_str() : ""});
   }
   return sounds;
 }

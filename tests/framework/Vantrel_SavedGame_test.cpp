@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -379,19 +380,15 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     huge[count + 3] = 0x80;
     damages.push_back({count == 0 ? "asset count 2^31" : "layer count 2^31", huge});
   }
-  // The hum's sound file renamed, its length kept, to leave Resources.
-  for (const char* replacement : {"..\\ientFX1loop.wav", "/tmp/ntFX1loop.wav"}) {
+  // A name the file holds written over, its length kept: the hum's sound
+  // file led out of Resources, the level's class name ("Vantrel::Level" as
+  // the file holds it) changed.
+  const std::pair<std::string, const char*> renamings[] = {{"AmbientFX1loop.wav", "..\\ientFX1loop.wav"},
+                                                           {"AmbientFX1loop.wav", "/tmp/ntFX1loop.wav"},
+                                                           {"Vantrel::Level", "Vantrel::Lovel"},
+                                                           {"Vantrel::Level", "Vantrel::Layer"}};
+  for (const auto& [name, replacement] : renamings) {
     Bytes renamed = good;
-    const std::string name = "AmbientFX1loop.wav";
-    auto at = std::search(renamed.begin(), renamed.end(), name.begin(), name.end());
-    ASSERT_NE(at, renamed.end());
-    std::copy(replacement, replacement + name.size(), at);
-    damages.push_back({replacement, renamed});
-  }
-  // The level's class name, "Vantrel::Level" as the file holds it, renamed.
-  for (const char* replacement : {"Vantrel::Lovel", "Vantrel::Layer"}) {
-    Bytes renamed = good;
-    const std::string name = "Vantrel::Level";
     auto at = std::search(renamed.begin(), renamed.end(), name.begin(), name.end());
     ASSERT_NE(at, renamed.end());
     std::copy(replacement, replacement + name.size(), at);
