@@ -28,9 +28,10 @@ constexpr int SoundDistanceModel = 2;
 
 constexpr Core::FileKind ResourceFolderKind{"Resources folder", "not a folder"};
 
-// Every file a game opens lies in the Resources folder beside its
-// executable. Without the folder each of them is named missing in turn; this
-// line, said before them and once a process, names the cause.
+// Every file a game draws, plays or builds a level from lies in the
+// Resources folder beside its executable. Without the folder each of them is
+// named missing in turn; this line, said before them and once a process,
+// names the cause.
 void CheckResourceFolder() {
   const Core::String folder = RunningGame::GetDirectory() + "\\Resources";
   const OS::FileAttributes attributes = OS::GetFileAttributes(folder.ToStdString());

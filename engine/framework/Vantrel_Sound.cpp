@@ -32,8 +32,8 @@ Core::String SavedName(const Core::String& path) {
   return place.empty() || inSoundFolder ? Core::StoredFileName(path) : place;
 }
 
-// The file a saved name stands for: a bare name in the sounds folder, a
-// place below Resources there, the empty name for a bare "." (no file).
+// The file a saved name stands for: a bare name's in the sounds folder, a
+// name with folders below Resources; the empty name (no file) for a bare ".".
 Core::String SavedPath(const Core::String& savedName) {
   if (savedName.find_first_of("/\\") == Core::String::npos) {
     const Core::String name = Core::StoredFileName(savedName);
@@ -261,8 +261,7 @@ void Sound::Load(Core::File& file) {
     mode = savedMode;
     source = SoundSourceHandle();
   } else {
-    LoadSoundFile(path, savedMode, savedIntensity, savedLooping != 0,
-                  savedSplit, savedForceStatic != 0);
+    LoadSoundFile(path, savedMode, savedIntensity, savedLooping != 0, savedSplit, savedForceStatic != 0);
   }
   if (savedVolume >= 0.0f) volume = savedVolume;
   if (savedPitch > 0.0f) pitch = savedPitch;

@@ -55,6 +55,8 @@ MyGame::MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int sta
   SetTitle("MyGame");
   SetIcon(GetDirectory() + GameAssets::Resources::GameIcon);
   SetTitle("Z.E.P.T.");
+  // A sheet's pictures are never asked for while their level is not built:
+  // its index, when missing, is named as soon as its folder is read.
   for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
     Renderer::PictureSheets::Expect(GetDirectory() + GameAssets::AnimationFolder + sheet.fileName);
   }
