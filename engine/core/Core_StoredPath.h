@@ -18,6 +18,21 @@ bool IsStoredFileName(const String& name);
 // nothing, when that component is empty, "." or "..".
 String StoredFileName(const String& name);
 
+// A record that keeps a file's place below the game's Resources folder
+// ("FX\PusherFX\Run FX.wav") may name only what lies below it: components
+// between separators of either kind, none of them empty or "..", the first no
+// drive ("C:"). An absolute path begins with an empty component.
+bool IsStoredResourceName(const String& name);
+
+// The place of a path below the game's Resources folder as such a record
+// keeps it, every separator the engine's backslash; the empty name for a path
+// outside that folder or one whose place IsStoredResourceName refuses. The
+// path is taken by its text, as the engine built it, and no link is followed.
+String StoredResourceName(const String& path);
+// The way back: the engine path of a place IsStoredResourceName accepts,
+// below the executable's folder, every separator a backslash.
+String ResourcePath(const String& place);
+
 // A record that keeps a whole path may name only what lies inside the game's
 // Resources folder once every link and ".." is resolved.
 bool IsStoredResourcePath(const String& path);

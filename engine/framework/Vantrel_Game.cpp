@@ -5,6 +5,8 @@
 
 #include "Core_Clock.h"
 #include "Lua_ScriptEngine.h"
+#include "OS_FileFault.h"
+#include "OS_FileSystem.h"
 #include "Renderer_TextureManager.h"
 #include "Vantrel_ContactGeneration.h"
 #include "Vantrel_GameObject.h"
@@ -24,10 +26,26 @@ constexpr int DefaultSoundDevice = -1;
 constexpr int SoundUpdateMs = 30;
 constexpr int SoundDistanceModel = 2;
 
+constexpr Core::FileKind ResourceFolderKind{"Resources folder", "not a folder"};
+
+// Every file a game draws, plays or builds a level from lies in the
+// Resources folder beside its executable. Without the folder each of them is
+// named missing in turn; this line, said before them and once a process,
+// names the cause.
+void CheckResourceFolder() {
+  const Core::String folder = RunningGame::GetDirectory() + "\\Resources";
+  const OS::FileAttributes attributes = OS::GetFileAttributes(folder.ToStdString());
+  const OS::FileFault fault = !attributes.exists        ? OS::WhyNotOpened(folder.ToStdString())
+                              : !attributes.directory ? OS::FileFault::NotOfItsKind
+                                                      : OS::FileFault::None;
+  Core::ReportFileFault(ResourceFolderKind, folder, fault);
+}
+
 }  // namespace
 
 Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startingLevel)
     : Engine::RenderingApplication(settings) {
+  CheckResourceFolder();
   hud.reset(ENGINE_NEW GUI::HUD());
   instance = this;
   // Scripts run in one state, open before the level builder's first script;

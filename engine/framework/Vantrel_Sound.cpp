@@ -1,5 +1,7 @@
 #include "Vantrel_Sound.h"
 
+#include <string>
+
 #include "Core_File.h"
 #include "Core_StoredPath.h"
 #include "Math_Vector3.h"
@@ -16,6 +18,29 @@ CORE_REGISTER_CLASS(Sound, "Vantrel::Sound")
 namespace {
 
 constexpr const char* SoundFolder = "\\Resources\\Sounds\\";
+constexpr const char* SoundFolderPlace = "Sounds\\";
+
+// What a record keeps of a sound's file. A file of the sounds folder keeps
+// the bare name every record has always held; any other file below Resources
+// (the groups' sounds below "FX") keeps its place there. A file outside
+// Resources, which no load could find again, keeps its bare name as well.
+Core::String SavedName(const Core::String& path) {
+  const Core::String place = Core::StoredResourceName(path);
+  const std::size_t prefix = std::char_traits<char>::length(SoundFolderPlace);
+  const bool inSoundFolder = place.compare(0, prefix, SoundFolderPlace) == 0 &&
+                             place.find('\\', prefix) == Core::String::npos;
+  return place.empty() || inSoundFolder ? Core::StoredFileName(path) : place;
+}
+
+// The file a saved name stands for: a bare name's in the sounds folder, a
+// name with folders below Resources; the empty name (no file) for a bare ".".
+Core::String SavedPath(const Core::String& savedName) {
+  if (savedName.find_first_of("/\\") == Core::String::npos) {
+    const Core::String name = Core::StoredFileName(savedName);
+    return name.empty() ? name : Core::String(RunningGame::GetDirectory() + SoundFolder + name);
+  }
+  return Core::ResourcePath(savedName);
+}
 
 // The depth the level puts the listener at: its camera's layer's z-order;
 // 0 without a listener camera or for one in no layer.
@@ -185,7 +210,7 @@ void Sound::Update(float dt) {
 
 void Sound::Save(Core::File& file) {
   GameObject::Save(file);
-  file << Core::GetFileName(fileName);
+  file << SavedName(fileName);
   file.WriteValue(mode);
   file.WriteValue(split);
   file.WriteValue(forceStatic);
@@ -217,10 +242,16 @@ void Sound::Load(Core::File& file) {
   file.ReadValue(savedLooping);
   file.ReadValue(playing);
   if (file.HasFailed()) return;
-  const Core::String name = Core::StoredFileName(savedName);
-  // A refused name binds nothing, as a missing file would, but keeps what was
-  // saved so that the next save still names it.
-  if (name.empty()) {
+  // A name that would leave Resources is no name this engine writes: the
+  // record is damaged, as one with a count beyond its end is.
+  if (!savedName.empty() && !Core::IsStoredResourceName(savedName)) {
+    file.MarkFailed();
+    return;
+  }
+  const Core::String path = SavedPath(savedName);
+  // No file binds nothing but keeps what was saved, so that the next save
+  // still names it.
+  if (path.empty()) {
     forceStatic = savedForceStatic;
     split = savedSplit;
     buffer = SoundBufferHandle();
@@ -230,8 +261,7 @@ void Sound::Load(Core::File& file) {
     mode = savedMode;
     source = SoundSourceHandle();
   } else {
-    LoadSoundFile(RunningGame::GetDirectory() + SoundFolder + name, savedMode, savedIntensity, savedLooping != 0,
-                  savedSplit, savedForceStatic != 0);
+    LoadSoundFile(path, savedMode, savedIntensity, savedLooping != 0, savedSplit, savedForceStatic != 0);
   }
   if (savedVolume >= 0.0f) volume = savedVolume;
   if (savedPitch > 0.0f) pitch = savedPitch;

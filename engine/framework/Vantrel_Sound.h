@@ -54,11 +54,16 @@ class Sound : public GameObject {
   // Silent, with the name and position of this one and nothing else of its
   // game-object state.
   Sound* Clone() const override;
-  // After the game-object record: bare file name, i32 mode, f32 split, u8
-  // force static, f32 volume, f32 pitch, f32 intensity, u8 looping, u8 playing.
+  // After the game-object record: the file's name, i32 mode, f32 split, u8
+  // force static, f32 volume, f32 pitch, f32 intensity, u8 looping, u8
+  // playing. The name is bare for a file of "\Resources\Sounds\" (and for one
+  // outside Resources), else the file's place below Resources with
+  // backslashes ("FX\PusherFX\Run FX.wav").
   void Save(Core::File& file) override;
-  // Looks for the saved file only in "\Resources\Sounds\" beside the
-  // executable, and plays again when it was playing.
+  // Finds a bare name in "\Resources\Sounds\" beside the executable and a
+  // name with folders below "\Resources\", and plays again when it was
+  // playing. A name that would lead out of Resources (a ".." or empty
+  // component, an absolute path, a drive) fails the stream.
   void Load(Core::File& file) override;
   // After the game object's sync record: f32 volume, pitch and intensity,
   // u8 looping and playing. A copy starts when its host's sound plays and

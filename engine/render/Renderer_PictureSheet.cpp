@@ -33,6 +33,7 @@ struct Known {
 struct Registry {
   std::set<Core::String> foldersRead;
   std::map<Core::String, Known> pictures;
+  std::set<Core::String> sheetsExpected;
 };
 
 Registry& TheRegistry() {
@@ -80,10 +81,29 @@ std::size_t FolderEnd(const Core::String& path) {
   return separator == Core::String::npos ? 0 : separator + 1;
 }
 
+// Why an index's bytes give no pictures; None when they do.
+OS::FileFault WhyRefused(const std::vector<std::uint8_t>& bytes, std::vector<PictureSheets::Entry>& entries) {
+  if (bytes.empty()) return OS::FileFault::Empty;
+  if (bytes.back() != '\n') return OS::FileFault::CutShort;
+  if (!PictureSheets::ParseIndex(std::string(bytes.begin(), bytes.end()), entries)) return OS::FileFault::Damaged;
+  return OS::FileFault::None;
+}
+
+// Names the index of an expected sheet when there is none.
+void CheckIndexOf(const Core::String& sheetPath) {
+  const std::string indexPath = sheetPath.ToStdString() + IndexEnding;
+  if (!OS::GetFileAttributes(indexPath).exists) {
+    Core::ReportFileFault(IndexKind, Core::String(indexPath), OS::WhyNotOpened(indexPath));
+  }
+}
+
 // Reads every index in the folder (given with its trailing separator) once.
 void ReadFolder(const Core::String& folder) {
   Registry& registry = TheRegistry();
   if (!registry.foldersRead.insert(folder).second) return;
+  for (const Core::String& sheetPath : registry.sheetsExpected) {
+    if (sheetPath.substr(0, FolderEnd(sheetPath)) == folder) CheckIndexOf(sheetPath);
+  }
   std::vector<std::string> names;
   if (!OS::ListDirectory(std::string(folder.c_str(), folder.size()), names)) return;
   for (const std::string& name : names) {
@@ -97,9 +117,9 @@ void ReadFolder(const Core::String& folder) {
       continue;
     }
     std::vector<PictureSheets::Entry> entries;
-    if (bytes.empty() || !PictureSheets::ParseIndex(std::string(bytes.begin(), bytes.end()), entries)) {
-      Core::ReportFileFault(IndexKind, Core::String(indexPath),
-                            bytes.empty() ? OS::FileFault::Empty : OS::FileFault::Damaged);
+    const OS::FileFault refused = WhyRefused(bytes, entries);
+    if (refused != OS::FileFault::None) {
+      Core::ReportFileFault(IndexKind, Core::String(indexPath), refused);
       continue;
     }
     const Core::String sheetPath = folder + Core::String(name.substr(0, name.size() - (sizeof(IndexEnding) - 1)).c_str());
@@ -142,6 +162,12 @@ bool PictureSheets::Find(const Core::String& path, Core::String& sheetPath, Plac
   sheetPath = found->second.sheetPath;
   place = found->second.place;
   return true;
+}
+
+void PictureSheets::Expect(const Core::String& sheetPath) {
+  Registry& registry = TheRegistry();
+  if (!registry.sheetsExpected.insert(sheetPath).second) return;
+  if (registry.foldersRead.count(sheetPath.substr(0, FolderEnd(sheetPath)))) CheckIndexOf(sheetPath);
 }
 
 void PictureSheets::Forget() {

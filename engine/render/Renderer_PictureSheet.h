@@ -18,7 +18,8 @@ namespace Renderer {
 //   <left> <top> <width> <height> <picture file name>
 // in pixels from the sheet's top left corner (the border lies outside that
 // rectangle), the name to the end of the line. Lines that are empty or start
-// with '#' say nothing.
+// with '#' say nothing. Every line ends in a line end, the last one too: an
+// index that stops inside a line was cut short, and is refused whole.
 //
 // A picture is still asked for by its own path (the sheet's folder + its file
 // name): the first texture asked for in a folder reads every index in it, and
@@ -51,8 +52,13 @@ class PictureSheets {
   // Where the picture at `path` lies, and the path of its sheet; false when
   // no index in its folder names it.
   static bool Find(const Core::String& path, Core::String& sheetPath, Place& place);
+  // A sheet its program ships: when its folder is read (or now, when it was
+  // read before), a missing index is named, once, as a missing file. Its
+  // pictures would otherwise be looked for as files of their own, and each be
+  // named missing, or never be asked for.
+  static void Expect(const Core::String& sheetPath);
   // Indexes are read again at the next request in each folder (for a writer
-  // of sheets that reads them back).
+  // of sheets that reads them back); the sheets expected stay so.
   static void Forget();
 };
 

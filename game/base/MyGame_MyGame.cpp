@@ -5,11 +5,13 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
 #include "Input_Mouse.h"
+#include "MyGame_AnimationSheets.h"
 #include "MyGame_ProgressFile.h"
 #include "MyGame_Resources.h"
 #include "MyGame_SavedFields.h"
 #include "OS_Error.h"
 #include "OS_FileSystem.h"
+#include "Renderer_PictureSheet.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
@@ -53,6 +55,11 @@ MyGame::MyGame(Vantrel::LevelFactory* factory, const Settings& settings, int sta
   SetTitle("MyGame");
   SetIcon(GetDirectory() + GameAssets::Resources::GameIcon);
   SetTitle("Z.E.P.T.");
+  // A sheet's pictures are never asked for while their level is not built:
+  // its index, when missing, is named as soon as its folder is read.
+  for (const GameAssets::PictureSheet& sheet : GameAssets::PictureSheets) {
+    Renderer::PictureSheets::Expect(GetDirectory() + GameAssets::AnimationFolder + sheet.fileName);
+  }
 }
 
 MyGame::MyGame(Vantrel::LevelFactory* factory) : MyGame(factory, GameSettings, StartLevel) {}

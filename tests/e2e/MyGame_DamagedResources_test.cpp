@@ -20,18 +20,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Files Level_1 opens as it is built, each named in a report by its kind and
-// by what a file of other content is not.
+// Files Level_1 opens as it is built, each named in a report by its kind and,
+// when words are written over its start, by what a file of other content is
+// not (or, for a text whose lines no longer read, "damaged"). The picture
+// sheet's index is read with the folder of the level's pictures.
 struct GameFile {
   const char* name;  // of the test case
   const char* kind;
   const char* relativePath;  // below Resources/
-  const char* notOne;
+  const char* overwritten;
 };
 
 constexpr GameFile Picture{"Picture", "Picture", "Animations/LEVEL1FAN.png", "not an image"};
 constexpr GameFile Sound{"Sound", "Sound", "FX/PusherFX/Run FX.wav", "not a sound"};
 constexpr GameFile Font{"Font", "Glyph file", "Fonts/GameLevelFont0/GameLevelFont0.fbf", "not a glyph file"};
+constexpr GameFile SheetIndex{"PictureSheetIndex", "Picture-sheet index", "Animations/LevelSelectButtons.png.pictures",
+                              "damaged"};
 
 enum class Damage { None, Deleted, CutShort, Overwritten };
 
@@ -49,7 +53,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 // The copy as it was made first: the game reaches its level without a word.
 std::vector<Case> Cases() {
   std::vector<Case> cases{{Picture, Damage::None}};
-  for (const GameFile& file : {Picture, Sound, Font}) {
+  for (const GameFile& file : {Picture, Sound, Font, SheetIndex}) {
     for (const Damage damage : {Damage::Deleted, Damage::CutShort, Damage::Overwritten}) cases.push_back({file, damage});
   }
   return cases;
@@ -62,7 +66,7 @@ std::string Reason(const Case& c) {
     case Damage::CutShort: return "cut short";
     case Damage::Overwritten: break;
   }
-  return c.file.notOne;
+  return c.file.overwritten;
 }
 
 std::vector<char> ReadBytes(const fs::path& path) {
@@ -81,10 +85,10 @@ std::vector<std::string> Lines(const fs::path& path) {
   return lines;
 }
 
-// One copy of the game and its resources for the whole suite: the route
+// One copy of the game and its resources for a whole suite: the route
 // player, which runs the game on the headless back end as the tests do and
 // finds its files beside itself, as the game does.
-class DamagedResources : public ::testing::TestWithParam<Case> {
+class GameCopy : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = fs::path(::testing::TempDir()) / ("zept damaged resources " + std::to_string(getpid()));
@@ -108,12 +112,22 @@ class DamagedResources : public ::testing::TestWithParam<Case> {
     return std::system(command.c_str());
   }
 
+  // The run ended by itself in Level_1, which it ran to the end.
+  static void ExpectTheLevelReached(int status) {
+    ASSERT_TRUE(WIFEXITED(status)) << "the game ended on a signal: " << status;
+    const std::vector<std::string> out = Lines(home / "out.txt");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("level Level_1 -> Level_1 after ", 0), 0u) << out.back();
+  }
+
   static fs::path home;
   static fs::path bin;
 };
 
-fs::path DamagedResources::home;
-fs::path DamagedResources::bin;
+fs::path GameCopy::home;
+fs::path GameCopy::bin;
+
+class DamagedResources : public GameCopy, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(DamagedResources, TheGameReachesItsLevelAndNamesTheFileOnce) {
   const Case& c = GetParam();
@@ -136,10 +150,7 @@ TEST_P(DamagedResources, TheGameReachesItsLevelAndNamesTheFileOnce) {
   const int status = RunGame();
   WriteBytes(file, whole);
 
-  ASSERT_TRUE(WIFEXITED(status)) << "the game ended on a signal: " << status;
-  const std::vector<std::string> out = Lines(home / "out.txt");
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.back().rfind("level Level_1 -> Level_1 after ", 0), 0u) << out.back();
+  ExpectTheLevelReached(status);
   const std::vector<std::string> expected =
       c.damage == Damage::None
           ? std::vector<std::string>{}
@@ -148,5 +159,36 @@ TEST_P(DamagedResources, TheGameReachesItsLevelAndNamesTheFileOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFileDamaged, DamagedResources, ::testing::ValuesIn(Cases()), CaseName);
+
+using ResourceFolder = GameCopy;
+
+// Without its Resources folder the game still reaches its level. The first
+// line says why every file is missing, and says it once; the files' own
+// lines follow it.
+TEST_F(ResourceFolder, AMissingFolderIsNamedFirstAndOnce) {
+  const fs::path folder = bin / "Resources";
+  const fs::path away = bin / "Resources moved away";
+  struct Fault {
+    const char* what;
+    bool fileInItsPlace;
+    const char* reason;
+  };
+  const Fault faults[] = {{"moved away", false, "missing"}, {"a file in its place", true, "not a folder"}};
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    fs::rename(folder, away);
+    if (fault.fileInItsPlace) std::ofstream(folder) << "not a folder";
+    const int status = RunGame();
+    fs::remove(folder);
+    fs::rename(away, folder);
+
+    ExpectTheLevelReached(status);
+    const std::vector<std::string> err = Lines(home / "err.txt");
+    const std::string line = "Resources folder \"" + folder.string() + "\": " + fault.reason;
+    ASSERT_GT(err.size(), 1u);
+    EXPECT_EQ(err.front(), line);
+    EXPECT_EQ(std::count(err.begin(), err.end(), line), 1);
+  }
+}
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "EngineRecordHash.h"
 #include "MyGame_MyGame.h"
 #include "OS_Headless.h"
-#include "OS_Path.h"
 #include "RouteRunner.h"
 #include "RunHash.h"
 #include "Vantrel_GameObject.h"
@@ -114,14 +113,9 @@ TEST(ReplayOfARoute, EveryPlayedFrameLeavesTheGameAsTheRecordedFrameDid) {
   for (std::size_t k = 0; k < played.size(); ++k) {
     ASSERT_EQ(played[k], recorded[k]) << "played frame " << k << " of " << played.size() << " parted from the recording";
   }
-  // A saved sound keeps its bare file name and is looked for in the Sounds
-  // folder when the start snapshot loads: those of the group folders below
-  // FX are named there as missing, and nothing else is reported.
-  const std::string soundsFolder = "Sound \"" + OS::ExecutableFolder() + "/Resources/Sounds/";
-  for (const std::string& line : harness.GetReports()) {
-    EXPECT_EQ(line.rfind(soundsFolder, 0), 0u) << line;
-    EXPECT_NE(line.find("\": missing"), std::string::npos) << line;
-  }
+  // The start snapshot binds every sound to the file it was saved from:
+  // nothing is named missing.
+  EXPECT_EQ(harness.GetReports(), std::vector<std::string>{});
   fs::remove_all(saves);
 }
 

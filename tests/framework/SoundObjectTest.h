@@ -38,6 +38,10 @@ constexpr float Dt = 1.0f / 60.0f;
 constexpr const char* ShippedShort = "Shoot FX2.wav";     // 0.45 s, held whole
 constexpr const char* ShippedLong = "AmbientFX1loop.wav";  // 8 s, streamed
 
+// A sound of a group, kept below "\Resources\FX\": a saved sound keeps its
+// place below Resources.
+constexpr const char* ShippedGroupPlace = "FX\\PusherFX\\Run FX.wav";
+
 // A generated test file, beside the executable.
 inline Core::String SoundPath(const char* fileName) {
   return Vantrel::Game::GetDirectory() + AssetGen::TestSoundFolder + fileName;
@@ -46,6 +50,11 @@ inline Core::String SoundPath(const char* fileName) {
 // A sound of the game's own, where a saved sound looks for it.
 inline Core::String ShippedPath(const char* fileName) {
   return Vantrel::Game::GetDirectory() + AssetGen::LevelSoundFolder + fileName;
+}
+
+// A file below the game's Resources folder, by its place there.
+inline Core::String ResourcePath(const char* place) {
+  return Vantrel::Game::GetDirectory() + "\\Resources\\" + place;
 }
 
 using SoundHandle = Core::SmartPtr<Vantrel::Sound>;

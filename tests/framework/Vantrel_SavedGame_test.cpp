@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -379,10 +380,15 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     huge[count + 3] = 0x80;
     damages.push_back({count == 0 ? "asset count 2^31" : "layer count 2^31", huge});
   }
-  // The level's class name, "Vantrel::Level" as the file holds it, renamed.
-  for (const char* replacement : {"Vantrel::Lovel", "Vantrel::Layer"}) {
+  // A name the file holds written over, its length kept: the hum's sound
+  // file led out of Resources, the level's class name ("Vantrel::Level" as
+  // the file holds it) changed.
+  const std::pair<std::string, const char*> renamings[] = {{"AmbientFX1loop.wav", "..\\ientFX1loop.wav"},
+                                                           {"AmbientFX1loop.wav", "/tmp/ntFX1loop.wav"},
+                                                           {"Vantrel::Level", "Vantrel::Lovel"},
+                                                           {"Vantrel::Level", "Vantrel::Layer"}};
+  for (const auto& [name, replacement] : renamings) {
     Bytes renamed = good;
-    const std::string name = "Vantrel::Level";
     auto at = std::search(renamed.begin(), renamed.end(), name.begin(), name.end());
     ASSERT_NE(at, renamed.end());
     std::copy(replacement, replacement + name.size(), at);
@@ -446,6 +452,9 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     game.RequestLoad("bad");
     harness->StepFrames(2);
     EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what << ": " << ::testing::PrintToString(harness->GetReports());
+    for (const std::string& line : harness->GetReports()) {
+      EXPECT_EQ(line.rfind("Load ", 0), 0u) << damage.what << ": " << line;
+    }
     EXPECT_EQ(game.GetCurrentLevelIndex(), 1) << damage.what;
     ASSERT_NE(game.GetCurrentLevel(), nullptr) << damage.what;
     std::string reason;

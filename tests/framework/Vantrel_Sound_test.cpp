@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteImage.h"
@@ -147,43 +148,61 @@ TEST_F(SilentSoundTest, CopiesShareAStaticBufferAndOpenTheirOwnStream) {
 
 // --- Records -------------------------------------------------------------------
 
+// A file of the sounds folder, or one outside Resources, is named bare, as
+// every record has named it; a file elsewhere below Resources by its place
+// there.
 TEST_F(SilentSoundTest, TheRecordAppendsTheSoundFieldsToTheGameObjectRecord) {
-  const SoundHandle sound = MakeSound(Short, 2, true, 6.5f, 0.25f, true);
-  sound->SetVolume(0.75f);
-  sound->SetPitch(1.25f);
-  Core::MemoryFile file;
-  sound->Save(file);
-  Core::MemoryFile objectPart;
-  sound->Vantrel::GameObject::Save(objectPart);
-  const Testing::ByteImage expected = Testing::ByteImage()
-                                          .Append(objectPart.GetBuffer().bytes)
-                                          << std::string(Short) << std::int32_t{2} << 0.25f << std::uint8_t{1}
-                                          << 0.75f << 1.25f << 6.5f << std::uint8_t{1} << std::uint8_t{0};
-  EXPECT_EQ(file.GetBuffer().bytes, expected.bytes);
+  struct Case {
+    Core::String path;
+    std::string saved;
+  };
+  const Case cases[] = {{SoundPath(Short), Short},
+                        {ShippedPath(ShippedShort), ShippedShort},
+                        {ResourcePath(ShippedGroupPlace), ShippedGroupPlace}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const SoundHandle sound = MakeSoundAt(c.path, 2, true, 6.5f, 0.25f, true);
+    sound->SetVolume(0.75f);
+    sound->SetPitch(1.25f);
+    Core::MemoryFile file;
+    sound->Save(file);
+    Core::MemoryFile objectPart;
+    sound->Vantrel::GameObject::Save(objectPart);
+    const Testing::ByteImage expected = Testing::ByteImage().Append(objectPart.GetBuffer().bytes)
+                                        << c.saved << std::int32_t{2} << 0.25f << std::uint8_t{1} << 0.75f
+                                        << 1.25f << 6.5f << std::uint8_t{1} << std::uint8_t{0};
+    EXPECT_EQ(file.GetBuffer().bytes, expected.bytes);
+  }
 }
 
-TEST_F(SilentSoundTest, RecordsRoundTripAndLookOnlyInTheSoundsFolder) {
+TEST_F(SilentSoundTest, RecordsRoundTripToTheFileTheyWereBoundTo) {
+  const Core::String directory = Vantrel::Game::GetDirectory();
   struct Case {
-    const char* saved;     // the path the sound was bound with
+    Core::String bound;     // the path the sound was bound with
     Core::String expected;  // the file name after loading
-    bool bound;
   };
   const Case cases[] = {
-      {"", ShippedPath(ShippedShort), true},
-      {"/tmp/elsewhere\\", ShippedPath(ShippedShort), true},
-      {"\\..\\..\\", ShippedPath(ShippedShort), true},
-      {"C:\\Games\\Sounds\\", ShippedPath(ShippedShort), true},
+      {ShippedPath(ShippedShort), ShippedPath(ShippedShort)},
+      {ResourcePath(ShippedGroupPlace), ResourcePath(ShippedGroupPlace)},
+      {directory + "/Resources/FX/PusherFX/Run FX.wav", ResourcePath(ShippedGroupPlace)},
+      {directory + "/Resources/Sounds/" + ShippedShort, ShippedPath(ShippedShort)},
+      // Outside Resources, or reached through "..", bound or not: only the
+      // bare name counts.
+      {Core::String("/tmp/elsewhere\\") + ShippedShort, ShippedPath(ShippedShort)},
+      {Core::String("\\..\\..\\") + ShippedShort, ShippedPath(ShippedShort)},
+      {Core::String("C:\\Games\\Sounds\\") + ShippedShort, ShippedPath(ShippedShort)},
+      {directory + "\\Resources\\FX\\..\\Sounds\\" + ShippedShort, ShippedPath(ShippedShort)},
   };
   for (const Case& c : cases) {
-    const Core::String path = c.saved[0] ? Core::String(c.saved) + ShippedShort : ShippedPath(ShippedShort);
-    SCOPED_TRACE(path);
-    const SoundHandle sound(Sound::SoundFromFile(path, 1, 2.0f, true, 0.0f, false));
+    SCOPED_TRACE(c.bound);
+    const SoundHandle sound(Sound::SoundFromFile(c.bound, 1, 2.0f, true, 0.0f, false));
     sound->SetVolume(0.5f);
     sound->SetPitch(0.75f);
     sound->SetPosition(7.0f, -2.0f);
     const SoundHandle loaded = RoundTrip(*sound);
     EXPECT_EQ(loaded->GetFileName(), c.expected);
-    EXPECT_EQ(static_cast<bool>(loaded->GetBuffer()), c.bound);
+    ASSERT_TRUE(loaded->GetBuffer());
+    EXPECT_EQ(loaded->GetBuffer().GetFileName(), c.expected);
     EXPECT_EQ(loaded->GetMode(), 1);
     EXPECT_TRUE(loaded->GetLooping());
     EXPECT_EQ(loaded->GetIntensity(), 2.0f);
@@ -193,32 +212,60 @@ TEST_F(SilentSoundTest, RecordsRoundTripAndLookOnlyInTheSoundsFolder) {
   }
 }
 
-// A name that would leave the sounds folder binds nothing and is kept for the
-// next save; one with directories keeps only its last component.
-TEST_F(SilentSoundTest, SavedNamesAreConfinedToTheSoundsFolder) {
+// Records as a file carries them. A bare name, as every older record holds,
+// is looked for in the sounds folder; a name with folders below Resources. A
+// name that would lead out of Resources is none this engine writes: the
+// record is refused as damaged. No name, or ".", binds nothing and is kept
+// for the next save, as is a file that is missing.
+TEST_F(SilentSoundTest, SavedNamesAreFoundBelowResourcesOrRefused) {
   const SoundHandle prototype = MakeSound(Short);
   Core::MemoryFile objectPart;
   prototype->Vantrel::GameObject::Save(objectPart);
+  const std::string missing = "FX\\PusherFX\\No such FX.wav";
   struct Case {
     std::string saved;
-    Core::String expected;
+    Core::String expected;  // the file name after loading
     bool bound;
   };
-  const Case cases[] = {{"..", "..", false},
-                        {std::string("sub/../") + ShippedShort, ShippedPath(ShippedShort), true},
-                        {std::string("..\\..\\") + ShippedShort, ShippedPath(ShippedShort), true},
-                        {"", "", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.saved);
+  const Case loaded[] = {{ShippedShort, ShippedPath(ShippedShort), true},
+                         {std::string("Sounds\\") + ShippedShort, ShippedPath(ShippedShort), true},
+                         {ShippedGroupPlace, ResourcePath(ShippedGroupPlace), true},
+                         {"FX/PusherFX/Run FX.wav", ResourcePath(ShippedGroupPlace), true},
+                         {missing, ResourcePath(missing.c_str()), false},
+                         {"", "", false},
+                         {".", ".", false}};
+  const std::string refused[] = {"..",
+                                 std::string("..\\..\\") + ShippedShort,
+                                 std::string("sub/../") + ShippedShort,
+                                 "FX\\..\\..\\..\\etc\\hostname",
+                                 "/etc/hostname",
+                                 std::string("\\Sounds\\") + ShippedShort,
+                                 std::string("C:\\Sounds\\") + ShippedShort,
+                                 std::string("C:") + ShippedShort,
+                                 "FX\\\\PusherFX\\Run FX.wav",
+                                 "FX\\PusherFX\\"};
+  // The sound read from the record, and whether the stream failed.
+  auto load = [&](const std::string& saved) {
     const Testing::ByteImage image = Testing::ByteImage().Append(objectPart.GetBuffer().bytes)
-                                     << c.saved << std::int32_t{0} << 0.0f << std::uint8_t{0} << 1.0f << 1.0f
+                                     << saved << std::int32_t{0} << 0.0f << std::uint8_t{0} << 1.0f << 1.0f
                                      << 1.0f << std::uint8_t{0} << std::uint8_t{0};
     Core::MemoryFile reader(image.bytes.data(), static_cast<int>(image.bytes.size()));
-    const SoundHandle loaded(ENGINE_NEW Sound());
-    loaded->Load(reader);
-    EXPECT_FALSE(reader.HasFailed());
-    EXPECT_EQ(loaded->GetFileName(), c.expected);
-    EXPECT_EQ(static_cast<bool>(loaded->GetBuffer()), c.bound);
+    SoundHandle sound(ENGINE_NEW Sound());
+    sound->Load(reader);
+    return std::make_pair(sound, reader.HasFailed());
+  };
+  for (const Case& c : loaded) {
+    SCOPED_TRACE(c.saved);
+    const auto [sound, failed] = load(c.saved);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(sound->GetFileName(), c.expected);
+    EXPECT_EQ(static_cast<bool>(sound->GetBuffer()), c.bound);
+  }
+  for (const std::string& saved : refused) {
+    SCOPED_TRACE(saved);
+    const auto [sound, failed] = load(saved);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(sound->GetBuffer());
   }
 }
 

@@ -113,25 +113,54 @@ TEST_F(PictureSheetTextures, ASavedAnimationNamesItsPictureAndComesBackFromTheSh
 }
 
 // An index that cannot be read is named, with why; the pictures it would
-// have placed are looked for as files of their own.
+// have placed are looked for as files of their own. Every line of an index
+// ends in a line end, so one that stops inside a line was cut short, even
+// where what is left reads as pictures. A sheet its program ships names its
+// missing index when its folder is read, or at once when it was read before.
 TEST_F(PictureSheetTextures, AnIndexThatCannotBeReadIsNamedOnce) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zept sheet index faults";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "folder.png.pictures");
-  std::ofstream(folder / "damaged.png.pictures") << "1 1 4 4 a.png\n1 1 4";
-  std::ofstream(folder / "empty.png.pictures");
-  std::ofstream(folder / "huge.png.pictures") << std::string((1 << 20) + 1, '#');
+  struct Index {
+    const char* sheet;
+    std::string text;
+    const char* reason;
+  };
+  const Index indexes[] = {
+      {"cut.png", "1 1 4 4 a.png\n1 1 4 4 b.p", "cut short"},
+      {"cutInANumber.png", "1 1 4 4 a.png\n1 1 4", "cut short"},
+      {"damaged.png", "1 1 4 4 a.png\n1 1 4\n", "damaged"},
+      {"empty.png", "", "empty"},
+      {"folder.png", "", "unreadable"},
+      {"huge.png", std::string((1 << 20) + 1, '#'), "too large"},
+  };
+  const std::string named = "Picture-sheet index \"" + folder.string() + "/";
+  std::vector<std::string> expected;
+  for (const Index& index : indexes) {
+    const std::filesystem::path file = folder / (std::string(index.sheet) + ".pictures");
+    if (!std::filesystem::is_directory(file)) std::ofstream(file) << index.text;
+    expected.push_back(named + index.sheet + ".pictures\": " + index.reason);
+  }
+  const Core::String engineFolder(folder.string().c_str());
   ReportCapture reports;
   PictureSheets::Forget();
-  const Core::String picture((folder.string() + "\\a.png").c_str());
+  // Expected sheets: one whose index is there (named only for its fault)
+  // and one whose index is missing.
+  PictureSheets::Expect(engineFolder + "\\cut.png");
+  PictureSheets::Expect(engineFolder + "\\gone.png");
+  expected.insert(expected.begin(), named + "gone.png.pictures\": missing");
+  expected.push_back("Picture \"" + folder.string() + "/a.png\": missing");
+  const Core::String picture = engineFolder + "\\a.png";
   Renderer::TextureManager::CreateTexture(picture, true);
   Renderer::TextureManager::CreateTexture(picture, true);
-  const std::string named = "Picture-sheet index \"" + folder.string() + "/";
-  EXPECT_EQ(reports.Take(), (std::vector<std::string>{named + "damaged.png.pictures\": damaged",
-                                                       named + "empty.png.pictures\": empty",
-                                                       named + "folder.png.pictures\": unreadable",
-                                                       named + "huge.png.pictures\": too large",
-                                                       "Picture \"" + folder.string() + "/a.png\": missing"}));
+  PictureSheets::Expect(engineFolder + "\\gone.png");
+  PictureSheets::Expect(engineFolder + "\\late.png");
+  expected.push_back(named + "late.png.pictures\": missing");
+  EXPECT_EQ(reports.Take(), expected);
+  // Read again, the folder names nothing twice.
+  PictureSheets::Forget();
+  Renderer::TextureManager::CreateTexture(picture, true);
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{});
   std::filesystem::remove_all(folder);
 }
 
