@@ -661,16 +661,19 @@ void PaintWeightPan(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, i
   // of yellow and black hazard stripes.
   const float plate = std::min(5.0f, deck.Height() * 0.3f);
   cell.Rect(deck.x0, deck.y0, deck.x1, deck.y1, Rgb(44, 46, 54));
-  cell.VerticalGradient(deck.x0 + 1.0f, deck.y0, deck.x1 - 1.0f, deck.y0 + plate, Rgb(170, 178, 192), Rgb(110, 118, 132));
+  cell.VerticalGradient(deck.x0 + 1.0f, deck.y0, deck.x1 - 1.0f, deck.y0 + plate, Rgb(170, 178, 192),
+                        Rgb(110, 118, 132));
   const float faceTop = deck.y0 + plate + 1.0f, faceBottom = deck.y1 - 2.0f;
   if (faceBottom > faceTop) {
     const float stripe = 7.0f;
-    cell.ShadeShape([=](float x, float y) { return std::max({deck.x0 + 2.0f - x, x - deck.x1 + 2.0f, faceTop - y, y - faceBottom}); },
-                    [=](float x, float y) {
-                      const float along = std::fmod(x - deck.x0 + (y - faceTop) + 2.0f * stripe * 100.0f, 2.0f * stripe);
-                      return along < stripe ? Rgb(232, 188, 40) : Rgb(34, 34, 40);
-                    },
-                    static_cast<int>(std::floor(deck.x0)), static_cast<int>(std::floor(faceTop)),
+    const auto inFace = [=](float x, float y) {
+      return std::max({deck.x0 + 2.0f - x, x - deck.x1 + 2.0f, faceTop - y, y - faceBottom});
+    };
+    const auto stripes = [=](float x, float y) {
+      const float along = std::fmod(x - deck.x0 + (y - faceTop) + 2.0f * stripe, 2.0f * stripe);
+      return along < stripe ? Rgb(232, 188, 40) : Rgb(34, 34, 40);
+    };
+    cell.ShadeShape(inFace, stripes, static_cast<int>(std::floor(deck.x0)), static_cast<int>(std::floor(faceTop)),
                     static_cast<int>(std::ceil(deck.x1)), static_cast<int>(std::ceil(faceBottom)));
   }
   cell.Rect(deck.x0, deck.y0, deck.x1, deck.y0 + 2.0f, Rgb(236, 242, 250));
@@ -678,7 +681,8 @@ void PaintWeightPan(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, i
   // flicker's odd frames.
   const float lampY = (faceTop + faceBottom) * 0.5f;
   const float lampR = std::max(1.5f, (faceBottom - faceTop) * 0.5f - 1.0f);
-  cell.RoundRect(deck.CentreX() - lampR - 4.0f, faceTop, deck.CentreX() + lampR + 4.0f, faceBottom, 2.0f, Rgb(30, 32, 38));
+  cell.RoundRect(deck.CentreX() - lampR - 4.0f, faceTop, deck.CentreX() + lampR + 4.0f, faceBottom, 2.0f,
+                 Rgb(30, 32, 38));
   cell.Circle(deck.CentreX(), lampY, lampR, frame % 2 == 0 ? Rgb(120, 255, 140) : Rgb(40, 90, 50));
 }
 
