@@ -8,6 +8,10 @@
 // in each static-collision file's name ("level14_layer1.txt" belongs to
 // "Level_6"); it is not the order of play. Code names a level by its name and
 // asks here for the number, so no table or test has to know it.
+//
+// What each level is made of (its class, layers, contact rules, walls and
+// the rules its objects follow) is its row in the level table,
+// game/levels/MyGame_LevelTable.cpp, which holds its rows in this order.
 namespace LevelNames {
 
 constexpr int Count = 18;

@@ -25,18 +25,42 @@ struct Band {
 constexpr Band Any{-Unbounded, Unbounded};
 constexpr Band Below(float limit) { return {-Unbounded, limit}; }
 constexpr Band Above(float limit) { return {limit, Unbounded}; }
+constexpr Band Between(float above, float below) { return {above, below}; }
 
 // A floor the physics lets its object sink through: inside both bands the
 // object is put at height toY. A box's clamp may also ask where the pusher
 // stands. A clamp that is not on does nothing.
+//
+// A clamp is written as LiftTo(toY) and the named steps below, each band
+// Any until a step sets it:
+//   LiftTo(-113.0f).WhereX(Below(-143.0f)).WhereY(Below(-175.0f)).WherePusherX(Below(-157.0f))
+// puts the box at y -113 while it is left of x -143 and below y -175 and the
+// pusher is left of x -157.
 struct FloorClamp {
   bool on = false;
   Band x = Any;
   Band y = Any;
   float toY = 0.0f;
   Band pusherX = Any;
+
+  constexpr FloorClamp WhereX(Band band) const { return RowSteps::With(*this, &FloorClamp::x, band); }
+  constexpr FloorClamp WhereY(Band band) const { return RowSteps::With(*this, &FloorClamp::y, band); }
+  constexpr FloorClamp WherePusherX(Band band) const { return RowSteps::With(*this, &FloorClamp::pusherX, band); }
 };
-constexpr FloorClamp Clamp(Band x, Band y, float toY, Band pusherX = Any) { return {true, x, y, toY, pusherX}; }
+constexpr FloorClamp LiftTo(float toY) { return {true, Any, Any, toY, Any}; }
+
+// The two values of a flattening box rule, named where the row gives them:
+// how near the box must be to the pillar's x for its face to flatten it, and
+// the height the flattened box is held at. Neither is made from a bare
+// number, so the two cannot change places unseen.
+struct WithinXOfPillar {
+  explicit constexpr WithinXOfPillar(float distance) : distance(distance) {}
+  float distance;
+};
+struct HeldAtY {
+  explicit constexpr HeldAtY(float height) : y(height) {}
+  float y;
+};
 
 // When the crushing surface above the pusher kills it; elsewhere the
 // contact only costs the frame its animation.
@@ -163,10 +187,10 @@ struct Rules {
   }
   constexpr Rules PillarCarries(float share) const { return RowSteps::With(*this, &Rules::pillarCarry, share); }
   constexpr Rules BoxFloor(const FloorClamp& clamp) const { return WithBox(&BoxRules::floor, clamp); }
-  constexpr Rules BoxFlattened(float reach, float y) const {
+  constexpr Rules BoxFlattened(WithinXOfPillar reach, HeldAtY held) const {
     return WithBox(&BoxRules::crush, BoxCrush::Flattened)
-        .WithBox(&BoxRules::crushReach, reach)
-        .WithBox(&BoxRules::crushY, y);
+        .WithBox(&BoxRules::crushReach, reach.distance)
+        .WithBox(&BoxRules::crushY, held.y);
   }
   constexpr Rules BoxCrushedUnderPillar() const { return WithBox(&BoxRules::crush, BoxCrush::UnderPillar); }
   constexpr Rules BoxPutBackWhenCrushed() const { return WithBox(&BoxRules::crush, BoxCrush::PutBack); }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,61 @@ TEST_F(GeneratedArtOnADisplay, ThePusherWearsOneHelmet) {
     } else {
       EXPECT_EQ(frame.CountHelmetPixels(cx, cy), 0);
     }
+  }
+}
+
+// A weight pan of "Level_7" shows the player where to land: over the deck's
+// width the picture's first row is the top of the pan's collision shapes,
+// an opaque edge far lighter than the wall behind it, and above that row
+// only the wall shows (the cables keep to the deck's ends and middle). Both
+// pans are looked at where the level puts them, at rest.
+TEST_F(GeneratedArtOnADisplay, AWeightPanDrawsItsDeckEdgeAtItsCollisionTop) {
+  Enter("Level_7");
+  for (int i = 0; i < 60; ++i) Pass();
+  const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(camera, nullptr);
+  const auto luminance = [](const std::uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; };
+  for (const char* name : {"weightPlat1", "weightPlat2"}) {
+    SCOPED_TRACE(name);
+    auto* pan = Vantrel::FindObjectByName<Vantrel::Sprite>(name);
+    auto* wall = Vantrel::FindObjectByName<Vantrel::Sprite>("background");
+    ASSERT_NE(pan, nullptr);
+    ASSERT_NE(wall, nullptr);
+    Frame panAlone;
+    Frame panOnWall;
+    Frame wallAlone;
+    HideAllBut(name);
+    pan->SetVisible(true);
+    Pass([&] { panAlone.Read(); });
+    wall->SetVisible(true);
+    Pass([&] { panOnWall.Read(); });
+    pan->SetVisible(false);
+    Pass([&] { wallAlone.Read(); });
+
+    ArtTest::Outline outline;
+    ASSERT_TRUE(ArtTest::ActorOutline(121, 0, pan->GetCurrentFrameIndex(), outline));
+    const float px = Width / 2.0f + pan->GetPositionX() - camera->GetPositionX();
+    const float top = Height / 2.0f + pan->GetPositionY() - camera->GetPositionY() + outline.top;
+    // Rows of the window, y up: the deck's first row, and one a pixel clear
+    // above the edge so that rounding of the positions does not count.
+    const int edgeRow = static_cast<int>(std::lround(top)) - 1;
+    const int aboveRow = edgeRow + 2;
+    ASSERT_TRUE(edgeRow >= 0 && aboveRow < Height);
+    int columns = 0;
+    int drawnAbove = 0;
+    int seeThrough = 0;
+    int faint = 0;
+    for (int x = static_cast<int>(px + outline.left) + 20; x < static_cast<int>(px + outline.right) - 20; ++x) {
+      if (x < 0 || x >= Width) continue;
+      ++columns;
+      drawnAbove += panOnWall.Differs(wallAlone, x, aboveRow) ? 1 : 0;
+      seeThrough += panOnWall.Differs(panAlone, x, edgeRow) ? 1 : 0;
+      faint += luminance(panOnWall.At(x, edgeRow)) - luminance(wallAlone.At(x, edgeRow)) < 100 ? 1 : 0;
+    }
+    EXPECT_GT(columns, 100);
+    EXPECT_EQ(drawnAbove, 0) << "columns drawn above the deck's top";
+    EXPECT_EQ(seeThrough, 0) << "columns where the wall shows through the edge";
+    EXPECT_EQ(faint, 0) << "columns where the edge is not far lighter than the wall";
   }
 }
 

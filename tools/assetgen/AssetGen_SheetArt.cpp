@@ -77,6 +77,17 @@ PixelBox UseBox(const Canvas& cell, const SheetSpec& sheet, int frame) {
   return UseBox(cell.Width(), cell.Height(), sheet, frame);
 }
 
+// The box around the shapes frame `frame` of the sheet's first use that
+// carries any has, as FrameBox about the sprite's position; false where no
+// use's frame carries one.
+bool UseOutline(const SheetSpec& sheet, int frame, FrameBox& shapes) {
+  for (const SheetUse& use : sheet.uses) {
+    if (ActorFrameOutline(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), frame, shapes))
+      return true;
+  }
+  return false;
+}
+
 bool IsFullScreen(const SheetSpec& sheet) { return sheet.cellWidth >= 800 && sheet.cellHeight >= 600; }
 
 // ---- words ----
@@ -550,16 +561,8 @@ void PaintBeam(Canvas& cell, const SheetSpec& sheet, int frame) {
   const float cx = static_cast<float>(cell.Width()) * 0.5f;
   const float cy = static_cast<float>(cell.Height()) * 0.5f;
   FrameBox shapes{};
-  bool lit = false;
-  for (const SheetUse& use : sheet.uses) {
-    lit = ActorFrameOutline(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), frame, shapes);
-    if (lit) break;
-  }
-  if (!lit) {
-    for (const SheetUse& use : sheet.uses) {
-      if (ActorFrameOutline(use.actor, ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation), 1, shapes)) break;
-    }
-  }
+  const bool lit = UseOutline(sheet, frame, shapes);
+  if (!lit) UseOutline(sheet, 1, shapes);
   const bool vertical = shapes.top - shapes.bottom >= shapes.right - shapes.left;
   const float midX = cx + (shapes.left + shapes.right) * 0.5f;
   const float midY = cy - (shapes.top + shapes.bottom) * 0.5f;
@@ -614,6 +617,73 @@ void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
   cell.VerticalGradient(box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2, Rgb(150, 156, 170), Rgb(92, 98, 112));
   for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Rgb(200, 206, 216));
   if (frame % 2 == 1) cell.Rect(box.x0 + 4, box.y1 - 5, box.x1 - 4, box.y1 - 3, Rgb(255, 200, 80, 0.6f));
+}
+
+// A steel cable from a to b: a dark core with a glint along it and, every few
+// pixels, the dark nick of a strand.
+void PaintCable(Canvas& cell, float ax, float ay, float bx, float by, float thickness) {
+  cell.Line(ax, ay, bx, by, thickness, Rgb(54, 58, 68));
+  cell.Line(ax, ay, bx, by, std::max(1.0f, thickness * 0.35f), Rgb(168, 174, 188));
+  const float length = std::hypot(bx - ax, by - ay);
+  const float nx = -(by - ay) / std::max(length, 1.0f) * thickness * 0.5f;
+  const float ny = (bx - ax) / std::max(length, 1.0f) * thickness * 0.5f;
+  for (float along = 6.0f; along < length - 3.0f; along += 7.0f) {
+    const float t = along / length;
+    const float x = ax + (bx - ax) * t, y = ay + (by - ay) * t;
+    cell.Line(x - nx, y - ny + 1.5f, x + nx, y + ny - 1.5f, 1.0f, Rgb(38, 40, 48));
+  }
+}
+
+// One pan of the balance: a deck over exactly the shapes its actor gives
+// the frame (what the pusher and the box stand on), its top edge lit so the
+// player sees where to land, hung on a bridle of two cables from a ring and
+// one cable from the ring up past the cell's top to the balance's pulley.
+// Nothing is drawn below the deck, where nothing holds the pusher up; only
+// the lamp on the deck's face changes with the frame.
+void PaintWeightPan(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int frame) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  FrameBox shapes{};
+  const PixelBox deck = UseOutline(sheet, frame, shapes) || UseOutline(sheet, 0, shapes)
+                            ? PixelBox{cx + shapes.left, cy - shapes.top, cx + shapes.right, cy - shapes.bottom}
+                            : PixelBox{box.x0, box.CentreY() - 10.0f, box.x1, box.CentreY() + 10.0f};
+  // The ring stands well above the head of a pusher on the deck, so the
+  // bridle frames him rather than crossing him.
+  const float ringY = std::max(8.0f, deck.y0 - 150.0f);
+  const float ringX = deck.CentreX();
+  const float inset = std::min(12.0f, deck.Width() * 0.1f);
+  PaintCable(cell, ringX, 0.0f, ringX, ringY, 5.0f);
+  PaintCable(cell, deck.x0 + inset, deck.y0 + 1.0f, ringX, ringY, 3.0f);
+  PaintCable(cell, deck.x1 - inset, deck.y0 + 1.0f, ringX, ringY, 3.0f);
+  cell.Ring(ringX, ringY, 6.0f, 3.5f, Rgb(176, 182, 196));
+
+  // The deck: a dark rim, a steel top plate under a bright edge, and a face
+  // of yellow and black hazard stripes.
+  const float plate = std::min(5.0f, deck.Height() * 0.3f);
+  cell.Rect(deck.x0, deck.y0, deck.x1, deck.y1, Rgb(44, 46, 54));
+  cell.VerticalGradient(deck.x0 + 1.0f, deck.y0, deck.x1 - 1.0f, deck.y0 + plate, Rgb(170, 178, 192),
+                        Rgb(110, 118, 132));
+  const float faceTop = deck.y0 + plate + 1.0f, faceBottom = deck.y1 - 2.0f;
+  if (faceBottom > faceTop) {
+    const float stripe = 7.0f;
+    const auto inFace = [=](float x, float y) {
+      return std::max({deck.x0 + 2.0f - x, x - deck.x1 + 2.0f, faceTop - y, y - faceBottom});
+    };
+    const auto stripes = [=](float x, float y) {
+      const float along = std::fmod(x - deck.x0 + (y - faceTop) + 2.0f * stripe, 2.0f * stripe);
+      return along < stripe ? Rgb(232, 188, 40) : Rgb(34, 34, 40);
+    };
+    cell.ShadeShape(inFace, stripes, static_cast<int>(std::floor(deck.x0)), static_cast<int>(std::floor(faceTop)),
+                    static_cast<int>(std::ceil(deck.x1)), static_cast<int>(std::ceil(faceBottom)));
+  }
+  cell.Rect(deck.x0, deck.y0, deck.x1, deck.y0 + 2.0f, Rgb(236, 242, 250));
+  // The lamp in its housing at the middle of the face: lit, and dark in the
+  // flicker's odd frames.
+  const float lampY = (faceTop + faceBottom) * 0.5f;
+  const float lampR = std::max(1.5f, (faceBottom - faceTop) * 0.5f - 1.0f);
+  cell.RoundRect(deck.CentreX() - lampR - 4.0f, faceTop, deck.CentreX() + lampR + 4.0f, faceBottom, 2.0f,
+                 Rgb(30, 32, 38));
+  cell.Circle(deck.CentreX(), lampY, lampR, frame % 2 == 0 ? Rgb(120, 255, 140) : Rgb(40, 90, 50));
 }
 
 // A steel bracket over a room's corner, its angle at the lower left (the
@@ -751,6 +821,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   // Level_10's bridge ("LEVEL10BRIGE", spelled so by its rows) is a plank too.
   if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) return PaintPlank(cell, box, frame);
   if (lower == "wallarrow") return PaintArrow(cell, box, frame);
+  if (Has(lower, "weightplat")) return PaintWeightPan(cell, sheet, box, frame);
   if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
   if (Has(lower, "pillar")) return PaintPillar(cell, box);
   if (lower == "exittrigger") {
