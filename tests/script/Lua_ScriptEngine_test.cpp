@@ -1,8 +1,10 @@
 #include "Lua_ScriptEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -770,6 +772,62 @@ TEST_F(HostileScriptTest, ChainsAtTheChunkLimitCompileWhole) {
   EXPECT_EQ(Global(script, "andChain"), "empty");
   EXPECT_EQ(Global(script, "elseifChain"), "9");
   EXPECT_TRUE(reportedLines.empty());
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The default limit of two seconds stops a loop the budget cannot weigh at
+// most half a second later, whether the entry's arming starts the CPU timer
+// or finds it running (an entry just before left it ticking). Each case runs
+// in a child of its own, where the first arming makes the timer afresh, and
+// the child measures the CPU time of the stopped call; the children run side
+// by side.
+TEST_F(HostileScriptTest, TheCpuTimeLimitStopsALoopAQuarterPastTheLimitAtMost) {
+  ASSERT_EQ(limits.cpuTimeLimit, 2.0);
+  LuaScript* script = Start(Write("spin.lua", "local s = string.rep('a', 1e6) function Warm() end "
+                                              "function Update() while true do local x = s < s end end"));
+  struct Case {
+    const char* what;
+    bool timerRunning;
+    pid_t child = -1;
+    int spentPipe[2] = {-1, -1};
+  };
+  Case cases[] = {{"fresh timer", false}, {"timer already running", true}};
+  for (Case& c : cases) {
+    ASSERT_EQ(pipe(c.spentPipe), 0);
+    c.child = fork();
+    ASSERT_GE(c.child, 0);
+    if (c.child > 0) {
+      close(c.spentPipe[1]);
+      continue;
+    }
+    // A limit that never stops the loop ends the child instead of the suite.
+    alarm(60);
+    if (c.timerRunning) script->CallHook("Warm");
+    const double start = ProcessCpuSeconds();
+    const bool returned = script->CallHook("Update", 0.1f);
+    const double spent = ProcessCpuSeconds() - start;
+    const bool stoppedByTime =
+        !returned && reportedLines.size() == 1 &&
+        reportedLines[0].find("spin.lua (Update) ran past its CPU time limit") != std::string::npos;
+    const bool written = write(c.spentPipe[1], &spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
+    _exit(stoppedByTime && written ? 0 : 1);
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double spent = 0;
+    const bool read = ::read(c.spentPipe[0], &spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
+    close(c.spentPipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(c.child, &status, 0), c.child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && read)
+        << "the loop was not stopped by the CPU time limit";
+    EXPECT_LE(spent, 2.5);
+  }
 }
 
 // The CPU time limit's cases run under a short limit: what stops a script
