@@ -12,7 +12,13 @@
 namespace OS {
 namespace {
 
-constexpr int CpuTicksPerLimit = 4;
+// The handler runs at the tick that brings the count past StaleTicks +
+// CpuTicksPerLimit. With the timer already running, the first tick after an
+// arming comes up to a tick later; with a fresh timer, one tick later
+// exactly: either way the handler runs more than one limit and at most
+// (CpuTicksPerLimit + 2) / CpuTicksPerLimit of it after arming, an eighth
+// over at 16 ticks.
+constexpr int CpuTicksPerLimit = 16;
 // Ticks counted after an arming that may have fallen before it.
 constexpr int StaleTicks = 1;
 constexpr double ShortestCpuTickSeconds = 0.001;

@@ -11,12 +11,14 @@
 //
 // Arming and disarming are cheap enough to do around every short stretch of
 // work: while the thread's timer runs they are a few stores, no system call.
-// The timer ticks every quarter of the limit and each tick counts against the
-// armed deadline, but the first tick after an arming may belong to the time
-// before it, so the handler first runs between one and one and a half limits
-// after arming: never before the limit. A tick that finds the deadline disarmed stops
-// the timer, and the next arming starts it again (one system call), so a
-// thread that no longer arms deadlines is no longer interrupted.
+// The timer ticks every sixteenth of the limit and each tick counts against
+// the armed deadline, but the first tick after an arming may belong to the
+// time before it, so the handler first runs after one more tick: more than
+// one limit and at most one and an eighth limits after arming (2.25 s for a
+// 2-s limit), whether the arming started the timer or found it running,
+// never before the limit. A tick that finds the deadline disarmed stops the
+// timer, and the next arming starts it again (one system call), so a thread
+// that no longer arms deadlines is no longer interrupted.
 //
 // The signal is SIGRTMIN + 3, with SA_RESTART: a tick that lands outside an
 // armed deadline restarts the system calls that restart, but may end a

@@ -38,4 +38,14 @@ std::int64_t GetWorkCeiling();
 // The most bytes of source one chunk may have: the state's chunk limit.
 std::size_t GetChunkLimit();
 
+// Bytes of the heap a full collection walks per instruction.
+constexpr std::size_t CollectedBytesPerInstruction = 16;
+
+// A full collection for a call the memory limit refused, so that the call
+// can be made once more: Lua 5.1 refuses an allocation without first
+// collecting. It runs protected on L, charged to the entry under way for the
+// heap it walks without raising the budget's error (the caller may be
+// outside a protected call): a spent entry stops at its next instruction.
+void CollectRefusedGarbage(lua_State* L);
+
 }  // namespace Lua

@@ -16,29 +16,62 @@ namespace {
 constexpr std::size_t PieceBytes = 4096;
 
 // The text lua_load reads: a string, or what load's reader function returns
-// one piece after another.
+// one piece after another. The reader's pieces are kept as they come, so that
+// a second compile of the same chunk reads them again without calling the
+// reader again.
 struct Pieces {
+  const char* text = nullptr;  // a string's whole text
+  std::size_t size = 0;
   const char* next = nullptr;  // text not yet handed to the compiler
   std::size_t left = 0;
   std::size_t given = 0;  // bytes handed to the compiler so far
   int reader = 0;         // stack index of load's reader, 0 for a string
-  int slot = 0;           // where the reader's last piece stays alive
+  int kept = 0;           // stack index of the table of the reader's pieces
+  int taken = 0;          // pieces the reader has given
+  int handed = 0;         // pieces of `kept` handed to this compile
+  bool ended = false;     // the reader ended the chunk with nil
+  bool unkept = false;    // the reader is running, or its piece is not kept yet
   bool started = false;
+
+  // Back to the chunk's start, for a second compile.
+  void Rewind() {
+    next = text;
+    left = size;
+    given = 0;
+    handed = 0;
+    started = false;
+  }
 };
 
 // The next piece of load's reader, as Lua's own load takes it: nil or an
 // empty string ends the chunk, and anything but a string or number fails.
+// A piece kept from an earlier compile of the chunk comes first.
 void TakeFromReader(lua_State* L, Pieces& pieces) {
   luaL_checkstack(L, 2, "too many nested functions");
-  lua_pushvalue(L, pieces.reader);
-  lua_call(L, 0, 1);
-  if (lua_isnil(L, -1)) {
-    lua_pop(L, 1);
-    return;
+  if (pieces.handed == pieces.taken) {
+    if (pieces.ended) return;
+    // The piece's entry exists before the reader runs: storing the piece
+    // then allocates nothing, so that no piece is lost once given.
+    lua_pushboolean(L, 0);
+    lua_rawseti(L, pieces.kept, pieces.taken + 1);
+    pieces.unkept = true;
+    lua_pushvalue(L, pieces.reader);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      pieces.ended = true;
+      pieces.unkept = false;
+      return;
+    }
+    if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+    lua_tolstring(L, -1, nullptr);  // a number is read as its text
+    lua_rawseti(L, pieces.kept, ++pieces.taken);
+    pieces.unkept = false;
   }
-  if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
-  lua_replace(L, pieces.slot);
-  pieces.next = lua_tolstring(L, pieces.slot, &pieces.left);
+  lua_rawgeti(L, pieces.kept, ++pieces.handed);
+  // The kept table holds the string while the compiler reads it.
+  pieces.next = lua_tolstring(L, -1, &pieces.left);
+  lua_pop(L, 1);
 }
 
 const char* NextPiece(lua_State* L, void* data, std::size_t* size) {
@@ -71,6 +104,21 @@ const char* NextPiece(lua_State* L, void* data, std::size_t* size) {
   return text;
 }
 
+// Compiles the chunk onto L as lua_load does. Lua 5.1 refuses an allocation
+// without first collecting, so a compile the memory limit refuses is made
+// once more after a full collection: it ran none of the script's code, and
+// the reader's pieces are read again from where they are kept. A refusal
+// while the reader ran, or before its piece was kept, ends the load: the
+// reader's code never runs twice.
+int Compile(lua_State* L, Pieces& pieces, const char* name) {
+  const int status = lua_load(L, &NextPiece, &pieces, name);
+  if (status != LUA_ERRMEM || pieces.unkept) return status;
+  lua_pop(L, 1);
+  CollectRefusedGarbage(L);
+  pieces.Rewind();
+  return lua_load(L, &NextPiece, &pieces, name);
+}
+
 // Lua 5.1's results of a load: the function, or nil and the message.
 int LoadResults(lua_State* L, int status) {
   if (status == 0) return 1;
@@ -89,21 +137,23 @@ int LoadStringFunction(lua_State* L) {
 int LoadFunction(lua_State* L) {
   const char* name = luaL_optstring(L, 2, "=(load)");
   luaL_checktype(L, 1, LUA_TFUNCTION);
-  // The reader, the name and a slot that keeps the reader's last piece.
-  lua_settop(L, 3);
+  // The reader, the name and the table that keeps the reader's pieces.
+  lua_settop(L, 2);
+  lua_newtable(L);
   Pieces pieces;
   pieces.reader = 1;
-  pieces.slot = 3;
-  return LoadResults(L, lua_load(L, &NextPiece, &pieces, name));
+  pieces.kept = 3;
+  return LoadResults(L, Compile(L, pieces, name));
 }
 
 }  // namespace
 
 int LoadSource(lua_State* L, const char* bytes, std::size_t size, const char* name) {
   Pieces pieces;
-  pieces.next = bytes;
-  pieces.left = size;
-  return lua_load(L, &NextPiece, &pieces, name);
+  pieces.text = bytes;
+  pieces.size = size;
+  pieces.Rewind();
+  return Compile(L, pieces, name);
 }
 
 void InstallChunkLoaders(lua_State* L, int globals) {

@@ -10,7 +10,8 @@ struct lua_State;
 // instruction, so the text is handed to it a piece at a time: each piece is
 // charged to the entry under way, and the entry's budget and CPU time limit
 // stop a compile between two pieces as they stop a loop. A chunk longer
-// than the state's chunk limit is refused before it is compiled.
+// than the state's chunk limit is refused before it is compiled. A compile
+// the memory limit refuses is made once more after a full collection.
 namespace Lua {
 
 // Lua's message for a chunk over the limit, as loadstring and load return it.

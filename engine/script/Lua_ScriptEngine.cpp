@@ -66,6 +66,9 @@ struct Engine {
   std::int64_t instructions = 0;
   int depth = 0;
   bool collecting = false;
+  // A script went while the heap was over half the memory limit, and the
+  // engine has not collected since.
+  bool collectBeforeNextScript = false;
   bool reported = false;
   const LuaScript* entryScript = nullptr;
   const char* entryWhat = "";
@@ -114,6 +117,17 @@ void OnCpuDeadline(void*) {
   if (lua_State* L = engine.running.load()) lua_sethook(L, &CountHook, StopMask, 1);
 }
 
+// Charges work the count does not see, where raising the budget's error
+// could fail the wrong call or reach no protected call: the running thread
+// stops at its next instruction instead.
+void ChargeAtNextInstruction(std::int64_t instructions) {
+  if (engine.depth == 0) return;
+  const bool spent = Spent();
+  engine.instructions += instructions;
+  lua_State* running = engine.running.load();
+  if (!spent && running && Spent()) SetCountHook(running, 1);
+}
+
 // Every allocation of the state passes here; growth past the limit is
 // refused, which Lua raises as its memory error in the call that asked.
 void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
@@ -128,14 +142,8 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
     // The library's C functions and the VM's own instructions on long
     // strings (a concatenation, a conversion) do work the count does not
     // see; what they allocate is charged to the budget instead. An
-    // allocation cannot fail the entry itself: the running thread stops at
-    // its next instruction.
-    if (engine.depth > 0) {
-      const bool spent = Spent();
-      engine.instructions += static_cast<std::int64_t>((newSize - oldSize) / BytesPerInstruction);
-      lua_State* running = engine.running.load();
-      if (!spent && running && Spent()) SetCountHook(running, 1);
-    }
+    // allocation cannot fail the entry itself.
+    ChargeAtNextInstruction(static_cast<std::int64_t>((newSize - oldSize) / BytesPerInstruction));
   }
   void* grown = std::realloc(block, newSize);
   if (!grown) return nullptr;
@@ -216,13 +224,15 @@ int FullCollection(lua_State* L) {
 
 // A collection runs finalisers and may shrink the string table, which takes
 // a new allocation the memory limit can refuse: either can raise an error,
-// which outside a protected call would end the process.
-void CollectGarbage() {
-  const int top = lua_gettop(engine.state);
+// which outside a protected call would end the process. It runs on the
+// thread L, the state's main thread unless a call of a script's thread asks.
+void CollectGarbage(lua_State* L = engine.state) {
+  const int top = lua_gettop(L);
+  engine.collectBeforeNextScript = false;
   engine.collecting = true;
-  lua_cpcall(engine.state, &FullCollection, nullptr);
+  lua_cpcall(L, &FullCollection, nullptr);
   engine.collecting = false;
-  lua_settop(engine.state, top);
+  lua_settop(L, top);
 }
 
 // Errors of a script are its own and pass silently; running out of memory
@@ -297,25 +307,26 @@ std::string ChunkTooLargeText() {
   return text;
 }
 
-// Compiles a script file's text onto its thread. Outside an entry the
-// compile is an entry of its own ("compile"), with a whole budget and CPU
-// time limit; a script made by another script's call compiles within that
-// call's entry. The text is checked for bytecode already.
-bool CompileFile(const LuaScript& script, const char* path, const std::vector<std::uint8_t>& bytes,
-                 std::string& error) {
+// Compiles a script file's text onto its thread; answers lua_load's status,
+// and on a failure the error to show. Outside an entry the compile is an
+// entry of its own ("compile"), with a whole budget and CPU time limit; a
+// script made by another script's call compiles within that call's entry.
+// The text is checked for bytecode already.
+int CompileFile(const LuaScript& script, const char* path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
   lua_State* thread = script.GetThread();
   const std::string chunkName = std::string("@") + path;
   const Entry entry(thread, script, "compile");
   const int status =
       Lua::LoadSource(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str());
-  if (status == 0) return true;
+  if (status == 0) return 0;
   // A syntax error names the file and line already; a stop or a memory
   // error does not.
   const std::string message = luaL_optstring(thread, -1, "cannot compile the script");
   error = status == LUA_ERRSYNTAX ? message : std::string(path) + ": " + message;
   lua_pop(thread, 1);
   ReportFailure(status);
-  return false;
+  return status;
 }
 
 // A hook's call, run protected on the script's thread.
@@ -389,9 +400,17 @@ LuaScript::~LuaScript() {
   const int top = lua_gettop(G);
   lua_cpcall(G, &ReleaseThread, this);
   lua_settop(G, top);
+  // Lua 5.1 starts a collection cycle when the heap has doubled since the
+  // last one ended, and refuses an allocation at the limit without
+  // collecting: over half the limit, what this script held (all the memory,
+  // if it filled it and caught the error) could still be there when the next
+  // script compiles and runs, and refuse it. The next script starts after a
+  // full collection instead.
+  if (engine.memoryInUse > engine.limits.memoryLimit / 2) engine.collectBeforeNextScript = true;
 }
 
 bool LuaScript::Initialize() {
+  if (engine.collectBeforeNextScript) CollectGarbage();
   NewThread request{this};
   const int top = lua_gettop(engine.state);
   int status = lua_cpcall(engine.state, &CreateThread, &request);
@@ -431,7 +450,11 @@ void LuaScript::Load(const char* path, bool reportFailure) {
     return;
   }
   std::string error;
-  if (!CompileFile(*this, path, bytes, error)) {
+  const int status = CompileFile(*this, path, bytes, error);
+  // Memory the limit still refuses after a collection is the limit's doing,
+  // not the file's: the report's line says so, and the game goes on.
+  if (status == LUA_ERRMEM) return;
+  if (status != 0) {
     fail(error);
     return;
   }
@@ -624,6 +647,7 @@ bool OpenState(const Limits& limits) {
   // outside an entry counts from zero.
   engine.instructions = 0;
   engine.reported = false;
+  engine.collectBeforeNextScript = false;
   lua_State* L = lua_newstate(&Allocate, nullptr);
   if (!L) return false;
   lua_atpanic(L, &Panic);
@@ -668,6 +692,11 @@ RunningThread::~RunningThread() {
   // A spent entry stops the thread it comes back to at its next
   // instruction, not at its next count.
   if (previous && Spent()) SetCountHook(previous, 1);
+}
+
+void CollectRefusedGarbage(lua_State* L) {
+  ChargeAtNextInstruction(static_cast<std::int64_t>(engine.memoryInUse / CollectedBytesPerInstruction));
+  CollectGarbage(L);
 }
 
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }

@@ -130,11 +130,13 @@ namespace Lua {
 // one VM instruction on a long string (a comparison, a concatenation whose
 // result exists already, a conversion to a number) takes time in proportion
 // to it. An entry that spends more than the limit of its thread's CPU time
-// ends with the budget's error. The default is more than ten times what a
-// whole budget of the costliest counted work takes (0.05 to 0.15 s), so a
-// script that meets it is one the budget cannot weigh; a larger budget wants
-// a larger limit. 0 turns it off. A script stopped by it stops where the
-// machine's speed puts it: its run is no longer repeatable.
+// ends with the budget's error, at most an eighth of the limit past it
+// (2.25 s at the default), and the game stands still meanwhile. The default
+// is more than ten times what a whole budget of the costliest counted work
+// takes (0.05 to 0.15 s), so a script that meets it is one the budget cannot
+// weigh; a larger budget wants a larger limit. 0 turns it off. A script
+// stopped by it stops where the machine's speed puts it: its run is no
+// longer repeatable.
 //
 // Source text longer than the chunk limit is refused before it is compiled
 // (a script file, loadstring, load): the compiler's work grows with the

@@ -18,8 +18,6 @@ namespace {
 // Bytes of string.rep's result that count as one instruction: its copying
 // is cheaper per byte than an allocation, which it may also make.
 constexpr lua_Number BytesPerRepInstruction = 64;
-// Bytes of the heap a collection walks per instruction.
-constexpr std::size_t CollectedBytesPerInstruction = 16;
 
 // The libraries' tables the shared globals hold, each seen through a view.
 constexpr const char* LibraryNames[] = {"string", "table", "math", "coroutine"};

@@ -161,7 +161,8 @@ inline void CollectScriptGarbage(lua_State* L) {
 // One-line attacks on the script engine: patterns that recurse or backtrack
 // without end, code that would run with the count hook off, writes to what
 // scripts share, instructions the count cannot weigh, library calls that
-// work long inside C, and compiles that grow with the square of the text.
+// work long inside C, compiles that grow with the square of the text, and
+// memory filled with the error caught.
 inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
   std::vector<std::pair<std::string, std::string>> attacks;
   const char* const calls[][2] = {
@@ -214,6 +215,16 @@ inline std::vector<std::pair<std::string, std::string>> ScriptAttacks() {
   attacks.emplace_back("chain_pieces", "local n = 0 load(function() n = n + 1 "
                                        "if n == 1 then return 'return a' elseif n <= 60000 then return ' or a' end end)");
   attacks.emplace_back("chain_loop", "local c = 'return a ' .. string.rep('or{}', 8000) while true do loadstring(c) end");
+  // The memory limit filled by the top level and hooks in turn (one entry's
+  // budget fills less than a small limit), the error caught, then let go and
+  // a chunk compiled in the garbage: as a string and in pieces.
+  attacks.emplace_back("fill_caught",
+                       "t = {} local text = string.rep('a = 1 ', 4000) local function fill() "
+                       "pcall(function() while true do "
+                       "t[#t + 1] = string.rep(string.char(65 + #t % 26), 4000 + #t % 4000) end end) end "
+                       "Constructor, OnStart, Update = fill, fill, fill "
+                       "function OnEnd() t = nil f = loadstring(text) "
+                       "local n = 0 g = load(function() n = n + 1 return n < 100 and 'a = 1 ' or nil end) end fill()");
   return attacks;
 }
 

@@ -1,8 +1,10 @@
 #include "Lua_ScriptEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -519,11 +521,13 @@ class HostileScriptTest : public ScriptEngineTest {
   HostileScriptTest() { limits = Lua::Limits(); }
 
   // The next script still runs whole: patterns, the shared helpers, the
-  // library and the string methods.
-  void ExpectTheNextScriptWorks() {
-    LuaScript* next = Start(Write("next.lua",
-                                  "function Update() found = string.find('abc', 'b%a') .. CreatePoint().className "
-                                  ".. string.rep('x', 2) .. ('y'):rep(2) .. math.floor(2.5) end"));
+  // library and the string methods, after `definitions` (more of the script
+  // to compile and run first).
+  void ExpectTheNextScriptWorks(const std::string& definitions = "") {
+    LuaScript* next = Start(Write("next.lua", definitions +
+                                                  "function Update() found = string.find('abc', 'b%a') .. "
+                                                  "CreatePoint().className .. string.rep('x', 2) .. ('y'):rep(2) .. "
+                                                  "math.floor(2.5) end"));
     EXPECT_TRUE(next->CallHook("Update", 0.1f));
     EXPECT_EQ(Global(next, "found"), "2Point2Dxxyy2");
     DestroyScript(next);
@@ -702,6 +706,157 @@ TEST_F(HostileScriptTest, ChainsAtTheChunkLimitCompileWhole) {
   EXPECT_EQ(Global(script, "andChain"), "empty");
   EXPECT_EQ(Global(script, "elseifChain"), "9");
   EXPECT_TRUE(reportedLines.empty());
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The default limit of two seconds stops a loop the budget cannot weigh at
+// most half a second later, whether the entry's arming starts the CPU timer
+// or finds it running (an entry just before left it ticking). Each case runs
+// in a child of its own, where the first arming makes the timer afresh, and
+// the child measures the CPU time of the stopped call; the children run side
+// by side.
+TEST_F(HostileScriptTest, TheCpuTimeLimitStopsALoopAQuarterPastTheLimitAtMost) {
+  ASSERT_EQ(limits.cpuTimeLimit, 2.0);
+  LuaScript* script = Start(Write("spin.lua", "local s = string.rep('a', 1e6) function Warm() end "
+                                              "function Update() while true do local x = s < s end end"));
+  struct Case {
+    const char* what;
+    bool timerRunning;
+    pid_t child = -1;
+    int spentPipe[2] = {-1, -1};
+  };
+  Case cases[] = {{"fresh timer", false}, {"timer already running", true}};
+  for (Case& c : cases) {
+    ASSERT_EQ(pipe(c.spentPipe), 0);
+    c.child = fork();
+    ASSERT_GE(c.child, 0);
+    if (c.child > 0) {
+      close(c.spentPipe[1]);
+      continue;
+    }
+    // A limit that never stops the loop ends the child instead of the suite.
+    alarm(60);
+    if (c.timerRunning) script->CallHook("Warm");
+    const double start = ProcessCpuSeconds();
+    const bool returned = script->CallHook("Update", 0.1f);
+    const double spent = ProcessCpuSeconds() - start;
+    const bool stoppedByTime =
+        !returned && reportedLines.size() == 1 &&
+        reportedLines[0].find("spin.lua (Update) ran past its CPU time limit") != std::string::npos;
+    const bool written = write(c.spentPipe[1], &spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
+    _exit(stoppedByTime && written ? 0 : 1);
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double spent = 0;
+    const bool read = ::read(c.spentPipe[0], &spent, sizeof spent) == static_cast<ssize_t>(sizeof spent);
+    close(c.spentPipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(c.child, &status, 0), c.child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && read)
+        << "the loop was not stopped by the CPU time limit";
+    EXPECT_LE(spent, 2.5);
+  }
+}
+
+// The memory cases fill the limit: a quarter of the game's keeps each fill
+// quick under the sanitizers, and a full limit refuses the same at any size.
+class FullMemoryTest : public HostileScriptTest {
+ protected:
+  FullMemoryTest() { limits.memoryLimit = 16u * 1024u * 1024u; }
+
+  // `bytes` or a little more of plain function definitions.
+  static std::string FunctionDefinitions(std::size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i) {
+      const std::string number = std::to_string(i);
+      text += "function Step" + number + "(a, b) return a + b * " + number + " end\n";
+    }
+    return text;
+  }
+
+  // The next scripts run whole: a short one whose top level allocates, and
+  // one of 16 KB of function definitions before its hook.
+  void ExpectTheNextScriptsRunWhole() {
+    LuaScript* small = Start(Write("small.lua", "local t = {} for i = 1, 1000 do t[i] = 'x' .. i end count = #t"));
+    EXPECT_EQ(Global(small, "count"), "1000");
+    DestroyScript(small);
+    ExpectTheNextScriptWorks(FunctionDefinitions(16 * 1024));
+  }
+};
+
+// Memory a script filled, and caught the error of, is there again once the
+// script lets it go: for a compile in the script itself, and for the next
+// script once the script is destroyed.
+TEST_F(FullMemoryTest, MemoryFilledWithTheErrorCaughtIsThereAgainOnceLetGo) {
+  struct Case {
+    const char* what;
+    std::string text;  // sets "done" when it runs to its end
+    const char* said;  // in the script's "message"
+  };
+  // Fills the memory limit with strings in the global t and catches the
+  // error. Its globals exist before: setting them then takes no memory.
+  // Strings that differ only in their last bytes would share Lua 5.1's hash
+  // of a long string (a sample of its bytes) and take seconds to intern.
+  const std::string fill = "ok, message, done = 0, 0, 0 t = {} ok, message = pcall(function() local i = 0 "
+                           "while true do i = i + 1 t[i] = string.rep('x', 4000 + i) end end) ";
+  // A 20 KB chunk, made before the fill: the text, its pieces and a reader
+  // of them. It answers "compiled whole" only when its first piece was in it.
+  const std::string chunk =
+      "local parts = {} "
+      "for i = 1, 500 do parts[i] = 'function Step' .. i .. '(a, b) return a + b * ' .. i .. ' end ' end "
+      "parts[501] = \"return Step1 and 'compiled whole'\" local text = table.concat(parts) "
+      "local n = 0 local function read() n = n + 1 return parts[n] end ";
+  const Case cases[] = {
+      {"the script destroyed", fill + "done = true", "not enough memory"},
+      {"a chunk compiled in the script",
+       chunk + fill + "t = nil local g, e = loadstring(text) message = g and g() or e done = true", "compiled whole"},
+      {"a chunk read in pieces in the script",
+       chunk + fill +
+           "t = nil local g, e = load(read) message = (g and g() or e) .. ' after ' .. n .. ' reads' done = true",
+       "compiled whole after 502 reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    LuaScript* script = Start(Write("full.lua", c.text));
+    EXPECT_EQ(Global(script, "done"), "true");
+    EXPECT_TRUE(reportedLines.empty());
+    EXPECT_NE(Global(script, "message").find(c.said), std::string::npos) << Global(script, "message");
+    DestroyScript(script);
+    ExpectTheNextScriptsRunWhole();
+  }
+}
+
+// Memory the limit still refuses after a collection is the limit's doing,
+// not the file's: its line is reported, and no box stops the game.
+TEST_F(FullMemoryTest, AScriptFileStillRefusedMemoryAfterACollectionIsReportedAndTheGameGoesOn) {
+  // Holds all but one string of what it filled, leaving room for a script's
+  // thread but not for a 16 KB compile. It fills without garbage: its table
+  // has its slots before, and each string is one string.rep makes whole.
+  LuaScript* filler = Start(Write("fill.lua", "t = {} for i = 1, 20000 do t[i] = false end local n = 0 "
+                                              "pcall(function() for _, c in ipairs({'x', 'y', 'z'}) do "
+                                              "for length = 4000, 8000 do "
+                                              "n = n + 1 t[n] = string.rep(c, length) end end end) "
+                                              "t[n - 1] = nil"));
+  const std::string text = FunctionDefinitions(16 * 1024);
+  while (!OS::PumpEvents()) {
+  }
+  reportedLines.clear();
+  LuaScript* refused = Start(Write("refused.lua", text));
+  ASSERT_EQ(reportedLines.size(), 1u);
+  EXPECT_NE(reportedLines[0].find("refused.lua (compile) ran out of memory"), std::string::npos) << reportedLines[0];
+  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(OS::PumpEvents());
+  EXPECT_EQ(refused->GetChunkSize(), 0u);
+  DestroyScript(refused);
+  DestroyScript(filler);
+  ExpectTheNextScriptsRunWhole();
 }
 
 // The CPU time limit's cases run under a short limit: what stops a script
