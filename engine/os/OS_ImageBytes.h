@@ -49,19 +49,28 @@ inline bool IsPngChunk(const ByteView& image, std::size_t chunk, const char* typ
   return std::memcmp(image.Data() + chunk + 4, type, 4) == 0;
 }
 
-// The decoder reserves each data chunk's stated length before it reads the
-// chunk, so a damaged length would ask for up to 2 GB however small the file.
-// Every chunk up to the end marker must lie inside the image's bytes.
-inline bool PngChunksFit(const ByteView& image) {
+// Calls visit(chunk, length) for every chunk before the end chunk, with the
+// chunk's start (its length, then its type) and its data's length; false
+// unless every chunk up to the end chunk lies inside the image's bytes.
+template <typename Visit>
+bool WalkPngChunks(const ByteView& image, Visit&& visit) {
   std::size_t at = sizeof(PngSignature);
   while (image.Has(at, 8)) {
     const std::size_t length = static_cast<std::size_t>(image.U32BigEndian(at));
     // Length and type, the data, then the CRC.
     if (!image.Has(at + 8, length) || !image.Has(at + 8 + length, 4)) return false;
     if (IsPngChunk(image, at, "IEND")) return true;
+    visit(at, length);
     at += 12 + length;
   }
   return false;
+}
+
+// The decoder reserves each data chunk's stated length before it reads the
+// chunk, so a damaged length would ask for up to 2 GB however small the file.
+// Every chunk up to the end marker must lie inside the image's bytes.
+inline bool PngChunksFit(const ByteView& image) {
+  return WalkPngChunks(image, [](std::size_t, std::size_t) {});
 }
 
 }  // namespace ImageBytes

@@ -71,7 +71,6 @@ class Copy {
 
 // --- PNG ---
 
-constexpr std::size_t PngFirstChunk = sizeof(ImageBytes::PngSignature);
 constexpr std::size_t PngChunkHead = 8;    // length, type
 constexpr std::size_t PngChunkFrame = 12;  // length, type, CRC
 constexpr std::size_t PngHeaderLength = 13;
@@ -93,11 +92,7 @@ struct PngPalettes {
 
 // False unless every chunk up to the end chunk lies inside the bytes.
 bool FindPngPalettes(const ByteView& image, PngPalettes& found) {
-  std::size_t at = PngFirstChunk;
-  while (image.Has(at, PngChunkHead)) {
-    const std::size_t length = image.U32BigEndian(at);
-    if (!image.Has(at + PngChunkHead, length) || !image.Has(at + PngChunkHead + length, 4)) return false;
-    if (ImageBytes::IsPngChunk(image, at, "IEND")) return true;
+  return ImageBytes::WalkPngChunks(image, [&image, &found](std::size_t at, std::size_t length) {
     const std::uint8_t* data = image.Data() + at + PngChunkHead;
     // The decoder refuses a second header, and a first of another length.
     if (ImageBytes::IsPngChunk(image, at, "IHDR") && found.colourType < 0 && length == PngHeaderLength) {
@@ -111,9 +106,7 @@ bool FindPngPalettes(const ByteView& image, PngPalettes& found) {
     } else if (ImageBytes::IsPngChunk(image, at, "tRNS")) {
       found.mostAlphas = std::max(found.mostAlphas, length);
     }
-    at += PngChunkFrame + length;
-  }
-  return false;
+  });
 }
 
 Verdict PadPng(const ByteView& image, Copy& copy) {

@@ -101,7 +101,8 @@ bool PngRows::Open(const std::uint8_t* data, std::size_t size) {
     if (ImageBytes::IsPngChunk(image, at, "IEND")) break;
     if (ImageBytes::IsPngChunk(image, at, "IDAT")) {
       hasData = true;
-    } else if (at != FirstChunk && ((image.Data()[at + 4] & AncillaryBit) == 0 || ImageBytes::IsPngChunk(image, at, "tRNS"))) {
+    } else if (at != FirstChunk &&
+               ((image.Data()[at + 4] & AncillaryBit) == 0 || ImageBytes::IsPngChunk(image, at, "tRNS"))) {
       return false;
     }
   }
