@@ -17,8 +17,8 @@ void GameFrames(benchmark::State& state) {
   const auto level = static_cast<double>(state.range(0));
   harness.Boot();
   game->GoToLevel(level);
-  harness.StepFrames(2);
-  for (auto _ : state) harness.StepFrame();
+  harness.RunPasses(2);
+  for (auto _ : state) harness.RunPass();
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
 }
@@ -32,7 +32,7 @@ void LevelBuild(benchmark::State& state) {
   // harness), so each rebuild is two passes: the change, and the quiet one.
   for (auto _ : state) {
     game->GoToLevel(level);
-    harness.StepFrames(2);
+    harness.RunPasses(2);
   }
 }
 

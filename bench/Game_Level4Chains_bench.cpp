@@ -52,10 +52,10 @@ void Measure(benchmark::State& state, Step step) {
     return;
   }
   MyGame& game = harness.Start<MyGame>(ENGINE_NEW ChainFactory(documents.string()));
-  harness.StepFrames(4);
+  harness.RunPasses(4);
   game.GoToLevel(Core::String("Level_4"));
-  harness.StepFrames(2);
-  harness.StepFrames(120);
+  harness.RunPasses(2);
+  harness.RunPasses(120);
   for (auto _ : state) step(harness, game);
   state.SetItemsProcessed(state.iterations());
   harness.Shutdown();
@@ -63,7 +63,7 @@ void Measure(benchmark::State& state, Step step) {
 }
 
 void Level4ChainsFrame(benchmark::State& state) {
-  Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.StepFrame(); });
+  Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.RunPass(); });
 }
 
 void Level4ChainsPhysics(benchmark::State& state) {

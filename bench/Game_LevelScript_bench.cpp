@@ -50,17 +50,17 @@ class ScriptFactory : public MyLevelFactory {
 // menu's "restart", the menu open or not.
 MyGame& Warm(Harness::GameHarness& harness, bool script, bool paused) {
   MyGame& game = harness.Start<MyGame>(ENGINE_NEW ScriptFactory(script));
-  harness.StepFrames(4);
+  harness.RunPasses(4);
   game.GoToLevel(Core::String(Level1Scene::LevelName));
-  harness.StepFrames(2);
-  harness.StepFrames(600);
+  harness.RunPasses(2);
+  harness.RunPasses(600);
   harness.MoveMouse(596, 455);
   if (paused) {
     harness.PressKey(Input::KeyCode::Escape);
-    harness.StepFrame();
+    harness.RunPass();
     harness.ReleaseKey(Input::KeyCode::Escape);
   }
-  harness.StepFrames(60);
+  harness.RunPasses(60);
   return game;
 }
 
@@ -84,7 +84,7 @@ void Measure(benchmark::State& state, Step step) {
 
 // A whole frame of the game.
 void LevelScriptFrame(benchmark::State& state) {
-  Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.StepFrame(); });
+  Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.RunPass(); });
 }
 
 // The level's own Update alone, as the frame calls it.

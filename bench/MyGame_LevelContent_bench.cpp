@@ -30,7 +30,7 @@ void LevelContentBuild(benchmark::State& state) {
   OS::Headless::SetDocumentsDirectory(documents.string());
   auto* factory = ENGINE_NEW MyLevelFactory();
   MyGame& game = harness.Start<MyGame>(factory);
-  harness.StepFrames(4);
+  harness.RunPasses(4);
   // What a level change clears before it builds.
   const auto clear = [&game] {
     game.GetCollisionEngine()->Clear();

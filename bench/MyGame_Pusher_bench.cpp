@@ -57,17 +57,17 @@ void PusherFrame(benchmark::State& state) {
   std::filesystem::create_directories(documents);
   OS::Headless::SetDocumentsDirectory(documents.string());
   MyGame& game = harness.Start<MyGame>(ENGINE_NEW CrowdFactory());
-  harness.StepFrames(4);
+  harness.RunPasses(4);
   game.GoToLevel(Core::String(PusherScene::LevelName));
-  harness.StepFrames(2);
+  harness.RunPasses(2);
   MakeSounds();
-  harness.StepFrames(2);
+  harness.RunPasses(2);
   // Walking into the right-hand wall: the drive, damping, dust and every
   // lookup run each frame.
   harness.PressKey(Input::KeyCode::Letter('D'));
-  harness.StepFrames(60);
+  harness.RunPasses(60);
   const Bench::GameFrameCounters counters(game);
-  for (auto _ : state) harness.StepFrame();
+  for (auto _ : state) harness.RunPass();
   counters.Report(state);
   harness.Shutdown();
   std::filesystem::remove_all(documents);

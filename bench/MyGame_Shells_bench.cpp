@@ -58,15 +58,15 @@ class ShellScene {
     std::filesystem::create_directories(documents);
     OS::Headless::SetDocumentsDirectory(documents.string());
     MyGame& game = harness.Start<MyGame>(ENGINE_NEW ShellFactory());
-    harness.StepFrames(4);
+    harness.RunPasses(4);
     game.GoToLevel(Core::String(PusherScene::LevelName));
-    harness.StepFrames(2);
+    harness.RunPasses(2);
     if (withShells) Launch();
-    harness.StepFrames(2);
+    harness.RunPasses(2);
   }
   ~ShellScene() { harness.Shutdown(); }
 
-  void Step() { harness.StepFrame(); }
+  void Step() { harness.RunPass(); }
   // Puts the flying shells back at the start of their lanes, without a sweep.
   void RestartFlights() {
     for (std::size_t i = 0; i < flying.size(); ++i) {

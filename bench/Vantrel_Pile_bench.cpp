@@ -99,7 +99,7 @@ struct Pile {
     harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
                                  Harness::GameHarness::DefaultSettings(), 0);
     harness.Boot();
-    harness.StepFrames(SettleFrames);
+    harness.RunPasses(SettleFrames);
   }
   Vantrel::Game& Game() { return harness.GetGame(); }
   // Boxes whose centre is still above the floor: the pile, not what fell through.
@@ -178,7 +178,7 @@ void PileEngineFrame(benchmark::State& state) {
 void PileGameFrames(benchmark::State& state) {
   Pile pile(static_cast<int>(state.range(0)));
   const long long heapBefore = Bench::HeapAllocations();
-  for (auto _ : state) pile.harness.StepFrame();
+  for (auto _ : state) pile.harness.RunPass();
   const long long heapAfter = Bench::HeapAllocations();
   const auto frames = static_cast<double>(state.iterations());
   state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);

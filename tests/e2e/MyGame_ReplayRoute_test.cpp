@@ -86,25 +86,25 @@ TEST(ReplayOfARoute, EveryPlayedFrameLeavesTheGameAsTheRecordedFrameDid) {
           break;
       }
     }
-    ASSERT_TRUE(harness.StepFrame());
+    ASSERT_TRUE(harness.RunPass());
     recorded.push_back(FrameHash(game));
     if (game.IsLevelChangePending()) break;
   }
   harness.ReleaseAllKeys();
   for (int button : releases) harness.ReleaseMouseButton(button);
   game.ReplayRecordingStop();
-  harness.StepFrames(10);
+  harness.RunPasses(10);
   ASSERT_GT(recorded.size(), 300u);
   ASSERT_TRUE(harness.GetReports().empty());
 
   game.ReplayStart("route");
   // The pass that loads the start snapshot; the first recorded frame plays
   // in the next.
-  harness.StepFrames(1);
+  harness.RunPasses(1);
   ASSERT_TRUE(game.IsPlayingBack());
   std::vector<std::uint64_t> played;
   while (game.IsPlayingBack() && played.size() < recorded.size()) {
-    harness.StepFrame();
+    harness.RunPass();
     played.push_back(FrameHash(game));
   }
   // The file keeps every recorded frame but the last.

@@ -73,10 +73,10 @@ TEST_P(SavedSounds, EverySoundPlaysFromItsOwnFileAfterASaveAndALoad) {
     ASSERT_TRUE(harness.GetReports().empty());
 
     game.RequestSave("sounds");
-    harness.StepFrame();
+    harness.RunPass();
     ASSERT_TRUE(fs::exists(saves / "sounds"));
     game.RequestLoad("sounds");
-    harness.StepFrame();
+    harness.RunPass();
     EXPECT_EQ(LevelSounds(game), before);
     EXPECT_EQ(harness.GetReports(), std::vector<std::string>{});
   }

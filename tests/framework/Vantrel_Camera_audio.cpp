@@ -26,14 +26,14 @@ TEST_F(ListenerTest, TheLevelUpdatePutsTheListenerAtTheActiveCameraAndItsLayersD
   SoundEngine* sound = game.GetSoundEngine();
   ASSERT_TRUE(sound && sound->IsInitialized());
   camera->SetPosition(12.0f, -5.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(sound->GetListenerPosition(), Math::Vector3(12.0f, -5.0f, 3.0f));
 
   // Without a listener camera the listener stays where it was.
   camera->RemoveFromWorld();
   ASSERT_EQ(Camera::GetActiveListener(), nullptr);
   camera->SetPosition(40.0f, 40.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(sound->GetListenerPosition(), Math::Vector3(12.0f, -5.0f, 3.0f));
 }
 

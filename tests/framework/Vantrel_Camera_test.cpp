@@ -142,7 +142,7 @@ class FreeFlyTest : public FrameworkTest {
     StartLogging(LoggingFactory(1));
     harness->Boot();
     // A new level's keyboard waits for all keys up once before it reads any.
-    harness->StepFrame();
+    harness->RunPass();
     camera = ENGINE_NEW Camera(45.0f);
   }
   void TearDown() override {
@@ -154,7 +154,7 @@ class FreeFlyTest : public FrameworkTest {
   Math::Matrix4x4 StepWith(int key) {
     harness->ReleaseAllKeys();
     if (key >= 0) harness->PressKey(key);
-    harness->StepFrame();
+    harness->RunPass();
     camera->UpdateFromKeyboard();
     return camera->GetSceneNode()->GetLocalTransform();
   }
@@ -197,7 +197,7 @@ TEST_F(FrameworkTest, TheLevelsCameraListensAndALevelChangeHandsTheRoleOver) {
   ASSERT_EQ(builds, 1);
   EXPECT_EQ(Camera::GetActiveListener(), built);
   game.GoToLevel(0.0);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   ASSERT_EQ(builds, 2);
   EXPECT_EQ(Camera::GetActiveListener(), built);
   harness.reset();

@@ -178,12 +178,12 @@ class ContactSceneTest : public FrameworkTest {
     RuleGame& game = static_cast<RuleGame&>(harness->GetGame());
     for (int frame = 0; frame < 240; ++frame) {
       game.calls.clear();
-      harness->StepFrame();
+      harness->RunPass();
       if (met()) return true;
     }
     return false;
   }
-  int Seconds(float s) { return harness->StepFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+  int Seconds(float s) { return harness->RunPasses(static_cast<int>(s * 60.0f + 0.5f)); }
 
   std::unique_ptr<Scene> scene;
 };
@@ -205,7 +205,7 @@ TEST_F(ContactSceneTest, EveryFrameTheBodysPoseReachesTheCollisionObjectAndTheNo
     ++checked;
   };
   for (int frame = 0; frame < 120; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     const Math::Point2D body = BodyOf(*box)->GetPosition();
     ASSERT_EQ(collision->GetOldPosition(), body - center) << "frame " << frame;
     ASSERT_EQ(collision->GetOldOrientation(), BodyOf(*box)->GetOrientation()) << "frame " << frame;
@@ -234,7 +234,7 @@ TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorRestsOnItAfterThreeSeconds) {
   for (int frame = 0; frame < 30; ++frame) {
     SCOPED_TRACE(frame);
     game.calls.clear();
-    harness->StepFrame();
+    harness->RunPass();
     ASSERT_NEAR(box->GetPositionY() - HalfBox, FloorY, 2.0f);
     EXPECT_NEAR(box->GetRotationAngle(), 0.0f, 0.01f);
     Math::Vector2D velocity;
@@ -282,7 +282,7 @@ TEST_F(ContactSceneTest, APlankRestingOnTheFloorAsksTheRuleTwiceInEveryFrameOfCo
   for (int frame = 0; frame < 30; ++frame) {
     SCOPED_TRACE(frame);
     game.calls.clear();
-    harness->StepFrame();
+    harness->RunPass();
     ASSERT_NEAR(plank->GetPositionY() - HalfBox, FloorY, 2.0f);
     if (game.calls.empty()) continue;
     ++framesWithContacts;
@@ -329,7 +329,7 @@ TEST_F(ContactSceneTest, TheFloorOfTheFileStopsTheBoxWithOneContactPerIntersecti
   }
   // The correction leaves the box on the floor, and the contacts turn it back.
   EXPECT_NEAR(box->GetPositionY() - HalfBox, FloorY, 0.5f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_GT(VelocityY(*box), 0.0f);
 }
 
@@ -357,7 +357,7 @@ TEST_F(ContactSceneTest, AOneWayContactMovesOnlyTheFallingBox) {
   for (const ContactCall& call : game.calls) EXPECT_EQ(call.oneWayOnEntry, 0);
   bool bounced = false;
   for (int frame = 0; frame < 10 && !bounced; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     bounced = VelocityY(*a) > 0.0f;
     Math::Vector2D vb(1.0f, 1.0f);
     EXPECT_TRUE(b->GetVelocity(&vb));
@@ -378,7 +378,7 @@ TEST_F(ContactSceneTest, WithoutTheRuleBothBodiesOfAPairArePushed) {
   bool calledFromB = false;
   for (const ContactCall& call : game.calls) calledFromB = calledFromB || (call.a == b && call.b == a);
   EXPECT_TRUE(calledFromB);
-  harness->StepFrame();
+  harness->RunPass();
   Math::Vector2D vb;
   EXPECT_TRUE(b->GetVelocity(&vb));
   EXPECT_LT(vb.y, 0.0f);
@@ -428,7 +428,7 @@ TEST_F(ContactSceneTest, ARuleThatTakesAwayTheCollisionObjectEndsItsOwnersContac
     a->RemoveCollision();
     return true;
   };
-  for (int frame = 0; frame < 120 && game.calls.empty(); ++frame) harness->StepFrame();
+  for (int frame = 0; frame < 120 && game.calls.empty(); ++frame) harness->RunPass();
   ASSERT_EQ(game.calls.size(), 1u);
   EXPECT_EQ(box->GetCollisionId(), 0u);
   EXPECT_EQ(ContactsBetween(*box, Physics().GetStaticBody()), 1);
@@ -439,7 +439,7 @@ TEST_F(ContactSceneTest, BoundingRectanglePairsMakeNoContacts) {
   GameObject* a = Find("A");
   bool met = false;
   for (int frame = 0; frame < 100; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     met = met || a->GetCollisionResults().IsCollidedWithSprite("B", false);
     for (const auto& contact : Physics().GetContacts()) EXPECT_NE(contact->GetBody1(), BodyOf(*a));
   }
@@ -465,7 +465,7 @@ TEST_F(ContactSceneTest, ABoxOnAnotherKnowsWhatItTouchedAndForgetsItOnceApart) {
 
   box1->SetPosition(0.0f, 200.0f);
   box1->SetOldPosition({0.0f, 200.0f});
-  harness->StepFrame();
+  harness->RunPass();
   const Vantrel::CollisionResults apart = box1->GetCollisionResults();
   EXPECT_EQ(apart.GetNumberOfCollidedSprites(true), 0);
   EXPECT_EQ(apart.GetNumberOfCollidedSprites(false), 0);

@@ -35,7 +35,7 @@ TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextFrameWithTheLevelRunningO
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::SaveRequest);
   EXPECT_EQ(game.GetSavePath(), InSaves("slot1"));
 
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
   EXPECT_EQ(game.GetSavePath(), "");
@@ -55,7 +55,7 @@ TEST_F(RequestTest, ASaveThenALoadInOneFrameLeavesOnlyTheLoad) {
   EXPECT_EQ(game.GetLoadPath(), InSaves("b"));
   const auto before = SaveFolder();
   Vantrel::Level* level = game.GetCurrentLevel();
-  harness->StepFrame();
+  harness->RunPass();
   // "b" does not exist: nothing is written, read or torn down.
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_EQ(game.GetLoadPath(), "");
@@ -75,7 +75,7 @@ TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
     EXPECT_FALSE(game.IsRecording()) << name;
     EXPECT_FALSE(game.IsPlayingBack()) << name;
   }
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
@@ -84,16 +84,16 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheFrameAfterItsS
   game.ReplayRecordingStart("run");
   EXPECT_TRUE(game.IsRecording());
   EXPECT_EQ(game.GetSavePath(), InSaves("run_gameSaved"));
-  harness->StepFrame();
+  harness->RunPass();
   harness->PressKey(Input::KeyCode::LetterA);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(Input::KeyCode::LetterA);
-  harness->StepFrame();
+  harness->RunPass();
   game.ReplayRecordingStop();
   EXPECT_FALSE(game.IsRecording());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::WriteReplayRequest);
   EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
-  harness->StepFrames(2);
+  harness->RunPasses(2);
 
   EXPECT_TRUE(harness->GetReports().empty());
   const auto saved = SaveFolder();
@@ -116,7 +116,7 @@ TEST_F(RequestTest, APlaybackIsRequestedWithItsSnapshotsAndEndsWhenItsDataIsMiss
   EXPECT_EQ(game.GetReplayName(), InSaves("never_recorded_replayData"));
   EXPECT_EQ(game.GetSavePath(), InSaves("gameSaved_OnReplayStart"));
   EXPECT_EQ(game.GetLoadPath(), InSaves("never_recorded_gameSaved"));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);

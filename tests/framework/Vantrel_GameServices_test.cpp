@@ -64,7 +64,7 @@ TEST_F(FrameworkTest, CollisionAssetsAreTheGamesUntilALevelChange) {
   EXPECT_THAT(game.GetCollisionAssets(), ElementsAre(first, second));
   harness->Boot();
   game.GoToNextLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(game.GetCollisionAssets().empty());
 }
 
@@ -159,7 +159,7 @@ TEST_F(FrameworkTest, WithoutASessionTheNetworkServicesRefuseAndTheSessionListSt
   EXPECT_FALSE(game.IsNetworkGame());
   EXPECT_FALSE(game.IsServer());
   harness->Boot();
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   EXPECT_THAT(sessionCounts, ElementsAre(0u, 0u, 0u, 0u, 0u));
   EXPECT_EQ(game.GetOnlineSession(0), nullptr);
 }

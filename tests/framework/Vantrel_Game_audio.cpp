@@ -46,7 +46,7 @@ TEST_F(GameSoundTest, ALevelChangeDestroysEverySoundSourceBeforeTheNextLevelIsBu
   game.GoToNextLevel();
   CallLog().clear();
   game.onUpdate = {};
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(LogWithout({"OnUpdate", "Level::Update", "OnPostCollision", "CreateLevel", "OnStart"}),
               ElementsAre("OnEnd 0", "ResetLevelObjects sources=0"));
 }
@@ -56,7 +56,7 @@ TEST_F(GameSoundTest, ALevelChangeDestroysEverySoundSourceBeforeTheNextLevelIsBu
 TEST_F(GameSoundTest, TheSoundThreadDoesNotMoveTheHarnessClock) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   harness->Boot();
-  harness->StepFrames(120);
+  harness->RunPasses(120);
   ASSERT_EQ(game.dts.size(), 120u);
   for (float dt : game.dts) ASSERT_EQ(dt, 1.0f / 60.0f);
 }

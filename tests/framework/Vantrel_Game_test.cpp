@@ -43,10 +43,10 @@ void Populate() {
 
 TEST_F(FrameworkTest, TheFirstPassBuildsTheStartingLevelAndUpdatesNothing) {
   StartLogging(LoggingFactory(3), 1);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(CallLog(), ElementsAre("CreateLevel 1", "OnInitialize", "OnStart 1"));
   EXPECT_EQ(harness->GetGame().GetCurrentLevelIndex(), 1);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_THAT(CallLog(), ElementsAre("CreateLevel 1", "OnInitialize", "OnStart 1", "OnUpdate", "Level::Update 1",
                                      "OnPostCollision"));
 }
@@ -62,7 +62,7 @@ TEST_F(FrameworkTest, AFrameRunsTheGameThenTheLevelThenPhysicsAroundThePostColli
   });
   harness->Boot();
   CallLog().clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(CallLog(), ElementsAre("OnUpdate", "Level::Update 0", "physics integrates", "OnPostCollision",
                                      "contacts for the game"));
 }
@@ -75,9 +75,9 @@ TEST_F(FrameworkTest, TheHudSeesTheMouseBeforeTheGamesHook) {
   game.onUpdate = [&] { hovered.push_back(game.GetHUD().GetHoverControl() == control.Get()); };
   harness->MoveMouse(400, 400);
   harness->Boot();
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   harness->MoveMouse(120, 120);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(hovered, (std::vector<bool>{false, false, false, true}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(FrameworkTest, AFrameWhoseTimeIsZeroDoesNothing) {
 TEST_F(FrameworkTest, EveryDtOfSixHundredFramesIsExactlyOneSixtieth) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   harness->Boot();
-  ASSERT_EQ(harness->StepFrames(600), 600);
+  ASSERT_EQ(harness->RunPasses(600), 600);
   ASSERT_EQ(game.dts.size(), 600u);
   for (float dt : game.dts) ASSERT_EQ(dt, 1.0f / 60.0f);
 }
@@ -146,11 +146,11 @@ TEST_F(FrameworkTest, PassesRunTheWholeStepsTheirTimeHolds) {
     // A pass plays the time since the pass before it started: on the
     // harness's clock, the length set after that pass.
     harness->SetPassLength([&c] { return c.passMs; });
-    harness->StepFrame();
+    harness->RunPass();
     game.dts.clear();
     int most = 0;
     for (int pass = 0; pass < c.passes; ++pass) {
-      harness->StepFrame();
+      harness->RunPass();
       most = std::max(most, game.GetLastPassSteps());
     }
     EXPECT_NEAR(static_cast<double>(game.dts.size()), c.steps, 1.0);
@@ -166,7 +166,7 @@ TEST_F(FrameworkTest, AStallOfSecondsCostsAtMostOnePassOfFourSteps) {
   harness->Boot();
   harness->AdvanceTime(5000.0);
   game.dts.clear();
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(game.dts.size(), 4u + 2u);
 }
 
@@ -180,10 +180,10 @@ TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
   factory->onReset = [] { Log("ResetLevelObjects " + EngineState()); };
   // New devices ignore input until they have seen a quiet frame.
   harness->Boot();
-  harness->StepFrame();
+  harness->RunPass();
   harness->PressKey(Input::KeyCode::LetterA);
   harness->PressMouseButton(Input::Mouse::LeftButton);
-  harness->StepFrame();
+  harness->RunPass();
   game.GoToNextLevel();
   EXPECT_TRUE(game.IsLevelChangePending());
   EXPECT_EQ(game.GetCurrentLevelIndex(), 0);
@@ -193,7 +193,7 @@ TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
   CallLog().clear();
   game.onUpdate = [] { Log("state " + EngineState()); };
   onEnd = [] { return EngineState(); };
-  harness->StepFrame();
+  harness->RunPass();
   onEnd = nullptr;
   EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0 " + before, "released level object",
                                      "ResetLevelObjects forms=0 layers=0 bodies=0 key=0 button=0 assets=0 index=1",
@@ -208,7 +208,7 @@ TEST_F(FrameworkTest, TheTimeALevelChangeTakesIsNotPartOfTheNextDt) {
   harness->Boot();
   game.GoToNextLevel();
   const double before = harness->Now();
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   ASSERT_GE(harness->Now() - before, 250.0);
   // The change's pass ends at the instant the new level started, so the
   // next pass measures nothing; the one after it one frame, not the change.
@@ -257,7 +257,7 @@ TEST_F(FrameworkTest, LevelRequestsTestTheirIndexUnsigned) {
     EXPECT_EQ(game.IsLevelChangePending(), c.pending) << c.name;
     if (c.pending) {
       EXPECT_EQ(game.GetRequestedLevelIndex(), c.requested) << c.name;
-      harness->StepFrame();
+      harness->RunPass();
       EXPECT_EQ(game.GetCurrentLevelIndex(), c.requested) << c.name;
     }
     harness->Shutdown();
@@ -269,7 +269,7 @@ TEST_F(FrameworkTest, TheLastRequestBeforeTheFrameWins) {
   harness->Boot();
   game.GoToLevel(1.0);
   game.GoToLevel(2.0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game.GetCurrentLevelIndex(), 2);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 2"), 1);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1"), 0);
@@ -285,9 +285,9 @@ TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDro
   };
   auto* factory = LoggingFactory(3, {{}, [] { Vantrel::Game::GetInstance()->GoToLevel(2.0); }});
   auto& game = harness->Start<RequestingGame>(factory, 0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(game.IsLevelChangePending());
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(game.GetCurrentLevelIndex(), 1);
   EXPECT_FALSE(game.IsLevelChangePending());
   EXPECT_EQ(game.GetRequestedLevelIndex(), 2);
@@ -318,7 +318,7 @@ TEST_F(FrameworkTest, ALevelChangeKeepsTheTexturesTheNextLevelUsesAndDropsTheRes
   harness->Boot();
   ASSERT_NE(loaded, nullptr);
   game.GoToNextLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(foundByTheNextLevel, loaded);
   EXPECT_EQ(Renderer::TextureManager::Find(shared), loaded);
   EXPECT_EQ(Renderer::TextureManager::Find(dropped), nullptr);
@@ -329,7 +329,7 @@ TEST_F(FrameworkTest, RestartRebuildsTheLevelFromTheFactory) {
   harness->Boot();
   game.RestartLevel();
   CallLog().clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(LogWithout({"OnUpdate", "Level::Update", "OnPostCollision"}),
               ElementsAre("OnEnd 0", "CreateLevel 0", "OnStart 0"));
   EXPECT_EQ(game.GetCurrentLevelIndex(), 0);
@@ -343,7 +343,7 @@ TEST_F(FrameworkTest, AFactoryWithoutALevelLeavesTheGameRunningWithoutOne) {
          return static_cast<Vantrel::Level*>(ENGINE_NEW LoggingLevel(index));
        }}};
   LoggingGame& game = StartLogging(ENGINE_NEW Harness::TestLevelFactory(levels));
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   EXPECT_EQ(game.GetCurrentLevel(), nullptr);
   EXPECT_THAT(CallLog(), ElementsAre("OnInitialize", "OnUpdate", "OnPostCollision", "OnUpdate", "OnPostCollision"));
   EXPECT_EQ(harness->GetReports().size(), 1u);
@@ -351,11 +351,11 @@ TEST_F(FrameworkTest, AFactoryWithoutALevelLeavesTheGameRunningWithoutOne) {
   // Requests still work, and a real level starts; OnInitialize stays at one.
   game.GoToNextLevel();
   CallLog().clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(CallLog(), ElementsAre("OnStart 1", "OnUpdate", "Level::Update 1", "OnPostCollision"));
-  harness->StepFrame();
+  harness->RunPass();
   game.GoToFirstLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game.GetCurrentLevel(), nullptr);
   EXPECT_EQ(harness->GetReports().size(), 2u);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnInitialize"), 0);
@@ -367,7 +367,7 @@ TEST_F(FrameworkTest, ShutdownEndsTheLevelThenReleasesWhatTheGameManages) {
   Core::SmartPtr<ReleaseProbe> keeper(shared);
   game.AddManagedObject(shared, "shared");
   game.AddManagedObject(ENGINE_NEW ReleaseProbe("game object"), "own");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   CallLog().clear();
   harness->Shutdown();
   EXPECT_THAT(CallLog(), ElementsAre("OnEnd 0", "OnShutdown", "released game object"));

@@ -80,7 +80,7 @@ Vantrel::Level& CurrentLevel() { return *Vantrel::Game::GetInstance()->GetCurren
 TEST_F(FrameworkTest, ALevelChangeEndsTheObjectsFirstAndNumbersTheNewLevelFromZero) {
   LoggingGame& game = StartLogging(ThreeLayerFactory(2));
   harness->Boot();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(LogWithout({"OnUpdate", "Level::Update", "OnPostCollision", "a#0.OnUpdate", "b#1.OnUpdate",
                           "b#2.OnUpdate"}),
               ElementsAre("CreateLevel 0", "OnInitialize", "OnStart 0", "a#0.OnStart", "b#1.OnStart",
@@ -91,7 +91,7 @@ TEST_F(FrameworkTest, ALevelChangeEndsTheObjectsFirstAndNumbersTheNewLevelFromZe
 
   CallLog().clear();
   game.GoToNextLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(LogWithout({"OnUpdate", "Level::Update", "OnPostCollision", "a#0.OnUpdate", "b#1.OnUpdate",
                           "b#2.OnUpdate"}),
               ElementsAre("a#0.OnEnd", "b#1.OnEnd", "b#2.OnEnd", "OnEnd 0", "CreateLevel 1", "OnStart 1",
@@ -101,7 +101,7 @@ TEST_F(FrameworkTest, ALevelChangeEndsTheObjectsFirstAndNumbersTheNewLevelFromZe
   EXPECT_EQ(Ids(objects), (std::vector<std::uint32_t>{0, 1, 2}));
 
   game.RestartLevel();
-  harness->StepFrame();
+  harness->RunPass();
   CurrentLevel().GetGameObjects(objects);
   EXPECT_EQ(Ids(objects), (std::vector<std::uint32_t>{0, 1, 2}));
 }
@@ -135,11 +135,11 @@ TEST_F(FrameworkTest, LayersRunInOrderAndObjectsInAscendingIdWithinEach) {
   StartLogging(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
   harness->Boot();
   CallLog().clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(CallLog(), ElementsAre("OnUpdate", "Level::Update 0", "x#1.OnStart", "y#2.OnStart", "x#1.OnUpdate",
                                      "y#2.OnUpdate", "late#0.OnStart", "late#0.OnUpdate", "OnPostCollision"));
   CallLog().clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_THAT(CallLog(), ElementsAre("OnUpdate", "Level::Update 0", "x#1.OnUpdate", "y#2.OnUpdate",
                                      "late#0.OnUpdate", "OnPostCollision"));
 }
@@ -156,7 +156,7 @@ TEST_F(FrameworkTest, ObjectsAreFoundByNameLayerByLayerAndByClass) {
     return level;
   }}};
   StartLogging(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
-  harness->StepFrame();  // built, not yet attached: name lookups find them already
+  harness->RunPass();  // built, not yet attached: name lookups find them already
   Layer::GameObjectList found;
   CurrentLevel().GetGameObjectsByName("exit", found);
   EXPECT_EQ(Ids(found), (std::vector<std::uint32_t>{0, 2, 1}));
@@ -169,7 +169,7 @@ TEST_F(FrameworkTest, ObjectsAreFoundByNameLayerByLayerAndByClass) {
   EXPECT_EQ(Vantrel::FindObjectByName<GameObject>("exit")->GetID(), 0u);
   EXPECT_EQ(Vantrel::FindObjectByName<OtherKind>("Exit"), nullptr);
 
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   CurrentLevel().GetGameObjects(found);
   EXPECT_EQ(Ids(found), (std::vector<std::uint32_t>{0, 2, 1}));
   harness->Shutdown();
@@ -179,7 +179,7 @@ TEST_F(FrameworkTest, ObjectsAreFoundByNameLayerByLayerAndByClass) {
 TEST_F(FrameworkTest, TheLevelRecordCarriesItsLayers) {
   StartLogging(ThreeLayerFactory(1));
   harness->Boot();
-  harness->StepFrame();
+  harness->RunPass();
   Core::MemoryFile file;
   file.WriteObject(&CurrentLevel());
   const std::vector<std::uint8_t> once = file.GetBuffer().bytes;
@@ -223,7 +223,7 @@ TEST_F(FrameworkTest, TheEnginesFrameMovesObjectsAndTheirMounts) {
   Physics2D::PhysicsEngine* physics = Vantrel::Game::GetInstance()->GetPhysicsEngine();
   ASSERT_TRUE(physics->SetRigidBodyVelocity(mover->GetPhysicsId(), {60.0f, 0.0f}));
   const float before = mover->GetPositionX();
-  harness->StepFrame();
+  harness->RunPass();
   const float moved = mover->GetPositionX() - before;
   EXPECT_GT(moved, 0.0f);
   EXPECT_EQ(mover->GetPosition(), physics->GetRigidBody(mover->GetPhysicsId())->GetPosition());

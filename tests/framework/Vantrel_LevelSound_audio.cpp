@@ -24,16 +24,16 @@ TEST_F(LevelSoundAudioTest, TheLevelUpdatesItsJukeBoxAndStopsItBeforeTheSoundRes
   ASSERT_TRUE(sounds.effect->IsPlaying());
   EXPECT_EQ(game.GetCurrentLevel()->GetJukeBox(), sounds.jukebox.Get());
   const float before = sounds.jukebox->GetElapsed();
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_NEAR(sounds.jukebox->GetElapsed(), before + 3.0f / 60.0f, 1e-4f) << "one update per frame";
   // A cross-fade is under way when the level changes: with 1.2 s of fade in
   // a 1.5 s track it starts after 0.3 s of game time.
-  for (int i = 0; i < 120 && !sounds.jukebox->GetFadingSource(); ++i) harness->StepFrame();
+  for (int i = 0; i < 120 && !sounds.jukebox->GetFadingSource(); ++i) harness->RunPass();
   ASSERT_TRUE(sounds.jukebox->GetFadingSource());
   bool stoppedBeforeReset = false;
   factory->onReset = [&] { stoppedBeforeReset = !sounds.jukebox->IsMeantToPlay(); };
   game.GoToNextLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(stoppedBeforeReset);
   EXPECT_EQ(game.GetCurrentLevel()->GetJukeBox(), nullptr);
   // Both outlive the engine's reset and answer as silent ones.

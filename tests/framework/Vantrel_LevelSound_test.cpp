@@ -16,7 +16,7 @@ class LevelSoundSilentTest : public FrameworkTest {
 TEST_F(LevelSoundSilentTest, TheLevelRunsSilentlyAndItsSoundsKeepTheirFiles) {
   LoggingGame& game = StartLogging(LoggingFactory(2, {[this] { sounds.Build(); }}));
   harness->Boot();
-  harness->StepFrames(60);
+  harness->RunPasses(60);
   EXPECT_FALSE(sounds.effect->IsPlaying());
   EXPECT_FALSE(sounds.jukebox->IsPlaying());
   EXPECT_EQ(sounds.effect->GetFileName(), SoundObjectTest::SoundPath(SoundObjectTest::Long));
@@ -32,7 +32,7 @@ TEST_F(LevelSoundSilentTest, TheLevelRunsSilentlyAndItsSoundsKeepTheirFiles) {
   const std::string level(file.GetBuffer().bytes.begin(), file.GetBuffer().bytes.end());
   EXPECT_NE(level.find("Vantrel::JukeBox"), std::string::npos);
   game.GoToNextLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game.GetCurrentLevel()->GetJukeBox(), nullptr);
   EXPECT_EQ(sounds.effect->GetFileName(), SoundObjectTest::SoundPath(SoundObjectTest::Long));
 }

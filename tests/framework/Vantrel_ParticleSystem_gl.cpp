@@ -104,7 +104,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
   void MoveFrames(int count) {
     for (int i = 0; i < count; ++i) {
       mover->SetPosition(mover->GetPositionX() + Step, 0.0f);
-      ASSERT_TRUE(harness->StepFrame());
+      ASSERT_TRUE(harness->RunPass());
     }
   }
 
@@ -120,7 +120,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
     game.LockFrameRate(false);
     game.EndFrame();
     game.LockFrameRate(locked);
-    harness->AdvanceTime(Harness::GameHarness::FrameMs);
+    harness->AdvanceTime(Harness::GameHarness::PassMs);
   }
 
   // The pixel showing plane point (x, y): the plane's origin is the window's centre.

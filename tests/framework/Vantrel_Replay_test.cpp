@@ -20,11 +20,11 @@ namespace {
 
 using Input::KeyCode::Letter;
 
-constexpr double FrameMs = Harness::GameHarness::FrameMs;
-const float Sixtieth = static_cast<float>(FrameMs / 1000.0);
+constexpr double PassMs = Harness::GameHarness::PassMs;
+const float Sixtieth = static_cast<float>(PassMs / 1000.0);
 // A frame time the game no longer records (it steps 1/60 s at a time) and
 // replays recorded before still hold.
-const float Thirtieth = static_cast<float>(2.0 * FrameMs / 1000.0);
+const float Thirtieth = static_cast<float>(2.0 * PassMs / 1000.0);
 
 // Little-endian bytes of a value, appended.
 template <typename T>
@@ -53,19 +53,19 @@ class ReplayTest : public SaveFolderTest {
   // frame after the stop.
   void RecordThreeFrames(Vantrel::Game& game, const char* name) {
     harness->MoveMouse(100, 100);
-    harness->StepFrame();
+    harness->RunPass();
     game.ReplayRecordingStart(name);
     harness->PressKey(Letter('A'));
     harness->PressKey(Letter('D'));
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseAllKeys();
     harness->MoveMouse(300, 250);
     harness->PressMouseButton(0);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseMouseButton(0);
-    harness->StepFrame();
+    harness->RunPass();
     game.ReplayRecordingStop();
-    harness->StepFrame();
+    harness->RunPass();
   }
 
   // Called after the frame that loaded the pre-playback snapshot back, which
@@ -75,11 +75,11 @@ class ReplayTest : public SaveFolderTest {
     fs::copy_file(saves / "gameSaved_OnReplayStart", saves / "pre", fs::copy_options::overwrite_existing);
     // Each load is followed by a pass that measures no time.
     game.RequestSave("after");
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     game.RequestLoad("pre");
-    harness->StepFrame();
+    harness->RunPass();
     game.RequestSave("again");
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_TRUE(harness->GetReports().empty());
     Bytes after = ReadAll(saves / "after");
     Bytes again = ReadAll(saves / "again");
@@ -150,11 +150,11 @@ TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
 TEST_F(ReplayTest, APassOfTwoStepsRecordsAFrameForEach) {
   LoggingGame& game = StartPile();
   game.ReplayRecordingStart("long pass");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   harness->PressKey(Letter('A'));
-  harness->AdvanceTime(FrameMs);
+  harness->AdvanceTime(PassMs);
   game.dts.clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game.dts, (std::vector<float>{Sixtieth, Sixtieth}));
   const std::vector<Vantrel::ReplayFrame>& frames = game.GetReplayFrames();
   ASSERT_EQ(frames.size(), 4u);
@@ -172,16 +172,16 @@ TEST_F(ReplayTest, APassOfTwoStepsRecordsAFrameForEach) {
   EXPECT_EQ(second.keyboard->states, std::vector<Input::InputFlags>{held});
   game.ReplayRecordingStop();
   harness->ReleaseAllKeys();
-  harness->StepFrame();
+  harness->RunPass();
 }
 
 TEST_F(ReplayTest, RecordingsOfNoFrameOrOneFrameStoreNone) {
   LoggingGame& game = StartPile();
   for (int frames : {0, 1}) {
     game.ReplayRecordingStart("short");
-    harness->StepFrames(frames);
+    harness->RunPasses(frames);
     game.ReplayRecordingStop();
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(ReadAll(saves / "short_replayData"), (Bytes{0, 0, 0, 0})) << frames;
   }
 }
@@ -234,7 +234,7 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
     CallLog().clear();
     Vantrel::Level* level = game.GetCurrentLevel();
     game.ReplayStart("bad");
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_FALSE(game.IsPlayingBack()) << c.what;
     EXPECT_TRUE(game.GetReplayFrames().empty()) << c.what;
     EXPECT_FALSE(PrePlaybackSnapshotWritten()) << c.what;
@@ -270,14 +270,14 @@ TEST_F(ReplayTest, AReplayEndingInItsFirstFrameReturnsAndTheNextOnePlays) {
     fs::copy_file(saves / "run_gameSaved", saves / "short_gameSaved", fs::copy_options::overwrite_existing);
     harness->ClearReports();
     game.ReplayStart("short");
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_FALSE(game.IsPlayingBack()) << c.what;
     EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest) << c.what;
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest) << c.what;
 
     game.ReplayStart("run");
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_TRUE(game.IsPlayingBack()) << c.what;
     EXPECT_EQ(game.GetReplayFrames().size(), 2u) << c.what;
     EXPECT_TRUE(game.GetKeyboard()->IsPressed(Letter('A'))) << c.what;
@@ -285,7 +285,7 @@ TEST_F(ReplayTest, AReplayEndingInItsFirstFrameReturnsAndTheNextOnePlays) {
     // The pass after the start snapshot's load, the restoring load and the
     // pass after that.
     game.ReplayStop();
-    harness->StepFrames(3);
+    harness->RunPasses(3);
   }
 }
 
@@ -293,7 +293,7 @@ TEST_F(ReplayTest, AMissingReplayLeavesTheGameUnchangedWithoutAReport) {
   LoggingGame& game = StartPile();
   Vantrel::Level* level = game.GetCurrentLevel();
   game.ReplayStart("never");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_FALSE(PrePlaybackSnapshotWritten());
   EXPECT_EQ(game.GetCurrentLevel(), level);
@@ -309,11 +309,11 @@ TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   Bytes recorded = ReadAll(saves / "run_replayData");
   std::memcpy(&recorded[recorded.size() - sizeof(Thirtieth)], &Thirtieth, sizeof(Thirtieth));
   WriteAll(saves / "run_replayData", recorded);
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   game.ReplayStart("run");
   // The start snapshot's load and the first frame, then the pass after the
   // load, which measures no time.
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   ASSERT_TRUE(game.IsPlayingBack());
   ASSERT_TRUE(PrePlaybackSnapshotWritten());
   Input::Keyboard& keyboard = *game.GetKeyboard();
@@ -325,7 +325,7 @@ TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   harness->MoveMouse(10, 10);
   harness->PressKey(Letter('W'));
   game.dts.clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game.dts, std::vector<float>{Thirtieth});
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_FALSE(keyboard.IsPressed(Letter('A')));
@@ -335,7 +335,7 @@ TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   EXPECT_TRUE(game.GetMouse()->IsPressed(0));
   harness->ReleaseAllKeys();
 
-  harness->StepFrame();
+  harness->RunPass();
   ExpectThePrePlaybackGameBack(game);
 }
 
@@ -343,19 +343,19 @@ TEST_F(ReplayTest, TheStopKeyEndsAPlaybackAtOnceKeepingTheLiveFrameTime) {
   LoggingGame& game = StartPile();
   RecordThreeFrames(game, "run");
   game.ReplayStart("run");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   ASSERT_TRUE(game.IsPlayingBack());
 
   harness->PressKey(Input::KeyCode::Escape);
   game.dts.clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.dts, std::vector<float>{Sixtieth});
   EXPECT_FALSE(game.GetKeyboard()->IsPressed(Input::KeyCode::Escape));
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
   harness->ReleaseAllKeys();
 
-  harness->StepFrame();
+  harness->RunPass();
   ExpectThePrePlaybackGameBack(game);
 }
 
@@ -365,7 +365,7 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
   LoggingGame& game = StartPile();
   RecordThreeFrames(game, "run");
   game.ReplayRecordingStart("other");
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   game.ReplayStart("run");
   EXPECT_FALSE(game.IsRecording());
   EXPECT_TRUE(game.IsPlayingBack());
@@ -373,7 +373,7 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
   ASSERT_GE(other.size(), 4u);
   EXPECT_EQ(other[0], 3);
 
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(game.IsPlayingBack());
   EXPECT_EQ(game.GetReplayFrames().size(), 2u);
   EXPECT_TRUE(game.GetKeyboard()->IsPressed(Letter('A')));
@@ -441,7 +441,7 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   sparks->SetName("sparks");
   sparks->SetPosition(0.0f, 100.0f);
   game.GetCurrentLevel()->GetLayer(0)->AddGameObject(sparks);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   game.ReplayRecordingStart("long");
   ChainedHashes recorded;
   game.SetStepHooks({nullptr, [&] { recorded.Add(game); }});
@@ -454,8 +454,8 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
     if (k % 23 == 0) harness->MoveMouse(static_cast<int>(script.Next() % 800), static_cast<int>(script.Next() % 600));
     if (k % 41 == 3) harness->PressMouseButton(0);
     if (k % 41 == 4) harness->ReleaseMouseButton(0);
-    if (k % 3 == 0) harness->AdvanceTime(Harness::GameHarness::FrameMs);
-    harness->StepFrame();
+    if (k % 3 == 0) harness->AdvanceTime(Harness::GameHarness::PassMs);
+    harness->RunPass();
   }
   game.SetStepHooks({});
   const std::size_t recordedSteps = game.GetReplayFrames().size();
@@ -468,14 +468,14 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   harness->ReleaseAllKeys();
   harness->ReleaseMouseButton(0);
   game.ReplayRecordingStop();
-  harness->StepFrames(20);
+  harness->RunPasses(20);
 
   game.ReplayStart("long");
   ChainedHashes played;
   game.SetStepHooks({nullptr, [&] { played.Add(game); }});
   // One step a pass, one recorded frame a step; the pass after the start
   // snapshot's load measures no time and runs none.
-  for (std::size_t pass = 0; pass < 2 * recordedSteps && game.IsPlayingBack(); ++pass) harness->StepFrame();
+  for (std::size_t pass = 0; pass < 2 * recordedSteps && game.IsPlayingBack(); ++pass) harness->RunPass();
   game.SetStepHooks({});
   EXPECT_FALSE(game.IsPlayingBack());
   // The file keeps every recorded frame but the last.
@@ -483,7 +483,7 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   EXPECT_EQ(played.values, recorded.values);
   EXPECT_EQ(harness->GetReports(), std::vector<std::string>{});
 
-  harness->StepFrame();
+  harness->RunPass();
   ExpectThePrePlaybackGameBack(game);
 }
 

@@ -44,7 +44,7 @@ EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
   EngineRecords records;
   Vantrel::Game& game = harness.GetGame();
   for (int k = 0; k < frames; ++k) {
-    harness.StepFrame();
+    harness.RunPass();
     Core::MemoryFile collision;
     game.GetCollisionEngine()->Save(collision);
     records.collision.push_back(collision.GetBuffer().bytes);
@@ -75,23 +75,23 @@ using SavedGameTest = SaveFolderTest;
 TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) {
   LoggingGame& game = StartPile();
   game.SetTitle("before the save");
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   const auto* pacer = Vantrel::FindObjectByName<Scenes::Pacer>("pacer");
   ASSERT_NE(pacer, nullptr);
   const float pacerTime = pacer->GetMachine().timeInState;
   game.RequestSave("s1");
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_TRUE(fs::exists(saves / "s1"));
   const std::uint32_t savedIds = GameObject::GetIdCounter();
 
-  harness->StepFrames(119);
+  harness->RunPasses(119);
   auto* later = ENGINE_NEW GameObject();
   game.GetCurrentLevel()->GetLayer(0)->AddGameObject(later);
   game.SetTitle("after the save");
   CallLog().clear();
 
   game.RequestLoad("s1");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnStart 0"), 0);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0"), 0);
@@ -120,7 +120,7 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   ASSERT_NE(sparks, nullptr);
   EXPECT_NE(sparks->GetEmitter(), nullptr);
 
-  harness->StepFrames(2);
+  harness->RunPasses(2);
 
   GameObject* box = Vantrel::FindObjectByName<GameObject>("box4");
   ASSERT_NE(box, nullptr);
@@ -129,19 +129,19 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   EXPECT_EQ(body->GetCallbackData(), box);
   const float y = box->GetPositionY();
   box->SetVelocity({0.0f, 30.0f});
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NE(box->GetPositionY(), y);
 
   game.RequestLoad("s1");
-  harness->StepFrame();
+  harness->RunPass();
   auto* added = ENGINE_NEW GameObject();
   game.GetCurrentLevel()->GetLayer(0)->AddGameObject(added);
   EXPECT_EQ(added->GetID(), savedIds);
 
   game.RequestLoad("s1");
-  harness->StepFrame();
+  harness->RunPass();
   game.RequestSave("s2");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(ReadAll(saves / "s2").empty());
 }
 
@@ -158,16 +158,16 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
   GameObject* box = Vantrel::FindObjectByName<GameObject>("box4");
   ASSERT_NE(box, nullptr);
   box->SetCenter({4.0f, -3.0f});
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   game.RequestSave("s1");
-  harness->StepFrame();
+  harness->RunPass();
   game.RequestSave("continued");
   const EngineRecords continued = RunAndRecord(*harness, 120);
 
   game.RequestLoad("s1");
-  harness->StepFrame();
+  harness->RunPass();
   // The pass after a load measures no time and runs no frame.
-  harness->StepFrame();
+  harness->RunPass();
   game.RequestSave("s2");
   const EngineRecords loaded = RunAndRecord(*harness, 120);
   Bytes s2 = ReadAll(saves / "s2");
@@ -190,37 +190,37 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
 TEST_F(SavedGameTest, TheStaticCollisionDisplayComesBackOnceAfterALoad) {
   LoggingGame& game = StartPile();
   // Objects added to a layer join it at the next frame.
-  harness->StepFrame();
+  harness->RunPass();
   const std::int32_t plain = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
   game.GetCurrentLevel()->GetLayer(0)->SetVisibleCollisionData(true);
-  harness->StepFrame();
+  harness->RunPass();
   const std::int32_t shown = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
   ASSERT_EQ(shown, plain + 2);
   game.RequestSave("display");
-  harness->StepFrame();
+  harness->RunPass();
   game.RequestLoad("display");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   Layer& layer = *game.GetCurrentLevel()->GetLayer(0);
   EXPECT_TRUE(layer.GetVisibleCollisionData());
   EXPECT_EQ(layer.GetGameObjectsCount(), shown);
   EXPECT_EQ(layer.GetSegmentDisplay().size(), 1u);
   layer.SetVisibleCollisionData(false);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(layer.GetGameObjectsCount(), plain);
   layer.SetVisibleCollisionData(true);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(layer.GetGameObjectsCount(), shown);
 }
 
 TEST_F(SavedGameTest, ASaveThenALoadOfTheSameFrameOnlyLoads) {
   LoggingGame& game = StartPile();
   game.RequestSave("s");
-  harness->StepFrame();
+  harness->RunPass();
   const Bytes saved = ReadAll(saves / "s");
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   game.RequestSave("s");
   game.RequestLoad("s");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(ReadAll(saves / "s"), saved);
 }
 
@@ -228,7 +228,7 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
   LoggingGame& game = StartPile();
   Vantrel::Level* level = game.GetCurrentLevel();
   game.RequestLoad("missing");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game.GetCurrentLevel(), level);
   EXPECT_TRUE(harness->GetReports().empty());
 
@@ -236,7 +236,7 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
   // what was there and no temporary file.
   fs::create_directories(saves / "taken" / "inside");
   game.RequestSave("taken");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(harness->GetReports().size(), 1u);
   EXPECT_TRUE(fs::exists(saves / "taken" / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
@@ -246,13 +246,13 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
   harness->ClearReports();
   OS::Headless::SetExecutableSaveFolder((saves / "missing").string());
   game.RequestSave("elsewhere");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(fs::exists(data / "zept" / "Saves" / "elsewhere"));
   EXPECT_EQ(game.GetSavedGameNames(), std::vector<Core::String>{"elsewhere"});
   EXPECT_TRUE(harness->GetReports().empty());
   OS::Headless::SetDataHomeDirectory("");
   game.RequestSave("nowhere");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(harness->GetReports().size(), 1u);
   EXPECT_EQ(game.GetCurrentLevel(), level);
 }
@@ -264,7 +264,7 @@ TEST_F(SavedGameTest, RequestsThatFindNoFileOrFolderChangeNothing) {
 TEST_F(SavedGameTest, AReadOnlySaveFolderKeepsItsFileAndTheGameGoesOn) {
   LoggingGame& game = StartPile();
   game.RequestSave("kept");
-  harness->StepFrame();
+  harness->RunPass();
   const Bytes kept = ReadAll(saves / "kept");
   ASSERT_FALSE(kept.empty());
   fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
@@ -276,9 +276,9 @@ TEST_F(SavedGameTest, AReadOnlySaveFolderKeepsItsFileAndTheGameGoesOn) {
     fs::remove(saves / "probe");
     GTEST_SKIP() << "this user writes into folders without write permission (the superuser)";
   }
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   game.RequestSave("kept");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_EQ(ReadAll(saves / "kept"), kept);
   EXPECT_TRUE(fs::exists(data / "zept" / "Saves" / "kept"));
@@ -286,7 +286,7 @@ TEST_F(SavedGameTest, AReadOnlySaveFolderKeepsItsFileAndTheGameGoesOn) {
   OS::Headless::SetDataHomeDirectory("");
   Vantrel::Level* level = game.GetCurrentLevel();
   game.RequestSave("nothing");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(harness->GetReports().size(), 1u);
   EXPECT_EQ(ReadAll(saves / "kept"), kept);
   EXPECT_EQ(std::distance(fs::directory_iterator(saves), fs::directory_iterator()), 1);
@@ -294,7 +294,7 @@ TEST_F(SavedGameTest, AReadOnlySaveFolderKeepsItsFileAndTheGameGoesOn) {
   const GameObject* pacer = Vantrel::FindObjectByName<GameObject>("pacer");
   ASSERT_NE(pacer, nullptr);
   const float x = pacer->GetPositionX();
-  EXPECT_EQ(harness->StepFrames(3), 3);
+  EXPECT_EQ(harness->RunPasses(3), 3);
   EXPECT_EQ(game.GetCurrentLevel(), level);
   EXPECT_NE(pacer->GetPositionX(), x);
 }
@@ -321,7 +321,7 @@ TEST_F(SavedGameTest, AFileLargerThanAnySavedGameIsRefusedUnreadAndTheNextLoadWo
   LoggingGame& game = StartPile();
   OS::Headless::SetExecutableSaveFolder((saves / "missing").string());
   game.RequestSave("good");
-  harness->StepFrame();
+  harness->RunPass();
   const fs::path used = data / "zept" / "Saves";
   ASSERT_TRUE(fs::exists(used / "good"));
   fs::copy_file(used / "good", used / "huge");
@@ -330,7 +330,7 @@ TEST_F(SavedGameTest, AFileLargerThanAnySavedGameIsRefusedUnreadAndTheNextLoadWo
   harness->ClearReports();
   CallLog().clear();
   game.RequestLoad("huge");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(game.GetCurrentLevel(), level);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
   EXPECT_EQ(harness->GetReports(),
@@ -338,7 +338,7 @@ TEST_F(SavedGameTest, AFileLargerThanAnySavedGameIsRefusedUnreadAndTheNextLoadWo
 
   harness->ClearReports();
   game.RequestLoad("good");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_NE(game.GetCurrentLevel(), level);
   ASSERT_NE(Vantrel::FindObjectByName<GameObject>("box0"), nullptr);
@@ -351,9 +351,9 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
   LoggingGame& game = StartPile();
   game.GoToNextLevel();
   // The frame after a level change starts the clock again and runs nothing.
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   game.RequestSave("good");
-  harness->StepFrame();
+  harness->RunPass();
   const Bytes good = ReadAll(saves / "good");
   ASSERT_GT(good.size(), 200u);
   const std::int32_t objects = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
@@ -401,7 +401,7 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     stray->SetName("stray");
     box->Mount(stray.Get());
     game.RequestSave("stray");
-    harness->StepFrame();
+    harness->RunPass();
     box->UnMount(stray.Get());
     damages.push_back({"dangling mount", ReadAll(saves / "stray")});
   }
@@ -412,7 +412,7 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     const Core::SmartPtr<Vantrel::Camera> stray(ENGINE_NEW Vantrel::Camera(45.0f));
     stray->MakeActiveListener();
     game.RequestSave("strayListener");
-    harness->StepFrame();
+    harness->RunPass();
     camera->MakeActiveListener();
     damages.push_back({"listener in no layer", ReadAll(saves / "strayListener")});
   }
@@ -425,7 +425,7 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     physics.SetScale(scale * 3.0f);
     ASSERT_TRUE(Collision2D::DynamicObject::SetMaximumInterpolationValue(35));
     game.RequestSave("settings");
-    harness->StepFrame();
+    harness->RunPass();
     physics.SetAccuracy(accuracy);
     physics.SetScale(scale);
     ASSERT_TRUE(Collision2D::DynamicObject::SetMaximumInterpolationValue(20));
@@ -450,7 +450,7 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     harness->ClearReports();
     CallLog().clear();
     game.RequestLoad("bad");
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what << ": " << ::testing::PrintToString(harness->GetReports());
     for (const std::string& line : harness->GetReports()) {
       EXPECT_EQ(line.rfind("Load ", 0), 0u) << damage.what << ": " << line;

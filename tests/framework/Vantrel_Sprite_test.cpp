@@ -234,14 +234,14 @@ TEST_F(SpriteTest, TheCollisionObjectTakesANewAnimationOneFrameLate) {
   const Collision2D::DynamicObject* collision = sprite->GetCollisionObject();
   ASSERT_NE(collision, nullptr);
   const auto frameOf = [](int animation) { return Actor()->GetAnimation(animation)->GetFrame(0); };
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(collision->GetCollisionFrame(), frameOf(0));
 
   sprite->switchNow = true;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 1);
   EXPECT_EQ(collision->GetCollisionFrame(), frameOf(0));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(collision->GetCollisionFrame(), frameOf(1));
   EXPECT_EQ(collision->GetAnimationIndex(), 1);
 }
@@ -264,19 +264,19 @@ std::vector<std::pair<Math::Point2D, Math::Point2D>> SegmentsOf(const Collision2
 TEST_F(SpriteTest, TheCollisionDisplayAppearsAtTheNextUpdateFollowsThePoseAndGoesWhenSwitchedOff) {
   Sprite* sprite = nullptr;
   Start([&sprite](Vantrel::Level&, Vantrel::Layer& layer) { sprite = AddSprite(layer, "shown"); });
-  harness->StepFrame();
+  harness->RunPass();
   const Math::Color green(0.0f, 1.0f, 0.0f, 1.0f);
   sprite->SetZOrder(2.0f);
   sprite->SetCollisionDataColor(green);
   sprite->SetVisibleCollisionData(true);
   EXPECT_TRUE(sprite->GetSegmentDisplayLines().empty());
   const std::int32_t before = Layer().GetGameObjectsCount();
-  harness->StepFrame();
+  harness->RunPass();
   const Collision2D::DynamicObject& collision = *sprite->GetCollisionObject();
   ASSERT_EQ(sprite->GetSegmentDisplayLines().size(), 4u);
   EXPECT_EQ(sprite->GetSegmentsShown(), 4);
   EXPECT_TRUE(sprite->GetCircleDisplayObjects().empty());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Layer().GetGameObjectsCount(), before + 4);
   for (const auto& line : sprite->GetSegmentDisplayLines()) {
     EXPECT_EQ(line->GetLayer(), &Layer());
@@ -286,14 +286,14 @@ TEST_F(SpriteTest, TheCollisionDisplayAppearsAtTheNextUpdateFollowsThePoseAndGoe
   EXPECT_EQ(PointsOf(sprite->GetSegmentDisplayLines()), SegmentsOf(collision, 4));
 
   sprite->SetPosition(30.0f, -10.0f);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(PointsOf(sprite->GetSegmentDisplayLines()), SegmentsOf(collision, 4));
   EXPECT_EQ(sprite->GetSegmentDisplayLines()[0]->GetStartPoint(), Math::Point2D(25.0f, -15.0f));
 
   // Animation 1 has two segments and a circle: the other two lines stay where they were.
   const auto lastOfBox = PointsOf(sprite->GetSegmentDisplayLines());
   sprite->SetCurrentAnimationIndex(1, false);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(sprite->GetSegmentsShown(), 2);
   ASSERT_EQ(sprite->GetSegmentDisplayLines().size(), 4u);
   EXPECT_EQ(PointsOf(sprite->GetSegmentDisplayLines())[3], lastOfBox[3]);
@@ -308,7 +308,7 @@ TEST_F(SpriteTest, TheCollisionDisplayAppearsAtTheNextUpdateFollowsThePoseAndGoe
   EXPECT_TRUE(sprite->GetSegmentDisplayLines().empty());
   EXPECT_TRUE(sprite->GetCircleDisplayObjects().empty());
   EXPECT_EQ(std::make_tuple(sprite->GetSegmentsShown(), sprite->GetCirclesShown()), std::make_tuple(0, 0));
-  harness->StepFrame();
+  harness->RunPass();
   for (const auto& object : shown) EXPECT_TRUE(object->IsDestroyed());
   EXPECT_EQ(Layer().GetGameObjectsCount(), before);
 }
@@ -319,7 +319,7 @@ TEST_F(SpriteTest, TheBoundingRectangleShowsAsFourLinesCornerToCorner) {
   sprite->SetPosition(100.0f, 50.0f);
   sprite->SetBoundingRectangleColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
   sprite->SetVisibleBoundingRectangle(true);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   const Collision2D::QelRect r = sprite->GetCollisionObject()->GetCurrentBoundingRectangle();
   EXPECT_EQ(r.top, 55.0f);
   const std::vector<std::pair<Math::Point2D, Math::Point2D>> expected = {
@@ -335,7 +335,7 @@ TEST_F(SpriteTest, TheBoundingRectangleShowsAsFourLinesCornerToCorner) {
 
   sprite->SetVisibleBoundingRectangle(false);
   for (int side = 0; side < 4; ++side) EXPECT_EQ(sprite->GetBoundingRectangleLine(side), nullptr);
-  harness->StepFrame();
+  harness->RunPass();
   for (const auto& line : lines) EXPECT_TRUE(line->IsDestroyed());
 }
 
@@ -349,13 +349,13 @@ TEST_F(SpriteTest, NoDisplayWithoutACollisionObjectOrActorIndex) {
     unnamed = AddSprite(layer, "unnamed");
     unnamed->SetCollisionActorIndex(-1);
   });
-  harness->StepFrame();
+  harness->RunPass();
   for (Sprite* sprite : {bare, unnamed}) {
     sprite->SetVisibleCollisionData(true);
     sprite->SetVisibleBoundingRectangle(true);
   }
   const std::int32_t before = Layer().GetGameObjectsCount();
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   for (Sprite* sprite : {bare, unnamed}) {
     EXPECT_TRUE(sprite->GetSegmentDisplayLines().empty());
     EXPECT_EQ(sprite->GetBoundingRectangleLine(0), nullptr);
@@ -366,14 +366,14 @@ TEST_F(SpriteTest, NoDisplayWithoutACollisionObjectOrActorIndex) {
 TEST_F(SpriteTest, ASpriteLeavingTheWorldTakesItsDisplayWithIt) {
   Sprite* sprite = nullptr;
   Start([&sprite](Vantrel::Level&, Vantrel::Layer& layer) { sprite = AddSprite(layer, "leaving"); });
-  harness->StepFrame();
+  harness->RunPass();
   const std::int32_t before = Layer().GetGameObjectsCount();
   sprite->SetVisibleCollisionData(true);
   sprite->SetVisibleBoundingRectangle(true);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(Layer().GetGameObjectsCount(), before + 8);
   sprite->Destroy();
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(Layer().GetGameObjectsCount(), before - 1);
 }
 
@@ -384,7 +384,7 @@ TEST_F(SpriteTest, ACopyKeepsTheSwitchesButStartsWithoutDisplayObjects) {
   sprite->SetCollisionDataColor(Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
   sprite->SetCurrentAnimationIndex(1, false);
   sprite->SetLoop(false);
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_FALSE(sprite->GetSegmentDisplayLines().empty());
   const SmartPtr<Sprite> copy(sprite->Clone());
   EXPECT_NE(copy->GetEngineSprite(), sprite->GetEngineSprite());
@@ -453,7 +453,7 @@ TEST_F(SpriteTest, ARecordRoundTripsFindsItsSheetsAgainAndBindsItsActorByIndex) 
   sprite->SetFlipHorizontal(true);
   sprite->SetPlaying(true);
   sprite->SetVisibleCollisionData(true);
-  harness->StepFrame();
+  harness->RunPass();
   Engine::RenderingApplication::GetInstance()->SetTexturePathBase("\\elsewhere");
   Core::MemoryFile first;
   first.WriteObject(&Layer());
@@ -558,7 +558,7 @@ class CollidedIdsTest : public SpriteTest {
       second = AddSprite(layer, "second");
       second->SetPosition(4.0f, 0.0f);
     });
-    harness->StepFrame();
+    harness->RunPass();
   }
   static std::vector<std::uint32_t> IdsWritten(const Sprite& sprite) {
     Core::MemoryFile file;
@@ -670,7 +670,7 @@ TEST_F(SpriteTest, ASpriteIsInAViewportUnlessItsBoxLiesWhollyOutsideTheCamerasVi
   const Case cases[] = {{0, 0, true}, {300, 0, true}, {0, 230, true}, {400, 0, false}, {0, -400, false}};
   for (const Case& c : cases) {
     sprite->SetPosition(c.x, c.y);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(sprite->IsInViewport(viewport), c.inside) << c.x << "," << c.y;
   }
   EXPECT_FALSE(sprite->IsInViewport(nullptr));

@@ -67,7 +67,7 @@ class TileMapSceneTest : public FrameworkTest {
   }
   // One frame, after which the collision layer keeps its rules.
   void Step() {
-    harness->StepFrame();
+    harness->RunPass();
     std::string reason;
     EXPECT_TRUE(Vantrel::Game::GetInstance()->GetCollisionEngine()->GetLayer(0)->Validate(&reason)) << reason;
   }

@@ -105,7 +105,7 @@ TEST_F(ViewportGameTest, ViewportsRenderInTheOrderTheyWereAddedEachInItsRectangl
   EXPECT_EQ(Level().GetViewportByName("inset"), second);
   EXPECT_EQ(Level().GetViewportByName("none"), nullptr);
 
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_EQ(recorder->clears.size(), 2u);
   EXPECT_EQ(recorder->clears[0].color, Grey);
   EXPECT_EQ(std::make_tuple(recorder->clears[0].scissor.x, recorder->clears[0].scissor.y,
@@ -122,17 +122,17 @@ TEST_F(ViewportGameTest, ViewportsRenderInTheOrderTheyWereAddedEachInItsRectangl
 TEST_F(ViewportGameTest, NothingDrawsWithoutACameraOrThroughOneThatLeftTheWorld) {
   Start({});
   viewport->SetCamera(nullptr);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(recorder->clears.empty());
 
   viewport->SetCamera(camera);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(recorder->clears.size(), 1u);
 
   // The viewport's reference keeps the camera alive after its layer let go.
   camera->Destroy();
   recorder->clears.clear();
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_TRUE(camera->IsRemoved());
   EXPECT_TRUE(recorder->clears.empty());
   EXPECT_EQ(Camera::GetActiveListener(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(ViewportGameTest, ATextInFrontOfTheCameraIsDrawnAfterTheClear) {
     layer.AddGameObject(text);
   });
   recorder->draws.clear();
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_EQ(recorder->clears.size(), 1u);
   const Renderer::ITexture* glyphs = text->GetEngineText()->GetFont()->GetTexture().Get();
   auto textDraws = [this, glyphs] {
@@ -159,7 +159,7 @@ TEST_F(ViewportGameTest, ATextInFrontOfTheCameraIsDrawnAfterTheClear) {
 
   viewport->SetCamera(nullptr);
   recorder->draws.clear();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(textDraws(), 0);
 }
 

@@ -140,7 +140,7 @@ Harness::GameHarness& Running() {
     auto* made = new Harness::GameHarness();
     made->Start<Vantrel::Game>(new Fuzz::PileLevelFactory(), Harness::GameHarness::DefaultSettings(), 0);
     made->Boot();
-    made->StepFrames(5);
+    made->RunPasses(5);
     return made;
   }();
   return *harness;
@@ -222,8 +222,8 @@ Pool Gather(Vantrel::Game& game, std::vector<Core::SmartPtr<Core::Object>>& kept
 
 // A script whose file cannot be read asks the game to quit, which the next
 // frame's pump takes and ends that frame with: such frames are stepped again.
-void StepFrames(Harness::GameHarness& harness, int count) {
-  for (int ran = 0, tries = 0; ran < count && tries < 2 * count; ++tries) ran += harness.StepFrame() ? 1 : 0;
+void RunPasses(Harness::GameHarness& harness, int count) {
+  for (int ran = 0, tries = 0; ran < count && tries < 2 * count; ++tries) ran += harness.RunPass() ? 1 : 0;
 }
 
 void CheckEngines(Vantrel::Game& game) {
@@ -318,7 +318,7 @@ void EndWorld(Harness::GameHarness& harness) {
   DestroyScript(world.script);
   world.script = nullptr;
   Vantrel::Game& game = harness.GetGame();
-  StepFrames(harness, 2);
+  RunPasses(harness, 2);
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after the calls");
   CheckEngines(game);
   // Memory nothing reaches any longer, looked for once a world.
@@ -330,7 +330,7 @@ void StartWorld(Harness::GameHarness& harness) {
   World& world = TheWorld();
   Vantrel::Game& game = harness.GetGame();
   game.RestartLevel();
-  StepFrames(harness, 2);
+  RunPasses(harness, 2);
   harness.ClearReports();
   world.kept.clear();
   Pool pool = Gather(game, world.kept);

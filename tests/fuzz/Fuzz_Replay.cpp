@@ -59,13 +59,13 @@ Harness::GameHarness& Running() {
       if (k % 3 == 0) made->PressKey(53 + k);
       if (k % 4 == 0) made->PressMouseButton(k % 3);
       made->MoveMouse(20 * k, 300 - 10 * k);
-      if (k % 2) made->AdvanceTime(Harness::GameHarness::FrameMs);
-      made->StepFrame();
+      if (k % 2) made->AdvanceTime(Harness::GameHarness::PassMs);
+      made->RunPass();
       made->ReleaseAllKeys();
       for (int b = 0; b < 3; ++b) made->ReleaseMouseButton(b);
     }
     game.ReplayRecordingStop();
-    made->StepFrames(2);
+    made->RunPasses(2);
     return made;
   }();
   return *harness;
@@ -76,7 +76,7 @@ Harness::GameHarness& Running() {
 // after one (a playback that ended in the frame it started, say) waits a
 // frame longer; the frame that takes it may make the next one.
 void StepUntilTaken(Harness::GameHarness& harness, Vantrel::Game::FileRequest request) {
-  for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() == request; ++k) harness.StepFrame();
+  for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() == request; ++k) harness.RunPass();
   if (harness.GetGame().GetFileRequest() == request) Fuzz::Fail("a file request was never taken");
 }
 
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (game.IsPlayingBack() || !game.GetReplayFrames().empty()) Fuzz::Fail("a refused replay left a playback");
     return 0;
   }
-  for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.StepFrame();
+  for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.RunPass();
   game.ReplayStop();
   StepUntilTaken(harness, Vantrel::Game::LoadRequest);
   if (!harness.GetReports().empty()) Fuzz::Fail("the game did not come back from its playback");

@@ -71,7 +71,7 @@ Harness::GameHarness& Running() {
     auto* made = new Harness::GameHarness();
     made->Start<LoadingGame>(new PileOnceFactory(), Harness::GameHarness::DefaultSettings(), 0);
     made->Boot();
-    made->StepFrames(10);
+    made->RunPasses(10);
     return made;
   }();
   return *harness;
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!taken || !harness.GetReports().empty()) return 0;
 
   // Taken: it runs a frame, and what it saves loads again without a fault.
-  harness.StepFrame();
+  harness.RunPass();
   CheckEngines(game);
   WriteSaved("again", game);
   if (!game.LoadNow("again") || !harness.GetReports().empty()) Fuzz::Fail("a saved game of a loaded one does not load");

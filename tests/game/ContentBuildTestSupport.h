@@ -37,7 +37,7 @@ class ContentBuildTestBase : public MyGameTestBase {
     MyGameTestBase::SetUp();
     Start(nullptr);
     factory->gameContent = true;
-    harness->StepFrames(4);
+    harness->RunPasses(4);
   }
   // What a level change clears, then the build, before the level's first
   // update.

@@ -101,7 +101,7 @@ class LevelMachineryTest : public MyGameTestBase {
     ASSERT_EQ(LevelName(), level);
   }
 
-  void Frames(int count) { harness->StepFrames(count); }
+  void Frames(int count) { harness->RunPasses(count); }
 };
 
 }  // namespace MyGameTest

@@ -37,7 +37,7 @@ class MenuScreenTest : public MyGameTestBase {
   // and has run its first frame (the change's own), and the next pass runs
   // its second.
   void EnterFromRunningGame(const char* level) {
-    harness->StepFrames(6);
+    harness->RunPasses(6);
     GoTo(level);
   }
 
@@ -69,7 +69,7 @@ class MenuScreenTest : public MyGameTestBase {
     return *sound;
   }
 
-  void Frames(int count) { harness->StepFrames(count); }
+  void Frames(int count) { harness->RunPasses(count); }
   // The pointer over the world point (x, y), as the cursor maps it.
   void PointAt(float x, float y) { harness->MoveMouse(static_cast<int>(x + 400.0f), static_cast<int>(y + 300.0f)); }
   // Points, and waits the frame the cursor moves in, the frame whose
@@ -81,7 +81,7 @@ class MenuScreenTest : public MyGameTestBase {
   // The left button down for one frame; released for the next.
   void Click() {
     harness->PressMouseButton(0);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseMouseButton(0);
   }
   // The click animation over: while it plays, the cursor's collision frames
@@ -89,7 +89,7 @@ class MenuScreenTest : public MyGameTestBase {
   void SettleCursor() { Frames(30); }
   void Press(int key) {
     harness->PressKey(key);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(key);
   }
 
@@ -103,7 +103,7 @@ class MenuScreenTest : public MyGameTestBase {
   // none is within `limit`.
   int FramesUntilRequest(int limit) {
     for (int frame = 1; frame <= limit; ++frame) {
-      harness->StepFrame();
+      harness->RunPass();
       if (!Requested().empty()) return frame;
     }
     return -1;
@@ -112,7 +112,7 @@ class MenuScreenTest : public MyGameTestBase {
   int FadeInFrames(int limit = 200) {
     int frames = 0;
     while (Cover() > 0.0f && frames < limit) {
-      harness->StepFrame();
+      harness->RunPass();
       ++frames;
     }
     return frames;

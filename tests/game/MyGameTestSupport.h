@@ -125,20 +125,20 @@ class MyGameTestBase : public HeadlessTest {
   // every pass runs a whole frame.
   MyGame& Boot(FixtureFactory::Content content = &LoadScreenEverywhere) {
     Start(std::move(content));
-    harness->StepFrames(4);
+    harness->RunPasses(4);
     return *game;
   }
   // The change and the quiet pass after it: the next pass runs a frame.
   void GoTo(const char* level) {
     game->GoToLevel(Core::String(level));
-    harness->StepFrames(2);
+    harness->RunPasses(2);
   }
   // Down for one frame, up for the next.
   void Tap(int key) {
     harness->PressKey(key);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(key);
-    harness->StepFrame();
+    harness->RunPass();
   }
   Core::String LevelName() const {
     const Vantrel::Level* level = game->GetCurrentLevel();

@@ -57,7 +57,7 @@ TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAFrameAndSticksToTheWallT
   int frames = 0;
   bool touched = false;
   while (!touched && frames < 40) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
     const Math::Point2D now = shell->GetPosition();
     touched = shell->GetCollisionResults().IsCollidedWithLineSegment(PusherScene::WallUserId);
@@ -74,7 +74,7 @@ TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAFrameAndSticksToTheWallT
   // The step that found the wall stopped the shell on it; the next update
   // turns it to the wall's normal and stands it 5 units out, without flying on.
   const Math::Point2D atContact = shell->GetPosition();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(shell->state, BulletClass::Stuck);
   EXPECT_EQ(shell->GetRotationAngle(), 180.0f);
   EXPECT_EQ(shell->GetPositionX(), atContact.x - 5.0f);
@@ -138,7 +138,7 @@ const RefusalCase RefusalCases[] = {
 
 TEST_P(RefusedShotTest, FiresNothingAndTheClickIsLost) {
   Play();
-  harness->StepFrame();
+  harness->RunPass();
   AimFromArm(200.0f, 0.0f);
   GetParam().arrange(*this);
   const std::size_t queued = Queue().size();
@@ -168,13 +168,13 @@ TEST_F(ShellTest, TheReloadCountsFireCallsAndOnlyTheFrameTheButtonGoesDownShoots
   Play();
   AimFromArm(200.0f, 0.0f);
   harness->PressMouseButton(Mouse::LeftButton);
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_EQ(Queue().size(), 1u);
   Frames(40);
   EXPECT_EQ(Queue().size(), 1u);
   EXPECT_EQ(Arm()->reloadCounter, 30);
   harness->ReleaseMouseButton(Mouse::LeftButton);
-  harness->StepFrame();
+  harness->RunPass();
 
   AimFromArm(200.0f, 20.0f);
   Click(Mouse::LeftButton);
@@ -227,11 +227,11 @@ TEST_P(AimTest, PlacesArmAndHeadAndSetsTheFacing) {
   if (c.key) harness->PressKey(Key::Letter(static_cast<char>(c.key)));
   for (int frame = 0; frame < 4; ++frame) {
     AimFromArm(c.mouseDx, 0.0f);
-    harness->StepFrame();
+    harness->RunPass();
   }
   const float headBefore = head->GetPositionX() - Pusher()->GetPositionX();
   AimFromArm(c.mouseDx, 0.0f);
-  harness->StepFrame();
+  harness->RunPass();
   const PusherClass& pusher = *Pusher();
   EXPECT_EQ(pusher.facingLeft, c.facingLeft);
   EXPECT_EQ(pusher.aimingBackwards, c.aimingBackwards);
@@ -270,7 +270,7 @@ TEST_F(ShellTest, TheHeadTurnIsLimitedAndTheArmIsMirroredFromNinetyDegrees) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
     for (int frame = 0; frame < 3; ++frame) {
       AimFromArm(c.dx, c.dy);
-      harness->StepFrame();
+      harness->RunPass();
     }
     // The mouse sits on whole pixels, the arm a fraction off them.
     EXPECT_NEAR(head->GetRotationAngle(), c.head, 0.5f);
@@ -283,7 +283,7 @@ TEST_F(ShellTest, TheHeadTurnIsLimitedAndTheArmIsMirroredFromNinetyDegrees) {
   ASSERT_EQ(x, std::trunc(x));
   for (const float dy : {150.0f, -150.0f}) {
     AimAt(x - 2.0f, Arm()->GetPositionY() + dy);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Arm()->GetPositionX(), x - 2.0f);
     EXPECT_EQ(Arm()->GetRotationAngle(), dy > 0.0f ? 90.0f : -90.0f);
     EXPECT_EQ(Arm()->GetScaleY(), -1.0f);
@@ -297,7 +297,7 @@ TEST_F(ShellTest, AimingJustRightOfTheArmChangesNeitherFacingNorHead) {
   Vantrel::Sprite* head = Vantrel::FindObjectByName<Vantrel::Sprite>("head");
   for (int frame = 0; frame < 3; ++frame) {
     AimFromArm(-200.0f, 50.0f);
-    harness->StepFrame();
+    harness->RunPass();
   }
   ASSERT_EQ(Pusher()->facingLeft, 1);
   const float headRotation = head->GetRotationAngle();
@@ -306,7 +306,7 @@ TEST_F(ShellTest, AimingJustRightOfTheArmChangesNeitherFacingNorHead) {
   ASSERT_EQ(armX, std::trunc(armX));
   for (const float dx : {1.0f, 5.0f}) {
     AimAt(armX + dx, Arm()->GetPositionY() + 100.0f);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Arm()->aimVector.x, dx);
     EXPECT_EQ(Pusher()->facingLeft, 1) << dx;
     EXPECT_EQ(head->GetRotationAngle(), headRotation) << dx;

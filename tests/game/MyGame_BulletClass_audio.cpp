@@ -34,14 +34,14 @@ TEST_F(ShellSoundTest, EachEndOfAShellHasItsSoundButLeavingThePlayArea) {
   ASSERT_NE(away, nullptr);
   EXPECT_TRUE(Playing("shootFX"));
   EXPECT_TRUE(Playing("reloadFX"));
-  for (int frame = 0; frame < 60 && away->state == BulletClass::Flying; ++frame) harness->StepFrame();
+  for (int frame = 0; frame < 60 && away->state == BulletClass::Flying; ++frame) harness->RunPass();
   EXPECT_EQ(away->offScreen, 1);
   EXPECT_FALSE(Playing("detFX"));
   EXPECT_FALSE(Playing("dissipateFX"));
 
   Plant(-300.0f, 200.0f);
   Plant(-200.0f, 200.0f);
-  harness->StepFrame();
+  harness->RunPass();
   Click(Mouse::RightButton);
   EXPECT_TRUE(Playing("detFX"));
   EXPECT_FALSE(Playing("dissipateFX"));

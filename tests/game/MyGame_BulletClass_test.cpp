@@ -159,7 +159,7 @@ TEST_P(BlastTest, OneFrameOfClicks) {
   });
   std::vector<BulletClass*> shells;
   for (const QueuedShell& s : c.shells) shells.push_back(Plant(0.0f, 0.0f, s.state));
-  harness->StepFrame();
+  harness->RunPass();
 
   // Everything placed from where the pusher stands now.
   const Math::Point2D front = Pusher()->GetPosition() + c.anchor;
@@ -172,7 +172,7 @@ TEST_P(BlastTest, OneFrameOfClicks) {
   if (c.right) harness->PressMouseButton(Mouse::RightButton);
   if (c.middle) harness->PressMouseButton(Mouse::MiddleButton);
   if (c.jump) harness->PressKey(Key::Letter('W'));
-  harness->StepFrame();
+  harness->RunPass();
   watching = false;
 
   for (std::size_t i = 0; i < shells.size(); ++i) EXPECT_EQ(shells[i]->state, c.states[i]) << "shell " << i;
@@ -263,7 +263,7 @@ TEST_P(CarrierBlastTest, ThrowsOnlyTheCarrierOfTheShell) {
     velocity = VelocityOf(*carrier);
     chainBlasted = Pusher()->chainBlasted;
   });
-  harness->StepFrame();
+  harness->RunPass();
   const Math::Vector2D away = Math::Normalized(Math::Vector2D(carrier->GetPositionX() - shell->GetPositionX(),
                                                               carrier->GetPositionY() - shell->GetPositionY()));
   watching = true;
@@ -290,7 +290,7 @@ TEST_F(ShellTest, StuckShellsShowTheirPlaceInTheQueue) {
   Play();
   std::vector<BulletClass*> shells;
   for (int i = 0; i < 5; ++i) shells.push_back(Plant(-300.0f + 50.0f * static_cast<float>(i), 200.0f));
-  harness->StepFrame();
+  harness->RunPass();
   const std::int32_t animations[] = {1, 3, 4, 5, 6};
   const std::int32_t frames[] = {0, 1, 3, 2, 0};
   for (int i = 0; i < 5; ++i) {
@@ -298,17 +298,17 @@ TEST_F(ShellTest, StuckShellsShowTheirPlaceInTheQueue) {
     EXPECT_EQ(shells[i]->GetCurrentFrameIndex(), frames[i]) << i;
   }
   Click(Mouse::MiddleButton);
-  harness->StepFrame();
+  harness->RunPass();
   // One middle click takes the whole stuck run.
   EXPECT_TRUE(Queue().empty());
   for (BulletClass* shell : shells) EXPECT_EQ(shell->GetCurrentAnimationIndex(), BulletClass::DissipateAnimation);
 
   std::vector<BulletClass*> more;
   for (int i = 0; i < 3; ++i) more.push_back(Plant(-300.0f + 50.0f * static_cast<float>(i), 100.0f));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(more[2]->GetCurrentAnimationIndex(), 4);
   Queue().erase(Queue().begin());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(more[1]->GetCurrentAnimationIndex(), 1);
   EXPECT_EQ(more[2]->GetCurrentAnimationIndex(), 3);
   EXPECT_EQ(more[2]->GetCurrentFrameIndex(), 1);
@@ -321,7 +321,7 @@ TEST_F(ShellTest, DetonationAndDissipationEndOnTheirFrames) {
   Play();
   BulletClass* detonating = Plant(Pusher()->GetPositionX() - 50.0f, Pusher()->GetPositionY());
   BulletClass* behind = Plant(-300.0f, 200.0f);
-  harness->StepFrame();
+  harness->RunPass();
   Click(Mouse::RightButton);
   ASSERT_EQ(detonating->state, Detonating);
   EXPECT_FALSE(detonating->GetLoop());
@@ -337,7 +337,7 @@ TEST_F(ShellTest, DetonationAndDissipationEndOnTheirFrames) {
   ASSERT_TRUE(Arm()->IsFrontShell(detonating));
   int frames = 2;
   while (Arm()->IsFrontShell(detonating) && frames < 60) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_GE(detonating->GetCurrentFrameIndex(), 1);
@@ -345,7 +345,7 @@ TEST_F(ShellTest, DetonationAndDissipationEndOnTheirFrames) {
   EXPECT_EQ(Queue().front(), behind);
   EXPECT_EQ(Pusher()->thrownByBlast, 1);
   while (!detonating->IsDestroyPending() && frames < 120) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_EQ(detonating->GetCurrentFrameIndex(), BulletClass::DetonateEndFrame);
@@ -358,7 +358,7 @@ TEST_F(ShellTest, DetonationAndDissipationEndOnTheirFrames) {
   EXPECT_TRUE(Queue().empty());
   frames = 0;
   while (!behind->IsDestroyPending() && frames < 120) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_EQ(behind->GetCurrentAnimationIndex(), BulletClass::DissipateAnimation);
@@ -383,7 +383,7 @@ TEST_F(ShellTest, AShellPastThePlayAreasEdgeDissipatesSilently) {
   // Held past their end, to see them gone.
   std::vector<Core::SmartPtr<BulletClass>> shells;
   for (const Case& c : cases) shells.emplace_back(Plant(c.x, c.y, Flying));
-  harness->StepFrame();
+  harness->RunPass();
   for (std::size_t i = 0; i < shells.size(); ++i) {
     SCOPED_TRACE(testing::Message() << cases[i].x << ", " << cases[i].y);
     BulletClass& shell = *shells[i];
@@ -398,7 +398,7 @@ TEST_F(ShellTest, AShellPastThePlayAreasEdgeDissipatesSilently) {
   EXPECT_EQ(Vantrel::FindObjectByName<Vantrel::ParticleSystem>("forceField"), nullptr);
   // The template is never fired: it stays wherever it is.
   Template()->SetPosition(500.0f, 0.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Template()->offScreen, 0);
   EXPECT_EQ(Template()->state, Flying);
   Frames(30);
@@ -427,12 +427,12 @@ TEST_F(ShellTest, AShellRidesTheBoxItHitsAndGoesWhenTheBoxFallsOutOfThePlayArea)
   Box()->SetPosition(Box()->GetPositionX(), -349.9f);
   Box()->SetVelocity(Math::Vector2D(0.0f, 0.0f));
   shell->SetPositionY(-360.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(shell->offScreen, 0);
   EXPECT_EQ(shell->state, Stuck);
   EXPECT_EQ(Arm()->IndexOfShell(shell), 0);
   Box()->SetPosition(Box()->GetPositionX(), -350.1f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(shell->offScreen, 1);
   EXPECT_EQ(shell->state, Dissipating);
   EXPECT_EQ(Arm()->IndexOfShell(shell), -1);
@@ -480,11 +480,11 @@ TEST_F(ShellTest, AStaticSegmentOfUserId2DoesNotHoldAShell) {
   ASSERT_NE(shell, nullptr);
   bool touched = false;
   for (int frame = 0; frame < 12 && !touched; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     touched = shell->GetCollisionResults().IsCollidedWithLineSegment(2);
   }
   ASSERT_TRUE(touched);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(shell->state, Flying);
 }
 
@@ -502,7 +502,7 @@ TEST_F(ShellTest, PauseFreezesAFlyingShellWhereItIs) {
   EXPECT_TRUE(shell->IsPaused());
   EXPECT_EQ(shell->state, Flying);
   game->paused = 0;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NEAR(shell->GetPosition().DistanceTo(held), 20.0f, 1e-3f);
   EXPECT_FALSE(shell->IsPaused());
 }
@@ -529,7 +529,7 @@ TEST_F(ShellTest, TheNumberTextShowsTheShellsPlaceAndFadesInAndOut) {
   // Ten steps of 0.1 (give or take the last bit) to full opacity, drifting 2 a step.
   int fadeIn = 1;
   while (shell->textState == 1 && fadeIn < 20) {
-    harness->StepFrame();
+    harness->RunPass();
     ++fadeIn;
   }
   EXPECT_NEAR(fadeIn, 10, 1);
@@ -538,7 +538,7 @@ TEST_F(ShellTest, TheNumberTextShowsTheShellsPlaceAndFadesInAndOut) {
   const Math::Point2D stopped = text->GetPosition();
   int fadeOut = 0;
   while (shell->textState == 2 && fadeOut < 20) {
-    harness->StepFrame();
+    harness->RunPass();
     ++fadeOut;
   }
   EXPECT_NEAR(fadeOut, 10, 1);
@@ -560,12 +560,12 @@ TEST_F(ShellTest, AShellGoneBeforeItsNumberFadedTakesTheNumberDown) {
   // `alsoFading`, where given, has its fade running alongside.
   const auto goneMidFade = [this, text](BulletClass* shell, BulletClass* alsoFading) {
     for (int frame = 0; frame < 60 && shell->GetCurrentFrameIndex() < BulletClass::DetonateEndFrame - 1; ++frame) {
-      harness->StepFrame();
+      harness->RunPass();
     }
     shell->textState = 1;
     if (alsoFading) alsoFading->textState = 1;
     text->SetOpacity(0.5f);
-    for (int frame = 0; frame < 60 && !shell->IsDestroyPending(); ++frame) harness->StepFrame();
+    for (int frame = 0; frame < 60 && !shell->IsDestroyPending(); ++frame) harness->RunPass();
     return shell->IsDestroyPending();
   };
 
@@ -580,7 +580,7 @@ TEST_F(ShellTest, AShellGoneBeforeItsNumberFadedTakesTheNumberDown) {
   // Two shots two frames apart (the button is seen up between them): the
   // second's number is fading when the first goes.
   BulletClass* first = FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
-  harness->StepFrame();
+  harness->RunPass();
   BulletClass* second = FireAt(ShellWallX, PusherScene::StandingY + 48.0f);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
@@ -634,16 +634,16 @@ class ShellLifetimeTest : public ShellTest {
   void DetonationPastItsQueueFrame() {
     BulletClass* front = Plant(-300.0f, 200.0f);
     BulletClass* behind = Plant(-200.0f, 200.0f);
-    harness->StepFrame();
+    harness->RunPass();
     Click(Mouse::RightButton);
     ASSERT_EQ(front->state, Detonating);
     ASSERT_EQ(front->GetCurrentFrameIndex(), 0);
     front->SetCurrentFrameIndex(5, false);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Arm()->IndexOfShell(front), -1);
     EXPECT_TRUE(front->IsDestroyPending());
     ExpectQueueLive();
-    harness->StepFrame();
+    harness->RunPass();
     Click(Mouse::MiddleButton);
     EXPECT_EQ(behind->state, Dissipating);
     Frames(45);
@@ -654,19 +654,19 @@ class ShellLifetimeTest : public ShellTest {
   // layer, and the box a shell rides destroyed under it.
   void DestroyedFromOutside() {
     Vantrel::Sprite* box = AddHoldingBox(Layer(1), "box1", 150.0f, PusherScene::StandingY - 12.0f);
-    harness->StepFrame();
+    harness->RunPass();
     BulletClass* riding = FireAt(150.0f, PusherScene::StandingY - 12.0f);
     ASSERT_TRUE(UntilStuck(riding));
     ASSERT_EQ(riding->GetMountedOn(), box);
     BulletClass* a = Plant(-300.0f, 200.0f);
     BulletClass* b = Plant(-250.0f, 200.0f);
-    harness->StepFrame();
+    harness->RunPass();
     a->Destroy();
     EXPECT_EQ(Arm()->IndexOfShell(a), -1);
     ExpectQueueLive();
     Layer(1).RemoveGameObject(b);
     box->Destroy();
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Arm()->IndexOfShell(b), -1);
     EXPECT_EQ(riding->GetMountedOn(), nullptr);
     EXPECT_FALSE(riding->IsMounted());
@@ -701,7 +701,7 @@ TEST_F(ShellLifetimeTest, ARestartTakesEveryShellWithTheLevel) {
   FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
   Plant(-300.0f, 200.0f);
   Plant(-200.0f, 200.0f);
-  harness->StepFrame();
+  harness->RunPass();
   Click(Mouse::RightButton);
   game->RestartLevel();
   Frames(3);

@@ -63,7 +63,7 @@ TEST_F(ContactGenerationTest, InLevel2APillarPushedIntoTheFloorPassesThroughIt) 
     auto* block = Find<Vantrel::Sprite>(c.name);
     for (int frame = 0; frame < 20; ++frame) {
       block->SetVelocity(Math::Vector2D(0.0f, -20.0f));
-      harness->StepFrame();
+      harness->RunPass();
     }
     if (c.passes) {
       EXPECT_LT(block->GetPositionY(), PusherScene::FloorY - 20.0f);
@@ -83,7 +83,7 @@ TEST_F(ContactGenerationTest, InLevel1ThePusherAndAShellPassThroughEachOther) {
   auto* shell = Find<Vantrel::Sprite>("vovoOrb");
   for (int frame = 0; frame < 60; ++frame) {
     pusher->SetVelocity(Math::Vector2D(120.0f, 0.0f));
-    harness->StepFrame();
+    harness->RunPass();
   }
   EXPECT_GT(pusher->GetPositionX(), 30.0f);
   EXPECT_EQ(shell->GetPositionX(), 0.0f);

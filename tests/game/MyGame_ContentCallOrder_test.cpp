@@ -51,7 +51,7 @@ class ContentCallOrderTest : public MyGameTestBase {
   void SetUp() override {
     MyGameTestBase::SetUp();
     Start(nullptr);
-    harness->StepFrames(4);
+    harness->RunPasses(4);
   }
   Core::SmartPtr<Vantrel::Level> Build(std::uint32_t index) {
     game->ClearCollisionAssets();
@@ -240,7 +240,7 @@ TEST_F(Level1StartTest, ForceFieldHoldsOneParticleFromItsFirstUpdateUntilItGoes)
     const auto* flash = Play().FindObjectByName<Vantrel::ParticleSystem>("forceField");
     if (!flash) break;
     live.push_back(LiveParticles(*flash));
-    harness->StepFrame();
+    harness->RunPass();
   }
   ASSERT_LT(live.size(), 20u);
   ASSERT_GT(live.size(), 2u);
@@ -270,9 +270,9 @@ TEST_F(Level1StartTest, ARestartGivesEveryObjectItsId) {
   ASSERT_EQ(before.size(), 44u);
   ASSERT_EQ(ContentSlots::CountFilled(), 44);
   // The level runs a while first, so play-time objects have drawn ids too.
-  harness->StepFrames(30);
+  harness->RunPasses(30);
   game->RestartLevel();
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(ContentSlots::CountFilled(), 44);
   EXPECT_EQ(ids(), before);
 }

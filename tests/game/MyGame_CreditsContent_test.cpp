@@ -37,7 +37,7 @@ class CreditsContentTest : public MenuScreenTest {
   void StartWithContent() {
     Start(nullptr);
     factory->gameContent = true;
-    harness->StepFrames(4);
+    harness->RunPasses(4);
   }
   Collision2D::CollisionLayer* CollisionLayerOf(const Vantrel::Layer& layer) const {
     return game->GetCollisionEngine()->GetLayer(layer.GetCollisionLayerIndex());
@@ -269,7 +269,7 @@ TEST_F(CreditsContentTest, MainCreditsPicturesNeverShowTheTenthCell) {
   }
   // Some five draws of each picture.
   for (int frame = 0; frame < 3000; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     for (const char* name : {"bg1", "bg2"}) {
       const Engine::AnimationFrame* shown = Sprite(name).GetEngineSprite()->GetCurrentFrame();
       ASSERT_NE(shown, nullptr);

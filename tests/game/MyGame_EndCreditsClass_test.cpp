@@ -40,12 +40,12 @@ TEST_F(EndCreditsTest, FadesInOverAHundredFramesWithTheMusicSilentUnderTheCover)
     if (Sprite("fadeBlack").GetOpacity() > 0.0f) {
       EXPECT_EQ(Sound("lvlFX")->GetVolume(), 0.0f) << frame;
     }
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
   }
   EXPECT_EQ(frame, 102);
   EXPECT_TRUE(Sound("lvlFX")->GetLooping());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FLOAT_EQ(Sound("lvlFX")->GetVolume(), 0.7f);
 }
 
@@ -55,17 +55,17 @@ TEST_F(EndCreditsTest, TheJuggleCountHoldsUntilTheBoxLands) {
   EnterCredits();
   // Built resting on the floor: lifted, it falls back onto it.
   Sprite("box1").SetPosition(-139.0f, 100.0f);
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_FALSE(BoxOnFloor());
   game->juggleCounter = 3;
   int frames = 0;
   while (!BoxOnFloor() && frames < 600) {
     EXPECT_EQ(game->juggleCounter, 3);
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   ASSERT_TRUE(BoxOnFloor()) << Sprite("box1").GetPositionY();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game->juggleCounter, 0);
   EXPECT_EQ(Counter(), Core::String("0"));
 }
@@ -79,14 +79,14 @@ TEST_F(EndCreditsTest, TheExitFadesToBlackAndReturnsToTheMenu) {
   PutExitOnPusher();
   int menuFrames = 0;
   while (Requested().empty() && menuFrames < 100) {
-    harness->StepFrame();
+    harness->RunPass();
     if (Credits().GetLevelSM()->currentState == 1) ++menuFrames;
   }
   EXPECT_EQ(Requested(), Core::String("Menu"));
   EXPECT_EQ(menuFrames, 20);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
   EXPECT_TRUE(game->inputLocked);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(LevelName(), "Menu");
   EXPECT_EQ(LevelsFileBytes(), progress);
 }

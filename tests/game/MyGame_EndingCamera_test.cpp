@@ -75,7 +75,7 @@ class EndingCameraTest : public LevelMachineryTest {
 
   // Updates until the idle state's summed dt reaches its 1.0 s.
   static int IdleUpdates() {
-    const auto dt = static_cast<float>(Harness::GameHarness::FrameMs / 1000.0);
+    const auto dt = static_cast<float>(Harness::GameHarness::PassMs / 1000.0);
     float sum = 0.0f;
     int updates = 0;
     while (sum < 1.0f) {

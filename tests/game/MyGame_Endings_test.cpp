@@ -34,7 +34,7 @@ class EndingsTest : public MenuScreenTest {
   int FrameOfClearScreen(int limit = 200) {
     int frame = 1;
     while (Sprite("fadeBlack").GetVisible() && frame < limit) {
-      harness->StepFrame();
+      harness->RunPass();
       ++frame;
     }
     return frame;
@@ -49,7 +49,7 @@ TEST_F(EndingsTest, EndFadesInWithItsMusicRising) {
   EXPECT_TRUE(Sound("lvlFX").GetLooping());
   EXPECT_FLOAT_EQ(Sound("lvlFX").GetPitch(), 0.75f);
   // The fade is over: the music is left to the sound's own rule.
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   EXPECT_FLOAT_EQ(Level<EndClass>().musicVolume, 0.52f);
 }
 
@@ -75,7 +75,7 @@ TEST_F(EndingsTest, AltEndShakesItsBackgroundThenLetsTheCameraPan) {
   int firstPan = 0;
   for (int update = 2; update <= 200 && !firstPan; ++update) {
     const int stepBefore = Level<AltEndClass>().shakeStep;
-    harness->StepFrame();
+    harness->RunPass();
     xs.push_back(Sprite("background").GetPositionX());
     ys.push_back(Sprite("background").GetPositionY());
     if (!firstSettling && stepBefore == 9) firstSettling = update;
@@ -91,19 +91,19 @@ TEST_F(EndingsTest, AltEndShakesItsBackgroundThenLetsTheCameraPan) {
   EXPECT_FALSE(Sound("EndingBombFX").GetLooping());
   // Set again in every settled frame.
   Camera().panAllowed = false;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(Camera().panAllowed);
 }
 
 // R restarts "AltEnd": the fade and the whole shake run again from x 0.
 TEST_F(EndingsTest, RestartingAltEndReplaysItsShake) {
   EnterEnding("AltEnd");
-  harness->StepFrames(120);
+  harness->RunPasses(120);
   ASSERT_EQ(Level<AltEndClass>().shakeStep, 9);
   harness->PressKey(Input::KeyCode::Letter('R'));
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(Input::KeyCode::Letter('R'));
-  for (int frame = 0; frame < 4 && Level<AltEndClass>().shakeStep == 9; ++frame) harness->StepFrame();
+  for (int frame = 0; frame < 4 && Level<AltEndClass>().shakeStep == 9; ++frame) harness->RunPass();
   EXPECT_EQ(LevelName(), "AltEnd");
   EXPECT_LT(Level<AltEndClass>().shakeStep, 9);
   EXPECT_TRUE(Level<AltEndClass>().fadingIn);

@@ -21,7 +21,7 @@ class GeneratedSoundsTest : public MyGameTestBase {
     OS::Headless::AllowAudioDevice(true);
     Start();
     factory->gameContent = true;
-    harness->StepFrames(4);
+    harness->RunPasses(4);
   }
 
   // Every sound object of the current level holds a buffer with sound in
@@ -60,7 +60,7 @@ TEST_F(GeneratedSoundsTest, EveryLevelsSoundsHoldSoundAndItsTextsHaveLines) {
     const std::string name = MyLevelFactory::LevelName(index);
     GoTo(name.c_str());
     ExpectEverySoundAndFontFilled(name + " built:", sounds, texts);
-    harness->StepFrames(120);
+    harness->RunPasses(120);
     ExpectEverySoundAndFontFilled(name + " after 120 frames:", sounds, texts);
   }
   EXPECT_GT(sounds, 0);

@@ -71,21 +71,21 @@ class IntroTest : public PlayLevelTestBase {
   bool RunUntilPage(int page, int limit = 3000) {
     for (int frame = 0; frame < limit; ++frame) {
       if (Intro().page == page) return true;
-      harness->StepFrame();
+      harness->RunPass();
     }
     return Intro().page == page;
   }
   void TapKey(int key) {
     harness->PressKey(key);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(key);
-    harness->StepFrame();
+    harness->RunPass();
   }
   void TapButton(int button) {
     harness->PressMouseButton(button);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseMouseButton(button);
-    harness->StepFrame();
+    harness->RunPass();
   }
   static Vantrel::Text& Text(const char* name) {
     auto* text = Vantrel::FindObjectByName<Vantrel::Text>(Core::String(name));
@@ -113,7 +113,7 @@ TEST_F(IntroTest, EachPageWaitsForWhatItTeaches) {
   EXPECT_TRUE(game->fireLocked);
   EXPECT_EQ(Text("gameLevel_txt").GetText(),
             Core::String("> USE 'W','A','D' TO MOVE\n> USE THE MOUSE TO LOOK AROUND."));
-  harness->StepFrames(100);
+  harness->RunPasses(100);
   EXPECT_EQ(Intro().page, 1) << "keys pressed before page 1 counted";
   EXPECT_FALSE(Intro().wPressed || Intro().aPressed || Intro().dPressed);
 
@@ -123,7 +123,7 @@ TEST_F(IntroTest, EachPageWaitsForWhatItTeaches) {
   TapKey(Key::Letter('A'));
   ASSERT_TRUE(RunUntilPage(2));
   EXPECT_FALSE(game->inputLocked);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(game->fireLocked);
 
   TapButton(2);
@@ -138,19 +138,19 @@ TEST_F(IntroTest, EachPageWaitsForWhatItTeaches) {
   // Page 2 stops one character short; the last one is typed on page 3.
   const Core::String page2 = Text("gameLevel_txt").GetText();
   EXPECT_EQ(page2.back(), 'T');
-  for (int frame = 0; frame < 5; ++frame) harness->StepFrame();
+  for (int frame = 0; frame < 5; ++frame) harness->RunPass();
   EXPECT_EQ(Text("gameLevel_txt").GetText().back(), '!');
 
   // At 240 frames the page fades, and the last page is typed once it is clear.
-  while (Intro().page3Frames < 240) harness->StepFrame();
+  while (Intro().page3Frames < 240) harness->RunPass();
   const float before = Text("gameLevel_txt").GetOpacity();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_LT(Text("gameLevel_txt").GetOpacity(), before);
-  while (Text("gameLevel_txt").GetOpacity() > 0.0f && Intro().page3Frames < 800) harness->StepFrame();
+  while (Text("gameLevel_txt").GetOpacity() > 0.0f && Intro().page3Frames < 800) harness->RunPass();
   EXPECT_EQ(Intro().pageText,
             Core::String("> YOU CAN SKIP LEVELS BY\n\tACCESSING THE PAUSE MENU\n> PRESS 'R' TO RESTART\n> PRESS ENTER "
                          "TO BEGIN THE TEST."));
-  harness->StepFrames(400);
+  harness->RunPasses(400);
   EXPECT_EQ(Text("gameLevel_txt").GetText(), Intro().pageText);
 }
 
@@ -167,17 +167,17 @@ TEST_F(IntroTest, EnterLeavesOnlyWithThePauseMenuClosed) {
     FreshHarness();
     EnterIntro();
     // Escape is refused while the cover is up.
-    harness->StepFrames(60);
+    harness->RunPasses(60);
     if (c.menuOpen) {
       harness->PressKey(Key::Escape);
-      harness->StepFrame();
+      harness->RunPass();
       harness->ReleaseKey(Key::Escape);
-      harness->StepFrame();
+      harness->RunPass();
       ASSERT_TRUE(Sprite("menu").GetVisible());
     }
     game->level1TitlePending = 0;
     harness->PressKey(Key::Return);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Requested(), Core::String(c.requested));
     if (!c.menuOpen) {
       EXPECT_EQ(game->level1TitlePending, 1);
@@ -196,24 +196,24 @@ TEST_F(IntroTest, TheJuggleCountResetsOnTheFloorPausedOrNot) {
     game->paused = paused ? 1 : 0;
     game->juggleCounter = 3;
     Text("juggleText").SetText(Core::String("3"));
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(game->juggleCounter, 0);
     EXPECT_EQ(Text("juggleText").GetText(), Core::String("0"));
   }
 
   FreshHarness();
   EnterIntro(false);
-  harness->StepFrames(60);
+  harness->RunPasses(60);
   harness->PressKey(Key::Escape);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(Key::Escape);
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   ASSERT_TRUE(game->paused);
   EXPECT_GT(Sprite("menu").GetOpacity(), 0.0f);
   // The pause menu's keys still answer.
   const std::int32_t selection = Intro().pauseMenu.selection;
   harness->PressKey(Key::Right);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NE(Intro().pauseMenu.selection, selection);
 }
 

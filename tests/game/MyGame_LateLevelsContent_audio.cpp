@@ -18,7 +18,7 @@ class LateLevelsSoundTest : public MyGameTestBase {
     OS::Headless::AllowAudioDevice(true);
     Start(nullptr);
     factory->gameContent = true;
-    harness->StepFrames(4);
+    harness->RunPasses(4);
   }
 };
 
@@ -34,7 +34,7 @@ TEST_F(LateLevelsSoundTest, Level10TypingSoundHoldsItsBufferAndNeverGetsASource)
   EXPECT_EQ(sound->GetMode(), Vantrel::Sound::ListenerRelative);
   int framesWithSource = 0;
   for (int frame = 0; frame < 600; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     framesWithSource += static_cast<bool>(sound->GetSource());
   }
   EXPECT_EQ(framesWithSource, 0);

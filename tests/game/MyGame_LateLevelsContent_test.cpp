@@ -222,7 +222,7 @@ TEST_F(LateLevelsContentTest, Level9HingesStayOnTheirAnchorWhileTheLevelRuns) {
   const float hingeStart = pinned[1]->GetRotationAngle();
   float worst = 0.0f;
   for (int frame = 0; frame < 300; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     for (std::size_t i = 0; i < pinned.size(); ++i) {
       const Math::Point2D point = PinnedPoint(*pinned[i], local[i].x, local[i].y);
       worst = std::fmax(worst, std::hypot(point.x - PinX, point.y - PinY));
@@ -247,7 +247,7 @@ TEST_F(LateLevelsContentTest, Level10TypesItsTitleIntoItsPlayLayer) {
   auto* cursor = game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Sprite>("levelTextSquare");
   ASSERT_NE(cursor, nullptr);
   const float cursorX = cursor->GetPositionX();
-  for (int frame = 0; frame < 600 && typed->GetText().ToStdString() != title; ++frame) harness->StepFrame();
+  for (int frame = 0; frame < 600 && typed->GetText().ToStdString() != title; ++frame) harness->RunPass();
   EXPECT_EQ(typed->GetText().ToStdString(), title);
   EXPECT_NEAR(cursor->GetPositionX() - cursorX, 9.45f * static_cast<float>(title.size()), 1e-3f);
 }
@@ -263,7 +263,7 @@ TEST_F(LateLevelsContentTest, ThePusherOnTheExitLeadsToTheNextLevel) {
     SCOPED_TRACE(c.level);
     GoTo(c.level);
     ASSERT_EQ(LevelName(), c.level);
-    harness->StepFrames(60);
+    harness->RunPasses(60);
     auto* pusher = Vantrel::FindObjectByName<PusherClass>(Core::String("pusher"));
     auto* exit = Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String("exit"));
     ASSERT_NE(pusher, nullptr);
@@ -271,7 +271,7 @@ TEST_F(LateLevelsContentTest, ThePusherOnTheExitLeadsToTheNextLevel) {
     pusher->SetPosition(exit->GetPosition());
     int frames = 0;
     while (LevelName() == c.level && frames < 300) {
-      harness->StepFrame();
+      harness->RunPass();
       ++frames;
     }
     EXPECT_EQ(LevelName(), c.next);

@@ -35,7 +35,7 @@ TEST_F(Level1SoundTest, TheMusicsGainFollowsTheFadeThenPlayAndPause) {
   int frames = 0;
   while (fade.GetOpacity() > 0.0f && frames < 100) {
     EXPECT_FLOAT_EQ(Gain(*music), Level().musicVolume) << frames;
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_EQ(frames, 50);

@@ -34,7 +34,7 @@ TEST_F(Level1Test, FromAMenuTheFlickerEndsThenTheScreenFadesIn) {
   while (fade.GetOpacity() == 1.0f && flickerFrames < 200) {
     ASSERT_TRUE(flicker.GetVisible());
     endedBeforeFrame = flicker.IsEndOfAnimation();
-    harness->StepFrame();
+    harness->RunPass();
     ++flickerFrames;
   }
   // The fade starts in the first frame that finds the flicker at its end.
@@ -51,7 +51,7 @@ TEST_F(Level1Test, FromAMenuTheFlickerEndsThenTheScreenFadesIn) {
   EXPECT_EQ(fade.GetOpacity(), expected);
   while (game->level1TitlePending && fadeFrames < 300) {
     const float before = Level().musicVolume;
-    harness->StepFrame();
+    harness->RunPass();
     ++fadeFrames;
     expected -= Level1Class::EntryFadeStep;
     ASSERT_EQ(border.GetOpacity(), expected) << fadeFrames;
@@ -84,7 +84,7 @@ TEST_F(Level1Test, TheTitleIsTypedWholeOneCharacterEveryThirdFrame) {
   int hiddenAt = -1;
   while (hiddenAt < 0 && frame < 1000) {
     const std::size_t before = TypedTitle().size();
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
     if (fadeEnd < 0 && !Level().fadingIn) fadeEnd = frame;
     if (TypedTitle().size() != before) typedAt.push_back(frame);
@@ -108,10 +108,10 @@ TEST_F(Level1Test, ARestartShowsNoFadeAndTheHiddenFadeTimesTheMusic) {
   Frames(10);
   ASSERT_EQ(game->level1TitlePending, 1);
   Tap(Key::Letter('R'));
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_EQ(LevelName(), "Level_1");
   ASSERT_EQ(game->level1TitlePending, 0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(Sprite("fadeBlack").GetVisible());
   EXPECT_FALSE(Sprite("doorLightFlicker").GetVisible());
   EXPECT_FALSE(Sprite("blackBorderHUD").GetVisible());
@@ -119,7 +119,7 @@ TEST_F(Level1Test, ARestartShowsNoFadeAndTheHiddenFadeTimesTheMusic) {
   EXPECT_TRUE(Sprite("level1Text").GetVisible());
   int rises = 1;
   while (Level().fadingIn && rises < 100) {
-    harness->StepFrame();
+    harness->RunPass();
     ++rises;
   }
   EXPECT_EQ(rises, 51);
@@ -138,7 +138,7 @@ TEST_F(Level1Test, TheEntrySequenceTakesAMissingDoorLightAsEnded) {
 // Typing and its sound stop while paused and go on from the same character.
 TEST_F(Level1Test, PausingHoldsTheTitleAndItsCursor) {
   EnterLevel1(false);
-  while (TypedTitle().size() < 5) harness->StepFrame();
+  while (TypedTitle().size() < 5) harness->RunPass();
   Tap(Key::Escape);
   ASSERT_EQ(game->paused, 1);
   const Core::String typed = TypedTitle();
@@ -157,9 +157,9 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInFrame34) {
   EnterLevel1(false);
   Frames(60);
   PutExitOnPusher();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Machine().currentState, 0);
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_EQ(Machine().currentState, 1);
   EXPECT_EQ(Machine().states[1]->name, "Level2");
   EXPECT_EQ(game->completedLevels[0], 1);
@@ -175,7 +175,7 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInFrame34) {
     ASSERT_EQ(game->fireLocked, 1) << frame;
     ASSERT_FALSE(std::filesystem::exists(SaveFolder() / "spl.txt")) << frame;
     ASSERT_FALSE(Sprite("loadScreen").GetVisible()) << frame;
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
     expected += 0.03f;
     ASSERT_EQ(fade.GetOpacity(), expected) << frame;
@@ -188,7 +188,7 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInFrame34) {
   file[0] = 1;
   EXPECT_EQ(LevelsFileBytes(), file);
   EXPECT_TRUE(game->IsLevelChangePending());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_2");
 }
 
@@ -256,7 +256,7 @@ TEST_F(Level1Test, WithoutTheBlackFadeTheCompletionFinishesAtOnce) {
   ReachExit();
   EXPECT_EQ(Machine().currentState, 1);
   EXPECT_TRUE(game->IsLevelChangePending());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_2");
 }
 

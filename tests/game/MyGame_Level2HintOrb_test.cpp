@@ -23,7 +23,7 @@ class HintOrbTest : public PlayLevelsTest {
   void PlaceBox(float x, float y) {
     Box().SetPosition(Math::Point2D(x, y));
     Box().SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    harness->StepFrame();
+    harness->RunPass();
   }
   static Vantrel::Sprite& Orb() { return Sprite("tutOrb1"); }
   Level2Class& Level2() const { return *dynamic_cast<Level2Class*>(game->GetCurrentLevel()); }

@@ -214,7 +214,7 @@ class BridgeTest : public ChainTest {
     const Vantrel::Sprite& platform = Sprite("chainPlat");
     const Math::Point2D start = platform.GetPosition();
     for (int frame = 0; frame < 600; ++frame) {
-      harness->StepFrame();
+      harness->RunPass();
       for (const Physics2D::JointHinge* hinge : hinges) run.largestGap = std::max(run.largestGap, Gap(*hinge));
       const Math::Point2D at = platform.GetPosition();
       run.platformTravel = std::max(run.platformTravel, std::hypot(at.x - start.x, at.y - start.y));
@@ -431,7 +431,7 @@ class HudOnlyLevel4Factory : public FixtureFactory {
 TEST_F(PlayLevelsTest, Level4WithoutItsLayer1BuildsNoChain) {
   factory = ENGINE_NEW HudOnlyLevel4Factory();
   game = &harness->Start<MyGame>(factory);
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   GoTo("Level_4");
   ASSERT_EQ(game->GetCurrentLevel()->GetLayer(1), nullptr);
   Frames(60);

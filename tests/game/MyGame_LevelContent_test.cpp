@@ -131,7 +131,7 @@ TEST_F(LevelContentTest, SlotsFollowTheirObjectsAndClearAtEveryChange) {
   EXPECT_EQ(ContentSlots::CountFilled(), 44);
 
   game->RestartLevel();
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(ContentSlots::Read(first + 9), Layer(1).FindObjectByName<Vantrel::Sprite>("pusher"));
 
   GoTo("Menu");
@@ -145,7 +145,7 @@ TEST_F(LevelContentTest, SlotsFollowTheirObjectsAndClearAtEveryChange) {
 // the trail nothing; the flash lives one particle and leaves within 20 frames.
 TEST_F(LevelContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
   game->GoToLevel(Core::String("Level_1"));
-  harness->StepFrame();
+  harness->RunPass();
   auto* steam = Layer(1).FindObjectByName<Vantrel::ParticleSystem>("acSteam");
   auto* pipe = Layer(1).FindObjectByName<Vantrel::ParticleSystem>("pipeSteam");
   auto* trail = Layer(1).FindObjectByName<Vantrel::ParticleSystem>("pusherEff");
@@ -159,7 +159,7 @@ TEST_F(LevelContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
 
   int frames = 0;
   while (Layer(1).FindObjectByName<Vantrel::ParticleSystem>("forceField") && frames < 20) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_LT(frames, 20);
@@ -239,7 +239,7 @@ TEST_F(LevelContentTest, OpeningCaptionFollowsItsPusher) {
   // Carried 100 units right, the pusher takes its caption along.
   const float captionX = caption->GetPositionX();
   pusher->SetPosition(pusher->GetPositionX() + 100.0f, pusher->GetPositionY());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NEAR(caption->GetPositionX() - captionX, 100.0f, 1.0f);
 }
 
@@ -559,7 +559,7 @@ TEST_F(BuiltContentTest, PlayTimeEffectsLiveInTheirSlotsUntilTheyGoOrTheLevelCha
   // The flash spends its one particle and removes itself.
   int frames = 0;
   while (ContentSlots::Read(ContentSlots::ForceField) && frames < 40) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_LT(frames, 40);

@@ -30,7 +30,7 @@ class LevelSelectTest : public MenuScreenTest {
     Start([](MyLevelFactory& factory, std::uint32_t index, int layer) {
       if (index == LevelSelectIndex && layer == 1) BuildRows(factory, layer, MenuScreenFixtures::LevelSelectTable);
     });
-    harness->StepFrames(4);
+    harness->RunPasses(4);
     if (beforeEntry) beforeEntry(*game);
     EnterFromRunningGame("LevelSelect");
     ASSERT_EQ(LevelName(), "LevelSelect");
@@ -243,7 +243,7 @@ TEST_F(LevelSelectTest, WhatAChoiceDoesAtOnce) {
       HoverAt(500.0f, -250.0f);
       Level().selection = c.entry;
       Level().keyboardSelecting = 1;
-      harness->StepFrame();
+      harness->RunPass();
       ASSERT_EQ(Highlighted(), ButtonNames[c.entry - 1]);
       Press(Key::Return);
     } else {
@@ -281,7 +281,7 @@ TEST_F(LevelSelectTest, AStillPointerKeepsItsButtonHighlighted) {
   EnterLevelSelect();
   HoverEntry(3);
   for (int frame = 0; frame < 10; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Look("level3"), 1) << frame;
   }
   EXPECT_EQ(Level().selection, 3);
@@ -294,7 +294,7 @@ TEST_F(LevelSelectTest, OnTheGamesOwnRowsAStillPointerKeepsLevel3Highlighted) {
   ASSERT_EQ(LevelName(), "LevelSelect");
   HoverAt(45.0f, 204.0f);
   for (int frame = 0; frame < 10; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Look("level3"), 1) << frame;
   }
   EXPECT_EQ(Highlighted(), "level3");

@@ -45,7 +45,7 @@ class MainCreditsTest : public MenuScreenTest {
   int FramesUntilFadedOut(const char* name, int limit = 400) {
     int frames = 0;
     while (Opacity(name) > 0.0f && frames < limit) {
-      harness->StepFrame();
+      harness->RunPass();
       ++frames;
     }
     return frames;
@@ -93,7 +93,7 @@ TEST_F(MainCreditsTest, PicturesHoldThenCrossFade) {
   while (Level().holdCountdown > 0) {
     EXPECT_EQ(Opacity("bg1"), 1.0f);
     EXPECT_EQ(Opacity("bg2"), 0.0f);
-    harness->StepFrame();
+    harness->RunPass();
   }
   EXPECT_EQ(FramesUntilFadedOut("bg1"), 201);
   EXPECT_EQ(Level().shownBackground, 2);
@@ -102,7 +102,7 @@ TEST_F(MainCreditsTest, PicturesHoldThenCrossFade) {
   EXPECT_GE(shown, 1.0f);
   Frames(120);
   EXPECT_EQ(Opacity("bg2"), shown);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FLOAT_EQ(Opacity("bg2"), shown - 0.005f);
   // Faded in past 1 (unclamped), it takes one step more to fade out.
   EXPECT_EQ(FramesUntilFadedOut("bg2") + 1, 202);
@@ -117,12 +117,12 @@ TEST_F(MainCreditsTest, EscapeFadesOutToTheMenu) {
   FadeInFrames();
   ASSERT_LE(Cover(), 0.0f);
   EXPECT_FLOAT_EQ(Level().musicVolume, 0.41f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FLOAT_EQ(Sound("menuFX").GetVolume(), 0.7f);
   Press(Input::KeyCode::Escape);
   EXPECT_EQ(Level().leaving, 1);
   EXPECT_FLOAT_EQ(Sound("menuFX").GetVolume(), 0.7f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FLOAT_EQ(Sound("menuFX").GetVolume(), 0.39f);
   const int frames = FramesUntilRequest(100);
   EXPECT_EQ(Requested(), "Menu");
@@ -143,7 +143,7 @@ TEST_F(MainCreditsTest, EscapeDuringTheFadeInAndTheCrossFadeGoesOn) {
   Press(Input::KeyCode::Escape);
   const float bg1 = Opacity("bg1");
   const float cover = Cover();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FLOAT_EQ(Cover(), cover + 0.02f);
   EXPECT_FLOAT_EQ(Opacity("bg1"), bg1 - 0.005f);
 
@@ -154,7 +154,7 @@ TEST_F(MainCreditsTest, EscapeDuringTheFadeInAndTheCrossFadeGoesOn) {
   float lastGiven = Level().musicVolume;
   int frames = 0;
   while (Requested().empty() && frames < 100) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
     if (Level().musicVolume >= 0.0f) lastGiven = Level().musicVolume;
   }

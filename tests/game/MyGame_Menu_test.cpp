@@ -67,7 +67,7 @@ TEST_F(MenuTest, TheFadeInRaisesTheMusicUntilTheSoundRuleTakesOver) {
   EXPECT_TRUE(Sound("menuFX").GetLooping());
   std::vector<float> volumes{Sound("menuFX").GetVolume()};
   while (Cover() > 0.0f && volumes.size() < 200) {
-    harness->StepFrame();
+    harness->RunPass();
     volumes.push_back(Sound("menuFX").GetVolume());
   }
   ASSERT_EQ(volumes.size(), 101u);
@@ -121,11 +121,11 @@ TEST_F(MenuTest, EnterWaitsForAHighlightFromThePreviousFrame) {
   // Down and Enter in the same frame: the selection moves, Enter finds no highlight yet.
   harness->PressKey(Key::Down);
   harness->PressKey(Key::Return);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseAllKeys();
   EXPECT_EQ(Level().selection, 1);
   EXPECT_EQ(Level().keyConfirmed, 0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Highlighted(), "start");
   Press(Key::Return);
   EXPECT_EQ(Level().keyConfirmed, 1);
@@ -141,7 +141,7 @@ TEST_F(MenuTest, AClickOnLevelSelectFadesOutAtTwiceTheRate) {
   int frames = 0;
   while (Requested().empty() && frames < 100) {
     const float before = Cover();
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_NEAR(Cover() - before, 0.02f, 1e-5f) << frames;
     ++frames;
   }
@@ -162,7 +162,7 @@ TEST_F(MenuTest, EnterOnStartReachesTheIntroBehindTheSlowedFade) {
   ASSERT_EQ(Level().keyConfirmed, 1);
   const float firstCover = Cover();
   EXPECT_GT(firstCover, 0.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NEAR(Cover() - firstCover, 0.01f, 1e-5f);
   const int frames = FramesUntilRequest(200);
   EXPECT_GE(frames, 96);
@@ -191,9 +191,9 @@ TEST_F(MenuTest, ClickedDestinationsAndTheirRates) {
     WaitForFadeIn();
     HoverAt(c.button);
     Click();
-    harness->StepFrame();
+    harness->RunPass();
     const float before = Cover();
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_NEAR(Cover() - before, c.netStep, 1e-5f);
     EXPECT_GT(FramesUntilRequest(200), 0);
     EXPECT_EQ(Requested(), c.level);
@@ -228,7 +228,7 @@ TEST_F(MenuTest, AStillPointerKeepsItsButtonHighlighted) {
   EnterMenu();
   HoverAt(CreditsButton);
   for (int frame = 0; frame < 10; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Highlighted(), "creditsMain") << frame;
     EXPECT_EQ(Level().anyHighlighted, 1) << frame;
   }
@@ -260,7 +260,7 @@ TEST_F(MenuTest, ThePromptsArrowsChooseTheAnswer) {
   EXPECT_EQ(Look("yesBN"), 0);
   EXPECT_EQ(Look("noBN"), 0);
   harness->PressKey(Key::Right);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Look("noBN"), 1);
   EXPECT_EQ(Look("yesBN"), 0);
   // Left goes down while Right is still held: Right wins.
@@ -289,8 +289,8 @@ TEST_F(MenuTest, YesEndsTheProgramAfterThatFrameAndLeavesTheProgressAlone) {
   Tap(Key::Left);
   ASSERT_EQ(Look("yesBN"), 1);
   harness->PressKey(Key::Return);
-  EXPECT_TRUE(harness->StepFrame());
-  EXPECT_FALSE(harness->StepFrame());
+  EXPECT_TRUE(harness->RunPass());
+  EXPECT_FALSE(harness->RunPass());
   harness->Shutdown();
   EXPECT_EQ(Bytes(PhotosFile()), photos);
   EXPECT_EQ(Bytes(LevelsFile()), levels);
@@ -306,7 +306,7 @@ TEST_F(MenuTest, NoClosesThePromptAndClearsTheSelection) {
   WaitForFadeIn();
   OpenPromptByClick();
   harness->PressKey(Key::Right);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(Key::Right);
   ASSERT_EQ(Look("noBN"), 1);
   Tap(Key::Return);
@@ -314,7 +314,7 @@ TEST_F(MenuTest, NoClosesThePromptAndClearsTheSelection) {
   EXPECT_FALSE(Sprite("yesBN").GetVisible());
   EXPECT_FALSE(Sprite("noBN").GetVisible());
   EXPECT_EQ(Level().selection, 0);
-  EXPECT_TRUE(harness->StepFrame());
+  EXPECT_TRUE(harness->RunPass());
   // The menu works on.
   Tap(Key::Down);
   EXPECT_EQ(Highlighted(), "start");
@@ -348,7 +348,7 @@ TEST_F(MenuTest, AKeyboardFadeOutFollowsTheHoveredButtonIntoThePrompt) {
   EXPECT_EQ(Level().keyConfirmed, 1);
   HoverAt(Clear);
   harness->PressKey(Key::Right);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(Key::Right);
   Tap(Key::Return);
   ASSERT_FALSE(Sprite("quitprompt").GetVisible());
@@ -368,7 +368,7 @@ TEST_F(MenuTest, WithoutTheCoverTheMenuLeavesAtOnce) {
   EnterMenu();
   WaitForFadeIn();
   Sprite("fadeBlack").Destroy();
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_FALSE(Exists("fadeBlack"));
   Tap(Key::Down);
   Press(Key::Return);

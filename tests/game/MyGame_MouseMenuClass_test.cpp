@@ -29,7 +29,7 @@ TEST_F(MouseMenuTest, TheCursorSitsUnderThePointerInWorldUnits) {
   EnterLevel1(false);
   for (const Case& c : cases) {
     harness->MoveMouse(c.x, c.y);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Cursor().GetPositionX(), c.worldX) << c.x;
     EXPECT_EQ(Cursor().GetPositionY(), c.worldY) << c.y;
   }
@@ -67,7 +67,7 @@ TEST_F(MouseMenuTest, VisibilityByLevelLockAndPause) {
     if (LevelName() != c.level) GoTo(c.level);
     game->inputLocked = c.locked ? 1 : 0;
     game->paused = c.paused ? 1 : 0;
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Cursor().GetVisible(), c.visible);
   }
 }
@@ -81,7 +81,7 @@ TEST_F(MouseMenuTest, ACompletionHidesTheCursorUnlessPaused) {
   ReachExit();
   EXPECT_FALSE(Cursor().GetVisible());
   game->paused = 1;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(Cursor().GetVisible());
 }
 
@@ -96,7 +96,7 @@ TEST_F(MouseMenuTest, AClickPlaysFromFrameOneAndRestsOnFrameZeroAFrameAfterTheWr
   std::vector<int> frames{Cursor().GetCurrentFrameIndex()};
   int steps = 0;
   while (Cursor().GetCurrentFrameIndex() != 0 && steps < 100) {
-    harness->StepFrame();
+    harness->RunPass();
     ++steps;
     frames.push_back(Cursor().GetCurrentFrameIndex());
   }
@@ -105,10 +105,10 @@ TEST_F(MouseMenuTest, AClickPlaysFromFrameOneAndRestsOnFrameZeroAFrameAfterTheWr
   EXPECT_EQ(frames[frames.size() - 2], Level1Scene::CursorFrames - 1);
   // Back on frame 0 it still plays, and rests a frame later.
   EXPECT_FALSE(Cursor().IsPaused());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Cursor().clicked, 0);
   EXPECT_FALSE(Cursor().IsPaused());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(Cursor().IsPaused());
   EXPECT_EQ(Cursor().GetCurrentFrameIndex(), 0);
 }
@@ -133,7 +133,7 @@ TEST_F(MouseMenuTest, WithoutALevelOrAViewportTheCursorKeepsItsPlace) {
   EnterLevel1(false);
   harness->MoveMouse(700, 500);
   game->GetCurrentLevel()->RemoveViewport(game->GetCurrentLevel()->GetViewport(0));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Cursor().GetPositionX(), Level1Scene::CursorStartX - 400.0f);
 }
 

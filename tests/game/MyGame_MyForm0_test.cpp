@@ -90,7 +90,7 @@ TEST_F(MyForm0Test, StartAsksForTheFirstLevelAndTheOthersDoNothing) {
   }
   form->startButton->OnClick();
   EXPECT_EQ(Requested(), "Level_1");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(LevelName(), "Level_1");
 }
 
@@ -150,7 +150,7 @@ TEST_F(MyForm0Test, AStartOfAnotherClassCountsAsAbsent) {
   EXPECT_NE(form->quitButton, nullptr);
   EXPECT_EQ(StartHandlers(*form), 0);
   EXPECT_EQ(form->FindControl("Begin")->GetHandlerCount(GUI::Event::Click), 0);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
 }
 
 }  // namespace

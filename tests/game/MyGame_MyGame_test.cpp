@@ -75,7 +75,7 @@ void PlayLevelFixture(MyLevelFactory& factory, std::uint32_t index, int layer) {
 
 TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstFrameStartsOpening) {
   Start();
-  EXPECT_TRUE(harness->StepFrame());
+  EXPECT_TRUE(harness->RunPass());
   EXPECT_EQ(LevelName(), "Menu");
   EXPECT_TRUE(Visible("loadScreen"));
   EXPECT_TRUE(game->IsLevelChangePending());
@@ -84,14 +84,14 @@ TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstFrameStart
   EXPECT_TRUE(game->inputLocked);
   EXPECT_TRUE(game->fireLocked);
   // The harness's second pass measures no time; the first frame changes the level.
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Menu");
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Opening");
   EXPECT_FALSE(game->IsLevelChangePending());
   EXPECT_TRUE(game->IsFrameClockRestarted());
   // Full screen was asked for once, and stays.
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   EXPECT_TRUE(game->IsFullScreen());
   EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports().front();
 }
@@ -119,7 +119,7 @@ TEST_F(MyGameTest, SetsTheEngineUpForTheGame) {
   EXPECT_TRUE(OS::Headless::GetWindowIconSize(window, iconWidth, iconHeight));
   EXPECT_FALSE(game->IsFullScreen());
 
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(game->IsFullScreen());
   // The headless screen has no letterbox: the client stays the game's 800 x 600.
   int width = 0;
@@ -129,16 +129,16 @@ TEST_F(MyGameTest, SetsTheEngineUpForTheGame) {
   EXPECT_EQ(height, 600);
   // Closing the window ends the run.
   OS::GetWindowSystem().RequestClose(window);
-  EXPECT_FALSE(harness->StepFrame());
+  EXPECT_FALSE(harness->RunPass());
 }
 
 TEST_F(MyGameTest, FramesReadTheInputDevices) {
   Boot();
   harness->PressKey(Key::Space);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(game->GetKeyboard()->IsTriggered(Key::Space));
   harness->MoveMouse(100, 50);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game->GetMouse()->GetPositionX(), 100);
   EXPECT_EQ(game->GetMouse()->GetPositionY(), 50);
 }
@@ -153,7 +153,7 @@ TEST_F(MyGameTest, StartUpClearsEveryFlag) {
   game->endingShown = 1;
   game->juggleCounter = 7;
   game->paused = 1;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game->muted, 0);
   EXPECT_EQ(game->endingShown, 0);
   EXPECT_EQ(game->juggleCounter, 0);
@@ -189,15 +189,15 @@ TEST_F(MyGameTest, EscapeByLevel) {
     ASSERT_EQ(LevelName(), c.level);
     game->paused = 1;
     harness->PressKey(Key::Escape);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(Key::Escape);
     EXPECT_EQ(game->paused, 0);
     EXPECT_EQ(Visible("loadScreen"), c.loadScreenShown);
     EXPECT_EQ(game->IsLevelChangePending(), c.changeAtOnce);
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_EQ(LevelName(), c.leadsTo ? c.leadsTo : c.level);
     // A quiet pass follows a change.
-    if (c.leadsTo) harness->StepFrame();
+    if (c.leadsTo) harness->RunPass();
   }
 }
 
@@ -246,10 +246,10 @@ TEST_F(MyGameTest, PausedAndMutedSurviveLevelChanges) {
 TEST_F(MyGameTest, MTogglesMuteOncePerPress) {
   Boot();
   harness->PressKey(M);
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   EXPECT_EQ(game->muted, 1);
   harness->ReleaseKey(M);
-  harness->StepFrame();
+  harness->RunPass();
   Tap(M);
   EXPECT_EQ(game->muted, 0);
 }
@@ -286,12 +286,12 @@ TEST_F(MyGameTest, RRestartsEveryLevelButTheMenusAndEndings) {
     const int before = builds[index];
     game->level1TitlePending = 1;
     harness->PressKey(R);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(R);
     EXPECT_EQ(game->IsLevelChangePending(), c.restarts);
     EXPECT_EQ(Visible("loadScreen"), c.restarts);
     EXPECT_EQ(game->level1TitlePending, c.restarts ? 0 : 1);
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_EQ(LevelName(), c.level);
     EXPECT_EQ(builds[index], before + (c.restarts ? 1 : 0));
   }
@@ -303,14 +303,14 @@ TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOneStepAndNothingElsewhere) {
   factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
     return index == OpeningIndex ? FixtureFactory::PlainLevel(index) : nullptr;
   };
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   ASSERT_EQ(LevelName(), "Opening");
   OpeningClass::sequenceStep = 3;
   OpeningClass::stepChanged = 0;
   harness->PressKey(Key::Space);
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   harness->ReleaseKey(Key::Space);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(OpeningClass::sequenceStep, 4);
   EXPECT_EQ(OpeningClass::stepChanged, 1);
 
@@ -331,7 +331,7 @@ TEST_F(MyGameTest, LocksClearEachFrameOutsideTheIntroAndMenu) {
     const bool keeps = std::string(level) == "Intro" || std::string(level) == "Menu";
     game->inputLocked = 1;
     game->fireLocked = 1;
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(game->inputLocked, keeps ? 1 : 0);
     EXPECT_EQ(game->fireLocked, keeps ? 1 : 0);
     EXPECT_EQ(Visible("trackLine"), !keeps);
@@ -339,7 +339,7 @@ TEST_F(MyGameTest, LocksClearEachFrameOutsideTheIntroAndMenu) {
   GoTo("Level_5");
   Sprite("arm")->SetVisible(false);
   Sprite("trackLine")->SetVisible(false);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(Visible("trackLine"));
 }
 
@@ -347,7 +347,7 @@ TEST_F(MyGameTest, TheGameHidesTheHudCursorEveryFrame) {
   Boot();
   GUI::HUD& hud = game->GetHUD();
   hud.ShowCursor(true);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(hud.IsCursorVisible());
 }
 
@@ -373,18 +373,18 @@ TEST_F(EndingTest, EveryPhotoLeadsThroughTheNextLevelToAltEndOnceAndThenNoEnd) {
   Boot();
   CompleteAllButLast(true);
   FinishTheLastLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "LevelSelect");
   // One frame after the next level starts, the ending is asked for.
   EXPECT_TRUE(game->IsLevelChangePending());
   EXPECT_EQ(game->GetRequestedLevelIndex(), 13);
   EXPECT_EQ(game->altEndingShown, 1);
   EXPECT_EQ(game->endingShown, 1);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(LevelName(), "AltEnd");
   GoTo("EndCredits");
   GoTo("Menu");
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   EXPECT_EQ(LevelName(), "Menu");
   EXPECT_FALSE(game->IsLevelChangePending());
 }
@@ -393,15 +393,15 @@ TEST_F(EndingTest, AMissingPhotoLeadsToEndOnce) {
   Boot();
   CompleteAllButLast(false);
   FinishTheLastLevel();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "LevelSelect");
   EXPECT_EQ(game->GetRequestedLevelIndex(), 11);
   EXPECT_EQ(game->altEndingShown, 0);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(LevelName(), "End");
   // Finishing another level later asks for no second ending.
   game->FinishLevel(3);
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   EXPECT_EQ(LevelName(), "Level_3");
   EXPECT_FALSE(game->IsLevelChangePending());
 }
@@ -410,13 +410,13 @@ TEST_F(EndingTest, AProgressResetReArmsTheEndings) {
   Boot();
   CompleteAllButLast(false);
   FinishTheLastLevel();
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   ASSERT_EQ(LevelName(), "End");
   game->ResetProgress();
   EXPECT_EQ(game->endingShown, 0);
   CompleteAllButLast(false);
   FinishTheLastLevel();
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   EXPECT_EQ(LevelName(), "End");
 }
 
@@ -444,22 +444,22 @@ TEST_F(MyGameTest, AClickCountsOnlyInThePressFrameOverTheNamedSprite) {
   Boot(&CursorOverButton);
   // The pointer where the cursor sprite stands: the view's middle.
   harness->MoveMouse(400, 300);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   ASSERT_TRUE(Sprite("mouseCursor")->GetCollisionResults().IsCollidedWithSprite("btnStart", false));
   EXPECT_FALSE(game->IsMouseCursorOverClicked("btnStart"));
   harness->PressMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(game->IsMouseCursorOverClicked("btnStart"));
   EXPECT_FALSE(game->IsMouseCursorOverClicked("btnOther"));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(game->IsMouseCursorOverClicked("btnStart"));
   harness->ReleaseMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
 
   // Without a cursor sprite nothing is clicked.
   Sprite("mouseCursor")->SetName("cursorGone");
   harness->PressMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(game->IsMouseCursorOverClicked("btnStart"));
 }
 
@@ -473,7 +473,7 @@ TEST_F(MyGameTest, WithoutALevelOnlyMuteAndFullScreenAct) {
       {"Opening", [](std::uint32_t) { return static_cast<Vantrel::Level*>(nullptr); }},
   };
   game = &harness->Start<MyGame>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   ASSERT_EQ(game->GetCurrentLevel(), nullptr);
   ASSERT_EQ(harness->GetReports().size(), 1u);
   game->allLevelsCompleted = 1;

@@ -73,7 +73,7 @@ class MyLevelFactoryTest : public HeadlessTest {
   }
 
   // The pass that carries the change out, then the quiet pass after it.
-  void ChangeLevel() { harness->StepFrames(2); }
+  void ChangeLevel() { harness->RunPasses(2); }
 
   void ExpectTheListIsTheTable() {
     const std::vector<Collision2D::CollisionActor*> list = AssetList(*game);
@@ -332,7 +332,7 @@ TEST_F(LevelTableTest, TheOpeningAndTheEndingLinkTheirContent) {
     if (index == EndIndex && layer == 0) MyGameTest::AddSprite(*made.hudLayer, "frame", true);
   });
   factory->gameContent = true;
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   ASSERT_EQ(LevelName(), "Opening");
   const auto* caption = game->GetCurrentLevel()->FindObjectByName<Vantrel::Text>("pusher_txt");
   ASSERT_NE(caption, nullptr);
@@ -382,7 +382,7 @@ TEST_F(LevelTableTest, ABuildThatThrowsReleasesWhatItMadeAndForgetsIt) {
   EXPECT_NE(factory->collisionActors[0], nullptr);
   // The running level is untouched.
   EXPECT_EQ(LevelName(), "Opening");
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(LevelName(), "Opening");
 }
 

@@ -34,14 +34,14 @@ class OpeningTest : public MenuScreenTest {
   bool RunUntilStep(int step) {
     for (int frames = 0; frames < Limit; ++frames) {
       if (LevelName() == "Opening" && Step() == step) return true;
-      harness->StepFrame();
+      harness->RunPass();
     }
     return false;
   }
   // Space down for the next frame (the one that runs), up afterwards.
   void Space() {
     harness->PressKey(Key::Space);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(Key::Space);
   }
   static Vantrel::Text& Text(const char* name) {
@@ -52,7 +52,7 @@ class OpeningTest : public MenuScreenTest {
   static float X(const char* name) { return Sprite(name).GetPositionX(); }
 
  public:
-  void Frame() { harness->StepFrame(); }
+  void Frame() { harness->RunPass(); }
 };
 
 struct StepRun {
@@ -72,9 +72,9 @@ std::vector<StepRun> Runs(const std::vector<int>& steps) {
 
 TEST_F(OpeningTest, WithoutInputTheWholeSequenceRunsOnceAndEndsInMenu) {
   StartGame();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Menu");
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   ASSERT_EQ(LevelName(), "Opening");
 
   std::vector<int> steps;
@@ -88,7 +88,7 @@ TEST_F(OpeningTest, WithoutInputTheWholeSequenceRunsOnceAndEndsInMenu) {
   while (frames < Limit) {
     const int step = Step();
     steps.push_back(step);
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
     if (LevelName() == "Menu") {
       frameOfMenu = frames;
@@ -209,7 +209,7 @@ TEST_F(OpeningTest, SpaceEndsTheCurrentStepInTheFrameOfItsPress) {
     ASSERT_TRUE(RunUntilStep(c.pressIn));
     // The pusher's home: the first frame of step 15 has not moved it yet.
     const float home = c.pressIn == 15 ? X("pusher") : 0.0f;
-    harness->StepFrames(c.framesIntoStep);
+    harness->RunPasses(c.framesIntoStep);
     ASSERT_EQ(Step(), c.pressIn);
     const float before = c.pressIn == 0 ? X("marrowickLogo") : home;
     Space();
@@ -235,13 +235,13 @@ TEST_F(OpeningTest, TheDetonationFlashesOnceAtTheShellAndGoes) {
   EXPECT_EQ(effect->GetDstBlendFactor(), 1);
   int frames = 0;
   while (ContentSlots::Read(ContentSlots::ForceField) && frames < 20) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_LT(frames, 20);
   EXPECT_EQ(ContentSlots::Read(ContentSlots::ForceField), nullptr);
   // The jump has one gravity pulling it down, however many rising frames called for it.
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   const auto body = game->GetPhysicsEngine()->GetRigidBody(Sprite("pusher").GetPhysicsId());
   ASSERT_NE(body.Get(), nullptr);
   const Physics2D::Forces& forces = body->GetForces();
@@ -255,13 +255,13 @@ TEST_F(OpeningTest, TheDetonationFlashesOnceAtTheShellAndGoes) {
 // delay and hold, and the finale without "fadeBlack" asks for "Menu" at once.
 TEST_F(OpeningTest, WithoutItsObjectsTheSequenceStillEndsInMenu) {
   Start();
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   ASSERT_EQ(LevelName(), "Opening");
   std::vector<int> steps;
   int frames = 0;
   while (LevelName() == "Opening" && frames < Limit) {
     steps.push_back(Step());
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_EQ(LevelName(), "Menu");

@@ -54,7 +54,7 @@ TEST_F(PauseMenuTest, StartsClosedWithItsButtonsPlacedAndTheGameRunning) {
   EnterLevel1(false);
   game->paused = 1;
   Tap(Key::Letter('R'));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game->paused, 0);
   for (const char* name : PanelAndButtons) {
     EXPECT_FALSE(Sprite(name).GetVisible()) << name;
@@ -85,17 +85,17 @@ TEST_F(PauseMenuTest, TheMenuFadesInOverTwentyFrames) {
   EnterLevel1(false);
   Frames(2);
   harness->PressKey(Key::Escape);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(Key::Escape);
   int frame = 1;
   while (Sprite("menu").GetOpacity() < 1.0f && frame < 100) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
   }
   EXPECT_EQ(frame, 20);
   for (const char* name : PanelAndButtons) EXPECT_GE(Sprite(name).GetOpacity(), 1.0f) << name;
   EXPECT_FALSE(Sprite("escToPause").GetVisible());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_GT(Sprite("menu").GetOpacity(), 1.0f);
   // Closed, it is transparent again at once and the hint is back.
   Tap(Key::Escape);
@@ -138,7 +138,7 @@ TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
   ASSERT_EQ(Menu().selection, 4);
   const Vantrel::Sprite& levelSelect = Sprite("levelSelect");
   PointAt(levelSelect.GetPositionX(), levelSelect.GetPositionY());
-  harness->StepFrame();
+  harness->RunPass();
   // The hover takes over in the frame the pointer arrives. "restart",
   // handled first, is still lit by the keys in that frame and goes dark in
   // the next.
@@ -146,12 +146,12 @@ TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
   EXPECT_EQ(Menu().selection, 3);
   EXPECT_FALSE(Menu().keyboardSelecting);
   EXPECT_EQ(Look("restart"), 1);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Look("restart"), 0);
   EXPECT_TRUE(Menu().keysEnabled);
   // The highlight goes in the frame the pointer leaves.
   PointAt(levelSelect.GetPositionX(), BelowButtons);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Look("levelSelect"), 0);
   EXPECT_FALSE(Menu().keysEnabled);
   Tap(Key::Return);
@@ -164,14 +164,14 @@ TEST_F(PauseMenuTest, ClickingRestartRestartsTheLevelUnpaused) {
   harness->MoveMouse(596, 50);
   Frames(3);
   harness->MoveMouse(596, 455);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Look("restart"), 1);
   EXPECT_EQ(Menu().selection, 4);
   Frames(20);
   Click();
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
   EXPECT_TRUE(game->IsLevelChangePending());
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_1");
   EXPECT_TRUE(Level().typedText.empty());
   EXPECT_EQ(game->paused, 0);
@@ -183,7 +183,7 @@ TEST_F(PauseMenuTest, CreditsToggleTwiceGivesTheFirstPage) {
   Hover("creditsToggle");
   Click();
   EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 1);
-  harness->StepFrame();
+  harness->RunPass();
   Click();
   EXPECT_EQ(Sprite("menu").GetCurrentFrameIndex(), 0);
   EXPECT_EQ(game->paused, 1);
@@ -201,7 +201,7 @@ TEST_F(PauseMenuTest, ReturnToMainAndLevelSelectLeaveUnpaused) {
     Click();
     EXPECT_EQ(game->paused, 0);
     EXPECT_TRUE(game->IsLevelChangePending());
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(LevelName(), c.level);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
@@ -214,9 +214,9 @@ TEST_F(PauseMenuTest, EnterOnReturnToMainGoesToTheMenu) {
   Tap(Key::Right);
   ASSERT_EQ(Menu().selection, 2);
   harness->PressKey(Key::Return);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(game->paused, 0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Menu");
 }
 

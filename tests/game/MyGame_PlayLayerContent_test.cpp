@@ -118,7 +118,7 @@ TEST_F(PlayLayerContentTest, Level4PlatformSwingsFromItsNailedAnchorOnceStarted)
   ASSERT_NE(anchor, nullptr);
   const float x = platform->GetPositionX();
   const float y = platform->GetPositionY();
-  harness->StepFrames(120);
+  harness->RunPasses(120);
   EXPECT_TRUE(platform->GetPositionX() != x || platform->GetPositionY() != y);
   EXPECT_EQ(platform->GetRotationAngle(), 0.0f);
   EXPECT_EQ(anchor->GetRotationAngle(), 0.0f);
@@ -141,16 +141,16 @@ TEST_F(PlayLayerContentTest, Level2LooksUpTheFirstDoorLightAndAShotAddsAFortieth
 
   // Aimed up and to the right, past the reload time, then one click.
   harness->MoveMouse(700, 100);
-  harness->StepFrames(60);
+  harness->RunPasses(60);
   Vantrel::Layer::GameObjectList before;
   Layer(1).GetGameObjects(before);
   EXPECT_EQ(before.size(), 39u);
   std::uint32_t highest = 0;
   for (const Vantrel::GameObject* object : before) highest = std::max(highest, object->GetID());
   harness->PressMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
   Vantrel::Layer::GameObjectList after;
   Layer(1).GetGameObjects(after);
   // The shell (its trail may come with it) after every built object.

@@ -84,7 +84,7 @@ TEST_F(ReducedLevelTest, StartsWithTheCursorShownAndFadesInVisibly) {
   EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - FadeInStep);
   int frames = 1;
   while (Level().fadingIn && frames < 100) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   // 51 frames above 0, then the frame that finds it clear.
@@ -92,7 +92,7 @@ TEST_F(ReducedLevelTest, StartsWithTheCursorShownAndFadesInVisibly) {
   EXPECT_FALSE(Sprite("fadeBlack").GetVisible());
   EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
   while (TypedTitle().size() < std::string(ReducedRow.title).size() && frames < 1000) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frames;
   }
   EXPECT_EQ(TypedTitle(), ReducedRow.title);
@@ -110,7 +110,7 @@ TEST_F(ReducedLevelTest, TheCompletionWaitsForTheMusicAfterTheScreenIsBlack) {
   int blackAt = -1;
   while (!game->IsLevelChangePending() && frame < 200) {
     if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = frame;
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
   }
   EXPECT_EQ(blackAt, 35);
@@ -119,7 +119,7 @@ TEST_F(ReducedLevelTest, TheCompletionWaitsForTheMusicAfterTheScreenIsBlack) {
   std::vector<std::uint8_t> file(40, 0);
   file[8] = 1;
   EXPECT_EQ(LevelsFileBytes(), file);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_4");
 }
 
@@ -156,7 +156,7 @@ TEST_F(ReducedLevelTest, AMissingDoorLightDoesNotHoldTheCompletionBack) {
   ReachExit();
   int frame = 1;
   while (!game->IsLevelChangePending() && frame < 200) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
   }
   EXPECT_EQ(frame, 21);
@@ -188,14 +188,14 @@ TEST_F(ReducedLevelTest, ThePausedBoxHangsStillAndFallsOnAfterwards) {
   const Math::Vector2D motion = Velocity();
   SetPaused(true);
   for (int frame = 0; frame < 30; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     ASSERT_EQ(Box().GetPositionY(), held.y) << frame;
     ASSERT_EQ(Velocity().y, 0.0f) << frame;
     ASSERT_EQ(BoxForces(), 0) << frame;
     ASSERT_FALSE(Level().boxHasGravity);
   }
   SetPaused(false);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(Level().boxHasGravity);
   EXPECT_EQ(BoxForces(), 1);
   // Given back its speed, then one more physics step of gravity.
@@ -213,16 +213,16 @@ TEST_F(ReducedLevelTest, ThePausedBoxHangsStillAndFallsOnAfterwards) {
 
 TEST_F(ReducedLevelTest, ASpinningBoxSpinsOnAfterThePause) {
   Enter();
-  harness->StepFrame();
+  harness->RunPass();
   Box().SetAngularVelocity(90.0f);
-  harness->StepFrame();
+  harness->RunPass();
   const float spin = Box().GetAngularVelocity();
   ASSERT_NE(spin, 0.0f);
   SetPaused(true);
   Frames(5);
   EXPECT_EQ(Box().GetAngularVelocity(), 0.0f);
   SetPaused(false);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NEAR(Box().GetAngularVelocity(), spin, std::fabs(spin) * 0.05f);
 }
 

@@ -49,19 +49,19 @@ TEST_F(Level6SoundTest, TheHumPausesWithTheGameAndFadesWithTheMusic) {
   Vantrel::Sound* hum = Sound("electric2FX");
   Vantrel::Sound* music = Sound("lvlFX");
   ASSERT_TRUE(hum && hum->GetSource() && music && music->GetSource());
-  while (Level().fadingIn) harness->StepFrame();
+  while (Level().fadingIn) harness->RunPass();
   EXPECT_EQ(SourceState(*hum), AL_PLAYING);
   game->paused = 1;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(SourceState(*hum), AL_PAUSED);
   game->paused = 0;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(SourceState(*hum), AL_PLAYING);
   ReachExit();
   for (int frame = 0; frame < 20; ++frame) {
     EXPECT_FLOAT_EQ(Gain(*hum), Gain(*music)) << frame;
     EXPECT_FLOAT_EQ(Gain(*music), Level().musicVolume) << frame;
-    harness->StepFrame();
+    harness->RunPass();
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
     const float cursorX = Sprite("levelTextSquare").GetPositionX() ;
     FinishStartFade();
     EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
-    for (int frame = 0; frame < 400 && Level().typeIndex <= Level().titleEnd; ++frame) harness->StepFrame();
+    for (int frame = 0; frame < 400 && Level().typeIndex <= Level().titleEnd; ++frame) harness->RunPass();
     EXPECT_EQ(TypedTitle().size(), c.typedLength);
     EXPECT_EQ(std::string(TypedTitle().c_str()), std::string(c.row->title).substr(0, c.typedLength));
     EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorStep * static_cast<float>(c.typedLength),
@@ -145,7 +145,7 @@ TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
     ASSERT_NE(steps, nullptr);
     std::vector<S>& log = steps->log;
     log.clear();
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(log, c.steps);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
@@ -176,13 +176,13 @@ TEST_F(PlayLevelsTest, EachLevelFinishesOnceAndRequestsTheNext) {
       if (electric) {
         ASSERT_EQ(Sound("electric2FX")->GetVolume(), Sound("lvlFX")->GetVolume()) << frame;
       }
-      harness->StepFrame();
+      harness->RunPass();
       ++frame;
     }
     if (blackAt < 0) blackAt = frame;
     EXPECT_EQ(frame, c.completionFrames);
     EXPECT_EQ(blackAt, c.blackAt);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(LevelName(), c.next);
     for (int entry = 0; entry < MyGame::PlayLevelCount; ++entry) {
       EXPECT_EQ(game->completedLevels[entry], entry == c.row->number - 1 ? 1 : 0) << entry;
@@ -204,7 +204,7 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     Frames(20);
     // A spin too, for the resume to give back.
     Box().SetAngularVelocity(45.0f);
-    harness->StepFrame();
+    harness->RunPass();
     ASSERT_LT(BoxVelocity().y, -1.0f);
     const Math::Point2D held = Level().savedPosition;
     const Math::Vector2D motion = BoxVelocity();
@@ -213,12 +213,12 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     ASSERT_NE(spin, 0.0f);
     SetPaused(true);
     for (int frame = 0; frame < 10; ++frame) {
-      harness->StepFrame();
+      harness->RunPass();
       ASSERT_EQ(Box().GetPositionY(), held.y) << frame;
       ASSERT_EQ(BoxVelocity().y, 0.0f) << frame;
     }
     SetPaused(false);
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_NEAR(BoxVelocity().y, motion.y, std::fabs(motion.y) * 0.1f);
     float resumedSpin = 0.0f;
     Box().GetAngularVelocity(&resumedSpin);
@@ -241,7 +241,7 @@ TEST_F(PlayLevelsTest, PausingLevel6HoldsItsElectricHazards) {
   Enter(level6Row);
   Frames(7);
   SetPaused(true);
-  harness->StepFrame();
+  harness->RunPass();
   std::vector<int> held;
   for (const char* name : {"electric1", "electric2", "electric3"}) held.push_back(Sprite(name).GetCurrentFrameIndex());
   Frames(12);
@@ -259,7 +259,7 @@ TEST_F(PlayLevelsTest, PausingLevel6HoldsItsElectricHazards) {
   Enter(level6Row, extras);
   Frames(7);
   SetPaused(true);
-  harness->StepFrame();
+  harness->RunPass();
   const int frame = Sprite("electric1").GetCurrentFrameIndex();
   Frames(12);
   EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), frame);

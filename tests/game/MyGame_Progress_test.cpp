@@ -78,7 +78,7 @@ TEST_F(ProgressTest, TheFirstRunMakesTheFolderAndNoFileUntilALevelIsCompleted) {
   EXPECT_FALSE(fs::exists(SaveFolder() / "spl.txt.tmp"));
   EXPECT_EQ(game->inputLocked, 0);
   EXPECT_EQ(game->fireLocked, 0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_2");
 }
 
@@ -115,7 +115,7 @@ TEST_F(ProgressTest, FilesOfAnyLengthReadAtStartUp) {
     WriteBytes(LevelsFile(), c.file);
     WriteBytes(PhotosFile(), c.file);
     Start();
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_EQ(Of(game->completedLevels), c.read);
     EXPECT_EQ(Of(game->photos), c.read);
     // Reading leaves the files as they were.
@@ -144,7 +144,7 @@ TEST_F(ProgressTest, FinishingALevelAsksForTheNextByNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.leadsTo);
     Complete(c.finished, c.next);
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_EQ(LevelName(), c.leadsTo);
   }
   EXPECT_EQ(ReadBytes(LevelsFile()), Image({1, 0, 0, 1, 1, 0, 0, 0, 1, 1}));
@@ -158,7 +158,7 @@ TEST_F(ProgressTest, FinishingWithEveryLevelCompletedRaisesTheEndingFlags) {
   WriteBytes(PhotosFile(), Image({1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
   Boot();
   EXPECT_EQ(game->allLevelsCompleted, 0);
-  harness->StepFrames(5);
+  harness->RunPasses(5);
   EXPECT_EQ(LevelName(), "Opening");
   GoTo("Level_3");
   Complete(3, 4);
@@ -215,7 +215,7 @@ TEST_F(ProgressTest, AWriteThatCannotHappenLeavesTheOldFileWholeAndIsToldOnce) {
   EXPECT_EQ(ReadBytes(LevelsFile()), old);
   EXPECT_TRUE(fs::is_directory(SaveFolder() / "spl.txt.tmp"));
   EXPECT_EQ(game->completedLevels[2], 1);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_4");
   ASSERT_EQ(harness->GetReports().size(), 1u);
   const std::string& line = harness->GetReports()[0];
@@ -262,7 +262,7 @@ TEST_F(ProgressTest, AnUnwritableDocumentsFolderKeepsProgressInMemory) {
   EXPECT_TRUE(harness->GetReports().empty());
   Complete(1, 2);
   EXPECT_EQ(game->completedLevels[0], 1);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_2");
   EXPECT_EQ(harness->GetReports().size(), 1u);
 }

@@ -53,7 +53,7 @@ class PusherTest : public MyGameTestBase {
     P().GetVelocity(&v);
     return v;
   }
-  void Frames(int count) { harness->StepFrames(count); }
+  void Frames(int count) { harness->RunPasses(count); }
   // Holds the pusher `height` above where it stood, at rest, for the next
   // frame's collision step: the floor is out of reach, nothing else moves.
   void Lift(float height) {
@@ -110,7 +110,7 @@ TEST_F(PusherTest, AMissingHeadOrArmIsSkipped) {
 TEST_F(PusherTest, AtRestItStaysOnTheGroundAndStill) {
   Play();
   for (int frame = 0; frame < 120; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     ASSERT_EQ(State(), OnTheGround) << frame;
     ASSERT_LT(Velocity().Length(), 1.0f) << frame;
   }
@@ -129,7 +129,7 @@ TEST_F(PusherTest, HoldingDWalksAtTheDampedTopSpeed) {
   EXPECT_EQ(P().moving, 1);
   EXPECT_EQ(P().facingLeft, 0);
   const float before = P().GetPositionX();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NEAR(P().GetPositionX() - before, 3.35f, 3.35f * 0.02f);
 }
 
@@ -152,7 +152,7 @@ TEST_F(PusherTest, AWalkingKeyDrivesByWalkForceOnTheGroundAndTwoThirdsTruncatedI
     harness->ReleaseAllKeys();
     for (const int key : c.keys) harness->PressKey(key);
     // The handler alone, as the update calls it, from a cleared frame.
-    harness->StepFrame();
+    harness->RunPass();
     P().inAir = c.inAir ? 1 : 0;
     P().driveX = 0;
     P().moving = 0;
@@ -204,11 +204,11 @@ TEST_P(PusherTransitionTest, EndsInItsState) {
       PutBack();
     }
     if (frame == c.jumpAt) harness->PressKey(W);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseKey(W);
   }
   // The last lift is read by one more update.
-  if (!c.lifted.empty() && c.lifted.back() == c.frames) harness->StepFrame();
+  if (!c.lifted.empty() && c.lifted.back() == c.frames) harness->RunPass();
   EXPECT_EQ(State(), c.state);
   EXPECT_EQ(P().inAir, c.state == InTheAir ? 1 : 0);
 }
@@ -232,13 +232,13 @@ TEST_F(PusherTest, APusherStartingInTheAirFirstStandsThenFallsAndLands) {
   EXPECT_EQ(State(), OnTheGround);
   int update = 0;
   while (State() == OnTheGround && update < 10) {
-    harness->StepFrame();
+    harness->RunPass();
     ++update;
   }
   EXPECT_EQ(update, 3);
   EXPECT_EQ(P().inAir, 1);
   while (State() == InTheAir && update < 200) {
-    harness->StepFrame();
+    harness->RunPass();
     ++update;
   }
   EXPECT_EQ(State(), OnTheGround);
@@ -253,7 +253,7 @@ TEST_F(PusherTest, AJumpPeaksAboutSixtyUnitsUpAndLandsDead) {
   Frames(3);
   const float standingY = P().GetPositionY();
   harness->PressKey(W);
-  harness->StepFrame();
+  harness->RunPass();
   harness->ReleaseKey(W);
   EXPECT_EQ(State(), InTheAir);
   EXPECT_EQ(P().jumpCount, 1);
@@ -263,7 +263,7 @@ TEST_F(PusherTest, AJumpPeaksAboutSixtyUnitsUpAndLandsDead) {
   int apexUpdate = 1;
   int update = 1;
   while (State() == InTheAir && update < 200) {
-    harness->StepFrame();
+    harness->RunPass();
     ++update;
     if (P().GetPositionY() > apex) {
       apex = P().GetPositionY();
@@ -287,7 +287,7 @@ TEST_F(PusherTest, WInTheAirDoesNotJumpAgain) {
   Tap(W);
   ASSERT_EQ(State(), InTheAir);
   harness->PressKey(W);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(P().jumpCount, 1);
   EXPECT_EQ(P().driveY, 0);
   EXPECT_EQ(P().jumpRequested, 0);
@@ -316,7 +316,7 @@ TEST_F(PusherTest, ItsOwnSegmentOfId3OnAnId1ShapeKeepsItOnTheGround) {
   for (int frame = 0; frame < 12; ++frame) {
     P().SetOldPosition(Math::Point2D(x, y));
     P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
-    harness->StepFrame();
+    harness->RunPass();
     const Vantrel::CollisionResults results = P().GetCollisionResults();
     touching += results.IsMyLineSegmentCollidedWith(3, 1) ? 1 : 0;
     ASSERT_FALSE(results.IsCollidedWithLineSegment(0)) << frame;
@@ -330,7 +330,7 @@ TEST_F(PusherTest, ItsOwnSegmentOfId3OnAnId1ShapeKeepsItOnTheGround) {
   for (int frame = 0; frame < 5; ++frame) {
     P().SetOldPosition(Math::Point2D(x, y));
     P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
-    harness->StepFrame();
+    harness->RunPass();
   }
   EXPECT_EQ(State(), InTheAir);
 }
@@ -343,7 +343,7 @@ TEST_F(PusherTest, PausedItHoldsStillAndResumesFromRest) {
   Frames(10);
   ASSERT_GT(Velocity().x, 1.0f);
   game->paused = 1;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Velocity().x, 0.0f);
   EXPECT_EQ(Velocity().y, 0.0f);
   EXPECT_TRUE(P().IsPaused());
@@ -352,7 +352,7 @@ TEST_F(PusherTest, PausedItHoldsStillAndResumesFromRest) {
   EXPECT_EQ(P().GetPosition().x, held.x);
   game->paused = 0;
   harness->ReleaseKey(D);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FALSE(P().IsPaused());
 }
 
@@ -439,7 +439,7 @@ TEST_F(PusherTest, ACloneHasItsOwnMachineAndStartsWithADefaultPushersFields) {
 TEST_F(PusherTest, TheHingeEffectLivesInLayer1ForFourTenthsOfASecond) {
   Play();
   P().SpawnHingeEffect(123.0f);
-  harness->StepFrame();
+  harness->RunPass();
   auto* effect = Vantrel::FindObjectByName<Vantrel::ParticleSystem>("hingeEff");
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->GetLayer(), game->GetCurrentLevel()->GetLayer(1));
@@ -482,19 +482,19 @@ TEST_F(PusherTest, DustBurstsAndSinks) {
   const float idle = rate();
   EXPECT_LT(idle, 0.0f);
   P().thrownByBlast = 1;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(rate(), 75.0f);
   P().thrownByBlast = 0;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(rate(), 75.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(rate(), 70.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(rate(), 65.0f);
   // Mirrored with the body.
   P().SetFlipHorizontal(true);
   P().aimingBackwards = 1;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(dust->GetSettings().startingScale[0].x, -0.85f);
 }
 
@@ -509,15 +509,15 @@ TEST_F(PusherTest, TheSkyDriftsBetweenItsTurningPoints) {
   sky->SetPosition(0.0f, 230.95f);
   // Rising until it reaches 231, then down to below -190 and up again.
   const float start = sky->GetPositionY();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_GT(sky->GetPositionY(), start);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_LT(sky->GetPositionY(), start + 0.1f);
   EXPECT_EQ(P().skyRising, 0);
   sky->SetPosition(0.0f, -189.95f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(P().skyRising, 1);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_GT(sky->GetPositionY(), -190.0f - 0.1f);
 }
 

@@ -98,7 +98,7 @@ class HazardTest : public LevelMachineryTest {
         P().SetVelocity(Math::Vector2D(8.0f, 0.0f));
       }
       SetCase(c);
-      harness->StepFrame();
+      harness->RunPass();
       if (Crushing(P().GetCollisionResults())) return true;
     }
     return false;
@@ -170,7 +170,7 @@ TEST_F(HazardTest, AnElectricFenceElectrocutesAndHidesHeadAndArm) {
       PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), fence, 0.0f,
                             PusherScene::StandingY, 10.0f, 30.0f);
     }, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
-    for (int frame = 0; frame < 10 && P().alive; ++frame) harness->StepFrame();
+    for (int frame = 0; frame < 10 && P().alive; ++frame) harness->RunPass();
     EXPECT_EQ(P().alive, 0);
     EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::ElectrocutedAnimation);
     EXPECT_FALSE(Find<Vantrel::Sprite>("head")->GetVisible());
@@ -211,7 +211,7 @@ TEST_F(HazardTest, ADeathFadesTheMusicOutAndTheLevelIsRebuiltWithALivingPusher) 
   P().SetOldPosition(Math::Point2D(300.0f, PusherScene::StandingY));
   int frame = 0;
   while (P().alive && frame < 10) {
-    harness->StepFrame();
+    harness->RunPass();
     ++frame;
   }
   ASSERT_EQ(P().alive, 0);
@@ -220,7 +220,7 @@ TEST_F(HazardTest, ADeathFadesTheMusicOutAndTheLevelIsRebuiltWithALivingPusher) 
   int faded = -1;
   int rebuilt = -1;
   for (; frame < death + 200 && rebuilt < 0; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     const auto* music = Find<SoundFXClass>("lvlFX");
     if (faded < 0 && music && music->fadeVolume <= 0.0f) faded = frame + 1;
     if (P().alive) rebuilt = frame + 1;

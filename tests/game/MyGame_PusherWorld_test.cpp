@@ -205,7 +205,7 @@ TEST_F(WorldTest, InLevel2ACrushedBoxIsPinnedUntilItsAnimationEndsThenPutBack) {
   P().crushedBoxX = 12.0f;
   int pinned = 0;
   for (int frame = 0; frame < 120 && box->GetCurrentAnimationIndex() == 1; ++frame) {
-    harness->StepFrame();
+    harness->RunPass();
     if (box->GetCurrentAnimationIndex() != 1) break;
     // Pinned in the pusher's update; the physics step after it lets the
     // gravity forces the crush piles up pull the box a little.

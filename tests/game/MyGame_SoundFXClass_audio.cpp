@@ -42,7 +42,7 @@ class PusherSoundTest : public MyGameTestBase {
     GoTo(PusherScene::LevelName);
     ASSERT_TRUE(game->GetSoundEngine() && game->GetSoundEngine()->IsInitialized());
     SoundFXClass().CreatePusherSounds();
-    harness->StepFrame();
+    harness->RunPass();
     run = Vantrel::FindObjectByName<SoundFXClass>("runFX");
     jump = Vantrel::FindObjectByName<SoundFXClass>("jumpFX");
     ASSERT_TRUE(run && jump);
@@ -55,25 +55,25 @@ TEST_F(PusherSoundTest, WalkingPlaysTheRunSoundWithoutRestartingItAndAJumpPlaysI
   Play();
   EXPECT_FALSE(run->IsPlaying());
   harness->PressKey(Key::Letter('D'));
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_TRUE(run->IsPlaying());
   // A tenth of a second into the steps, walking on does not rewind them.
   ASSERT_TRUE(WaitUntil([this] { return SampleOffset(*run) > 2205; }));
   const ALint into = SampleOffset(*run);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   ASSERT_TRUE(run->IsPlaying());
   EXPECT_GE(SampleOffset(*run), into);
   EXPECT_FLOAT_EQ(run->GetVolume(), SoundFXClass::PlayVolume);
 
   EXPECT_FALSE(jump->IsPlaying());
   harness->PressKey(Key::Letter('W'));
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(jump->IsPlaying());
   harness->ReleaseKey(Key::Letter('W'));
 
   // M silences both at once.
   harness->PressKey(Key::Letter('M'));
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_TRUE(game->muted);
   EXPECT_EQ(run->GetVolume(), 0.0f);
   EXPECT_EQ(jump->GetVolume(), 0.0f);

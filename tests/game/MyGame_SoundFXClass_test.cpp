@@ -126,7 +126,7 @@ TEST_F(SoundFXTest, EachCreatorMakesItsRowsInTheHudLayer) {
     GoTo("Level_2");
     SoundFXClass caller;
     c.create(caller);
-    harness->StepFrame();
+    harness->RunPass();
     const std::vector<SoundFXClass*> made = SoundsIn(Hud());
     const std::vector<const SoundEffect*> rows = Rows(c.groups);
     ASSERT_EQ(made.size(), rows.size());
@@ -153,10 +153,10 @@ TEST_F(SoundFXTest, ACreatorCalledTwiceMakesDuplicatesAndTheFirstIsFound) {
   PlainLevel();
   SoundFXClass caller;
   caller.CreatePillarSounds();
-  harness->StepFrame();
+  harness->RunPass();
   SoundFXClass* first = Sound("pillar1FX");
   caller.CreatePillarSounds();
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(SoundsIn(Hud()).size(), 4u);
   EXPECT_EQ(Sound("pillar1FX"), first);
 }
@@ -168,7 +168,7 @@ TEST_F(SoundFXTest, CreatorsMakeNothingWithoutALevel) {
   Start();
   caller.CreateMenuSounds();
   EXPECT_EQ(game->GetCurrentLevel(), nullptr);
-  harness->StepFrames(3);
+  harness->RunPasses(3);
   EXPECT_EQ(Sound("clickFX"), nullptr);
 }
 
@@ -204,7 +204,7 @@ TEST_F(SoundFXTest, VolumesFollowPlayPauseAndMute) {
     SoundFXClass().CreateMenuSounds();
     game->paused = c.paused ? 1 : 0;
     game->muted = c.muted ? 1 : 0;
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     EXPECT_FLOAT_EQ(Sound("clickFX")->GetVolume(), c.clickVolume);
     game->paused = 0;
     game->muted = 0;
@@ -212,10 +212,10 @@ TEST_F(SoundFXTest, VolumesFollowPlayPauseAndMute) {
   // Unmuting gives 0.7 back at the next frame.
   game->muted = 1;
   fade->SetOpacity(0.0f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(Sound("overFX")->GetVolume(), 0.0f);
   game->muted = 0;
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_FLOAT_EQ(Sound("overFX")->GetVolume(), 0.7f);
 }
 
@@ -224,16 +224,16 @@ TEST_F(SoundFXTest, VolumesFollowPlayPauseAndMute) {
 TEST_F(SoundFXTest, AFallenPusherFadesTheMusicOutInFiftyOneFrames) {
   PusherLevel();
   SoundFXClass().CreateLevelSounds(1);
-  harness->StepFrame();
+  harness->RunPass();
   SoundFXClass* music = Sound("lvlFX");
   ASSERT_NE(music, nullptr);
   EXPECT_FLOAT_EQ(music->GetVolume(), 0.7f);
   Pusher().SetOldPosition(Math::Point2D(0.0f, -400.0f));
-  harness->StepFrames(50);
+  harness->RunPasses(50);
   EXPECT_GT(music->fadeVolume, 0.0f);
   EXPECT_NEAR(music->fadeVolume, 0.0f, 1e-4f);
   EXPECT_EQ(music->GetVolume(), music->fadeVolume);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_LE(music->fadeVolume, 0.0f);
   // A negative volume is not taken: the music stays at its last step.
   EXPECT_GE(music->GetVolume(), 0.0f);
@@ -253,12 +253,12 @@ TEST_F(SoundFXTest, TheDeathEndsInARestartOnceTheMusicHasFaded) {
     SCOPED_TRACE(c.name);
     PusherLevel();
     if (c.music) SoundFXClass().CreateLevelSounds(2);
-    harness->StepFrame();
+    harness->RunPass();
     PusherClass* dying = &Pusher();
     dying->SetCurrentAnimationIndex(PusherClass::DeathAnimation, true);
     int frame = 0;
     while (!game->IsLevelChangePending() && frame < 200) {
-      harness->StepFrame();
+      harness->RunPass();
       ++frame;
     }
     ASSERT_TRUE(game->IsLevelChangePending());
@@ -268,7 +268,7 @@ TEST_F(SoundFXTest, TheDeathEndsInARestartOnceTheMusicHasFaded) {
     EXPECT_TRUE(Vantrel::FindObjectByName<Vantrel::Sprite>("loadScreen")->GetVisible());
     // The next frame builds the level anew: a new pusher, standing.
     dying->jumpCount = 99;
-    harness->StepFrame();
+    harness->RunPass();
     EXPECT_FALSE(game->IsLevelChangePending());
     EXPECT_EQ(Pusher().jumpCount, 0);
     EXPECT_EQ(Pusher().GetCurrentAnimationIndex(), PusherClass::IdleAnimation);
@@ -282,9 +282,9 @@ TEST_F(SoundFXTest, TheDeathEndsInARestartOnceTheMusicHasFaded) {
 TEST_F(SoundFXTest, WithoutTheMusicTheFadeStillFalls) {
   PusherLevel();
   SoundFXClass().CreateMenuSounds();
-  harness->StepFrame();
+  harness->RunPass();
   Pusher().SetCurrentAnimationIndex(PusherClass::CrushedAnimation, true);
-  harness->StepFrames(10);
+  harness->RunPasses(10);
   EXPECT_NEAR(Sound("clickFX")->fadeVolume, 0.8f, 1e-5f);
   EXPECT_FLOAT_EQ(Sound("clickFX")->GetVolume(), 0.7f);
 }
@@ -296,12 +296,12 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
     AddSprite(*factory.hudLayer, "electricEdge", false);
   });
   SoundFXClass().CreateMenuSounds();
-  harness->StepFrame();
+  harness->RunPass();
   auto* crushed = Vantrel::FindObjectByName<Vantrel::Sprite>("crushedEdge");
   auto* electric = Vantrel::FindObjectByName<Vantrel::Sprite>("electricEdge");
   EXPECT_FALSE(crushed->GetVisible());
   Pusher().SetCurrentAnimationIndex(PusherClass::CrushedAnimation, true);
-  harness->StepFrame();
+  harness->RunPass();
   // Every sound object, the menu's two and those the arm makes at its
   // start, raises it by 0.006 twice a frame.
   const std::size_t sounds = SoundsIn(*game->GetCurrentLevel()->GetLayer(0)).size();
@@ -312,7 +312,7 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
   EXPECT_NEAR(crushed->GetOpacity(), raised, 1e-6f);
   EXPECT_FALSE(electric->GetVisible());
   Pusher().SetCurrentAnimationIndex(PusherClass::ElectrocutedAnimation, true);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_TRUE(electric->GetVisible());
   EXPECT_FALSE(electric->GetLoop());
   EXPECT_NEAR(crushed->GetOpacity(), raised, 1e-6f);
@@ -326,7 +326,7 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
 TEST_F(SoundFXTest, SavesTheSoundsRecord) {
   PlainLevel();
   SoundFXClass().CreatePusherSounds();
-  harness->StepFrame();
+  harness->RunPass();
   SoundFXClass& jump = *Sound("jumpFX");
   Core::MemoryFile object;
   jump.GameObject::Save(object);

@@ -111,7 +111,7 @@ TEST_P(TrackTest, SitsOnTheFirstThingTheRayMeets) {
     object->SetRotationAngle(t.rotation);
   }
   AimAt(base.x + c.mouseDx, base.y + c.mouseDy);
-  harness->StepFrame();
+  harness->RunPass();
 
   TrackerClass& tracker = *Tracker();
   const Math::Point2D from = tracker.armPosition;
@@ -148,13 +148,13 @@ TEST_F(ShellTest, AnObjectHitOnAZeroCoordinateCountsAsNone) {
   ASSERT_EQ(x, std::trunc(x));
   Vantrel::Sprite* box = AddHoldingBox(Layer(1), "box1", x, 20.0f);
   AimAt(x, 200.0f);
-  harness->StepFrame();
+  harness->RunPass();
   ASSERT_EQ(Arm()->GetPositionX(), x);
   EXPECT_EQ(Tracker()->RayHitOnObject("box1"), Math::Point2D(x, 0.0f));
   EXPECT_EQ(Tracker()->GetPosition(), Math::Point2D(0.0f, 0.0f));
   // A hair lower, the box is met, nearer than (0, 0), and kept.
   box->SetPosition(x, 19.9f);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_NEAR(Tracker()->GetPositionY(), -0.1f, 1e-4f);
   EXPECT_EQ(Tracker()->GetPositionX(), x);
 }

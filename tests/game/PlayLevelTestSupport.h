@@ -54,7 +54,7 @@ class PlayLevelTestBase : public MyGameTestBase {
     return text ? text->GetText() : Core::String();
   }
   static PusherClass* Pusher() { return Vantrel::FindObjectByName<PusherClass>("pusher"); }
-  void Frames(int count) { harness->StepFrames(count); }
+  void Frames(int count) { harness->RunPasses(count); }
   // "exit" stands on the pusher from the next collision step on.
   static void PutExitOnPusher() {
     const PusherClass* pusher = Pusher();
@@ -64,13 +64,13 @@ class PlayLevelTestBase : public MyGameTestBase {
   // The frame after the pusher first touches the exit: the completion's first.
   void ReachExit() {
     PutExitOnPusher();
-    harness->StepFrames(2);
+    harness->RunPasses(2);
   }
   // The pointer over the point (x, y) of the world, as the cursor maps it.
   void PointAt(float x, float y) { harness->MoveMouse(static_cast<int>(x + 400.0f), static_cast<int>(y + 300.0f)); }
   void Click() {
     harness->PressMouseButton(0);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseMouseButton(0);
   }
 

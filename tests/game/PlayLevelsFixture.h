@@ -111,7 +111,7 @@ class PlayLevelsTest : public PlayLevelTestBase {
   }
   // Frames up to the end of the start fade: 51 above 0 and the one finding it clear.
   void FinishStartFade() {
-    for (int frame = 0; frame < 100 && Level().fadingIn; ++frame) harness->StepFrame();
+    for (int frame = 0; frame < 100 && Level().fadingIn; ++frame) harness->RunPass();
   }
 };
 

@@ -87,10 +87,10 @@ class ShellTest : public MyGameTestBase {
   // The button down for one frame, up before the next.
   void Click(int button) {
     harness->PressMouseButton(button);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseMouseButton(button);
   }
-  void Frames(int count) { harness->StepFrames(count); }
+  void Frames(int count) { harness->RunPasses(count); }
 
   // A shot at the world point, reload waived: the clone made in this frame.
   BulletClass* FireAt(float x, float y) {
@@ -102,7 +102,7 @@ class ShellTest : public MyGameTestBase {
   }
   // Steps until the shell sticks (at most `limit` frames); false if it did not.
   bool UntilStuck(const BulletClass* shell, int limit = 60) {
-    for (int frame = 0; frame < limit && shell->state == BulletClass::Flying; ++frame) harness->StepFrame();
+    for (int frame = 0; frame < limit && shell->state == BulletClass::Flying; ++frame) harness->RunPass();
     return shell->state == BulletClass::Stuck;
   }
 
@@ -112,7 +112,7 @@ class ShellTest : public MyGameTestBase {
     Math::Point2D before = shell->GetPosition();
     for (int frame = 0; frame < limit && shell->state == BulletClass::Flying; ++frame) {
       before = shell->GetPosition();
-      harness->StepFrame();
+      harness->RunPass();
     }
     return before;
   }

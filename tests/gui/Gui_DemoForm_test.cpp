@@ -32,11 +32,11 @@ class DemoFormTest : public HeadlessTest {
   }
   void Click(int x, int y) {
     harness->MoveMouse(x, y);
-    harness->StepFrames(2);
+    harness->RunPasses(2);
     harness->PressMouseButton(0);
-    harness->StepFrame();
+    harness->RunPass();
     harness->ReleaseMouseButton(0);
-    harness->StepFrame();
+    harness->RunPass();
   }
   // Client pixels of a point of the form's client area.
   Math::Point2D Client(float x, float y) const { return form->GetAbsolutePosition() + Math::Point2D(8 + x, 8 + y); }
@@ -52,13 +52,13 @@ TEST_F(DemoFormTest, ItDragsPressesChecksAndCloses) {
   const int cx = static_cast<int>(start.x) + 60;
   const int cy = static_cast<int>(start.y) + 240;
   harness->MoveMouse(cx, cy);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   harness->PressMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
   harness->MoveMouse(cx - 40, cy - 30);
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   harness->ReleaseMouseButton(0);
-  harness->StepFrame();
+  harness->RunPass();
   EXPECT_EQ(form->GetPosition(), start - Math::Point2D(40, 30));
 
   // The button lights under the pointer and counts its presses in the caption.
@@ -66,7 +66,7 @@ TEST_F(DemoFormTest, ItDragsPressesChecksAndCloses) {
   ASSERT_NE(button, nullptr);
   const Math::Point2D onButton = Client(120, 156);
   harness->MoveMouse(static_cast<int>(onButton.x), static_cast<int>(onButton.y));
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(button->GetImage()->GetSliceRecord(), 2);
   Click(static_cast<int>(onButton.x), static_cast<int>(onButton.y));
   Click(static_cast<int>(onButton.x), static_cast<int>(onButton.y) + 4);
@@ -85,7 +85,7 @@ TEST_F(DemoFormTest, ItDragsPressesChecksAndCloses) {
   // Closed by its close button.
   const Math::Point2D close = form->GetCloseButton()->GetAbsolutePosition() + Math::Point2D(10, 10);
   Click(static_cast<int>(close.x), static_cast<int>(close.y));
-  harness->StepFrames(2);
+  harness->RunPasses(2);
   EXPECT_EQ(hud->FindForm("DemoForm"), nullptr);
 }
 

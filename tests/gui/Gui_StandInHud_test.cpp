@@ -35,7 +35,7 @@ TEST_F(StandInHudTest, TheStandInUpdatesTheHudAfterTheInputDevices) {
   Core::SmartPtr<GUI::Control> control(ENGINE_NEW GUI::Control(Math::Point2D(100, 100), 64, 64));
   hud.AddForm(control);
   harness->MoveMouse(120, 120);
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   EXPECT_EQ(hud.GetHoverControl(), control.Get());
   EXPECT_FALSE(OS::Headless::IsCursorVisible());
 }

@@ -137,7 +137,7 @@ void SetGlobal(const char* name, Core::Object* object) {
 bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = 8000) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
-    harness.StepFrame();
+    harness.RunPass();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
   }

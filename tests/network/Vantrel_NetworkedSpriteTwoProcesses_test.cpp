@@ -61,7 +61,7 @@ Harness::TestLevelFactory* Levels() {
 bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = 8000) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
-    harness.StepFrame();
+    harness.RunPass();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
   }
@@ -109,7 +109,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
     return NetTest::SendLog(out, log.str() + "no move\n");
   }
   for (int frame = 0; frame < 2; ++frame) {
-    harness.StepFrame();
+    harness.RunPass();
     log << "at " << ball->GetPosition().x << "\n";
   }
 

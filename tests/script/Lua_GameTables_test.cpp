@@ -73,13 +73,13 @@ TEST_F(GameTableTest, AnswersItsLevelsEnginesAndSettings) {
 
 TEST_F(GameTableTest, LevelRequestsSwitchAtTheNextFrame) {
   ExpectAnswers({{"game:GoToLevel(2) return game:GetCurrentLevelIndex()", "0"}});
-  harness.StepFrames(2);
+  harness.RunPasses(2);
   EXPECT_EQ(game->GetCurrentLevelIndex(), 2);
   ExpectAnswers({{"game:GoToLevel('Level1') game:GoToLevel(0/0) game:GoToLevel(1/0) game:GoToLevel()", ""}});
-  harness.StepFrames(2);
+  harness.RunPasses(2);
   EXPECT_EQ(game->GetCurrentLevelIndex(), 1);
   ExpectAnswers({{"game:GoToFirstLevel()", ""}});
-  harness.StepFrames(2);
+  harness.RunPasses(2);
   EXPECT_EQ(game->GetCurrentLevelIndex(), 0);
 }
 

@@ -91,7 +91,7 @@ TEST_F(LevelTablesTest, TheLevelListsItsLayersViewportsAndObjects) {
       {"layer:AddGameObject(box) layer:AddGameObject(1) return #level:GetGameObjects('box')", "1"},
   });
   EXPECT_EQ(level->GetViewportsCount(), viewports);
-  harness.StepFrame();
+  harness.RunPass();
   ExpectAnswers({
       {"return level:GetGameObjects('box')[1] == box, #level:GetGameObjectsByName('box'), "
        "#level:GetGameObjects() >= 1, select('#', level:GetGameObjectsByName())",

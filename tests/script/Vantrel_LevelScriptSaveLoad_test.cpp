@@ -146,9 +146,9 @@ class LevelScriptSaveLoadTest : public HeadlessTest {
 
   void Hold(int code, int frames) {
     harness->PressKey(code);
-    harness->StepFrames(frames);
+    harness->RunPasses(frames);
     harness->ReleaseKey(code);
-    harness->StepFrame();
+    harness->RunPass();
   }
 
   std::filesystem::path folder;
@@ -189,7 +189,7 @@ TEST_F(LevelScriptSaveLoadTest, TheLoadedRunGoesOnFromWhatItSaved) {
   ASSERT_NE(hero, nullptr);
   EXPECT_NE(hero->GetPhysicsId(), 0u);
   // The pass after a load measures no time; then the keys move the loaded hero.
-  harness->StepFrame();
+  harness->RunPass();
   const float x = hero->GetPositionX();
   Hold(Input::KeyCode::Right, 5);
   EXPECT_GT(hero->GetPositionX(), x);

@@ -131,7 +131,7 @@ void GameHarness::Adopt(Vantrel::Game* created) {
   game = created;
 }
 
-bool GameHarness::StepFrame() {
+bool GameHarness::RunPass() {
   if (!game || !PAL::PumpMessages()) return false;
   game->BeginFrame();
   game->Update();
@@ -139,13 +139,13 @@ bool GameHarness::StepFrame() {
   game->LockFrameRate(false);
   game->EndFrame();
   game->LockFrameRate(locked);
-  OS::AdvanceManualClock(passLength ? passLength() : FrameMs);
+  OS::AdvanceManualClock(passLength ? passLength() : PassMs);
   return true;
 }
 
-int GameHarness::StepFrames(int count) {
+int GameHarness::RunPasses(int count) {
   int ran = 0;
-  while (ran < count && StepFrame()) ++ran;
+  while (ran < count && RunPass()) ++ran;
   return ran;
 }
 

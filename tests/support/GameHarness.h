@@ -57,8 +57,8 @@ class TestLevelFactory : public Vantrel::LevelFactory {
 class GameHarness {
  public:
   static constexpr double OriginMs = 1000.0;
-  static constexpr double FrameRate = 60.0;
-  static constexpr double FrameMs = 1000.0 / FrameRate;
+  static constexpr double PassRate = 60.0;
+  static constexpr double PassMs = 1000.0 / PassRate;
 
   // The window size every harness game is given.
   static Engine::RenderingApplication::Settings DefaultSettings();
@@ -85,16 +85,16 @@ class GameHarness {
   // to quit. The clock moves between passes only, so the pass after the
   // first one, and the pass after a level change, measure no time and run
   // no frame (a real game would measure the bit of work after the change).
-  bool StepFrame();
+  bool RunPass();
   // The first two passes: the starting level is built and started, and the
   // next pass will run a whole frame.
-  void Boot() { StepFrames(2); }
+  void Boot() { RunPasses(2); }
   // Up to `count` passes; answers how many ran.
-  int StepFrames(int count);
+  int RunPasses(int count);
   // Moves the clock by `ms` now, as if the current pass took that long.
   void AdvanceTime(double ms);
   // How far the clock moves after each pass from now on, in milliseconds,
-  // asked anew for every pass; empty: FrameMs.
+  // asked anew for every pass; empty: PassMs.
   void SetPassLength(std::function<double()> length) { passLength = std::move(length); }
   double Now() const;
 

@@ -162,7 +162,7 @@ void Runner::Boot() {
   if (game) return;
   game = &harness->Start<MyGame>(ENGINE_NEW MyLevelFactory());
   // The start level is built and its first frame run: every pass from here on runs a frame.
-  harness->StepFrames(4);
+  harness->RunPasses(4);
   OS::GetInputSystem().GetCursorPosition(restX, restY);
   entryNumbers = Core::Random::Engine().GetState();
 }
@@ -188,20 +188,20 @@ std::string Runner::LevelName() const {
 // earlier in its level. The entry waits such a pass out first.
 void Runner::Enter(const std::string& level) {
   Boot();
-  while (game->IsFrameClockRestarted()) harness->StepFrame();
+  while (game->IsFrameClockRestarted()) harness->RunPass();
   game->GoToLevel(Core::String(level.c_str()));
   PrepareEntry();
   AwaitLevelChange();
 }
 
 void Runner::AwaitLevelChange() {
-  while (game->IsLevelChangePending() && harness->StepFrame()) {
+  while (game->IsLevelChangePending() && harness->RunPass()) {
   }
-  while (game->IsFrameClockRestarted() && harness->StepFrame()) {
+  while (game->IsFrameClockRestarted() && harness->RunPass()) {
   }
 }
 
-void Runner::Idle(int frames) { harness->StepFrames(frames); }
+void Runner::Idle(int frames) { harness->RunPasses(frames); }
 
 void Runner::Apply(const Event& event) {
   switch (event.kind) {
@@ -285,7 +285,7 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
   if (!passLength) {
     while (!over) {
       beginFrame();
-      if (!harness->StepFrame()) break;
+      if (!harness->RunPass()) break;
       endFrame();
     }
   } else {
@@ -304,11 +304,11 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
       const bool stepless = game->IsFrameClockRestarted();
       if (!byStep) {
         releaseClicks();
-        giveEvents(static_cast<int>(std::floor((harness->Now() - start) / Harness::GameHarness::FrameMs + 1e-6)));
+        giveEvents(static_cast<int>(std::floor((harness->Now() - start) / Harness::GameHarness::PassMs + 1e-6)));
       } else if (stepless) {
         beginFrame();
       }
-      if (!harness->StepFrame()) break;
+      if (!harness->RunPass()) break;
       if (stepless && !over) endFrame();
     }
     game->SetStepHooks({});
