@@ -52,8 +52,7 @@ Game::Game(LevelFactory* factory, const Settings& settings, std::int32_t startin
   // a state opened by someone else (a test) stays theirs.
   ownsScriptState = Lua::OpenState();
   levelFactory = factory;
-  frameStartTime = Core::GetTimeMs();
-  lastFramePeriod = 0.0;
+  stepClock.Start(Core::GetTimeMs());
   sceneGraph = ENGINE_NEW Engine::SceneGraph(GetRenderer().Get());
   startingLevelIndex = static_cast<std::uint32_t>(startingLevel) < GetLevelsCount() ? startingLevel : 0;
   currentLevelIndex = startingLevelIndex;
@@ -95,51 +94,48 @@ RunningGame* RunningGameFromCallbackData(void* data) { return static_cast<Game*>
 
 int Game::VovoToLua(lua_State* L) { return PushToLua(L, "Game"); }
 
-// A pass is measured from its start to the next pass's start: at the frame
-// limiter's rate that is the limiter's period, whatever the pass did, so a
-// machine that holds 60 passes a second runs one step a pass.
+// The main loop's pass: the steps the time since the last pass holds (each
+// in UpdateStep's stages), then the drawing, once (DrawPass).
 void Game::Update() {
-  const double now = Core::GetTimeMs();
-  lastFramePeriod = clockRestarted ? 0.0 : now - frameStartTime;
-  frameStartTime = now;
-  clockRestarted = false;
+  const int steps = stepClock.BeginPass(Core::GetTimeMs());
   if (!started) {
     started = true;
     CreateCurrentLevel();
     OnInitialize();
     if (currentLevel) currentLevel->OnStart();
-    RestartFrameClock();
+    stepClock.Restart();
   }
-  const int steps = clockRestarted ? 0 : stepClock.Pass(lastFramePeriod);
-  lastPassSteps = 0;
   float covered = 0.0f;
-  for (int i = 0; i < steps && !clockRestarted; ++i) {
+  for (int i = 0; i < steps && !stepClock.IsRestarted(); ++i) {
     if (stepHooks.beforeStep && !stepHooks.beforeStep()) break;
     float dt = StepClock::StepSeconds;
     UpdateStep(dt);
     covered += dt;
-    ++lastPassSteps;
-    ++stepsRun;
-    stepSinceRestart = true;
+    stepClock.StepRan();
     if (stepHooks.afterStep) stepHooks.afterStep();
   }
-  if (stepSinceRestart) DrawFrame(covered);
-}
-
-void Game::RestartFrameClock() {
-  stepClock.Clear();
-  clockRestarted = true;
-  stepSinceRestart = false;
+  if (stepClock.HasStepSinceRestart()) DrawPass(covered);
 }
 
 // A factory may fail to make a level (an index it does not know, a builder
-// that gave up): the game then runs on without one, skipping the level's
-// steps, until a request brings a level again.
+// that gave up): the game then runs on without one, its steps skipping the
+// level's updates, until a request brings a level again.
 void Game::CreateCurrentLevel() {
   currentLevel = levelFactory ? levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex)) : nullptr;
   if (!currentLevel) Report("The level factory made no level for index " + Core::ToString(currentLevelIndex));
 }
 
+// One step of game time: everything that runs once per 1/60 s goes here, in
+// its stage; nothing here draws. The stages, in order:
+//  1. requests: a replay to write or to read, the pending save, load or
+//     playback start, then the pending level change;
+//  2. input: mouse and keyboard, a playback's recorded input, the HUD,
+//     the recording of the step's input;
+//  3. updates: the game's hook, the level and its objects;
+//  4. physics: forces and integration;
+//  5. collision: detection, the game's hook, then the contacts solved;
+//  6. network;
+//  7. transforms: objects to their scene nodes, the scene's animation.
 // Input is read every step: a key that went down during the pass is seen
 // going down by its first step and held by the rest, as at one step a pass.
 void Game::UpdateStep(float& dt) {
@@ -154,6 +150,7 @@ void Game::UpdateStep(float& dt) {
   if (playingBack) PlayReplayFrame(dt);
   hud->Update(dt);
   if (recording && !playingBack) RecordReplayFrame(dt);
+
   OnUpdate(dt);
   Level* level = currentLevel.Get();
   if (level) {
@@ -161,23 +158,30 @@ void Game::UpdateStep(float& dt) {
     level->UpdateObjectsPhase1(dt);
     level->UpdateObjectsPhase2(dt);
   }
+
   physicsEngine->Update(dt);
+
   collisionEngine->Update(dt);
   OnPostCollision(dt);
   physicsEngine->PostCollisionUpdate(dt);
+
   network->ResetRemoteKeyboards(dt);
   network->Update(dt);
   RefreshSessionList();
+
   if (level) level->UpdateTransforms();
   sceneGraph->UpdateScene(dt);
 }
 
-void Game::DrawFrame(float dt) {
+// Once a pass, after its steps: everything that draws goes here, and only
+// here, so a pass of several steps draws once and a pass of none draws the
+// last step's state again.
+void Game::DrawPass(float dt) {
   Level* level = currentLevel.Get();
   if (level && level->GetClearBackBuffer()) sceneGraph->ClearScreen(level->GetClearColor());
   if (level) level->Render(dt);
   hud->Render();
-  Renderer::TextureManager::FrameDrawn();
+  Renderer::TextureManager::PassDrawn();
 }
 
 // The pending flag is cleared only after the new level has started, so a
@@ -199,7 +203,7 @@ void Game::ProcessLevelChange() {
     network->SendMessage(QelNet::ClientChangedLevelMessage, &playerId, sizeof(playerId), nullptr, true);
   }
   // The time the change took does not count towards the next steps.
-  RestartFrameClock();
+  stepClock.Restart();
 }
 
 void Game::Shutdown() {

@@ -29,20 +29,19 @@ namespace Vantrel {
 class GameObject;
 
 // The application class of every game on the engine and the driver of its
-// frame. It owns the HUD and the engines (collision, physics, sound, network,
-// the scene graph),
-// holds the current level and the game's level factory. The game advances in
-// fixed steps of 1/60 s (StepClock): each main-loop pass runs as many steps
-// as the time it measured holds, each in a fixed order (pending file
-// requests, a pending level change, input, the game's hook, the level,
-// physics, collision, network, transforms and the scene's animation), then
-// draws once. Level changes, saves, loads and replay starts are requests:
-// they are recorded when asked for and carried out at the start of the next
-// step. One game exists at a time; its constructor makes it the global
-// instance.
+// main loop's passes. It owns the HUD and the engines (collision, physics,
+// sound, network, the scene graph), holds the current level and the game's
+// level factory. The game advances in fixed steps of 1/60 s (StepClock):
+// each pass of the main loop runs as many steps as the time it measured
+// holds, each step in its stages (pending file requests and a pending level
+// change, input, the game's hook and the level, physics, collision, network,
+// transforms and the scene's animation), then draws once. Level changes,
+// saves, loads and replay starts are requests: they are recorded when asked
+// for and carried out at the start of the next step. One game exists at a
+// time; its constructor makes it the global instance.
 class Game : public Engine::RenderingApplication, public RunningGame {
  public:
-  // File request codes, pending until the next frame start.
+  // File request codes, pending until the next step starts.
   enum FileRequest : std::int32_t { NoFileRequest = 0, SaveRequest = 1, LoadRequest = 2, WriteReplayRequest = 3,
                                     StartReplayRequest = 4 };
 
@@ -59,12 +58,12 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   LuaScript* GetScript() override { return script; }
   int VovoToLua(lua_State* L) override;
 
-  // One main-loop pass. The first builds the starting level and updates
-  // nothing; every later one hands the time since the last pass started to
-  // the step clock, runs the steps it answers and draws the level, once a
-  // step has run since the level started (a level whose objects have not
-  // been placed yet is not drawn). The pass after a level change or a load
-  // measures no time.
+  // One pass of the main loop. The first builds the starting level and
+  // updates nothing; every later one hands the time to the step clock, runs
+  // the steps it answers (UpdateStep) and draws the level once (DrawPass),
+  // once a step has run since the level started (a level whose objects have
+  // not been placed yet is not drawn). The pass after a level change or a
+  // load measures no time.
   void Update() override;
   // Ends the level and the engines; only the destructor may follow.
   void Shutdown() override;
@@ -98,7 +97,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void GoToLastLevel();
   void GoToFirstLevel();
   void GoToStartingLevel();
-  // Rebuilds the current level from the factory at the next frame.
+  // Rebuilds the current level from the factory at the next step.
   void RestartLevel();
   bool IsLevelChangePending() const { return levelChangePending != 0; }
   std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
@@ -128,10 +127,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   static constexpr std::uint64_t MaxReplayDataBytes = std::uint64_t{16} << 20;
 
   // The saved-game record: collision assets and engine, the level, the
-  // frame and level-switching state, HUD, title, listener, id counter and
-  // physics engine, then the physics engine's contacts, which its own record
-  // leaves out and the next frame solves, and the state of the engine's
-  // random generator (u32), which particles and shuffles draw from next.
+  // last pass's length and the level-switching state, HUD, title, listener,
+  // id counter and physics engine, then the physics engine's contacts, which
+  // its own record leaves out and the next step solves, and the state of the
+  // engine's random generator (u32), which particles and shuffles draw from
+  // next.
   // An application that overrides them calls these first.
   // A failed Load leaves the stream failed; the caller cleans up.
   void Save(Core::File& file) override;
@@ -167,15 +167,15 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
   std::int32_t GetResolutionWidth() const { return resolutionWidth; }
   std::int32_t GetResolutionHeight() const { return resolutionHeight; }
-  // Milliseconds between the last two frame starts; 0 for a pass that came
+  // Milliseconds between the last two pass starts; 0 for a pass that came
   // right after a level change or a load.
-  double GetLastFramePeriod() const { return lastFramePeriod; }
+  double GetLastPassMs() const { return stepClock.GetLastPassMs(); }
   // A level change or a load has just run: the next pass measures no time
   // and runs no step.
-  bool IsFrameClockRestarted() const { return clockRestarted; }
+  bool IsStepClockRestarted() const { return stepClock.IsRestarted(); }
   // Steps run since the game was made; and by the last pass.
-  std::uint64_t GetStepsRun() const { return stepsRun; }
-  int GetLastPassSteps() const { return lastPassSteps; }
+  std::uint64_t GetStepsRun() const { return stepClock.GetStepsRun(); }
+  int GetLastPassSteps() const { return stepClock.GetPassSteps(); }
   // Hooks around each step, for tools that hand input to the step it belongs
   // to (a route player, a recorder of inputs by step). `beforeStep` answering
   // false ends the pass there, its time kept for the next one. Either may be
@@ -199,7 +199,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The game owns the actor from then on; null is ignored.
   void AddCollisionAssets(Collision2D::CollisionActor* actor);
   CollisionAssetList GetCollisionAssets() const override { return collisionAssets; }
-  // Deletes every actor of the list (each takes its animations and frames).
+  // Deletes every actor of the list (each takes its animations and
+  // collision frames).
   void ClearCollisionAssets();
 
   // The game keeps a counted reference until Shutdown; null is ignored.
@@ -229,30 +230,34 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   static bool OnNetworkMessage(NetMessage* message);
 
  protected:
-  // One step of game time, in its fixed order; `dt` is the step's length
-  // until a playback replaces it with the recorded frame's.
+  // One step of game time, in its stages (Vantrel_Game.cpp lists them);
+  // `dt` is the step's length until a playback replaces it with the
+  // recorded replay frame's.
   void UpdateStep(float& dt);
-  // The drawing of a pass: clearing, the level and the HUD. `dt` is the game
-  // time the pass's steps covered.
-  void DrawFrame(float dt);
-  // The pending level change, at the frame's fifth step.
-  void ProcessLevelChange();
-  // The session list holds the announcements of this game's network id.
-  void RefreshSessionList();
-  // Frame step 1: the recorded frames go to the file named by the replay name.
+  // The drawing of a pass, once after its steps: clearing, the level and
+  // the HUD. `dt` is the game time the pass's steps covered.
+  void DrawPass(float dt);
+  // The requests stage of a step, in this order: the recorded replay frames
+  // go to the file named by the replay name; the replay frames to play are
+  // read (a missing file or one refused as damaged ends the playback before
+  // it starts); the pending save, load or playback start; the pending level
+  // change.
   void WriteReplayData();
-  // Frame step 2: the frames of the replay to play are read; a missing file
-  // or one refused as damaged ends the playback before it starts.
   void ReadReplayData();
-  // Frame step 3: the pending save, load or playback start.
   void ProcessFileRequests();
-  // Appends this frame's input and dt to the recording.
+  void ProcessLevelChange();
+  // The network stage: the session list holds the announcements of this
+  // game's network id.
+  void RefreshSessionList();
+  // In the input stage, one replay frame a step. Recording appends the
+  // step's input and dt; playing back feeds the next replay frame to
+  // keyboard and mouse and replaces `dt` with its time, and ends the
+  // playback on the stop key or the last replay frame.
   void RecordReplayFrame(float dt);
-  // Feeds the next recorded frame to keyboard and mouse and replaces `dt`
-  // with its frame time; ends the playback on the stop key or the last frame.
   void PlayReplayFrame(float& dt);
-  // The load a request carries out at the frame start (engine path); false
-  // when the file is missing or damaged. A derived game may load at once.
+  // The load a request carries out at the start of a step (engine path);
+  // false when the file is missing or damaged. A derived game may load at
+  // once.
   bool LoadGameFile(const Core::String& path);
 
  private:
@@ -275,10 +280,6 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
   void CloseScriptState();
-  // The time measured so far belongs to what came before a level change or
-  // a load: the time kept is dropped, the pass runs no further step, and the
-  // next pass measures no time.
-  void RestartFrameClock();
 
   LuaScript* script = nullptr;
   bool ownsScriptState = false;
@@ -293,16 +294,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   Core::SmartPtr<QelNet> network;
   std::uint16_t networkBroadcastPort = DefaultBroadcastPort;
   Core::SmartPtr<Level> currentLevel;
-  double frameStartTime = 0.0;
-  double lastFramePeriod = 0.0;
+  // Measures the passes and counts their steps; restarted at every level
+  // change and load.
   StepClock stepClock;
   StepHooks stepHooks;
-  std::uint64_t stepsRun = 0;
-  int lastPassSteps = 0;
-  // Set by RestartFrameClock, read by the pass's step loop and the next pass.
-  bool clockRestarted = false;
-  // A step has run since the level started: there is something to draw.
-  bool stepSinceRestart = false;
   std::int32_t resolutionWidth = 0;
   std::int32_t resolutionHeight = 0;
   std::int32_t currentLevelIndex = 0;
@@ -316,7 +311,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::uint8_t recording = 0;
   std::uint8_t playingBack = 0;
   std::vector<ReplayFrame> replayFrames;
-  // What the recording's data file will hold, its frame count included.
+  // What the recording's data file will hold, its replay frame count included.
   std::size_t recordedReplayBytes = 0;
   Core::String replayName;
   std::int32_t playbackCursor = 0;

@@ -139,7 +139,7 @@ bool GameObject::IsRemoteNetworkObject() const {
   return network && network->IsNetworkGame() && networkIdentity && !network->IsServer();
 }
 
-// Half-way to the server's pose each frame. The pose is stored first, so the
+// Half-way to the server's pose each step. The pose is stored first, so the
 // setters that hand it on see no change and move no mounted object.
 void GameObject::FollowNetworkTarget(float dt) {
   const Math::Vector2D d(networkTargetPosition.x - position.x, networkTargetPosition.y - position.y);

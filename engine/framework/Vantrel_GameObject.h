@@ -36,7 +36,7 @@ class QelPlayer;
 // every change of it at once to its collision object, its rigid body, the
 // objects mounted on it and its scene node, in that order; the engines know
 // it only by the two ids. A layer holds it by counted reference, starts it,
-// updates it once a frame in ascending id and takes it out of the world when
+// updates it once a step in ascending id and takes it out of the world when
 // it is destroyed.
 //
 // Ids come from one program-wide counter that every construction (copies
@@ -79,7 +79,7 @@ class GameObject : public Core::Object {
   virtual void OnStart();
   virtual void OnEnd();
   // Ages the object (when it has a lifetime) and destroys it once the age is
-  // strictly past the lifetime, skipping that frame's OnUpdate and
+  // strictly past the lifetime, skipping that step's OnUpdate and
   // ClassUpdate; else OnUpdate, then ClassUpdate.
   virtual void Update(float dt);
   // The script's "Update" with dt.

@@ -58,8 +58,8 @@ void Game::ReplayRecordingStop() {
 }
 
 // A recording running when a playback is asked for ends there, and its
-// frames go to their file at once: the playback frees them, and a write still
-// pending would be replaced by the playback's own request.
+// replay frames go to their file at once: the playback frees them, and a
+// write still pending would be replaced by the playback's own request.
 void Game::ReplayStart(const Core::String& name) {
   if (!IsPlainFileName(name)) return;
   ReplayRecordingStop();
@@ -120,7 +120,7 @@ void Game::WriteReplayData() {
 
 // The file is read whole and checked before anything of the game changes
 // (one larger than a recording writes is refused unread): a refused file
-// leaves no snapshot written or loaded and no frames behind.
+// leaves no snapshot written or loaded and no replay frames behind.
 void Game::ReadReplayData() {
   static_assert(MaxReplayDataBytes <= static_cast<std::uint64_t>(INT32_MAX), "a memory file holds an int of bytes");
   std::vector<std::uint8_t> bytes;

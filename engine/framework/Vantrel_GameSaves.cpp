@@ -143,7 +143,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     return false;
   }
   // The values a damaged file may have overwritten before its fault showed.
-  const double period = lastFramePeriod;
+  const double period = stepClock.GetLastPassMs();
   const std::int32_t width = resolutionWidth;
   const std::int32_t height = resolutionHeight;
   const std::int32_t index = currentLevelIndex;
@@ -162,7 +162,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   Load(file);
   if (file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
     Report("Load failed, the saved game is damaged and the level starts again: " + SystemPath(path));
-    lastFramePeriod = period;
+    stepClock.SetLastPassMs(period);
     resolutionWidth = width;
     resolutionHeight = height;
     currentLevelIndex = index;
@@ -177,7 +177,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     RebuildCurrentLevel();
     return false;
   }
-  RestartFrameClock();
+  stepClock.Restart();
   return true;
 }
 
@@ -185,7 +185,7 @@ void Game::TearDownLevel() {
   EndCurrentLevel();
   ClearEngines(currentLevelIndex);
   levelChangePending = 0;
-  RestartFrameClock();
+  stepClock.Restart();
 }
 
 void Game::EndCurrentLevel() {
@@ -229,7 +229,7 @@ void Game::RebuildCurrentLevel() {
   levelChangePending = 0;
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
-  RestartFrameClock();
+  stepClock.Restart();
 }
 
 void Game::Save(Core::File& file) {
@@ -237,7 +237,7 @@ void Game::Save(Core::File& file) {
   for (const Collision2D::CollisionActor* actor : collisionAssets) actor->Save(file);
   collisionEngine->Save(file);
   file.WriteObject(currentLevel.Get());
-  file.WriteValue(lastFramePeriod);
+  file.WriteValue(stepClock.GetLastPassMs());
   file.WriteValue(resolutionWidth);
   file.WriteValue(resolutionHeight);
   file.WriteValue(currentLevelIndex);
@@ -275,7 +275,9 @@ void Game::Load(Core::File& file) {
   }
   Core::ReadSmartPtr(file, currentLevel);
   if (file.HasFailed()) return;
-  file.ReadValue(lastFramePeriod);
+  double lastPassMs = stepClock.GetLastPassMs();
+  file.ReadValue(lastPassMs);
+  stepClock.SetLastPassMs(lastPassMs);
   file.ReadValue(resolutionWidth);
   file.ReadValue(resolutionHeight);
   file.ReadValue(currentLevelIndex);

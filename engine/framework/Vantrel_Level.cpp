@@ -150,7 +150,7 @@ void Level::GetGameObjectsByName(const Core::String& objectName, Layer::GameObje
 }
 
 // The scene graph learns the count first and each viewport's place before it
-// draws: head-up-display items belong to the last viewport of the frame.
+// draws: head-up-display items belong to the last viewport of the pass.
 void Level::Render(float dt) {
   Engine::SceneGraph* scene = GameSceneGraph();
   if (!scene) return;

@@ -16,9 +16,10 @@ namespace Vantrel {
 // One level of a game: its clear colour and name, its managed objects and
 // (through the parts that own them) its layers, viewports, jukebox and
 // script. The game holds exactly one current level, made by the level
-// factory, and drives it every frame: UpdateFrame, the two object phases,
-// UpdateTransforms after physics and collision, Render. Applications derive
-// their levels from this class and override OnStart, OnEnd and Update.
+// factory, and drives it: once per step UpdateFrame, the two object phases
+// and, after physics and collision, UpdateTransforms; once a pass Render.
+// Applications derive their levels from this class and override OnStart,
+// OnEnd and Update.
 class Level : public Core::Object {
   CORE_DECLARE_CLASS(Level)
 
@@ -40,11 +41,12 @@ class Level : public Core::Object {
   virtual void OnEnd();
   virtual void Update(float dt);
 
-  // Per frame, in the game's order.
+  // Once per step, in the game's order.
   void UpdateFrame(float dt);
   void UpdateObjectsPhase1(float dt);
   void UpdateObjectsPhase2(float dt);
   void UpdateTransforms();
+  // Once a pass, after its steps; `dt` is the game time they covered.
   void Render(float dt);
   // Every object of every layer gets OnEnd; the game calls it before OnEnd.
   void EndObjects();
@@ -98,7 +100,7 @@ class Level : public Core::Object {
   // "Constructor". A name that would leave the scripts folder runs nothing.
   void RunScript();
 
-  // The level's music: updated every frame after its layers, stopped and
+  // The level's music: updated every step after its layers, stopped and
   // released when the level unloads. Null allowed.
   void SetJukeBox(JukeBox* box) { jukebox = box; }
   JukeBox* GetJukeBox() const { return jukebox.Get(); }

@@ -13,6 +13,31 @@ constexpr double CountSlackMs = 1e-6;
 
 }  // namespace
 
+void StepClock::Start(double nowMs) {
+  *this = StepClock();
+  passStartMs = nowMs;
+}
+
+int StepClock::BeginPass(double nowMs) {
+  lastPassMs = restarted ? 0.0 : nowMs - passStartMs;
+  passStartMs = nowMs;
+  restarted = false;
+  passSteps = 0;
+  return Pass(lastPassMs);
+}
+
+void StepClock::StepRan() {
+  ++passSteps;
+  ++stepsRun;
+  stepSinceRestart = true;
+}
+
+void StepClock::Restart() {
+  keptMs = 0.0;
+  restarted = true;
+  stepSinceRestart = false;
+}
+
 int StepClock::Pass(double elapsedMs) {
   if (!(elapsedMs > 0.0)) elapsedMs = 0.0;
   if (std::fabs(elapsedMs - StepMs) < SnapMs) elapsedMs = StepMs;

@@ -150,7 +150,7 @@ void HUD::FlashModalForm() {
 
 void HUD::SetModalForm(Control* control) { formToFront = activeForm = modalForm = control; }
 
-// --- per frame --------------------------------------------------------------
+// --- once per step, and Render once a pass ----------------------------------
 
 void HUD::Update(float dt) {
   // Every update submits the whole GUI anew: what an earlier step of the
@@ -162,7 +162,7 @@ void HUD::Update(float dt) {
   SetDepthCounter(0.0f);
   BringFormToFront();
   // The controls see the control under the pointer where it is now, found in
-  // the layout the last frame left: a press in the frame the pointer arrives
+  // the layout the last step left: a press in the step the pointer arrives
   // goes to the control it arrived on, not to the one it left.
   hoverControl = FindControlUnderMouse();
   UpdateForms(dt);
@@ -201,7 +201,7 @@ void HUD::BringFormToFront() {
 void HUD::UpdateForms(float dt) {
   for (const auto& form : forms) form->ResetDepths();
   // By index over the count at the start, holding each form: a handler that
-  // adds a form does not break the walk (the new one runs from next frame).
+  // adds a form does not break the walk (the new one runs from the next step).
   const size_t count = forms.size();
   for (size_t i = 0; i < count && i < forms.size(); ++i) {
     const Core::SmartPtr<Control> form = forms[i];

@@ -31,7 +31,7 @@ struct DecodedPixels {
 
 // The decoder keeps the large buffers of one picture for the next (a bounded
 // few, see OS_ImageScratch.h); this lets them go, for a caller that knows no
-// more pictures follow soon (a frame whose uploads are done).
+// more pictures follow soon (a pass whose uploads are done).
 void ReleaseImageScratch();
 
 // Larger images are refused rather than decoded: no engine image comes near,

@@ -34,7 +34,7 @@ std::vector<Core::SmartPtr<ITexture>> TextureManager::HoldAll() {
   return held;
 }
 
-void TextureManager::FrameDrawn() { OS::ReleaseImageScratch(); }
+void TextureManager::PassDrawn() { OS::ReleaseImageScratch(); }
 
 void TextureManager::Remove(const Core::String& path, const ITexture* texture) {
   if (!instance) return;

@@ -37,10 +37,10 @@ class TextureManager {
   // new users share with the old ones are found loaded, and the rest go when
   // the references do.
   static std::vector<Core::SmartPtr<ITexture>> HoldAll();
-  // A frame's drawing is done: the image decoder's buffers, kept from one
-  // upload to the next, go (a level's first frame uploads its pictures one
-  // after another; later frames rarely upload any).
-  static void FrameDrawn();
+  // A pass's drawing is done: the image decoder's buffers, kept from one
+  // upload to the next, go (a level's first pass uploads its pictures one
+  // after another; later passes rarely upload any).
+  static void PassDrawn();
 
  private:
   std::map<Core::String, ITexture*> textures;

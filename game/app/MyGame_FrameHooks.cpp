@@ -1,3 +1,7 @@
+// The game's hooks in the main loop: OnInitialize once, in the first pass,
+// and OnUpdate, the frame hook, once per step, after the input stage and
+// before the level's update.
+
 #include "Gui_HUD.h"
 #include "Input_KeyTable.h"
 #include "MyGame_ArmClass.h"
@@ -49,7 +53,7 @@ void MyGame::OnInitialize() {
   juggleCounter = 0;
 }
 
-// Every key acts on the frame it goes down. Without a current level (a
+// Every key acts in the step that sees it go down. Without a current level (a
 // factory that made none) only mute and full screen work: the rest is about
 // the level.
 void MyGame::OnUpdate(float) {

@@ -7,11 +7,12 @@
 
 // What the game's objects do differently from one level to the next: the
 // floors they are held above, what crushes the pusher, where a lost box
-// comes back, how the pillars move, which keys the frame hook honours. Each
-// level's rules are a step of its row in the level table
-// (game/levels/MyGame_LevelTable.cpp); the objects ask MyGame for the rules
-// of the level that runs and never look at its name. A rule no step sets
-// keeps the value given here, which is what a level without it does.
+// comes back, how the pillars move, which keys the frame hook (MyGame's
+// OnUpdate, once per step of game time) honours. Each level's rules are a
+// step of its row in the level table (game/levels/MyGame_LevelTable.cpp);
+// the objects ask MyGame for the rules of the level that runs and never
+// look at its name. A rule no row step sets keeps the value given here,
+// which is what a level without it does.
 namespace LevelRules {
 
 constexpr float Unbounded = std::numeric_limits<float>::infinity();
@@ -63,7 +64,7 @@ struct HeldAtY {
 };
 
 // When the crushing surface above the pusher kills it; elsewhere the
-// contact only costs the frame its animation.
+// contact only costs the step its animation choice.
 enum class PusherCrush : std::uint8_t {
   Never,
   // While the floor switch "switch" is up.
@@ -163,7 +164,7 @@ struct Rules {
   Escape escape = Escape::PauseMenu;
   const char* escapeTo = nullptr;
   bool restartKey = true;
-  // The player is unlocked every frame; else the level unlocks it itself.
+  // The player is unlocked every step; else the level unlocks it itself.
   bool unlocksPlayer = true;
   bool spaceStepsCutscene = false;
   // A time trial holds the camera still; no level of the game is one.

@@ -89,7 +89,7 @@ TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstFrameStart
   harness->RunPass();
   EXPECT_EQ(LevelName(), "Opening");
   EXPECT_FALSE(game->IsLevelChangePending());
-  EXPECT_TRUE(game->IsFrameClockRestarted());
+  EXPECT_TRUE(game->IsStepClockRestarted());
   // Full screen was asked for once, and stays.
   harness->RunPasses(10);
   EXPECT_TRUE(game->IsFullScreen());

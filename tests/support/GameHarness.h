@@ -52,11 +52,14 @@ class TestLevelFactory : public Vantrel::LevelFactory {
 // step of 1/60 s per pass, so each pass runs one step, unless the test sets
 // other pass lengths (a slower machine, a jittery one). The harness stands
 // in for the frame limiter's wait, which on a clock that only the test moves
-// would never end. Reports of the framework are captured, and whatever the
-// game changes for the whole process is put back when the harness goes.
+// would never end. The engine's reports (Core::Report) are captured, and
+// whatever the game changes for the whole process is put back when the
+// harness goes.
 class GameHarness {
  public:
   static constexpr double OriginMs = 1000.0;
+  // The passes a second, and the length of each, that the clock moves by
+  // unless the test sets other lengths: one step's worth.
   static constexpr double PassRate = 60.0;
   static constexpr double PassMs = 1000.0 / PassRate;
 
@@ -84,10 +87,10 @@ class GameHarness {
   // One pass of the main loop; false (and nothing run) once the game asked
   // to quit. The clock moves between passes only, so the pass after the
   // first one, and the pass after a level change, measure no time and run
-  // no frame (a real game would measure the bit of work after the change).
+  // no step (a real game would measure the bit of work after the change).
   bool RunPass();
   // The first two passes: the starting level is built and started, and the
-  // next pass will run a whole frame.
+  // next pass will run a step.
   void Boot() { RunPasses(2); }
   // Up to `count` passes; answers how many ran.
   int RunPasses(int count);
@@ -101,7 +104,8 @@ class GameHarness {
   // Shutdown, then the game is released.
   void Shutdown();
 
-  // Input, as the next frame's update reads it. Keys are engine key codes.
+  // Input, as the next step's input stage reads it. Keys are engine key
+  // codes.
   void PressKey(int engineCode);
   void ReleaseKey(int engineCode);
   void ReleaseAllKeys();

@@ -188,7 +188,7 @@ std::string Runner::LevelName() const {
 // earlier in its level. The entry waits such a pass out first.
 void Runner::Enter(const std::string& level) {
   Boot();
-  while (game->IsFrameClockRestarted()) harness->RunPass();
+  while (game->IsStepClockRestarted()) harness->RunPass();
   game->GoToLevel(Core::String(level.c_str()));
   PrepareEntry();
   AwaitLevelChange();
@@ -197,7 +197,7 @@ void Runner::Enter(const std::string& level) {
 void Runner::AwaitLevelChange() {
   while (game->IsLevelChangePending() && harness->RunPass()) {
   }
-  while (game->IsFrameClockRestarted() && harness->RunPass()) {
+  while (game->IsStepClockRestarted() && harness->RunPass()) {
   }
 }
 
@@ -301,7 +301,7 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
     while (!over) {
       // The pass after a level change measures no time and runs no step,
       // as at one step a pass, where it is a frame of its own.
-      const bool stepless = game->IsFrameClockRestarted();
+      const bool stepless = game->IsStepClockRestarted();
       if (!byStep) {
         releaseClicks();
         giveEvents(static_cast<int>(std::floor((harness->Now() - start) / Harness::GameHarness::PassMs + 1e-6)));
