@@ -8,7 +8,7 @@
 #include "OS_FileSystem.h"
 #include "OS_Image.h"
 #include "OS_ImageBytes.h"
-#include "OS_ImagePalette.h"
+#include "OS_ImageDecoder.h"
 
 namespace OS {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "OS_FileSystem.h"
 #include "OS_ImageBytes.h"
-#include "OS_ImagePalette.h"
+#include "OS_ImageDecoder.h"
 #include "OS_ImageScratch.h"
 #include "OS_JpegSegments.h"
 #include "OS_Path.h"

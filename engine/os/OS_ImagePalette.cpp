@@ -1,10 +1,8 @@
 #include "OS_ImagePalette.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
-#include <stb/stb_image.h>
 #include <zlib.h>
 
 #include "OS_ImageBytes.h"
@@ -285,12 +283,4 @@ DecoderInput::DecoderInput(const std::uint8_t* bytes, std::size_t length) {
 DecoderInput::~DecoderInput() { ImageScratch::Free(copy); }
 
 }  // namespace ImagePalette
-
-std::uint8_t* DecodeRgba(const std::uint8_t* data, std::size_t size, int& width, int& height) {
-  const ImagePalette::DecoderInput input(data, size);
-  if (input.Refused() || input.Size() > INT_MAX) return nullptr;
-  int channels = 0;
-  return stbi_load_from_memory(input.Data(), static_cast<int>(input.Size()), &width, &height, &channels, 4);
-}
-
 }  // namespace OS

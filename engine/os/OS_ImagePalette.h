@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the image decoder is given to read. Internal to the OS layer.
+// What the image decoder is given to read (DecodeRgba, OS_ImageDecoder.h).
+// Internal to the OS layer.
 //
 // The decoder looks a palette picture's colours up in a table on its own
 // stack that holds only the colours the file's palette gives: an index past
@@ -46,11 +47,4 @@ class DecoderInput {
 };
 
 }  // namespace ImagePalette
-
-// The decoder's R, G, B, A pixels of a PNG, BMP or JPEG file's bytes, the
-// top row first, in its own buffer (FreeDecodedPixels); null where it, or the
-// palette check above, refuses them. The bytes are taken as they are: the
-// size checks of OS_Image.h are the caller's.
-std::uint8_t* DecodeRgba(const std::uint8_t* data, std::size_t size, int& width, int& height);
-
 }  // namespace OS
