@@ -221,7 +221,7 @@ Pool Gather(Vantrel::Game& game, std::vector<Core::SmartPtr<Core::Object>>& kept
 }
 
 // A script whose file cannot be read asks the game to quit, which the next
-// frame's pump takes and ends that frame with: such frames are stepped again.
+// pass's pump takes and ends that pass with: such passes are run again.
 void RunPasses(Harness::GameHarness& harness, int count) {
   for (int ran = 0, tries = 0; ran < count && tries < 2 * count; ++tries) ran += harness.RunPass() ? 1 : 0;
 }

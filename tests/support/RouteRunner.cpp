@@ -161,7 +161,7 @@ Runner::~Runner() {
 void Runner::Boot() {
   if (game) return;
   game = &harness->Start<MyGame>(ENGINE_NEW MyLevelFactory());
-  // The start level is built and its first frame run: every pass from here on runs a frame.
+  // The start level is built and its first step run: every pass from here on runs a step.
   harness->RunPasses(4);
   OS::GetInputSystem().GetCursorPosition(restX, restY);
   entryNumbers = Core::Random::Engine().GetState();
