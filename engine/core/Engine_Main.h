@@ -8,7 +8,7 @@ namespace Engine {
 using ApplicationFactory = Core::SmartPtr<Application> (*)(const char* commandLine);
 
 // The whole run: starts the core and the frustum merge scratch, makes the
-// application, pumps and runs frames until the quit, shuts the application
+// application, pumps and runs passes until the quit, shuts the application
 // down and releases it, then undoes the start in reverse. Nothing is caught:
 // an exception leaves through the same releases. Answers 0.
 int RunMainRoutine(const char* commandLine, ApplicationFactory factory);

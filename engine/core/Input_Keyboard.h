@@ -9,7 +9,7 @@
 namespace Input {
 
 // The whole keyboard (mouse buttons included, as the platform counts them),
-// read once per frame. Keys are asked about by engine key code (Input_KeyTable.h);
+// read once per step. Keys are asked about by engine key code (Input_KeyTable.h);
 // snapshots and change lists carry virtual-key codes. A remote keyboard takes
 // its state from another machine's snapshots.
 class Keyboard : public Core::Object {

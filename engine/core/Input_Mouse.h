@@ -19,7 +19,7 @@ struct MouseChangeRecord {
   std::int32_t currentY = 0;
 };
 
-// The three mouse buttons and the pointer, polled once per frame. Positions
+// The three mouse buttons and the pointer, polled once per step. Positions
 // are client pixels with y counted up from the bottom row. A remote mouse takes
 // its state from snapshots of another machine's mouse instead.
 class Mouse : public Core::Object {

@@ -75,7 +75,7 @@ class Window {
 // Hands every waiting event to its window; false once the quit request is met,
 // true when nothing more waits.
 bool PumpMessages();
-// Queued: the frame that posts it finishes, the next pump answers false.
+// Queued: the pass that posts it finishes, the next pump answers false.
 void PostQuit();
 
 }  // namespace PAL
