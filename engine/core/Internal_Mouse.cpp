@@ -68,7 +68,7 @@ void MouseImp::Update() {
 
   OS::InputSystem& input = OS::GetInputSystem();
   // Once one button is listed, every later button of the same update is listed
-  // too: replays were recorded that way.
+  // too, as a replay's mouse records list them.
   bool listing = false;
   for (int button = 0; button < ButtonCount; ++button) {
     if (buttons[button].Advance(input.IsKeyDown(ButtonKeys[button]))) listing = true;

@@ -69,7 +69,7 @@ bool ResizeImage(const Bitmap& source, int width, int height, Bitmap& out);
 
 // One source to be resized to several sizes, such as the levels of a mip
 // chain. ResizeImage turns its source's bytes into the resampler's
-// alpha-weighted working values anew on every call, which was most of the
+// alpha-weighted working values anew on every call, which is most of the
 // work of making a chain; this turns them once. Every size comes out byte for
 // byte as ResizeImage makes it. It holds four floats a pixel: four times the
 // source's bytes.

@@ -249,7 +249,7 @@ double ConstraintSolver::WidePlanCost(const LaneStep<Lanes>* plan, std::uint32_t
 // bottom while its top is still being swept, is far faster. By cost, a wide
 // plan is taken only where its estimate is below the two-lane plan's. Where
 // the processor has eight lanes the four-lane plan is not made: wherever
-// either beat the two-lane plan, eight lanes were as fast or faster.
+// either beats the two-lane plan, eight lanes are as fast or faster.
 void ConstraintSolver::PlanWideLanes(double twoLaneCost) {
   // The lanes' accumulators wait in homes of their own, found by slot.
   if (!slotsKnown) return;

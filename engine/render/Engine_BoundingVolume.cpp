@@ -71,8 +71,8 @@ void BoundingVolume::SetLocalBox(const Math::Frustum& box) {
 }
 
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
-  // The box of a merge still pending keeps its origin and planes, as a
-  // merged box always did.
+  // A merge still pending is built first, so the box keeps the origin and
+  // planes the merge gives it, as if it had been built at once.
   if (merging) BuildMergedBox();
   if (cornersCarried && std::memcmp(carriedBy.m, matrix.m, sizeof matrix.m) == 0) return;
   for (int i = 0; i < Math::Frustum::CornerCount; ++i) worldBox.corners[i] = matrix * localBox.corners[i];

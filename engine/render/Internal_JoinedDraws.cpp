@@ -115,9 +115,9 @@ std::size_t JoinScreenObjects(const std::vector<Core::SmartPtr<ScreenObject>>& o
 
 // A joined draw places its corners in the world itself, and its matrices
 // then carry them to the window in fewer roundings than the sprite's own
-// matrices would: a vertex may move by a unit in its last place, which moved
-// one channel of one pixel by one step in one of the game's levels when any
-// sprites of one texture were drawn together. Sheets are made for drawing
+// matrices would: a vertex may move by a unit in its last place, which moves
+// one channel of one pixel by one step in one of the game's levels if any
+// sprites of one texture are drawn together. Sheets are made for drawing
 // their pictures together, so only they are.
 bool IsJoinableSprite(const RenderItem& item) {
   return item.spriteQuad && !item.particle && item.texture && &item.texture->GetSheet() != item.texture.Get() &&

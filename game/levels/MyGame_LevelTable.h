@@ -18,12 +18,34 @@ class Level;
 // The level table: one row per level, by index (MyGame_LevelTable.cpp).
 namespace LevelTable {
 
+// The two halves of a collision grid, named where a row gives them: its
+// origin (the lower-left corner) and its size, in world units. Neither is
+// made from bare numbers, so a row cannot give one for the other unseen.
+struct Origin {
+  explicit constexpr Origin(float atX, float atY) : x(atX), y(atY) {}
+  float x;
+  float y;
+};
+struct Size {
+  explicit constexpr Size(int across, int up) : width(across), height(up) {}
+  int width;
+  int height;
+};
+
 // A collision grid: lower-left corner and size in world units.
 struct Grid {
+  constexpr Grid(Origin origin, Size size)
+      : x(origin.x), y(origin.y), width(size.width), height(size.height) {}
   float x;
   float y;
   int width;
   int height;
+};
+
+// Where a row puts its level's camera; the camera's y is always 0.
+struct AtX {
+  explicit constexpr AtX(float atX) : x(atX) {}
+  float x;
 };
 
 struct Colour {
@@ -33,8 +55,12 @@ struct Colour {
   float a;
 };
 
-constexpr Grid StandardGrid{-400.0f, -300.0f, 800, 600};
+constexpr Grid StandardGrid{Origin(-400.0f, -300.0f), Size(800, 600)};
 constexpr Colour NoClear{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Makes a level's camera with the field of view the factory gives every
+// camera; where the camera stands is the row's, not the maker's.
+using CameraMaker = Vantrel::Camera* (*)(float fieldOfView);
 
 Vantrel::Camera* PlainCamera(float fieldOfView);
 
@@ -57,7 +83,7 @@ struct LevelRow {
   const char* staticCollision = nullptr;
   Grid layer1 = StandardGrid;
   Grid hud = StandardGrid;
-  Vantrel::Camera* (*createCamera)(float fieldOfView) = &PlainCamera;
+  CameraMaker createCamera = &PlainCamera;
   float cameraX = 0.0f;
   bool clearBackBuffer = false;
   // Read only where the level clears the back buffer.
@@ -82,13 +108,17 @@ struct LevelRow {
   constexpr LevelRow StaticCollision(const char* stem) const {
     return RowSteps::With(*this, &LevelRow::staticCollision, stem);
   }
-  constexpr LevelRow Layer1Grid(const Grid& grid) const { return RowSteps::With(*this, &LevelRow::layer1, grid); }
-  constexpr LevelRow HudGrid(const Grid& grid) const { return RowSteps::With(*this, &LevelRow::hud, grid); }
-  // The camera of its own class, placed at x.
-  constexpr LevelRow Camera(Vantrel::Camera* (*create)(float fieldOfView), float x) const {
+  constexpr LevelRow Layer1Grid(Origin origin, Size size) const {
+    return RowSteps::With(*this, &LevelRow::layer1, Grid(origin, size));
+  }
+  constexpr LevelRow HudGrid(Origin origin, Size size) const {
+    return RowSteps::With(*this, &LevelRow::hud, Grid(origin, size));
+  }
+  // The camera of its own class, placed at (x, 0).
+  constexpr LevelRow Camera(CameraMaker create, AtX at) const {
     LevelRow row = *this;
     row.createCamera = create;
-    row.cameraX = x;
+    row.cameraX = at.x;
     return row;
   }
   constexpr LevelRow Clears(const Colour& colour) const {

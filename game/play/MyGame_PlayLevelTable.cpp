@@ -8,13 +8,13 @@ namespace PlayLevels {
 const PlayLevelRow level1Row =
     PlayRow(1, LevelSM::Kind::Level1)
         .NextLevel(2)
-        .Title("TUTORIAL LEVEL 1 : PROPEL YOURSELF TO THE FLICKERING EXIT.", '.', 0)
+        .Title("TUTORIAL LEVEL 1 : PROPEL YOURSELF TO THE FLICKERING EXIT.", TypedToLast('.'), EndMovedBy(0))
         .CursorStep(9.18f)
         .MusicKind(1)
         .StartSounds({SoundStep::LevelSounds})
         .Update({UpdateStep::StartSequence, UpdateStep::Machine, UpdateStep::Sounds, UpdateStep::TitleOrPause,
                  UpdateStep::PauseMenuFade})
-        .Completes(Completion(CompletionEnter::ZeroFadeAndMark, 0.03f)
+        .Completes(Completion(CompletionEnter::ZeroFadeAndMark, FadeBlackStep(0.03f))
                        .ShowFlicker()
                        .FlickerStep(0.03f)
                        .MusicStep(0.03f)
@@ -25,7 +25,7 @@ const PlayLevelRow level1Row =
 const PlayLevelRow level2Row =
     PlayRow(2, LevelSM::Kind::Level2)
         .NextLevel(3)
-        .Title("TUTORIAL LEVEL 2 : SOMETHING CONTROLS THE PISTON...,", ',', -1)
+        .Title("TUTORIAL LEVEL 2 : SOMETHING CONTROLS THE PISTON...,", TypedToLast(','), EndMovedBy(-1))
         .CursorStep(9.12f)
         .MusicKind(2)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
@@ -33,7 +33,7 @@ const PlayLevelRow level2Row =
         .Update({UpdateStep::LevelStep, UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade,
                  UpdateStep::TitleOrPause, UpdateStep::BoxFreeze, UpdateStep::Sounds})
         .BoxAtStart(BoxStart::RecordMotion)
-        .Completes(Completion(CompletionEnter::Mark, 0.05f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.05f))
                        .FlickerStep(0.05f)
                        .MusicStep(0.01f)
                        .MusicOnlyWhileNonNegative()
@@ -43,7 +43,7 @@ const PlayLevelRow level2Row =
 const PlayLevelRow level3Row =
     PlayRow(3, LevelSM::Kind::Level3)
         .NextLevel(4)
-        .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", '!', 0)
+        .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", TypedToLast('!'), EndMovedBy(0))
         .CursorStep(9.28f)
         .MusicKind(1)
         .StartSounds({SoundStep::LevelSounds, SoundStep::ElectricSounds})
@@ -51,7 +51,7 @@ const PlayLevelRow level3Row =
         .LoopingSounds({"electric3FX"})
         .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
                  UpdateStep::Sounds})
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .MusicStep(0.01f)
                        .MusicOnlyWhileNonNegative()
                        .WaitForMusic());
@@ -61,21 +61,21 @@ const PlayLevelRow level3Row =
 const PlayLevelRow level4Row =
     PlayRow(4, LevelSM::Kind::Level4)
         .NextLevel(5)
-        .Title("LEVEL 4 : PLATFORMS WITH A TWIST.", '.', 0)
+        .Title("LEVEL 4 : PLATFORMS WITH A TWIST.", TypedToLast('.'), EndMovedBy(0))
         .CursorStep(9.12f)
         .MusicKind(2)
         .StartSounds({SoundStep::LevelSounds, SoundStep::ChainSound})
         .MusicFromStart()
         .Update({UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::TitleOrPause, UpdateStep::FadeIn,
                  UpdateStep::Sounds})
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .MusicStep(0.01f)
                        .WaitForMusic());
 
 const PlayLevelRow level5Row =
     PlayRow(5, LevelSM::Kind::Level5)
         .NextLevel(6)
-        .Title("LEVEL 5 : THE SEQUENCE IS IMPORTANT! RESTART IF YOU GET STUCK.", '.', 0)
+        .Title("LEVEL 5 : THE SEQUENCE IS IMPORTANT! RESTART IF YOU GET STUCK.", TypedToLast('.'), EndMovedBy(0))
         .CursorStep(9.12f)
         .MusicKind(1)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
@@ -83,7 +83,7 @@ const PlayLevelRow level5Row =
         .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
                  UpdateStep::BoxFreeze, UpdateStep::Sounds})
         .BoxAtStart(BoxStart::Upright)
-        .Completes(Completion(CompletionEnter::Mark, 0.05f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.05f))
                        .FlickerStep(0.05f)
                        .MusicStep(0.01f)
                        .WaitForFlicker()
@@ -92,7 +92,7 @@ const PlayLevelRow level5Row =
 const PlayLevelRow level6Row =
     PlayRow(6, LevelSM::Kind::Level6)
         .NextLevel(7)
-        .Title("LEVEL 6 : AS QUICK AS LIGHTNING!.", '.', -1)
+        .Title("LEVEL 6 : AS QUICK AS LIGHTNING!.", TypedToLast('.'), EndMovedBy(-1))
         .CursorStep(9.12f)
         .MusicKind(2)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::ElectricSounds})
@@ -102,7 +102,7 @@ const PlayLevelRow level6Row =
                  UpdateStep::BoxFreeze, UpdateStep::Electric, UpdateStep::Sounds})
         .ElectricSprites({"electric1", "electric2", "electric3"})
         .BoxAtStart(BoxStart::RecordMotion)
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .FlickerStep(0.03f)
                        .MusicStep(0.01f)
                        .AlsoElectric()
@@ -112,14 +112,14 @@ const PlayLevelRow level6Row =
 const PlayLevelRow level7Row =
     PlayRow(7, LevelSM::Kind::Level7)
         .NextLevel(8)
-        .Title("LEVEL 7 :DON'T WEIGHT TOO LONG..", '.', -1)
+        .Title("LEVEL 7 :DON'T WEIGHT TOO LONG..", TypedToLast('.'), EndMovedBy(-1))
         .CursorStep(9.15f)
         .MusicKind(1)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::WeightPlatformSound})
         .MusicFromStart()
         .Update({UpdateStep::PauseMenuFade, UpdateStep::Machine, UpdateStep::FadeIn, UpdateStep::TitleOrPause,
                  UpdateStep::BoxFreeze, UpdateStep::Sounds})
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .FlickerStep(0.03f)
                        .MusicStep(0.01f)
                        .WaitForFlicker()
@@ -128,14 +128,14 @@ const PlayLevelRow level7Row =
 const PlayLevelRow level8Row =
     PlayRow(8, LevelSM::Kind::Level8)
         .NextLevel(9)
-        .Title("LEVEL 8 : FOCUS ON THE EXIT. ANYTHING ELSE IS IMPOSSIBLE.!", '!', -1)
+        .Title("LEVEL 8 : FOCUS ON THE EXIT. ANYTHING ELSE IS IMPOSSIBLE.!", TypedToLast('!'), EndMovedBy(-1))
         .CursorStep(9.18f)
         .MusicKind(2)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
         .MusicFromStart()
         .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
                  UpdateStep::BoxFreeze, UpdateStep::Sounds})
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .FlickerStep(0.03f)
                        .MusicStep(0.01f)
                        .WaitForFlicker()
@@ -144,7 +144,7 @@ const PlayLevelRow level8Row =
 const PlayLevelRow level9Row =
     PlayRow(9, LevelSM::Kind::Level9)
         .NextLevel(10)
-        .Title("LEVEL 9 : DON'T LEAVE THE HOUSE WITHOUT A KEY.", '.', 0)
+        .Title("LEVEL 9 : DON'T LEAVE THE HOUSE WITHOUT A KEY.", TypedToLast('.'), EndMovedBy(0))
         .CursorStep(9.1f)
         .MusicKind(1)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds, SoundStep::HingeSounds, SoundStep::ElectricSounds})
@@ -154,7 +154,7 @@ const PlayLevelRow level9Row =
                  UpdateStep::BoxFreeze, UpdateStep::Electric, UpdateStep::Sounds})
         .ElectricSprites({"electric1"})
         .BoxAtStart(BoxStart::RecordMotion)
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .FlickerStep(0.03f)
                        .MusicStep(0.01f)
                        .AlsoElectric()
@@ -165,7 +165,7 @@ const PlayLevelRow level9Row =
 const PlayLevelRow level10Row =
     PlayRow(10, LevelSM::Kind::Level10)
         .NextLevel(LevelSelectNumber)
-        .Title("LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.", '.', 0)
+        .Title("LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.", TypedToLast('.'), EndMovedBy(0))
         .CursorStep(9.45f)
         .MusicKind(2)
         .StartSounds({SoundStep::BoxSounds, SoundStep::LevelSounds})
@@ -174,7 +174,7 @@ const PlayLevelRow level10Row =
                  UpdateStep::BoxFreeze, UpdateStep::Sounds})
         .PauseMouseFirst()
         .BoxAtStart(BoxStart::RecordMotion)
-        .Completes(Completion(CompletionEnter::Mark, 0.05f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.05f))
                        .FlickerStep(0.05f)
                        .MusicStep(0.01f)
                        .MusicOnlyWhileNonNegative()

@@ -66,8 +66,16 @@ enum class BoxStart : std::uint8_t { None, Upright, RecordMotion };
 // completed entry; ZeroFadeAndMark first sets "fadeBlack" to transparent.
 enum class CompletionEnter : std::uint8_t { Mark, ZeroFadeAndMark };
 
+// How much "fadeBlack"'s opacity rises each step of the completion fade,
+// named where a row gives it.
+struct FadeBlackStep {
+  explicit constexpr FadeBlackStep(float opacityStep) : step(opacityStep) {}
+  float step;
+};
+
 struct CompletionRow {
   CompletionEnter onEnter;
+  // Added to the opacity of "fadeBlack" each step.
   float fadeStep;
   // "doorLightFlicker": shown each frame or not, and its opacity's step
   // (0: not touched).
@@ -84,7 +92,7 @@ struct CompletionRow {
   bool waitForFlicker = false;
   bool waitForMusic = false;
 
-  // A row is written as Completion(onEnter, fadeStep) and the named steps
+  // A row is written as Completion(onEnter, FadeBlackStep(step)) and the named steps
   // below; each returns the row with its values set.
   constexpr CompletionRow ShowFlicker() const { return RowSteps::With(*this, &CompletionRow::showFlicker, true); }
   constexpr CompletionRow FlickerStep(float step) const {
@@ -99,10 +107,21 @@ struct CompletionRow {
   constexpr CompletionRow WaitForMusic() const { return RowSteps::With(*this, &CompletionRow::waitForMusic, true); }
 };
 
-// Fades "fadeBlack" in by fadeStep a frame.
-constexpr CompletionRow Completion(CompletionEnter onEnter, float fadeStep) {
-  return CompletionRow{onEnter, fadeStep};
+constexpr CompletionRow Completion(CompletionEnter onEnter, FadeBlackStep fade) {
+  return CompletionRow{onEnter, fade.step};
 }
+
+// Where the typing of a title stops, named where a row gives it: at the last
+// occurrence of a character in the title (searched from its end), then moved
+// by a number of characters (-1: the one before it; 0: the character itself).
+struct TypedToLast {
+  explicit constexpr TypedToLast(char endCharacter) : character(endCharacter) {}
+  char character;
+};
+struct EndMovedBy {
+  explicit constexpr EndMovedBy(std::int32_t characters) : offset(characters) {}
+  std::int32_t offset;
+};
 
 struct PlayLevelRow {
   // The level table's name of test chamber `number`; the completed entry is
@@ -133,19 +152,19 @@ struct PlayLevelRow {
   // The sprites the Electric step holds with "electric2FX"; null ends.
   const char* electricSprites[3] = {};
   BoxStart boxStart = BoxStart::None;
-  CompletionRow completion = Completion(CompletionEnter::Mark, 0.0f);
+  CompletionRow completion = Completion(CompletionEnter::Mark, FadeBlackStep(0.0f));
 
   // A row is written as PlayRow(number, machine) and the named steps
   // below; each returns the row with its values set.
   constexpr PlayLevelRow NextLevel(std::int32_t next) const {
     return RowSteps::With(*this, &PlayLevelRow::nextLevel, next);
   }
-  // The title, typed up to the last `endCharacter` moved by `endOffset`.
-  constexpr PlayLevelRow Title(const char* text, char endCharacter, std::int32_t endOffset) const {
+  // The title, typed up to the last `end.character` moved by `moved.offset`.
+  constexpr PlayLevelRow Title(const char* text, TypedToLast end, EndMovedBy moved) const {
     PlayLevelRow row = *this;
     row.title = text;
-    row.titleEndCharacter = endCharacter;
-    row.titleEndOffset = endOffset;
+    row.titleEndCharacter = end.character;
+    row.titleEndOffset = moved.offset;
     return row;
   }
   constexpr PlayLevelRow CursorStep(float step) const { return RowSteps::With(*this, &PlayLevelRow::cursorStep, step); }

@@ -1,16 +1,15 @@
 // A second determinism guard, for the shortcuts of the swept tests: crowded
 // scenes where many shapes pass close by one another and by static shapes
 // without touching, turning as they go, stepped 40 times. Each case must
-// give the hash it gave before the shortcuts existed: the engine's saved
+// give the hash of the full sweeps, no shortcut taken: the engine's saved
 // record after every step and, after it, every object's sub-step lists,
 // sub-step rectangle and sub-step position (which the shortcuts must leave as
-// the full sweeps would). The expected hashes were taken on the engine before
-// its swept tests were sped up. They change only with a mend of what the
-// sweeps report, and then only after the scene gave the new value with the
-// shortcuts switched off as well: contacts that arrive together within the
-// geometry tolerance now share a record instead of the one rounding put a
-// hair earlier wiping out the others, which changed "geometry, a few
-// sub-steps".
+// the full sweeps would). An expected hash changes only with a mend of what
+// the sweeps report, and then only once the scene gives the new value with
+// the shortcuts switched off as well. Contacts that arrive together within
+// the geometry tolerance share a record, none wiping out the others for
+// being a hair earlier by rounding; "geometry, a few sub-steps" meets such
+// contacts.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -365,7 +365,7 @@ TEST(ObjectReference, NestingDeeperThanTheBoundFailsTheStream) {
     int depth;
     bool read;
   };
-  // The deepest case overflowed the stack when every level was followed.
+  // The deepest case overflows the stack if every level is followed.
   for (const Case& c : {Case{1, true}, Case{Core::File::MaxObjectDepth, true},
                         Case{Core::File::MaxObjectDepth + 1, false}, Case{50000, false}}) {
     SCOPED_TRACE(c.depth);

@@ -160,7 +160,7 @@ TEST_F(FrameRateTest, LevelSevensWalkAndPlatformKeepTheirPaceAtAnyFrameRate) {
   ASSERT_GT(rateAtSixty, 60.0f) << "the platform does not sink under the pusher";
   // A pass may hold an input back by a step or two at either end of the
   // walk, which moves its end by up to 3.5 units here; a pace tied to the
-  // frame rate left it over 20 units short.
+  // pass rate instead of the step leaves it over 20 units short.
   constexpr float WalkSlack = 6.0f;
   for (const Timing& timing : SlowTimings()) {
     SCOPED_TRACE(timing.name);

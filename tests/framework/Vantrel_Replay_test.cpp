@@ -22,8 +22,8 @@ using Input::KeyCode::Letter;
 
 constexpr double PassMs = Harness::GameHarness::PassMs;
 const float Sixtieth = static_cast<float>(PassMs / 1000.0);
-// A frame time the game no longer records (it steps 1/60 s at a time) and
-// replays recorded before still hold.
+// A step time the game never records itself (it records 1/60 s a step) but
+// a replay file may hold: playback feeds each step the time its record holds.
 const float Thirtieth = static_cast<float>(2.0 * PassMs / 1000.0);
 
 // Little-endian bytes of a value, appended.
@@ -300,9 +300,9 @@ TEST_F(ReplayTest, AMissingReplayLeavesTheGameUnchangedWithoutAReport) {
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
-// The playback runs the stored frames with their input and frame times (a
-// replay recorded before the game stepped 1/60 s at a time holds others),
-// then the frame start after the last restores the game from before it.
+// The playback runs the stored frames with their input and the time each
+// record holds, 1/30 s as well as 1/60 s, then the frame start after the
+// last restores the pre-playback game.
 TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   LoggingGame& game = StartPile();
   RecordThreeFrames(game, "run");

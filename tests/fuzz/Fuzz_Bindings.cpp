@@ -9,14 +9,14 @@
 //
 // Building the pile and stepping its frames cost far more than an input's
 // calls (a level build, a radio button's skin and the driver's compilation
-// took some 80 ms an input under the sanitizers), so the world is kept:
+// come to some 80 ms an input under the sanitizers), so the world is kept:
 // one level, one pool and one driver script serve InputsPerWorld inputs in
 // a row, each input a call of the driver's Drive. Then the game runs two
 // frames with what the inputs left, and a fresh level is built, as it is
-// after an input that breaks the driver or fills the memory. A crash that needs what earlier inputs left is
-// reported at the input that meets it: run the saved input after the inputs
-// before it, or set ZEPT_FUZZ_FRESH=1 to build the world afresh for every
-// input, as the target did before.
+// after an input that breaks the driver or fills the memory. A crash that
+// needs what earlier inputs left is reported at the input that meets it:
+// run the saved input after the inputs before it, or set ZEPT_FUZZ_FRESH=1
+// to build the world afresh for every input.
 
 #include <cstddef>
 #include <cstdint>

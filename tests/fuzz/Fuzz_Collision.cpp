@@ -70,8 +70,8 @@ void ExerciseLayerStep(Core::MemoryFile& file) {
   if (file.HasFailed()) return;
   CheckValid(layer);
   // Each object record may carry any sub-step bound the setter takes, so a
-  // far move could be swept in billions of sub-steps (noted, not mended
-  // here); the step is held to a bound a level might set, so the search
+  // far move could be swept in billions of sub-steps (the setter allows
+  // it); the step is held to a bound a level might set, so the search
   // looks past it.
   if (DynamicObject::GetMaximumInterpolationValue() > MaximumSteppedInterpolation) {
     DynamicObject::SetMaximumInterpolationValue(MaximumSteppedInterpolation);

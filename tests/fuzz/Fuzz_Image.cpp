@@ -41,8 +41,9 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back({"bmp_32_top_down", TestImages::Bmp(2, -3, 32, Fuzz::RowsOf(8, 3))});
   seeds.push_back({"bmp_8_palette", TestImages::Bmp(5, 2, 8, Fuzz::RowsOf(8, 2), 4)});
   seeds.push_back({"bmp_1_palette", TestImages::Bmp(9, 2, 1, Fuzz::RowsOf(4, 2), 2)});
-  // Indices past their palettes, whose colours the decoder took from its
-  // stack; and a 12-byte header, whose palette it read four colours short.
+  // Indices past their palettes, which take no colour from the decoder's
+  // stack; and a 12-byte header, whose palette of three-byte colours is read
+  // whole.
   seeds.push_back({"png_palette_index_past_it", TestImages::PalettePng(1, 1, 8, {10, 20, 30}, {255})});
   seeds.push_back({"bmp_8_index_past_palette", TestImages::Bmp(3, 1, 8, {0, 1, 255, 0}, 1)});
   seeds.push_back({"bmp_4_index_past_palette", TestImages::Bmp(3, 1, 4, {0x12, 0xF0, 0, 0}, 2)});
@@ -50,8 +51,8 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back({"jpeg_8x8", Fuzz::Jpeg()});
   seeds.push_back({"jpeg_baseline_restarts", TestJpegs::SoundBaseline()});
   seeds.push_back({"jpeg_progressive", TestJpegs::SoundProgressive()});
-  // A scan naming a Huffman table no segment defines: the decoder searched
-  // memory it never wrote, past the table's end.
+  // A scan naming a Huffman table no segment defines: the decoder must not
+  // search memory it never wrote, past the table's end.
   seeds.push_back({"jpeg_undefined_huffman_table", TestJpegs::UndefinedHuffmanTable()});
   seeds.push_back({"huge_bmp", Fuzz::HugeBmp()});
   seeds.push_back({"huge_jpeg", Fuzz::HugeJpeg()});

@@ -69,7 +69,7 @@ void ExerciseEngineStep(Core::MemoryFile& file) {
   engine->Load(file);
   if (file.HasFailed()) return;
   // The record may carry any solver iteration count the setter takes, up to
-  // billions of sweeps a frame (noted, not mended here); the step is held to
+  // billions of sweeps a frame (the setter allows it); the step is held to
   // a count a level might ask for, so the search looks past it.
   if (engine->GetAccuracy() > MaximumSteppedAccuracy) engine->SetAccuracy(MaximumSteppedAccuracy);
   CheckValid(*engine);

@@ -24,7 +24,7 @@ using namespace PlayLevels;
 constexpr PlayLevelRow ReducedRow =
     PlayRow(3, LevelSM::Kind::Level3)
         .NextLevel(4)
-        .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", '!', 0)
+        .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", TypedToLast('!'), EndMovedBy(0))
         .CursorStep(9.28f)
         .MusicKind(1)
         .StartSounds({SoundStep::LevelSounds, SoundStep::ElectricSounds})
@@ -32,7 +32,7 @@ constexpr PlayLevelRow ReducedRow =
         .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
                  UpdateStep::BoxFreeze, UpdateStep::Sounds})
         .BoxAtStart(BoxStart::Upright)
-        .Completes(Completion(CompletionEnter::Mark, 0.03f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
                        .MusicStep(0.01f)
                        .MusicOnlyWhileNonNegative()
                        .WaitForMusic());
@@ -144,11 +144,12 @@ TEST_F(ReducedLevelTest, TheElectricHumFadesWithTheMusicWhereTheRowSaysSo) {
 
 // A missing door light counts as transparent where a row waits for it.
 TEST_F(ReducedLevelTest, AMissingDoorLightDoesNotHoldTheCompletionBack) {
-  static constexpr PlayLevelRow WaitsForTheLight = ReducedRow.Completes(Completion(CompletionEnter::Mark, 0.05f)
-                                                                             .FlickerStep(0.05f)
-                                                                             .MusicStep(0.01f)
-                                                                             .MusicOnlyWhileNonNegative()
-                                                                             .WaitForFlicker());
+  static constexpr PlayLevelRow WaitsForTheLight =
+      ReducedRow.Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.05f))
+                               .FlickerStep(0.05f)
+                               .MusicStep(0.01f)
+                               .MusicOnlyWhileNonNegative()
+                               .WaitForFlicker());
   Level1Scene::Options options;
   options.omit = {"doorLightFlicker"};
   Enter(WaitsForTheLight, options);
@@ -255,7 +256,7 @@ TEST(PlayLevelRows, TheTitleEndsWhereItsRowSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const PlayLevelRow row = ReducedRow.Title(c.title, c.character, c.offset);
+    const PlayLevelRow row = ReducedRow.Title(c.title, TypedToLast(c.character), EndMovedBy(c.offset));
     const Core::SmartPtr<ReducedLevel> level(ENGINE_NEW ReducedLevel(row));
     EXPECT_EQ(level->titleEnd, c.end);
   }

@@ -261,9 +261,9 @@ TEST_F(GuiImageTest, SliceFilesWithoutUsableRecordsDrawNothing) {
   EXPECT_EQ(image->GetRecords()[1].innerTop, 0.0f);
 }
 
-// A stream that reports the largest size there is, as a folder opened as a
-// slice file once did: the count still bounds the records, and rounding the
-// size up to whole records must not overflow.
+// A stream that reports the largest size there is, as one over something
+// other than a regular file may: the count still bounds the records, and
+// rounding the size up to whole records must not overflow.
 TEST(SliceFile, AStreamReportingTheLargestSizeKeepsToItsCount) {
   class EndlessFile : public Core::MemoryFile {
    public:

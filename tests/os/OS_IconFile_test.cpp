@@ -107,8 +107,9 @@ TEST(IconFile, PngEntryDecodes) {
   EXPECT_EQ(icon->pixels, (Bytes{255, 0, 0, 255, 0, 0, 255, 128}));
 }
 
-// The decoder took the colour of an index past a PNG's palette from its own
-// stack: the icon came out as whatever earlier calls left there.
+// An index past a PNG's palette takes no colour from the decoder's own
+// stack: the icon comes out alike over every painted stack, that pixel
+// opaque black, whatever earlier calls left there.
 TEST(IconFile, PngIndicesPastThePaletteComeOutOpaqueBlack) {
   const Bytes file = IconFile({TestImages::PalettePng(2, 1, 8, {10, 20, 30}, {0, 255})});
   for (const std::uint8_t pattern : PaintedStack::Patterns) {
@@ -161,7 +162,7 @@ TEST(IconFile, LoadsFromAnEnginePathAndWhatIsNoFileGivesNoIcon) {
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
   EXPECT_FALSE(OS::LoadIconFile(folder.string() + "\\Missing.ico"));
-  // A folder threw from inside the read; a pipe without a writer would wait.
+  // A folder would throw from inside the read; a pipe without a writer would wait.
   std::filesystem::create_directories(folder / "Folder.ico");
   EXPECT_FALSE(OS::LoadIconFile(folder.string() + "\\Folder.ico"));
   ASSERT_EQ(mkfifo((folder / "Pipe.ico").c_str(), 0600), 0);

@@ -71,7 +71,8 @@ using TestImages::PngHead;
 using TestImages::PutBig;
 
 // A JPEG whose Huffman table claims `symbols` codes, 17 to a length; the
-// decoder lists them into room for 256 before anything checks the count.
+// image library's decoder lists them into room for 256 without checking the
+// count, so the count is checked before it is given the file.
 Bytes JpegWithHuffmanTable(int symbols, std::size_t fillBytes) {
   Bytes out(fillBytes, 0xFF);
   out.insert(out.end(), {0xFF, 0xD8, 0xFF, 0xC4});
@@ -188,9 +189,10 @@ TEST(DecodeImage, PicturesOneAfterAnotherComeOutAsWritten) {
   }
 }
 
-// Small files claiming huge images: each decoded to a gigabyte of blank
-// pixels or had the decoder reserve gigabytes before it found the data
-// missing. An oversized Huffman table wrote past the decoder's list.
+// Small files claiming huge images are refused before the decoder makes
+// room for what they claim: none decodes to a gigabyte of blank pixels or
+// has the decoder reserve gigabytes before it finds the data missing, and a
+// Huffman table of more codes than the decoder's list holds is not read.
 TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
   const Bytes rows = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
   Bytes chunkPastTheEnd = PngHead(1, 1);
@@ -223,11 +225,11 @@ TEST(DecodeImage, HeadersClaimingMoreThanTheBytesHoldAreRefused) {
   for (const Case& c : cases) EXPECT_FALSE(Decodes(c.file)) << c.what;
 }
 
-// A palette picture's indices past its palette: the decoder took their
-// colours from its own stack, which the file never wrote, so the same file
-// came out differently after different calls. Each picture decodes alike over
-// two differently painted stacks, an index past the palette as opaque black
-// and one inside it as its colour; the files without a palette entry, or with
+// A palette picture's indices past its palette take no colour from the
+// decoder's own stack, which the file never wrote, so a file comes out the
+// same after any earlier call. Each picture decodes alike over two
+// differently painted stacks, an index past the palette as opaque black and
+// one inside it as its colour; the files without a palette entry, or with
 // palettes the decoder cannot tell apart, are refused.
 TEST(DecodeImage, IndicesPastThePaletteComeOutOpaqueBlack) {
   using TestImages::BmpColour;

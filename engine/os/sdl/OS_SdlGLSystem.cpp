@@ -21,13 +21,14 @@ int ReadAttribute(SDL_GLattr attribute) {
 // A software OpenGL (Mesa's llvmpipe, as under Xvfb) allocates and frees some
 // tens of kilobytes through malloc for every draw. glibc gives the top of its
 // heap back to the kernel whenever more than 128 KB lies free there, so every
-// frame grew and shrank the heap and faulted fresh pages in: the demo took a
-// whole core instead of a third of one, and missed frames. Freed memory below
-// a megabyte stays in the process instead. Blocks from a megabyte up (decoded
-// pictures, the driver's copies of textures: made at a level's load, not per
-// draw) get a mapping each and go back to the kernel when freed; left to
-// glibc's sliding threshold they would move into the heap after the first
-// was freed, and every level's pictures would stay resident behind the next.
+// frame would grow and shrink the heap and fault fresh pages in: the demo
+// takes a whole core that way instead of a third of one, and misses frames.
+// Freed memory below a megabyte stays in the process instead. Blocks from a
+// megabyte up (decoded pictures, the driver's copies of textures: made at a
+// level's load, not per draw) get a mapping each and go back to the kernel
+// when freed; left to glibc's sliding threshold they would move into the heap
+// after the first was freed, and every level's pictures would stay resident
+// behind the next.
 void KeepFreedHeapMemory() {
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
