@@ -65,6 +65,10 @@ bool IsStoredResourcePath(const String& path) {
   return resolved.compare(0, resources.size(), resources) == 0 && resolved[resources.size()] == '/';
 }
 
+bool IsStoredResourceFile(const String& name, const String& path) {
+  return IsStoredResourceName(name) && IsStoredResourcePath(path);
+}
+
 String ConfineToResources(const String& path) { return IsStoredResourcePath(path) ? path : String(); }
 
 }  // namespace Core

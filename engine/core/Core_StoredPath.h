@@ -37,6 +37,13 @@ String ResourcePath(const String& place);
 // Resources folder once every link and ".." is resolved.
 bool IsStoredResourcePath(const String& path);
 
+// A file a record names by its place below the Resources folder, at the path
+// the engine builds from that name: the name as IsStoredResourceName judges
+// its text, the path as IsStoredResourcePath judges where it really leads, so
+// that neither ".." nor a link on the way reaches a file outside. A file that
+// does not exist yet passes when the folders that do exist lie inside.
+bool IsStoredResourceFile(const String& name, const String& path);
+
 // The path when a record may open it, else the empty name, which the texture
 // cache takes for a missing file without a look at the file system.
 String ConfineToResources(const String& path);

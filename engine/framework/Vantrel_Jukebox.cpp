@@ -4,6 +4,7 @@
 
 #include "Core_File.h"
 #include "Core_Random.h"
+#include "Core_StoredPath.h"
 #include "Sound_Engine.h"
 #include "Vantrel_RunningEngines.h"
 #include "Vantrel_RunningGame.h"
@@ -22,12 +23,15 @@ Core::String SavedSoundName(const Core::String& path) {
   return at == Core::String::npos ? Core::String() : Core::String(path.substr(at));
 }
 
-// A saved name may only name a file below the resources folder.
-bool IsResourceName(const Core::String& name) {
-  static const Core::String lower("\\resources\\");
-  static const Core::String upper("\\Resources\\");
-  const bool below = name.compare(0, lower.size(), lower) == 0 || name.compare(0, upper.size(), upper) == 0;
-  return below && name.size() > lower.size() && name.find("..") == Core::String::npos;
+// The place below the resources folder a saved name keeps, after the
+// folder's name as SavedSoundName writes it; the empty place, which no file
+// has, for a name that begins otherwise.
+Core::String SavedMusicPlace(const Core::String& name) {
+  for (const char* folder : {"\\Resources\\", "\\resources\\"}) {
+    const Core::String prefix(folder);
+    if (name.compare(0, prefix.size(), prefix) == 0) return Core::String(name.substr(prefix.size()));
+  }
+  return Core::String();
 }
 
 bool IsValidIndex(const Playlist* playlist, std::int32_t index) {
@@ -332,7 +336,17 @@ void JukeBox::Load(Core::File& file) {
   for (std::int32_t i = 0; i < count && !file.HasFailed(); ++i) {
     Core::String name;
     file >> name;
-    if (IsResourceName(name)) paths.push_back(directory + name);
+    // No name is music that lay outside the resources folder, which no load
+    // finds again.
+    if (file.HasFailed() || name.empty()) continue;
+    // Any other name that leads out of that folder, by its text or through a
+    // link on the way, is no name this engine writes: the record is damaged.
+    const Core::String path = directory + name;
+    if (!Core::IsStoredResourceFile(SavedMusicPlace(name), path)) {
+      file.MarkFailed();
+      return;
+    }
+    paths.push_back(path);
   }
   if (file.HasFailed()) return;
   SetMusic(paths);

@@ -42,6 +42,14 @@ Core::String SavedPath(const Core::String& savedName) {
   return Core::ResourcePath(savedName);
 }
 
+// Whether a record may hold a saved name, given the file SavedPath makes of
+// it: no name, and a bare ".", stand for no file and open nothing; any other
+// name must stay inside Resources by its text and where its file really lies.
+bool IsSavedNameAllowed(const Core::String& savedName, const Core::String& path) {
+  if (path.empty()) return savedName.empty() || Core::IsStoredResourceName(savedName);
+  return Core::IsStoredResourceFile(savedName, path);
+}
+
 // The depth the level puts the listener at: its camera's layer's z-order;
 // 0 without a listener camera or for one in no layer.
 float ListenerDepth() {
@@ -242,13 +250,14 @@ void Sound::Load(Core::File& file) {
   file.ReadValue(savedLooping);
   file.ReadValue(playing);
   if (file.HasFailed()) return;
-  // A name that would leave Resources is no name this engine writes: the
-  // record is damaged, as one with a count beyond its end is.
-  if (!savedName.empty() && !Core::IsStoredResourceName(savedName)) {
+  const Core::String path = SavedPath(savedName);
+  // A name that would leave Resources, by its text or through a link on the
+  // way, is no name this engine writes: the record is damaged, as one with a
+  // count beyond its end is.
+  if (!IsSavedNameAllowed(savedName, path)) {
     file.MarkFailed();
     return;
   }
-  const Core::String path = SavedPath(savedName);
   // No file binds nothing but keeps what was saved, so that the next save
   // still names it.
   if (path.empty()) {

@@ -150,31 +150,55 @@ TEST_F(SilentJukeBoxTest, TheRecordsKeepEachPlaylistOnceAndTracksOnlyWhereTheirS
 }
 
 // Saved sound names are taken only below the resources folder beside the
-// executable; any other is skipped as a missing file would be.
+// executable. No name is music from outside it, skipped as a missing file
+// is; any other name that leads elsewhere is none this engine writes, and the
+// record fails as a sound's record with such a name does.
 TEST_F(SilentJukeBoxTest, SavedSoundNamesAreConfinedBelowTheResourcesFolder) {
+  enum class Outcome { Kept, Skipped, Failed };
   struct Case {
     std::string saved;
-    bool kept;
+    Outcome outcome;
   };
-  const Case cases[] = {{std::string("\\Resources\\Sounds\\") + ShippedShort, true},
-                        // Accepted, but no such folder on a case-sensitive file system.
-                        {std::string("\\resources\\Sounds\\") + ShippedShort, false},
-                        {std::string("\\Resources\\..\\..\\") + ShippedShort, false},
-                        {std::string("\\Sounds\\") + ShippedShort, false},
-                        {"/etc/passwd", false},
-                        {"", false}};
+  const std::string sounds = "\\Resources\\Sounds\\";
+  const Case cases[] = {{sounds + ShippedShort, Outcome::Kept},
+                        {"\\Resources\\FX\\PusherFX\\Run FX.wav", Outcome::Kept},
+                        {"\\Resources\\FX/PusherFX/Run FX.wav", Outcome::Kept},
+                        {sounds + "no_such_music.ogg", Outcome::Skipped},
+                        // ".." only as a component leaves a folder.
+                        {sounds + "no..such_music.ogg", Outcome::Skipped},
+                        {"", Outcome::Skipped},
+                        {"\\Resources\\..\\..\\" + std::string(ShippedShort), Outcome::Failed},
+                        {"\\Resources\\..", Outcome::Failed},
+                        {sounds + "..\\Sounds\\" + ShippedShort, Outcome::Failed},
+                        {"\\Resources\\FX\\..\\Sounds\\" + std::string(ShippedShort), Outcome::Failed},
+                        {"\\Resources\\Sounds/../../" + std::string(ShippedShort), Outcome::Failed},
+                        {"\\Resources\\", Outcome::Failed},
+                        {"\\Resources\\\\Sounds\\" + std::string(ShippedShort), Outcome::Failed},
+                        // The folder beside Resources whose name differs in case
+                        // alone is another folder on this file system.
+                        {"\\resources\\Sounds\\" + std::string(ShippedShort), Outcome::Failed},
+                        {"\\Sounds\\" + std::string(ShippedShort), Outcome::Failed},
+                        {std::string("Sounds\\") + ShippedShort, Outcome::Failed},
+                        {"/etc/passwd", Outcome::Failed}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     const Testing::ByteImage image = Testing::ByteImage().Reference("Vantrel::JukeBox", 1)
                                      << std::uint32_t{1} << c.saved << std::uint32_t{0} << std::uint8_t{0}
                                      << std::int32_t{-1} << std::int32_t{0} << std::uint8_t{0} << std::uint8_t{0}
                                      << std::uint8_t{0} << 1.0f << 0.0f << 0.0f << 0.0f << 0.0f << std::uint8_t{0};
-    bool failed = true;
+    bool failed = false;
     const Core::SmartPtr<Core::Object> object = Read(image.bytes, &failed);
-    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed, c.outcome == Outcome::Failed);
     auto* loaded = dynamic_cast<JukeBox*>(object.Get());
+    if (c.outcome == Outcome::Failed) {
+      EXPECT_TRUE(!loaded || loaded->GetSounds().empty()) << "no file opened";
+      continue;
+    }
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetSounds().size(), c.kept ? 1u : 0u);
+    ASSERT_EQ(loaded->GetSounds().size(), c.outcome == Outcome::Kept ? 1u : 0u);
+    if (c.outcome == Outcome::Kept) {
+      EXPECT_EQ(loaded->GetSounds()[0].GetFileName(), Vantrel::Game::GetDirectory() + c.saved.c_str());
+    }
   }
 }
 
