@@ -915,7 +915,8 @@ TEST_F(FullMemoryTest, ADestroyedFillerLeavesItsMemoryToTheNextScripts) {
   const std::string closures = "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 local j = i "
                                "t[i] = function() return j end end end)";
   const std::string tables = "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 t[i] = {} end end)";
-  const std::string strings = "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 t[i] = 'x' .. i end end)";
+  const std::string strings =
+      "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 t[i] = 'x' .. i end end)";
   // Each coroutine suspended 150 calls deep, a table in each call: a thread
   // with a grown stack, and small objects to the last bytes.
   const std::string coroutines =
