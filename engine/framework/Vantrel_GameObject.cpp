@@ -76,7 +76,8 @@ GameObject::GameObject(const GameObject& source)
   }
   if (!source.scripted || !source.script) return;
   cloneScript = 1;
-  CloneManagedObjects(script, source.managedObjects, source.managedObjectNames, managedObjects, managedObjectNames);
+  CloneManagedObjects(script, source.scriptFileName, source.managedObjects, source.managedObjectNames, managedObjects,
+                      managedObjectNames);
 }
 
 // An object already out of the world can still be mounted on or mount

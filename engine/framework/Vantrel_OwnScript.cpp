@@ -5,12 +5,19 @@
 #include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
+namespace {
+
+std::string ScriptFile(const Core::String& name) {
+  return Lua::ScriptPath(RunningGame::GetDirectory().ToStdString(), name.ToStdString());
+}
+
+}  // namespace
 
 LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk,
                           bool reportFailure) {
-  const std::string path = Lua::ScriptPath(RunningGame::GetDirectory().ToStdString(), name.ToStdString());
+  const std::string path = ScriptFile(name);
   if (path.empty()) return nullptr;
-  if (!hold) hold.Reset(CreateScript());
+  if (!hold) hold.Reset(CreateScript(path.c_str()));
   LuaScript* script = hold.Get();
   if (!script) return nullptr;
   script->SetSelf(&owner);
@@ -23,10 +30,14 @@ LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::Str
   return script;
 }
 
-LuaScript* CloneManagedObjects(ScriptHold& hold, const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
+LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name,
+                               const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
                                const std::vector<Core::String>& sourceNames,
                                std::vector<Core::SmartPtr<Core::Object>>& objects, std::vector<Core::String>& names) {
-  hold.Reset(CreateScript());
+  // A name that leaves the scripts folder still names the copy's script in
+  // a report: the copy runs the source's kept chunk, not a file.
+  const std::string path = ScriptFile(name);
+  hold.Reset(CreateScript(path.empty() ? name.c_str() : path.c_str()));
   LuaScript* script = hold.Get();
   if (!script) return nullptr;
   for (std::size_t i = 0; i < sourceObjects.size() && i < sourceNames.size(); ++i) {

@@ -13,17 +13,19 @@ namespace Vantrel {
 // `fromKeptChunk`, a script already compiled from the same file lends its
 // chunk and the file is not read again. The caller calls "Constructor".
 // Null, and nothing made or run, when the name would leave the scripts
-// folder (names come from saved games and peers) or no script can be made.
-// A file that cannot be read or compiled is reported unless `reportFailure`
-// is false.
+// folder (names come from saved games and peers) or no script can be made
+// (one line names the file). A file that cannot be read or compiled is
+// reported unless `reportFailure` is false.
 LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk,
                           bool reportFailure = true);
 
 // The clone step of a scripted owner's copy, before its script runs: the
-// copy's script (made in `hold`) gets a clone of each of the source's
-// managed objects, owned by the copy, as its global of the same name.
-// Null when no script can be made.
-LuaScript* CloneManagedObjects(ScriptHold& hold, const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
+// copy's script (made in `hold`; `name` is the script's, as the owner names
+// it) gets a clone of each of the source's managed objects, owned by the
+// copy, as its global of the same name. Null when no script can be made
+// (one line names the script).
+LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name,
+                               const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
                                const std::vector<Core::String>& sourceNames,
                                std::vector<Core::SmartPtr<Core::Object>>& objects, std::vector<Core::String>& names);
 

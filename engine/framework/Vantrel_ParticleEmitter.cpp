@@ -91,7 +91,8 @@ void ParticleEmitter::CloneScriptOf(const ParticleEmitter& source) {
   if (!scriptRunning || !sourceScript) return;
   scriptCloned = 1;
   LuaScript* copy =
-      CloneManagedObjects(script, source.managedObjects, source.managedObjectNames, managedObjects, managedObjectNames);
+      CloneManagedObjects(script, source.scriptName, source.managedObjects, source.managedObjectNames, managedObjects,
+                          managedObjectNames);
   if (!copy) return;
   copy->SetSelf(this);
   copy->RunLoaded(*sourceScript);

@@ -28,9 +28,9 @@ constexpr int InstructionStep = 1000;
 constexpr int StopMask = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
 // Allocation that counts as one instruction of the budget.
 constexpr std::size_t BytesPerInstruction = 16;
-// Room past the memory limit for the engine's own collections: the protected
-// call that runs one needs a closure, and the collection may shrink the
-// string table into a new, smaller array, when garbage has filled the limit.
+// Room past the memory limit for the collector's own needs, fixed part: the
+// protected call that runs a collection needs a closure, and a finaliser's
+// call may grow the stack it runs on.
 constexpr std::size_t CollectionHeadroom = 64u * 1024u;
 
 // The shared globals every state starts with. The file loaders are gone:
@@ -128,6 +128,17 @@ void ChargeAtNextInstruction(std::int64_t instructions) {
   if (!spent && running && Spent()) SetCountHook(running, 1);
 }
 
+// What the engine's own collections may allocate past the limit. A
+// collection that finds the string table mostly empty shrinks it into a new
+// array of half its size before it frees the old one; a table that short
+// strings once filled wants far more for that than a fixed headroom. Were the
+// shrink refused, the collection would end at it before its own sweep (a full
+// collection first finishes the cycle under way, and the shrink comes at that
+// cycle's end), and every later collection would stop at the same step:
+// nothing the scripts let go would be freed again. The table lies within the
+// limit, so half the limit always holds the new array.
+std::size_t CollectorRoom() { return engine.limits.memoryLimit / 2 + CollectionHeadroom; }
+
 // Every allocation of the state passes here; growth past the limit is
 // refused, which Lua raises as its memory error in the call that asked.
 void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
@@ -137,7 +148,7 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
     return nullptr;
   }
   if (newSize > oldSize) {
-    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? CollectionHeadroom : 0);
+    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? CollectorRoom() : 0);
     if (engine.memoryInUse - oldSize + newSize > limit) return nullptr;
     // The library's C functions and the VM's own instructions on long
     // strings (a concatenation, a conversion) do work the count does not
@@ -185,14 +196,18 @@ int Panic(lua_State* L) {
 
 // One entry of the engine into a script: the budget and the CPU deadline
 // start afresh unless a script is already running (a method of one script
-// calling another's hook), and the entry's thread is the running one.
+// calling another's hook), and the entry's thread is the running one. A
+// script that runs inside one of the engine's collections (an object a
+// finaliser lets go calls its script) gets none of the collector's room.
 class Entry {
  public:
   Entry(lua_State* thread, const LuaScript& script, const char* what)
-      : outermost(Begin(script, what)), running(thread) {
+      : outermost(Begin(script, what)), collecting(engine.collecting), running(thread) {
+    engine.collecting = false;
     if (outermost) SetCountHook(thread, InstructionStep);
   }
   ~Entry() {
+    engine.collecting = collecting;
     if (--engine.depth > 0) return;
     OS::DisarmCpuDeadline();
     engine.outOfTime.store(0, std::memory_order_relaxed);
@@ -214,6 +229,7 @@ class Entry {
   }
 
   const bool outermost;
+  const bool collecting;
   const Lua::RunningThread running;
 };
 
@@ -246,11 +262,14 @@ void ReportFailure(int status) {
 }
 
 // The registration of a new thread on the global state, run protected: the
-// thread gets its private globals and is anchored in the registry.
+// thread gets its private globals, the shared globals an entry of the
+// script under the thread, and the registry the thread under the script's
+// address, which anchors it. What is made is recorded as it is made, so
+// that a registration the limit ends halfway is undone.
 struct NewThread {
   LuaScript* script;
-  lua_State* thread = nullptr;
-  int reference = LUA_NOREF;
+  lua_State* thread = nullptr;  // once the globals' entry is made
+  bool anchored = false;
 };
 
 int CreateThread(lua_State* G) {
@@ -262,9 +281,32 @@ int CreateThread(lua_State* G) {
   lua_pushlightuserdata(G, thread);
   lua_pushlightuserdata(G, request.script);
   lua_rawset(G, LUA_GLOBALSINDEX);
-  request.reference = luaL_ref(G, LUA_REGISTRYINDEX);
   request.thread = thread;
+  lua_pushlightuserdata(G, request.script);
+  lua_pushvalue(G, -2);
+  lua_rawset(G, LUA_REGISTRYINDEX);
+  request.anchored = true;
   return 0;
+}
+
+// Undoes what CreateThread made, with no call that can fail: each store is
+// of nil under a key its table holds already, which finds the key's slot and
+// allocates nothing, so a destroyed script is released however full it left
+// the state, and needs no protected call (whose closure the limit could
+// refuse). Its two values fit the LUA_MINSTACK slots Lua keeps free on G's
+// stack, idle and at every C function's entry, and only the engine pushes
+// on G.
+void ReleaseThread(lua_State* G, const NewThread& made) {
+  if (made.anchored) {
+    lua_pushlightuserdata(G, made.script);
+    lua_pushnil(G);
+    lua_rawset(G, LUA_REGISTRYINDEX);
+  }
+  if (made.thread) {
+    lua_pushlightuserdata(G, made.thread);
+    lua_pushnil(G);
+    lua_rawset(G, LUA_GLOBALSINDEX);
+  }
 }
 
 int DumpWriter(lua_State*, const void* bytes, std::size_t size, void*) {
@@ -379,27 +421,13 @@ int SetGlobalProtected(lua_State* thread) {
   return 0;
 }
 
-// Undoes CreateThread: the registry's anchor and the globals' entry.
-int ReleaseThread(lua_State* G) {
-  const auto& script = *static_cast<const LuaScript*>(lua_touserdata(G, 1));
-  luaL_unref(G, LUA_REGISTRYINDEX, script.GetThreadReference());
-  lua_pushlightuserdata(G, script.GetThread());
-  lua_pushnil(G);
-  lua_rawset(G, LUA_GLOBALSINDEX);
-  return 0;
-}
-
 }  // namespace
 
 LuaScript::~LuaScript() {
   delete[] chunk;
   lua_State* G = engine.state;
   if (!G || !thread) return;
-  // Protected: the registry's free list may need a new key. Should even that
-  // find no memory, the thread stays anchored rather than the process ending.
-  const int top = lua_gettop(G);
-  lua_cpcall(G, &ReleaseThread, this);
-  lua_settop(G, top);
+  ReleaseThread(G, NewThread{this, thread, true});
   // Lua 5.1 starts a collection cycle when the heap has doubled since the
   // last one ended, and refuses an allocation at the limit without
   // collecting: over half the limit, what this script held (all the memory,
@@ -409,24 +437,41 @@ LuaScript::~LuaScript() {
   if (engine.memoryInUse > engine.limits.memoryLimit / 2) engine.collectBeforeNextScript = true;
 }
 
-bool LuaScript::Initialize() {
+namespace {
+
+// Registers the thread; on a failure, undoes what was made of it and
+// answers what failed. The error is read only as the string it is: a
+// conversion would allocate outside any protected call.
+int Register(NewThread& request, std::string& failure) {
+  lua_State* G = engine.state;
+  const int top = lua_gettop(G);
+  const int status = lua_cpcall(G, &CreateThread, &request);
+  if (status != 0) {
+    const bool said = lua_type(G, -1) == LUA_TSTRING;
+    failure = status == LUA_ERRMEM ? "the memory limit refused its thread"
+                                   : said ? lua_tostring(G, -1) : "its registration failed";
+    ReleaseThread(G, request);
+    request = NewThread{request.script};
+  }
+  lua_settop(G, top);
+  return status;
+}
+
+}  // namespace
+
+bool LuaScript::Initialize(std::string& failure) {
   if (engine.collectBeforeNextScript) CollectGarbage();
   NewThread request{this};
-  const int top = lua_gettop(engine.state);
-  int status = lua_cpcall(engine.state, &CreateThread, &request);
-  lua_settop(engine.state, top);
   // Garbage not yet collected can fill the limit while live data would
-  // leave room: a new script is refused only when a full collection does
-  // not make it.
-  if (status == LUA_ERRMEM) {
+  // leave room, and a collection step the registration ran can meet a
+  // failing finaliser: a new script is refused only when a full collection
+  // does not make it.
+  if (Register(request, failure) != 0) {
     CollectGarbage();
-    request = NewThread{this};
-    status = lua_cpcall(engine.state, &CreateThread, &request);
-    lua_settop(engine.state, top);
+    Register(request, failure);
   }
-  if (status != 0) return false;
+  if (!request.anchored) return false;
   thread = request.thread;
-  threadReference = request.reference;
   return true;
 }
 
@@ -573,11 +618,13 @@ void LuaScript::SetGlobal(const char* name, ArgumentPusher push, void* data) {
   lua_settop(thread, top);
 }
 
-LuaScript* CreateScript() {
+LuaScript* CreateScript(const char* file) {
   if (!engine.state) return nullptr;
   auto* script = ENGINE_NEW LuaScript();
-  if (!script->Initialize()) {
+  std::string failure;
+  if (!script->Initialize(failure)) {
     delete script;
+    Report("Script not made: " + std::string(file && *file ? file : "(no file)") + ": " + failure);
     return nullptr;
   }
   engine.scripts.push_back(script);

@@ -36,8 +36,6 @@ class LuaScript : public Core::Object {
   bool IsStarted() const { return started == 1; }
 
   lua_State* GetThread() const { return thread; }
-  // The thread's anchor in the registry.
-  int GetThreadReference() const { return threadReference; }
   // Values on the thread's stack: constant between the engine's calls.
   int GetStackHeight() const;
   const Core::String& GetFileName() const { return fileName; }
@@ -69,17 +67,19 @@ class LuaScript : public Core::Object {
   void SetGlobal(const char* name, Core::Object* object);
 
  private:
-  friend LuaScript* CreateScript();
+  friend LuaScript* CreateScript(const char* file);
   friend void DestroyScript(LuaScript* script);
   friend class ScriptCall;
   LuaScript() = default;
-  bool Initialize();
+  // Makes the thread; false, with what failed in `failure`, when none is made.
+  bool Initialize(std::string& failure);
   int Start(const char* what);
   bool Call(const char* name, ArgumentPusher pushArguments, void* data, int results, ResultReader readResults,
             void* resultData);
 
+  // Anchored in the registry under the script's address, and undone by the
+  // destructor with stores that cannot fail.
   lua_State* thread = nullptr;
-  int threadReference = -2;  // LUA_NOREF
   std::int32_t started = 0;
   // Calls of this script under way, and a destruction asked for during one:
   // the thread and the object must outlive the call that destroys them.
@@ -91,8 +91,10 @@ class LuaScript : public Core::Object {
 };
 
 // Script management: the script list owns every script in creation order.
-// Null when no global state is open or the state has no room left.
-LuaScript* CreateScript();
+// Null when no global state is open, or when the state has no room for the
+// script's thread even after a full collection: then one line names `file`
+// (the script file it is made for) and what failed, and the game goes on.
+LuaScript* CreateScript(const char* file = nullptr);
 LuaScript* FindScriptByFile(const char* path);
 void DestroyScript(LuaScript* script);
 std::size_t GetScriptCount();
@@ -124,7 +126,9 @@ namespace Lua {
 
 // The bounds every entry into a script runs under: a call that executes more
 // instructions than the budget is ended with an error, and the state refuses
-// allocations beyond its memory limit (Lua's memory error in that call).
+// allocations beyond its memory limit (Lua's memory error in that call). Only
+// the engine's own collections pass it, by what the collector needs for a
+// moment (at most half the limit, to shrink the string table).
 //
 // The CPU time limit is the backstop for the work the budget cannot count:
 // one VM instruction on a long string (a comparison, a concatenation whose

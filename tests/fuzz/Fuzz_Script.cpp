@@ -54,6 +54,13 @@ Fuzz::Seeds MakeSeeds() {
                       "body:AddForce(force) physics:AddJoint(1, 0, nail) physics:RemoveRigidBody(1) "
                       "physics:GetRigidBodyList() body:GetMassProperties():SetMass(0) end"),
   };
+  // Small objects up to the memory limit, an entry's budget at a time: the
+  // next input's scripts are made all the same once these go.
+  const std::string fill = "t = {} function Fill() pcall(function() local n = #t while true do n = n + 1 ";
+  const std::string everyHook =
+      " end end) end Constructor, OnStart, Update, OnEnd, Destroy = Fill, Fill, Fill, Fill, Fill Fill()";
+  seeds.push_back(Text("fill_tables", fill + "t[n] = {}" + everyHook));
+  seeds.push_back(Text("fill_closures", fill + "local j = n t[n] = function() return j end" + everyHook));
   for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
   // A script file that is one long chain: each term lengthens the compile of
   // every later one.
@@ -145,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Core::Object owner;
   World world;
   LuaScript* script = CreateScript();
-  if (!script) Fuzz::Fail("no script from an open state");
+  if (!script) Fuzz::Fail("no script from an open state whose scripts all went");
   script->SetSelf(&owner);
   world.Expose(*script);
   script->Run(path.c_str());
@@ -154,13 +161,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script->CallHook(hook, 1.0f / 60.0f);
     if (script->GetStackHeight() != top) Fuzz::Fail("a hook call left values on the script's stack");
   }
-  LuaScript* clone = CreateScript();
-  if (!clone) Fuzz::Fail("no clone from an open state");
-  clone->SetSelf(&owner);
-  world.Expose(*clone);
-  clone->RunLoaded(*script);
-  clone->CallHook("OnClone", &owner);
-  DestroyScript(clone);
+  // A script that holds all the memory the limit allows leaves no room for
+  // a clone while it lives; once it goes, the next input's script is made.
+  if (LuaScript* clone = CreateScript()) {
+    clone->SetSelf(&owner);
+    world.Expose(*clone);
+    clone->RunLoaded(*script);
+    clone->CallHook("OnClone", &owner);
+    DestroyScript(clone);
+  }
   DestroyScript(script);
   if (GetScriptCount() != 0) Fuzz::Fail("a destroyed script stayed in the list");
   Fuzz::CollectScriptGarbage(Lua::GetState());

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <lua.hpp>
 #include <string>
@@ -16,6 +17,7 @@
 #include "OS_Events.h"
 #include "OS_MessageBox.h"
 #include "ScriptTestSupport.h"
+#include "Vantrel_OwnScript.h"
 
 namespace {
 
@@ -788,6 +790,43 @@ class FullMemoryTest : public HostileScriptTest {
     DestroyScript(small);
     ExpectTheNextScriptWorks(FunctionDefinitions(16 * 1024));
   }
+
+  // A script made and run from `text`, or null (a failure) when none is made.
+  LuaScript* MakeAndRun(const std::string& name, const std::string& text) {
+    const std::string path = Write(name, text);
+    LuaScript* script = CreateScript();
+    if (!script) {
+      ADD_FAILURE() << "no script made for " << name;
+      return nullptr;
+    }
+    script->Run(path.c_str());
+    return script;
+  }
+
+  // Three next scripts, each made while the ones before it live: a short one
+  // whose top level allocates, one of 16 KB of function definitions, and one
+  // whose hook allocates; each runs whole.
+  void ExpectThreeNextScriptsRunWhole() {
+    const std::string work = "local t = {} for i = 1, 1000 do t[i] = 'x' .. i end count = #t ";
+    const std::string texts[] = {
+        work,
+        FunctionDefinitions(16 * 1024) + work,
+        work + "function Update() found = string.rep('y', 2) .. #{1, 2, 3} .. count end",
+    };
+    std::vector<LuaScript*> made;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      SCOPED_TRACE("next script " + std::to_string(i + 1));
+      LuaScript* next = MakeAndRun("next" + std::to_string(i + 1) + ".lua", texts[i]);
+      if (!next) break;
+      made.push_back(next);
+      EXPECT_EQ(Global(next, "count"), "1000");
+    }
+    if (made.size() == std::size(texts)) {
+      EXPECT_TRUE(made.back()->CallHook("Update", 0.1f));
+      EXPECT_EQ(Global(made.back(), "found"), "yy31000");
+    }
+    for (LuaScript* next : made) DestroyScript(next);
+  }
 };
 
 // Memory a script filled, and caught the error of, is there again once the
@@ -857,6 +896,106 @@ TEST_F(FullMemoryTest, AScriptFileStillRefusedMemoryAfterACollectionIsReportedAn
   DestroyScript(refused);
   DestroyScript(filler);
   ExpectTheNextScriptsRunWhole();
+}
+
+// A script that fills the memory limit with small objects stops within a few
+// bytes of it, wherever the last one ends: once it is destroyed, all it held
+// is free again for the scripts after it. Each filler first sets a global of
+// each size below, since the bytes the fill leaves over are what a release
+// would have to live on.
+TEST_F(FullMemoryTest, ADestroyedFillerLeavesItsMemoryToTheNextScripts) {
+  struct Filler {
+    std::string text;
+    const char* hook;  // called once through the engine when not null: it runs out of memory
+  };
+  struct Case {
+    const char* what;
+    std::vector<Filler> fillers;  // each made, run and destroyed before the next
+  };
+  const std::string closures = "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 local j = i "
+                               "t[i] = function() return j end end end)";
+  const std::string tables = "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 t[i] = {} end end)";
+  const std::string strings =
+      "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 t[i] = 'x' .. i end end)";
+  // Each coroutine suspended 150 calls deep, a table in each call: a thread
+  // with a grown stack, and small objects to the last bytes.
+  const std::string coroutines =
+      "local function deep(n) local kept = {} if n == 0 then coroutine.yield() else deep(n - 1) end end "
+      "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 "
+      "local co = coroutine.create(deep) coroutine.resume(co, 150) t[i] = co end end)";
+  const std::string runaway = "log = {} function Update() for i = 1, 1e9 do log[#log + 1] = {i} end end";
+  const Case cases[] = {
+      {"closures kept in a global", {{closures, nullptr}}},
+      {"tables", {{tables, nullptr}}},
+      {"150-deep suspended coroutines", {{coroutines, nullptr}}},
+      {"three fillers in a row", {{strings, nullptr}, {tables, nullptr}, {coroutines, nullptr}}},
+      {"a runaway Update", {{runaway, "Update"}}},
+  };
+  // Bytes of the global string: its size in memory shifts where each fill ends.
+  const int globalSizes[] = {8, 24, 40, 136, 264, 520};
+  for (const Case& c : cases) {
+    for (const int size : globalSizes) {
+      SCOPED_TRACE(std::string(c.what) + " after a global of " + std::to_string(size) + " bytes");
+      // A state of its own: a case that fails leaves the next one whole.
+      Lua::CloseState();
+      ASSERT_TRUE(Lua::OpenState(limits));
+      const std::string global = "global = string.rep('g', " + std::to_string(size) + ") ";
+      for (const Filler& filler : c.fillers) {
+        reportedLines.clear();
+        LuaScript* script = MakeAndRun("fill.lua", global + filler.text);
+        if (!script) break;
+        if (filler.hook) {
+          EXPECT_FALSE(script->CallHook(filler.hook, 0.1f));
+          ASSERT_EQ(reportedLines.size(), 1u);
+          EXPECT_NE(reportedLines[0].find("fill.lua (Update) ran out of memory"), std::string::npos)
+              << reportedLines[0];
+        }
+        DestroyScript(script);
+      }
+      ExpectThreeNextScriptsRunWhole();
+    }
+  }
+}
+
+// A script that cannot be made for its owner is named in one line, for a
+// script run from its file and for a copy's, and the game goes on.
+TEST_F(FullMemoryTest, AScriptThatCannotBeMadeIsNamedInOneLine) {
+  // Live closures up to the limit, filled again after a collection and from
+  // a hook, so that its code and all it made live on: what is left is too
+  // little for a thread, collected or not.
+  LuaScript* filler = Start(Write("fill.lua", "t = {} function Fill() local i = #t while true do i = i + 1 local j = i "
+                                              "t[i] = function() return j end end end "
+                                              "function Update() pcall(Fill) pcall(collectgarbage) pcall(Fill) end"));
+  EXPECT_TRUE(filler->CallHook("Update", 0.1f));
+  struct Case {
+    const char* what;
+    LuaScript* (*make)(ScriptHold& hold, Core::Object& owner, const Core::String& name);
+  };
+  const Case cases[] = {
+      {"run from its file",
+       [](ScriptHold& hold, Core::Object& owner, const Core::String& name) {
+         return Vantrel::StartOwnScript(hold, owner, name, false);
+       }},
+      {"a copy's",
+       [](ScriptHold& hold, Core::Object&, const Core::String& name) {
+         std::vector<Core::SmartPtr<Core::Object>> objects;
+         std::vector<Core::String> names;
+         return Vantrel::CloneManagedObjects(hold, name, {}, {}, objects, names);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    Core::Object owner;
+    ScriptHold hold;
+    EXPECT_EQ(c.make(hold, owner, Core::String("unmade.lua")), nullptr);
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find("unmade.lua: the memory limit refused"), std::string::npos) << reportedLines[0];
+  }
+  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(OS::PumpEvents());
+  DestroyScript(filler);
+  ExpectThreeNextScriptsRunWhole();
 }
 
 // The CPU time limit's cases run under a short limit: what stops a script
