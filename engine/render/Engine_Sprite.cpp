@@ -17,6 +17,25 @@ bool InRange(std::int32_t index, std::int32_t count) {
   return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(count);
 }
 
+// The sides of the frame's cell with more of the picture beyond them: other
+// cells, or the rest a sheet not a multiple of its grid keeps. At the
+// picture's own edges the texture clamps by itself.
+std::uint8_t InnerSides(const SpriteAnimation& animation, const AnimationFrame& frame,
+                        const Renderer::ITexture& picture) {
+  const std::int64_t width = animation.GetFrameWidth();
+  const std::int64_t height = animation.GetFrameHeight();
+  if (width <= 0 || height <= 0) return 0;
+  // Addressed by the low byte of column and row, as the texture transform does.
+  const std::int64_t column = static_cast<std::uint8_t>(frame.column);
+  const std::int64_t row = static_cast<std::uint8_t>(frame.row);
+  std::uint8_t sides = 0;
+  if (column > 0) sides |= CellLeft;
+  if ((column + 1) * width < picture.GetWidth()) sides |= CellRight;
+  if (row > 0) sides |= CellTop;
+  if ((row + 1) * height < picture.GetHeight()) sides |= CellBottom;
+  return sides;
+}
+
 }  // namespace
 
 CORE_REGISTER_CLASS(Sprite, "Engine::Sprite")
@@ -107,6 +126,14 @@ void Sprite::Draw() {
   item.color = Math::Color(color.r, color.g, color.b, opacity);
   item.group = 0;
   item.textureMatrix = GetFrameTextureTransform();
+  if (item.texture) {
+    const SpriteAnimation& animation = *CurrentAnimation();
+    item.innerSides = InnerSides(animation, *GetCurrentFrame(), *item.texture);
+    if (item.innerSides != 0) {
+      item.halfTexelU = 0.5f / static_cast<float>(animation.GetFrameWidth());
+      item.halfTexelV = 0.5f / static_cast<float>(animation.GetFrameHeight());
+    }
+  }
   item.worldMatrix = world;
   item.primitiveType = Renderer::PrimitiveTriangles;
   Queue(item);

@@ -30,7 +30,9 @@ SpriteAnimation::SpriteAnimation(const Core::SmartPtr<Renderer::ITexture>& textu
       texture(texture),
       loopEndingFrame(frames.empty() ? 0 : static_cast<std::int32_t>(frames.size()) - 1),
       frameWidth(frameWidth),
-      frameHeight(frameHeight) {}
+      frameHeight(frameHeight) {
+  KeepCellsApart();
+}
 
 SpriteAnimation::~SpriteAnimation() = default;
 
@@ -79,6 +81,13 @@ void SpriteAnimation::Load(Core::File& file) {
   file.ReadValue(loopEndingFrame);
   file.ReadValue(frameWidth);
   file.ReadValue(frameHeight);
+  if (!file.HasFailed()) KeepCellsApart();
+}
+
+void SpriteAnimation::KeepCellsApart() const {
+  if (!texture || frameWidth <= 0 || frameHeight <= 0) return;
+  if (frameWidth >= texture->GetWidth() && frameHeight >= texture->GetHeight()) return;
+  texture->KeepCellsApart(frameWidth, frameHeight);
 }
 
 }  // namespace Engine

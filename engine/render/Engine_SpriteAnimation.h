@@ -58,6 +58,10 @@ class SpriteAnimation : public Core::Object {
   std::int32_t GetLoopEndingFrame() const { return loopEndingFrame; }
 
  private:
+  // A sheet of more than one frame's cell keeps its cells apart
+  // (ITexture::KeepCellsApart), so that no frame shows its neighbours.
+  void KeepCellsApart() const;
+
   std::vector<AnimationFrame> frames;
   Core::String name;
   Core::SmartPtr<Renderer::ITexture> texture;

@@ -61,11 +61,6 @@ std::optional<float> OnceRoundedScaleAndOffset(float a, float b, float c) {
   return product + c;
 }
 
-const std::vector<Renderer::TextureCoverage::Rect>& WholeQuad() {
-  static const std::vector<Renderer::TextureCoverage::Rect> whole{{0.0f, 0.0f, 1.0f, 1.0f}};
-  return whole;
-}
-
 }  // namespace
 
 bool IsJoinable(const ScreenObject& object) {
@@ -121,7 +116,7 @@ std::size_t JoinScreenObjects(const std::vector<Core::SmartPtr<ScreenObject>>& o
 // their pictures together, so only they are.
 bool IsJoinableSprite(const RenderItem& item) {
   return item.spriteQuad && !item.particle && item.texture && &item.texture->GetSheet() != item.texture.Get() &&
-         item.group == 0 && !DrawsFadedOut(item) && ScalesAndMoves(item.worldMatrix) &&
+         item.group == 0 && item.innerSides == 0 && !DrawsFadedOut(item) && ScalesAndMoves(item.worldMatrix) &&
          ScalesAndMoves(item.textureMatrix);
 }
 

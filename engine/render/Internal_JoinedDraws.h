@@ -39,8 +39,9 @@ struct JoinedGeometry {
 std::size_t JoinScreenObjects(const std::vector<Core::SmartPtr<ScreenObject>>& objects,
                               const std::vector<std::uint32_t>& order, std::size_t position, JoinedGeometry& joined);
 
-// A sprite whose draw another could share: a picture of a picture sheet,
-// not faded out, placed and textured by a scale and an offset alone.
+// A sprite whose draw another could share: a picture of a picture sheet
+// shown whole (no cell held inside it), not faded out, placed and textured
+// by a scale and an offset alone.
 bool IsJoinableSprite(const RenderItem& item);
 // Drawn after `first` in one draw, `next` binds the same texture through the
 // same effect at the same colour: the triangles come out as their own draw

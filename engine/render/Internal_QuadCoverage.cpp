@@ -1,6 +1,7 @@
 #include "Internal_QuadCoverage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Engine {
@@ -13,6 +14,35 @@ constexpr float OneToOneSlack = 1.001f;
 
 // The sprite quad's corners in the order its two triangles use them.
 constexpr float SpriteCornerSigns[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+// One axis of a cell hold: the quad's coordinate from 0 to 1, with a held
+// strip `half` wide at the low end, the high end, both or neither. Strips
+// that would overlap (a half wider than half the cell) meet in the middle.
+struct Span {
+  Span(bool holdsLow, bool holdsHigh, float half)
+      : low(holdsLow ? half : 0.0f), high(holdsHigh ? 1.0f - half : 1.0f) {
+    if (!(low <= high)) low = high = 0.5f;
+  }
+
+  // Where a coordinate samples: inside a strip, at the strip's inner edge.
+  float Sampled(float at) const { return std::clamp(at, low, high); }
+
+  // The span from `a` to `b` with the strips' inner edges that fall inside
+  // it added, in order from `a`; answers how many points (2 to 4) `points` holds.
+  int Cut(float a, float b, float (&points)[4]) const {
+    int count = 0;
+    points[count++] = a;
+    for (const float edge : a < b ? std::array<float, 2>{low, high} : std::array<float, 2>{high, low}) {
+      const bool inside = (a < edge && edge < b) || (b < edge && edge < a);
+      if (inside && edge != points[count - 1]) points[count++] = edge;
+    }
+    points[count++] = b;
+    return count;
+  }
+
+  float low;
+  float high;
+};
 
 }  // namespace
 
@@ -71,16 +101,33 @@ bool CoversViewport(const QuadOnScreen& quad, const Renderer::ViewportSettings& 
          std::min(quad.y0, quad.y1) <= bottom && std::max(quad.y0, quad.y1) >= top;
 }
 
-void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh) {
+const std::vector<Renderer::TextureCoverage::Rect>& WholeQuad() {
+  static const std::vector<Renderer::TextureCoverage::Rect> whole{{0.0f, 0.0f, 1.0f, 1.0f}};
+  return whole;
+}
+
+void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh, const CellHold& hold) {
   mesh.Clear();
+  // Along each axis the held strips end at `low` and `high`; a coordinate
+  // inside a strip samples at the strip's inner edge.
+  const Span across{(hold.sides & CellLeft) != 0, (hold.sides & CellRight) != 0, hold.halfTexelU};
+  const Span up{(hold.sides & CellBottom) != 0, (hold.sides & CellTop) != 0, hold.halfTexelV};
   std::uint32_t index = 0;
+  float us[4];
+  float vs[4];
   for (const Renderer::TextureCoverage::Rect& rect : rects) {
-    for (const auto& signs : SpriteCornerSigns) {
-      const float u = signs[0] < 0 ? rect.u0 : rect.u1;
-      const float v = signs[1] < 0 ? rect.v0 : rect.v1;
-      mesh.AddVertex(Math::Vector3(u - 0.5f, v - 0.5f, 0.0f));
-      mesh.AddTexCoord(TexCoord{u, v});
-      mesh.AddIndex(index++);
+    const int uCount = across.Cut(rect.u0, rect.u1, us);
+    const int vCount = up.Cut(rect.v0, rect.v1, vs);
+    for (int i = 0; i + 1 < uCount; ++i) {
+      for (int j = 0; j + 1 < vCount; ++j) {
+        for (const auto& signs : SpriteCornerSigns) {
+          const float u = signs[0] < 0 ? us[i] : us[i + 1];
+          const float v = signs[1] < 0 ? vs[j] : vs[j + 1];
+          mesh.AddVertex(Math::Vector3(u - 0.5f, v - 0.5f, 0.0f));
+          mesh.AddTexCoord(TexCoord{across.Sampled(u), up.Sampled(v)});
+          mesh.AddIndex(index++);
+        }
+      }
     }
   }
   mesh.AddIndexGroup(IndexGroup{0, static_cast<std::int32_t>(index) - 1, -1, 1});

@@ -47,9 +47,26 @@ bool SamplesFullSizeOnly(const QuadOnScreen& quad, bool mipmapped);
 // Whether the quad lies over every pixel centre of the viewport.
 bool CoversViewport(const QuadOnScreen& quad, const Renderer::ViewportSettings& viewport);
 
+// The unit quad as one rectangle of itself.
+const std::vector<Renderer::TextureCoverage::Rect>& WholeQuad();
+
+// Where the samples of a sprite's quad are held inside its cell: along each
+// of `sides` (CellSide bits), a strip half a texel wide (halfTexelU across,
+// halfTexelV up, in the quad's units) keeps the texture coordinate of the
+// texel centres next to that side, so that bilinear filtering reads the
+// cell's own edge texels there and nothing beyond them.
+struct CellHold {
+  std::uint8_t sides = 0;
+  float halfTexelU = 0.0f;
+  float halfTexelV = 0.0f;
+};
+
 // Rebuilds `mesh` as the rectangles of the unit quad (centred on the origin,
 // side 1, as the sprite quad) in the quad's vertex and texture-coordinate
-// layout, one index group over all of them.
-void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh);
+// layout, one index group over all of them; a rectangle crossing a held
+// strip's inner edge is cut there, so the strip's texture coordinate stays
+// constant across it.
+void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh,
+                   const CellHold& hold = CellHold{});
 
 }  // namespace Engine

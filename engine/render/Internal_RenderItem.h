@@ -14,6 +14,10 @@
 
 namespace Engine {
 
+// The sides of a sprite's cell, as bits of RenderItem::innerSides: left and
+// right at the quad's u = 0 and u = 1, bottom and top at v = 0 and v = 1.
+enum CellSide : std::uint8_t { CellLeft = 1, CellRight = 2, CellBottom = 4, CellTop = 8 };
+
 // One queued draw, passed and stored by value. Copies hold their own
 // references to the effect, mesh and texture. Nodes build one on the stack,
 // fill what they need and hand it to RenderQueue::AddItem.
@@ -53,6 +57,15 @@ struct RenderItem {
   // Every fragment of the draw magnifies `texture` or takes it one to one,
   // so its full-size image is all the filter reads.
   std::uint8_t fullSizeOnly = 0;
+  // The sides of a sprite's cell (CellSide bits) that border other cells of
+  // its texture, where bilinear filtering would read a neighbour's texels.
+  // The draw holds its samples at least half a texel inside them, so that
+  // the cell shows as a texture of its own clamped to its edges would, and
+  // samples the full-size image alone, whose smaller levels blend the cells.
+  std::uint8_t innerSides = 0;
+  // Half a texel of the cell in the unit quad's u and v.
+  float halfTexelU = 0.0f;
+  float halfTexelV = 0.0f;
 };
 
 // World z of the item's translation: the world matrix applied to the origin.

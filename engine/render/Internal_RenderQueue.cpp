@@ -394,18 +394,25 @@ void RenderQueue::DrawItem(const RenderItem& item, const SpriteView& view, const
   // blending or the alpha test, which would change none of its pixels.
   const std::optional<SpriteSight> sight = trimming ? SeeSprite(item, view) : std::nullopt;
   const Mesh* mesh = item.mesh.Get();
+  // A cell among others of its texture is drawn held inside itself, trimmed or whole.
+  const CellHold hold{item.spriteQuad ? item.innerSides : std::uint8_t{0}, item.halfTexelU, item.halfTexelV};
   if (sight) {
     const std::vector<Renderer::TextureCoverage::Rect>& rects =
         sight->coverage->VisibleRects(sight->quad.s0, sight->quad.t0, sight->quad.s1, sight->quad.t1);
     if (rects.empty()) return;
-    if (!IsWholeQuad(rects)) {
-      BuildRectMesh(rects, *trimmedQuad);
+    if (!IsWholeQuad(rects) || hold.sides != 0) {
+      BuildRectMesh(rects, *trimmedQuad, hold);
       mesh = trimmedQuad.Get();
     }
+  } else if (hold.sides != 0) {
+    BuildRectMesh(WholeQuad(), *trimmedQuad, hold);
+    mesh = trimmedQuad.Get();
   }
   const bool opaque = sight && IsOpaqueSprite(item, *sight);
-  // Where only the full-size image is sampled, the filter need not choose a level.
-  const bool fullSizeOnly = (sight || item.fullSizeOnly) && item.texture && item.texture->HasMipmaps();
+  // Where only the full-size image is sampled, the filter need not choose a
+  // level; a held cell must not, as the smaller levels blend its neighbours in.
+  const bool fullSizeOnly =
+      (sight || item.fullSizeOnly || hold.sides != 0) && item.texture && item.texture->HasMipmaps();
   DrawDecided(item, mesh, opaque, fullSizeOnly, item.worldMatrix, item.textureMatrix, cameraView);
 }
 

@@ -63,7 +63,9 @@ std::optional<SpriteSight> SeeSprite(const RenderItem& item, const Math::Matrix4
   if (!coverage) return std::nullopt;
   const std::optional<QuadOnScreen> quad =
       PlaceSpriteQuad(projectionView * item.worldMatrix, item.textureMatrix, *coverage, viewport);
-  if (!quad || !SamplesFullSizeOnly(*quad, item.texture->HasMipmaps())) return std::nullopt;
+  // A held cell samples its full-size image alone, whatever its size on the screen.
+  const bool samplesLevels = item.texture->HasMipmaps() && item.innerSides == 0;
+  if (!quad || !SamplesFullSizeOnly(*quad, samplesLevels)) return std::nullopt;
   return SpriteSight{coverage, *quad};
 }
 

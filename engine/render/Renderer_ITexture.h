@@ -44,6 +44,13 @@ class ITexture : public Core::Object {
   virtual std::int32_t GetSheetX() const { return 0; }
   virtual std::int32_t GetSheetY() const { return 0; }
 
+  // The texture is a sheet of cells `cellWidth` x `cellHeight` texels from
+  // its top left corner, each drawn on its own: the colour a clear texel
+  // takes for filtering comes from its own cell alone, never from the cell
+  // beside it. Told several sizes, it keeps the cells of each apart. Nothing
+  // to do for a texture that keeps no pixels of its own.
+  virtual void KeepCellsApart(std::int32_t /*cellWidth*/, std::int32_t /*cellHeight*/) {}
+
   // False while a mipmapped texture holds its full-size image alone: the
   // levels below it go up at the first draw that samples them
   // (PrepareMipLevels), and a texture only ever drawn at its full size never

@@ -51,11 +51,19 @@ bool IsWhole(const OS::Bitmap& bitmap) {
   return bitmap.pixels.size() >= bytes;
 }
 
+// Whether the block's pixels at a and b, along one side, lie in one cell of
+// `size` pixels whose first begins `origin` pixels before the block.
+bool SameCell(int a, int b, std::int32_t size, std::int32_t origin) {
+  return size <= 0 || (a + origin) / size == (b + origin) / size;
+}
+
 // Colour for the fully transparent pixel (x, y) of a top-down RGBA block:
-// the truncated average of its visible neighbours; without any, the pixel's
-// own colour. Filling the block in place gives what filling a copy would:
-// only transparent pixels change, and those are never counted as neighbours.
-void FillTransparent(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int x, int y) {
+// the truncated average of its visible neighbours in its cell; without any,
+// the pixel's own colour. Filling the block in place gives what filling a
+// copy would: only transparent pixels change, and those are never counted
+// as neighbours.
+void FillTransparent(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int x, int y,
+                     const SheetCells& cells) {
   static constexpr int Offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
   float sum[3] = {0.0f, 0.0f, 0.0f};
   int count = 0;
@@ -63,6 +71,7 @@ void FillTransparent(std::uint8_t* pixels, int width, int height, std::size_t ro
     const int nx = x + offset[0];
     const int ny = y + offset[1];
     if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+    if (!SameCell(x, nx, cells.width, 0) || !SameCell(y, ny, cells.height, cells.top)) continue;
     const std::uint8_t* neighbour = pixels + static_cast<std::size_t>(ny) * rowBytes + static_cast<std::size_t>(nx) * BytesPerPixel;
     if (neighbour[3] == 0) continue;
     for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
@@ -169,17 +178,20 @@ void Surface::Convert(const OS::Bitmap& bitmap) {
 }
 
 void Surface::FillTransparentRows(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int first,
-                                  int last) {
+                                  int last, const SheetCells& cells) {
   for (int y = first; y < last; ++y) {
     const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
     for (int x = 0; x < width; ++x) {
-      if (row[static_cast<std::size_t>(x) * BytesPerPixel + 3] == 0) FillTransparent(pixels, width, height, rowBytes, x, y);
+      if (row[static_cast<std::size_t>(x) * BytesPerPixel + 3] == 0) {
+        FillTransparent(pixels, width, height, rowBytes, x, y, cells);
+      }
     }
   }
 }
 
-void Surface::ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes) {
-  FillTransparentRows(pixels, width, height, rowBytes, 0, height);
+void Surface::ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes,
+                             const SheetCells& cells) {
+  FillTransparentRows(pixels, width, height, rowBytes, 0, height, cells);
   const std::size_t usedBytes = static_cast<std::size_t>(width) * BytesPerPixel;
   for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
     std::swap_ranges(pixels + static_cast<std::size_t>(top) * rowBytes,

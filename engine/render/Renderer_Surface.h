@@ -12,6 +12,16 @@ struct Bitmap;
 
 namespace Renderer {
 
+// The cells of a sheet that the transparent fill keeps apart (a texel takes
+// colour from its own cell only): `width` x `height` pixels from the image's
+// top left corner, where the block filled begins at the image's row `top`.
+// A size of 0 keeps nothing apart along that side.
+struct SheetCells {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t top = 0;
+};
+
 // An in-memory RGBA image laid out for the graphics library: R, G, B, A bytes
 // per pixel, the bottom image row first. Building one from a path never fails:
 // a file that cannot be decoded as an image is read as a raw pixel file, and
@@ -33,14 +43,15 @@ class Surface : public Core::Object {
   // width x height block of RGBA rows `rowBytes` apart, top row first, turned
   // bottom-up with the transparent fill. A loader uploads from there with no
   // copy of the image.
-  static void ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes);
+  static void ConvertInPlace(std::uint8_t* pixels, int width, int height, std::size_t rowBytes,
+                             const SheetCells& cells = SheetCells{});
   // The transparent fill alone, for rows [first, last) of a block laid out
   // as above, `height` rows high: a transparent texel takes the colour of
   // its visible neighbours, so a band of a larger image is filled right when
   // the block holds the image's row above and below the band (where those
   // exist) and ends where the image does.
   static void FillTransparentRows(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int first,
-                                  int last);
+                                  int last, const SheetCells& cells = SheetCells{});
   // Whether a path names an image file by its extension (PNG, BMP or JPG in
   // any case); other paths go straight to the raw pixel file.
   static bool IsImagePath(const Core::String& path);

@@ -279,6 +279,55 @@ TEST_F(GeneratedArtOnADisplay, AWeightPanDrawsItsDeckEdgeAtItsCollisionTop) {
   }
 }
 
+// The bridge of "Level_10" slides to fractions of a pixel, and the camera
+// may stand at any. Its sheet keeps marker cells beside its last frame (13)
+// and below the two before (10 and 11): wherever the camera stands, those
+// frames show no magenta, not even blended into the plank's edge (the plank
+// and its lamp have less red than green or less blue than green).
+TEST_F(GeneratedArtOnADisplay, TheLevel10BridgeShowsNoOtherCellAtAnyCameraOffset) {
+  Enter("Level_10");
+  auto* bridge = Vantrel::FindObjectByName<Vantrel::Sprite>("pillar");
+  auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+  ASSERT_NE(bridge, nullptr);
+  ASSERT_NE(camera, nullptr);
+  // Paused, the bridge stays where it is put; stopped, it keeps the frame
+  // it is given. It starts on a whole pixel, and the camera's offsets from
+  // one are the picture's.
+  game->paused = 1;
+  bridge->SetPlaying(false);
+  bridge->SetPosition(303.0f, -163.0f);
+  HideAllBut("pillar");
+  bridge->SetVisible(true);
+  // 200 to the right of where the level puts it, the camera has the whole
+  // bridge in view.
+  const float cameraX = camera->GetPositionX() + 200.0f;
+  const float cameraY = camera->GetPositionY();
+  constexpr float Offsets[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f / 3.0f};
+  for (const std::int32_t frame : {10, 11, 13}) {
+    for (const float x : Offsets) {
+      for (const float y : Offsets) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", camera " + std::to_string(x) + ", " + std::to_string(y) +
+                     " from a whole pixel");
+        bridge->SetCurrentFrameIndex(frame, true);
+        camera->SetPosition(cameraX + x, cameraY + y);
+        Frame picture;
+        Pass([&] { picture.Read(); });
+        int magenta = 0;
+        int plank = 0;
+        for (int py = 0; py < Height; ++py) {
+          for (int px = 0; px < Width; ++px) {
+            const std::uint8_t* p = picture.At(px, py);
+            magenta += p[0] - p[1] > 10 && p[2] - p[1] > 20 ? 1 : 0;
+            plank += p[2] - p[1] > 8 && p[1] > p[0] ? 1 : 0;
+          }
+        }
+        EXPECT_EQ(magenta, 0);
+        EXPECT_GT(plank, 20000) << "the bridge in view";
+      }
+    }
+  }
+}
+
 // No level shows a cell beyond its sheet's frames in its first 120 frames.
 // A case of its own per level, each in a fresh game, so that the levels can
 // be shared out between test runs.

@@ -233,6 +233,52 @@ TEST_F(SpriteDrawing, AFrameOfAPictureInASheetIsAddressedInsideTheSheet) {
             Matrix4x4::Translation(0.625f, 0.25f, 0.0f) * Matrix4x4::Scaling(0.125f, 0.5f, 1.0f));
 }
 
+// The item names the sides of its cell that border more of the picture,
+// where the draw must keep its samples half a texel inside: other cells of
+// the 4 x 2 sheet, the rows a sheet not a multiple of its grid keeps below
+// its last row, the other frame of a picture in a picture sheet (whose
+// edges the sheet rings); none for a picture of one cell.
+TEST_F(SpriteDrawing, AnItemNamesTheSidesOfItsCellThatBorderMoreOfThePicture) {
+  using Engine::CellBottom;
+  using Engine::CellLeft;
+  using Engine::CellRight;
+  using Engine::CellTop;
+  Core::SmartPtr<Testing::FakeTexture> picture(ENGINE_NEW Testing::FakeTexture(32, 32, "C:\\art\\picture.png"));
+  picture->PlaceInSheet(Sheet(128, 64), 64, 16);
+  struct Case {
+    Core::SmartPtr<Renderer::ITexture> texture;
+    std::int32_t frameWidth, frameHeight, column, row;
+    int sides;
+  };
+  const Case cases[] = {
+      {sheet, 64, 64, 0, 0, CellRight | CellBottom},
+      {sheet, 64, 64, 1, 0, CellLeft | CellRight | CellBottom},
+      {sheet, 64, 64, 3, 0, CellLeft | CellBottom},
+      {sheet, 64, 64, 0, 1, CellRight | CellTop},
+      {sheet, 64, 64, 3, 1, CellLeft | CellTop},
+      {sheet, 64, 64, 259, 1, CellLeft | CellTop},
+      {Sheet(256, 150), 64, 64, 2, 1, CellLeft | CellRight | CellTop | CellBottom},
+      {Sheet(64, 64), 64, 64, 0, 0, 0},
+      {Core::SmartPtr<Renderer::ITexture>(picture.Get()), 16, 32, 0, 0, CellRight},
+  };
+  for (const Case& c : cases) {
+    const std::vector<AnimationFrame> frames{{c.column, c.row, 0.1f}};
+    Place(SpriteOf({Core::SmartPtr<SpriteAnimation>(
+              ENGINE_NEW SpriteAnimation(c.texture, c.frameWidth, c.frameHeight, frames))}),
+          0, 0, 0);
+    const auto& items = QueueTree();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].innerSides, c.sides) << c.texture->GetWidth() << " x " << c.texture->GetHeight() << ", cell "
+                                            << c.column << ", " << c.row;
+    if (c.sides != 0) {
+      EXPECT_EQ(items[0].halfTexelU, 0.5f / static_cast<float>(c.frameWidth));
+      EXPECT_EQ(items[0].halfTexelV, 0.5f / static_cast<float>(c.frameHeight));
+    }
+    scene->RemoveAllChildren();
+    scene->GetRenderQueue().Clear();
+  }
+}
+
 TEST_F(SpriteDrawing, TheItemIsTheFrameSizedQuadAtTheParentInColourWithTheOpacityAsAlpha) {
   struct Case {
     bool flipH, flipV;

@@ -239,6 +239,44 @@ TEST_F(TextureOGLOnADisplay, ATallPictureUploadsBandByBandAsItWouldWhole) {
   }
 }
 
+// A sheet told its cells fills each clear texel from its own cell alone, and
+// band by band as it would whole: its cells, 16 rows high, meet where the
+// bands of 64 rows of a picture 1024 wide do. Told after its first upload,
+// the texture goes up again.
+TEST_F(TextureOGLOnADisplay, ASheetFillsItsClearTexelsFromTheirOwnCells) {
+  const int width = 1024;
+  const int height = 150;
+  std::vector<Pixel> pixels = Picture(width, height);
+  // Every cell's outer texels clear in runs, beside visible texels of the next cell.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool edge = y % 16 == 0 || y % 16 == 15 || x % 32 == 0 || x % 32 == 31;
+      if (edge && (x / 3 + y / 2) % 2 == 0) pixels[static_cast<std::size_t>(y) * width + x][3] = 0;
+    }
+  }
+  const std::string path = WritePng("cells.png", width, height, pixels);
+  OS::Bitmap image;
+  ASSERT_TRUE(OS::DecodeImage(path, image));
+  std::vector<std::uint8_t> inCells = image.pixels;
+  Renderer::Surface::ConvertInPlace(inCells.data(), width, height, static_cast<std::size_t>(width) * 4,
+                                    Renderer::SheetCells{32, 16, 0});
+  const auto levelZero = [](const Renderer::ITexture& texture) {
+    texture.GetHandle();
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture.GetHandle());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+  };
+
+  const auto texture = TextureOGL::Create(Core::String(path), false);
+  EXPECT_TRUE(levelZero(*texture) == Converted(image)) << "filled across the cells until told";
+  ASSERT_FALSE(Converted(image) == inCells) << "cells that the fill would cross";
+  texture->KeepCellsApart(64, 48);
+  texture->KeepCellsApart(32, 16);
+  EXPECT_TRUE(levelZero(*texture) == inCells);
+}
+
 // A picture whose levels are stored beside it goes up as its full-size image
 // alone: the levels follow when asked for (as a draw that samples them asks),
 // all of them in one go, and the coverage stays the full-size image's.

@@ -186,6 +186,37 @@ TEST(Surface, FromBitmapTurnsRowsBottomUpAndFills) {
   EXPECT_EQ(At(*surface, 0, 2), (Pixel{10, 10, 10, 255}));
 }
 
+// A clear texel of a sheet's cell takes colour from the visible texels of its
+// own cell alone. The block filled is 4 x 3, top row first, its clear texel
+// at (1, 1) among A, B, C and D; the cells are counted from the sheet's top
+// left corner, and the block may begin lower in the sheet.
+TEST(Surface, AClearTexelOfACellTakesColourFromItsOwnCellAlone) {
+  const Pixel A{200, 0, 0, 255};
+  const Pixel B{0, 200, 0, 255};
+  const Pixel C{0, 0, 200, 255};
+  const Pixel D{100, 100, 100, 255};
+  const Pixel T{0, 0, 0, 0};
+  struct Case {
+    Renderer::SheetCells cells;
+    Pixel filled;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {87, 62, 62, 0}, "no cells: all eight neighbours"},
+      {{2, 2, 0}, {200, 0, 0, 0}, "the cell of the three A above and beside it"},
+      {{2, 0, 0}, {120, 0, 80, 0}, "columns alone: A and C left of the boundary"},
+      {{0, 2, 1}, {60, 60, 100, 0}, "the block begins at the sheet's row 1: rows 2 and 3 are one cell"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> block;
+    for (const Pixel& p : {A, A, B, B, A, T, B, B, C, C, D, D}) block.insert(block.end(), p.begin(), p.end());
+    Surface::ConvertInPlace(block.data(), 4, 3, 16, c.cells);
+    // Turned bottom-up, the middle row stays where it is.
+    const Pixel at{block[20], block[21], block[22], block[23]};
+    EXPECT_EQ(at, c.filled) << c.what;
+  }
+}
+
 TEST(Surface, FromBitmapOfAnIncompleteBitmapIsTheCheckerboard) {
   OS::Bitmap empty;
   ExpectCheckerboard(*Surface::FromBitmap(empty));

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 #include "Internal_OGLRenderer.h"
 #include "Core_Report.h"
@@ -385,7 +386,8 @@ bool TextureOGL::UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::i
     const int count = std::min(band, h - start);
     const int above = start > 0 ? 1 : 0;
     const int below = start + count < h ? 1 : 0;
-    Surface::FillTransparentRows(slot(1 - above), w, above + count + below, rowBytes, above, above + count);
+    Surface::FillTransparentRows(slot(1 - above), w, above + count + below, rowBytes, above, above + count,
+                                 CellsOfLevel(level, w, h, start - above));
     // Bottom-up, as a surface's rows are.
     for (int i = 0; i < count; ++i) {
       std::memcpy(flipped + static_cast<std::size_t>(count - 1 - i) * rowBytes, slot(1 + i), usedBytes);
@@ -407,7 +409,8 @@ bool TextureOGL::UploadRows(OS::PngRows& rows, int level, std::int32_t w, std::i
 // where it lies and uploaded from there.
 void TextureOGL::UploadLevel(int level, std::uint8_t* pixels, std::int32_t w, std::int32_t h,
                              std::int32_t rowPixels) const {
-  Surface::ConvertInPlace(pixels, w, h, static_cast<std::size_t>(rowPixels) * BytesPerPixel);
+  Surface::ConvertInPlace(pixels, w, h, static_cast<std::size_t>(rowPixels) * BytesPerPixel,
+                          CellsOfLevel(level, w, h, 0));
   if (level == 0 && rowPixels == w) coverage.emplace(pixels, w, h);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
   glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -451,6 +454,23 @@ void TextureOGL::UploadSurfacePixels(const Surface& surface) const {
   gluScaleImage(GL_RGBA, surfaceWidth, surfaceHeight, GL_UNSIGNED_BYTE, pixels, w, h, GL_UNSIGNED_BYTE,
                 scaled.data());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
+}
+
+void TextureOGL::KeepCellsApart(std::int32_t w, std::int32_t h) {
+  if (w <= 0 || h <= 0) return;
+  const std::int32_t keptWidth = std::gcd(cellWidth, w);
+  const std::int32_t keptHeight = std::gcd(cellHeight, h);
+  if (keptWidth == cellWidth && keptHeight == cellHeight) return;
+  cellWidth = keptWidth;
+  cellHeight = keptHeight;
+  if (handle != 0) Reload();
+}
+
+// A level resampled from the image, or the image brought to another size,
+// has no cells of the image's texels.
+SheetCells TextureOGL::CellsOfLevel(int level, std::int32_t w, std::int32_t h, std::int32_t top) const {
+  if (level != 0 || w != width || h != height) return SheetCells{};
+  return SheetCells{cellWidth, cellHeight, top};
 }
 
 // A context that has gone took its names with it: nothing to delete then.

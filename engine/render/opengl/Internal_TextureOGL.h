@@ -7,6 +7,7 @@
 
 #include "Core_String.h"
 #include "Renderer_ITexture.h"
+#include "Renderer_Surface.h"
 
 namespace OS {
 struct Bitmap;
@@ -14,8 +15,6 @@ class PngRows;
 }
 
 namespace Renderer {
-
-class Surface;
 
 // An image file as an OpenGL texture, shared per path while anybody holds it.
 // PNG, BMP and JPG files are read when the texture is made, and their size
@@ -61,6 +60,8 @@ class TextureOGL : public ITexture {
   // the whole chain at once, rather than adding levels and copying them.
   bool HoldsMipLevels() const override;
   bool PrepareMipLevels() const override;
+  // An image already with the driver, filled across the cells, loads again.
+  void KeepCellsApart(std::int32_t cellWidth, std::int32_t cellHeight) override;
 
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
@@ -85,6 +86,9 @@ class TextureOGL : public ITexture {
   void UploadSurface(const Surface& surface);
   void UploadSurfacePixels(const Surface& surface) const;
   void DeleteName() const;
+  // The cells the transparent fill keeps apart in a level w x h whose first
+  // row is the image's row `top`: the full-size image's alone.
+  SheetCells CellsOfLevel(int level, std::int32_t w, std::int32_t h, std::int32_t top) const;
 
   std::int32_t width = 0;  // of the source image, not of the upload
   std::int32_t height = 0;
@@ -98,6 +102,10 @@ class TextureOGL : public ITexture {
   Core::String fileName;
   bool mipmapsRequested = false;
   bool hasMipmaps = false;
+  // Each side the greatest common divisor of the cell sizes told, so that
+  // every boundary of each grid is one of this grid's; 0 for no cells.
+  std::int32_t cellWidth = 0;
+  std::int32_t cellHeight = 0;
   // Of the full-size level as uploaded from an image file.
   mutable std::optional<TextureCoverage> coverage;
   mutable std::optional<MipDeviation> mipDeviation;
