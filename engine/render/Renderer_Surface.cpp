@@ -51,35 +51,39 @@ bool IsWhole(const OS::Bitmap& bitmap) {
   return bitmap.pixels.size() >= bytes;
 }
 
-// Whether the block's pixels at a and b, along one side, lie in one cell of
-// `size` pixels whose first begins `origin` pixels before the block.
-bool SameCell(int a, int b, std::int32_t size, std::int32_t origin) {
-  return size <= 0 || (a + origin) / size == (b + origin) / size;
-}
+// How far the transparent fill reads around a pixel, 0 or 1 each way: to
+// the block's edge and, where a sheet's cells are kept apart, to the edge of
+// the pixel's cell.
+struct Reach {
+  int left;
+  int right;
+  int up;
+  int down;
+};
 
 // Colour for the fully transparent pixel (x, y) of a top-down RGBA block:
-// the truncated average of its visible neighbours in its cell; without any,
-// the pixel's own colour. Filling the block in place gives what filling a
-// copy would: only transparent pixels change, and those are never counted
-// as neighbours.
-void FillTransparent(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int x, int y,
-                     const SheetCells& cells) {
-  static constexpr int Offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
-  float sum[3] = {0.0f, 0.0f, 0.0f};
+// the truncated average of its visible neighbours within `reach`; without
+// any, the pixel's own colour. The pixel itself is transparent, so the
+// window around it counts its neighbours alone. Filling the block in place
+// gives what filling a copy would: only transparent pixels change, and those
+// are never counted as neighbours.
+inline void FillTransparent(std::uint8_t* pixels, std::size_t rowBytes, int x, int y, const Reach& reach) {
+  int sum[3] = {0, 0, 0};
   int count = 0;
-  for (const auto& offset : Offsets) {
-    const int nx = x + offset[0];
-    const int ny = y + offset[1];
-    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-    if (!SameCell(x, nx, cells.width, 0) || !SameCell(y, ny, cells.height, cells.top)) continue;
-    const std::uint8_t* neighbour = pixels + static_cast<std::size_t>(ny) * rowBytes + static_cast<std::size_t>(nx) * BytesPerPixel;
-    if (neighbour[3] == 0) continue;
-    for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
-    ++count;
+  for (int ny = y - reach.up; ny <= y + reach.down; ++ny) {
+    const std::uint8_t* row = pixels + static_cast<std::size_t>(ny) * rowBytes;
+    for (int nx = x - reach.left; nx <= x + reach.right; ++nx) {
+      const std::uint8_t* neighbour = row + static_cast<std::size_t>(nx) * BytesPerPixel;
+      if (neighbour[3] == 0) continue;
+      for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
+      ++count;
+    }
   }
   if (count == 0) return;
   std::uint8_t* rgb = pixels + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * BytesPerPixel;
-  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>(sum[c] / static_cast<float>(count));
+  for (int c = 0; c < 3; ++c) {
+    rgb[c] = static_cast<std::uint8_t>(static_cast<float>(sum[c]) / static_cast<float>(count));
+  }
 }
 
 }  // namespace
@@ -179,12 +183,22 @@ void Surface::Convert(const OS::Bitmap& bitmap) {
 
 void Surface::FillTransparentRows(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int first,
                                   int last, const SheetCells& cells) {
+  // A pixel's place inside its cell is counted along the row, so that
+  // keeping a sheet's cells apart costs a division a row, not one a pixel.
+  const bool columns = cells.width > 0;
+  const bool rows = cells.height > 0;
   for (int y = first; y < last; ++y) {
     const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
+    const int cellY = rows ? (y + cells.top) % cells.height : -1;
+    Reach reach{0, 0, y > 0 && cellY != 0, y + 1 < height && (!rows || cellY != cells.height - 1)};
+    int cellX = 0;
     for (int x = 0; x < width; ++x) {
       if (row[static_cast<std::size_t>(x) * BytesPerPixel + 3] == 0) {
-        FillTransparent(pixels, width, height, rowBytes, x, y, cells);
+        reach.left = x > 0 && (!columns || cellX != 0);
+        reach.right = x + 1 < width && (!columns || cellX != cells.width - 1);
+        FillTransparent(pixels, rowBytes, x, y, reach);
       }
+      if (columns && ++cellX == cells.width) cellX = 0;
     }
   }
 }
