@@ -611,12 +611,45 @@ void PaintChainLink(Canvas& cell, const PixelBox& box) {
   cell.Ring(box.CentreX(), box.CentreY(), r, std::max(2.0f, r * 0.35f), Rgb(150, 154, 164));
 }
 
-// A moving platform: a riveted steel plank over its rectangle.
+// The part of a polygon (x, y pairs) between the columns x0 and x1.
+std::vector<float> ClipToColumns(const std::vector<float>& xy, float x0, float x1) {
+  std::vector<float> kept = xy;
+  for (const float edge : {x0, x1}) {
+    const bool keepRight = edge == x0;
+    const auto inside = [&](float x) { return keepRight ? x >= edge : x <= edge; };
+    std::vector<float> next;
+    const std::size_t n = kept.size() / 2;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+      const float ax = kept[2 * j], ay = kept[2 * j + 1], bx = kept[2 * i], by = kept[2 * i + 1];
+      if (inside(ax) != inside(bx)) {
+        const float t = (edge - ax) / (bx - ax);
+        next.insert(next.end(), {edge, ay + (by - ay) * t});
+      }
+      if (inside(bx)) next.insert(next.end(), {bx, by});
+    }
+    kept = std::move(next);
+    if (kept.size() < 6) return {};
+  }
+  return kept;
+}
+
+// A moving platform: a riveted steel plank over its rectangle. Its first
+// frame, held while it rests, is plain; the quick frames after it sweep a
+// slanted glint across its face from left to right, one step a frame.
 void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
+  constexpr int SweepFrames = 13;
   cell.RoundRect(box.x0, box.y0, box.x1, box.y1, 4, Rgb(60, 64, 74));
-  cell.VerticalGradient(box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2, Rgb(150, 156, 170), Rgb(92, 98, 112));
+  const PixelBox face{box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2};
+  cell.VerticalGradient(face.x0, face.y0, face.x1, face.y1, Rgb(150, 156, 170), Rgb(92, 98, 112));
   for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Rgb(200, 206, 216));
-  if (frame % 2 == 1) cell.Rect(box.x0 + 4, box.y1 - 5, box.x1 - 4, box.y1 - 3, Rgb(255, 200, 80, 0.6f));
+  if (frame < 1 || frame > SweepFrames) return;
+  const float band = std::max(8.0f, face.Height() * 0.6f);
+  const float slant = face.Height() * 0.5f;
+  const float t = static_cast<float>(frame - 1) / static_cast<float>(SweepFrames - 1);
+  const float left = face.x0 - band - slant + (face.Width() + band + slant) * t;
+  const std::vector<float> glint = ClipToColumns(
+      {left + slant, face.y0, left + slant + band, face.y0, left + band, face.y1, left, face.y1}, face.x0, face.x1);
+  if (!glint.empty()) cell.Polygon(glint, Rgb(236, 240, 248, 0.35f));
 }
 
 // A steel cable from a to b: a dark core with a glint along it and, every few
