@@ -195,8 +195,8 @@ void PlayLevel::RunStep(UpdateStep step, float dt) {
 }
 
 // The music rises only while "fadeBlack" is above 0; once it is clear the
-// sound objects hold their own volumes. Typing is armed in every frame of the
-// fade, so it starts TitleWait frames after the fade's last frame.
+// sound objects hold their own volumes. Typing is armed in every step of the
+// fade, so it starts TitleWait steps after the fade's last step.
 void PlayLevel::FadeIn() {
   Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX");
   if (music && !row->musicFromStart) music->Play(false);

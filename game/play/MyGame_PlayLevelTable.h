@@ -11,14 +11,14 @@
 // Steps a row lists run in the row's order; a list ends at its first None.
 namespace PlayLevels {
 
-// Frames and steps shared by every play level.
+// Counts of steps and amounts added each step, shared by every play level.
 constexpr float FadeInStep = 0.02f;
 constexpr float MusicRiseStep = 0.01f;
 constexpr float MusicTop = 0.7f;
-// Frames before typing starts, and frames the cursor stays after the last character.
+// Steps before typing starts, and steps the cursor stays after the last character.
 constexpr std::int32_t TitleWait = 180;
 constexpr std::int32_t TitleHold = 180;
-// Frames between two characters, less one.
+// Steps between two characters, less one.
 constexpr std::int32_t TypeGap = 2;
 constexpr float MenuFadeStep = 0.05f;
 // The next level number that means the level select.
@@ -40,7 +40,7 @@ enum class SoundStep : std::uint8_t {
 // The steps of Update.
 enum class UpdateStep : std::uint8_t {
   None,
-  // The level's own start (Level_1's entry sequence and first frame); a hook.
+  // The level's own start (Level_1's entry sequence and first step); a hook.
   StartSequence,
   FadeIn,
   Machine,
@@ -77,11 +77,11 @@ struct CompletionRow {
   CompletionEnter onEnter;
   // Added to the opacity of "fadeBlack" each step.
   float fadeStep;
-  // "doorLightFlicker": shown each frame or not, and its opacity's step
+  // "doorLightFlicker": shown each step or not, and its opacity's step
   // (0: not touched).
   bool showFlicker = false;
   float flickerStep = 0.0f;
-  // Subtracted from the stored music volume each frame and given to
+  // Subtracted from the stored music volume each step and given to
   // "lvlFX"; while the volume is at or above 0 only, or always.
   float musicStep = 0.0f;
   bool musicOnlyWhileNonNegative = false;
@@ -142,7 +142,7 @@ struct PlayLevelRow {
   std::int32_t musicKind = 0;
   SoundStep startSounds[4] = {};
   // OnStart plays "lvlFX" (the reduced pattern) or leaves it to FadeIn,
-  // which then plays it every frame (Level_1).
+  // which then plays it every step (Level_1).
   bool musicFromStart = false;
   // Sounds OnStart starts looping after the music, in order; null ends.
   const char* loopingSounds[2] = {};
