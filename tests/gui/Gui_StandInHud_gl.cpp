@@ -38,19 +38,24 @@ class StandInOnADisplay : public ::testing::Test {
     application = nullptr;
   }
 
-  // Moves the pointer (client pixels, y up) and runs frames until the mouse
-  // reads it there (a new mouse first waits for a quiet frame, and the
-  // display server takes the move in its own time); the last frame is drawn
-  // but not yet presented.
+  // Moves the pointer (client pixels, y up) and runs passes until a step has
+  // drawn the arrow there; the last pass is drawn but not yet presented. The
+  // mouse reads the new place at once, but only a step reads the pointer
+  // (the display server takes the move in its own time) and hands it to the
+  // arrow, and a pass may run no step: the first after the start runs none,
+  // and a short pass none either. The arrow a step draws is the one the step
+  // before it chose, so two steps must have run since the move.
   void PointAt(int x, int y) {
     Input::Mouse* mouse = Input::Mouse::GetInstance();
     mouse->SetPosition(x, y);
-    for (int frame = 0; frame < 120; ++frame) {
-      if (frame > 0) application->EndFrame();
+    int steps = 0;
+    for (int pass = 0; pass < 120; ++pass) {
+      if (pass > 0) application->EndFrame();
       PAL::PumpMessages();
       application->BeginFrame();
       application->Update();
-      if (frame >= 3 && mouse->GetPositionX() == x && mouse->GetPositionY() == y) return;
+      steps += standIn->GetLastPassSteps();
+      if (steps >= 2 && mouse->GetPositionX() == x && mouse->GetPositionY() == y) return;
     }
     ADD_FAILURE() << "the pointer did not arrive at " << x << "," << y;
   }
