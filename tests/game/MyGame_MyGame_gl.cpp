@@ -67,19 +67,21 @@ class GameOnADisplay : public ::testing::Test {
   void PassUntil(Condition condition) {
     for (int i = 0; i < 120 && !condition(); ++i) Pass();
   }
-  // Down until the game has seen it down, then up until it has seen it up, so
-  // the press lands in a frame of its own.
+  // Down until a step has seen it down, then up until a step has seen it up,
+  // so the press lands in a step of its own. The key's state is asked, not
+  // its one-step edges: a slow pass runs several steps, and the edge is gone
+  // by the pass's end. A key left down for long would repeat.
   void PressF12() {
     const KeyCode key = XKeysymToKeycode(display, XK_F12);
     Input::Keyboard& keyboard = *game->GetKeyboard();
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XFlush(display);
     Pass();
-    PassUntil([&] { return keyboard.IsDown(Input::KeyCode::F12); });
+    PassUntil([&] { return keyboard.IsPressed(Input::KeyCode::F12); });
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
     Pass();
-    PassUntil([&] { return keyboard.IsUp(Input::KeyCode::F12); });
+    PassUntil([&] { return !keyboard.IsPressed(Input::KeyCode::F12); });
     Passes(2);
   }
   // The game's window as the X server has it: position and size on the screen.
