@@ -52,7 +52,7 @@ class Camera : public GameObject {
   // The view volume through a viewport of that size.
   void ComputeFrustum(Math::ViewFrustum& out, int width, int height) const;
 
-  // The free-fly control: one step per call, not scaled by the frame time.
+  // The free-fly control: one move per call, not scaled by the step's dt.
   // The pose is shared by every camera for the life of the process. Moves
   // show at once; a turn shows from the next call, because the node takes the
   // rotation as it was at the start of the call.

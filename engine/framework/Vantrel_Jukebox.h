@@ -53,7 +53,7 @@ class JukeBox : public Core::Object {
   // Ramps the current track to `volume` over `fadeTime` seconds (negative
   // reads as 0: at once). Nothing without a current track.
   void SetVolumeRamp(float volume, float fadeTime);
-  // Once per frame: repeats, the advance to the next track, the cross-fade,
+  // Once per step: repeats, the advance to the next track, the cross-fade,
   // the volume ramp and the fade-out.
   void Update(float dt);
 

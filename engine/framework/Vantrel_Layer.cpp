@@ -174,7 +174,7 @@ void Layer::GetGameObjectsByName(const Core::String& objectName, GameObjectList&
   for (const auto& object : entry->second) out.push_back(object.Get());
 }
 
-// --- Frame steps -------------------------------------------------------------------
+// --- Update ------------------------------------------------------------------------
 
 void Layer::Update(float dt) {
   AttachPending();
@@ -183,7 +183,7 @@ void Layer::Update(float dt) {
   for (const auto& [id, object] : objectsById) object->Update(dt);
 }
 
-// The length is read again before every step: objects queued by OnStart join
+// The length is read again before each object starts: objects queued by OnStart join
 // this same loop. Each is held while its hook runs, as the list may grow.
 void Layer::AttachPending() {
   for (std::size_t i = 0; i < pendingAdditions.size(); ++i) {

@@ -51,7 +51,7 @@ class ParticleEmitter : public Core::Object {
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 
-  // `time` is the frame time when a particle comes to life, 0 when a system
+  // `time` is the step's dt when a particle comes to life, 0 when a system
   // refills its records. The base asks a running script's
   // "GetPositionAndDirection"(time) for a point and a vector table; without
   // a running script, or when the call fails, both are left as passed in.

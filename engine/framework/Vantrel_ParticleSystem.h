@@ -87,9 +87,10 @@ class ParticleSystem : public ParticleSystemBase {
 
   // The particle step, then the game object's own update. A system that no
   // longer recycles destroys itself once every particle has lived and died,
-  // and then does nothing more that frame.
+  // and then does nothing more that step.
   void Update(float dt) override;
-  // Steps of 0.01 s, as many as fit in `seconds`; nothing for 0 or less.
+  // Particle updates of 0.01 s, as many as fit in `seconds`; nothing for 0
+  // or less.
   void WarmUp(float seconds);
   // Every particle dead, counts and carry cleared, records refilled.
   void Reset();

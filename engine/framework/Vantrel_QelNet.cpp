@@ -239,7 +239,7 @@ void QelNet::ResetRemoteKeyboards(float) {
 bool QelNet::SendTick(float dt) {
   if (sendInterval > sendAccumulator) return false;
   sendAccumulator -= sendInterval;
-  // At most one tick a frame, and never a carry of more than a frame.
+  // At most one tick a step, and never a carry of more than a step's dt.
   if (dt < sendAccumulator) sendAccumulator = dt;
   return true;
 }

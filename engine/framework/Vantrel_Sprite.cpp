@@ -72,10 +72,10 @@ void Sprite::AttachEngineSprite(Engine::Sprite* sprite) {
   if (engineSprite) GetSceneNode()->AddChild(Core::SmartPtr<Engine::Node>(engineSprite.Get()));
 }
 
-// --- Frame -------------------------------------------------------------------------
+// --- Update ------------------------------------------------------------------------
 
 // The collision object takes the frame the engine sprite reached in the last
-// scene-graph update; what OnUpdate changes below reaches it next frame.
+// scene-graph update; what OnUpdate changes below reaches it next step.
 void Sprite::Update(float dt) {
   if (GetCollisionId() != 0) {
     if (Collision2D::DynamicObject* collisionObject = GetCollisionObject()) {
@@ -279,7 +279,7 @@ void Sprite::AddDisplayObject(GameObject& object, const Math::Color& color) {
 }
 
 // The world lists are sized for the actor's largest frame; only the current
-// frame's own count of entries is this frame's geometry.
+// frame's own count of entries is its geometry.
 void Sprite::ShowSegments(const Collision2D::DynamicObject& collisionObject) {
   const auto* frameSegments = collisionObject.GetLineSegments();
   const auto& world = collisionObject.GetCurrentLineSegments();

@@ -26,8 +26,8 @@ class Viewport;
 // node, draws the current frame and advances it in the scene graph's update,
 // after physics and collision; the sprite hands the current animation, frame
 // and flips to its collision object at the start of its own Update. The
-// collision shape therefore shows the frame the picture showed one frame
-// before: after any change both agree one frame late.
+// collision shape therefore shows the frame the picture showed one step
+// before: after any change both agree one step late.
 //
 // With a collision actor index set, the sprite can show its collision
 // geometry and bounding rectangle as lines and circles of its layer; they

@@ -130,7 +130,7 @@ int IsServer(void* address, lua_State* L) { return PushBool(L, TheGame(address).
 int GetOnlineSessionsCount(void* address, lua_State* L) {
   return PushNumber(L, static_cast<double>(TheGame(address).GetOnlineSessionsCount()));
 }
-// The script's own copy: the list is rebuilt every frame.
+// The script's own copy: the list is rebuilt every step.
 int GetOnlineSession(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
   std::int64_t index = 0;

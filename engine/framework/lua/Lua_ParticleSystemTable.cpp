@@ -119,9 +119,9 @@ int GetEmitter(void* address, lua_State* L) {
   return emitter ? PushObject(L, emitter) : 0;
 }
 
-// A warm-up runs one step per hundredth of a second, all within the call: a
-// script's duration is held to a minute of steps, so that no number it
-// passes can stall the frame for hours. NaN and the infinities count nothing.
+// A warm-up runs one particle update per hundredth of a second, all within
+// the call: a script's duration is held to a minute of updates, so that no
+// number it passes can stall a pass for hours. NaN and the infinities count nothing.
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
