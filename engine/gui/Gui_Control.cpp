@@ -204,7 +204,7 @@ void Control::UpdateVisibleRectangles() {
 void Control::UpdateDepth() { depth = GetDepthCounter(); }
 
 // Recursive, as Update is over the same tree: no scratch list to allocate
-// every frame.
+// every step.
 void Control::ResetDepths() {
   depth = 0.0f;
   for (const auto& child : children) {

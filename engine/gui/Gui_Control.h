@@ -46,7 +46,7 @@ float GetDepthCounter();
 void SetDepthCounter(float value);
 
 // The base of every GUI element: geometry inside its parent, appearance,
-// state flags, children with their tab order, event lists and the per-frame
+// state flags, children with their tab order, event lists and the per-step
 // mouse and keyboard handling. A parent holds its children counted; a child's
 // parent link is plain and is cleared when the parent lets the child go.
 class Control : public Core::Object {

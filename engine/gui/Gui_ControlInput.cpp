@@ -1,4 +1,4 @@
-// The per-frame step of a control: depth, pending removals, the mouse and the
+// A control's update, once a step: depth, pending removals, the mouse and the
 // Tab and Enter keys turned into events, focus and the tab order.
 
 #include <algorithm>
@@ -55,7 +55,7 @@ bool Eligible(const Control* control) { return control && control->GetEnabled() 
 
 }  // namespace
 
-// --- per-frame step ---------------------------------------------------------
+// --- update, once a step ----------------------------------------------------
 
 void Control::Update(float dt) {
   // A handler may drop the last outside reference to this control.
@@ -76,7 +76,7 @@ void Control::Update(float dt) {
   previousMousePosition = mouseCursorPosition;
   OnUpdate(dt);
   // By index over the count at the start, holding each child: a handler that
-  // adds a child does not break the walk (the new one joins next frame).
+  // adds a child does not break the walk (the new one joins next step).
   const size_t count = children.size();
   for (size_t i = 0; i < count && i < children.size(); ++i) {
     const Core::SmartPtr<Control> child = children[i];
@@ -158,7 +158,7 @@ void Control::StepPress() {
   OnMouseDown(&args);
 }
 
-// Tested before it grows: a release in the frame the timer passes the maximum
+// Tested before it grows: a release in the step the timer passes the maximum
 // still finds the old value.
 void Control::StepDoubleClickTimer(float dt) {
   if (timeSinceClick > doubleClickMaxTime) {

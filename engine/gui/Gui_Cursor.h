@@ -47,7 +47,7 @@ class Cursor : public Core::Object {
   Core::SmartPtr<Engine::TextRenderContext> renderContext;
 };
 
-// Holds the one cursor that is shown and draws it every frame. The newest
+// Holds the one cursor that is shown and draws it every step. The newest
 // manager is the global one until it is destroyed.
 class CursorManager : public Core::Object {
   CORE_DECLARE_CLASS(CursorManager)

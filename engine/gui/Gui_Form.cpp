@@ -309,9 +309,9 @@ void Form::OnUpdate(float) {
 
 // --- drawing ----------------------------------------------------------------
 
-// The tint of this frame while a blink runs: the phase flips when its timer
+// The tint of this step while a blink runs: the phase flips when its timer
 // passes the toggle time (the timer restarts, the excess is dropped), and
-// the frame that passes the blink's length is drawn in the normal tint.
+// the step that passes the blink's length is drawn in the normal tint.
 Math::Color Form::StepBlink(float dt) {
   blinkToggleTime += dt;
   if (blinkToggleTime > BlinkToggleSeconds) {

@@ -119,7 +119,7 @@ class Graphics {
   // with the opacity as alpha, depth, effect and texture. An overlap smaller
   // than 1 x 1 only hides the context.
   void DrawImage(Engine::TextRenderContext* context, const TRectangle& rectangle, Renderer::ITexture* texture);
-  // Queues a visible context for this frame's screen-object pass.
+  // Queues a visible context among this step's screen objects.
   void Submit(Engine::TextRenderContext* context);
   // Lays the text out from the pen at (x, y), one glyph quad per drawn byte,
   // clipped to the clip rectangle. Without a font, or when the text's

@@ -22,7 +22,7 @@ class Graphics;
 
 // The root of the GUI: owns the top-level controls, keeps a flat register of
 // every control for the hit test, tracks the seven roles single controls play
-// (active form, focus, hover, ...), routes the mouse once per frame, keeps the
+// (active form, focus, hover, ...), routes the mouse once per step, keeps the
 // system pointer hidden inside the window while the GUI draws its own, and is
 // saved, loaded and reset with the game. One per game; not counted.
 class HUD {
@@ -112,7 +112,7 @@ class HUD {
   std::vector<Core::SmartPtr<Control>> forms;
   std::vector<Core::SmartPtr<Control>> formsPendingRemoval;
   std::vector<Control*> registeredControls;
-  // Counted: a form and its child destroyed in one frame must both live
+  // Counted: a form and its child destroyed in one step must both live
   // until their own turn comes.
   std::vector<Core::SmartPtr<Control>> controlsToDestroy;
   std::unique_ptr<Graphics> graphics;

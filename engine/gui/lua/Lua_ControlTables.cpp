@@ -88,7 +88,7 @@ int GetControlSize(void* address, lua_State* L) {
   return 1;
 }
 
-// A copy the script owns: the control's own rectangle changes every frame.
+// A copy the script owns: the control's own rectangle can change every step.
 int GetRectangle(void* address, lua_State* L) {
   return Lua::PushCopy(L, TheControl(address).GetRectangle(), "NRectangle");
 }
