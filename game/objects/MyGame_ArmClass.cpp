@@ -94,7 +94,7 @@ void ArmClass::OnStart() {
 }
 
 void ArmClass::OnUpdate(float) {
-  detonatedThisFrame = 0;
+  detonatedThisStep = 0;
   const MyGame* game = MyGame::GetInstance();
   if (game && (game->paused || game->inputLocked)) {
     Pause();
@@ -185,7 +185,7 @@ void ArmClass::Fire() {
   const Math::Vector2D direction = Difference(mouse, armScreenPosition);
   if (reloadCounter < reloadFrames) reloadCounter += 1;
 
-  // Only the frame the button goes down counts: a refused click is lost.
+  // Only the step the button goes down counts: a refused click is lost.
   Input::Mouse* input = Input::Mouse::GetInstance();
   const bool shoot = input && input->IsTriggered(Input::Mouse::LeftButton) &&
                      direction.Length() > DeadZone && liveShellCount < maxShells && reloadCounter >= reloadFrames;
@@ -230,7 +230,7 @@ void ArmClass::PlayShotSounds() {
 
 auto ArmClass::OwnFields() {
   return std::tie(aimVector, liveShells, liveShellCount, maxShells, reloadCounter, reloadFrames, armScreenPosition,
-                  detonatedThisFrame);
+                  detonatedThisStep);
 }
 
 MYGAME_SAVED_FIELDS(ArmClass, Vantrel::Sprite)

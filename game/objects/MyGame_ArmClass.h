@@ -8,10 +8,10 @@
 #include "MyGame_ShellQueue.h"
 #include "Vantrel_Sprite.h"
 
-// The pusher's shell launcher, the sprite "arm". Each frame it places itself
+// The pusher's shell launcher, the sprite "arm". Each step it places itself
 // and the "head" at the pusher, turns both toward the mouse, decides which
 // way the pusher faces, and fires a clone of the template shell "vovoOrb"
-// in the frame the left button goes down, and queues it (ShellQueue).
+// in the step the left button goes down, and queues it (ShellQueue).
 //
 // The mouse point: P, the mouse relative to the centre of viewport 0 (one
 // pixel is one unit), and Q, the arm relative to "camera0". P - Q runs from
@@ -24,7 +24,7 @@ class ArmClass : public Vantrel::Sprite, public ShellQueue {
   static constexpr std::int32_t ArmShotAnimation = 1;
   // Below this distance from the arm the mouse neither turns the arm nor fires.
   static constexpr float DeadZone = 5.0f;
-  // Units a shell flies each frame.
+  // Units a shell flies each step.
   static constexpr float ShellStep = 20.0f;
   // Where the arm and the head sit below the pusher's origin.
   static constexpr float ArmDrop = 12.0f;
@@ -60,7 +60,7 @@ class ArmClass : public Vantrel::Sprite, public ShellQueue {
   Math::Vector2D aimVector;
   std::int32_t liveShellCount = 0;
   std::int32_t maxShells = 5;
-  // Starts full: a shot is possible in the first frame.
+  // Starts full: a shot is possible in the first step.
   std::int32_t reloadCounter = 30;
   std::int32_t reloadFrames = 30;
   Math::Point2D armScreenPosition;

@@ -256,7 +256,7 @@ void BulletClass::UpdateShellState() {
   }
 }
 
-// A record missing for a reported hit leaves the shell flying this frame.
+// A record missing for a reported hit leaves the shell flying this step.
 void BulletClass::StickToStaticSurface(const Vantrel::CollisionResults& results) {
   if (!AnyId(StaticHoldIds, [&](std::int32_t id) { return results.IsCollidedWithLineSegment(id); })) return;
   const Collision2D::LNS_C* first = results.GetCollidedLineSegmentData(0);
@@ -310,9 +310,9 @@ void BulletClass::StartNumberText(const Math::Vector2D& drift) {
 // ---- stuck ----
 
 void BulletClass::UpdateStuck(ShellQueue* queue, PusherClass* pusher) {
-  if (IsTriggered(Input::Mouse::RightButton) && queue && queue->IsFrontShell(this) && !queue->detonatedThisFrame &&
+  if (IsTriggered(Input::Mouse::RightButton) && queue && queue->IsFrontShell(this) && !queue->detonatedThisStep &&
       pusher && pusher->alive) {
-    queue->detonatedThisFrame = 1;
+    queue->detonatedThisStep = 1;
     Detonate(*queue, *pusher);
   }
   if (state == Stuck) ShowQueuePlace(queue);
@@ -463,11 +463,11 @@ void BulletClass::UpdateVisibility() {
   SetVisible(!(state == Flying && GetPosition().DistanceTo(pusher->GetPosition()) < PusherHideDistance));
 }
 
-// The one number text is faded frame by frame by the updates of the shells
-// that started it. A detonation lasts 0.32 s, fewer frames than the fade's
-// twenty when frames are slow: a shell that goes with its fade unfinished
-// hides the number, which would otherwise stand until the next shell sticks,
-// unless a shell still queued is fading it too.
+// The one number text is faded step by step by the updates of the shells
+// that started it. A detonation (0.32 s) can end before the fade's twenty
+// steps: a shell that goes with its fade unfinished hides the number, which
+// would otherwise stand until the next shell sticks, unless a shell still
+// queued is fading it too.
 void BulletClass::TakeDownUnfinishedNumber() {
   if (textState == 0) return;
   textState = 0;

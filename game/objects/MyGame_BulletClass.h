@@ -13,14 +13,14 @@ class ShellQueue;
 class PusherClass;
 
 // The vovo shell. Every level the player fires in holds one template of it,
-// "vovoOrb"; the arm fires a clone. A shell flies 20 units a frame in a
+// "vovoOrb"; the arm fires a clone. A shell flies 20 units a step in a
 // straight line (whatever dt), sticks to the first suitable surface, waits
 // in the arm's queue of live shells and ends by detonating (right button,
 // the front shell only), dissipating (middle button, or leaving the play
 // area) or being cancelled by a blast next to it.
 //
 // A shell reads the collision results of the step that ran after the
-// previous frame's updates, so it sticks the frame after it touched, and it
+// previous step's updates, so it sticks the step after it touched, and it
 // finds every object it deals with by name, afresh in every update.
 //
 // The trail and the object the shell rides are held by counted reference:
@@ -109,7 +109,7 @@ class BulletClass : public Vantrel::Sprite {
   std::int32_t fired = 0;
   // The arm's aim vector, not unit length while flying.
   Math::Vector2D direction;
-  // 20 / |direction|: direction x step is one frame's flight.
+  // 20 / |direction|: direction x step is one step's flight.
   float step = 0.0f;
   std::int32_t state = Flying;
   Math::Vector2D toPusher;

@@ -81,7 +81,7 @@ void CollectClass::OnStart() {
   collected = 0;
   bobStep = 0.0f;
   captionFrames = 0;
-  captionHoldFrames = CaptionHoldFrames;
+  captionHoldFrames = CaptionHoldSteps;
   spinDirection = Vantrel::RandomInt(1, 2);
   // A practice photo, having no number, keeps its animation running.
   const int k = PlayLevelNumber();

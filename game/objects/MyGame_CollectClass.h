@@ -22,13 +22,13 @@ class CollectClass : public Vantrel::Sprite {
 
  public:
   static constexpr float BobDepth = 6.0f;
-  // Each frame covers 1/BobDivisor of the distance left, turning within
+  // Each step covers 1/BobDivisor of the distance left, turning within
   // BobTurn of either end.
   static constexpr float BobDivisor = 50.0f;
   static constexpr float BobTurn = 0.5f;
   static constexpr float FadeStep = 0.05f;
   static constexpr float SpinDegrees = 30.0f;
-  static constexpr std::int32_t CaptionHoldFrames = 180;
+  static constexpr std::int32_t CaptionHoldSteps = 180;
   static constexpr float CaptionFadeStep = 0.01f;
   // Where the caption sits from the pusher.
   static constexpr float CaptionDX = -38.0f;

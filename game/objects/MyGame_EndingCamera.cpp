@@ -85,7 +85,7 @@ void EndingCamera::TypeDialogue(float) {
     text->SetText(shownText);
     nextChar += 1;
     typeDelay = TypeInterval;
-    holdCounter = HoldFrames;
+    holdCounter = HoldSteps;
     return;
   }
   typeDelay = -1;

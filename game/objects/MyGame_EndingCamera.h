@@ -38,7 +38,7 @@ class EndingCamera : public Vantrel::Camera {
   static constexpr double FrameStep = 0.003;
   // Updates between two typed characters, after the one that types.
   static constexpr std::int32_t TypeInterval = 3;
-  static constexpr std::int32_t HoldFrames = 180;
+  static constexpr std::int32_t HoldSteps = 180;
 
   EndingCamera(const EndingCamera& source);
   EndingCamera& operator=(const EndingCamera&) = delete;

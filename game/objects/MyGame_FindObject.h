@@ -7,7 +7,7 @@
 
 // How the game's object classes find the objects they work on: by name in
 // the current level, every time they need one. The lookups are counted so a
-// benchmark can tell how many a frame costs; the game is single-threaded.
+// benchmark can tell how many a step costs; the game is single-threaded.
 namespace GameObjects {
 
 extern std::uint64_t lookupCount;

@@ -34,8 +34,8 @@ void HingeClass::OnStart() {
   GetAngularVelocity(&savedAngularVelocity);
   GetVelocity(&savedVelocity);
   savedPosition = GetPosition();
-  soundCooldownFrames = CreakCooldownFrames;
-  soundCooldown = CreakCooldownFrames;
+  soundCooldownFrames = CreakCooldownSteps;
+  soundCooldown = CreakCooldownSteps;
 }
 
 void HingeClass::OnUpdate(float) {

@@ -11,15 +11,15 @@ class Sound;
 }
 
 // The hinged platform "hinge" of "Level_9", held at one end by a joint of
-// the level content. Left alone it is nudged up, +0.05 a frame on both
+// the level content. Left alone it is nudged up, +0.05 a step on both
 // velocity components, until it stands at 90 degrees; with the pusher on it
-// it is pressed down, -0.4 a frame, to 2 degrees. It creaks with one of
-// "hinge1FX" to "hinge4FX", drawn afresh every frame, only between 5 and 85
-// degrees and at most once per 90 frames (the cooldown counts paused frames
+// it is pressed down, -0.4 a step, to 2 degrees. It creaks with one of
+// "hinge1FX" to "hinge4FX", drawn afresh every step, only between 5 and 85
+// degrees and at most once per 90 steps (the cooldown counts paused steps
 // too).
 //
 // While paused it is frozen at savedPosition. The motion is recorded only in
-// a paused frame with Escape held, which is the frame that opened the pause
+// a paused step with Escape held, which is the step that opened the pause
 // menu: a pause held longer on Escape records the frozen body, and the
 // hinge then resumes from rest.
 class HingeClass : public Vantrel::Sprite {
@@ -32,7 +32,7 @@ class HingeClass : public Vantrel::Sprite {
   static constexpr float TopDegrees = 90.0f;
   static constexpr float CreakLowDegrees = 5.0f;
   static constexpr float CreakHighDegrees = 85.0f;
-  static constexpr std::int32_t CreakCooldownFrames = 90;
+  static constexpr std::int32_t CreakCooldownSteps = 90;
 
   HingeClass() = default;
   explicit HingeClass(const AnimationList& animations) : Vantrel::Sprite(animations) {}

@@ -16,7 +16,7 @@ Core::SmartPtr<Vantrel::StateMachine<PillarClass>> BuildPillarSM(PillarClass* ow
 
 // A level object that the level's floor switch moves: a piston, sliding
 // walls, a sinking block, a bridge. A pillar does nothing in its own update;
-// the switch calls MoveBySwitch once a frame, and which motion that makes is
+// the switch calls MoveBySwitch once a step, and which motion that makes is
 // decided by the current level's rules (its pillar motion and return delay)
 // and, where a level has several pillars, by the pillar's name ("pillar",
 // "pillar2", "pillar3").

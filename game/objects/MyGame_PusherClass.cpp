@@ -48,12 +48,12 @@ void SetUpDust(Vantrel::ParticleSystem& dust, Vantrel::GameObject& owner, const 
   owner.Mount(&dust);
 }
 
-// Full emission while frames are left (one used up), else both ends of the
+// Full emission while steps are left (one used up), else both ends of the
 // rate range sink by `decay`, on below 0.
-void EmitOrSink(Vantrel::ParticleSystem& dust, std::int32_t& framesLeft, float decay) {
-  if (framesLeft > 0) {
+void EmitOrSink(Vantrel::ParticleSystem& dust, std::int32_t& stepsLeft, float decay) {
+  if (stepsLeft > 0) {
     dust.SetEmissionRate(PusherClass::DustRate, PusherClass::DustRate);
-    framesLeft -= 1;
+    stepsLeft -= 1;
     return;
   }
   const float(&rate)[2] = dust.GetSettings().emissionRate;
@@ -206,7 +206,7 @@ void PusherClass::OnUpdate(float dt) {
     if (!aimingBackwards && head) SetFlipHorizontal(head->GetFlipHorizontal());
   }
   // Without the music there is nothing to wait for. Until the restart is
-  // carried out, at the next frame, the request is repeated.
+  // carried out, at the next step, the request is repeated.
   if (IsDying() && IsEndOfAnimation() && (!levelMusic || levelMusic->fadeVolume <= 0.0f)) {
     GoToLastFrame(true);
     if (game) game->RestartLevelBehindLoadScreen();
@@ -313,7 +313,7 @@ void PusherClass::UpdateDustEffects() {
   if (pusherDust) EmitOrSink(*pusherDust, pusherDustFrames, PusherDustDecay);
 
   // The box's and the platform's bursts are refilled after their step, so
-  // a blast shows from the next frame on.
+  // a blast shows from the next step on.
   auto* boxDust = Find<Vantrel::ParticleSystem>("boxEff");
   if (boxDust && Find<Vantrel::Sprite>("box1")) {
     boxDust->SetParticleDirection(0);

@@ -19,11 +19,11 @@ class Sound;
 Core::SmartPtr<Vantrel::StateMachine<PusherClass>> BuildPlatformSM(PusherClass* owner);
 
 // The player character, the sprite "pusher". It walks and jumps under short
-// forces handed to the physics engine each frame, damps its own horizontal
+// forces handed to the physics engine each step, damps its own horizontal
 // speed, carries the "head" and the "arm" mounted on it and kicks up dust.
 // Its state machine "PlatformSM" decides whether it stands on the ground.
 //
-// The game counts frames, not seconds: forces, damping, dust and drift act
+// The game counts steps, not seconds: forces, damping, dust and drift act
 // once per update whatever dt; only the machine's hold times are in seconds.
 // Other objects work on the pusher through its fields (the arm sets its
 // facing and aim, a shell blast throws it), so they are public.
@@ -46,14 +46,14 @@ class PusherClass : public Vantrel::Sprite {
   static constexpr std::int32_t ElectrocutedAnimation = 7;
   static constexpr std::int32_t CrushedAnimation = 8;
 
-  // Seconds a drive force lives: shorter than a frame, yet it acts for the
-  // whole physics step it was added in.
+  // Seconds a drive force lives: shorter than a step, yet it acts for the
+  // whole step it was added in.
   static constexpr float DriveForceLifetime = 0.0117647f;
   static constexpr double DampingDivisor = 1.41;
   // In the air a walking key gives walkForce / AirWalkDivisor, truncated.
   static constexpr double AirWalkDivisor = 1.5;
   static constexpr float GroundGravity = 1.0f;
-  // The upward drive of a jump, given for the one frame its press is seen.
+  // The upward drive of a jump, given for the one step its press is seen.
   static constexpr std::int32_t JumpDrive = 1750;
   // Beyond this horizontal distance from "box1" a touching pusher pushes it
   // from the side, with a tenth of its drive.
@@ -69,14 +69,14 @@ class PusherClass : public Vantrel::Sprite {
   static constexpr float FootCentreDrop = 54.0f;
   // The collision user id of a surface that crushes the pusher or the box.
   static constexpr std::int32_t CrushingSurface = 2;
-  // The background's diagonal drift: units per frame and its turning points.
+  // The background's diagonal drift: units per step and its turning points.
   static constexpr float SkyStep = 0.1f;
   static constexpr float SkyTop = 231.0f;
   static constexpr float SkyBottom = -190.0f;
   static constexpr float DustRate = 75.0f;
   static constexpr float DustScale = 0.85f;
   static constexpr float DustOpacity = 0.25f;
-  // How fast the effects' emission rates sink after a burst, per frame.
+  // How fast the effects' emission rates sink after a burst, per step.
   static constexpr float PusherDustDecay = 5.0f;
   static constexpr float BoxDustDecay = 5.0f;
   static constexpr float ChainDustDecay = 2.0f;
@@ -131,7 +131,7 @@ class PusherClass : public Vantrel::Sprite {
   // The box, the platforms and the camera; runs while dying too.
   void UpdateWorldInteraction();
   // A contact with a platform or the box keeps the body's animation and flip;
-  // the hold step restores them for a few frames after the contact ends.
+  // the hold step restores them for a few steps after the contact ends.
   void RecordContact();
   void HoldStep();
   void UpdateBoxSounds(Vantrel::Sprite& box);

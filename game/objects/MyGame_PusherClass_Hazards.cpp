@@ -90,7 +90,7 @@ void PusherClass::CheckHazardsAndAnimate() {
   const LevelRules::Rules& rules = MyGame::CurrentLevelRules();
   const Vantrel::CollisionResults results = GetCollisionResults();
   if (results.IsMyLineSegmentCollidedWith(PusherTopSegment, CrushingSurface)) {
-    // Crushed from above: a contact that does not kill still costs the frame its animation.
+    // Crushed from above: a contact that does not kill still costs the step its animation.
     if (CrushedFromAbove(rules.pusherCrush)) BeginDeath(CrushedKind);
   } else if (results.IsMyCircleCollidedWith(PusherBodyCircle, CrushingSurface) && !Touches(*this, "pillar3")) {
     if (rules.pusherCrush == LevelRules::PusherCrush::InPillarTravel && PillarCrushes()) BeginDeath(CrushedKind);

@@ -9,7 +9,7 @@
 #include "MyGame_PusherClass.h"
 #include "Physics_GravityForce.h"
 
-// The conditions and actions of "PlatformSM". Each takes the frame time as
+// The conditions and actions of "PlatformSM". Each takes the step's dt as
 // the machine hands it and has no use for it.
 
 namespace {
@@ -25,7 +25,7 @@ constexpr std::int32_t StandableShapeUserId = 1;
 constexpr float FootDrop = 64.0f;
 // How far, in world units, the foot may part from the top of the object it
 // stood on and still stand there. A box at rest never quite rests: it rocks
-// on its corners, and its top drops from under the foot for three frames in
+// on its corners, and its top drops from under the foot for three steps in
 // four, which the exact test reads as a fall.
 constexpr float FootingTolerance = 1.0f;
 
@@ -90,7 +90,7 @@ bool PusherClass::IsFootingInReach() const {
   return x >= bounds.left && x <= bounds.right && gap >= -FootingTolerance && gap <= FootingTolerance;
 }
 
-// Static ground leaves no object to remember; a frame without any contact
+// Static ground leaves no object to remember; a step without any contact
 // keeps the one from before.
 void PusherClass::RememberFooting() {
   const Vantrel::CollisionResults results = GetCollisionResults();

@@ -3,7 +3,7 @@
 // "PlatformSM": 0 "INTHEAIR", 1 "ONTHEGROUND", starting on the ground.
 // Minimum times are 0, so transitions are asked every update; ground counts
 // as lost only after it has been missing for 0.05 s of summed dt (three
-// frames at 60 a second), while a jump leaves at once.
+// steps), while a jump leaves at once.
 Core::SmartPtr<Vantrel::StateMachine<PusherClass>> BuildPlatformSM(PusherClass* owner) {
   using State = Vantrel::State<PusherClass>;
   using Transition = Vantrel::StateTransition<PusherClass>;

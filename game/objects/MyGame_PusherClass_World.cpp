@@ -33,17 +33,17 @@ constexpr std::int32_t BoxCrushAnimation = 1;
 constexpr float ChainStandLow = 76.0f;
 constexpr float ChainStandHigh = 81.0f;
 
-// After a contact ends its animation and flip are restored this many frames
+// After a contact ends its animation and flip are restored this many steps
 // (counter 0..3), and the counter runs on to its stop.
 constexpr std::int32_t HoldRestoreLast = 3;
 constexpr std::int32_t HoldStop = 30;
 
-constexpr std::int32_t LandingHoldFrames = 10;
+constexpr std::int32_t LandingHoldSteps = 10;
 constexpr const char* LandingSounds[] = {"box1FX", "box2FX", "box3FX", "box4FX"};
 // The pusher's height above the box while it pushes it from the side (open).
 constexpr float PushLow = 39.0f;
 constexpr float PushHigh = 75.0f;
-constexpr std::int32_t VovoHoldFrames = 10;
+constexpr std::int32_t VovoHoldSteps = 10;
 constexpr float VovoFadeStep = 0.05f;
 
 // A box crushed under the pillar lies on its side.
@@ -77,7 +77,7 @@ bool BoxUndersideOn(const Vantrel::Sprite& box, std::int32_t userId) {
 }
 
 // Pinned in its crush under the pillar: it falls a little faster after each
-// frame of it, since those gravity forces are never taken off.
+// step of it, since those gravity forces are never taken off.
 void PinCrushedBox(Vantrel::Sprite& box, float rotation, float x, float y) {
   box.SetRotationAngle(rotation);
   box.SetPositionY(y);
@@ -161,7 +161,7 @@ void PusherClass::UpdateBoxSounds(Vantrel::Sprite& box) {
 
   if (BoxUndersideOn(box, Ground) || BoxUndersideOn(box, LowGround)) {
     const std::int32_t lastHold = boxLandingHold;
-    boxLandingHold = LandingHoldFrames;
+    boxLandingHold = LandingHoldSteps;
     if (lastHold <= 0) {
       boxLandingSound = Vantrel::RandomInt(1, 4);
       if (auto* sound = Find<Vantrel::Sound>(LandingSounds[boxLandingSound - 1])) {
@@ -180,7 +180,7 @@ void PusherClass::UpdateBoxSounds(Vantrel::Sprite& box) {
   if (BoxUndersideOn(box, Ground) && BoxTouches(box, "pusher") && height > PushLow && height < PushHigh) {
     vovo->Play(false);
     vovoSoundVolume = 1.0f;
-    vovoSoundHold = VovoHoldFrames;
+    vovoSoundHold = VovoHoldSteps;
     if (!muted) vovo->SetVolume(1.0f);
   } else if (vovoSoundHold > 0) {
     --vovoSoundHold;

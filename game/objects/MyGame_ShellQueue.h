@@ -23,9 +23,9 @@ class ShellQueue {
   std::vector<BulletClass*> liveShells;
   // Set by the shell a right click detonates and cleared as each of the
   // arm's updates begins (the arm updates before the shells it fired): one
-  // click detonates one shell, also when a middle click in the same frame
+  // click detonates one shell, also when a middle click in the same step
   // hands the front of the queue to the next stuck shell.
-  std::uint8_t detonatedThisFrame = 0;
+  std::uint8_t detonatedThisStep = 0;
 
  protected:
   ShellQueue() = default;

@@ -4,7 +4,7 @@
 #include "MyGame_SoundEffects.h"
 #include "Vantrel_Sound.h"
 
-// The game's sound object. Every one of them sets, twice a frame, the volume
+// The game's sound object. Every one of them sets, twice a step, the volume
 // of itself from the game's state (0.7 in play, 0.1 paused, 0 muted) once
 // the level's black fade has cleared, fades the level music "lvlFX" while
 // the pusher dies, and drives the two death overlays.
@@ -24,7 +24,7 @@ class SoundFXClass : public Vantrel::Sound {
   static constexpr float PlayVolume = 0.7f;
   static constexpr float PausedVolume = 0.1f;
   // How far fadeVolume falls per hook call while the pusher dies; the hook
-  // runs twice a frame, so 0.02 a frame.
+  // runs twice a step, so 0.02 a step.
   static constexpr float FadeStep = 0.01f;
   // How much the crushed overlay's opacity rises per hook call.
   static constexpr float CrushedEdgeStep = 0.006f;

@@ -85,7 +85,7 @@ void SwitchClass::DownEnter(float) {
   SetPlaying(true);
 }
 
-// The exact frame: the pressed-down picture holds there.
+// The exact animation frame: the pressed-down picture holds there.
 void SwitchClass::DownUpdate(float) {
   if (GetCurrentFrameIndex() == PressedFrame) Pause();
 }

@@ -6,7 +6,7 @@
 #include "Vantrel_Sprite.h"
 
 // The aiming aid of the play levels, the sprite "mouseTarget" in "layer1".
-// Each frame it moves the cursor sprite "mouseCursor" to the mouse, casts a
+// Each step it moves the cursor sprite "mouseCursor" to the mouse, casts a
 // ray from the arm toward the mouse point, sits where the ray first meets a
 // static segment of its layer or one of nine named objects, and stretches
 // "trackLine" from the arm to there.
@@ -46,7 +46,7 @@ class TrackerClass : public Vantrel::Sprite {
   // collision object.
   Math::Point2D RayHitOnObject(const Core::String& name);
 
-  // The arm's position this frame, where every distance is measured from.
+  // The arm's position this step, where every distance is measured from.
   Math::Point2D armPosition;
 
  private:

@@ -8,7 +8,7 @@
 // One pan of the balance of "Level_7": "weightPlat1" and "weightPlat2" are
 // partners. The box "box1" or the pusher standing on one pan sinks it and
 // raises the other at the same speed; with nothing on either both stop.
-// Each pan runs the rule once a frame, paused or not, and so sets both
+// Each pan runs the rule once a step, paused or not, and so sets both
 // velocities; it keeps itself on its vertical track at homeX.
 //
 // A pan of another name, or whose partner is missing or has left the world,

@@ -148,8 +148,8 @@ TEST_F(HingeTest, CreaksKeepTheirAnglesAndCooldown) {
     std::int32_t cooldownAfter;
   };
   const Case cases[] = {
-      {50.0f, 0, HingeClass::CreakCooldownFrames - 1}, {5.0f, 0, HingeClass::CreakCooldownFrames - 1},
-      {85.0f, 0, HingeClass::CreakCooldownFrames - 1}, {4.5f, 0, 0},
+      {50.0f, 0, HingeClass::CreakCooldownSteps - 1}, {5.0f, 0, HingeClass::CreakCooldownSteps - 1},
+      {85.0f, 0, HingeClass::CreakCooldownSteps - 1}, {4.5f, 0, 0},
       {86.0f, 0, 0},                                   {50.0f, 1, 0},
   };
   for (const Case& c : cases) {

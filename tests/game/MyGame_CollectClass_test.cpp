@@ -112,7 +112,7 @@ TEST_F(CollectTest, TheTakenPhotoSpinsFadesAndGoesWithItsCaption) {
   EXPECT_NE(Photo()->GetRotationAngle(), 0.0f);
   EXPECT_EQ(Caption().GetPosition().x, Pusher().GetPositionX() - 38.0f);
   EXPECT_EQ(Caption().GetPosition().y, Pusher().GetPositionY() + 18.0f);
-  while (Photo() && Photo()->captionFrames < CollectClass::CaptionHoldFrames) Frames(1);
+  while (Photo() && Photo()->captionFrames < CollectClass::CaptionHoldSteps) Frames(1);
   EXPECT_EQ(Caption().GetOpacity(), 1.0f);
   Frames(2);
   EXPECT_LT(Caption().GetOpacity(), 1.0f);

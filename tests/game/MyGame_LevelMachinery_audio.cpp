@@ -122,7 +122,7 @@ TEST_F(MachinerySoundTest, TheHingeCreaksOnceInNinetyFrames) {
     return count;
   };
   EXPECT_EQ(playing(), 1);
-  EXPECT_EQ(hinge.soundCooldown, HingeClass::CreakCooldownFrames - 1);
+  EXPECT_EQ(hinge.soundCooldown, HingeClass::CreakCooldownSteps - 1);
 }
 
 TEST_F(MachinerySoundTest, ThePhotoPlaysItsPickUpSound) {
