@@ -14,7 +14,7 @@
 
 // The game's application: what the framework runs, and what every game class
 // asks of the game. Game objects reach it through GetInstance and read its
-// flags directly each frame; the level scripts call its services. Its
+// flags directly each step; the level scripts call its services. Its
 // start-up and frame hooks and its factory belong with the application
 // (they name the level, object and factory classes above this folder); the
 // rest lives here.
@@ -81,7 +81,7 @@ class MyGame : public Vantrel::Game {
   // a write of that file lands again.
   void WritePhotos();
   void WriteCompletedLevels();
-  // Covers the screen with "loadScreen" and rebuilds the level at the next frame.
+  // Covers the screen with "loadScreen" and rebuilds the level at the next step.
   void RestartLevelBehindLoadScreen();
   // The pointer in units of a view centred on the origin (a camera at (0, 0)),
   // where the cursor sprite "mouseCursor" is drawn; false without a level, a
@@ -89,12 +89,13 @@ class MyGame : public Vantrel::Game {
   bool GetPointerInView(Math::Point2D& out);
   // "mouseCursor" where the pointer is now touches an object of that name in
   // its own layer: the cursor's resting rectangle against the object's bounds
-  // from the last collision step. The cursor sprite reaches the pointer only
-  // in its own update, after the level's, and its collision results lag a
-  // frame more: judged by them, a click just after a quick move lands on the
-  // button the pointer came from, or on every button it swept over.
+  // from the last step's collision stage. The cursor sprite reaches the
+  // pointer only in its own update, after the level's, and its collision
+  // results lag a step more: judged by them, a click just after a quick move
+  // lands on the button the pointer came from, or on every button it swept
+  // over.
   bool IsMouseCursorOver(const Core::String& name);
-  // IsMouseCursorOver, and the left button went down this frame.
+  // IsMouseCursorOver, and the left button went down this step.
   bool IsMouseCursorOverClicked(const Core::String& name);
 
   std::uint8_t level1TitlePending = 0;

@@ -13,7 +13,7 @@ class GameObject;
 // one of the current level. The rules read nothing but the two names and
 // whether there is a second object, so they are plain tables searched in
 // place (no allocation per call, which runs once per contact point every
-// frame).
+// step).
 namespace ContactRules {
 
 // What a contact point becomes. Values below 0 are "not given": the preset
