@@ -12,11 +12,11 @@ CORE_REGISTER_CLASS(AltEndClass, "AltEndClass")
 namespace {
 
 constexpr float SettleShare = 0.25f;
-// The settling counts as done once a frame's share in x is this small.
-constexpr float SettledStep = 0.0001f;
-constexpr std::int32_t SettleStep = 9;
+// The settling counts as done once a step's move in x is this small.
+constexpr float SettledMove = 0.0001f;
+constexpr std::int32_t SettleStroke = 9;
 
-// A shake step's move, as multiples of the speed (2 stands for half speed),
+// A shake stroke's move, as multiples of the speed (2 stands for half speed),
 // and its end: x beyond a limit, as a multiple of the range (0 for the origin).
 struct ShakeRow {
   std::int32_t dx;
@@ -26,7 +26,7 @@ struct ShakeRow {
   std::int32_t limit;
 };
 
-constexpr ShakeRow ShakeTable[SettleStep] = {
+constexpr ShakeRow ShakeTable[SettleStroke] = {
     {1, 1, false, true, 1},   {-1, -1, false, false, -1}, {1, 1, true, true, 0},
     {-1, 1, false, false, -1}, {1, -1, false, true, 1},    {-1, 1, true, false, 0},
     {1, 1, false, true, 1},   {-1, -1, false, false, -1}, {1, 1, true, true, 0},
@@ -55,7 +55,7 @@ void AltEndClass::Update(float) {
 
 void AltEndClass::FadeIn() {
   if (!fadingIn) return;
-  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), MenuControls::CoverStep)) fadingIn = 0;
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), MenuControls::CoverPerStep)) fadingIn = 0;
 }
 
 void AltEndClass::ShakeBackground() {
@@ -63,18 +63,18 @@ void AltEndClass::ShakeBackground() {
   if (!background) return;
   const float x = background->GetPositionX();
   const float y = background->GetPositionY();
-  if (shakeStep >= SettleStep) {
+  if (shakeStep >= SettleStroke) {
     const float ex = (0.0f - x) * SettleShare;
     const float ey = (0.0f - y) * SettleShare;
     background->SetPositionX(x + ex);
     background->SetPositionY(background->GetPositionY() + ey);
-    if (ex > -SettledStep && ex < SettledStep) {
+    if (ex > -SettledMove && ex < SettledMove) {
       if (auto* camera = GameObjects::Find<CameraAltEndLvlClass>("camera0")) camera->panAllowed = true;
     }
     return;
   }
-  // The end is tested on the x before the move, and the move of that frame
-  // still goes the old step's way.
+  // The end is tested on the x before the move, and the move of that step
+  // still goes the old stroke's way.
   const ShakeRow& row = ShakeTable[shakeStep];
   const std::int32_t speed = row.half ? static_cast<std::int32_t>(shakeSpeed * 0.5f) : shakeSpeed;
   const auto limit = static_cast<float>(row.limit * shakeRange);

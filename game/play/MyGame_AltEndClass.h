@@ -23,11 +23,11 @@ class AltEndClass : public Vantrel::Level {
   void ShakeBackground();
 
   std::uint8_t fadingIn = 1;
-  // 0 to 8 rock the background, 9 settles it.
+  // The shake's stroke: 0 to 8 rock the background, 9 settles it.
   std::int32_t shakeStep = 0;
-  // Units a full-speed step moves per frame.
+  // Units a full-speed stroke moves per step.
   std::int32_t shakeSpeed = 3;
-  // The x at which a full-speed step turns back (and its negative).
+  // The x at which a full-speed stroke turns back (and its negative).
   std::int32_t shakeRange = 5;
 
  private:

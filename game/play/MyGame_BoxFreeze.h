@@ -19,7 +19,7 @@ namespace BoxFreeze {
 constexpr float BoxGravity = 25.8f;
 
 // The physics engine runs on while the game is paused, so the level pins
-// the box where the last unpaused frame left it and afterwards gives back
+// the box where the last unpaused step left it and afterwards gives back
 // its motion and the builder's gravity; other forces it carried are gone.
 // `owner` holds savedVelocity, savedAngularVelocity, savedVelocityDirection,
 // savedPosition and boxHasGravity. Nothing happens without the box.
@@ -62,7 +62,7 @@ void Start(Owner& owner) {
 }
 
 // A juggle ends when the box touches a static segment of the floor's user id
-// (0) in the last collision step: the count goes back to 0 and "juggleText"
+// (0) in the last step's collision stage: the count goes back to 0 and "juggleText"
 // shows it. Nothing without the box or the text.
 inline void ResetJuggleOnFloor() {
   const Vantrel::Sprite* box = GameObjects::Find<Vantrel::Sprite>("box1");
@@ -73,7 +73,7 @@ inline void ResetJuggleOnFloor() {
   counter->SetText(Core::String("0"));
 }
 
-// The "pusher" touched "exit" in the last collision step (bounding
+// The "pusher" touched "exit" in the last step's collision stage (bounding
 // rectangles) and shows no death animation. False without a pusher.
 inline bool IsPusherAtExit() {
   const PusherClass* pusher = GameObjects::Find<PusherClass>("pusher");

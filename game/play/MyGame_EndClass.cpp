@@ -31,10 +31,10 @@ void EndClass::FadeIn() {
   Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("lvlFX");
   if (music) music->Play(false);
   if (musicVolume < MenuControls::MusicCeiling) {
-    musicVolume += MenuControls::MusicStep;
+    musicVolume += MenuControls::MusicPerStep;
     if (music) music->SetVolume(musicVolume);
   }
-  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), MenuControls::CoverStep)) fadingIn = 0;
+  if (!MenuControls::LowerCover(GameObjects::Find<Vantrel::Sprite>("fadeBlack"), MenuControls::CoverPerStep)) fadingIn = 0;
 }
 
 auto EndClass::OwnFields() { return std::tie(fadingIn, musicVolume); }

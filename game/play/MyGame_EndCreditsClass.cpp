@@ -19,9 +19,9 @@ using namespace MenuControls;
 
 namespace {
 
-constexpr float FadeInStep = 0.01f;
-constexpr float ExitFadeStep = 0.05f;
-constexpr float MenuFadeStep = 0.05f;
+constexpr float FadeInPerStep = 0.01f;
+constexpr float ExitFadePerStep = 0.05f;
+constexpr float MenuFadePerStep = 0.05f;
 
 const char* const PanelSprites[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
 const char* const MouseOrder[] = {"restart", "creditsToggle", "returnToMain", "levelSelect"};
@@ -80,7 +80,7 @@ void EndCreditsClass::Update(float dt) {
 
 void EndCreditsClass::FadeIn() {
   if (!fadingIn) return;
-  if (!LowerCover(FindSprite("fadeBlack"), FadeInStep)) fadingIn = false;
+  if (!LowerCover(FindSprite("fadeBlack"), FadeInPerStep)) fadingIn = false;
 }
 
 void EndCreditsClass::UpdatePauseMenuMouse() {
@@ -113,7 +113,7 @@ void EndCreditsClass::UpdatePauseMenuMouse() {
 
 void EndCreditsClass::FadeInPauseMenu() {
   for (const char* name : PanelSprites) {
-    if (Vantrel::Sprite* sprite = FindSprite(name)) sprite->SetOpacity(sprite->GetOpacity() + MenuFadeStep);
+    if (Vantrel::Sprite* sprite = FindSprite(name)) sprite->SetOpacity(sprite->GetOpacity() + MenuFadePerStep);
   }
 }
 
@@ -126,15 +126,15 @@ void EndCreditsClass::OnEnterReturnToMenu(float) {
   if (Vantrel::Sprite* cover = FindSprite("fadeBlack")) cover->SetOpacity(0.0f);
 }
 
-// Locks the player again every frame: the frame hook clears the locks at
-// each frame's start outside the intro.
+// Locks the player again every step: the frame hook clears the locks at
+// each step's start outside the intro.
 void EndCreditsClass::UpdateReturnToMenu(float) {
   Show("fadeBlack", true);
   if (MyGame* game = MyGame::GetInstance()) {
     game->inputLocked = 1;
     game->fireLocked = 1;
   }
-  if (RaiseCover(FindSprite("fadeBlack"), ExitFadeStep) < 1.0f) return;
+  if (RaiseCover(FindSprite("fadeBlack"), ExitFadePerStep) < 1.0f) return;
   Show("loadScreen", true);
   if (MyGame* game = MyGame::GetInstance()) game->GoToLevel(Core::String(LevelNames::Menu));
 }

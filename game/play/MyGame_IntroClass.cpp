@@ -38,13 +38,13 @@ const Page Pages[] = {
      '.'},
 };
 
-// Frames between the end of the fade and the first page's first character.
+// Steps between the end of the fade and the first page's first character.
 constexpr std::int32_t FirstPageDelay = 180;
-constexpr float PageFadeStep = 0.007f;
-constexpr float MoveBGStep = 0.01f;
-constexpr float ShootBGStep = 0.005f;
-constexpr float JuggleStep = 0.002f;
-constexpr std::int32_t LastPageFrames = 240;
+constexpr float PageFadePerStep = 0.007f;
+constexpr float MoveBGPerStep = 0.01f;
+constexpr float ShootBGPerStep = 0.005f;
+constexpr float JugglePerStep = 0.002f;
+constexpr std::int32_t LastPageSteps = 240;
 
 // Pusher animations.
 constexpr std::int32_t PusherIdle = 0;
@@ -199,10 +199,10 @@ void IntroClass::FadeIn() {
   if (!fadingIn) return;
   Vantrel::Sprite* cover = FindSprite("fadeBlack");
   if (cover && cover->GetOpacity() > 0.0f && musicVolume < MusicCeiling) {
-    musicVolume += MusicStep;
+    musicVolume += MusicPerStep;
     if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->SetVolume(musicVolume);
   }
-  if (!LowerCover(cover, CoverStep)) fadingIn = 0;
+  if (!LowerCover(cover, CoverPerStep)) fadingIn = 0;
   if (Vantrel::Sprite* title = FindSprite("level1Text")) {
     title->SetVisible(true);
     title->SetLoop(false);
@@ -241,8 +241,8 @@ void IntroClass::SetPage(std::int32_t number) {
 
 void IntroClass::FadeOutPage(std::int32_t next, const char* alsoFading) {
   if (!pageFading) return;
-  AddOpacity("gameLevel_txt", -PageFadeStep);
-  if (alsoFading) AddOpacity(alsoFading, -PageFadeStep);
+  AddOpacity("gameLevel_txt", -PageFadePerStep);
+  if (alsoFading) AddOpacity(alsoFading, -PageFadePerStep);
   const Vantrel::Text* text = Find<Vantrel::Text>("gameLevel_txt");
   if (text && text->GetOpacity() > 0.0f) return;
   SetPage(next);
@@ -270,7 +270,7 @@ void IntroClass::UpdatePage0() {
       title->SetLoop(false);
     }
     TypePage();
-    AddOpacity("moveBG", MoveBGStep);
+    AddOpacity("moveBG", MoveBGPerStep);
   }
   pusher->SetPlaying(true);
   if (!looking || !pusher->IsEndOfAnimation() || typeIndex != typeEnd + 1) return;
@@ -293,9 +293,9 @@ void IntroClass::UpdatePage1() {
   if (typeDelay != -1) {
     typed = TypePage();
     pageFading = 0;
-    AddOpacity("shootBG", ShootBGStep);
-    AddOpacity("juggleText", JuggleStep);
-    AddOpacity("juggles", JuggleStep);
+    AddOpacity("shootBG", ShootBGPerStep);
+    AddOpacity("juggleText", JugglePerStep);
+    AddOpacity("juggles", JugglePerStep);
   }
   if (!typed || typeIndex != typeEnd + 1) return;
   page = 2;
@@ -324,7 +324,7 @@ void IntroClass::UpdatePage2() {
 
 void IntroClass::UpdatePage3() {
   UnlockFiring();
-  if (page3Frames == LastPageFrames) pageFading = 1;
+  if (page3Frames == LastPageSteps) pageFading = 1;
   FadeOutPage(3, nullptr);
   if (typeDelay != -1) {
     TypePage();

@@ -17,7 +17,7 @@
 // and freezes "box1" like a play level. Enter (with the pause menu closed)
 // leaves for the level select at any moment.
 //
-// "levelSM" is built, saved and loaded with the level but never stepped.
+// "levelSM" is built, saved and loaded with the level but never run.
 class IntroClass : public Vantrel::Level {
   CORE_DECLARE_CLASS(IntroClass)
 
@@ -33,7 +33,7 @@ class IntroClass : public Vantrel::Level {
   void Update(float dt) override;
 
   void FadeIn();
-  // True in a frame in which a typing step was due (typing not over).
+  // True in a step in which a character was due (typing not over).
   bool TypePage();
   void UpdatePage0();
   void UpdatePage1();
@@ -67,6 +67,7 @@ class IntroClass : public Vantrel::Level {
   std::uint8_t wPressed = 0;
   // The next page's text is set; its fade-out does not start again.
   std::uint8_t pageShown = 0;
+  // Steps spent on page 3.
   std::int32_t page3Frames = 0;
   Math::Vector2D savedVelocity{0.0f, 0.0f};
   float savedAngularVelocity = 0.0f;

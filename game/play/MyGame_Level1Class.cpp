@@ -34,20 +34,20 @@ void Level1Class::StartObjects() {
 }
 
 // The flag can clear inside the entry sequence, and then the plain fade-in
-// runs in the same frame.
+// runs in the same step.
 void Level1Class::RunStartSequence() {
   MyGame* game = MyGame::GetInstance();
   if (game && game->level1TitlePending) {
     PlayEntrySequence();
   } else if (firstFrame) {
-    SetUpFirstFrame();
+    SetUpFirstStep();
   }
   if (!game || !game->level1TitlePending) FadeIn();
 }
 
 // "fadeBlack" goes at once: a level started without the entry sequence
 // shows no fade, though the fade still runs hidden.
-void Level1Class::SetUpFirstFrame() {
+void Level1Class::SetUpFirstStep() {
   SetVisible(Find<Vantrel::Sprite>("fadeBlack"), false);
   SetVisible(Find<Vantrel::Sprite>("doorLightFlicker"), false);
   SetVisible(Find<Vantrel::Sprite>("doorLight"), true);
@@ -68,9 +68,9 @@ void Level1Class::PlayEntrySequence() {
   if (Vantrel::Sound* music = Find<Vantrel::Sound>("lvlFX")) music->Play(false);
   RaiseMusic();
   Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack");
-  if (fade) fade->SetOpacity(fade->GetOpacity() - EntryFadeStep);
+  if (fade) fade->SetOpacity(fade->GetOpacity() - EntryFadePerStep);
   if (Vantrel::Sprite* border = Find<Vantrel::Sprite>("blackBorderHUD")) {
-    border->SetOpacity(border->GetOpacity() - EntryFadeStep);
+    border->SetOpacity(border->GetOpacity() - EntryFadePerStep);
   }
   SetVisible(flicker, false);
   if (fade && fade->GetOpacity() > 0.0f) return;

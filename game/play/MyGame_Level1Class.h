@@ -11,12 +11,12 @@ class Level1Class : public PlayLevel {
   CORE_DECLARE_CLASS(Level1Class)
 
  public:
-  // The entry fade's step per frame, for "fadeBlack" and "blackBorderHUD".
-  static constexpr float EntryFadeStep = 0.008f;
+  // The entry fade's opacity per step, for "fadeBlack" and "blackBorderHUD".
+  static constexpr float EntryFadePerStep = 0.008f;
 
   Level1Class();
 
-  // While level1TitlePending is set, each frame.
+  // While level1TitlePending is set, each step.
   void PlayEntrySequence();
   // The typing sound, and the flicker sound as the door light starts over.
   void UpdateLevelSounds();
@@ -27,5 +27,5 @@ class Level1Class : public PlayLevel {
   void UpdateSounds() override { UpdateLevelSounds(); }
 
  private:
-  void SetUpFirstFrame();
+  void SetUpFirstStep();
 };

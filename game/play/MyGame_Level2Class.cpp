@@ -16,7 +16,7 @@ namespace {
 constexpr float DropLine = -200.0f;
 constexpr float RideX = 24.0f;
 constexpr float RideY = -2.0f;
-// An orb that moved less than this in a frame marks a box at rest.
+// An orb that moved less than this in a step marks a box at rest.
 constexpr float RestTolerance = 0.1f;
 // How far the box may leave the orb's resting x before the hint goes.
 constexpr float AwayDistance = 40.0f;

@@ -28,7 +28,7 @@ class Level2Class : public PlayLevel {
 
  protected:
   void StartObjects() override;
-  void RunLevelStep() override { UpdateHintOrb(); }
+  void RunLevelStage() override { UpdateHintOrb(); }
 
  private:
   // The fields its record carries after the play level's.

@@ -3,7 +3,7 @@
 // Level changes more than one screen asks for.
 namespace LevelRequests {
 
-// The first test chamber, "Level_1", from the next frame on.
+// The first test chamber, "Level_1", from the next step on.
 void StartLevel1();
 
 }  // namespace LevelRequests

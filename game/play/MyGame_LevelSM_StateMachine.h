@@ -31,7 +31,7 @@ struct StateRow {
   const char* name;
   Hook onEnter;
   Hook update;
-  // The state's one way out, taken the frame its condition first holds;
+  // The state's one way out, taken the step its condition first holds;
   // None for a state without one.
   Hook condition;
   std::int32_t target;
@@ -70,7 +70,7 @@ constexpr Row PlayLevel(const char* owner, const char* waiting, const char* comp
 }  // namespace Detail
 
 // By Kind. The intro starts in its second state, whose Enter key leads back
-// to the first; its own update never steps the machine.
+// to the first; its own update never runs the machine.
 inline constexpr Row rows[KindCount] = {
     Detail::PlayLevel("Level1Class", "Level1", "Level2"),
     Detail::PlayLevel("Level2Class", "Level2", "Level3"),

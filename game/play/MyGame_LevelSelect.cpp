@@ -52,7 +52,7 @@ bool IsEntry(std::int32_t entry) { return entry >= 1 && entry <= LevelSelect::Bu
 
 // The marks stand in rows of four, one row to every four levels.
 constexpr float MarkRowY[] = {165.0f, 19.0f, -125.0f};
-constexpr float MarkColumnStep = 166.0f;
+constexpr float MarkColumnSpacing = 166.0f;
 constexpr float PhotoMarkX = -342.0f;
 constexpr float TickMarkX = -238.0f;
 
@@ -66,7 +66,7 @@ Vantrel::Sprite* AddMark(Vantrel::Layer* layer, const Vantrel::Sprite& source, c
   const int row = index / 4;
   // Past the third row (never, with ten levels) the mark keeps the template's place.
   if (row < 3) {
-    mark->SetPosition(firstX + MarkColumnStep * static_cast<float>(index % 4), MarkRowY[row]);
+    mark->SetPosition(firstX + MarkColumnSpacing * static_cast<float>(index % 4), MarkRowY[row]);
   }
   // The layer's reference keeps the mark once this handle goes.
   if (!layer || !layer->AddGameObject(mark.Get(), false, nullptr)) return nullptr;
@@ -197,7 +197,7 @@ void LevelSelect::Act(std::int32_t entry, bool clicked) {
   }
 }
 
-// The screen stays; every mark leaves its layer at the end of this frame.
+// The screen stays; every mark leaves its layer at the end of this step.
 void LevelSelect::ResetProgress() {
   MyGame* game = MyGame::GetInstance();
   game->ResetProgress();
@@ -211,10 +211,10 @@ void LevelSelect::ResetProgress() {
 
 void LevelSelect::FadeIn() {
   Vantrel::Sprite* cover = FindSprite("fadeBlack");
-  if (cover) cover->SetOpacity(cover->GetOpacity() - FadeInStep);
+  if (cover) cover->SetOpacity(cover->GetOpacity() - FadeInPerStep);
   Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("menuFX");
   if (music && music->GetVolume() < MusicCeiling) {
-    musicVolume += MusicStep;
+    musicVolume += MusicPerStep;
     music->SetVolume(musicVolume);
   }
 }
@@ -222,10 +222,10 @@ void LevelSelect::FadeIn() {
 // The change waits for both the opaque cover and the silent music.
 void LevelSelect::FadeOut(const Core::String& levelName) {
   leaving = 1;
-  const float opacity = RaiseCover(FindSprite("fadeBlack"), FadeOutStep);
+  const float opacity = RaiseCover(FindSprite("fadeBlack"), FadeOutPerStep);
   Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("menuFX");
   if (music && musicVolume > 0.0f) {
-    musicVolume -= MusicStep;
+    musicVolume -= MusicPerStep;
     music->SetVolume(musicVolume);
   }
   if (opacity < 1.0f || musicVolume > 0.0f) return;

@@ -9,7 +9,7 @@
 // test levels, the tutorial, the reset of all progress and the way back to
 // the menu), steered by mouse and arrow keys, and the player's progress as a
 // tick and a photo per level, made from the templates "tick" and "photo" as
-// the screen starts. It finds its objects by name every frame; a missing
+// the screen starts. It finds its objects by name every step; a missing
 // one skips only its own action. Nothing here is saved.
 //
 // Entries: 1 .. 10 "level1" .. "level10", 11 "tutorial", 12 "btnRG",
@@ -19,9 +19,9 @@ class LevelSelect : public Vantrel::Level {
 
  public:
   static constexpr std::int32_t ButtonCount = 13;
-  static constexpr float FadeInStep = 0.01f;
-  static constexpr float FadeOutStep = 0.02f;
-  static constexpr float MusicStep = 0.01f;
+  static constexpr float FadeInPerStep = 0.01f;
+  static constexpr float FadeOutPerStep = 0.02f;
+  static constexpr float MusicPerStep = 0.01f;
   static constexpr float MusicCeiling = 0.7f;
 
   LevelSelect() = default;
@@ -50,7 +50,7 @@ class LevelSelect : public Vantrel::Level {
   std::int32_t selection = 1;
   // Some button looked highlighted at the end of the last UpdateButtons.
   std::uint8_t anyHighlighted = 0;
-  // The fade-out has begun: the buttons are made plain at every frame's end.
+  // The fade-out has begun: the buttons are made plain at every step's end.
   std::uint8_t leaving = 0;
 
  private:

@@ -53,7 +53,7 @@ void MainCredits::Update(float) {
 
 void MainCredits::FadeIn() {
   Vantrel::Sprite* cover = FindSprite("fadeBlack");
-  if (cover) cover->SetOpacity(cover->GetOpacity() - FadeInStep);
+  if (cover) cover->SetOpacity(cover->GetOpacity() - FadeInPerStep);
   SoundFXClass* music = GameObjects::Find<SoundFXClass>("menuFX");
   if (music && musicVolume < MusicCeiling) {
     musicVolume += musicStep;
@@ -62,7 +62,7 @@ void MainCredits::FadeIn() {
 }
 
 void MainCredits::FadeOut(const Core::String& levelName) {
-  const float opacity = RaiseCover(FindSprite("fadeBlack"), FadeOutStep);
+  const float opacity = RaiseCover(FindSprite("fadeBlack"), FadeOutPerStep);
   if (Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("menuFX")) {
     // A negative volume is refused, so the music keeps its last one.
     musicVolume -= 2.0f * musicStep;

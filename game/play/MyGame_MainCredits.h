@@ -14,8 +14,8 @@ class MainCredits : public Vantrel::Level {
   CORE_DECLARE_CLASS(MainCredits)
 
  public:
-  static constexpr float FadeInStep = 0.01f;
-  static constexpr float FadeOutStep = 0.02f;
+  static constexpr float FadeInPerStep = 0.01f;
+  static constexpr float FadeOutPerStep = 0.02f;
   // The fade-in raises the music while it is below this.
   static constexpr float MusicCeiling = 0.4f;
 

@@ -61,7 +61,7 @@ bool IsPromptOpen() { return IsVisible(FindSprite("quitprompt")); }
 }  // namespace
 
 void Menu::OnStart() {
-  musicStep = MusicStep;
+  musicStep = MusicPerStep;
   startChosen = levelSelectChosen = creditsChosen = 0;
   keyConfirmed = keyboardSelecting = anyHighlighted = 0;
   SoundFXClass().CreateLevelSounds(0);
@@ -103,13 +103,13 @@ void Menu::Update(float) {
 
 void Menu::FadeIn() {
   Vantrel::Sprite* cover = FindSprite("fadeBlack");
-  if (cover) cover->SetOpacity(cover->GetOpacity() - FadeInStep);
+  if (cover) cover->SetOpacity(cover->GetOpacity() - FadeInPerStep);
   SoundFXClass* music = GameObjects::Find<SoundFXClass>("menuFX");
   if (music && music->GetVolume() < MusicCeiling) music->SetVolume(music->GetVolume() + musicStep);
 }
 
 void Menu::FadeOut(const Core::String& levelName) {
-  const float opacity = RaiseCover(FindSprite("fadeBlack"), FadeOutStep);
+  const float opacity = RaiseCover(FindSprite("fadeBlack"), FadeOutPerStep);
   if (Vantrel::Sound* music = GameObjects::Find<Vantrel::Sound>("menuFX")) {
     music->SetVolume(music->GetVolume() - 2.0f * musicStep);
   }
@@ -204,7 +204,7 @@ void Menu::UpdateQuitPrompt() {
       SetLook(yes, true);
       SetLook(no, false);
       selection = YesEntry;
-      // The frame finishes; the game then shuts down in its usual order.
+      // The pass finishes; the game then shuts down in its usual order.
       if (answered) Engine::Application::Exit();
     } else {
       SetLook(yes, false);

@@ -10,7 +10,7 @@
 // highlights its four buttons under the mouse or the keyboard selection
 // (with the hover sound once per highlight), fades out to "Intro",
 // "LevelSelect" or "MainCredits", and runs the quit prompt whose "yesBN"
-// ends the program. It owns no objects: it finds them by name every frame,
+// ends the program. It owns no objects: it finds them by name every step,
 // and a missing one skips only its own action.
 //
 // Entries: 0 none, 1 "start", 2 "levelSelect", 3 "creditsMain", 4 "exit",
@@ -20,9 +20,9 @@ class Menu : public Vantrel::Level {
   CORE_DECLARE_CLASS(Menu)
 
  public:
-  static constexpr float MusicStep = 0.01f;
-  static constexpr float FadeInStep = 0.01f;
-  static constexpr float FadeOutStep = 0.02f;
+  static constexpr float MusicPerStep = 0.01f;
+  static constexpr float FadeInPerStep = 0.01f;
+  static constexpr float FadeOutPerStep = 0.02f;
   static constexpr float MusicCeiling = 0.7f;
 
   Menu() = default;
@@ -45,7 +45,7 @@ class Menu : public Vantrel::Level {
 
   std::uint8_t startChosen = 0;
   std::uint8_t levelSelectChosen = 0;
-  float musicStep = MusicStep;
+  float musicStep = MusicPerStep;
   std::uint8_t startSounded = 0;
   std::uint8_t levelSelectSounded = 0;
   std::uint8_t exitSounded = 0;
@@ -53,7 +53,7 @@ class Menu : public Vantrel::Level {
   std::uint8_t creditsChosen = 0;
   std::int32_t selection = 0;
   // Enter chose a destination: the keyboard fade-out runs, and goes on to
-  // whatever entry is selected in each frame.
+  // whatever entry is selected in each step.
   std::uint8_t keyConfirmed = 0;
   // The arrows moved the selection last, so its entry counts as highlighted
   // without the mouse.

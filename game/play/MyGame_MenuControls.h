@@ -47,7 +47,7 @@ inline bool IsKeyPressed(int key) {
   return keyboard && keyboard->IsPressed(key);
 }
 
-// The left button went down this frame.
+// The left button went down this step.
 inline bool IsClickTriggered() {
   Input::Mouse* mouse = Input::Mouse::GetInstance();
   return mouse && mouse->IsTriggered(0);
@@ -61,33 +61,33 @@ inline void SetOpacity(const char* name, float opacity) {
   if (Vantrel::GameObject* object = GameObjects::Find<Vantrel::GameObject>(name)) object->SetOpacity(opacity);
 }
 
-inline void AddOpacity(const char* name, float step) {
+inline void AddOpacity(const char* name, float amount) {
   if (Vantrel::GameObject* object = GameObjects::Find<Vantrel::GameObject>(name)) {
-    object->SetOpacity(object->GetOpacity() + step);
+    object->SetOpacity(object->GetOpacity() + amount);
   }
 }
 
 inline bool IsVisible(const Vantrel::GameObject* object) { return object && object->GetVisible(); }
 
-// The cover's opacity after the step; a missing cover counts as opaque, so a
+// The cover's opacity after the raise; a missing cover counts as opaque, so a
 // fade-out still leaves the screen.
-inline float RaiseCover(Vantrel::Sprite* cover, float step) {
+inline float RaiseCover(Vantrel::Sprite* cover, float amount) {
   if (!cover) return 1.0f;
-  cover->SetOpacity(cover->GetOpacity() + step);
+  cover->SetOpacity(cover->GetOpacity() + amount);
   return cover->GetOpacity();
 }
 
-// A cutscene's fade-in from black: the cover lowers by CoverStep a frame
-// while the music rises by MusicStep up to MusicCeiling.
-constexpr float CoverStep = 0.02f;
-constexpr float MusicStep = 0.01f;
+// A cutscene's fade-in from black: the cover lowers by CoverPerStep a frame
+// while the music rises by MusicPerStep up to MusicCeiling.
+constexpr float CoverPerStep = 0.02f;
+constexpr float MusicPerStep = 0.01f;
 constexpr float MusicCeiling = 0.7f;
 
 // One step of a fade-in from black: false once the cover is clear (it is
 // hidden then) or missing, as there is nothing left to fade.
-inline bool LowerCover(Vantrel::Sprite* cover, float step) {
+inline bool LowerCover(Vantrel::Sprite* cover, float amount) {
   if (cover && cover->GetOpacity() > 0.0f) {
-    cover->SetOpacity(cover->GetOpacity() - step);
+    cover->SetOpacity(cover->GetOpacity() - amount);
     return true;
   }
   if (cover) cover->SetVisible(false);

@@ -29,7 +29,7 @@ class MouseMenuClass : public Vantrel::Sprite {
   void OnStart() override;
   void OnUpdate(float dt) override;
   // A left click restarts the animation from frame 1; once it has wrapped to
-  // frame 0 it is paused there a frame later.
+  // frame 0 it is paused there a step later.
   void UpdateClickAnimation();
 
   // The click animation was started and has not come back to frame 0. Not saved.

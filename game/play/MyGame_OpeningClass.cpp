@@ -94,8 +94,8 @@ void ShowLine(std::int32_t number) {
 
 constexpr float LogoHome = 0.0f;
 constexpr float LogoAway = 800.0f;
-constexpr float BlurStep = 0.01f;
-constexpr float LogoBGStep = 0.01f;
+constexpr float BlurPerStep = 0.01f;
+constexpr float LogoBGPerStep = 0.01f;
 constexpr float FillerRise = 5.0f;
 constexpr float FillerTop = 75.0f;
 constexpr float LogoFXRate = 100.0f;
@@ -117,8 +117,8 @@ constexpr std::int32_t Shoot = 6;
 constexpr std::int32_t Jump = 7;
 constexpr std::int32_t Detonate = 1;
 
-constexpr std::int32_t FinaleStep = 17;
-constexpr std::int32_t FinaleEntryStep = 18;
+constexpr std::int32_t FinalePhase = 17;
+constexpr std::int32_t FinaleEntryPhase = 18;
 
 const GameEffects::Recipe ForceFieldRecipe{
     "forceField", "Particle_Texture.png",
@@ -184,12 +184,12 @@ void OpeningClass::Update(float) {
 }
 
 void OpeningClass::RunSequence() {
-  const std::int32_t step = sequenceStep;
-  if (stepChanged && (step == FinaleEntryStep || (step >= 4 && step < FinaleStep))) {
+  const std::int32_t phase = sequenceStep;
+  if (stepChanged && (phase == FinaleEntryPhase || (phase >= 4 && phase < FinalePhase))) {
     stepChanged = 0;
-    EnterStep(step);
+    EnterPhase(phase);
   }
-  RunStep(step);
+  RunPhase(phase);
 }
 
 void OpeningClass::Advance() {
@@ -217,8 +217,8 @@ void OpeningClass::HoldPusher(std::int32_t animation, std::int32_t frame) {
   pusher->Pause();
 }
 
-void OpeningClass::EnterStep(std::int32_t step) {
-  switch (step) {
+void OpeningClass::EnterPhase(std::int32_t phase) {
+  switch (phase) {
     case 4:
       SetOpacity("logoBG", 0.0f);
       SetX("vantrelLogo", LogoAway);
@@ -266,7 +266,7 @@ void OpeningClass::EnterStep(std::int32_t step) {
     case 12:
       ResetScene(true);
       Show("pusher_txt", false);
-      ShowLine(step - 1);
+      ShowLine(phase - 1);
       Play("speakerFX");
       break;
     case 13:
@@ -294,7 +294,7 @@ void OpeningClass::EnterStep(std::int32_t step) {
       SetX("pusher", pusherHome.x);
       HoldPusher(LookAtArm, 4);
       break;
-    case FinaleEntryStep:
+    case FinaleEntryPhase:
       for (const char* name : {"team_logo", "logoFX", "filler", "blackback", "speaker_txt"}) Show(name, false);
       lineStarted = 0;
       SetOpacity("fadeBlack", 0.0f);
@@ -322,14 +322,14 @@ float OpeningClass::Slide(const char* logo, const char* blur, float target) {
   return sprite->GetPositionX();
 }
 
-void OpeningClass::RunStep(std::int32_t step) {
-  switch (step) {
+void OpeningClass::RunPhase(std::int32_t phase) {
+  switch (phase) {
     case -1:
       CountDownStartDelay();
       break;
     case 0:
       Play("prisonFX");
-      AddOpacity("marrowickBlur", -BlurStep);
+      AddOpacity("marrowickBlur", -BlurPerStep);
       if (Slide("marrowickLogo", "marrowickBlur", LogoHome) >= -0.007f) {
         sequenceStep = 1;
         SetX("marrowickLogo", LogoHome);
@@ -347,7 +347,7 @@ void OpeningClass::RunStep(std::int32_t step) {
     case 2:
       SetX("marrowickLogo", LogoAway);
       SetX("marrowickBlur", LogoAway);
-      AddOpacity("vantrelBlur", -BlurStep);
+      AddOpacity("vantrelBlur", -BlurPerStep);
       if (Slide("vantrelLogo", "vantrelBlur", LogoHome) >= -0.001f) {
         sequenceStep = 3;
         SetX("vantrelLogo", LogoHome);
@@ -359,7 +359,7 @@ void OpeningClass::RunStep(std::int32_t step) {
       SetOpacity("vantrelBlur", 1.0f);
       if (Slide("vantrelLogo", "vantrelBlur", LogoAway) >= 799.0f) {
         SetX("vantrelLogo", LogoAway);
-        AddOpacity("logoBG", -LogoBGStep);
+        AddOpacity("logoBG", -LogoBGPerStep);
       }
       if (OpacityOr("logoBG", 0.0f) <= 0.0f) sequenceStep = 4;
       break;
@@ -411,7 +411,7 @@ void OpeningClass::RunStep(std::int32_t step) {
       break;
     case 11:
     case 12:
-      RunLine(step, [] {
+      RunLine(phase, [] {
         Show("pusher_txt", false);
         HoldPusher(Look, 1);
       });
@@ -458,7 +458,7 @@ void OpeningClass::RunStep(std::int32_t step) {
       RunLine(16);
       break;
     default:
-      if (step >= FinaleStep) RunFinale();
+      if (phase >= FinalePhase) RunFinale();
       break;
   }
 }

@@ -31,14 +31,14 @@ constexpr Button PauseButtons[PauseMenu::ButtonCount] = {
 using MenuControls::HighlightedLook;
 using MenuControls::IsClickTriggered;
 using MenuControls::PlainLook;
-constexpr float PanelFadeStep = 0.05f;
+constexpr float PanelFadePerStep = 0.05f;
 
 void SetOpacity(Vantrel::Sprite* sprite, float opacity) {
   if (sprite) sprite->SetOpacity(opacity);
 }
 
-void AddOpacity(Vantrel::Sprite* sprite, float step) {
-  if (sprite) sprite->SetOpacity(sprite->GetOpacity() + step);
+void AddOpacity(Vantrel::Sprite* sprite, float amount) {
+  if (sprite) sprite->SetOpacity(sprite->GetOpacity() + amount);
 }
 
 bool IsTriggered(int key) {
@@ -46,7 +46,7 @@ bool IsTriggered(int key) {
   return keyboard && keyboard->IsTriggered(key);
 }
 
-// The game runs on for the rest of the frame, unpaused: the click that chose
+// The game runs on for the rest of the step, unpaused: the click that chose
 // the button must not reach the arm as a shot.
 void LeaveFor(MyGame& game, const char* level) {
   game.paused = 0;
@@ -90,8 +90,8 @@ void PauseMenu::UpdateLook() {
 }
 
 void PauseMenu::FadeIn() {
-  AddOpacity(Find<Vantrel::Sprite>("menu"), PanelFadeStep);
-  for (const Button& button : PauseButtons) AddOpacity(Find<Vantrel::Sprite>(button.name), PanelFadeStep);
+  AddOpacity(Find<Vantrel::Sprite>("menu"), PanelFadePerStep);
+  for (const Button& button : PauseButtons) AddOpacity(Find<Vantrel::Sprite>(button.name), PanelFadePerStep);
   if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(false);
 }
 

@@ -20,11 +20,11 @@ class PauseMenu {
   // An open menu gains opacity (unclamped, from wherever it stands) and
   // hides the hint; a closed one is transparent and shows "escToPause".
   void UpdateLook();
-  // The first arrow key or Enter that went down this frame.
+  // The first arrow key or Enter that went down this step.
   void UpdateKeys();
   // Hover and click over each button, in the order restart, creditsToggle,
   // returnToMain, levelSelect. A button that acts does not stop the later
-  // ones; what it asks for happens at the next frame's start.
+  // ones; what it asks for happens at the next step's start.
   void UpdateMouse();
 
   std::int32_t selection = 1;

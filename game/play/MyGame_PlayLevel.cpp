@@ -12,7 +12,7 @@
 #include "Vantrel_Text.h"
 
 using GameObjects::Find;
-using PlayLevels::UpdateStep;
+using PlayLevels::UpdateStage;
 
 namespace {
 
@@ -121,30 +121,30 @@ void PlayLevel::StartObjects() { SetVisible(Find<Vantrel::Sprite>("levelTextSqua
 
 void PlayLevel::CreateSounds() {
   SoundFXClass maker;
-  for (const PlayLevels::SoundStep step : row->startSounds) {
-    switch (step) {
-      case PlayLevels::SoundStep::None:
+  for (const PlayLevels::StartSoundGroup group : row->startSounds) {
+    switch (group) {
+      case PlayLevels::StartSoundGroup::None:
         return;
-      case PlayLevels::SoundStep::LevelSounds:
+      case PlayLevels::StartSoundGroup::LevelSounds:
         maker.CreateLevelSounds(row->musicKind);
         break;
-      case PlayLevels::SoundStep::BoxSounds:
+      case PlayLevels::StartSoundGroup::BoxSounds:
         maker.CreateBoxSounds();
         break;
-      case PlayLevels::SoundStep::ElectricSounds:
+      case PlayLevels::StartSoundGroup::ElectricSounds:
         maker.CreateElectricSounds();
         break;
-      case PlayLevels::SoundStep::HingeSounds:
+      case PlayLevels::StartSoundGroup::HingeSounds:
         maker.CreateHingeSounds();
         break;
-      case PlayLevels::SoundStep::ChainSound:
+      case PlayLevels::StartSoundGroup::ChainSound:
         maker.CreateChainSound();
         if (Vantrel::Sound* chain = Find<Vantrel::Sound>("chainFX")) {
           chain->SetLooping(false);
           chain->Pause();
         }
         break;
-      case PlayLevels::SoundStep::WeightPlatformSound:
+      case PlayLevels::StartSoundGroup::WeightPlatformSound:
         maker.CreateWeightPlatformSound();
         break;
     }
@@ -153,43 +153,43 @@ void PlayLevel::CreateSounds() {
 
 void PlayLevel::Update(float dt) {
   if (!row) return;
-  for (const UpdateStep step : row->update) {
-    if (step == UpdateStep::None) return;
-    RunStep(step, dt);
+  for (const UpdateStage stage : row->update) {
+    if (stage == UpdateStage::None) return;
+    RunStage(stage, dt);
   }
 }
 
-void PlayLevel::RunStep(UpdateStep step, float dt) {
-  switch (step) {
-    case UpdateStep::None:
+void PlayLevel::RunStage(UpdateStage stage, float dt) {
+  switch (stage) {
+    case UpdateStage::None:
       break;
-    case UpdateStep::StartSequence:
+    case UpdateStage::StartSequence:
       RunStartSequence();
       break;
-    case UpdateStep::FadeIn:
+    case UpdateStage::FadeIn:
       FadeIn();
       break;
-    case UpdateStep::Machine:
+    case UpdateStage::Machine:
       // Paused or not: the completion goes on behind the menu.
       levelSM->Update(dt);
       break;
-    case UpdateStep::Sounds:
+    case UpdateStage::Sounds:
       UpdateSounds();
       break;
-    case UpdateStep::TitleOrPause:
+    case UpdateStage::TitleOrPause:
       UpdateTitleOrPause();
       break;
-    case UpdateStep::PauseMenuFade:
+    case UpdateStage::PauseMenuFade:
       pauseMenu.UpdateLook();
       break;
-    case UpdateStep::BoxFreeze:
+    case UpdateStage::BoxFreeze:
       UpdateBoxFreeze();
       break;
-    case UpdateStep::Electric:
+    case UpdateStage::Electric:
       UpdateElectric();
       break;
-    case UpdateStep::LevelStep:
-      RunLevelStep();
+    case UpdateStage::LevelStage:
+      RunLevelStage();
       break;
   }
 }
@@ -204,7 +204,7 @@ void PlayLevel::FadeIn() {
   Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack");
   if (fade && fade->GetOpacity() > 0.0f) {
     RaiseMusic();
-    fade->SetOpacity(fade->GetOpacity() - PlayLevels::FadeInStep);
+    fade->SetOpacity(fade->GetOpacity() - PlayLevels::FadeInPerStep);
   } else {
     SetVisible(fade, false);
     fadingIn = false;
@@ -219,7 +219,7 @@ void PlayLevel::FadeIn() {
 
 void PlayLevel::RaiseMusic() {
   if (musicVolume >= PlayLevels::MusicTop) return;
-  musicVolume += PlayLevels::MusicRiseStep;
+  musicVolume += PlayLevels::MusicRisePerStep;
   GiveMusicVolume();
 }
 
@@ -268,7 +268,7 @@ void PlayLevel::TypeTitle() {
   ++typeIndex;
   typeDelay = PlayLevels::TypeGap;
   titleHold = PlayLevels::TitleHold;
-  if (cursor) cursor->SetPositionX(cursor->GetPositionX() + row->cursorStep);
+  if (cursor) cursor->SetPositionX(cursor->GetPositionX() + row->cursorPerCharacter);
 }
 
 void PlayLevel::UpdateTypingSound() {
@@ -337,7 +337,7 @@ Vantrel::StateCondition<PlayLevel> PlayLevel::LevelSMCondition(LevelSM::Hook hoo
 bool PlayLevel::IsPusherAtExit(float) { return BoxFreeze::IsPusherAtExit(); }
 
 // The start fade ends here. Left running, it would raise the stored music
-// volume by as much a frame as most completion fades lower it, and a level
+// volume by as much a step as most completion fades lower it, and a level
 // that waits for the music to reach 0 would never end.
 void PlayLevel::OnEnterLevelComplete(float) {
   if (!row) return;
@@ -349,9 +349,9 @@ void PlayLevel::OnEnterLevelComplete(float) {
   if (game && row->number >= 1 && row->number <= MyGame::PlayLevelCount) game->completedLevels[row->number - 1] = 1;
 }
 
-// Locks the player again every frame (the frame hook clears the locks at
-// each frame's start) while the screen and the music fade out. The music
-// steps from the stored volume the start fade left, not from the 0.7 the
+// Locks the player again every step (the frame hook clears the locks at
+// each step's start) while the screen and the music fade out. The music
+// falls from the stored volume the start fade left, not from the 0.7 the
 // sound objects held during play; a sound keeps its last volume once the
 // stored one goes negative.
 void PlayLevel::UpdateLevelComplete(float) {
@@ -367,11 +367,11 @@ void PlayLevel::UpdateLevelComplete(float) {
   SetVisible(fade, true);
   if (completion.showFlicker) SetVisible(flicker, true);
   if (!completion.musicOnlyWhileNonNegative || musicVolume >= 0.0f) {
-    musicVolume -= completion.musicStep;
+    musicVolume -= completion.musicPerStep;
     GiveMusicVolume();
   }
-  if (fade) fade->SetOpacity(fade->GetOpacity() + completion.fadeStep);
-  if (flicker && completion.flickerStep != 0.0f) flicker->SetOpacity(flicker->GetOpacity() - completion.flickerStep);
+  if (fade) fade->SetOpacity(fade->GetOpacity() + completion.fadePerStep);
+  if (flicker && completion.flickerPerStep != 0.0f) flicker->SetOpacity(flicker->GetOpacity() - completion.flickerPerStep);
   if (!IsCompletionOver()) return;
   SetVisible(Find<Vantrel::Sprite>("loadScreen"), true);
   if (game) game->FinishLevel(row->nextLevel);

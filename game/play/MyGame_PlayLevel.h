@@ -18,9 +18,9 @@
 // freeze of "box1" while paused. A level class derived from it gives its row
 // and fills the hooks where its level does something of its own.
 //
-// Counts are frames at the locked 60 a second; dt goes only to the machine.
+// Counts are steps of 1/60 s; dt goes only to the machine.
 // Every object is looked up by name when it is used; a missing object skips
-// only its own action. Fades step opacities without clamping and end by
+// only its own action. Fades change opacities without clamping and end by
 // comparing with 0 or 1.
 //
 // A level without a row (its script not written yet) is a plain level that
@@ -41,7 +41,7 @@ class PlayLevel : public Vantrel::Level {
   // --- "levelSM" ---------------------------------------------------------------
   static Vantrel::StateCallback<PlayLevel> LevelSMAction(LevelSM::Hook hook);
   static Vantrel::StateCondition<PlayLevel> LevelSMCondition(LevelSM::Hook hook);
-  // The "pusher" touched "exit" in the last collision step (bounding
+  // The "pusher" touched "exit" in the last step's collision stage (bounding
   // rectangles) and shows no death animation. False without a pusher.
   bool IsPusherAtExit(float dt);
   void OnEnterLevelComplete(float dt);
@@ -49,7 +49,7 @@ class PlayLevel : public Vantrel::Level {
   Vantrel::StateMachine<PlayLevel>* GetLevelSM() const { return levelSM.Get(); }
   const PlayLevels::PlayLevelRow* GetRow() const { return row; }
 
-  // --- Steps ---------------------------------------------------------------------
+  // --- Stages --------------------------------------------------------------------
   void FadeIn();
   void TypeTitle();
   // "typeFX" plays while characters are being typed and the game runs.
@@ -59,7 +59,7 @@ class PlayLevel : public Vantrel::Level {
   void UpdateElectric();
 
   std::int32_t typeIndex = 0;
-  // Frames until the next typewriter step; -1: typing is over or not armed.
+  // Steps until the next character is typed; -1: typing is over or not armed.
   std::int32_t typeDelay = -1;
   Core::String titleText;
   Core::String typedText;
@@ -71,12 +71,12 @@ class PlayLevel : public Vantrel::Level {
   float musicVolume = 0.0f;
   PauseMenu pauseMenu;
   bool fadingIn = true;
-  // "box1" at the end of the last unpaused frame.
+  // "box1" at the end of the last unpaused step.
   Math::Vector2D savedVelocity{0.0f, 0.0f};
   float savedAngularVelocity = 0.0f;
   Math::Vector2D savedVelocityDirection{0.0f, 0.0f};
   Math::Point2D savedPosition{0.0f, 0.0f};
-  // False from a paused frame, which took the box's forces away, until the
+  // False from a paused step, which took the box's forces away, until the
   // first unpaused one gives its gravity back.
   bool boxHasGravity = true;
 
@@ -84,16 +84,16 @@ class PlayLevel : public Vantrel::Level {
   // Hooks. OnStart's objects after the pause menu's set-up: by default the
   // cursor block is shown.
   virtual void StartObjects();
-  // One step of the music's rise while the screen is not clear, up to 0.7.
+  // A step's rise of the music while the screen is not clear, up to 0.7.
   void RaiseMusic();
-  // The StartSequence step; nothing by default.
+  // The StartSequence stage; nothing by default.
   virtual void RunStartSequence() {}
-  // The Sounds step; the typing sound by default.
+  // The Sounds stage; the typing sound by default.
   virtual void UpdateSounds() { UpdateTypingSound(); }
-  // The LevelStep step; nothing by default.
-  virtual void RunLevelStep() {}
-  // One step of the row's Update order.
-  virtual void RunStep(PlayLevels::UpdateStep step, float dt);
+  // The LevelStage stage; nothing by default.
+  virtual void RunLevelStage() {}
+  // One stage of the row's Update order.
+  virtual void RunStage(PlayLevels::UpdateStage stage, float dt);
 
  private:
   // Every member's OnStart value.

@@ -8,26 +8,26 @@
 #include "MyGame_RowSteps.h"
 
 // What one play level's script is made of, as data: PlayLevel runs a row.
-// Steps a row lists run in the row's order; a list ends at its first None.
+// What a row lists runs in the row's order; a list ends at its first None.
 namespace PlayLevels {
 
 // Counts of steps and amounts added each step, shared by every play level.
-constexpr float FadeInStep = 0.02f;
-constexpr float MusicRiseStep = 0.01f;
+constexpr float FadeInPerStep = 0.02f;
+constexpr float MusicRisePerStep = 0.01f;
 constexpr float MusicTop = 0.7f;
 // Steps before typing starts, and steps the cursor stays after the last character.
 constexpr std::int32_t TitleWait = 180;
 constexpr std::int32_t TitleHold = 180;
 // Steps between two characters, less one.
 constexpr std::int32_t TypeGap = 2;
-constexpr float MenuFadeStep = 0.05f;
+constexpr float MenuFadePerStep = 0.05f;
 // The next level number that means the level select.
 constexpr std::int32_t LevelSelectNumber = 99;
 
 // Sound groups OnStart makes, through a temporary SoundFXClass.
 // ChainSound leaves "chainFX" paused and not looping, for the objects that
 // play it.
-enum class SoundStep : std::uint8_t {
+enum class StartSoundGroup : std::uint8_t {
   None,
   LevelSounds,
   BoxSounds,
@@ -37,8 +37,8 @@ enum class SoundStep : std::uint8_t {
   WeightPlatformSound,
 };
 
-// The steps of Update.
-enum class UpdateStep : std::uint8_t {
+// The stages of Update.
+enum class UpdateStage : std::uint8_t {
   None,
   // The level's own start (Level_1's entry sequence and first step); a hook.
   StartSequence,
@@ -46,7 +46,7 @@ enum class UpdateStep : std::uint8_t {
   Machine,
   // The level's sounds: the typing sound, or a hook's own.
   Sounds,
-  // Unpaused: a typewriter step and the cursor playing. Paused: the cursor
+  // Unpaused: the typewriter's next character when it is due, and the cursor playing. Paused: the cursor
   // held and the pause menu's key and mouse handlers.
   TitleOrPause,
   // The open menu fades in; a closed one is transparent, with the hint shown.
@@ -54,8 +54,8 @@ enum class UpdateStep : std::uint8_t {
   BoxFreeze,
   // The row's electric sprites and hum held while paused, running otherwise.
   Electric,
-  // A step of the level's own; a hook.
-  LevelStep,
+  // A stage of the level's own; a hook.
+  LevelStage,
 };
 
 // What OnStart does to "box1": nothing; rotation and spin zeroed; its
@@ -68,22 +68,22 @@ enum class CompletionEnter : std::uint8_t { Mark, ZeroFadeAndMark };
 
 // How much "fadeBlack"'s opacity rises each step of the completion fade,
 // named where a row gives it.
-struct FadeBlackStep {
-  explicit constexpr FadeBlackStep(float opacityStep) : step(opacityStep) {}
-  float step;
+struct FadeBlackPerStep {
+  explicit constexpr FadeBlackPerStep(float perStep) : opacity(perStep) {}
+  float opacity;
 };
 
 struct CompletionRow {
   CompletionEnter onEnter;
   // Added to the opacity of "fadeBlack" each step.
-  float fadeStep;
-  // "doorLightFlicker": shown each step or not, and its opacity's step
-  // (0: not touched).
+  float fadePerStep;
+  // "doorLightFlicker": shown each step or not, and the opacity it loses
+  // each step (0: not touched).
   bool showFlicker = false;
-  float flickerStep = 0.0f;
+  float flickerPerStep = 0.0f;
   // Subtracted from the stored music volume each step and given to
   // "lvlFX"; while the volume is at or above 0 only, or always.
-  float musicStep = 0.0f;
+  float musicPerStep = 0.0f;
   bool musicOnlyWhileNonNegative = false;
   // The same volume also goes to the hum "electric2FX", in this fade and in
   // the start fade.
@@ -92,13 +92,15 @@ struct CompletionRow {
   bool waitForFlicker = false;
   bool waitForMusic = false;
 
-  // A row is written as Completion(onEnter, FadeBlackStep(step)) and the named steps
+  // A row is written as Completion(onEnter, FadeBlackPerStep(opacity)) and the named steps
   // below; each returns the row with its values set.
   constexpr CompletionRow ShowFlicker() const { return RowSteps::With(*this, &CompletionRow::showFlicker, true); }
-  constexpr CompletionRow FlickerStep(float step) const {
-    return RowSteps::With(*this, &CompletionRow::flickerStep, step);
+  constexpr CompletionRow FlickerPerStep(float opacity) const {
+    return RowSteps::With(*this, &CompletionRow::flickerPerStep, opacity);
   }
-  constexpr CompletionRow MusicStep(float step) const { return RowSteps::With(*this, &CompletionRow::musicStep, step); }
+  constexpr CompletionRow MusicPerStep(float volume) const {
+    return RowSteps::With(*this, &CompletionRow::musicPerStep, volume);
+  }
   constexpr CompletionRow MusicOnlyWhileNonNegative() const {
     return RowSteps::With(*this, &CompletionRow::musicOnlyWhileNonNegative, true);
   }
@@ -107,8 +109,8 @@ struct CompletionRow {
   constexpr CompletionRow WaitForMusic() const { return RowSteps::With(*this, &CompletionRow::waitForMusic, true); }
 };
 
-constexpr CompletionRow Completion(CompletionEnter onEnter, FadeBlackStep fade) {
-  return CompletionRow{onEnter, fade.step};
+constexpr CompletionRow Completion(CompletionEnter onEnter, FadeBlackPerStep fade) {
+  return CompletionRow{onEnter, fade.opacity};
 }
 
 // Where the typing of a title stops, named where a row gives it: at the last
@@ -137,22 +139,22 @@ struct PlayLevelRow {
   char titleEndCharacter = '.';
   std::int32_t titleEndOffset = 0;
   // How far the cursor block moves right per character.
-  float cursorStep = 0.0f;
+  float cursorPerCharacter = 0.0f;
   // SoundFXClass::CreateLevelSounds' kind.
   std::int32_t musicKind = 0;
-  SoundStep startSounds[4] = {};
+  StartSoundGroup startSounds[4] = {};
   // OnStart plays "lvlFX" (the reduced pattern) or leaves it to FadeIn,
   // which then plays it every step (Level_1).
   bool musicFromStart = false;
   // Sounds OnStart starts looping after the music, in order; null ends.
   const char* loopingSounds[2] = {};
-  UpdateStep update[8] = {};
+  UpdateStage update[8] = {};
   // The pause menu's mouse handler runs before its key handler.
   bool pauseMouseFirst = false;
-  // The sprites the Electric step holds with "electric2FX"; null ends.
+  // The sprites the Electric stage holds with "electric2FX"; null ends.
   const char* electricSprites[3] = {};
   BoxStart boxStart = BoxStart::None;
-  CompletionRow completion = Completion(CompletionEnter::Mark, FadeBlackStep(0.0f));
+  CompletionRow completion = Completion(CompletionEnter::Mark, FadeBlackPerStep(0.0f));
 
   // A row is written as PlayRow(number, machine) and the named steps
   // below; each returns the row with its values set.
@@ -167,19 +169,21 @@ struct PlayLevelRow {
     row.titleEndOffset = moved.offset;
     return row;
   }
-  constexpr PlayLevelRow CursorStep(float step) const { return RowSteps::With(*this, &PlayLevelRow::cursorStep, step); }
+  constexpr PlayLevelRow CursorPerCharacter(float distance) const {
+    return RowSteps::With(*this, &PlayLevelRow::cursorPerCharacter, distance);
+  }
   constexpr PlayLevelRow MusicKind(std::int32_t kind) const {
     return RowSteps::With(*this, &PlayLevelRow::musicKind, kind);
   }
-  constexpr PlayLevelRow StartSounds(std::initializer_list<SoundStep> steps) const {
-    return RowSteps::WithList(*this, &PlayLevelRow::startSounds, steps);
+  constexpr PlayLevelRow StartSounds(std::initializer_list<StartSoundGroup> groups) const {
+    return RowSteps::WithList(*this, &PlayLevelRow::startSounds, groups);
   }
   constexpr PlayLevelRow MusicFromStart() const { return RowSteps::With(*this, &PlayLevelRow::musicFromStart, true); }
   constexpr PlayLevelRow LoopingSounds(std::initializer_list<const char*> names) const {
     return RowSteps::WithList(*this, &PlayLevelRow::loopingSounds, names);
   }
-  constexpr PlayLevelRow Update(std::initializer_list<UpdateStep> steps) const {
-    return RowSteps::WithList(*this, &PlayLevelRow::update, steps);
+  constexpr PlayLevelRow Update(std::initializer_list<UpdateStage> stages) const {
+    return RowSteps::WithList(*this, &PlayLevelRow::update, stages);
   }
   constexpr PlayLevelRow PauseMouseFirst() const { return RowSteps::With(*this, &PlayLevelRow::pauseMouseFirst, true); }
   constexpr PlayLevelRow ElectricSprites(std::initializer_list<const char*> names) const {

@@ -278,8 +278,8 @@ TEST(GeneratedSoundsAndFonts, TheTitleFontAdvancesNinePixelsForEveryCharacter) {
     font->GetGlyphMetrics(c, metrics);
     end += static_cast<float>(metrics.advance - metrics.spacing);
   }
-  constexpr float CursorStep = 9.12f;
-  EXPECT_NEAR(58.0f * CursorStep, end, 8.0f);
+  constexpr float CursorPerCharacter = 9.12f;
+  EXPECT_NEAR(58.0f * CursorPerCharacter, end, 8.0f);
   float width = 0.0f, height = 0.0f;
   font->MeasureText(Core::String(title.c_str()), width, height);
   EXPECT_LE(width, end);

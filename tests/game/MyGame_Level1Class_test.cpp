@@ -47,13 +47,13 @@ TEST_F(Level1Test, FromAMenuTheFlickerEndsThenTheScreenFadesIn) {
   ASSERT_NE(music, nullptr);
   int fadeFrames = 1;
   int rises = 1;
-  float expected = 1.0f - Level1Class::EntryFadeStep;
+  float expected = 1.0f - Level1Class::EntryFadePerStep;
   EXPECT_EQ(fade.GetOpacity(), expected);
   while (game->level1TitlePending && fadeFrames < 300) {
     const float before = Level().musicVolume;
     harness->RunPass();
     ++fadeFrames;
-    expected -= Level1Class::EntryFadeStep;
+    expected -= Level1Class::EntryFadePerStep;
     ASSERT_EQ(border.GetOpacity(), expected) << fadeFrames;
     if (Level().musicVolume != before) ++rises;
     // Until the screen is clear the level sets the music's volume.
@@ -132,7 +132,7 @@ TEST_F(Level1Test, TheEntrySequenceTakesAMissingDoorLightAsEnded) {
   options.omit = {"doorLightFlicker"};
   EnterLevel1(true, options);
   // The level's first frame ran with the change.
-  EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - Level1Class::EntryFadeStep);
+  EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - Level1Class::EntryFadePerStep);
 }
 
 // Typing and its sound stop while paused and go on from the same character.

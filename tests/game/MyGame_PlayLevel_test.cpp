@@ -25,15 +25,15 @@ constexpr PlayLevelRow ReducedRow =
     PlayRow(3, LevelSM::Kind::Level3)
         .NextLevel(4)
         .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", TypedToLast('!'), EndMovedBy(0))
-        .CursorStep(9.28f)
+        .CursorPerCharacter(9.28f)
         .MusicKind(1)
-        .StartSounds({SoundStep::LevelSounds, SoundStep::ElectricSounds})
+        .StartSounds({StartSoundGroup::LevelSounds, StartSoundGroup::ElectricSounds})
         .MusicFromStart()
-        .Update({UpdateStep::FadeIn, UpdateStep::Machine, UpdateStep::PauseMenuFade, UpdateStep::TitleOrPause,
-                 UpdateStep::BoxFreeze, UpdateStep::Sounds})
+        .Update({UpdateStage::FadeIn, UpdateStage::Machine, UpdateStage::PauseMenuFade, UpdateStage::TitleOrPause,
+                 UpdateStage::BoxFreeze, UpdateStage::Sounds})
         .BoxAtStart(BoxStart::Upright)
-        .Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.03f))
-                       .MusicStep(0.01f)
+        .Completes(Completion(CompletionEnter::Mark, FadeBlackPerStep(0.03f))
+                       .MusicPerStep(0.01f)
                        .MusicOnlyWhileNonNegative()
                        .WaitForMusic());
 constexpr std::uint32_t ReducedIndex = LevelNames::IndexOf("Level_3");
@@ -81,7 +81,7 @@ TEST_F(ReducedLevelTest, StartsWithTheCursorShownAndFadesInVisibly) {
   EXPECT_NE(Sound("typeFX"), nullptr);
   // The first frame ran with the change: the fade is seen falling.
   EXPECT_TRUE(Sprite("fadeBlack").GetVisible());
-  EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - FadeInStep);
+  EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - FadeInPerStep);
   int frames = 1;
   while (Level().fadingIn && frames < 100) {
     harness->RunPass();
@@ -145,9 +145,9 @@ TEST_F(ReducedLevelTest, TheElectricHumFadesWithTheMusicWhereTheRowSaysSo) {
 // A missing door light counts as transparent where a row waits for it.
 TEST_F(ReducedLevelTest, AMissingDoorLightDoesNotHoldTheCompletionBack) {
   static constexpr PlayLevelRow WaitsForTheLight =
-      ReducedRow.Completes(Completion(CompletionEnter::Mark, FadeBlackStep(0.05f))
-                               .FlickerStep(0.05f)
-                               .MusicStep(0.01f)
+      ReducedRow.Completes(Completion(CompletionEnter::Mark, FadeBlackPerStep(0.05f))
+                               .FlickerPerStep(0.05f)
+                               .MusicPerStep(0.01f)
                                .MusicOnlyWhileNonNegative()
                                .WaitForFlicker());
   Level1Scene::Options options;

@@ -27,7 +27,7 @@ using namespace PlayLevels;
 struct LevelCase {
   const PlayLevelRow* row;
   std::size_t typedLength;
-  float cursorStep;
+  float cursorPerCharacter;
   std::vector<std::string> sounds;
   std::vector<std::string> looping;
   // Frames of the completion, and the frame that finds "fadeBlack" opaque.
@@ -81,7 +81,7 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
     for (int frame = 0; frame < 400 && Level().typeIndex <= Level().titleEnd; ++frame) harness->RunPass();
     EXPECT_EQ(TypedTitle().size(), c.typedLength);
     EXPECT_EQ(std::string(TypedTitle().c_str()), std::string(c.row->title).substr(0, c.typedLength));
-    EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorStep * static_cast<float>(c.typedLength),
+    EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorPerCharacter * static_cast<float>(c.typedLength),
                 1e-3f);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
@@ -91,15 +91,15 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
 // A level class that writes down each step of its Update.
 struct StepLog {
   virtual ~StepLog() = default;
-  std::vector<UpdateStep> log;
+  std::vector<UpdateStage> log;
 };
 
 template <typename LevelClass>
 class Logged : public LevelClass, public StepLog {
  protected:
-  void RunStep(UpdateStep step, float dt) override {
+  void RunStage(UpdateStage step, float dt) override {
     log.push_back(step);
-    LevelClass::RunStep(step, dt);
+    LevelClass::RunStage(step, dt);
   }
 };
 
@@ -109,7 +109,7 @@ Vantrel::Level* MakeLogged() {
 }
 
 TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
-  using S = UpdateStep;
+  using S = UpdateStage;
   const std::vector<S> boxLevel = {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds};
   struct Case {
     const PlayLevelRow* row;
@@ -118,7 +118,7 @@ TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
   };
   const Case cases[] = {
       {&level2Row, &MakeLogged<Level2Class>,
-       {S::LevelStep, S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds}},
+       {S::LevelStage, S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds}},
       {&level3Row, &MakeLogged<Level3Class>, {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::Sounds}},
       {&level4Row, &MakeLogged<Level4Class>, {S::PauseMenuFade, S::Machine, S::TitleOrPause, S::FadeIn, S::Sounds}},
       {&level5Row, &MakeLogged<Level5Class>, boxLevel},
