@@ -18,7 +18,7 @@ constexpr int MuteKey = Key::Letter('M');
 constexpr int RestartKey = Key::Letter('R');
 constexpr int FullScreenKey = Key::F12;
 constexpr int PauseKey = Key::Escape;
-constexpr int OpeningStepKey = Key::Space;
+constexpr int OpeningAdvanceKey = Key::Space;
 
 // The sprites of the pause menu, shown and hidden together.
 constexpr const char* PauseMenuSprites[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
@@ -78,7 +78,7 @@ void MyGame::OnUpdate(float) {
     if (arm && arm->GetVisible()) SetVisible(FindSprite("trackLine"), true);
   }
   timeTrialLevel = rules.timeTrial ? 1 : 0;
-  if (keyboard.IsTriggered(OpeningStepKey) && rules.spaceStepsCutscene && openingStep && openingStepEntry) {
+  if (keyboard.IsTriggered(OpeningAdvanceKey) && rules.spaceAdvancesCutscene && openingStep && openingStepEntry) {
     ++*openingStep;
     *openingStepEntry = 1;
   }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "MyGame_RowSteps.h"
+#include "MyGame_RowSetters.h"
 
 // The objects of every level as data: one row per object, in creation order,
 // which is also the order in which its layer updates them. The game builds
@@ -135,8 +135,8 @@ struct Pair {
 
 // A particle system; every range keeps its bounds in the row's order, also
 // where the first is the larger. A row is written as Particles(name,
-// texture, most) and the named steps below, each of which returns the row
-// with its values set; what no step sets keeps the value given here.
+// texture, most) and the named setters below, each of which returns the row
+// with its values set; what no setter sets keeps the value given here.
 struct ParticleRow {
   const char* name;
   // A file of "\Resources\ParticleSystems\".
@@ -188,42 +188,42 @@ struct ParticleRow {
     return row;
   }
   // A line emitter `length` units long, to the system's right.
-  constexpr ParticleRow Line(float length) const { return RowSteps::With(*this, &ParticleRow::lineLength, length); }
-  constexpr ParticleRow WarmedFor(float seconds) const { return RowSteps::With(*this, &ParticleRow::warmUp, seconds); }
+  constexpr ParticleRow Line(float length) const { return RowSetters::With(*this, &ParticleRow::lineLength, length); }
+  constexpr ParticleRow WarmedFor(float seconds) const { return RowSetters::With(*this, &ParticleRow::warmUp, seconds); }
   constexpr ParticleRow Rate(float low, float high) const {
-    return RowSteps::WithRange(*this, &ParticleRow::emissionRate, low, high);
+    return RowSetters::WithRange(*this, &ParticleRow::emissionRate, low, high);
   }
   constexpr ParticleRow StartColours(const Rgba& first, const Rgba& second) const {
-    return RowSteps::WithRange(*this, &ParticleRow::startingColor, first, second);
+    return RowSetters::WithRange(*this, &ParticleRow::startingColor, first, second);
   }
   constexpr ParticleRow EndColours(const Rgba& first, const Rgba& second) const {
-    return RowSteps::WithRange(*this, &ParticleRow::endingColor, first, second);
+    return RowSetters::WithRange(*this, &ParticleRow::endingColor, first, second);
   }
   constexpr ParticleRow Life(float low, float high) const {
-    return RowSteps::WithRange(*this, &ParticleRow::lifeTime, low, high);
+    return RowSetters::WithRange(*this, &ParticleRow::lifeTime, low, high);
   }
   constexpr ParticleRow Speed(float low, float high) const {
-    return RowSteps::WithRange(*this, &ParticleRow::speed, low, high);
+    return RowSetters::WithRange(*this, &ParticleRow::speed, low, high);
   }
   constexpr ParticleRow StartScales(const Pair& first, const Pair& second) const {
-    return RowSteps::WithRange(*this, &ParticleRow::startingScale, first, second);
+    return RowSetters::WithRange(*this, &ParticleRow::startingScale, first, second);
   }
   constexpr ParticleRow EndScales(const Pair& first, const Pair& second) const {
-    return RowSteps::WithRange(*this, &ParticleRow::endingScale, first, second);
+    return RowSetters::WithRange(*this, &ParticleRow::endingScale, first, second);
   }
   // Each particle turns at its rotation speed instead of facing its motion.
-  constexpr ParticleRow Turning() const { return RowSteps::With(*this, &ParticleRow::direction, 1); }
+  constexpr ParticleRow Turning() const { return RowSetters::With(*this, &ParticleRow::direction, 1); }
   constexpr ParticleRow RotationSpeed(float low, float high) const {
-    const ParticleRow row = RowSteps::With(*this, &ParticleRow::hasRotationSpeed, true);
-    return RowSteps::WithRange(row, &ParticleRow::rotationSpeed, low, high);
+    const ParticleRow row = RowSetters::With(*this, &ParticleRow::hasRotationSpeed, true);
+    return RowSetters::WithRange(row, &ParticleRow::rotationSpeed, low, high);
   }
   // The system emits once as many particles as it has records, then goes.
-  constexpr ParticleRow Once() const { return RowSteps::With(*this, &ParticleRow::recycle, false); }
+  constexpr ParticleRow Once() const { return RowSetters::With(*this, &ParticleRow::recycle, false); }
   constexpr ParticleRow DestinationBlend(int factor) const {
-    return RowSteps::With(*this, &ParticleRow::destinationBlend, factor);
+    return RowSetters::With(*this, &ParticleRow::destinationBlend, factor);
   }
   constexpr ParticleRow Gravity(float gx, float gy) const {
-    return RowSteps::With(*this, &ParticleRow::gravity, Pair{gx, gy});
+    return RowSetters::With(*this, &ParticleRow::gravity, Pair{gx, gy});
   }
 };
 
@@ -234,7 +234,7 @@ constexpr ParticleRow Particles(const char* name, const char* texture, int most)
   return row;
 }
 
-// One step of a layer's build: exactly one of the row pointers is set.
+// One entry of a layer's build: exactly one of the row pointers is set.
 struct LayerRow {
   const SpriteRow* sprite = nullptr;
   const TextRow* text = nullptr;
@@ -253,7 +253,7 @@ constexpr LayerRow Row(const ParticleRow& row) { return LayerRow{nullptr, nullpt
 
 enum class RowKind { Sprite, Text, Sound, Particle };
 
-// A row of the same layer that a joint or a level's link step reads through
+// A row of the same layer that a joint or a level's link function reads through
 // its slot: its place in the table, with the name, kind and (for a sprite)
 // class it must have there, which the table tests hold the place to.
 struct RowRef {

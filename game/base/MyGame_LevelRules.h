@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <limits>
 
-#include "MyGame_RowSteps.h"
+#include "MyGame_RowSetters.h"
 
 // What the game's objects do differently from one level to the next: the
 // floors they are held above, what crushes the pusher, where a lost box
 // comes back, how the pillars move, which keys the frame hook (MyGame's
 // OnUpdate, once per step of game time) honours. Each level's rules are a
-// step of its row in the level table (game/levels/MyGame_LevelTable.cpp);
+// setter of its row in the level table (game/levels/MyGame_LevelTable.cpp);
 // the objects ask MyGame for the rules of the level that runs and never
-// look at its name. A rule no row step sets keeps the value given here,
+// look at its name. A rule no setter of a row sets keeps the value given here,
 // which is what a level without it does.
 namespace LevelRules {
 
@@ -32,8 +32,8 @@ constexpr Band Between(float above, float below) { return {above, below}; }
 // object is put at height toY. A box's clamp may also ask where the pusher
 // stands. A clamp that is not on does nothing.
 //
-// A clamp is written as LiftTo(toY) and the named steps below, each band
-// Any until a step sets it:
+// A clamp is written as LiftTo(toY) and the named setters below, each band
+// Any until a setter sets it:
 //   LiftTo(-113.0f).WhereX(Below(-143.0f)).WhereY(Below(-175.0f)).WherePusherX(Below(-157.0f))
 // puts the box at y -113 while it is left of x -143 and below y -175 and the
 // pusher is left of x -157.
@@ -44,9 +44,9 @@ struct FloorClamp {
   float toY = 0.0f;
   Band pusherX = Any;
 
-  constexpr FloorClamp WhereX(Band band) const { return RowSteps::With(*this, &FloorClamp::x, band); }
-  constexpr FloorClamp WhereY(Band band) const { return RowSteps::With(*this, &FloorClamp::y, band); }
-  constexpr FloorClamp WherePusherX(Band band) const { return RowSteps::With(*this, &FloorClamp::pusherX, band); }
+  constexpr FloorClamp WhereX(Band band) const { return RowSetters::With(*this, &FloorClamp::x, band); }
+  constexpr FloorClamp WhereY(Band band) const { return RowSetters::With(*this, &FloorClamp::y, band); }
+  constexpr FloorClamp WherePusherX(Band band) const { return RowSetters::With(*this, &FloorClamp::pusherX, band); }
 };
 constexpr FloorClamp LiftTo(float toY) { return {true, Any, Any, toY, Any}; }
 
@@ -166,27 +166,27 @@ struct Rules {
   bool restartKey = true;
   // The player is unlocked every step; else the level unlocks it itself.
   bool unlocksPlayer = true;
-  bool spaceStepsCutscene = false;
+  bool spaceAdvancesCutscene = false;
   // A time trial holds the camera still; no level of the game is one.
   bool timeTrial = false;
   Ending ending = Ending::None;
 
  private:
-  // Defined ahead of the steps that call it: a member template is evaluated
+  // Defined ahead of the setters that call it: a member template is evaluated
   // in a constant expression only once its definition has been seen.
   template <typename Value>
   constexpr Rules WithBox(Value BoxRules::*field, const Value& value) const {
-    return RowSteps::With(*this, &Rules::box, RowSteps::With(box, field, value));
+    return RowSetters::With(*this, &Rules::box, RowSetters::With(box, field, value));
   }
 
  public:
-  // A level's rules are written as Plain() and the named steps below; each
+  // A level's rules are written as Plain() and the named setters below; each
   // returns the rules with its values set.
-  constexpr Rules PusherFloor(const FloorClamp& clamp) const { return RowSteps::With(*this, &Rules::pusherFloor, clamp); }
+  constexpr Rules PusherFloor(const FloorClamp& clamp) const { return RowSetters::With(*this, &Rules::pusherFloor, clamp); }
   constexpr Rules CrushesPusher(PusherCrush crush) const {
-    return RowSteps::With(*this, &Rules::pusherCrush, crush);
+    return RowSetters::With(*this, &Rules::pusherCrush, crush);
   }
-  constexpr Rules PillarCarries(float share) const { return RowSteps::With(*this, &Rules::pillarCarry, share); }
+  constexpr Rules PillarCarries(float share) const { return RowSetters::With(*this, &Rules::pillarCarry, share); }
   constexpr Rules BoxFloor(const FloorClamp& clamp) const { return WithBox(&BoxRules::floor, clamp); }
   constexpr Rules BoxFlattened(WithinXOfPillar reach, HeldAtY held) const {
     return WithBox(&BoxRules::crush, BoxCrush::Flattened)
@@ -203,25 +203,25 @@ struct Rules {
   constexpr Rules BoxThrownBackFrom(float x) const { return WithBox(&BoxRules::thrownBackFromX, x); }
   constexpr Rules BoxBlastHeight(float height) const { return WithBox(&BoxRules::blastHeight, height); }
   constexpr Rules CountsJuggles() const { return WithBox(&BoxRules::countsJuggles, true); }
-  constexpr Rules Pillars(PillarMotion motion) const { return RowSteps::With(*this, &Rules::pillarMotion, motion); }
+  constexpr Rules Pillars(PillarMotion motion) const { return RowSetters::With(*this, &Rules::pillarMotion, motion); }
   constexpr Rules PillarReturnDelay(std::int32_t updates) const {
-    return RowSteps::With(*this, &Rules::pillarReturnDelay, updates);
+    return RowSetters::With(*this, &Rules::pillarReturnDelay, updates);
   }
-  constexpr Rules Photo(std::int32_t number) const { return RowSteps::With(*this, &Rules::photo, number); }
-  constexpr Rules PracticePhoto() const { return RowSteps::With(*this, &Rules::practicePhoto, true); }
-  constexpr Rules NoRestartKey() const { return RowSteps::With(*this, &Rules::restartKey, false); }
-  constexpr Rules KeepsPlayerLocked() const { return RowSteps::With(*this, &Rules::unlocksPlayer, false); }
-  constexpr Rules SpaceStepsCutscene() const { return RowSteps::With(*this, &Rules::spaceStepsCutscene, true); }
-  constexpr Rules TimeTrial() const { return RowSteps::With(*this, &Rules::timeTrial, true); }
-  constexpr Rules EscapeIgnored() const { return RowSteps::With(*this, &Rules::escape, Escape::Ignored); }
+  constexpr Rules Photo(std::int32_t number) const { return RowSetters::With(*this, &Rules::photo, number); }
+  constexpr Rules PracticePhoto() const { return RowSetters::With(*this, &Rules::practicePhoto, true); }
+  constexpr Rules NoRestartKey() const { return RowSetters::With(*this, &Rules::restartKey, false); }
+  constexpr Rules KeepsPlayerLocked() const { return RowSetters::With(*this, &Rules::unlocksPlayer, false); }
+  constexpr Rules SpaceAdvancesCutscene() const { return RowSetters::With(*this, &Rules::spaceAdvancesCutscene, true); }
+  constexpr Rules TimeTrial() const { return RowSetters::With(*this, &Rules::timeTrial, true); }
+  constexpr Rules EscapeIgnored() const { return RowSetters::With(*this, &Rules::escape, Escape::Ignored); }
   // Escape covers the screen with "loadScreen" and goes to `level`.
   constexpr Rules EscapeLeavesFor(const char* level) const {
-    Rules rules = RowSteps::With(*this, &Rules::escape, Escape::Leaves);
+    Rules rules = RowSetters::With(*this, &Rules::escape, Escape::Leaves);
     rules.escapeTo = level;
     return rules;
   }
-  constexpr Rules IsEnding(Ending kind) const { return RowSteps::With(*this, &Rules::ending, kind); }
-  constexpr Rules ShowsCursor(Cursor cursorRule) const { return RowSteps::With(*this, &Rules::cursor, cursorRule); }
+  constexpr Rules IsEnding(Ending kind) const { return RowSetters::With(*this, &Rules::ending, kind); }
+  constexpr Rules ShowsCursor(Cursor cursorRule) const { return RowSetters::With(*this, &Rules::cursor, cursorRule); }
 
 };
 

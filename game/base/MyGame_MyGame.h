@@ -107,7 +107,7 @@ class MyGame : public Vantrel::Game {
   std::int32_t completedLevels[PlayLevelCount] = {};
   Core::String photosFile;
   Core::String levelsFile;
-  // The opening cutscene's step number and step-entry flag (statics of the
+  // The opening cutscene's phase number and phase-entry flag (statics of the
   // opening's level class); null until OnInitialize.
   std::int32_t* openingStep = nullptr;
   std::uint8_t* openingStepEntry = nullptr;

@@ -145,7 +145,7 @@ constexpr LevelRow Rows[LevelNames::Count] = {
         .Layer1Grid(Origin(-1493, -767), Size(2033, 1086))
         .Clears(OpeningViolet)
         .Links(&MountPusherText)
-        .Behaves(Plain().EscapeLeavesFor("Menu").SpaceStepsCutscene()),
+        .Behaves(Plain().EscapeLeavesFor("Menu").SpaceAdvancesCutscene()),
     /*  9 */ Level("Level_7", &Make<Level7Class>)
         .Plays(PlayLevels::level7Row)
         .Layers(&Content::Level7::Layer0, &Content::Level7::Layer1)

@@ -6,7 +6,7 @@
 #include "MyGame_ContentRows.h"
 #include "MyGame_LevelRules.h"
 #include "MyGame_PlayLevelTable.h"
-#include "MyGame_RowSteps.h"
+#include "MyGame_RowSetters.h"
 
 class MyLevelFactory;
 
@@ -65,8 +65,8 @@ using CameraMaker = Vantrel::Camera* (*)(float fieldOfView);
 Vantrel::Camera* PlainCamera(float fieldOfView);
 
 // Everything in which one level differs from another. A row is written as
-// Level(name, maker) and the named steps below, each of which returns the
-// row with its values set; what no step sets keeps the value given here.
+// Level(name, maker) and the named setters below, each of which returns the
+// row with its values set; what no setter sets keeps the value given here.
 struct LevelRow {
   const char* name;
   Vantrel::Level* (*createLevel)();
@@ -94,7 +94,7 @@ struct LevelRow {
   LevelRules::Rules behaviour = LevelRules::Plain();
 
   constexpr LevelRow Plays(const PlayLevels::PlayLevelRow& play) const {
-    return RowSteps::With(*this, &LevelRow::playRow, &play);
+    return RowSetters::With(*this, &LevelRow::playRow, &play);
   }
   constexpr LevelRow Layers(const Content::LayerTable* hudTable, const Content::LayerTable* layer1Table) const {
     LevelRow row = *this;
@@ -103,16 +103,16 @@ struct LevelRow {
     return row;
   }
   constexpr LevelRow Rules(const ContactRules::RuleSet& rules) const {
-    return RowSteps::With(*this, &LevelRow::contactRules, &rules);
+    return RowSetters::With(*this, &LevelRow::contactRules, &rules);
   }
   constexpr LevelRow StaticCollision(const char* stem) const {
-    return RowSteps::With(*this, &LevelRow::staticCollision, stem);
+    return RowSetters::With(*this, &LevelRow::staticCollision, stem);
   }
   constexpr LevelRow Layer1Grid(Origin origin, Size size) const {
-    return RowSteps::With(*this, &LevelRow::layer1, Grid(origin, size));
+    return RowSetters::With(*this, &LevelRow::layer1, Grid(origin, size));
   }
   constexpr LevelRow HudGrid(Origin origin, Size size) const {
-    return RowSteps::With(*this, &LevelRow::hud, Grid(origin, size));
+    return RowSetters::With(*this, &LevelRow::hud, Grid(origin, size));
   }
   // The camera of its own class, placed at (x, 0).
   constexpr LevelRow Camera(CameraMaker create, AtX at) const {
@@ -127,11 +127,11 @@ struct LevelRow {
     row.clearColor = colour;
     return row;
   }
-  constexpr LevelRow Links(void (*linkStep)(MyLevelFactory& factory)) const {
-    return RowSteps::With(*this, &LevelRow::link, linkStep);
+  constexpr LevelRow Links(void (*linkFunction)(MyLevelFactory& factory)) const {
+    return RowSetters::With(*this, &LevelRow::link, linkFunction);
   }
   constexpr LevelRow Behaves(const LevelRules::Rules& rules) const {
-    return RowSteps::With(*this, &LevelRow::behaviour, rules);
+    return RowSetters::With(*this, &LevelRow::behaviour, rules);
   }
 };
 

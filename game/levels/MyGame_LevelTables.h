@@ -61,7 +61,7 @@ inline constexpr const LayerTable* LevelLayers[LevelCount][LayerCount] = {
 
 }  // namespace Content
 
-// Rows of "Opening", "layer1" that the level's link step joins.
+// Rows of "Opening", "layer1" that the level's link function joins.
 namespace OpeningRows {
 constexpr Content::RowRef PusherText = Content::TextAt(1, "pusher_txt");
 constexpr Content::RowRef Pusher = Content::SpriteAt(8, "pusher", Content::SpriteClass::Sprite);

@@ -5,7 +5,7 @@
 
 #include "MyGame_LevelNames.h"
 #include "MyGame_LevelSM_StateMachine.h"
-#include "MyGame_RowSteps.h"
+#include "MyGame_RowSetters.h"
 
 // What one play level's script is made of, as data: PlayLevel runs a row.
 // What a row lists runs in the row's order; a list ends at its first None.
@@ -92,21 +92,21 @@ struct CompletionRow {
   bool waitForFlicker = false;
   bool waitForMusic = false;
 
-  // A row is written as Completion(onEnter, FadeBlackPerStep(opacity)) and the named steps
-  // below; each returns the row with its values set.
-  constexpr CompletionRow ShowFlicker() const { return RowSteps::With(*this, &CompletionRow::showFlicker, true); }
+  // A row is written as Completion(onEnter, FadeBlackPerStep(opacity)) and
+  // the named setters below; each returns the row with its values set.
+  constexpr CompletionRow ShowFlicker() const { return RowSetters::With(*this, &CompletionRow::showFlicker, true); }
   constexpr CompletionRow FlickerPerStep(float opacity) const {
-    return RowSteps::With(*this, &CompletionRow::flickerPerStep, opacity);
+    return RowSetters::With(*this, &CompletionRow::flickerPerStep, opacity);
   }
   constexpr CompletionRow MusicPerStep(float volume) const {
-    return RowSteps::With(*this, &CompletionRow::musicPerStep, volume);
+    return RowSetters::With(*this, &CompletionRow::musicPerStep, volume);
   }
   constexpr CompletionRow MusicOnlyWhileNonNegative() const {
-    return RowSteps::With(*this, &CompletionRow::musicOnlyWhileNonNegative, true);
+    return RowSetters::With(*this, &CompletionRow::musicOnlyWhileNonNegative, true);
   }
-  constexpr CompletionRow AlsoElectric() const { return RowSteps::With(*this, &CompletionRow::alsoElectric, true); }
-  constexpr CompletionRow WaitForFlicker() const { return RowSteps::With(*this, &CompletionRow::waitForFlicker, true); }
-  constexpr CompletionRow WaitForMusic() const { return RowSteps::With(*this, &CompletionRow::waitForMusic, true); }
+  constexpr CompletionRow AlsoElectric() const { return RowSetters::With(*this, &CompletionRow::alsoElectric, true); }
+  constexpr CompletionRow WaitForFlicker() const { return RowSetters::With(*this, &CompletionRow::waitForFlicker, true); }
+  constexpr CompletionRow WaitForMusic() const { return RowSetters::With(*this, &CompletionRow::waitForMusic, true); }
 };
 
 constexpr CompletionRow Completion(CompletionEnter onEnter, FadeBlackPerStep fade) {
@@ -156,10 +156,10 @@ struct PlayLevelRow {
   BoxStart boxStart = BoxStart::None;
   CompletionRow completion = Completion(CompletionEnter::Mark, FadeBlackPerStep(0.0f));
 
-  // A row is written as PlayRow(number, machine) and the named steps
+  // A row is written as PlayRow(number, machine) and the named setters
   // below; each returns the row with its values set.
   constexpr PlayLevelRow NextLevel(std::int32_t next) const {
-    return RowSteps::With(*this, &PlayLevelRow::nextLevel, next);
+    return RowSetters::With(*this, &PlayLevelRow::nextLevel, next);
   }
   // The title, typed up to the last `end.character` moved by `moved.offset`.
   constexpr PlayLevelRow Title(const char* text, TypedToLast end, EndMovedBy moved) const {
@@ -170,30 +170,30 @@ struct PlayLevelRow {
     return row;
   }
   constexpr PlayLevelRow CursorPerCharacter(float distance) const {
-    return RowSteps::With(*this, &PlayLevelRow::cursorPerCharacter, distance);
+    return RowSetters::With(*this, &PlayLevelRow::cursorPerCharacter, distance);
   }
   constexpr PlayLevelRow MusicKind(std::int32_t kind) const {
-    return RowSteps::With(*this, &PlayLevelRow::musicKind, kind);
+    return RowSetters::With(*this, &PlayLevelRow::musicKind, kind);
   }
   constexpr PlayLevelRow StartSounds(std::initializer_list<StartSoundGroup> groups) const {
-    return RowSteps::WithList(*this, &PlayLevelRow::startSounds, groups);
+    return RowSetters::WithList(*this, &PlayLevelRow::startSounds, groups);
   }
-  constexpr PlayLevelRow MusicFromStart() const { return RowSteps::With(*this, &PlayLevelRow::musicFromStart, true); }
+  constexpr PlayLevelRow MusicFromStart() const { return RowSetters::With(*this, &PlayLevelRow::musicFromStart, true); }
   constexpr PlayLevelRow LoopingSounds(std::initializer_list<const char*> names) const {
-    return RowSteps::WithList(*this, &PlayLevelRow::loopingSounds, names);
+    return RowSetters::WithList(*this, &PlayLevelRow::loopingSounds, names);
   }
   constexpr PlayLevelRow Update(std::initializer_list<UpdateStage> stages) const {
-    return RowSteps::WithList(*this, &PlayLevelRow::update, stages);
+    return RowSetters::WithList(*this, &PlayLevelRow::update, stages);
   }
-  constexpr PlayLevelRow PauseMouseFirst() const { return RowSteps::With(*this, &PlayLevelRow::pauseMouseFirst, true); }
+  constexpr PlayLevelRow PauseMouseFirst() const { return RowSetters::With(*this, &PlayLevelRow::pauseMouseFirst, true); }
   constexpr PlayLevelRow ElectricSprites(std::initializer_list<const char*> names) const {
-    return RowSteps::WithList(*this, &PlayLevelRow::electricSprites, names);
+    return RowSetters::WithList(*this, &PlayLevelRow::electricSprites, names);
   }
   constexpr PlayLevelRow BoxAtStart(BoxStart start) const {
-    return RowSteps::With(*this, &PlayLevelRow::boxStart, start);
+    return RowSetters::With(*this, &PlayLevelRow::boxStart, start);
   }
   constexpr PlayLevelRow Completes(const CompletionRow& completionRow) const {
-    return RowSteps::With(*this, &PlayLevelRow::completion, completionRow);
+    return RowSetters::With(*this, &PlayLevelRow::completion, completionRow);
   }
 };
 

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <initializer_list>
 
-// The named steps that build a row of the game's tables (a particle system,
+// The named setters that build a row of the game's tables (a particle system,
 // a play level, a level) each set one value and hand the row back, so a row
 // reads as the list of what it sets; this is their common body.
-namespace RowSteps {
+namespace RowSetters {
 
 // The row with one field set.
 template <typename Row, typename Field, typename Value>
@@ -34,4 +34,4 @@ constexpr Row WithList(Row row, Entry (Row::*field)[N], std::initializer_list<En
   return row;
 }
 
-}  // namespace RowSteps
+}  // namespace RowSetters
