@@ -32,6 +32,7 @@ class MainCredits : public Vantrel::Level {
   void FadeOut(const Core::String& levelName);
   void CrossfadeBackgrounds();
 
+  // The music's rise each step of the fade-in (twice that in the fade-out).
   float musicStep = 0.01f;
   std::uint8_t leaving = 0;
   // The volume last given to "menuFX".
@@ -39,7 +40,9 @@ class MainCredits : public Vantrel::Level {
   // 1: "bg1" is on show and "bg2" fades in over it next; 2: the other way.
   std::int32_t shownBackground = 1;
   std::int32_t holdCountdown = 120;
+  // Steps a picture stays before the next cross-fade.
   std::int32_t holdFrames = 120;
+  // The opacity a cross-fade moves each step.
   float crossfadeStep = 0.005f;
   // Pictures are drawn from 0 to this, both included.
   std::int32_t frameRange = 8;

@@ -45,6 +45,7 @@ class Menu : public Vantrel::Level {
 
   std::uint8_t startChosen = 0;
   std::uint8_t levelSelectChosen = 0;
+  // The music's rise each step of the fade-in (twice that in the fade-out).
   float musicStep = MusicPerStep;
   std::uint8_t startSounded = 0;
   std::uint8_t levelSelectSounded = 0;
