@@ -56,9 +56,9 @@ bool ReadFrame(Core::File& file, ReplayFrame& frame) {
   file.ReadValue(frame.mouseState.currentX);
   file.ReadValue(frame.mouseState.currentY);
   file.ReadValue(frame.frameTime);
-  // A recorded dt is a measured frame period, and a frame that measured no
-  // time is never run: anything else would drive every engine by a time
-  // that was never played.
+  // A recorded dt is the length of the step that recorded it, never 0: a
+  // replay frame of no time, or of a time that is not finite, would drive
+  // every engine by a time that was never played.
   return !file.HasFailed() && std::isfinite(frame.frameTime) && frame.frameTime > 0.0f;
 }
 
