@@ -29,21 +29,21 @@ inline void WriteAll(const fs::path& path, const Bytes& bytes) {
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
-// Zeroes the last frame period of a saved game, found as the f64 before the
-// harness's window size (800, 600) and the level indices (0, 0, 0) with no
-// change pending, at their last place: a full-window viewport's record, in
+// Zeroes the last pass's length (ms) in a saved game, found as the f64 before
+// the harness's window size (800, 600) and the level indices (0, 0, 0) with
+// no change pending, at their last place: a full-window viewport's record, in
 // the level before them, holds the same run of values. Answers the value it
 // held.
-inline double MaskLastFramePeriod(Bytes& record) {
+inline double MaskLastPassMs(Bytes& record) {
   const std::int32_t values[] = {800, 600, 0, 0, 0};
   Bytes after(sizeof values + 1, 0);
   std::memcpy(after.data(), values, sizeof values);
   const auto at = std::find_end(record.begin(), record.end(), after.begin(), after.end());
   if (at - record.begin() < 8) return -1.0;
-  double period = 0.0;
-  std::memcpy(&period, &*(at - 8), sizeof period);
+  double passMs = 0.0;
+  std::memcpy(&passMs, &*(at - 8), sizeof passMs);
   std::fill(at - 8, at, std::uint8_t{0});
-  return period;
+  return passMs;
 }
 
 // The pile of the saved-game scene in a level that logs its hooks.

@@ -150,7 +150,7 @@ class FreeFlyTest : public FrameworkTest {
     Camera::ResetFreeFlyPose();
     FrameworkTest::TearDown();
   }
-  // One frame with only `key` held (none for -1), then one step of the control.
+  // One pass with only `key` held (none for -1), then one move of the control.
   Math::Matrix4x4 StepWith(int key) {
     harness->ReleaseAllKeys();
     if (key >= 0) harness->PressKey(key);

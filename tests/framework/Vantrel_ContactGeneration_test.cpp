@@ -163,7 +163,7 @@ class ContactSceneTest : public FrameworkTest {
     object.GetVelocity(&v);
     return v.y * Physics().GetScale();
   }
-  // Contacts of this frame between the body of `a` (first) and `body2`.
+  // Contacts of this step between the body of `a` (first) and `body2`.
   static int ContactsBetween(const GameObject& a, const Physics2D::RigidBody* body2) {
     int count = 0;
     for (const auto& contact : Physics().GetContacts()) {
@@ -171,12 +171,12 @@ class ContactSceneTest : public FrameworkTest {
     }
     return count;
   }
-  // Steps until `met` holds after a frame, at most 4 s; the rule's calls are
-  // those of that last frame.
+  // Steps until `met` holds after a step, at most 4 s; the rule's calls are
+  // those of that last step.
   template <typename Condition>
   bool StepUntil(Condition met) {
     RuleGame& game = static_cast<RuleGame&>(harness->GetGame());
-    for (int frame = 0; frame < 240; ++frame) {
+    for (int step = 0; step < 240; ++step) {
       game.calls.clear();
       harness->RunPass();
       if (met()) return true;
@@ -188,7 +188,7 @@ class ContactSceneTest : public FrameworkTest {
   std::unique_ptr<Scene> scene;
 };
 
-TEST_F(ContactSceneTest, EveryFrameTheBodysPoseReachesTheCollisionObjectAndTheNode) {
+TEST_F(ContactSceneTest, EveryStepTheBodysPoseReachesTheCollisionObjectAndTheNode) {
   RuleGame& game = Start({{"box1", 0.0f, -200.0f}});
   GameObject* box = Find("box1");
   ASSERT_NE(box, nullptr);
@@ -204,11 +204,11 @@ TEST_F(ContactSceneTest, EveryFrameTheBodysPoseReachesTheCollisionObjectAndTheNo
     EXPECT_EQ(collision->GetOrientation(), BodyOf(*box)->GetOrientation());
     ++checked;
   };
-  for (int frame = 0; frame < 120; ++frame) {
+  for (int step = 0; step < 120; ++step) {
     harness->RunPass();
     const Math::Point2D body = BodyOf(*box)->GetPosition();
-    ASSERT_EQ(collision->GetOldPosition(), body - center) << "frame " << frame;
-    ASSERT_EQ(collision->GetOldOrientation(), BodyOf(*box)->GetOrientation()) << "frame " << frame;
+    ASSERT_EQ(collision->GetOldPosition(), body - center) << "step " << step;
+    ASSERT_EQ(collision->GetOldOrientation(), BodyOf(*box)->GetOrientation()) << "step " << step;
     ASSERT_EQ(box->GetPosition(), body);
     const Math::Vector3 node = box->GetSceneNode()->GetLocalTransform() * Math::Vector3(center.x, center.y, 0.0f);
     ASSERT_NEAR(node.x, body.x, 1e-3f);
@@ -218,21 +218,21 @@ TEST_F(ContactSceneTest, EveryFrameTheBodysPoseReachesTheCollisionObjectAndTheNo
 }
 
 // Three seconds after the drop the box rests flat on the floor. Resting, it
-// still hops in place: a contact is made only in a frame in which the box
+// still hops in place: a contact is made only in a step in which the box
 // moved into the floor, and the contact's restitution answers every approach,
-// so a frame of contact, which sends the box up at 0.3 of its approach speed,
-// alternates with a free frame in which gravity brings it back. That keeps
-// its world velocity within one frame of gravity (here between +0.57 and
+// so a step of contact, which sends the box up at 0.3 of its approach speed,
+// alternates with a free step in which gravity brings it back. That keeps
+// its world velocity within one step of gravity (here between +0.57 and
 // -1.88 units per second) and its own velocity, the world's over the physics
-// scale, far below 1. Every frame of contact asks the rule once for each
+// scale, far below 1. Every step of contact asks the rule once for each
 // intersection point of the floor result, both lower corners among them.
 TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorRestsOnItAfterThreeSeconds) {
   RuleGame& game = Start({{"box1", 0.0f, -200.0f}});
   GameObject* box = Find("box1");
   Seconds(2.5f);
-  int framesWithContacts = 0;
-  for (int frame = 0; frame < 30; ++frame) {
-    SCOPED_TRACE(frame);
+  int stepsWithContacts = 0;
+  for (int step = 0; step < 30; ++step) {
+    SCOPED_TRACE(step);
     game.calls.clear();
     harness->RunPass();
     ASSERT_NEAR(box->GetPositionY() - HalfBox, FloorY, 2.0f);
@@ -246,7 +246,7 @@ TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorRestsOnItAfterThreeSeconds) {
       EXPECT_EQ(results.GetNumberOfCollidedLineSegments(), 0);
       continue;
     }
-    ++framesWithContacts;
+    ++stepsWithContacts;
     ASSERT_EQ(results.GetNumberOfCollidedLineSegments(), 1);
     EXPECT_TRUE(results.IsCollidedWithLineSegment(FloorUserId));
     const Collision2D::LNS_C* floor = results.GetCollidedLineSegmentData(0);
@@ -268,24 +268,24 @@ TEST_F(ContactSceneTest, ABoxDroppedOnTheFileFloorRestsOnItAfterThreeSeconds) {
     EXPECT_GE(ContactsBetween(*box, Physics().GetStaticBody()), floor->numberOfIntersectedPoints);
     EXPECT_EQ(static_cast<int>(Physics().GetContacts().size()), ContactsBetween(*box, Physics().GetStaticBody()));
   }
-  EXPECT_GE(framesWithContacts, 15);
+  EXPECT_GE(stepsWithContacts, 15);
 }
 
 // A resting object whose floor result holds exactly two intersection points
 // (a box's result also names the corners its sides share) asks the rule
-// exactly twice in every frame of contact, each call making its own contact.
-TEST_F(ContactSceneTest, APlankRestingOnTheFloorAsksTheRuleTwiceInEveryFrameOfContact) {
+// exactly twice in every step of contact, each call making its own contact.
+TEST_F(ContactSceneTest, APlankRestingOnTheFloorAsksTheRuleTwiceInEveryStepOfContact) {
   RuleGame& game = Start({{"plank", 0.0f, -200.0f, true, 1, true, true}});
   GameObject* plank = Find("plank");
   Seconds(2.5f);
-  int framesWithContacts = 0;
-  for (int frame = 0; frame < 30; ++frame) {
-    SCOPED_TRACE(frame);
+  int stepsWithContacts = 0;
+  for (int step = 0; step < 30; ++step) {
+    SCOPED_TRACE(step);
     game.calls.clear();
     harness->RunPass();
     ASSERT_NEAR(plank->GetPositionY() - HalfBox, FloorY, 2.0f);
     if (game.calls.empty()) continue;
-    ++framesWithContacts;
+    ++stepsWithContacts;
     const Collision2D::LNS_C* floor = plank->GetCollisionResults().GetCollidedLineSegmentData(0);
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->numberOfIntersectedPoints, 2);
@@ -298,7 +298,7 @@ TEST_F(ContactSceneTest, APlankRestingOnTheFloorAsksTheRuleTwiceInEveryFrameOfCo
     }
     EXPECT_EQ(ContactsBetween(*plank, Physics().GetStaticBody()), 2);
   }
-  EXPECT_GE(framesWithContacts, 15);
+  EXPECT_GE(stepsWithContacts, 15);
 }
 
 TEST_F(ContactSceneTest, TheFloorOfTheFileStopsTheBoxWithOneContactPerIntersectionPoint) {
@@ -356,7 +356,7 @@ TEST_F(ContactSceneTest, AOneWayContactMovesOnlyTheFallingBox) {
   EXPECT_EQ(ContactsBetween(*a, BodyOf(*b)), 0);
   for (const ContactCall& call : game.calls) EXPECT_EQ(call.oneWayOnEntry, 0);
   bool bounced = false;
-  for (int frame = 0; frame < 10 && !bounced; ++frame) {
+  for (int step = 0; step < 10 && !bounced; ++step) {
     harness->RunPass();
     bounced = VelocityY(*a) > 0.0f;
     Math::Vector2D vb(1.0f, 1.0f);
@@ -428,7 +428,7 @@ TEST_F(ContactSceneTest, ARuleThatTakesAwayTheCollisionObjectEndsItsOwnersContac
     a->RemoveCollision();
     return true;
   };
-  for (int frame = 0; frame < 120 && game.calls.empty(); ++frame) harness->RunPass();
+  for (int step = 0; step < 120 && game.calls.empty(); ++step) harness->RunPass();
   ASSERT_EQ(game.calls.size(), 1u);
   EXPECT_EQ(box->GetCollisionId(), 0u);
   EXPECT_EQ(ContactsBetween(*box, Physics().GetStaticBody()), 1);
@@ -438,7 +438,7 @@ TEST_F(ContactSceneTest, BoundingRectanglePairsMakeNoContacts) {
   Start({{"B", 0.0f, -150.0f, false, 0}, {"A", 0.0f, -60.0f, true, 0}});
   GameObject* a = Find("A");
   bool met = false;
-  for (int frame = 0; frame < 100; ++frame) {
+  for (int step = 0; step < 100; ++step) {
     harness->RunPass();
     met = met || a->GetCollisionResults().IsCollidedWithSprite("B", false);
     for (const auto& contact : Physics().GetContacts()) EXPECT_NE(contact->GetBody1(), BodyOf(*a));

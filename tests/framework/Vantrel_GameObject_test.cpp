@@ -507,7 +507,7 @@ TEST_F(GameObjectTest, RecordLoadsBackToTheSameBytes) {
   EXPECT_FALSE(loaded->GetVisible());
   EXPECT_EQ(loaded->GetLayer(), loadedLayer.Get());
   EXPECT_EQ(loaded->GetMount(0)->GetMountSupport(), loaded);
-  // Load leaves the transform alone: the level rebuilds it every frame.
+  // Load leaves the transform alone: the level rebuilds it every step.
   EXPECT_EQ(NodePoint(*loaded, 0.0f, 0.0f), Math::Point2D(0.0f, 0.0f));
   Core::MemoryFile again;
   again.WriteObject(loadedLayer.Get());

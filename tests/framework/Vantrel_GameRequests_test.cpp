@@ -27,7 +27,7 @@ class RequestTest : public FrameworkTest {
   }
 };
 
-TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextFrameWithTheLevelRunningOn) {
+TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextStepWithTheLevelRunningOn) {
   LoggingGame& game = Booted();
   const auto before = SaveFolder();
   Vantrel::Level* level = game.GetCurrentLevel();
@@ -47,7 +47,7 @@ TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextFrameWithTheLevelRunningO
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
 }
 
-TEST_F(RequestTest, ASaveThenALoadInOneFrameLeavesOnlyTheLoad) {
+TEST_F(RequestTest, ASaveThenALoadInOneStepLeavesOnlyTheLoad) {
   LoggingGame& game = Booted();
   game.RequestSave("a");
   game.RequestLoad("b");
@@ -79,7 +79,7 @@ TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
-TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheFrameAfterItsStop) {
+TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheStepAfterItsStop) {
   LoggingGame& game = Booted();
   game.ReplayRecordingStart("run");
   EXPECT_TRUE(game.IsRecording());

@@ -52,7 +52,7 @@ TEST_F(GameSoundTest, ALevelChangeDestroysEverySoundSourceBeforeTheNextLevelIsBu
 }
 
 // The sound engine's thread keeps real time and leaves the manual clock to
-// the harness, so every frame still lasts exactly one sixtieth.
+// the harness, so every step still lasts exactly one sixtieth.
 TEST_F(GameSoundTest, TheSoundThreadDoesNotMoveTheHarnessClock) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   harness->Boot();

@@ -51,7 +51,7 @@ TEST_F(FrameworkTest, TheFirstPassBuildsTheStartingLevelAndUpdatesNothing) {
                                      "OnPostCollision"));
 }
 
-TEST_F(FrameworkTest, AFrameRunsTheGameThenTheLevelThenPhysicsAroundThePostCollisionHook) {
+TEST_F(FrameworkTest, AStepRunsTheGameThenTheLevelThenPhysicsAroundThePostCollisionHook) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   const Physics2D::MassProperties mass(1.0f, 1.0f, Math::Point2D());
   game.GetPhysicsEngine()->AddRigidBody(ENGINE_NEW Physics2D::RigidBody(
@@ -94,12 +94,12 @@ TEST_F(FrameworkTest, AStartingIndexNotBelowTheCountBecomesZero) {
   }
 }
 
-TEST_F(FrameworkTest, AFrameWhoseTimeIsZeroDoesNothing) {
+TEST_F(FrameworkTest, APassThatMeasuresNoTimeRunsNoStep) {
   LoggingGame& game = StartLogging(LoggingFactory(2));
   harness->Boot();
-  // Passes with no time between them: the first still runs the frame the
-  // harness's step measured; after it every pass measures 0 and runs no
-  // frame, so not even the pending request is carried out.
+  // Passes with no time between them: the first still runs the step the
+  // harness's pass measured; after it every pass measures 0 and runs no
+  // step, so not even the pending request is carried out.
   game.Update();
   game.Update();
   ASSERT_FALSE(CallLog().empty());
@@ -110,7 +110,7 @@ TEST_F(FrameworkTest, AFrameWhoseTimeIsZeroDoesNothing) {
   EXPECT_TRUE(game.IsLevelChangePending());
 }
 
-TEST_F(FrameworkTest, EveryDtOfSixHundredFramesIsExactlyOneSixtieth) {
+TEST_F(FrameworkTest, EveryDtOfSixHundredStepsIsExactlyOneSixtieth) {
   LoggingGame& game = StartLogging(LoggingFactory(1));
   harness->Boot();
   ASSERT_EQ(harness->RunPasses(600), 600);
@@ -170,7 +170,7 @@ TEST_F(FrameworkTest, AStallOfSecondsCostsAtMostOnePassOfFourSteps) {
   EXPECT_EQ(game.dts.size(), 4u + 2u);
 }
 
-TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
+TEST_F(FrameworkTest, ALevelChangeEndsResetsAndStartsInOrderAtTheNextStep) {
   LoggingGame& game = StartLogging(LoggingFactory(3, {[] {
                                       Populate();
                                       Vantrel::Game::GetInstance()->GetCurrentLevel()->AddManagedObject(
@@ -178,7 +178,7 @@ TEST_F(FrameworkTest, ALevelChangeRunsItsStepsInOrderAtTheNextFrame) {
                                     }}));
   auto* factory = static_cast<Harness::TestLevelFactory*>(game.GetLevelFactory());
   factory->onReset = [] { Log("ResetLevelObjects " + EngineState()); };
-  // New devices ignore input until they have seen a quiet frame.
+  // New devices ignore input until they have seen a quiet step.
   harness->Boot();
   harness->RunPass();
   harness->PressKey(Input::KeyCode::LetterA);
@@ -211,7 +211,7 @@ TEST_F(FrameworkTest, TheTimeALevelChangeTakesIsNotPartOfTheNextDt) {
   harness->RunPasses(3);
   ASSERT_GE(harness->Now() - before, 250.0);
   // The change's pass ends at the instant the new level started, so the
-  // next pass measures nothing; the one after it one frame, not the change.
+  // next pass measures nothing; the one after it one step, not the change.
   ASSERT_EQ(game.dts.size(), 2u);
   EXPECT_EQ(game.dts[0], 1.0f / 60.0f);
   EXPECT_EQ(game.dts[1], 1.0f / 60.0f);
@@ -264,7 +264,7 @@ TEST_F(FrameworkTest, LevelRequestsTestTheirIndexUnsigned) {
   }
 }
 
-TEST_F(FrameworkTest, TheLastRequestBeforeTheFrameWins) {
+TEST_F(FrameworkTest, TheLastRequestBeforeTheStepWins) {
   LoggingGame& game = StartLogging(LoggingFactory(3));
   harness->Boot();
   game.GoToLevel(1.0);

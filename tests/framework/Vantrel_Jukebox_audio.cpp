@@ -187,7 +187,7 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
   }
 }
 
-TEST_F(JukeBoxAudioTest, WithoutAFadeTheNextTrackStartsAtFullVolumeInTheSameFrame) {
+TEST_F(JukeBoxAudioTest, WithoutAFadeTheNextTrackStartsAtFullVolumeInTheSameStep) {
   Fill({Blip, ShortOgg});
   Restart();
   ASSERT_TRUE(box->PlayTrack(0));

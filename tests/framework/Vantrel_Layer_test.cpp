@@ -139,7 +139,7 @@ TEST_F(LayerTest, RemovalTakesTheObjectOutOfTheWorld) {
   EXPECT_FALSE(layer->AddGameObject(object.Get()));
 }
 
-TEST_F(LayerTest, AnObjectRemovedByAnotherIsStillUpdatedInThatFrame) {
+TEST_F(LayerTest, AnObjectRemovedByAnotherIsStillUpdatedInThatStep) {
   const Core::SmartPtr<ActingObject> killer(ENGINE_NEW ActingObject());
   const Handle victim = Logged("victim");
   killer->action = [&] { victim->Destroy(); };
@@ -156,7 +156,7 @@ TEST_F(LayerTest, LifetimeExpiresInTheThirdUpdateWithoutOnUpdate) {
   const Handle object = Logged("spark");
   object->SetLifeTime(0.5f);
   layer->AddGameObject(object.Get());
-  for (int frame = 0; frame < 3; ++frame) layer->Update(0.25f);
+  for (int update = 0; update < 3; ++update) layer->Update(0.25f);
   EXPECT_EQ(log, (HookLog{"spark.OnStart", "spark.OnUpdate", "spark.ClassUpdate", "spark.OnUpdate",
                       "spark.ClassUpdate"}));
   EXPECT_EQ(object->GetAge(), 0.75f);
@@ -240,7 +240,7 @@ TEST_F(LayerTest, AddingPlacesTheCollisionObjectWithNoSweep) {
   EXPECT_EQ(Dynamic(box)->GetOrientation(), 45.0f);
 }
 
-TEST_F(LayerTest, PerFrameStepsVisitAttachedObjectsOnly) {
+TEST_F(LayerTest, PerStepUpdatesVisitAttachedObjectsOnly) {
   const Handle attached = Logged("attached");
   const Handle pending = Logged("pending");
   layer->AddGameObject(attached.Get());

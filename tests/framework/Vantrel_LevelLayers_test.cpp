@@ -1,7 +1,7 @@
 // Layers and game objects inside a running game on the harness: the level's
 // layer operations, the level change's object steps, name lookups through
 // the game, the level record with its layers, and poses driven by the
-// engines' frame.
+// engines' step.
 #include <string>
 #include <vector>
 

@@ -25,7 +25,7 @@ TEST_F(LevelSoundAudioTest, TheLevelUpdatesItsJukeBoxAndStopsItBeforeTheSoundRes
   EXPECT_EQ(game.GetCurrentLevel()->GetJukeBox(), sounds.jukebox.Get());
   const float before = sounds.jukebox->GetElapsed();
   harness->RunPasses(3);
-  EXPECT_NEAR(sounds.jukebox->GetElapsed(), before + 3.0f / 60.0f, 1e-4f) << "one update per frame";
+  EXPECT_NEAR(sounds.jukebox->GetElapsed(), before + 3.0f / 60.0f, 1e-4f) << "one update per step";
   // A cross-fade is under way when the level changes: with 1.2 s of fade in
   // a 1.5 s track it starts after 0.3 s of game time.
   for (int i = 0; i < 120 && !sounds.jukebox->GetFadingSource(); ++i) harness->RunPass();

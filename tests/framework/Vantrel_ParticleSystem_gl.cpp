@@ -26,7 +26,7 @@ constexpr int Height = 600;
 // 300 / tan(22.5 degrees).
 constexpr float PlaneDistance = 724.26407f;
 constexpr Rgb Grey{64, 64, 64};
-// Units per frame, to the right.
+// Units per step, to the right.
 constexpr float Step = 5.0f;
 constexpr float StartX = -250.0f;
 constexpr float Lifetime = 0.5f;
@@ -34,7 +34,7 @@ constexpr float Lifetime = 0.5f;
 // A level as the builders make one: "camera0" at the origin in a layer of
 // its own, the content one plane away, one 800 x 600 viewport on grey. On the
 // content plane a sprite carries a world-coordinate blur trail of the
-// pusher's blur texture, warmed up before the first frame.
+// pusher's blur texture, warmed up before the first step.
 class ParticleTrailDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,22 +100,22 @@ class ParticleTrailDisplayTest : public ::testing::Test {
     return ENGINE_NEW Vantrel::Sprite(animations);
   }
 
-  // Frames with the mover stepping right before each.
-  void MoveFrames(int count) {
+  // Passes with the mover stepping right before each.
+  void MovePasses(int count) {
     for (int i = 0; i < count; ++i) {
       mover->SetPosition(mover->GetPositionX() + Step, 0.0f);
       ASSERT_TRUE(harness->RunPass());
     }
   }
 
-  // One more pass of the main loop, reading the frame from the back buffer
+  // One more pass of the main loop, reading its picture from the back buffer
   // before it is presented (the test display cannot read a front buffer).
   void DrawAndRead() {
     Vantrel::Game& game = harness->GetGame();
     ASSERT_TRUE(PAL::PumpMessages());
     game.BeginFrame();
     game.Update();
-    frame.Read(Width, Height);
+    picture.Read(Width, Height);
     const bool locked = game.IsFrameRateLocked();
     game.LockFrameRate(false);
     game.EndFrame();
@@ -124,7 +124,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
   }
 
   // The pixel showing plane point (x, y): the plane's origin is the window's centre.
-  Rgb At(float x, float y) const { return frame.At(Width / 2 + static_cast<int>(x), Height / 2 + static_cast<int>(y)); }
+  Rgb At(float x, float y) const { return picture.At(Width / 2 + static_cast<int>(x), Height / 2 + static_cast<int>(y)); }
   static ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
     return Testing::BackBufferPixels::Near(actual, expected, tolerance);
   }
@@ -149,7 +149,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
   std::unique_ptr<Harness::GameHarness> harness;
   Vantrel::GameObject* mover = nullptr;
   Vantrel::ParticleSystem* trail = nullptr;
-  Testing::BackBufferPixels frame;
+  Testing::BackBufferPixels picture;
 };
 
 // The system stays where it emitted (world coordinates) while the sprite
@@ -161,7 +161,7 @@ class ParticleTrailDisplayTest : public ::testing::Test {
 // nothing shows ahead of it. The warm-up's cloud stands at the start until it
 // has lived its lifetime.
 TEST_F(ParticleTrailDisplayTest, AWarmedUpBlurTrailStaysBehindTheMovingSpriteAndFades) {
-  MoveFrames(12);
+  MovePasses(12);
   DrawAndRead();
   float x = mover->GetPositionX();
   ExpectSpriteOverItsTrail(x);
@@ -171,7 +171,7 @@ TEST_F(ParticleTrailDisplayTest, AWarmedUpBlurTrailStaysBehindTheMovingSpriteAnd
   EXPECT_GT(Cyan(StartX, TrailRow), 100) << "the warmed-up cloud where the sprite started";
   EXPECT_TRUE(Near(At(x + 60.0f, 0.0f), Grey));
 
-  MoveFrames(60);
+  MovePasses(60);
   DrawAndRead();
   x = mover->GetPositionX();
   ExpectSpriteOverItsTrail(x);

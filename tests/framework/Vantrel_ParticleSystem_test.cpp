@@ -24,7 +24,7 @@ namespace {
 using Vantrel::ParticleSystem;
 using Particle = ParticleSystem::Particle;
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 
 Core::String TexturePath(const char* name = "Particle_Texture.png") {
   return Core::String(PAL::GetExecutableDirectory()) + Vantrel::ParticleSystemBase::TextureFolder + name;
@@ -95,7 +95,7 @@ TEST(ParticleSystem, RateSeventyFiveAtSixtyHertzCarriesTheFraction) {
   system->SetEmissionRate(75, 75);
   const std::uint32_t expected[] = {1, 1, 1, 2, 1, 1, 1, 2};
   for (const std::uint32_t count : expected) {
-    system->Update(Frame);
+    system->Update(StepSeconds);
     // Recycling clears the count before each update: it holds this update's emissions.
     EXPECT_EQ(system->GetSettings().emittedCount, count);
   }
@@ -119,8 +119,8 @@ TEST(ParticleSystem, HugeOrNonFiniteRatesEmitAtMostThePool) {
   for (const float rate : rates) {
     auto system = MakeSystem(5);
     system->SetEmissionRate(rate, rate);
-    system->Update(Frame);
-    system->Update(Frame);
+    system->Update(StepSeconds);
+    system->Update(StepSeconds);
     EXPECT_LE(AliveCount(*system), 5) << rate;
     EXPECT_TRUE(std::isfinite(system->GetSettings().emissionFraction)) << rate;
   }
@@ -301,7 +301,7 @@ TEST_F(ParticleSystemInLayer, NonRecyclingPoolEmitsOnceThenDestroysItself) {
   float ageBefore = 0.0f;
   for (int update = 1; update <= 200 && destroyUpdate < 0; ++update) {
     ageBefore = system->GetAge();
-    layer.Update(Frame);
+    layer.Update(StepSeconds);
     const ParticleSystem::Settings& s = system->GetSettings();
     EXPECT_LE(s.emittedCount, 30u);
     if (s.deadCount == 30 && lastDeathUpdate < 0) lastDeathUpdate = update;
@@ -313,7 +313,7 @@ TEST_F(ParticleSystemInLayer, NonRecyclingPoolEmitsOnceThenDestroysItself) {
   EXPECT_GT(ageBefore, 0.0f);
   EXPECT_EQ(system->GetAge(), ageBefore);  // destruction ended the step before the object's own update
   EXPECT_EQ(layer.GetGameObjectsCount(), 1);
-  layer.Update(Frame);
+  layer.Update(StepSeconds);
   EXPECT_EQ(layer.GetGameObjectsCount(), 0);
 }
 
@@ -328,7 +328,7 @@ TEST(ParticleSystem, WorldCoordinatesLeaveATrail) {
   std::vector<Math::Point2D> emittedAt;
   for (int update = 0; update < 5; ++update) {
     system->SetPosition(Math::Point2D(10.0f * update, 3.0f));
-    system->Update(Frame);
+    system->Update(StepSeconds);
     emittedAt.push_back(system->GetPosition());
   }
   const auto& records = system->GetEngineParticleSystem()->GetParticles();
@@ -416,7 +416,7 @@ TEST(ParticleSystem, RegistryCreatesAnEmptySystemThatStepsSafely) {
   EXPECT_EQ(system->GetEngineParticleSystem(), nullptr);
   EXPECT_EQ(system->GetEmitter(), nullptr);
   EXPECT_EQ(system->GetSettings().startingColor[0], Math::Color(0, 0, 0, 1));
-  system->Update(Frame);
+  system->Update(StepSeconds);
   system->WarmUp(0.1f);
   Core::SmartPtr<Core::Object> base(Core::CreateObjectByName("Vantrel::ParticleSystemBase"));
   ASSERT_NE(dynamic_cast<Vantrel::ParticleSystemBase*>(base.Get()), nullptr);

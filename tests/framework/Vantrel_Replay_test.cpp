@@ -50,7 +50,7 @@ class ReplayTest : public SaveFolderTest {
  protected:
   // Records three frames: two keys going down, then (keys released) a mouse
   // move with the left button, then nothing; the data file is written at the
-  // frame after the stop.
+  // step after the stop.
   void RecordThreeFrames(Vantrel::Game& game, const char* name) {
     harness->MoveMouse(100, 100);
     harness->RunPass();
@@ -68,9 +68,9 @@ class ReplayTest : public SaveFolderTest {
     harness->RunPass();
   }
 
-  // Called after the frame that loaded the pre-playback snapshot back, which
-  // then ran on for that frame: the game saved now equals that snapshot
-  // loaded once more and run for one frame alike.
+  // Called after the step that loaded the pre-playback snapshot back, which
+  // then ran on for that step: the game saved now equals that snapshot
+  // loaded once more and run for one step alike.
   void ExpectThePrePlaybackGameBack(Vantrel::Game& game) {
     fs::copy_file(saves / "gameSaved_OnReplayStart", saves / "pre", fs::copy_options::overwrite_existing);
     // Each load is followed by a pass that measures no time.
@@ -83,8 +83,8 @@ class ReplayTest : public SaveFolderTest {
     EXPECT_TRUE(harness->GetReports().empty());
     Bytes after = ReadAll(saves / "after");
     Bytes again = ReadAll(saves / "again");
-    MaskLastFramePeriod(after);
-    MaskLastFramePeriod(again);
+    MaskLastPassMs(after);
+    MaskLastPassMs(again);
     EXPECT_TRUE(after == again) << DifferenceAt(after, again);
   }
 
@@ -247,10 +247,10 @@ TEST_F(ReplayTest, DamagedReplayFilesAreRefusedWithTheGameUnchanged) {
   }
 }
 
-// A replay that ends in the frame it starts asks for the pre-playback game
-// at once; the frame after the start snapshot's load measures no time, so
-// that load comes a frame later, and a playback asked for right after it is
-// read a frame later in turn, not lost or refused.
+// A replay that ends in the step it starts asks for the pre-playback game
+// at once; the pass after the start snapshot's load measures no time, so
+// that load comes a pass later, and a playback asked for right after it is
+// read a pass later in turn, not lost or refused.
 TEST_F(ReplayTest, AReplayEndingInItsFirstFrameReturnsAndTheNextOnePlays) {
   LoggingGame& game = StartPile();
   RecordThreeFrames(game, "run");
@@ -301,7 +301,7 @@ TEST_F(ReplayTest, AMissingReplayLeavesTheGameUnchangedWithoutAReport) {
 }
 
 // The playback runs the stored frames with their input and the time each
-// record holds, 1/30 s as well as 1/60 s, then the frame start after the
+// record holds, 1/30 s as well as 1/60 s, then the step start after the
 // last restores the pre-playback game.
 TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   LoggingGame& game = StartPile();
@@ -311,7 +311,7 @@ TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   WriteAll(saves / "run_replayData", recorded);
   harness->RunPasses(5);
   game.ReplayStart("run");
-  // The start snapshot's load and the first frame, then the pass after the
+  // The start snapshot's load and the first replay frame, then the pass after the
   // load, which measures no time.
   harness->RunPasses(2);
   ASSERT_TRUE(game.IsPlayingBack());
@@ -339,7 +339,7 @@ TEST_F(ReplayTest, APlaybackFeedsItsFramesThenRestoresThePrePlaybackGame) {
   ExpectThePrePlaybackGameBack(game);
 }
 
-TEST_F(ReplayTest, TheStopKeyEndsAPlaybackAtOnceKeepingTheLiveFrameTime) {
+TEST_F(ReplayTest, TheStopKeyEndsAPlaybackAtOnceKeepingTheLiveDt) {
   LoggingGame& game = StartPile();
   RecordThreeFrames(game, "run");
   game.ReplayStart("run");
@@ -382,8 +382,8 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
   EXPECT_FALSE(game.IsRecording());
 }
 
-// What the pile's engines hold after each frame, chained: one value per
-// frame that depends on every frame before it.
+// What the pile's engines hold after each step, chained: one value per
+// step that depends on every step before it.
 class ChainedHashes {
  public:
   void Add(Vantrel::Game& game) {
@@ -401,9 +401,9 @@ class ChainedHashes {
 };
 
 // The player's box: A and D push it along, W lifts it, the left button
-// throws the box nearest the pointer's side, and every frame draws from the
+// throws the box nearest the pointer's side, and every step draws from the
 // engine's generator to shake a box, so a playback that lost any of input,
-// frame time or generator would part from the recording.
+// replay frame time or generator would part from the recording.
 void SteerPile(Vantrel::Game& game) {
   using Vantrel::FindObjectByName;
   using Vantrel::GameObject;

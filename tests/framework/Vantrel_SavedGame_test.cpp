@@ -32,18 +32,18 @@ namespace {
 using Vantrel::GameObject;
 using Vantrel::Layer;
 
-// The collision and physics engines' records after each frame that ran, and
-// the whole game's record with its last frame period zeroed.
+// The collision and physics engines' records after each step that ran, and
+// the whole game's record with its last pass's length zeroed.
 struct EngineRecords {
   std::vector<Bytes> collision;
   std::vector<Bytes> physics;
   std::vector<Bytes> game;
 };
 
-EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
+EngineRecords RunAndRecord(Harness::GameHarness& harness, int steps) {
   EngineRecords records;
   Vantrel::Game& game = harness.GetGame();
-  for (int k = 0; k < frames; ++k) {
+  for (int k = 0; k < steps; ++k) {
     harness.RunPass();
     Core::MemoryFile collision;
     game.GetCollisionEngine()->Save(collision);
@@ -54,20 +54,20 @@ EngineRecords RunAndRecord(Harness::GameHarness& harness, int frames) {
     Core::MemoryFile whole;
     game.Save(whole);
     records.game.push_back(whole.GetBuffer().bytes);
-    MaskLastFramePeriod(records.game.back());
+    MaskLastPassMs(records.game.back());
   }
   return records;
 }
 
-// Empty when both runs saved the same bytes after every frame; else the
-// first frame and byte where they part.
+// Empty when both runs saved the same bytes after every step; else the
+// first step and byte where they part.
 std::string FirstDifference(const std::vector<Bytes>& expected, const std::vector<Bytes>& actual) {
   for (std::size_t f = 0; f < expected.size() && f < actual.size(); ++f) {
     if (expected[f] == actual[f]) continue;
     const auto apart = std::mismatch(expected[f].begin(), expected[f].end(), actual[f].begin(), actual[f].end());
-    return "frame " + std::to_string(f + 1) + ", byte " + std::to_string(apart.first - expected[f].begin());
+    return "step " + std::to_string(f + 1) + ", byte " + std::to_string(apart.first - expected[f].begin());
   }
-  return expected.size() == actual.size() ? std::string() : "frame count";
+  return expected.size() == actual.size() ? std::string() : "step count";
 }
 
 using SavedGameTest = SaveFolderTest;
@@ -97,7 +97,7 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0"), 0);
   EXPECT_EQ(game.GetTitle(), "before the save");
   EXPECT_EQ(Vantrel::FindObjectByName<GameObject>(""), nullptr);
-  // The scene as saved, one frame on: the machine in the state it was in,
+  // The scene as saved, one step on: the machine in the state it was in,
   // the listener, the viewport through it, the HUD's form and the music.
   pacer = Vantrel::FindObjectByName<Scenes::Pacer>("pacer");
   ASSERT_NE(pacer, nullptr);
@@ -145,10 +145,10 @@ TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) 
   EXPECT_FALSE(ReadAll(saves / "s2").empty());
 }
 
-// The frame that saved and the frame that loaded both run on from the saved
+// The step that saved and the step that loaded both run on from the saved
 // state, so the game that went on and the loaded game save the same bytes at
-// the next frame and their engines stay equal, frame by frame, after it.
-TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn) {
+// the next step and their engines stay equal, step by step, after it.
+TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameStepsAsTheGameThatWentOn) {
   LoggingGame& game = StartPile();
   // The pointer is live input, outside any save: it stays where both runs
   // find it.
@@ -166,19 +166,19 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
 
   game.RequestLoad("s1");
   harness->RunPass();
-  // The pass after a load measures no time and runs no frame.
+  // The pass after a load measures no time and runs no step.
   harness->RunPass();
   game.RequestSave("s2");
   const EngineRecords loaded = RunAndRecord(*harness, 120);
   Bytes s2 = ReadAll(saves / "s2");
   Bytes went = ReadAll(saves / "continued");
   ASSERT_GT(s2.size(), 1000u);
-  // The harness's clock steps by a third of 50 ms, which no double holds: the
-  // last frame period it measures at other passes parts in its last bits,
-  // though the frame's dt, a float, is the same.
-  const double s2Period = MaskLastFramePeriod(s2);
-  const double wentPeriod = MaskLastFramePeriod(went);
-  EXPECT_EQ(static_cast<float>(s2Period), static_cast<float>(wentPeriod));
+  // The harness's clock moves by a third of 50 ms, which no double holds: the
+  // last pass's length it measures at other passes parts in its last bits,
+  // though as a float it is the same.
+  const double s2PassMs = MaskLastPassMs(s2);
+  const double wentPassMs = MaskLastPassMs(went);
+  EXPECT_EQ(static_cast<float>(s2PassMs), static_cast<float>(wentPassMs));
   EXPECT_TRUE(s2 == went);
   EXPECT_EQ(FirstDifference(continued.collision, loaded.collision), "");
   EXPECT_EQ(FirstDifference(continued.physics, loaded.physics), "");
@@ -189,7 +189,7 @@ TEST_F(SavedGameTest, AGameLoadedFromItsSaveRunsTheSameFramesAsTheGameThatWentOn
 // flag, once: switched off they all go, switched on again one set shows.
 TEST_F(SavedGameTest, TheStaticCollisionDisplayComesBackOnceAfterALoad) {
   LoggingGame& game = StartPile();
-  // Objects added to a layer join it at the next frame.
+  // Objects added to a layer join it at the next step.
   harness->RunPass();
   const std::int32_t plain = game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount();
   game.GetCurrentLevel()->GetLayer(0)->SetVisibleCollisionData(true);
@@ -212,7 +212,7 @@ TEST_F(SavedGameTest, TheStaticCollisionDisplayComesBackOnceAfterALoad) {
   EXPECT_EQ(layer.GetGameObjectsCount(), shown);
 }
 
-TEST_F(SavedGameTest, ASaveThenALoadOfTheSameFrameOnlyLoads) {
+TEST_F(SavedGameTest, ASaveThenALoadOfTheSameStepOnlyLoads) {
   LoggingGame& game = StartPile();
   game.RequestSave("s");
   harness->RunPass();
@@ -350,7 +350,7 @@ TEST_F(SavedGameTest, AFileLargerThanAnySavedGameIsRefusedUnreadAndTheNextLoadWo
 TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
   LoggingGame& game = StartPile();
   game.GoToNextLevel();
-  // The frame after a level change starts the clock again and runs nothing.
+  // The pass after a level change starts the clock again and runs nothing.
   harness->RunPasses(2);
   game.RequestSave("good");
   harness->RunPass();

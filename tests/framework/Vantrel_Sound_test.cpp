@@ -97,7 +97,7 @@ TEST_F(SilentSoundTest, VolumeAndPitchSettersIgnoreValuesOutOfRange) {
   }
 }
 
-TEST_F(SilentSoundTest, UpdateRunsOnUpdateTwicePerFrame) {
+TEST_F(SilentSoundTest, UpdateRunsOnUpdateTwicePerStep) {
   struct Counting : Sound {
     int updates = 0;
     void OnUpdate(float) override { ++updates; }

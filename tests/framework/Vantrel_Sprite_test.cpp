@@ -123,8 +123,8 @@ TEST_F(SpriteTest, FrameSizesDropTheRemainderAndAGridOfNoCellsCountsOne) {
   }
 }
 
-// The scene graph's update advances the engine sprite once per frame by the
-// frame's dt; these drive it directly with the dt of each case.
+// The scene graph's update advances the engine sprite once per step by the
+// step's dt; these drive it directly with the dt of each case.
 TEST_F(SpriteTest, PlaybackAdvancesOneFramePerUpdateOnlyPastTheDelay) {
   Start();
   struct Case {
@@ -213,7 +213,7 @@ TEST_F(SpriteTest, FrameGettersAnswerZeroForIndexesThatNameNothing) {
             std::make_tuple(0, 0, 0.0f));
 }
 
-// A sprite whose OnUpdate switches to animation 1 in one chosen frame.
+// A sprite whose OnUpdate switches to animation 1 in one chosen step.
 class SwitchingSprite : public Sprite {
  public:
   explicit SwitchingSprite(const AnimationList& animations) : Sprite(animations) {}
@@ -224,7 +224,7 @@ class SwitchingSprite : public Sprite {
   bool switchNow = false;
 };
 
-TEST_F(SpriteTest, TheCollisionObjectTakesANewAnimationOneFrameLate) {
+TEST_F(SpriteTest, TheCollisionObjectTakesANewAnimationOneStepLate) {
   SwitchingSprite* sprite = nullptr;
   Start([&sprite](Vantrel::Level&, Vantrel::Layer& layer) {
     sprite = ENGINE_NEW SwitchingSprite({GridAnimation({0.1f}), GridAnimation({0.1f})});

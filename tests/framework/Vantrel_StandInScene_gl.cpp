@@ -25,7 +25,7 @@ struct SeenColour {
   int r, g, b;
 };
 
-// The drawn frame before it is presented: the test display cannot read a
+// What a pass drew, before it is presented: the test display cannot read a
 // front buffer back. GL counts rows up from the bottom, as world y does.
 SeenColour PixelAt(int x, int y) {
   std::uint8_t p[4] = {};

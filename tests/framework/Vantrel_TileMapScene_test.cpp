@@ -65,7 +65,7 @@ class TileMapSceneTest : public FrameworkTest {
     harness->Boot();
     Step();
   }
-  // One frame, after which the collision layer keeps its rules.
+  // One step, after which the collision layer keeps its rules.
   void Step() {
     harness->RunPass();
     std::string reason;
