@@ -70,7 +70,7 @@ inline Math::Vector2D VelocityOf(const Vantrel::GameObject& object) {
   return v;
 }
 
-// Puts `object` at (x, y) for the next collision step, with no sweep from
+// Puts `object` at (x, y) for the next collision stage, with no sweep from
 // where it was.
 inline void Place(Vantrel::GameObject& object, float x, float y) {
   object.SetOldPosition(Math::Point2D(x, y));
@@ -85,7 +85,7 @@ class LevelMachineryTest : public MyGameTestBase {
 
   // The game in `level` with the test's objects (and, unless the options
   // say otherwise, the pusher standing on its floor); the next pass runs a
-  // whole frame. `beforeEntering` sees the running game before the level
+  // whole step. `beforeEntering` sees the running game before the level
   // is built.
   void Play(const char* level, Content content, PusherScene::Options options = {},
             const std::function<void(MyGame&)>& beforeEntering = nullptr) {
@@ -101,7 +101,8 @@ class LevelMachineryTest : public MyGameTestBase {
     ASSERT_EQ(LevelName(), level);
   }
 
-  void Frames(int count) { harness->RunPasses(count); }
+  // `count` passes of 1/60 s, one step each.
+  void Steps(int count) { harness->RunPasses(count); }
 };
 
 }  // namespace MyGameTest

@@ -33,8 +33,8 @@ class MenuScreenTest : public MyGameTestBase {
     EnterFromRunningGame(level);
   }
   // From a game whose first pass has run: a few passes so that the last one
-  // ran a whole frame, then the change. The level is then built and started
-  // and has run its first frame (the change's own), and the next pass runs
+  // ran a whole step, then the change. The level is then built and started
+  // and has run its first step (the change's own), and the next pass runs
   // its second.
   void EnterFromRunningGame(const char* level) {
     harness->RunPasses(6);
@@ -69,16 +69,17 @@ class MenuScreenTest : public MyGameTestBase {
     return *sound;
   }
 
-  void Frames(int count) { harness->RunPasses(count); }
+  // `count` passes of 1/60 s, one step each.
+  void Steps(int count) { harness->RunPasses(count); }
   // The pointer over the world point (x, y), as the cursor maps it.
   void PointAt(float x, float y) { harness->MoveMouse(static_cast<int>(x + 400.0f), static_cast<int>(y + 300.0f)); }
-  // Points, and waits the frame the cursor moves in, the frame whose
+  // Points, and waits the step the cursor moves in, the step whose
   // results still hold what its sweep crossed, and one at rest.
   void HoverAt(float x, float y) {
     PointAt(x, y);
-    Frames(3);
+    Steps(3);
   }
-  // The left button down for one frame; released for the next.
+  // The left button down for one step; released for the next.
   void Click() {
     harness->PressMouseButton(0);
     harness->RunPass();
@@ -86,36 +87,36 @@ class MenuScreenTest : public MyGameTestBase {
   }
   // The click animation over: while it plays, the cursor's collision frames
   // stand off its resting one, away from the pointer.
-  void SettleCursor() { Frames(30); }
+  void SettleCursor() { Steps(30); }
   void Press(int key) {
     harness->PressKey(key);
     harness->RunPass();
     harness->ReleaseKey(key);
   }
 
-  // The level asked for the next frame; empty when none is.
+  // The level asked for the next step; empty when none is.
   Core::String Requested() const {
     if (!game->IsLevelChangePending()) return Core::String();
     const char* name = MyLevelFactory::LevelName(static_cast<std::uint32_t>(game->GetRequestedLevelIndex()));
     return name ? Core::String(name) : Core::String();
   }
-  // Frames until a level is asked for, the asking frame counted; -1 when
+  // Steps until a level is asked for, the asking step counted; -1 when
   // none is within `limit`.
-  int FramesUntilRequest(int limit) {
-    for (int frame = 1; frame <= limit; ++frame) {
+  int StepsUntilRequest(int limit) {
+    for (int step = 1; step <= limit; ++step) {
       harness->RunPass();
-      if (!Requested().empty()) return frame;
+      if (!Requested().empty()) return step;
     }
     return -1;
   }
-  // Frames until the cover is clear.
-  int FadeInFrames(int limit = 200) {
-    int frames = 0;
-    while (Cover() > 0.0f && frames < limit) {
+  // Steps until the cover is clear.
+  int FadeInSteps(int limit = 200) {
+    int steps = 0;
+    while (Cover() > 0.0f && steps < limit) {
       harness->RunPass();
-      ++frames;
+      ++steps;
     }
-    return frames;
+    return steps;
   }
 
   std::filesystem::path PhotosFile() const { return SaveFolder() / "spi.txt"; }

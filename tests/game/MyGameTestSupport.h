@@ -121,19 +121,19 @@ class MyGameTestBase : public HeadlessTest {
     game = &harness->Start<MyGame>(factory);
     return *game;
   }
-  // Start, then the passes up to the first frame of "Opening", after which
-  // every pass runs a whole frame.
+  // Start, then the passes up to the first step of "Opening", after which
+  // every pass runs a whole step.
   MyGame& Boot(FixtureFactory::Content content = &LoadScreenEverywhere) {
     Start(std::move(content));
     harness->RunPasses(4);
     return *game;
   }
-  // The change and the quiet pass after it: the next pass runs a frame.
+  // The change and the quiet pass after it: the next pass runs a step.
   void GoTo(const char* level) {
     game->GoToLevel(Core::String(level));
     harness->RunPasses(2);
   }
-  // Down for one frame, up for the next.
+  // Down for one step, up for the next.
   void Tap(int key) {
     harness->PressKey(key);
     harness->RunPass();

@@ -22,11 +22,11 @@ namespace Key = Input::KeyCode;
 
 // ---- a shot ----
 
-// The first frame of the level is its first chance to fire: the reload
-// counter starts full. The clone is made in the click's frame and flies
-// from the next; the wall's contact is found by a collision step and read
+// The first step of the level is its first chance to fire: the reload
+// counter starts full. The clone is made in the click's step and flies
+// from the next; the wall's contact is found in a collision stage and read
 // by the shell's next update.
-TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAFrameAndSticksToTheWallTheFrameAfterTouchingIt) {
+TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAStepAndSticksToTheWallTheStepAfterTouchingIt) {
   Play();
   AimFromArm(200.0f, 30.0f);
   Click(Mouse::LeftButton);
@@ -54,23 +54,23 @@ TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAFrameAndSticksToTheWallT
 
   const PusherClass& pusher = *Pusher();
   Math::Point2D last = shell->GetPosition();
-  int frames = 0;
+  int steps = 0;
   bool touched = false;
-  while (!touched && frames < 40) {
+  while (!touched && steps < 40) {
     harness->RunPass();
-    ++frames;
+    ++steps;
     const Math::Point2D now = shell->GetPosition();
     touched = shell->GetCollisionResults().IsCollidedWithLineSegment(PusherScene::WallUserId);
     if (!touched) {
-      ASSERT_NEAR(last.DistanceTo(now), 20.0f, 1e-3f) << frames;
+      ASSERT_NEAR(last.DistanceTo(now), 20.0f, 1e-3f) << steps;
       const bool near = now.DistanceTo(pusher.GetPosition()) < 60.0f;
-      ASSERT_EQ(shell->GetVisible(), !near) << frames;
+      ASSERT_EQ(shell->GetVisible(), !near) << steps;
     }
-    ASSERT_EQ(shell->state, BulletClass::Flying) << frames;
+    ASSERT_EQ(shell->state, BulletClass::Flying) << steps;
     last = now;
   }
   ASSERT_TRUE(touched);
-  EXPECT_GE(frames, 14);
+  EXPECT_GE(steps, 14);
   // The step that found the wall stopped the shell on it; the next update
   // turns it to the wall's normal and stands it 5 units out, without flying on.
   const Math::Point2D atContact = shell->GetPosition();
@@ -84,7 +84,7 @@ TEST_F(ShellTest, AClickFiresACloneThatFliesTwentyUnitsAFrameAndSticksToTheWallT
   EXPECT_TRUE(trail->IsDestroyPending() || trail->IsDestroyed());
   EXPECT_TRUE(shell->GetVisible());
   // It stays there.
-  Frames(10);
+  Steps(10);
   EXPECT_EQ(shell->GetPositionX(), atContact.x - 5.0f);
   EXPECT_EQ(Queue().size(), 1u);
   // The recoil has run its course.
@@ -122,10 +122,10 @@ struct RefusalCase {
 class RefusedShotTest : public ShellTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 const RefusalCase RefusalCases[] = {
-    {"within_thirty_frames_of_the_last_shot",
+    {"within_thirty_steps_of_the_last_shot",
      [](ShellTest& test) {
        test.Click(Input::Mouse::LeftButton);
-       test.Frames(28);
+       test.Steps(28);
      }},
     {"with_five_shells_alive",
      [](ShellTest& test) {
@@ -154,7 +154,7 @@ TEST_P(RefusedShotTest, FiresNothingAndTheClickIsLost) {
     EXPECT_EQ(Arm()->GetRotationAngle(), rotation);
   }
   // Nothing waits for the way to clear: once it does, only a new click fires.
-  Frames(35);
+  Steps(35);
   EXPECT_EQ(Queue().size(), queued);
 }
 
@@ -162,15 +162,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedShotTest, ::testing::ValuesIn(RefusalCase
                          [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // Holding the button through the reload fires nothing when it completes;
-// the counter counts the arm's updates, and a frame the game is paused in
+// the counter counts the arm's updates, and a step the game is paused in
 // is not one of them.
-TEST_F(ShellTest, TheReloadCountsFireCallsAndOnlyTheFrameTheButtonGoesDownShoots) {
+TEST_F(ShellTest, TheReloadCountsFireCallsAndOnlyTheStepTheButtonGoesDownShoots) {
   Play();
   AimFromArm(200.0f, 0.0f);
   harness->PressMouseButton(Mouse::LeftButton);
   harness->RunPass();
   ASSERT_EQ(Queue().size(), 1u);
-  Frames(40);
+  Steps(40);
   EXPECT_EQ(Queue().size(), 1u);
   EXPECT_EQ(Arm()->reloadCounter, 30);
   harness->ReleaseMouseButton(Mouse::LeftButton);
@@ -179,12 +179,12 @@ TEST_F(ShellTest, TheReloadCountsFireCallsAndOnlyTheFrameTheButtonGoesDownShoots
   AimFromArm(200.0f, 20.0f);
   Click(Mouse::LeftButton);
   ASSERT_EQ(Queue().size(), 2u);
-  Frames(10);
+  Steps(10);
   game->paused = 1;
-  Frames(25);
+  Steps(25);
   EXPECT_EQ(Arm()->reloadCounter, 10);
   game->paused = 0;
-  Frames(19);
+  Steps(19);
   EXPECT_EQ(Arm()->reloadCounter, 29);
   AimFromArm(-50.0f, 200.0f);
   Click(Mouse::LeftButton);
@@ -195,7 +195,7 @@ TEST_F(ShellTest, TheReloadCountsFireCallsAndOnlyTheFrameTheButtonGoesDownShoots
 
 // The arm's and the head's offsets from the pusher for each way of
 // standing and aiming. The pusher's update, after the arm's, sets its own
-// facing from the keys; the arm places itself from what the last frame left.
+// facing from the keys; the arm places itself from what the last step left.
 struct AimCase {
   const char* name;
   int key;  // 0: none
@@ -225,7 +225,7 @@ TEST_P(AimTest, PlacesArmAndHeadAndSetsTheFacing) {
   Play();
   Vantrel::Sprite* head = Vantrel::FindObjectByName<Vantrel::Sprite>("head");
   if (c.key) harness->PressKey(Key::Letter(static_cast<char>(c.key)));
-  for (int frame = 0; frame < 4; ++frame) {
+  for (int step = 0; step < 4; ++step) {
     AimFromArm(c.mouseDx, 0.0f);
     harness->RunPass();
   }
@@ -268,7 +268,7 @@ TEST_F(ShellTest, TheHeadTurnIsLimitedAndTheArmIsMirroredFromNinetyDegrees) {
   Vantrel::Sprite* head = Vantrel::FindObjectByName<Vantrel::Sprite>("head");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int step = 0; step < 3; ++step) {
       AimFromArm(c.dx, c.dy);
       harness->RunPass();
     }
@@ -295,7 +295,7 @@ TEST_F(ShellTest, TheHeadTurnIsLimitedAndTheArmIsMirroredFromNinetyDegrees) {
 TEST_F(ShellTest, AimingJustRightOfTheArmChangesNeitherFacingNorHead) {
   Play();
   Vantrel::Sprite* head = Vantrel::FindObjectByName<Vantrel::Sprite>("head");
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int step = 0; step < 3; ++step) {
     AimFromArm(-200.0f, 50.0f);
     harness->RunPass();
   }

@@ -34,7 +34,7 @@ TEST_F(ShellSoundTest, EachEndOfAShellHasItsSoundButLeavingThePlayArea) {
   ASSERT_NE(away, nullptr);
   EXPECT_TRUE(Playing("shootFX"));
   EXPECT_TRUE(Playing("reloadFX"));
-  for (int frame = 0; frame < 60 && away->state == BulletClass::Flying; ++frame) harness->RunPass();
+  for (int step = 0; step < 60 && away->state == BulletClass::Flying; ++step) harness->RunPass();
   EXPECT_EQ(away->offScreen, 1);
   EXPECT_FALSE(Playing("detFX"));
   EXPECT_FALSE(Playing("dissipateFX"));
@@ -45,7 +45,7 @@ TEST_F(ShellSoundTest, EachEndOfAShellHasItsSoundButLeavingThePlayArea) {
   Click(Mouse::RightButton);
   EXPECT_TRUE(Playing("detFX"));
   EXPECT_FALSE(Playing("dissipateFX"));
-  Frames(12);
+  Steps(12);
   Click(Mouse::MiddleButton);
   EXPECT_TRUE(Playing("dissipateFX"));
 }

@@ -37,7 +37,7 @@ Math::Vector2D VelocityOf(const Vantrel::GameObject& object) {
 
 // ---- queue and blasts ----
 
-// One frame of clicks on a queue of planted shells. The front shell stands
+// One step of clicks on a queue of planted shells. The front shell stands
 // at `anchor` from the pusher, the others at their offsets from the front
 // one; the box, when there is one, at its offset from the front shell.
 struct QueuedShell {
@@ -57,7 +57,7 @@ struct BlastCase {
   bool box;
   Math::Vector2D boxOffset;
   bool juggleText;
-  // After the frame.
+  // After the step.
   std::vector<std::int32_t> states;
   std::vector<int> queued;
   bool pusherThrown;
@@ -83,7 +83,7 @@ const BlastCase BlastCases[] = {
      {Detonating}, {0}, true, false, 0},
     {"pusher_at_110_is_not_thrown", Level1, {-110.0f, 0.0f}, OneStuck, true, false, false, false, {}, false,
      {Detonating}, {0}, false, false, 0},
-    {"a_pusher_jumping_that_frame_is_not_thrown", Level1, {-50.0f, 0.0f}, OneStuck, true, false, true, false, {},
+    {"a_pusher_jumping_that_step_is_not_thrown", Level1, {-50.0f, 0.0f}, OneStuck, true, false, true, false, {},
      false, {Detonating}, {0}, false, false, 0},
     {"a_dead_pusher_detonates_nothing", Level1, {-50.0f, 0.0f}, OneStuck, true, false, false, false, {}, false,
      {Stuck}, {0}, false, false, 0},
@@ -106,7 +106,7 @@ const BlastCase BlastCases[] = {
     {"middle_clears_the_stuck_run_up_to_the_first_flying_shell", Level1, Aside,
      {{Stuck, 0, 0}, {Stuck, 50, 0}, {Flying, 100, 0}, {Stuck, 150, 0}}, false, true, false, false, {}, false,
      {Dissipating, Dissipating, Flying, Stuck}, {2, 3}, false, false, 0},
-    {"right_and_middle_in_one_frame", Level1, {-50.0f, 0.0f},
+    {"right_and_middle_in_one_step", Level1, {-50.0f, 0.0f},
      {{Stuck, 0, 0}, {Stuck, 0, 60}, {Flying, 0, 120}, {Stuck, 0, 180}}, true, true, false, false, {}, false,
      {Dissipating, Dissipating, Flying, Stuck}, {2, 3}, true, false, 0},
     {"a_juggle_in_intro_counts", Intro, Aside, OneStuck, true, false, false, true, {50.0f, 0.0f}, true,
@@ -119,7 +119,7 @@ const BlastCase BlastCases[] = {
      {Detonating}, {0}, false, true, 0},
 };
 
-// What the frame left right after the shells' updates, before physics.
+// What the step left right after the shells' updates, before physics.
 struct Snapshot {
   Math::Vector2D pusherVelocity;
   std::uint8_t thrownByBlast = 0;
@@ -131,7 +131,7 @@ struct Snapshot {
 
 class BlastTest : public ShellTest, public ::testing::WithParamInterface<BlastCase> {};
 
-TEST_P(BlastTest, OneFrameOfClicks) {
+TEST_P(BlastTest, OneStepOfClicks) {
   const BlastCase& c = GetParam();
   PusherScene::Options options;
   options.levelIndex = c.level;
@@ -335,18 +335,18 @@ TEST_F(ShellTest, DetonationAndDissipationEndOnTheirFrames) {
   Click(Mouse::RightButton);
   EXPECT_EQ(behind->state, Stuck);
   ASSERT_TRUE(Arm()->IsFrontShell(detonating));
-  int frames = 2;
-  while (Arm()->IsFrontShell(detonating) && frames < 60) {
+  int steps = 2;
+  while (Arm()->IsFrontShell(detonating) && steps < 60) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
   EXPECT_GE(detonating->GetCurrentFrameIndex(), 1);
   EXPECT_EQ(detonating->leaveQueuePending, 0);
   EXPECT_EQ(Queue().front(), behind);
   EXPECT_EQ(Pusher()->thrownByBlast, 1);
-  while (!detonating->IsDestroyPending() && frames < 120) {
+  while (!detonating->IsDestroyPending() && steps < 120) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
   EXPECT_EQ(detonating->GetCurrentFrameIndex(), BulletClass::DetonateEndFrame);
   EXPECT_EQ(Pusher()->thrownByBlast, 0);
@@ -356,10 +356,10 @@ TEST_F(ShellTest, DetonationAndDissipationEndOnTheirFrames) {
   Click(Mouse::MiddleButton);
   EXPECT_EQ(behind->state, Dissipating);
   EXPECT_TRUE(Queue().empty());
-  frames = 0;
-  while (!behind->IsDestroyPending() && frames < 120) {
+  steps = 0;
+  while (!behind->IsDestroyPending() && steps < 120) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
   EXPECT_EQ(behind->GetCurrentAnimationIndex(), BulletClass::DissipateAnimation);
   EXPECT_EQ(behind->GetCurrentFrameIndex(), BulletClass::DissipateEndFrame);
@@ -401,7 +401,7 @@ TEST_F(ShellTest, AShellPastThePlayAreasEdgeDissipatesSilently) {
   harness->RunPass();
   EXPECT_EQ(Template()->offScreen, 0);
   EXPECT_EQ(Template()->state, Flying);
-  Frames(30);
+  Steps(30);
   for (std::size_t i = 0; i < shells.size(); ++i) EXPECT_EQ(shells[i]->IsDestroyed(), cases[i].gone) << i;
   ExpectQueueLive();
 }
@@ -439,9 +439,9 @@ TEST_F(ShellTest, AShellRidesTheBoxItHitsAndGoesWhenTheBoxFallsOutOfThePlayArea)
 }
 
 // A shell that touches "box1" and "pillar" together rides the box, the
-// first of the list; one that meets a wall and a box in one step runs both
-// stick steps and ends with the box's pose, riding it.
-TEST_F(ShellTest, StickingChoosesTheFirstListedCarrierAndCanRunBothStepsInOneFrame) {
+// first of the list; one that meets a wall and a box in one step sticks to
+// both in turn and ends with the box's pose, riding it.
+TEST_F(ShellTest, StickingChoosesTheFirstListedCarrierAndCanStickTwiceInOneStep) {
   struct Case {
     const char* name;
     float boxX;
@@ -479,7 +479,7 @@ TEST_F(ShellTest, AStaticSegmentOfUserId2DoesNotHoldAShell) {
   BulletClass* shell = FireAt(250.0f, PusherScene::StandingY - 12.0f);
   ASSERT_NE(shell, nullptr);
   bool touched = false;
-  for (int frame = 0; frame < 12 && !touched; ++frame) {
+  for (int step = 0; step < 12 && !touched; ++step) {
     harness->RunPass();
     touched = shell->GetCollisionResults().IsCollidedWithLineSegment(2);
   }
@@ -494,10 +494,10 @@ TEST_F(ShellTest, PauseFreezesAFlyingShellWhereItIs) {
   Play();
   BulletClass* shell = FireAt(0.0f, 250.0f);
   ASSERT_NE(shell, nullptr);
-  Frames(3);
+  Steps(3);
   const Math::Point2D held = shell->GetPosition();
   game->paused = 1;
-  Frames(10);
+  Steps(10);
   EXPECT_EQ(shell->GetPosition(), held);
   EXPECT_TRUE(shell->IsPaused());
   EXPECT_EQ(shell->state, Flying);
@@ -559,13 +559,13 @@ TEST_F(ShellTest, AShellGoneBeforeItsNumberFadedTakesTheNumberDown) {
   ASSERT_NE(text, nullptr);
   // `alsoFading`, where given, has its fade running alongside.
   const auto goneMidFade = [this, text](BulletClass* shell, BulletClass* alsoFading) {
-    for (int frame = 0; frame < 60 && shell->GetCurrentFrameIndex() < BulletClass::DetonateEndFrame - 1; ++frame) {
+    for (int step = 0; step < 60 && shell->GetCurrentFrameIndex() < BulletClass::DetonateEndFrame - 1; ++step) {
       harness->RunPass();
     }
     shell->textState = 1;
     if (alsoFading) alsoFading->textState = 1;
     text->SetOpacity(0.5f);
-    for (int frame = 0; frame < 60 && !shell->IsDestroyPending(); ++frame) harness->RunPass();
+    for (int step = 0; step < 60 && !shell->IsDestroyPending(); ++step) harness->RunPass();
     return shell->IsDestroyPending();
   };
 
@@ -577,7 +577,7 @@ TEST_F(ShellTest, AShellGoneBeforeItsNumberFadedTakesTheNumberDown) {
   ASSERT_TRUE(goneMidFade(alone, nullptr));
   EXPECT_LE(text->GetOpacity(), 0.0f);
 
-  // Two shots two frames apart (the button is seen up between them): the
+  // Two shots two steps apart (the button is seen up between them): the
   // second's number is fading when the first goes.
   BulletClass* first = FireAt(ShellWallX, PusherScene::StandingY - 12.0f);
   harness->RunPass();
@@ -611,20 +611,20 @@ class ShellLifetimeTest : public ShellTest {
     // Held past its end, to see it gone.
     const Core::SmartPtr<BulletClass> shell(FireAt(ShellWallX, PusherScene::StandingY - 12.0f));
     ASSERT_NE(shell, nullptr);
-    Frames(2);
+    Steps(2);
     Vantrel::ParticleSystem* trail = shell->GetTrail();
     ASSERT_NE(trail, nullptr);
     game->paused = 1;
     // Six seconds of steps, and one more in which the trail leaves.
-    Frames(6 * 60 + 1);
+    Steps(6 * 60 + 1);
     EXPECT_EQ(shell->GetTrail(), nullptr);
     game->paused = 0;
     ASSERT_TRUE(UntilStuck(shell.Get()));
     EXPECT_EQ(shell->GetTrail(), nullptr);
     ExpectQueueLive();
-    // DISSIPATE reaches its frame 6 after 36 frames; the shell is gone two later.
+    // DISSIPATE reaches its frame 6 after 36 steps; the shell is gone two later.
     Click(Mouse::MiddleButton);
-    Frames(45);
+    Steps(45);
     EXPECT_TRUE(shell->IsDestroyed());
     EXPECT_EQ(Arm()->IndexOfShell(shell.Get()), -1);
   }
@@ -646,7 +646,7 @@ class ShellLifetimeTest : public ShellTest {
     harness->RunPass();
     Click(Mouse::MiddleButton);
     EXPECT_EQ(behind->state, Dissipating);
-    Frames(45);
+    Steps(45);
     EXPECT_TRUE(Queue().empty());
   }
 
@@ -674,7 +674,7 @@ class ShellLifetimeTest : public ShellTest {
     ASSERT_EQ(Queue().size(), 1u);
     Click(Mouse::RightButton);
     EXPECT_EQ(riding->state, Detonating);
-    Frames(45);
+    Steps(45);
     EXPECT_TRUE(Queue().empty());
   }
 };
@@ -704,7 +704,7 @@ TEST_F(ShellLifetimeTest, ARestartTakesEveryShellWithTheLevel) {
   harness->RunPass();
   Click(Mouse::RightButton);
   game->RestartLevel();
-  Frames(3);
+  Steps(3);
   ASSERT_NE(Arm(), nullptr);
   EXPECT_TRUE(Queue().empty());
   EXPECT_EQ(Template()->state, Flying);

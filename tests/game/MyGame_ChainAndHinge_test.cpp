@@ -32,13 +32,13 @@ TEST_F(ChainPlatformTest, APiecePlacedBelowZeroIsAtZeroAfterItsUpdate) {
   PlayWith(-10.0f);
   ChainPlatformClass& piece = Piece();
   EXPECT_EQ(piece.gravityActive, 1);
-  // The update alone puts it at 0; the frame's physics step then lets it
+  // The update alone puts it at 0; the step's physics stage then lets it
   // fall by its first bit of gravity.
   piece.SetPosition(0.0f, -10.0f);
   piece.OnUpdate(Dt);
   EXPECT_EQ(piece.GetPositionY(), 0.0f);
   EXPECT_EQ(piece.savedPosition.y, 0.0f);
-  Frames(1);
+  Steps(1);
   EXPECT_LE(piece.GetPositionY(), 0.0f);
   EXPECT_GT(piece.GetPositionY(), -0.5f);
 }
@@ -46,26 +46,26 @@ TEST_F(ChainPlatformTest, APiecePlacedBelowZeroIsAtZeroAfterItsUpdate) {
 TEST_F(ChainPlatformTest, PausedMidSwingItFreezesAndResumesFromRest) {
   PlayWith(200.0f);
   Piece().SetVelocity(Math::Vector2D(5.0f, 0.0f));
-  Frames(10);
+  Steps(10);
   ASSERT_GT(VelocityOf(Piece()).x, 4.0f);
   ASSERT_LT(VelocityOf(Piece()).y, 0.0f);
   game->paused = 1;
-  Frames(1);
+  Steps(1);
   const Math::Point2D held = Piece().GetPosition();
   EXPECT_EQ(VelocityOf(Piece()).x, 0.0f);
   EXPECT_EQ(VelocityOf(Piece()).y, 0.0f);
   EXPECT_EQ(Piece().gravityActive, 0);
-  Frames(5);
+  Steps(5);
   EXPECT_EQ(Piece().GetPosition().x, held.x);
   EXPECT_EQ(Piece().GetPosition().y, held.y);
   game->paused = 0;
-  Frames(1);
+  Steps(1);
   EXPECT_EQ(Piece().gravityActive, 1);
   // From rest, under its gravity alone.
   EXPECT_EQ(VelocityOf(Piece()).x, 0.0f);
   EXPECT_LT(VelocityOf(Piece()).y, 0.0f);
   EXPECT_GT(VelocityOf(Piece()).y, -1.0f);
-  Frames(5);
+  Steps(5);
   EXPECT_LT(Piece().GetPositionY(), held.y);
 }
 
@@ -89,14 +89,14 @@ class HingeTest : public LevelMachineryTest {
         },
         options);
     SoundFXClass().CreateHingeSounds();
-    Frames(1);
+    Steps(1);
   }
   HingeClass& Hinge() const { return *Find<HingeClass>("hinge"); }
-  // The pusher across the hinge (or away) for the next collision step, and
+  // The pusher across the hinge (or away) for the next collision stage, and
   // that step.
   void PusherOn(bool on) {
     Place(*Find<Vantrel::Sprite>("pusher"), on ? 0.0f : 300.0f, on ? 0.0f : 200.0f);
-    Frames(1);
+    Steps(1);
   }
   void Set(float degrees, Math::Vector2D velocity, std::uint8_t lifting) {
     Hinge().SetRotationAngle(degrees);
@@ -105,7 +105,7 @@ class HingeTest : public LevelMachineryTest {
   }
 };
 
-TEST_F(HingeTest, ThePusherPressesItDownByFourTenthsAFrame) {
+TEST_F(HingeTest, ThePusherPressesItDownByFourTenthsAStep) {
   PlayWith();
   PusherOn(true);
   Set(50.0f, Math::Vector2D(1.0f, 2.0f), 1);
@@ -117,7 +117,7 @@ TEST_F(HingeTest, ThePusherPressesItDownByFourTenthsAFrame) {
   }
 }
 
-// At the bottom the lift stops, then nudges it off again the next frame.
+// At the bottom the lift stops, then nudges it off again the next step.
 TEST_F(HingeTest, AtTwoDegreesAloneItStopsThenIsNudgedUp) {
   PlayWith();
   Set(2.0f, Math::Vector2D(-1.0f, -1.0f), 1);
@@ -129,7 +129,7 @@ TEST_F(HingeTest, AtTwoDegreesAloneItStopsThenIsNudgedUp) {
   EXPECT_EQ(Hinge().lifting, 1);
   EXPECT_EQ(VelocityOf(Hinge()).x, 0.05f);
   EXPECT_EQ(VelocityOf(Hinge()).y, 0.05f);
-  // In between it rises by 0.05 a frame; at 90 degrees it is left alone.
+  // In between it rises by 0.05 a step; at 90 degrees it is left alone.
   Set(45.0f, Math::Vector2D(0.0f, 0.0f), 1);
   Hinge().OnUpdate(Dt);
   EXPECT_EQ(VelocityOf(Hinge()).x, 0.05f);
@@ -138,8 +138,8 @@ TEST_F(HingeTest, AtTwoDegreesAloneItStopsThenIsNudgedUp) {
   EXPECT_EQ(VelocityOf(Hinge()).x, 0.3f);
 }
 
-// A creak starts only between 5 and 85 degrees and 90 frames after the last;
-// the wait counts paused frames too.
+// A creak starts only between 5 and 85 degrees and 90 steps after the last;
+// the wait counts paused steps too.
 TEST_F(HingeTest, CreaksKeepTheirAnglesAndCooldown) {
   PlayWith();
   struct Case {
@@ -166,26 +166,26 @@ TEST_F(HingeTest, CreaksKeepTheirAnglesAndCooldown) {
 }
 
 // Escape opens the pause menu; the hinge records its motion in the paused
-// frames in which Escape is held.
+// steps in which Escape is held.
 TEST_F(HingeTest, AfterAPauseItResumesWithTheMotionRecordedUnderEscape) {
   namespace Key = Input::KeyCode;
-  for (const int heldFrames : {1, 2}) {
-    SCOPED_TRACE(heldFrames);
+  for (const int heldSteps : {1, 2}) {
+    SCOPED_TRACE(heldSteps);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
     PlayWith();
     Set(45.0f, Math::Vector2D(0.5f, 0.5f), 1);
-    Frames(3);
+    Steps(3);
     const Math::Vector2D before = VelocityOf(Hinge());
     harness->PressKey(Key::Escape);
-    Frames(heldFrames);
+    Steps(heldSteps);
     harness->ReleaseKey(Key::Escape);
-    Frames(3);
+    Steps(3);
     ASSERT_EQ(game->paused, 1);
     EXPECT_EQ(VelocityOf(Hinge()).x, 0.0f);
     Tap(Key::Escape);
     ASSERT_EQ(game->paused, 0);
-    const float expected = heldFrames == 1 ? before.x + 0.1f : 0.1f;
+    const float expected = heldSteps == 1 ? before.x + 0.1f : 0.1f;
     EXPECT_FLOAT_EQ(VelocityOf(Hinge()).x, expected);
   }
 }
@@ -195,10 +195,10 @@ TEST_F(HingeTest, AfterAPauseItResumesWithTheMotionRecordedUnderEscape) {
 TEST_F(HingeTest, APauseWithoutEscapeHoldsItAtTheRecordedPlace) {
   PlayWith();
   Set(45.0f, Math::Vector2D(3.0f, 3.0f), 1);
-  Frames(10);
+  Steps(10);
   ASSERT_GT(Hinge().GetPositionX(), 1.0f);
   game->paused = 1;
-  Frames(1);
+  Steps(1);
   EXPECT_EQ(Hinge().GetPositionX(), 0.0f);
   EXPECT_EQ(Hinge().GetPositionY(), 0.0f);
   EXPECT_EQ(Hinge().motionActive, 0);

@@ -46,11 +46,11 @@ class CollectTest : public LevelMachineryTest {
   CollectClass* Photo() const { return Find<CollectClass>("photo"); }
   Vantrel::Text& Caption() const { return *Find<Vantrel::Text>("photos_txt"); }
   Vantrel::Sprite& Pusher() const { return *Find<Vantrel::Sprite>("pusher"); }
-  // The pusher onto the photo (or away) for the next collision step.
+  // The pusher onto the photo (or away) for the next collision stage.
   void Touch(bool on) { Place(Pusher(), on ? PhotoX : AwayX, PhotoY); }
   void TouchOnce() {
     Touch(true);
-    Frames(2);
+    Steps(2);
     Touch(false);
   }
   std::filesystem::path PhotosFile() const { return SaveFolder() / "spi.txt"; }
@@ -72,7 +72,7 @@ TEST_F(CollectTest, ATouchInLevel3RecordsThePhotoAndRewritesTheFileAtOnce) {
   EXPECT_TRUE(Photo()->IsPaused());
   EXPECT_FALSE(std::filesystem::exists(PhotosFile()));
   Touch(true);
-  Frames(2);
+  Steps(2);
   ASSERT_EQ(Photo()->collected, 1);
   EXPECT_EQ(game->photos[2], 1);
   std::vector<std::uint8_t> expected(40, 0);
@@ -82,10 +82,10 @@ TEST_F(CollectTest, ATouchInLevel3RecordsThePhotoAndRewritesTheFileAtOnce) {
 
   // Again, and while it fades: nothing more.
   Touch(false);
-  Frames(1);
+  Steps(1);
   game->photos[2] = 5;
   Touch(true);
-  Frames(3);
+  Steps(3);
   EXPECT_EQ(game->photos[2], 5);
   EXPECT_EQ(PhotosBytes(), expected);
 }
@@ -102,21 +102,21 @@ TEST_F(CollectTest, InIntroACaptionShowsAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(PhotosFile()));
 }
 
-// The caption rides beside the pusher for 180 frames, then fades by 0.01 a
-// frame; when it is gone, so is the photo.
+// The caption rides beside the pusher for 180 steps, then fades by 0.01 a
+// step; when it is gone, so is the photo.
 TEST_F(CollectTest, TheTakenPhotoSpinsFadesAndGoesWithItsCaption) {
   PlayWith("Level_3");
   TouchOnce();
-  Frames(1);
+  Steps(1);
   EXPECT_LT(Photo()->GetOpacity(), 1.0f);
   EXPECT_NE(Photo()->GetRotationAngle(), 0.0f);
   EXPECT_EQ(Caption().GetPosition().x, Pusher().GetPositionX() - 38.0f);
   EXPECT_EQ(Caption().GetPosition().y, Pusher().GetPositionY() + 18.0f);
-  while (Photo() && Photo()->captionFrames < CollectClass::CaptionHoldSteps) Frames(1);
+  while (Photo() && Photo()->captionFrames < CollectClass::CaptionHoldSteps) Steps(1);
   EXPECT_EQ(Caption().GetOpacity(), 1.0f);
-  Frames(2);
+  Steps(2);
   EXPECT_LT(Caption().GetOpacity(), 1.0f);
-  Frames(120);
+  Steps(120);
   EXPECT_EQ(Photo(), nullptr);
   EXPECT_FALSE(Caption().GetVisible());
 }
@@ -142,7 +142,7 @@ TEST_F(CollectTest, OnlyAOneOnFileStartsThePhotoTaken) {
     EXPECT_EQ(Photo()->collected, c.visible ? 0 : 1);
     if (c.visible) continue;
     // Taken before: it runs its caption phase hidden and goes, showing nothing new.
-    Frames(300);
+    Steps(300);
     EXPECT_EQ(Photo(), nullptr);
     EXPECT_EQ(Caption().GetText(), "\n");
   }
@@ -155,12 +155,12 @@ TEST_F(CollectTest, PausedThePickupIsTakenAndTheFadeWaits) {
   TouchOnce();
   EXPECT_EQ(Photo()->collected, 1);
   EXPECT_EQ(game->photos[2], 1);
-  Frames(5);
+  Steps(5);
   EXPECT_EQ(Photo()->GetOpacity(), 1.0f);
   EXPECT_EQ(Photo()->GetPositionY(), y);
   EXPECT_EQ(Photo()->captionFrames, 0);
   game->paused = 0;
-  Frames(1);
+  Steps(1);
   EXPECT_LT(Photo()->GetOpacity(), 1.0f);
   EXPECT_EQ(Photo()->captionFrames, 1);
 }
@@ -171,9 +171,9 @@ TEST_F(CollectTest, ThePhotoBobsSixUnitsDownAndBack) {
   float low = PhotoY;
   float high = PhotoY;
   bool rose = false;
-  for (int frame = 0; frame < 600; ++frame) {
+  for (int step = 0; step < 600; ++step) {
     const float before = Photo()->GetPositionY();
-    Frames(1);
+    Steps(1);
     low = std::fmin(low, Photo()->GetPositionY());
     high = std::fmax(high, Photo()->GetPositionY());
     rose = rose || Photo()->GetPositionY() > before;

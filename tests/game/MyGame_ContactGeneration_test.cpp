@@ -35,7 +35,7 @@ TEST_F(ContactGenerationTest, InLevel2TheBoxStopsOnThePillarWhichTheBoxDoesNotMo
   });
   auto* pillar = Find<Vantrel::Sprite>("pillar");
   auto* box = Find<Vantrel::Sprite>("box1");
-  Frames(90);
+  Steps(90);
   EXPECT_GT(box->GetPositionY(), 25.0f);
   EXPECT_LT(box->GetPositionY(), 35.0f);
   EXPECT_EQ(VelocityOf(*pillar).x, 0.0f);
@@ -61,7 +61,7 @@ TEST_F(ContactGenerationTest, InLevel2APillarPushedIntoTheFloorPassesThroughIt) 
       Block(factory, c.name, 300.0f, PusherScene::FloorY + 25.0f, 20.0f);
     });
     auto* block = Find<Vantrel::Sprite>(c.name);
-    for (int frame = 0; frame < 20; ++frame) {
+    for (int step = 0; step < 20; ++step) {
       block->SetVelocity(Math::Vector2D(0.0f, -20.0f));
       harness->RunPass();
     }
@@ -81,7 +81,7 @@ TEST_F(ContactGenerationTest, InLevel1ThePusherAndAShellPassThroughEachOther) {
   });
   auto* pusher = Find<Vantrel::Sprite>("pusher");
   auto* shell = Find<Vantrel::Sprite>("vovoOrb");
-  for (int frame = 0; frame < 60; ++frame) {
+  for (int step = 0; step < 60; ++step) {
     pusher->SetVelocity(Math::Vector2D(120.0f, 0.0f));
     harness->RunPass();
   }

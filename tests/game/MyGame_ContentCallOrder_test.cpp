@@ -227,7 +227,7 @@ class Level1StartTest : public ContentCallOrderTest {
   Vantrel::Layer& Play() { return *game->GetCurrentLevel()->GetLayer(1); }
 };
 
-// The flash is built without warm-up; the level's first frame emits its
+// The flash is built without warm-up; the level's first step emits its
 // single particle, which it holds for the particle's life, and the update
 // after that removes it.
 TEST_F(Level1StartTest, ForceFieldHoldsOneParticleFromItsFirstUpdateUntilItGoes) {
@@ -236,7 +236,7 @@ TEST_F(Level1StartTest, ForceFieldHoldsOneParticleFromItsFirstUpdateUntilItGoes)
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(ContentSlots::Read(ContentSlots::ForceField), built);
   std::vector<int> live;
-  for (int frame = 0; frame < 20; ++frame) {
+  for (int step = 0; step < 20; ++step) {
     const auto* flash = Play().FindObjectByName<Vantrel::ParticleSystem>("forceField");
     if (!flash) break;
     live.push_back(LiveParticles(*flash));

@@ -178,7 +178,7 @@ TEST_F(CreditsContentTest, EndCreditsHudAfterTheStartAndEscapeLeavesForTheMenu) 
 // black and asks for the menu.
 TEST_F(CreditsContentTest, EndCreditsPusherOnTheExitLeadsToTheMenu) {
   Enter("EndCredits");
-  Frames(120);
+  Steps(120);
   // Standing on the room's floor, where it started.
   EXPECT_NEAR(Sprite("pusher").GetPositionX(), -22.0f, 1.0f);
   EXPECT_NEAR(Sprite("pusher").GetPositionY(), -203.0f, 1.0f);
@@ -186,11 +186,11 @@ TEST_F(CreditsContentTest, EndCreditsPusherOnTheExitLeadsToTheMenu) {
   EXPECT_FALSE(exit.GetVisible());
   EXPECT_GT(exit.GetPositionX(), 400.0f);
   Sprite("pusher").SetPosition(exit.GetPosition());
-  const int frames = FramesUntilRequest(120);
-  EXPECT_GT(frames, 0);
+  const int steps = StepsUntilRequest(120);
+  EXPECT_GT(steps, 0);
   EXPECT_EQ(Requested(), "Menu");
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(LevelName(), "Menu");
 }
 
@@ -200,11 +200,11 @@ TEST_F(CreditsContentTest, EscapeLeadsAltEndToEndCredits) {
   Enter("AltEnd");
   ASSERT_EQ(LevelName(), "AltEnd");
   EXPECT_FALSE(Sprite("loadScreen").GetVisible());
-  Frames(30);
+  Steps(30);
   Press(Input::KeyCode::Escape);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
   EXPECT_EQ(Requested(), "EndCredits");
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(LevelName(), "EndCredits");
   EXPECT_NE(dynamic_cast<EndCreditsClass*>(game->GetCurrentLevel()), nullptr);
   EXPECT_TRUE(Exists("pusher"));
@@ -268,12 +268,12 @@ TEST_F(CreditsContentTest, MainCreditsPicturesNeverShowTheTenthCell) {
     }
   }
   // Some five draws of each picture.
-  for (int frame = 0; frame < 3000; ++frame) {
+  for (int step = 0; step < 3000; ++step) {
     harness->RunPass();
     for (const char* name : {"bg1", "bg2"}) {
       const Engine::AnimationFrame* shown = Sprite(name).GetEngineSprite()->GetCurrentFrame();
       ASSERT_NE(shown, nullptr);
-      ASSERT_FALSE(shown->column == 1 && shown->row == 4) << name << " at frame " << frame;
+      ASSERT_FALSE(shown->column == 1 && shown->row == 4) << name << " at step " << step;
       ASSERT_LT(Sprite(name).GetCurrentFrameIndex(), 9) << name;
     }
   }

@@ -27,23 +27,23 @@ class EndCreditsTest : public PlayLevelTestBase {
     return Sprite("box1").GetCollisionResults().IsCollidedWithLineSegment(0);
   }
   // Updates the level has run: the cover loses 0.01 in each.
-  static int FadeFrames() { return static_cast<int>((1.0f - Sprite("fadeBlack").GetOpacity()) / 0.01f + 0.5f); }
+  static int FadeSteps() { return static_cast<int>((1.0f - Sprite("fadeBlack").GetOpacity()) / 0.01f + 0.5f); }
 };
 
-// The cover falls 0.01 a frame and goes in the frame after it reaches 0;
+// The cover falls 0.01 a step and goes in the step after it reaches 0;
 // the music stays silent under it and plays at 0.7 once it is clear.
-TEST_F(EndCreditsTest, FadesInOverAHundredFramesWithTheMusicSilentUnderTheCover) {
+TEST_F(EndCreditsTest, FadesInOverAHundredStepsWithTheMusicSilentUnderTheCover) {
   EnterCredits();
-  const int first = FadeFrames();
-  int frame = first;
-  while (Sprite("fadeBlack").GetVisible() && frame < 300) {
+  const int first = FadeSteps();
+  int step = first;
+  while (Sprite("fadeBlack").GetVisible() && step < 300) {
     if (Sprite("fadeBlack").GetOpacity() > 0.0f) {
-      EXPECT_EQ(Sound("lvlFX")->GetVolume(), 0.0f) << frame;
+      EXPECT_EQ(Sound("lvlFX")->GetVolume(), 0.0f) << step;
     }
     harness->RunPass();
-    ++frame;
+    ++step;
   }
-  EXPECT_EQ(frame, 102);
+  EXPECT_EQ(step, 102);
   EXPECT_TRUE(Sound("lvlFX")->GetLooping());
   harness->RunPass();
   EXPECT_FLOAT_EQ(Sound("lvlFX")->GetVolume(), 0.7f);
@@ -58,11 +58,11 @@ TEST_F(EndCreditsTest, TheJuggleCountHoldsUntilTheBoxLands) {
   harness->RunPass();
   ASSERT_FALSE(BoxOnFloor());
   game->juggleCounter = 3;
-  int frames = 0;
-  while (!BoxOnFloor() && frames < 600) {
+  int steps = 0;
+  while (!BoxOnFloor() && steps < 600) {
     EXPECT_EQ(game->juggleCounter, 3);
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
   ASSERT_TRUE(BoxOnFloor()) << Sprite("box1").GetPositionY();
   harness->RunPass();
@@ -70,20 +70,20 @@ TEST_F(EndCreditsTest, TheJuggleCountHoldsUntilTheBoxLands) {
   EXPECT_EQ(Counter(), Core::String("0"));
 }
 
-// The exit fades to black over 20 frames of the state "Menu" and asks for
+// The exit fades to black over 20 steps of the state "Menu" and asks for
 // the menu; no progress is written.
 TEST_F(EndCreditsTest, TheExitFadesToBlackAndReturnsToTheMenu) {
   EnterCredits();
-  Frames(120);
+  Steps(120);
   const std::vector<std::uint8_t> progress = LevelsFileBytes();
   PutExitOnPusher();
-  int menuFrames = 0;
-  while (Requested().empty() && menuFrames < 100) {
+  int menuSteps = 0;
+  while (Requested().empty() && menuSteps < 100) {
     harness->RunPass();
-    if (Credits().GetLevelSM()->currentState == 1) ++menuFrames;
+    if (Credits().GetLevelSM()->currentState == 1) ++menuSteps;
   }
   EXPECT_EQ(Requested(), Core::String("Menu"));
-  EXPECT_EQ(menuFrames, 20);
+  EXPECT_EQ(menuSteps, 20);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
   EXPECT_TRUE(game->inputLocked);
   harness->RunPasses(2);

@@ -18,7 +18,7 @@ const std::string AltEndLine =
     "\t\t\t\t\t\t\tIt's about time. \t\t\t\t\t\t\t\t\n     \tLet's see where this toy can take me.";
 
 // What one run of an ending showed, update by update (update 1 is the
-// first frame after the level started).
+// first step after the level started).
 struct Timeline {
   int panStart = 0;      // the update that moved the camera first
   int panEnd = 0;        // the update that moved it last
@@ -53,7 +53,7 @@ class EndingCameraTest : public LevelMachineryTest {
     float previousX = startX;
     for (int update = 1; update <= updates; ++update) {
       if (update == allowAt) Find<CameraAltEndLvlClass>("camera0")->panAllowed = true;
-      Frames(1);
+      Steps(1);
       const float x = Camera().GetPositionX();
       if (x != previousX) {
         if (!t.panStart) t.panStart = update;
@@ -123,10 +123,10 @@ TEST_F(EndingCameraTest, AltEndWaitsForPanAllowedThenPansLeftAndTypes) {
 TEST_F(EndingCameraTest, OneCharacterEveryFourthUpdate) {
   PlayWith("AltEnd");
   Find<CameraAltEndLvlClass>("camera0")->panAllowed = true;
-  while (!Camera().dialogueStarted) Frames(1);
+  while (!Camera().dialogueStarted) Steps(1);
   std::string sizes;
   for (int update = 0; update < 12; ++update) {
-    Frames(1);
+    Steps(1);
     sizes += std::to_string(Camera().shownText.size()) + " ";
   }
   EXPECT_EQ(sizes, "1 1 1 1 2 2 2 2 3 3 3 3 ");

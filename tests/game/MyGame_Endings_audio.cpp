@@ -34,7 +34,7 @@ class EndingSoundTest : public MenuScreenTest {
 
 TEST_F(EndingSoundTest, EndPlaysItsMusicSlowed) {
   EnterEnding("End");
-  Frames(5);
+  Steps(5);
   EXPECT_TRUE(Sound("lvlFX").IsPlaying());
   EXPECT_FLOAT_EQ(SourceValue(Sound("lvlFX"), AL_PITCH), 0.75f);
 }
@@ -46,7 +46,7 @@ TEST_F(EndingSoundTest, AltEndPlaysItsBombOnce) {
   EXPECT_TRUE(bomb.IsPlaying());
   EXPECT_FALSE(bomb.GetLooping());
   bomb.Stop();
-  Frames(120);
+  Steps(120);
   EXPECT_FALSE(bomb.IsPlaying());
 }
 

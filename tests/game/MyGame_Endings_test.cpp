@@ -30,20 +30,20 @@ class EndingsTest : public MenuScreenTest {
     EXPECT_NE(camera, nullptr);
     return *camera;
   }
-  // The frame (counted from the level's first) in which "fadeBlack" is hidden.
-  int FrameOfClearScreen(int limit = 200) {
-    int frame = 1;
-    while (Sprite("fadeBlack").GetVisible() && frame < limit) {
+  // The step (counted from the level's first) in which "fadeBlack" is hidden.
+  int StepOfClearScreen(int limit = 200) {
+    int step = 1;
+    while (Sprite("fadeBlack").GetVisible() && step < limit) {
       harness->RunPass();
-      ++frame;
+      ++step;
     }
-    return frame;
+    return step;
   }
 };
 
 TEST_F(EndingsTest, EndFadesInWithItsMusicRising) {
   EnterEnding("End");
-  EXPECT_EQ(FrameOfClearScreen(), 52);
+  EXPECT_EQ(StepOfClearScreen(), 52);
   EXPECT_FLOAT_EQ(Level<EndClass>().musicVolume, 0.52f);
   EXPECT_FALSE(Level<EndClass>().fadingIn);
   EXPECT_TRUE(Sound("lvlFX").GetLooping());
@@ -65,7 +65,7 @@ TEST_F(EndingsTest, EndsWithoutACoverCountTheFadeAsDone) {
   }
 }
 
-// The shake from x 0: each step's end is tested on the x before the frame's
+// The shake from x 0: each stroke's end is tested on the x before the step's
 // move, which still goes the old way; y is only brought back by the settling.
 TEST_F(EndingsTest, AltEndShakesItsBackgroundThenLetsTheCameraPan) {
   EnterEnding("AltEnd");
@@ -89,7 +89,7 @@ TEST_F(EndingsTest, AltEndShakesItsBackgroundThenLetsTheCameraPan) {
   EXPECT_FALSE(Sprite("fadeBlack").GetVisible());
   EXPECT_FALSE(Sprite("loadScreen").GetVisible());
   EXPECT_FALSE(Sound("EndingBombFX").GetLooping());
-  // Set again in every settled frame.
+  // Set again in every settled step.
   Camera().panAllowed = false;
   harness->RunPass();
   EXPECT_TRUE(Camera().panAllowed);
@@ -103,7 +103,7 @@ TEST_F(EndingsTest, RestartingAltEndReplaysItsShake) {
   harness->PressKey(Input::KeyCode::Letter('R'));
   harness->RunPass();
   harness->ReleaseKey(Input::KeyCode::Letter('R'));
-  for (int frame = 0; frame < 4 && Level<AltEndClass>().shakeStep == 9; ++frame) harness->RunPass();
+  for (int step = 0; step < 4 && Level<AltEndClass>().shakeStep == 9; ++step) harness->RunPass();
   EXPECT_EQ(LevelName(), "AltEnd");
   EXPECT_LT(Level<AltEndClass>().shakeStep, 9);
   EXPECT_TRUE(Level<AltEndClass>().fadingIn);

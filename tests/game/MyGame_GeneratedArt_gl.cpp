@@ -1,5 +1,5 @@
 // The generated pictures as the game draws them on a real display under
-// Xvfb: read back from the back buffer before each frame is presented.
+// Xvfb: read back from the back buffer before each pass's picture is presented.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -31,7 +31,7 @@ constexpr int Width = 800;
 constexpr int Height = 600;
 
 // The back buffer, RGBA, bottom row first.
-struct Frame {
+struct Picture {
   std::vector<std::uint8_t> pixels;
 
   void Read() {
@@ -57,7 +57,7 @@ struct Frame {
     }
     return count;
   }
-  bool Differs(const Frame& other, int x, int y) const {
+  bool Differs(const Picture& other, int x, int y) const {
     const std::uint8_t* a = At(x, y);
     const std::uint8_t* b = other.At(x, y);
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
@@ -140,8 +140,8 @@ class GeneratedArtOnADisplay : public ::testing::Test {
 // bottom.
 TEST_F(GeneratedArtOnADisplay, ThePusherStandsInsideItsOutlineOnItsFootCircle) {
   Enter("Level_1");
-  Frame with;
-  Frame without;
+  Picture with;
+  Picture without;
   auto* pusher = Vantrel::FindObjectByName<Vantrel::Sprite>("pusher");
   const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
   ASSERT_NE(pusher, nullptr);
@@ -193,7 +193,7 @@ TEST_F(GeneratedArtOnADisplay, ThePusherWearsOneHelmet) {
   ASSERT_NE(pusher, nullptr);
   ASSERT_NE(head, nullptr);
   ASSERT_NE(camera, nullptr);
-  // The intro shows its white hints again each frame: only the figure's
+  // The intro shows its white hints again each step: only the figure's
   // surroundings are counted.
   const int cx = static_cast<int>(Width / 2.0f + pusher->GetPositionX() - camera->GetPositionX());
   const int cy = static_cast<int>(Height / 2.0f + pusher->GetPositionY() - camera->GetPositionY());
@@ -214,12 +214,12 @@ TEST_F(GeneratedArtOnADisplay, ThePusherWearsOneHelmet) {
     pusher->SetVisible(true);
     head->SetVisible(look.headShown);
     pusher->SetCurrentAnimationIndex(look.animation, false);
-    Frame frame;
-    Pass([&] { frame.Read(); });
+    Picture picture;
+    Pass([&] { picture.Read(); });
     if (look.helmet) {
-      EXPECT_GT(frame.CountHelmetPixels(cx, cy), 100);
+      EXPECT_GT(picture.CountHelmetPixels(cx, cy), 100);
     } else {
-      EXPECT_EQ(frame.CountHelmetPixels(cx, cy), 0);
+      EXPECT_EQ(picture.CountHelmetPixels(cx, cy), 0);
     }
   }
 }
@@ -241,9 +241,9 @@ TEST_F(GeneratedArtOnADisplay, AWeightPanDrawsItsDeckEdgeAtItsCollisionTop) {
     auto* wall = Vantrel::FindObjectByName<Vantrel::Sprite>("background");
     ASSERT_NE(pan, nullptr);
     ASSERT_NE(wall, nullptr);
-    Frame panAlone;
-    Frame panOnWall;
-    Frame wallAlone;
+    Picture panAlone;
+    Picture panOnWall;
+    Picture wallAlone;
     HideAllBut(name);
     pan->SetVisible(true);
     Pass([&] { panAlone.Read(); });
@@ -310,7 +310,7 @@ TEST_F(GeneratedArtOnADisplay, TheLevel10BridgeShowsNoOtherCellAtAnyCameraOffset
                      " from a whole pixel");
         bridge->SetCurrentFrameIndex(frame, true);
         camera->SetPosition(cameraX + x, cameraY + y);
-        Frame picture;
+        Picture picture;
         Pass([&] { picture.Read(); });
         int magenta = 0;
         int plank = 0;
@@ -328,7 +328,7 @@ TEST_F(GeneratedArtOnADisplay, TheLevel10BridgeShowsNoOtherCellAtAnyCameraOffset
   }
 }
 
-// No level shows a cell beyond its sheet's frames in its first 120 frames.
+// No level shows a cell beyond its sheet's frames in its first 120 passes.
 // A case of its own per level, each in a fresh game, so that the levels can
 // be shared out between test runs.
 class EveryLevelOnADisplay : public GeneratedArtOnADisplay, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -336,14 +336,14 @@ class EveryLevelOnADisplay : public GeneratedArtOnADisplay, public ::testing::Wi
 TEST_P(EveryLevelOnADisplay, ShowsNoMarkerColour) {
   Enter(MyLevelFactory::LevelName(GetParam()));
   int markers = 0;
-  Frame frame;
+  Picture picture;
   for (int i = 0; i < 120; ++i) {
     Hide("fadeBlack");
     Hide("loadScreen");
     Pass([&] {
-      frame.Read();
+      picture.Read();
       for (int y = 0; y < Height; y += 2) {
-        for (int x = 0; x < Width; x += 2) markers += frame.IsMarker(x, y) ? 1 : 0;
+        for (int x = 0; x < Width; x += 2) markers += picture.IsMarker(x, y) ? 1 : 0;
       }
     });
   }

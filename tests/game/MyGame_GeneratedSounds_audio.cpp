@@ -50,7 +50,7 @@ class GeneratedSoundsTest : public MyGameTestBase {
   std::set<std::string> soundFiles;
 };
 
-// Each of the eighteen levels is built and run for 120 frames; after the
+// Each of the eighteen levels is built and run for 120 steps; after the
 // build and after the run (by when the level's start has made its group
 // sounds) nothing the level holds plays or draws from an empty file.
 TEST_F(GeneratedSoundsTest, EveryLevelsSoundsHoldSoundAndItsTextsHaveLines) {
@@ -61,7 +61,7 @@ TEST_F(GeneratedSoundsTest, EveryLevelsSoundsHoldSoundAndItsTextsHaveLines) {
     GoTo(name.c_str());
     ExpectEverySoundAndFontFilled(name + " built:", sounds, texts);
     harness->RunPasses(120);
-    ExpectEverySoundAndFontFilled(name + " after 120 frames:", sounds, texts);
+    ExpectEverySoundAndFontFilled(name + " after 120 steps:", sounds, texts);
   }
   EXPECT_GT(sounds, 0);
   EXPECT_GT(texts, 0);

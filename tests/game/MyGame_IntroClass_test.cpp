@@ -67,9 +67,9 @@ class IntroTest : public PlayLevelTestBase {
     layer.AddGameObject(text);
   }
   IntroClass& Intro() const { return *dynamic_cast<IntroClass*>(game->GetCurrentLevel()); }
-  // Frames until the intro shows `page`; false at the limit.
+  // Steps until the intro shows `page`; false at the limit.
   bool RunUntilPage(int page, int limit = 3000) {
-    for (int frame = 0; frame < limit; ++frame) {
+    for (int step = 0; step < limit; ++step) {
       if (Intro().page == page) return true;
       harness->RunPass();
     }
@@ -138,10 +138,10 @@ TEST_F(IntroTest, EachPageWaitsForWhatItTeaches) {
   // Page 2 stops one character short; the last one is typed on page 3.
   const Core::String page2 = Text("gameLevel_txt").GetText();
   EXPECT_EQ(page2.back(), 'T');
-  for (int frame = 0; frame < 5; ++frame) harness->RunPass();
+  for (int step = 0; step < 5; ++step) harness->RunPass();
   EXPECT_EQ(Text("gameLevel_txt").GetText().back(), '!');
 
-  // At 240 frames the page fades, and the last page is typed once it is clear.
+  // At 240 steps the page fades, and the last page is typed once it is clear.
   while (Intro().page3Frames < 240) harness->RunPass();
   const float before = Text("gameLevel_txt").GetOpacity();
   harness->RunPass();

@@ -23,7 +23,7 @@ class LateLevelsSoundTest : public MyGameTestBase {
 };
 
 // Bound to its file from the build on, never played: no source in 600
-// frames, the title's typing included.
+// steps, the title's typing included.
 TEST_F(LateLevelsSoundTest, Level10TypingSoundHoldsItsBufferAndNeverGetsASource) {
   GoTo("Level_10");
   ASSERT_TRUE(game->GetSoundEngine() && game->GetSoundEngine()->IsInitialized());
@@ -32,12 +32,12 @@ TEST_F(LateLevelsSoundTest, Level10TypingSoundHoldsItsBufferAndNeverGetsASource)
   EXPECT_TRUE(static_cast<bool>(sound->GetBuffer()));
   EXPECT_TRUE(sound->GetLooping());
   EXPECT_EQ(sound->GetMode(), Vantrel::Sound::ListenerRelative);
-  int framesWithSource = 0;
-  for (int frame = 0; frame < 600; ++frame) {
+  int stepsWithSource = 0;
+  for (int step = 0; step < 600; ++step) {
     harness->RunPass();
-    framesWithSource += static_cast<bool>(sound->GetSource());
+    stepsWithSource += static_cast<bool>(sound->GetSource());
   }
-  EXPECT_EQ(framesWithSource, 0);
+  EXPECT_EQ(stepsWithSource, 0);
   EXPECT_FALSE(sound->IsPlaying());
   EXPECT_TRUE(static_cast<bool>(sound->GetBuffer()));
 }

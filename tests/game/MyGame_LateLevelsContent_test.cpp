@@ -200,7 +200,7 @@ Math::Point2D PinnedPoint(const Vantrel::Sprite& sprite, float localX, float loc
 }
 
 // Played by its level class, the hinge swings and the twin rests, and each
-// keeps the point pinned within a unit of the anchor for 300 idle frames.
+// keeps the point pinned within a unit of the anchor for 300 idle steps.
 TEST_F(LateLevelsContentTest, Level9HingesStayOnTheirAnchorWhileTheLevelRuns) {
   GoTo("Level_9");
   std::vector<Vantrel::Sprite*> pinned;
@@ -221,7 +221,7 @@ TEST_F(LateLevelsContentTest, Level9HingesStayOnTheirAnchorWhileTheLevelRuns) {
   }
   const float hingeStart = pinned[1]->GetRotationAngle();
   float worst = 0.0f;
-  for (int frame = 0; frame < 300; ++frame) {
+  for (int step = 0; step < 300; ++step) {
     harness->RunPass();
     for (std::size_t i = 0; i < pinned.size(); ++i) {
       const Math::Point2D point = PinnedPoint(*pinned[i], local[i].x, local[i].y);
@@ -247,7 +247,7 @@ TEST_F(LateLevelsContentTest, Level10TypesItsTitleIntoItsPlayLayer) {
   auto* cursor = game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Sprite>("levelTextSquare");
   ASSERT_NE(cursor, nullptr);
   const float cursorX = cursor->GetPositionX();
-  for (int frame = 0; frame < 600 && typed->GetText().ToStdString() != title; ++frame) harness->RunPass();
+  for (int step = 0; step < 600 && typed->GetText().ToStdString() != title; ++step) harness->RunPass();
   EXPECT_EQ(typed->GetText().ToStdString(), title);
   EXPECT_NEAR(cursor->GetPositionX() - cursorX, 9.45f * static_cast<float>(title.size()), 1e-3f);
 }
@@ -269,10 +269,10 @@ TEST_F(LateLevelsContentTest, ThePusherOnTheExitLeadsToTheNextLevel) {
     ASSERT_NE(pusher, nullptr);
     ASSERT_NE(exit, nullptr);
     pusher->SetPosition(exit->GetPosition());
-    int frames = 0;
-    while (LevelName() == c.level && frames < 300) {
+    int steps = 0;
+    while (LevelName() == c.level && steps < 300) {
       harness->RunPass();
-      ++frames;
+      ++steps;
     }
     EXPECT_EQ(LevelName(), c.next);
   }

@@ -32,13 +32,13 @@ TEST_F(Level1SoundTest, TheMusicsGainFollowsTheFadeThenPlayAndPause) {
   // The hidden fade still counts: until "fadeBlack" is at 0 the sound
   // objects leave the music to the level.
   const Vantrel::Sprite& fade = Sprite("fadeBlack");
-  int frames = 0;
-  while (fade.GetOpacity() > 0.0f && frames < 100) {
-    EXPECT_FLOAT_EQ(Gain(*music), Level().musicVolume) << frames;
+  int steps = 0;
+  while (fade.GetOpacity() > 0.0f && steps < 100) {
+    EXPECT_FLOAT_EQ(Gain(*music), Level().musicVolume) << steps;
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
-  EXPECT_EQ(frames, 50);
+  EXPECT_EQ(steps, 50);
   EXPECT_FLOAT_EQ(Gain(*music), 0.7f);
   EXPECT_TRUE(music->IsPlaying());
   Tap(Input::KeyCode::Escape);

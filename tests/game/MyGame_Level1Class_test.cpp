@@ -23,45 +23,45 @@ class Level1Test : public PlayLevelTestBase {};
 
 // From a menu: the door light's flicker runs to its end with everything
 // still black, then the fade and the border go together while the music
-// rises, and the flag clears in the fade's last frame.
+// rises, and the flag clears in the fade's last step.
 TEST_F(Level1Test, FromAMenuTheFlickerEndsThenTheScreenFadesIn) {
   EnterLevel1(true);
   Vantrel::Sprite& fade = Sprite("fadeBlack");
   Vantrel::Sprite& border = Sprite("blackBorderHUD");
   Vantrel::Sprite& flicker = Sprite("doorLightFlicker");
-  int flickerFrames = 0;
-  bool endedBeforeFrame = false;
-  while (fade.GetOpacity() == 1.0f && flickerFrames < 200) {
+  int flickerSteps = 0;
+  bool endedBeforeStep = false;
+  while (fade.GetOpacity() == 1.0f && flickerSteps < 200) {
     ASSERT_TRUE(flicker.GetVisible());
-    endedBeforeFrame = flicker.IsEndOfAnimation();
+    endedBeforeStep = flicker.IsEndOfAnimation();
     harness->RunPass();
-    ++flickerFrames;
+    ++flickerSteps;
   }
-  // The fade starts in the first frame that finds the flicker at its end.
-  EXPECT_TRUE(endedBeforeFrame);
+  // The fade starts in the first step that finds the flicker at its end.
+  EXPECT_TRUE(endedBeforeStep);
   EXPECT_FALSE(flicker.GetLoop());
   EXPECT_FALSE(flicker.GetVisible());
-  EXPECT_GE(flickerFrames, Level1Scene::FlickerFrames * 6);
+  EXPECT_GE(flickerSteps, Level1Scene::FlickerFrames * 6);
 
   Vantrel::Sound* music = Sound("lvlFX");
   ASSERT_NE(music, nullptr);
-  int fadeFrames = 1;
+  int fadeSteps = 1;
   int rises = 1;
   float expected = 1.0f - Level1Class::EntryFadePerStep;
   EXPECT_EQ(fade.GetOpacity(), expected);
-  while (game->level1TitlePending && fadeFrames < 300) {
+  while (game->level1TitlePending && fadeSteps < 300) {
     const float before = Level().musicVolume;
     harness->RunPass();
-    ++fadeFrames;
+    ++fadeSteps;
     expected -= Level1Class::EntryFadePerStep;
-    ASSERT_EQ(border.GetOpacity(), expected) << fadeFrames;
+    ASSERT_EQ(border.GetOpacity(), expected) << fadeSteps;
     if (Level().musicVolume != before) ++rises;
     // Until the screen is clear the level sets the music's volume.
     if (fade.GetOpacity() > 0.0f) {
-      ASSERT_EQ(music->GetVolume(), Level().musicVolume) << fadeFrames;
+      ASSERT_EQ(music->GetVolume(), Level().musicVolume) << fadeSteps;
     }
   }
-  EXPECT_EQ(fadeFrames, 125);
+  EXPECT_EQ(fadeSteps, 125);
   EXPECT_FALSE(fade.GetVisible());
   EXPECT_EQ(rises, 71);
   EXPECT_EQ(Level().musicVolume, 0.70999962f);
@@ -71,24 +71,24 @@ TEST_F(Level1Test, FromAMenuTheFlickerEndsThenTheScreenFadesIn) {
   EXPECT_EQ(Level().typeDelay, 180 - 1);
 }
 
-// Typed one character every third frame, the cursor block moving along, and
-// the block gone after its hold. Typing starts 180 frames after the frame in
+// Typed one character every third step, the cursor block moving along, and
+// the block gone after its hold. Typing starts 180 steps after the step in
 // which the (hidden) fade ended.
-TEST_F(Level1Test, TheTitleIsTypedWholeOneCharacterEveryThirdFrame) {
+TEST_F(Level1Test, TheTitleIsTypedWholeOneCharacterEveryThirdStep) {
   EnterLevel1(false);
   Vantrel::Sprite& cursor = Sprite("levelTextSquare");
   const float cursorStart = cursor.GetPositionX();
-  int frame = 0;
+  int step = 0;
   int fadeEnd = -1;
   std::vector<int> typedAt;
   int hiddenAt = -1;
-  while (hiddenAt < 0 && frame < 1000) {
+  while (hiddenAt < 0 && step < 1000) {
     const std::size_t before = TypedTitle().size();
     harness->RunPass();
-    ++frame;
-    if (fadeEnd < 0 && !Level().fadingIn) fadeEnd = frame;
-    if (TypedTitle().size() != before) typedAt.push_back(frame);
-    if (!typedAt.empty() && !cursor.GetVisible()) hiddenAt = frame;
+    ++step;
+    if (fadeEnd < 0 && !Level().fadingIn) fadeEnd = step;
+    if (TypedTitle().size() != before) typedAt.push_back(step);
+    if (!typedAt.empty() && !cursor.GetVisible()) hiddenAt = step;
   }
   ASSERT_EQ(typedAt.size(), static_cast<std::size_t>(TitleLength));
   EXPECT_EQ(TypedTitle(), Title);
@@ -97,15 +97,15 @@ TEST_F(Level1Test, TheTitleIsTypedWholeOneCharacterEveryThirdFrame) {
   float x = cursorStart;
   for (int i = 0; i < TitleLength; ++i) x += 9.18f;
   EXPECT_EQ(cursor.GetPositionX(), x);
-  // The two frames of the last gap, then 180 frames of hold.
+  // The two steps of the last gap, then 180 steps of hold.
   EXPECT_EQ(hiddenAt - typedAt.back(), 2 + 180 + 1);
 }
 
-// Without the entry sequence the screen is clear from the first frame, yet
-// the hidden fade still raises the music for 51 frames.
+// Without the entry sequence the screen is clear from the first step, yet
+// the hidden fade still raises the music for 51 steps.
 TEST_F(Level1Test, ARestartShowsNoFadeAndTheHiddenFadeTimesTheMusic) {
   EnterLevel1(true);
-  Frames(10);
+  Steps(10);
   ASSERT_EQ(game->level1TitlePending, 1);
   Tap(Key::Letter('R'));
   harness->RunPass();
@@ -131,7 +131,7 @@ TEST_F(Level1Test, TheEntrySequenceTakesAMissingDoorLightAsEnded) {
   Level1Scene::Options options;
   options.omit = {"doorLightFlicker"};
   EnterLevel1(true, options);
-  // The level's first frame ran with the change.
+  // The level's first step ran with the change.
   EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - Level1Class::EntryFadePerStep);
 }
 
@@ -142,20 +142,20 @@ TEST_F(Level1Test, PausingHoldsTheTitleAndItsCursor) {
   Tap(Key::Escape);
   ASSERT_EQ(game->paused, 1);
   const Core::String typed = TypedTitle();
-  Frames(30);
+  Steps(30);
   EXPECT_EQ(TypedTitle(), typed);
   EXPECT_TRUE(Sprite("levelTextSquare").IsPaused());
   Tap(Key::Escape);
   ASSERT_EQ(game->paused, 0);
-  Frames(3);
+  Steps(3);
   EXPECT_EQ(TypedTitle(), Core::String(Title).substr(0, typed.size() + 1));
 }
 
 // ---- the completion ----
 
-TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInFrame34) {
+TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInStep34) {
   EnterLevel1(false);
-  Frames(60);
+  Steps(60);
   PutExitOnPusher();
   harness->RunPass();
   EXPECT_EQ(Machine().currentState, 0);
@@ -168,20 +168,20 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInFrame34) {
   float expected = 0.03f;
   EXPECT_EQ(fade.GetOpacity(), expected);
   EXPECT_TRUE(fade.GetVisible());
-  int frame = 1;
+  int step = 1;
   while (fade.GetOpacity() < 1.0f) {
-    // Locked for the rest of each frame, and nothing written yet.
-    ASSERT_EQ(game->inputLocked, 1) << frame;
-    ASSERT_EQ(game->fireLocked, 1) << frame;
-    ASSERT_FALSE(std::filesystem::exists(SaveFolder() / "spl.txt")) << frame;
-    ASSERT_FALSE(Sprite("loadScreen").GetVisible()) << frame;
+    // Locked for the rest of each step, and nothing written yet.
+    ASSERT_EQ(game->inputLocked, 1) << step;
+    ASSERT_EQ(game->fireLocked, 1) << step;
+    ASSERT_FALSE(std::filesystem::exists(SaveFolder() / "spl.txt")) << step;
+    ASSERT_FALSE(Sprite("loadScreen").GetVisible()) << step;
     harness->RunPass();
-    ++frame;
+    ++step;
     expected += 0.03f;
-    ASSERT_EQ(fade.GetOpacity(), expected) << frame;
+    ASSERT_EQ(fade.GetOpacity(), expected) << step;
   }
-  EXPECT_EQ(frame, 34);
-  // FinishLevel unlocked the player and wrote the file in this frame.
+  EXPECT_EQ(step, 34);
+  // FinishLevel unlocked the player and wrote the file in this step.
   EXPECT_EQ(game->inputLocked, 0);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
   std::vector<std::uint8_t> file(40, 0);
@@ -196,18 +196,18 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInFrame34) {
 // stops at its last non-negative step; the door light comes back and fades.
 TEST_F(Level1Test, TheCompletionFadesTheMusicFromItsStoredVolume) {
   EnterLevel1(false);
-  Frames(60);
+  Steps(60);
   ASSERT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
   ReachExit();
   EXPECT_NEAR(Level().musicVolume, 0.48f, 1e-5f);
   EXPECT_EQ(Sound("lvlFX")->GetVolume(), Level().musicVolume);
   EXPECT_TRUE(Sprite("doorLightFlicker").GetVisible());
   EXPECT_EQ(Sprite("doorLightFlicker").GetOpacity(), 1.0f - 0.03f);
-  Frames(20);
+  Steps(20);
   const float last = Sound("lvlFX")->GetVolume();
   EXPECT_GE(last, 0.0f);
   EXPECT_LT(Level().musicVolume, 0.0f);
-  Frames(5);
+  Steps(5);
   EXPECT_EQ(Sound("lvlFX")->GetVolume(), last);
 }
 
@@ -226,10 +226,10 @@ TEST_F(Level1Test, ADyingPusherAtTheExitDoesNotCompleteTheLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EnterLevel1(false);
-    Frames(2);
+    Steps(2);
     Pusher()->SetCurrentAnimationIndex(c.animation, true);
     ReachExit();
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Machine().currentState, c.completes ? 1 : 0);
     EXPECT_EQ(game->completedLevels[0], c.completes ? 1 : 0);
     harness.reset();
@@ -241,18 +241,18 @@ TEST_F(Level1Test, WithoutAPusherTheExitIsNeverReached) {
   Level1Scene::Options options;
   options.pusher = false;
   EnterLevel1(false, options);
-  Frames(5);
+  Steps(5);
   EXPECT_FALSE(Level().IsPusherAtExit(0.0f));
   EXPECT_EQ(Machine().currentState, 0);
 }
 
 // A missing "fadeBlack" counts as opaque: the level finishes in the
-// completion's first frame.
+// completion's first step.
 TEST_F(Level1Test, WithoutTheBlackFadeTheCompletionFinishesAtOnce) {
   Level1Scene::Options options;
   options.omit = {"fadeBlack"};
   EnterLevel1(false, options);
-  Frames(2);
+  Steps(2);
   ReachExit();
   EXPECT_EQ(Machine().currentState, 1);
   EXPECT_TRUE(game->IsLevelChangePending());
@@ -267,9 +267,9 @@ TEST_F(Level1Test, WithoutTheBlackFadeTheCompletionFinishesAtOnce) {
 // completion.
 TEST_F(Level1Test, ALevelSavedMidCompletionLoadsAndGoesOnFading) {
   EnterLevel1(false);
-  Frames(60);
+  Steps(60);
   ReachExit();
-  Frames(10);
+  Steps(10);
   Core::MemoryFile first;
   Level().Save(first);
   Core::MemoryFile machineOnly;

@@ -85,7 +85,7 @@ TEST_F(HintOrbTest, WithoutTheOrbOrTheBoxTheLevelRunsOn) {
     extras.orb = std::string(missing) != "tutOrb1";
     extras.scene.omit = {missing};
     Enter(level2Row, extras);
-    Frames(5);
+    Steps(5);
     EXPECT_EQ(Level2().hintStage, Level2Class::WaitingForBox);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();

@@ -213,7 +213,7 @@ class BridgeTest : public ChainTest {
     BridgeRun run;
     const Vantrel::Sprite& platform = Sprite("chainPlat");
     const Math::Point2D start = platform.GetPosition();
-    for (int frame = 0; frame < 600; ++frame) {
+    for (int step = 0; step < 600; ++step) {
       harness->RunPass();
       for (const Physics2D::JointHinge* hinge : hinges) run.largestGap = std::max(run.largestGap, Gap(*hinge));
       const Math::Point2D at = platform.GetPosition();
@@ -317,7 +317,7 @@ TEST_F(BridgeTest, EachCopyHasItsBodyForcesAndCollision) {
 // sinks on them: every hinge keeps its two bodies within a link's width of
 // its anchor. With the game's 150 sweeps Gauss-Seidel stops well short of
 // the answer for links this light to turn (inertia 10 against lever arms of
-// 10 to 20 under a platform of mass 100): what is left over each frame sets
+// 10 to 20 under a platform of mass 100): what is left over each step sets
 // the links shaking and the hinges drift apart by up to about 14 units. The
 // largest gap is printed.
 TEST_F(BridgeTest, EveryHingeKeepsItsBodiesTogetherForTenSeconds) {
@@ -389,9 +389,9 @@ TEST_F(ChainTest, RefusedHingesAndForcesAreReleased) {
 // copies, their bodies, forces and hinges all go with the level.
 TEST_F(BridgeTest, AHundredBuildsLeaveThePoolsAsOne) {
   EnterBridge();
-  Frames(2);
+  Steps(2);
   GoTo("Level_4");
-  Frames(2);
+  Steps(2);
   const std::vector<int> chunks = ChainChunks();
   for (int build = 0; build < 100; ++build) {
     GoTo("Level_4");
@@ -434,7 +434,7 @@ TEST_F(PlayLevelsTest, Level4WithoutItsLayer1BuildsNoChain) {
   harness->RunPasses(4);
   GoTo("Level_4");
   ASSERT_EQ(game->GetCurrentLevel()->GetLayer(1), nullptr);
-  Frames(60);
+  Steps(60);
   EXPECT_EQ(LevelName(), Core::String("Level_4"));
   EXPECT_TRUE(game->GetPhysicsEngine()->GetJoints().empty());
   for (const char* name : {"chainL1", "chainL2", "chainL3"}) {

@@ -142,7 +142,7 @@ TEST_F(LevelContentTest, SlotsFollowTheirObjectsAndClearAtEveryChange) {
 }
 
 // Right after the build, before any update: warmed-up steam already shows,
-// the trail nothing; the flash lives one particle and leaves within 20 frames.
+// the trail nothing; the flash lives one particle and leaves within 20 steps.
 TEST_F(LevelContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
   game->GoToLevel(Core::String("Level_1"));
   harness->RunPass();
@@ -157,12 +157,12 @@ TEST_F(LevelContentTest, ParticleSystemsStartAsTheirWarmUpsLeaveThem) {
   EXPECT_EQ(LiveParticles(*trail), 0);
   ASSERT_NE(ContentSlots::Read(ContentSlots::ForceField), nullptr);
 
-  int frames = 0;
-  while (Layer(1).FindObjectByName<Vantrel::ParticleSystem>("forceField") && frames < 20) {
+  int steps = 0;
+  while (Layer(1).FindObjectByName<Vantrel::ParticleSystem>("forceField") && steps < 20) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
-  EXPECT_LT(frames, 20);
+  EXPECT_LT(steps, 20);
   EXPECT_EQ(ContentSlots::Read(ContentSlots::ForceField), nullptr);
 }
 
@@ -557,12 +557,12 @@ TEST_F(BuiltContentTest, PlayTimeEffectsLiveInTheirSlotsUntilTheyGoOrTheLevelCha
   ASSERT_NE(ContentSlots::Read(ContentSlots::ForceField), nullptr);
 
   // The flash spends its one particle and removes itself.
-  int frames = 0;
-  while (ContentSlots::Read(ContentSlots::ForceField) && frames < 40) {
+  int steps = 0;
+  while (ContentSlots::Read(ContentSlots::ForceField) && steps < 40) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
-  EXPECT_LT(frames, 40);
+  EXPECT_LT(steps, 40);
   EXPECT_EQ(play.FindObjectByName<Vantrel::ParticleSystem>("forceField"), nullptr);
 
   shell->CreateBlastEffect();

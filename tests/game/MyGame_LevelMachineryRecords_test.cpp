@@ -64,9 +64,9 @@ class MachineryRecordTest : public LevelMachineryTest {
         options);
     Find<CameraAltEndLvlClass>("altCamera")->panAllowed = true;
     // The switch pressed and 0.05 s into its release, both cameras panning.
-    Frames(70);
+    Steps(70);
     Place(*Find<Vantrel::Sprite>("box1"), 0.0f, 300.0f);
-    Frames(4);
+    Steps(4);
     Vantrel::StateMachine<PillarClass>& idle = *Find<PillarClass>("pillar")->GetPillarSM();
     idle.currentState = 1;
     idle.timeInState = 0.75f;

@@ -46,14 +46,14 @@ TEST_F(MachinerySoundTest, Level2PillarSoundsWhileBusyAndPausesAfter) {
   PlayIn("Level_2", [](MyLevelFactory& factory, int layer) {
     SwitchScene::Add(factory, layer, {{"pillar", -500.0f, -300.0f}, {"pillar2", -400.0f, -300.0f}});
   });
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(CountOf("pillar1FX"), 2);
   EXPECT_EQ(CountOf("pillar2FX"), 2);
   EXPECT_FALSE(Sound("pillar1FX").IsPlaying());
   SwitchScene::Touch(true);
-  Frames(3);
+  Steps(3);
   EXPECT_TRUE(Sound("pillar1FX").IsPlaying());
-  Frames(80);
+  Steps(80);
   EXPECT_FALSE(Sound("pillar1FX").IsPlaying());
   // Paused, not stopped: the source stays.
   EXPECT_TRUE(static_cast<bool>(Sound("pillar1FX").GetSource()));
@@ -63,9 +63,9 @@ TEST_F(MachinerySoundTest, Level10BridgeSoundsOnlyWhileItMoves) {
   PlayIn("Level_10",
          [](MyLevelFactory& factory, int layer) { SwitchScene::Add(factory, layer, {{"pillar", 303.0f, 0.0f}}); });
   SwitchScene::Touch(true);
-  Frames(3);
+  Steps(3);
   EXPECT_TRUE(Sound("pillar1FX").IsPlaying());
-  Frames(60);
+  Steps(60);
   EXPECT_LT(Find<PillarClass>("pillar")->GetPositionX(), 135.0f);
   EXPECT_FALSE(Sound("pillar1FX").IsPlaying());
 }
@@ -74,10 +74,10 @@ TEST_F(MachinerySoundTest, Level6PistonRisesWithOneSoundAndSinksWithTheOther) {
   PlayIn("Level_6",
          [](MyLevelFactory& factory, int layer) { SwitchScene::Add(factory, layer, {{"pillar", 0.0f, 168.0f}}); });
   SwitchScene::Touch(true);
-  Frames(3);
+  Steps(3);
   EXPECT_TRUE(Sound("pillar1FX").IsPlaying());
   EXPECT_FALSE(Sound("pillar2FX").IsPlaying());
-  Frames(8);
+  Steps(8);
   EXPECT_TRUE(Sound("pillar2FX").IsPlaying());
 }
 
@@ -91,31 +91,31 @@ TEST_F(MachinerySoundTest, TheWeightPlatformSoundPlaysWhileMovingAndStopsAtTheFl
     PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), "box1", 0.0f, 300.0f, 25.0f, 25.0f);
   });
   SoundFXClass().CreateWeightPlatformSound();
-  Frames(1);
+  Steps(1);
   WeightPlatformClass& pan = *Find<WeightPlatformClass>("weightPlat1");
   const auto carry = [&pan] { Place(*Find<Vantrel::Sprite>("box1"), -200.0f, pan.GetPositionY() + 31.0f); };
   carry();
-  Frames(3);
+  Steps(3);
   EXPECT_TRUE(Sound("WeightPlatFX").IsPlaying());
-  for (int frame = 0; frame < 200 && pan.GetPositionY() >= WeightPlatformClass::FloorY; ++frame) {
+  for (int step = 0; step < 200 && pan.GetPositionY() >= WeightPlatformClass::FloorY; ++step) {
     carry();
-    Frames(1);
+    Steps(1);
   }
   carry();
-  Frames(1);
+  Steps(1);
   EXPECT_FALSE(Sound("WeightPlatFX").IsPlaying());
 }
 
-TEST_F(MachinerySoundTest, TheHingeCreaksOnceInNinetyFrames) {
+TEST_F(MachinerySoundTest, TheHingeCreaksOnceInNinetySteps) {
   PlayIn("Level_9", [](MyLevelFactory& factory, int layer) {
     if (layer == 1) AddBody(*factory.layer1, ENGINE_NEW HingeClass(), "hinge", 0.0f, 0.0f);
   });
   SoundFXClass().CreateHingeSounds();
-  Frames(1);
+  Steps(1);
   HingeClass& hinge = *Find<HingeClass>("hinge");
   hinge.SetRotationAngle(45.0f);
   hinge.soundCooldown = 0;
-  Frames(1);
+  Steps(1);
   const auto playing = [] {
     int count = 0;
     for (const char* name : {"hinge1FX", "hinge2FX", "hinge3FX", "hinge4FX"}) count += Sound(name).IsPlaying() ? 1 : 0;
@@ -135,7 +135,7 @@ TEST_F(MachinerySoundTest, ThePhotoPlaysItsPickUpSound) {
     PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), "pusher", 0.0f, 0.0f, 20.0f, 20.0f);
   });
   SoundFXClass().CreatePusherSounds();
-  Frames(3);
+  Steps(3);
   EXPECT_TRUE(Sound("pickUpFX").IsPlaying());
   EXPECT_FALSE(Sound("pickUpFX").GetLooping());
 }

@@ -103,7 +103,7 @@ TEST_F(LevelSelectTest, MarksStandInRowsOfFourAndShowTheirLevelsPhoto) {
     WriteBytes(PhotosFile(), ProgressBytes({0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
     WriteBytes(LevelsFile(), ProgressBytes({0, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
   });
-  Frames(2);
+  Steps(2);
   const Vantrel::Sprite& tick = Sprite("tickCopy2");
   EXPECT_EQ(tick.GetPositionX(), 94.0f);
   EXPECT_EQ(tick.GetPositionY(), 165.0f);
@@ -140,7 +140,7 @@ TEST_F(LevelSelectTest, ArrowsFollowTheNavigationTable) {
   }
 }
 
-// A reset keeps the screen: the marks go in the same frame, both files are
+// A reset keeps the screen: the marks go in the same step, both files are
 // ten zeros, and the selection stays on the reset button.
 TEST_F(LevelSelectTest, AResetRemovesEveryMarkAndZeroesBothFiles) {
   struct Case {
@@ -172,7 +172,7 @@ TEST_F(LevelSelectTest, AResetRemovesEveryMarkAndZeroesBothFiles) {
     EXPECT_EQ(game->photos[9], 0);
     EXPECT_EQ(Level().selection, ResetEntry);
     EXPECT_TRUE(Level().targetLevel.empty());
-    Frames(120);
+    Steps(120);
     EXPECT_TRUE(Requested().empty());
     EXPECT_EQ(LevelName(), "LevelSelect");
     FreshHarness();
@@ -180,10 +180,10 @@ TEST_F(LevelSelectTest, AResetRemovesEveryMarkAndZeroesBothFiles) {
 }
 
 // After a complete fade-in the music stands at 0.71 and falls by 0.01 a
-// frame: the change waits for it, well after the cover is opaque.
+// step: the change waits for it, well after the cover is opaque.
 TEST_F(LevelSelectTest, AClickedLevelIsAskedForOnceCoverAndMusicAreDown) {
   EnterLevelSelect();
-  FadeInFrames();
+  FadeInSteps();
   ASSERT_LE(Cover(), 0.0f);
   EXPECT_NEAR(Level().musicVolume, 0.71f, 1e-5f);
   HoverEntry(3);
@@ -191,20 +191,20 @@ TEST_F(LevelSelectTest, AClickedLevelIsAskedForOnceCoverAndMusicAreDown) {
   EXPECT_EQ(Level().targetLevel, "Level_3");
   EXPECT_EQ(Level().leaving, 1);
   EXPECT_EQ(Look("level3"), 0);
-  EXPECT_EQ(1 + FramesUntilRequest(200), 72);
+  EXPECT_EQ(1 + StepsUntilRequest(200), 72);
   EXPECT_EQ(Requested(), "Level_3");
   EXPECT_GE(Cover(), 1.0f);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(LevelName(), "Level_3");
 }
 
-// While the screen fades out the buttons look plain at every frame's end
+// While the screen fades out the buttons look plain at every step's end
 // but still take clicks: another level changes the target, and the reset
 // still resets.
 TEST_F(LevelSelectTest, DuringTheFadeOutTheButtonsStillAct) {
   EnterLevelSelect([this](MyGame&) { WriteBytes(LevelsFile(), ProgressBytes({1, 0, 0, 0, 0, 0, 0, 0, 0, 0})); });
-  FadeInFrames();
+  FadeInSteps();
   ClickEntry(3);
   SettleCursor();
   ClickEntry(5);
@@ -215,7 +215,7 @@ TEST_F(LevelSelectTest, DuringTheFadeOutTheButtonsStillAct) {
   EXPECT_EQ(Marks("tickCopy"), "");
   EXPECT_EQ(Bytes(LevelsFile()), std::vector<std::uint8_t>(40, 0));
   EXPECT_EQ(Level().targetLevel, "Level_5");
-  EXPECT_GT(FramesUntilRequest(200), 0);
+  EXPECT_GT(StepsUntilRequest(200), 0);
   EXPECT_EQ(Requested(), "Level_5");
 }
 
@@ -252,7 +252,7 @@ TEST_F(LevelSelectTest, WhatAChoiceDoesAtOnce) {
     EXPECT_EQ(Level().targetLevel, c.target);
     EXPECT_EQ(Sprite("loadScreen").GetVisible(), c.loadScreenAtOnce);
     EXPECT_EQ(game->paused, c.pausedAfter ? 1 : 0);
-    EXPECT_GT(FramesUntilRequest(300), 0);
+    EXPECT_GT(StepsUntilRequest(300), 0);
     EXPECT_EQ(Requested(), c.target);
     // The fade-out's end unpauses and shows the load screen in any case.
     EXPECT_EQ(game->paused, 0);
@@ -264,7 +264,7 @@ TEST_F(LevelSelectTest, WhatAChoiceDoesAtOnce) {
 // Once a target is set only the mouse highlights, and Enter needs a highlight.
 TEST_F(LevelSelectTest, WithATargetTheKeyboardSelectionNoLongerHighlights) {
   EnterLevelSelect();
-  FadeInFrames();
+  FadeInSteps();
   ClickEntry(2);
   SettleCursor();
   HoverAt(500.0f, -250.0f);
@@ -280,22 +280,22 @@ TEST_F(LevelSelectTest, WithATargetTheKeyboardSelectionNoLongerHighlights) {
 TEST_F(LevelSelectTest, AStillPointerKeepsItsButtonHighlighted) {
   EnterLevelSelect();
   HoverEntry(3);
-  for (int frame = 0; frame < 10; ++frame) {
+  for (int step = 0; step < 10; ++step) {
     harness->RunPass();
-    EXPECT_EQ(Look("level3"), 1) << frame;
+    EXPECT_EQ(Look("level3"), 1) << step;
   }
   EXPECT_EQ(Level().selection, 3);
 }
 
 // The screen's own rows: the pointer resting on "level3" keeps its hover
-// picture frame after frame, as on the fixture layer.
+// picture step after step, as on the fixture layer.
 TEST_F(LevelSelectTest, OnTheGamesOwnRowsAStillPointerKeepsLevel3Highlighted) {
   Enter("LevelSelect");
   ASSERT_EQ(LevelName(), "LevelSelect");
   HoverAt(45.0f, 204.0f);
-  for (int frame = 0; frame < 10; ++frame) {
+  for (int step = 0; step < 10; ++step) {
     harness->RunPass();
-    EXPECT_EQ(Look("level3"), 1) << frame;
+    EXPECT_EQ(Look("level3"), 1) << step;
   }
   EXPECT_EQ(Highlighted(), "level3");
 }

@@ -41,21 +41,21 @@ class MainCreditsTest : public MenuScreenTest {
   }
   MainCredits& Level() const { return *dynamic_cast<MainCredits*>(game->GetCurrentLevel()); }
   static float Opacity(const char* name) { return Sprite(name).GetOpacity(); }
-  // Frames until the named background is at 0 or below.
-  int FramesUntilFadedOut(const char* name, int limit = 400) {
-    int frames = 0;
-    while (Opacity(name) > 0.0f && frames < limit) {
+  // Steps until the named background is at 0 or below.
+  int StepsUntilFadedOut(const char* name, int limit = 400) {
+    int steps = 0;
+    while (Opacity(name) > 0.0f && steps < limit) {
       harness->RunPass();
-      ++frames;
+      ++steps;
     }
-    return frames;
+    return steps;
   }
 };
 
 TEST_F(MainCreditsTest, TheCursorFollowsTheMouseUnseen) {
   EnterCredits();
   PointAt(100.0f, 50.0f);
-  Frames(3);
+  Steps(3);
   EXPECT_FALSE(Sprite("mouseCursor").GetVisible());
   EXPECT_EQ(Sprite("mouseCursor").GetPositionX(), 100.0f);
 }
@@ -80,14 +80,14 @@ TEST_F(MainCreditsTest, PicturesAreDrawnAtRandom) {
   EXPECT_FALSE(Sprite("bg2").IsPlaying());
   EXPECT_EQ(Opacity("bg2"), 0.0f);
   Core::Random::Engine().Seed(stateAfterStart);
-  Frames(120);
-  FramesUntilFadedOut("bg1");
+  Steps(120);
+  StepsUntilFadedOut("bg1");
   EXPECT_EQ(Sprite("bg1").GetCurrentFrameIndex(), next);
   EXPECT_FALSE(Sprite("bg1").IsPlaying());
 }
 
-// A picture holds 120 frames, then the two cross-fade by 0.005 a frame,
-// which in single precision takes 201 frames; the new one holds 120 more.
+// A picture holds 120 steps, then the two cross-fade by 0.005 a step,
+// which in single precision takes 201 steps; the new one holds 120 more.
 TEST_F(MainCreditsTest, PicturesHoldThenCrossFade) {
   EnterCredits();
   while (Level().holdCountdown > 0) {
@@ -95,26 +95,26 @@ TEST_F(MainCreditsTest, PicturesHoldThenCrossFade) {
     EXPECT_EQ(Opacity("bg2"), 0.0f);
     harness->RunPass();
   }
-  EXPECT_EQ(FramesUntilFadedOut("bg1"), 201);
+  EXPECT_EQ(StepsUntilFadedOut("bg1"), 201);
   EXPECT_EQ(Level().shownBackground, 2);
   EXPECT_EQ(Level().holdCountdown, 120);
   const float shown = Opacity("bg2");
   EXPECT_GE(shown, 1.0f);
-  Frames(120);
+  Steps(120);
   EXPECT_EQ(Opacity("bg2"), shown);
   harness->RunPass();
   EXPECT_FLOAT_EQ(Opacity("bg2"), shown - 0.005f);
   // Faded in past 1 (unclamped), it takes one step more to fade out.
-  EXPECT_EQ(FramesUntilFadedOut("bg2") + 1, 202);
+  EXPECT_EQ(StepsUntilFadedOut("bg2") + 1, 202);
   EXPECT_EQ(Level().shownBackground, 1);
 }
 
 // The fade-in raises the music to 0.41 (it steps while below 0.4) and the
-// sound objects then hold 0.7; Escape drops it to 0.39 in the next frame
+// sound objects then hold 0.7; Escape drops it to 0.39 in the next step
 // and the screen leaves for "Menu" once the cover is opaque.
 TEST_F(MainCreditsTest, EscapeFadesOutToTheMenu) {
   EnterCredits();
-  FadeInFrames();
+  FadeInSteps();
   ASSERT_LE(Cover(), 0.0f);
   EXPECT_FLOAT_EQ(Level().musicVolume, 0.41f);
   harness->RunPass();
@@ -124,12 +124,12 @@ TEST_F(MainCreditsTest, EscapeFadesOutToTheMenu) {
   EXPECT_FLOAT_EQ(Sound("menuFX").GetVolume(), 0.7f);
   harness->RunPass();
   EXPECT_FLOAT_EQ(Sound("menuFX").GetVolume(), 0.39f);
-  const int frames = FramesUntilRequest(100);
+  const int steps = StepsUntilRequest(100);
   EXPECT_EQ(Requested(), "Menu");
-  EXPECT_EQ(frames + 1, 51);
+  EXPECT_EQ(steps + 1, 51);
   EXPECT_GE(Cover(), 1.0f);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(LevelName(), "Menu");
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainCreditsTest, EscapeFadesOutToTheMenu) {
 // it was given. The pictures go on cross-fading meanwhile.
 TEST_F(MainCreditsTest, EscapeDuringTheFadeInAndTheCrossFadeGoesOn) {
   EnterCredits();
-  Frames(125);
+  Steps(125);
   ASSERT_LT(Opacity("bg1"), 1.0f);
   Press(Input::KeyCode::Escape);
   const float bg1 = Opacity("bg1");
@@ -149,13 +149,13 @@ TEST_F(MainCreditsTest, EscapeDuringTheFadeInAndTheCrossFadeGoesOn) {
 
   FreshHarness();
   EnterCredits();
-  Frames(30);
+  Steps(30);
   Press(Input::KeyCode::Escape);
   float lastGiven = Level().musicVolume;
-  int frames = 0;
-  while (Requested().empty() && frames < 100) {
+  int steps = 0;
+  while (Requested().empty() && steps < 100) {
     harness->RunPass();
-    ++frames;
+    ++steps;
     if (Level().musicVolume >= 0.0f) lastGiven = Level().musicVolume;
   }
   EXPECT_EQ(Requested(), "Menu");

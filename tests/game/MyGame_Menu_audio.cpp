@@ -34,7 +34,7 @@ TEST_F(MenuSoundTest, TheHoverSoundPlaysOncePerHighlightAndTheClickSoundOnAClick
   EXPECT_TRUE(over.IsPlaying());
   // Held still on the button: the sound is not started again.
   over.Pause();
-  Frames(10);
+  Steps(10);
   EXPECT_EQ(Look("start"), 1);
   EXPECT_FALSE(over.IsPlaying());
 

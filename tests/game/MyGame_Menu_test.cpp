@@ -50,7 +50,7 @@ class MenuTest : public MenuScreenTest {
     }
     return names;
   }
-  void WaitForFadeIn() { ASSERT_GT(FadeInFrames(), 0); }
+  void WaitForFadeIn() { ASSERT_GT(FadeInSteps(), 0); }
   void OpenPromptByClick() {
     HoverAt(ExitButton);
     Click();
@@ -62,7 +62,7 @@ class MenuTest : public MenuScreenTest {
 
 TEST_F(MenuTest, TheFadeInRaisesTheMusicUntilTheSoundRuleTakesOver) {
   EnterMenu();
-  // The change's own frame was the fade's first.
+  // The change's own step was the fade's first.
   ASSERT_FLOAT_EQ(Cover(), 0.99f);
   EXPECT_TRUE(Sound("menuFX").GetLooping());
   std::vector<float> volumes{Sound("menuFX").GetVolume()};
@@ -71,13 +71,13 @@ TEST_F(MenuTest, TheFadeInRaisesTheMusicUntilTheSoundRuleTakesOver) {
     volumes.push_back(Sound("menuFX").GetVolume());
   }
   ASSERT_EQ(volumes.size(), 101u);
-  // 0.01 a frame while below 0.7: the 71st step crosses it.
+  // 0.01 a step while below 0.7: the 71st step crosses it.
   EXPECT_LT(volumes[69], 0.7f);
   EXPECT_NEAR(volumes[70], 0.71f, 1e-5f);
   EXPECT_NEAR(volumes[99], 0.71f, 1e-5f);
   // With the cover clear, the sound objects hold their own volume.
   EXPECT_FLOAT_EQ(volumes.back(), 0.7f);
-  Frames(30);
+  Steps(30);
   EXPECT_FLOAT_EQ(Sound("menuFX").GetVolume(), 0.7f);
   EXPECT_EQ(Level().selection, 0);
   EXPECT_EQ(game->level1TitlePending, 1);
@@ -107,18 +107,18 @@ TEST_F(MenuTest, ArrowsMoveTheSelectionAndWrap) {
   }
 }
 
-// The key moves the selection in one frame; its button shows highlighted
+// The key moves the selection in one step; its button shows highlighted
 // from the next, and only then does Enter act.
-TEST_F(MenuTest, EnterWaitsForAHighlightFromThePreviousFrame) {
+TEST_F(MenuTest, EnterWaitsForAHighlightFromThePreviousStep) {
   EnterMenu();
   WaitForFadeIn();
   Press(Key::Return);
-  Frames(120);
+  Steps(120);
   EXPECT_EQ(Level().keyConfirmed, 0);
   EXPECT_TRUE(Requested().empty());
   EXPECT_LE(Cover(), 0.0f);
 
-  // Down and Enter in the same frame: the selection moves, Enter finds no highlight yet.
+  // Down and Enter in the same step: the selection moves, Enter finds no highlight yet.
   harness->PressKey(Key::Down);
   harness->PressKey(Key::Return);
   harness->RunPass();
@@ -138,22 +138,22 @@ TEST_F(MenuTest, AClickOnLevelSelectFadesOutAtTwiceTheRate) {
   ASSERT_EQ(Highlighted(), "levelSelect");
   Click();
   ASSERT_EQ(Level().levelSelectChosen, 1);
-  int frames = 0;
-  while (Requested().empty() && frames < 100) {
+  int steps = 0;
+  while (Requested().empty() && steps < 100) {
     const float before = Cover();
     harness->RunPass();
-    EXPECT_NEAR(Cover() - before, 0.02f, 1e-5f) << frames;
-    ++frames;
+    EXPECT_NEAR(Cover() - before, 0.02f, 1e-5f) << steps;
+    ++steps;
   }
-  EXPECT_EQ(frames, 51);
+  EXPECT_EQ(steps, 51);
   EXPECT_EQ(Requested(), "LevelSelect");
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(LevelName(), "LevelSelect");
 }
 
 // The fade-in goes on under the keyboard's fade-out while the cover is up:
-// net +0.01 a frame for the cover and -0.01 for the music.
+// net +0.01 a step for the cover and -0.01 for the music.
 TEST_F(MenuTest, EnterOnStartReachesTheIntroBehindTheSlowedFade) {
   EnterMenu();
   WaitForFadeIn();
@@ -164,12 +164,12 @@ TEST_F(MenuTest, EnterOnStartReachesTheIntroBehindTheSlowedFade) {
   EXPECT_GT(firstCover, 0.0f);
   harness->RunPass();
   EXPECT_NEAR(Cover() - firstCover, 0.01f, 1e-5f);
-  const int frames = FramesUntilRequest(200);
-  EXPECT_GE(frames, 96);
-  EXPECT_LE(frames, 100);
+  const int steps = StepsUntilRequest(200);
+  EXPECT_GE(steps, 96);
+  EXPECT_LE(steps, 100);
   EXPECT_EQ(Requested(), "Intro");
   EXPECT_GE(Cover(), 1.0f);
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(LevelName(), "Intro");
 }
 
@@ -195,7 +195,7 @@ TEST_F(MenuTest, ClickedDestinationsAndTheirRates) {
     const float before = Cover();
     harness->RunPass();
     EXPECT_NEAR(Cover() - before, c.netStep, 1e-5f);
-    EXPECT_GT(FramesUntilRequest(200), 0);
+    EXPECT_GT(StepsUntilRequest(200), 0);
     EXPECT_EQ(Requested(), c.level);
     FreshHarness();
   }
@@ -219,25 +219,25 @@ TEST_F(MenuTest, AChosenDestinationBlocksTheOtherButtons) {
   HoverAt(LevelSelectButton);
   Click();
   EXPECT_EQ(Level().levelSelectChosen, 0);
-  EXPECT_GT(FramesUntilRequest(200), 0);
+  EXPECT_GT(StepsUntilRequest(200), 0);
   EXPECT_EQ(Requested(), "Intro");
 }
 
-// A pointer standing still over a button keeps it highlighted every frame.
+// A pointer standing still over a button keeps it highlighted every step.
 TEST_F(MenuTest, AStillPointerKeepsItsButtonHighlighted) {
   EnterMenu();
   HoverAt(CreditsButton);
-  for (int frame = 0; frame < 10; ++frame) {
+  for (int step = 0; step < 10; ++step) {
     harness->RunPass();
-    EXPECT_EQ(Highlighted(), "creditsMain") << frame;
-    EXPECT_EQ(Level().anyHighlighted, 1) << frame;
+    EXPECT_EQ(Highlighted(), "creditsMain") << step;
+    EXPECT_EQ(Level().anyHighlighted, 1) << step;
   }
   // The mouse takes over from the keyboard.
   EXPECT_EQ(Level().keyboardSelecting, 0);
   EXPECT_EQ(Level().selection, 3);
 }
 
-TEST_F(MenuTest, AClickOnExitOpensThePromptInThatFrame) {
+TEST_F(MenuTest, AClickOnExitOpensThePromptInThatStep) {
   EnterMenu();
   WaitForFadeIn();
   HoverAt(ExitButton);
@@ -252,7 +252,7 @@ TEST_F(MenuTest, AClickOnExitOpensThePromptInThatFrame) {
   EXPECT_EQ(Look("start"), 0);
 }
 
-// Right counts while it is held, Left only in the frame it goes down.
+// Right counts while it is held, Left only in the step it goes down.
 TEST_F(MenuTest, ThePromptsArrowsChooseTheAnswer) {
   EnterMenu();
   WaitForFadeIn();
@@ -274,11 +274,11 @@ TEST_F(MenuTest, ThePromptsArrowsChooseTheAnswer) {
   EXPECT_EQ(Look("noBN"), 0);
   // Held on, Left changes nothing further.
   harness->PressKey(Key::Left);
-  Frames(5);
+  Steps(5);
   EXPECT_EQ(Level().selection, 5);
 }
 
-TEST_F(MenuTest, YesEndsTheProgramAfterThatFrameAndLeavesTheProgressAlone) {
+TEST_F(MenuTest, YesEndsTheProgramAfterThatStepAndLeavesTheProgressAlone) {
   const std::vector<std::uint8_t> photos = ProgressBytes({1, 0, 1, 0, 0, 0, 0, 0, 0, 1});
   const std::vector<std::uint8_t> levels = ProgressBytes({1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
   WriteBytes(PhotosFile(), photos);
@@ -334,7 +334,7 @@ TEST_F(MenuTest, EnterOnExitOpensThePromptWithNoAnswerChosen) {
   EXPECT_TRUE(Requested().empty());
 }
 
-// The keyboard's fade-out follows the selection of each frame: hovering
+// The keyboard's fade-out follows the selection of each step: hovering
 // "exit" opens the prompt with the confirmation still set, and once "noBN"
 // has closed it the arrows stay dead.
 TEST_F(MenuTest, AKeyboardFadeOutFollowsTheHoveredButtonIntoThePrompt) {
@@ -357,13 +357,13 @@ TEST_F(MenuTest, AKeyboardFadeOutFollowsTheHoveredButtonIntoThePrompt) {
   Tap(Key::Down);
   EXPECT_EQ(Level().selection, 0);
   EXPECT_EQ(Highlighted(), "");
-  Frames(200);
+  Steps(200);
   EXPECT_TRUE(Requested().empty());
   EXPECT_EQ(LevelName(), "Menu");
 }
 
 // Without its cover the menu still leaves: a missing "fadeBlack" counts as
-// opaque, so the level is asked for in the frame the fade-out starts.
+// opaque, so the level is asked for in the step the fade-out starts.
 TEST_F(MenuTest, WithoutTheCoverTheMenuLeavesAtOnce) {
   EnterMenu();
   WaitForFadeIn();
@@ -381,7 +381,7 @@ TEST_F(MenuTest, AnEmptyMenuRunsOnKeysAlone) {
   EnterFromRunningGame("Menu");
   for (int key : {Key::Up, Key::Down, Key::Return, Key::Left, Key::Right}) Tap(key);
   harness->PressMouseButton(0);
-  Frames(3);
+  Steps(3);
   EXPECT_EQ(LevelName(), "Menu");
   EXPECT_EQ(Level().selection, 1);
   EXPECT_TRUE(Requested().empty());

@@ -35,7 +35,7 @@ TEST_F(MouseMenuTest, TheCursorSitsUnderThePointerInWorldUnits) {
   }
 }
 
-// The frame hook clears the locks at every frame's start but in the menu and
+// The frame hook clears the locks at every step's start but in the menu and
 // the intro, so in play levels and the credits the lock never holds by the
 // time the cursor looks.
 TEST_F(MouseMenuTest, VisibilityByLevelLockAndPause) {
@@ -76,7 +76,7 @@ TEST_F(MouseMenuTest, VisibilityByLevelLockAndPause) {
 // update: the cursor shows only with the pause menu.
 TEST_F(MouseMenuTest, ACompletionHidesTheCursorUnlessPaused) {
   EnterLevel1(false);
-  Frames(2);
+  Steps(2);
   EXPECT_TRUE(Cursor().GetVisible());
   ReachExit();
   EXPECT_FALSE(Cursor().GetVisible());
@@ -85,9 +85,9 @@ TEST_F(MouseMenuTest, ACompletionHidesTheCursorUnlessPaused) {
   EXPECT_TRUE(Cursor().GetVisible());
 }
 
-TEST_F(MouseMenuTest, AClickPlaysFromFrameOneAndRestsOnFrameZeroAFrameAfterTheWrap) {
+TEST_F(MouseMenuTest, AClickPlaysFromFrameOneAndRestsOnFrameZeroAStepAfterTheWrap) {
   EnterLevel1(false);
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(Cursor().GetCurrentFrameIndex(), 0);
   EXPECT_TRUE(Cursor().IsPaused());
   Click();
@@ -103,7 +103,7 @@ TEST_F(MouseMenuTest, AClickPlaysFromFrameOneAndRestsOnFrameZeroAFrameAfterTheWr
   EXPECT_EQ(frames.front(), 1);
   EXPECT_EQ(frames.back(), 0);
   EXPECT_EQ(frames[frames.size() - 2], Level1Scene::CursorFrames - 1);
-  // Back on frame 0 it still plays, and rests a frame later.
+  // Back on frame 0 it still plays, and rests a step later.
   EXPECT_FALSE(Cursor().IsPaused());
   harness->RunPass();
   EXPECT_EQ(Cursor().clicked, 0);
@@ -116,7 +116,7 @@ TEST_F(MouseMenuTest, AClickPlaysFromFrameOneAndRestsOnFrameZeroAFrameAfterTheWr
 TEST_F(MouseMenuTest, ASecondClickRestartsTheAnimation) {
   EnterLevel1(false);
   Click();
-  Frames(8);
+  Steps(8);
   ASSERT_GT(Cursor().GetCurrentFrameIndex(), 1);
   Click();
   EXPECT_EQ(Cursor().GetCurrentFrameIndex(), 1);

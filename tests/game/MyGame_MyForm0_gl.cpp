@@ -13,7 +13,7 @@ namespace {
 using Rgb = GuiDisplayTest::Rgb;
 
 // The game's form made by name and drawn by a HUD on the OpenGL renderer,
-// read back from the frame: its generated picture fills the client area and
+// read back after a pass: its generated picture fills the client area and
 // its four buttons stand over it.
 using MyForm0Drawing = HudDisplayTest;
 

@@ -131,7 +131,7 @@ class GameOnADisplay : public ::testing::Test {
 
 // The test screen (1024 x 768) offers no 800 x 600 mode: the game's picture
 // is scaled into it, and the mouse still reads in the game's 800 x 600.
-TEST_F(GameOnADisplay, FullScreenFromTheFirstFrameWithTheMouseMappedAndF12BackToTheWindow) {
+TEST_F(GameOnADisplay, FullScreenFromTheFirstPassWithTheMouseMappedAndF12BackToTheWindow) {
   Pass();
   EXPECT_TRUE(game->IsFullScreen());
   ExpectClient(800, 600);
@@ -235,7 +235,7 @@ TEST_F(GameOnADisplay, AClickJustAfterAMoveActsOnTheButtonUnderThePointer) {
   game->SetStepHooks({});
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
-  ASSERT_TRUE(together) << "the move and the click reached the game in different frames";
+  ASSERT_TRUE(together) << "the move and the click reached the game in different steps";
   Passes(2);
   EXPECT_EQ(game->GetCurrentLevel()->GetName(), "Menu");
 }

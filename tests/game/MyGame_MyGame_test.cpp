@@ -41,7 +41,7 @@ class MyGameTest : public MyGameTestBase {
   Vantrel::Sprite* Sprite(const char* name) const { return Vantrel::FindObjectByName<Vantrel::Sprite>(name); }
 };
 
-// The frame of the pause menu: eight frames, so a jump back to frame 0 shows.
+// The pause menu's animation: eight frames, so a jump back to frame 0 shows.
 Vantrel::Sprite::AnimationList MenuAnimation() {
   using GameAssets::FrameGridSheet;
   const std::vector<float> times(FrameGridSheet::Columns * FrameGridSheet::Rows, 1.0f);
@@ -51,7 +51,7 @@ Vantrel::Sprite::AnimationList MenuAnimation() {
   return {grid};
 }
 
-// What a play level shows of the game's frame: the load screen, the fade, the
+// What the game's frame hook finds in a play level: the load screen, the fade, the
 // pause menu (all hidden), the aim line and a visible arm.
 void PlayLevelFixture(MyLevelFactory& factory, std::uint32_t index, int layer) {
   LoadScreenEverywhere(factory, index, layer);
@@ -73,7 +73,7 @@ void PlayLevelFixture(MyLevelFactory& factory, std::uint32_t index, int layer) {
 
 // ---- start-up ----
 
-TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstFrameStartsOpening) {
+TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstStepStartsOpening) {
   Start();
   EXPECT_TRUE(harness->RunPass());
   EXPECT_EQ(LevelName(), "Menu");
@@ -83,7 +83,7 @@ TEST_F(MyGameTest, TheFirstPassShowsMenuBehindItsLoadScreenAndTheFirstFrameStart
   EXPECT_TRUE(game->IsFullScreen());
   EXPECT_TRUE(game->inputLocked);
   EXPECT_TRUE(game->fireLocked);
-  // The harness's second pass measures no time; the first frame changes the level.
+  // The harness's second pass measures no time; the first step changes the level.
   harness->RunPass();
   EXPECT_EQ(LevelName(), "Menu");
   harness->RunPass();
@@ -132,7 +132,7 @@ TEST_F(MyGameTest, SetsTheEngineUpForTheGame) {
   EXPECT_FALSE(harness->RunPass());
 }
 
-TEST_F(MyGameTest, FramesReadTheInputDevices) {
+TEST_F(MyGameTest, StepsReadTheInputDevices) {
   Boot();
   harness->PressKey(Key::Space);
   harness->RunPass();
@@ -167,7 +167,7 @@ TEST_F(MyGameTest, StartUpClearsEveryFlag) {
 // ---- keys ----
 
 // Escape by level: where it leads, and what it does to the pause flag. The
-// credits screen leaves by its own fade-out, from the next frame on (at once
+// credits screen leaves by its own fade-out, from the next step on (at once
 // here, where it has no cover).
 TEST_F(MyGameTest, EscapeByLevel) {
   struct Case {
@@ -321,9 +321,9 @@ TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOneStepAndNothingElsewhere) {
   EXPECT_EQ(OpeningClass::stepChanged, 0);
 }
 
-// Every frame unlocks the player but in "Intro" and "Menu", and shows the aim
+// Every step unlocks the player but in "Intro" and "Menu", and shows the aim
 // line while the arm is visible.
-TEST_F(MyGameTest, LocksClearEachFrameOutsideTheIntroAndMenu) {
+TEST_F(MyGameTest, LocksClearEachStepOutsideTheIntroAndMenu) {
   Boot(&PlayLevelFixture);
   for (const char* level : {"Intro", "Menu", "Level_5", "Opening"}) {
     SCOPED_TRACE(level);
@@ -343,7 +343,7 @@ TEST_F(MyGameTest, LocksClearEachFrameOutsideTheIntroAndMenu) {
   EXPECT_FALSE(Visible("trackLine"));
 }
 
-TEST_F(MyGameTest, TheGameHidesTheHudCursorEveryFrame) {
+TEST_F(MyGameTest, TheGameHidesTheHudCursorEveryStep) {
   Boot();
   GUI::HUD& hud = game->GetHUD();
   hud.ShowCursor(true);
@@ -375,7 +375,7 @@ TEST_F(EndingTest, EveryPhotoLeadsThroughTheNextLevelToAltEndOnceAndThenNoEnd) {
   FinishTheLastLevel();
   harness->RunPass();
   EXPECT_EQ(LevelName(), "LevelSelect");
-  // One frame after the next level starts, the ending is asked for.
+  // One step after the next level starts, the ending is asked for.
   EXPECT_TRUE(game->IsLevelChangePending());
   EXPECT_EQ(game->GetRequestedLevelIndex(), 13);
   EXPECT_EQ(game->altEndingShown, 1);
@@ -440,7 +440,7 @@ void CursorOverButton(MyLevelFactory& factory, std::uint32_t index, int layer) {
   }
 }
 
-TEST_F(MyGameTest, AClickCountsOnlyInThePressFrameOverTheNamedSprite) {
+TEST_F(MyGameTest, AClickCountsOnlyInThePressStepOverTheNamedSprite) {
   Boot(&CursorOverButton);
   // The pointer where the cursor sprite stands: the view's middle.
   harness->MoveMouse(400, 300);

@@ -22,23 +22,23 @@ namespace Key = Input::KeyCode;
 constexpr int Limit = 6000;
 
 // The real game from its first pass, with the game's own content: the first
-// frame builds "Opening" and nothing is pressed unless a case says so.
+// step builds "Opening" and nothing is pressed unless a case says so.
 class OpeningTest : public MenuScreenTest {
  protected:
   void StartGame() {
     Start();
     factory->gameContent = true;
   }
-  static int Step() { return OpeningClass::sequenceStep; }
-  // Frames until the step that runs next is `step`; false at the limit.
-  bool RunUntilStep(int step) {
-    for (int frames = 0; frames < Limit; ++frames) {
-      if (LevelName() == "Opening" && Step() == step) return true;
+  static int Phase() { return OpeningClass::sequenceStep; }
+  // Steps until the phase that runs next is `phase`; false at the limit.
+  bool RunUntilPhase(int phase) {
+    for (int steps = 0; steps < Limit; ++steps) {
+      if (LevelName() == "Opening" && Phase() == phase) return true;
       harness->RunPass();
     }
     return false;
   }
-  // Space down for the next frame (the one that runs), up afterwards.
+  // Space down for the next step (the one that runs), up afterwards.
   void Space() {
     harness->PressKey(Key::Space);
     harness->RunPass();
@@ -52,20 +52,20 @@ class OpeningTest : public MenuScreenTest {
   static float X(const char* name) { return Sprite(name).GetPositionX(); }
 
  public:
-  void Frame() { harness->RunPass(); }
+  void Step() { harness->RunPass(); }
 };
 
-struct StepRun {
-  int step;
-  int frames;
+struct PhaseRun {
+  int phase;
+  int steps;
 };
 
-// The steps in the order they ran, each with the frames it ran for.
-std::vector<StepRun> Runs(const std::vector<int>& steps) {
-  std::vector<StepRun> runs;
-  for (const int step : steps) {
-    if (runs.empty() || runs.back().step != step) runs.push_back({step, 0});
-    ++runs.back().frames;
+// The phases in the order they ran, each with the steps it ran for.
+std::vector<PhaseRun> Runs(const std::vector<int>& phases) {
+  std::vector<PhaseRun> runs;
+  for (const int phase : phases) {
+    if (runs.empty() || runs.back().phase != phase) runs.push_back({phase, 0});
+    ++runs.back().steps;
   }
   return runs;
 }
@@ -77,58 +77,58 @@ TEST_F(OpeningTest, WithoutInputTheWholeSequenceRunsOnceAndEndsInMenu) {
   harness->RunPasses(2);
   ASSERT_EQ(LevelName(), "Opening");
 
-  std::vector<int> steps;
+  std::vector<int> phases;
   std::vector<float> marrowickX;
   std::vector<float> vantrelX;
-  std::vector<std::pair<int, std::string>> lines;  // step, its text object's last words
+  std::vector<std::pair<int, std::string>> lines;  // phase, its text object's last words
   float teamLogoPeak = 0.0f;
-  int frames = 0;
-  int finaleFrames = 0;
-  int frameOfMenu = 0;
-  while (frames < Limit) {
-    const int step = Step();
-    steps.push_back(step);
+  int steps = 0;
+  int finaleSteps = 0;
+  int stepOfMenu = 0;
+  while (steps < Limit) {
+    const int phase = Phase();
+    phases.push_back(phase);
     harness->RunPass();
-    ++frames;
+    ++steps;
     if (LevelName() == "Menu") {
-      frameOfMenu = frames;
+      stepOfMenu = steps;
       break;
     }
-    if (step == 0) marrowickX.push_back(X("marrowickLogo"));
-    if (step == 3) vantrelX.push_back(X("vantrelLogo"));
-    if (step == 5) teamLogoPeak = Sprite("team_logo").GetOpacity();
-    if (step >= 17) ++finaleFrames;
-    if (step >= 7 && step <= 16 && Step() != step) {
-      const bool speaker = step == 8 || (step >= 10 && step <= 12);
-      lines.emplace_back(step, std::string(Text(speaker ? "speaker_txt" : "pusher_txt").GetText()));
+    if (phase == 0) marrowickX.push_back(X("marrowickLogo"));
+    if (phase == 3) vantrelX.push_back(X("vantrelLogo"));
+    if (phase == 5) teamLogoPeak = Sprite("team_logo").GetOpacity();
+    if (phase >= 17) ++finaleSteps;
+    if (phase >= 7 && phase <= 16 && Phase() != phase) {
+      const bool speaker = phase == 8 || (phase >= 10 && phase <= 12);
+      lines.emplace_back(phase, std::string(Text(speaker ? "speaker_txt" : "pusher_txt").GetText()));
     }
   }
-  ASSERT_GT(frameOfMenu, 0) << "the opening never ended";
-  std::printf("opening without input: %d frames\n", frames);
+  ASSERT_GT(stepOfMenu, 0) << "the opening never ended";
+  std::printf("opening without input: %d steps\n", steps);
 
-  const std::vector<StepRun> runs = Runs(steps);
+  const std::vector<PhaseRun> runs = Runs(phases);
   ASSERT_EQ(runs.size(), 19u);
-  const int expectedSteps[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-  for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(runs[i].step, expectedSteps[i]) << i;
-  EXPECT_EQ(runs[0].frames, 65);
-  EXPECT_EQ(runs[1].frames, 111);
-  EXPECT_EQ(runs[2].frames, 64);
-  EXPECT_EQ(runs[3].frames, 130);
-  EXPECT_EQ(runs[6].frames, 143);  // team logo in
-  EXPECT_EQ(runs[7].frames, 143);  // and out
+  const int expectedPhases[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+  for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(runs[i].phase, expectedPhases[i]) << i;
+  EXPECT_EQ(runs[0].steps, 65);
+  EXPECT_EQ(runs[1].steps, 111);
+  EXPECT_EQ(runs[2].steps, 64);
+  EXPECT_EQ(runs[3].steps, 130);
+  EXPECT_EQ(runs[6].steps, 143);  // team logo in
+  EXPECT_EQ(runs[7].steps, 143);  // and out
   EXPECT_GT(teamLogoPeak, 1.0f);
 
-  // The maker's logo from -800, a tenth of the way each frame, then snapped home.
+  // The maker's logo from -800, a tenth of the way each step, then snapped home.
   ASSERT_EQ(marrowickX.size(), 111u);
   EXPECT_EQ(marrowickX.back(), 0.0f);
   EXPECT_LT(marrowickX[109], -0.007f);
-  // The engine's logo reaches 800 after 64 frames; then "logoBG" fades 0.01 a frame.
+  // The engine's logo reaches 800 after 64 steps; then "logoBG" fades 0.01 a step.
   ASSERT_GE(vantrelX.size(), 65u);
   EXPECT_LT(vantrelX[62], 800.0f);
   EXPECT_EQ(vantrelX[63], 800.0f);
-  EXPECT_EQ(static_cast<int>(vantrelX.size()), runs[4].frames);
-  EXPECT_GE(runs[4].frames - 64, 99);
-  EXPECT_LE(runs[4].frames - 64, 101);
+  EXPECT_EQ(static_cast<int>(vantrelX.size()), runs[4].steps);
+  EXPECT_GE(runs[4].steps - 64, 99);
+  EXPECT_LE(runs[4].steps - 64, 101);
 
   const std::pair<int, std::string> expectedLines[] = {
       {7, "\t\tLet's just get this over with.\n\t\t\tI don't have all day..."},
@@ -149,40 +149,40 @@ TEST_F(OpeningTest, WithoutInputTheWholeSequenceRunsOnceAndEndsInMenu) {
   ASSERT_EQ(lines.size(), 10u);
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(lines[i], expectedLines[i]) << i;
 
-  // The finale: 0.028 a frame from 0 reaches 1 in the 36th frame; "Menu" comes in the next.
-  EXPECT_EQ(runs.back().step, 17);
-  EXPECT_EQ(finaleFrames, 36);
-  EXPECT_EQ(runs.back().frames, 37);
+  // The finale: 0.028 a step from 0 reaches 1 in the 36th step; "Menu" comes in the next.
+  EXPECT_EQ(runs.back().phase, 17);
+  EXPECT_EQ(finaleSteps, 36);
+  EXPECT_EQ(runs.back().steps, 37);
   EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports().front();
 }
 
-// Space in each kind of step: the step number goes up in that frame and the
-// new step's entry has run by its end.
-TEST_F(OpeningTest, SpaceEndsTheCurrentStepInTheFrameOfItsPress) {
+// Space in each kind of phase: the phase number goes up in that step and the
+// new phase's entry has run by its end.
+TEST_F(OpeningTest, SpaceEndsTheCurrentPhaseInTheStepOfItsPress) {
   struct Case {
     const char* what;
     int pressIn;
-    int framesIntoStep;
+    int stepsIntoPhase;
     void (*check)(OpeningTest& test, float before);
   };
   const Case cases[] = {
       {"the start delay", -1, 10,
        [](OpeningTest&, float) {
-         EXPECT_EQ(Step(), 0);
+         EXPECT_EQ(Phase(), 0);
          EXPECT_LT(X("marrowickLogo"), -700.0f);
        }},
       {"a slide in", 0, 5,
        [](OpeningTest& test, float before) {
-         EXPECT_EQ(Step(), 1);
-         // Stays where it was; the next frame slides it out from there.
+         EXPECT_EQ(Phase(), 1);
+         // Stays where it was; the next step slides it out from there.
          const float after = X("marrowickLogo");
          EXPECT_LT(after, before + (800.0f - before) / 10.0f + 1.0f);
-         test.Frame();
+         test.Step();
          EXPECT_FLOAT_EQ(X("marrowickLogo"), after + (800.0f - after) / 10.0f);
        }},
       {"a line", 8, 100,
        [](OpeningTest&, float) {
-         EXPECT_EQ(Step(), 9);
+         EXPECT_EQ(Phase(), 9);
          EXPECT_EQ(Text("speaker_txt").GetText(),
                    Core::String("\tNow, my little plaything. Hold on just a little longer, hmm?\n\t\t\t\tYour execution "
                                 "for today... Can be dissuaded.\n\t\t\t\t\t\t\t\tIF you listen to us, that is."));
@@ -190,15 +190,15 @@ TEST_F(OpeningTest, SpaceEndsTheCurrentStepInTheFrameOfItsPress) {
        }},
       {"the run", 15, 5,
        [](OpeningTest&, float before) {
-         EXPECT_EQ(Step(), 16);
+         EXPECT_EQ(Phase(), 16);
          EXPECT_EQ(X("pusher"), before + 120.0f);
        }},
-      {"the last line", 16, 3, [](OpeningTest&, float) { EXPECT_EQ(Step(), 17); }},
+      {"the last line", 16, 3, [](OpeningTest&, float) { EXPECT_EQ(Phase(), 17); }},
       {"the finale", 17, 10,
        [](OpeningTest&, float) {
-         EXPECT_EQ(Step(), 18);
+         EXPECT_EQ(Phase(), 18);
          EXPECT_EQ(X("pusher"), 232.0f);
-         // The entry cleared the cover; the finale's first frame raised it once.
+         // The entry cleared the cover; the finale's first step raised it once.
          EXPECT_FLOAT_EQ(Sprite("fadeBlack").GetOpacity(), 0.028f);
        }},
   };
@@ -206,11 +206,11 @@ TEST_F(OpeningTest, SpaceEndsTheCurrentStepInTheFrameOfItsPress) {
     SCOPED_TRACE(c.what);
     FreshHarness();
     StartGame();
-    ASSERT_TRUE(RunUntilStep(c.pressIn));
-    // The pusher's home: the first frame of step 15 has not moved it yet.
+    ASSERT_TRUE(RunUntilPhase(c.pressIn));
+    // The pusher's home: the first step of phase 15 has not moved it yet.
     const float home = c.pressIn == 15 ? X("pusher") : 0.0f;
-    harness->RunPasses(c.framesIntoStep);
-    ASSERT_EQ(Step(), c.pressIn);
+    harness->RunPasses(c.stepsIntoPhase);
+    ASSERT_EQ(Phase(), c.pressIn);
     const float before = c.pressIn == 0 ? X("marrowickLogo") : home;
     Space();
     c.check(*this, before);
@@ -219,9 +219,9 @@ TEST_F(OpeningTest, SpaceEndsTheCurrentStepInTheFrameOfItsPress) {
 
 TEST_F(OpeningTest, TheDetonationFlashesOnceAtTheShellAndGoes) {
   StartGame();
-  ASSERT_TRUE(RunUntilStep(16));
+  ASSERT_TRUE(RunUntilPhase(16));
   Space();
-  ASSERT_EQ(Step(), 17);
+  ASSERT_EQ(Phase(), 17);
   const Vantrel::GameObject* flash = ContentSlots::Read(ContentSlots::ForceField);
   ASSERT_NE(flash, nullptr);
   auto* effect = dynamic_cast<const Vantrel::ParticleSystem*>(flash);
@@ -233,14 +233,14 @@ TEST_F(OpeningTest, TheDetonationFlashesOnceAtTheShellAndGoes) {
   EXPECT_EQ(effect->GetMaxParticles(), 1u);
   EXPECT_EQ(effect->GetSrcBlendFactor(), 6);
   EXPECT_EQ(effect->GetDstBlendFactor(), 1);
-  int frames = 0;
-  while (ContentSlots::Read(ContentSlots::ForceField) && frames < 20) {
+  int steps = 0;
+  while (ContentSlots::Read(ContentSlots::ForceField) && steps < 20) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
-  EXPECT_LT(frames, 20);
+  EXPECT_LT(steps, 20);
   EXPECT_EQ(ContentSlots::Read(ContentSlots::ForceField), nullptr);
-  // The jump has one gravity pulling it down, however many rising frames called for it.
+  // The jump has one gravity pulling it down, however many rising steps called for it.
   harness->RunPasses(5);
   const auto body = game->GetPhysicsEngine()->GetRigidBody(Sprite("pusher").GetPhysicsId());
   ASSERT_NE(body.Get(), nullptr);
@@ -257,21 +257,21 @@ TEST_F(OpeningTest, WithoutItsObjectsTheSequenceStillEndsInMenu) {
   Start();
   harness->RunPasses(3);
   ASSERT_EQ(LevelName(), "Opening");
-  std::vector<int> steps;
-  int frames = 0;
-  while (LevelName() == "Opening" && frames < Limit) {
-    steps.push_back(Step());
+  std::vector<int> phases;
+  int steps = 0;
+  while (LevelName() == "Opening" && steps < Limit) {
+    phases.push_back(Phase());
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
   EXPECT_EQ(LevelName(), "Menu");
-  const std::vector<StepRun> runs = Runs(steps);
+  const std::vector<PhaseRun> runs = Runs(phases);
   ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs.front().step, -1);
-  EXPECT_EQ(runs.front().frames, 65);
-  // The first finale frame asks; the next frame changes the level.
-  EXPECT_EQ(runs.back().step, 17);
-  EXPECT_EQ(runs.back().frames, 2);
+  EXPECT_EQ(runs.front().phase, -1);
+  EXPECT_EQ(runs.front().steps, 65);
+  // The first finale step asks; the next step changes the level.
+  EXPECT_EQ(runs.back().phase, 17);
+  EXPECT_EQ(runs.back().steps, 2);
 }
 
 }  // namespace

@@ -30,22 +30,22 @@ class PauseMenuTest : public PlayLevelTestBase {
   // "Level_1" after a restart (no black screen), with the menu open.
   void OpenMenu() {
     EnterLevel1(false);
-    Frames(2);
+    Steps(2);
     Tap(Key::Escape);
     ASSERT_EQ(game->paused, 1);
   }
   PauseMenu& Menu() const { return Level().pauseMenu; }
   static std::int32_t Look(const char* name) { return Sprite(name).GetCurrentAnimationIndex(); }
   // The pointer straight below the button, then over it: the cursor sweeps
-  // its way in a collision step, and from below it crosses no other button.
-  // The cursor is there after the next frame, and the button knows it a
-  // frame later.
+  // its way in a collision stage, and from below it crosses no other button.
+  // The cursor is there after the next step, and the button knows it a
+  // step later.
   void Hover(const char* name) {
     const Vantrel::Sprite& button = Sprite(name);
     PointAt(button.GetPositionX(), BelowButtons);
-    Frames(3);
+    Steps(3);
     PointAt(button.GetPositionX(), button.GetPositionY());
-    Frames(2);
+    Steps(2);
   }
   static constexpr float BelowButtons = -250.0f;
 };
@@ -72,27 +72,27 @@ TEST_F(PauseMenuTest, StartsClosedWithItsButtonsPlacedAndTheGameRunning) {
 // The black screen of the entry sequence refuses Escape.
 TEST_F(PauseMenuTest, EscapeIsIgnoredWhileTheScreenIsBlack) {
   EnterLevel1(true);
-  Frames(2);
+  Steps(2);
   ASSERT_TRUE(Sprite("fadeBlack").GetVisible());
   Tap(Key::Escape);
   EXPECT_EQ(game->paused, 0);
   EXPECT_FALSE(Sprite("menu").GetVisible());
 }
 
-// 0.05 a frame from 0, unclamped: opaque in the 20th frame it shows, and
+// 0.05 a step from 0, unclamped: opaque in the 20th step it shows, and
 // on beyond 1 while it stays open.
-TEST_F(PauseMenuTest, TheMenuFadesInOverTwentyFrames) {
+TEST_F(PauseMenuTest, TheMenuFadesInOverTwentySteps) {
   EnterLevel1(false);
-  Frames(2);
+  Steps(2);
   harness->PressKey(Key::Escape);
   harness->RunPass();
   harness->ReleaseKey(Key::Escape);
-  int frame = 1;
-  while (Sprite("menu").GetOpacity() < 1.0f && frame < 100) {
+  int step = 1;
+  while (Sprite("menu").GetOpacity() < 1.0f && step < 100) {
     harness->RunPass();
-    ++frame;
+    ++step;
   }
-  EXPECT_EQ(frame, 20);
+  EXPECT_EQ(step, 20);
   for (const char* name : PanelAndButtons) EXPECT_GE(Sprite(name).GetOpacity(), 1.0f) << name;
   EXPECT_FALSE(Sprite("escToPause").GetVisible());
   harness->RunPass();
@@ -139,8 +139,8 @@ TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
   const Vantrel::Sprite& levelSelect = Sprite("levelSelect");
   PointAt(levelSelect.GetPositionX(), levelSelect.GetPositionY());
   harness->RunPass();
-  // The hover takes over in the frame the pointer arrives. "restart",
-  // handled first, is still lit by the keys in that frame and goes dark in
+  // The hover takes over in the step the pointer arrives. "restart",
+  // handled first, is still lit by the keys in that step and goes dark in
   // the next.
   EXPECT_EQ(Look("levelSelect"), 1);
   EXPECT_EQ(Menu().selection, 3);
@@ -149,7 +149,7 @@ TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
   harness->RunPass();
   EXPECT_EQ(Look("restart"), 0);
   EXPECT_TRUE(Menu().keysEnabled);
-  // The highlight goes in the frame the pointer leaves.
+  // The highlight goes in the step the pointer leaves.
   PointAt(levelSelect.GetPositionX(), BelowButtons);
   harness->RunPass();
   EXPECT_EQ(Look("levelSelect"), 0);
@@ -162,12 +162,12 @@ TEST_F(PauseMenuTest, HoveringTakesTheSelectionAndLeavingDropsTheHighlight) {
 TEST_F(PauseMenuTest, ClickingRestartRestartsTheLevelUnpaused) {
   OpenMenu();
   harness->MoveMouse(596, 50);
-  Frames(3);
+  Steps(3);
   harness->MoveMouse(596, 455);
   harness->RunPass();
   EXPECT_EQ(Look("restart"), 1);
   EXPECT_EQ(Menu().selection, 4);
-  Frames(20);
+  Steps(20);
   Click();
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
   EXPECT_TRUE(game->IsLevelChangePending());

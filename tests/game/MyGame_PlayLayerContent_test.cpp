@@ -221,7 +221,7 @@ TEST_F(PlayLayerContentTest, Level2SmokesStayStillUntilTheSwitchRuns) {
   for (const char* name : {"pillarSmoke1", "pillarSmoke2"}) {
     auto* smoke = level->GetLayer(1)->FindObjectByName<Vantrel::ParticleSystem>(name);
     ASSERT_NE(smoke, nullptr) << name;
-    for (int frame = 0; frame < 30; ++frame) smoke->Update(1.0f / 60.0f);
+    for (int step = 0; step < 30; ++step) smoke->Update(1.0f / 60.0f);
     EXPECT_EQ(LiveParticles(*smoke), 0) << name;
   }
   EXPECT_TRUE(level->GetLayer(1)->FindObjectByName<Vantrel::ParticleSystem>("sparks")->GetVisible());

@@ -79,42 +79,42 @@ TEST_F(ReducedLevelTest, StartsWithTheCursorShownAndFadesInVisibly) {
   EXPECT_TRUE(Sound("lvlFX")->GetLooping());
   EXPECT_NE(Sound("electric3FX"), nullptr);
   EXPECT_NE(Sound("typeFX"), nullptr);
-  // The first frame ran with the change: the fade is seen falling.
+  // The first step ran with the change: the fade is seen falling.
   EXPECT_TRUE(Sprite("fadeBlack").GetVisible());
   EXPECT_EQ(Sprite("fadeBlack").GetOpacity(), 1.0f - FadeInPerStep);
-  int frames = 1;
-  while (Level().fadingIn && frames < 100) {
+  int steps = 1;
+  while (Level().fadingIn && steps < 100) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
-  // 51 frames above 0, then the frame that finds it clear.
-  EXPECT_EQ(frames, 52);
+  // 51 steps above 0, then the step that finds it clear.
+  EXPECT_EQ(steps, 52);
   EXPECT_FALSE(Sprite("fadeBlack").GetVisible());
   EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
-  while (TypedTitle().size() < std::string(ReducedRow.title).size() && frames < 1000) {
+  while (TypedTitle().size() < std::string(ReducedRow.title).size() && steps < 1000) {
     harness->RunPass();
-    ++frames;
+    ++steps;
   }
   EXPECT_EQ(TypedTitle(), ReducedRow.title);
 }
 
-// The black screen comes after 35 frames, the end only once the music the
+// The black screen comes after 35 steps, the end only once the music the
 // start fade left (0.51) has fallen to 0.
 TEST_F(ReducedLevelTest, TheCompletionWaitsForTheMusicAfterTheScreenIsBlack) {
   Enter();
-  Frames(60);
+  Steps(60);
   ReachExit();
   ASSERT_EQ(Machine().currentState, 1);
   EXPECT_EQ(game->completedLevels[2], 1);
-  int frame = 1;
+  int step = 1;
   int blackAt = -1;
-  while (!game->IsLevelChangePending() && frame < 200) {
-    if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = frame;
+  while (!game->IsLevelChangePending() && step < 200) {
+    if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = step;
     harness->RunPass();
-    ++frame;
+    ++step;
   }
   EXPECT_EQ(blackAt, 35);
-  EXPECT_EQ(frame, 52);
+  EXPECT_EQ(step, 52);
   EXPECT_LE(Level().musicVolume, 0.0f);
   std::vector<std::uint8_t> file(40, 0);
   file[8] = 1;
@@ -129,12 +129,12 @@ TEST_F(ReducedLevelTest, TheElectricHumFadesWithTheMusicWhereTheRowSaysSo) {
   for (const PlayLevelRow* row : {&ReducedRow, &Electric}) {
     SCOPED_TRACE(row->completion.alsoElectric ? "electric" : "plain");
     Enter(*row);
-    Frames(60);
+    Steps(60);
     Vantrel::Sound* hum = Sound("electric2FX");
     ASSERT_NE(hum, nullptr);
     const float before = hum->GetVolume();
     ReachExit();
-    Frames(5);
+    Steps(5);
     EXPECT_EQ(Sound("lvlFX")->GetVolume(), Level().musicVolume);
     EXPECT_EQ(hum->GetVolume(), row->completion.alsoElectric ? Level().musicVolume : before);
     harness.reset();
@@ -153,14 +153,14 @@ TEST_F(ReducedLevelTest, AMissingDoorLightDoesNotHoldTheCompletionBack) {
   Level1Scene::Options options;
   options.omit = {"doorLightFlicker"};
   Enter(WaitsForTheLight, options);
-  Frames(60);
+  Steps(60);
   ReachExit();
-  int frame = 1;
-  while (!game->IsLevelChangePending() && frame < 200) {
+  int step = 1;
+  while (!game->IsLevelChangePending() && step < 200) {
     harness->RunPass();
-    ++frame;
+    ++step;
   }
-  EXPECT_EQ(frame, 21);
+  EXPECT_EQ(step, 21);
 }
 
 // A row numbered outside the ten play levels marks no entry.
@@ -171,43 +171,43 @@ TEST_F(ReducedLevelTest, ARowOutsideThePlayLevelsMarksNothing) {
     return row;
   }();
   Enter(Unnumbered);
-  Frames(60);
+  Steps(60);
   ReachExit();
   ASSERT_EQ(Machine().currentState, 1);
   for (const std::int32_t entry : game->completedLevels) EXPECT_EQ(entry, 0);
 }
 
 // While paused the box hangs where the level found it in the last unpaused
-// frame, whatever the physics does; afterwards it goes on with its motion and
+// step, whatever the physics does; afterwards it goes on with its motion and
 // one gravity.
 TEST_F(ReducedLevelTest, ThePausedBoxHangsStillAndFallsOnAfterwards) {
   Enter();
-  Frames(20);
+  Steps(20);
   ASSERT_LT(Velocity().y, -1.0f);
   const Math::Point2D held = Level().savedPosition;
   ASSERT_GT(held.y, Box().GetPositionY());
   const Math::Vector2D motion = Velocity();
   SetPaused(true);
-  for (int frame = 0; frame < 30; ++frame) {
+  for (int step = 0; step < 30; ++step) {
     harness->RunPass();
-    ASSERT_EQ(Box().GetPositionY(), held.y) << frame;
-    ASSERT_EQ(Velocity().y, 0.0f) << frame;
-    ASSERT_EQ(BoxForces(), 0) << frame;
+    ASSERT_EQ(Box().GetPositionY(), held.y) << step;
+    ASSERT_EQ(Velocity().y, 0.0f) << step;
+    ASSERT_EQ(BoxForces(), 0) << step;
     ASSERT_FALSE(Level().boxHasGravity);
   }
   SetPaused(false);
   harness->RunPass();
   EXPECT_TRUE(Level().boxHasGravity);
   EXPECT_EQ(BoxForces(), 1);
-  // Given back its speed, then one more physics step of gravity.
+  // Given back its speed, then one more physics stage of gravity.
   EXPECT_NEAR(Velocity().y, motion.y, std::fabs(motion.y) * 0.1f);
   EXPECT_LT(Box().GetPositionY(), held.y);
   // Pauses and resumes never stack forces.
   for (int round = 0; round < 3; ++round) {
     SetPaused(true);
-    Frames(2);
+    Steps(2);
     SetPaused(false);
-    Frames(2);
+    Steps(2);
   }
   EXPECT_EQ(BoxForces(), 1);
 }
@@ -220,7 +220,7 @@ TEST_F(ReducedLevelTest, ASpinningBoxSpinsOnAfterThePause) {
   const float spin = Box().GetAngularVelocity();
   ASSERT_NE(spin, 0.0f);
   SetPaused(true);
-  Frames(5);
+  Steps(5);
   EXPECT_EQ(Box().GetAngularVelocity(), 0.0f);
   SetPaused(false);
   harness->RunPass();
@@ -232,9 +232,9 @@ TEST_F(ReducedLevelTest, WithoutABoxTheLevelRunsOn) {
   options.omit = {"box1"};
   Enter(ReducedRow, options);
   SetPaused(true);
-  Frames(3);
+  Steps(3);
   SetPaused(false);
-  Frames(3);
+  Steps(3);
   EXPECT_TRUE(Level().boxHasGravity);
 }
 

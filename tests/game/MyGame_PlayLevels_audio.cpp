@@ -58,9 +58,9 @@ TEST_F(Level6SoundTest, TheHumPausesWithTheGameAndFadesWithTheMusic) {
   harness->RunPass();
   EXPECT_EQ(SourceState(*hum), AL_PLAYING);
   ReachExit();
-  for (int frame = 0; frame < 20; ++frame) {
-    EXPECT_FLOAT_EQ(Gain(*hum), Gain(*music)) << frame;
-    EXPECT_FLOAT_EQ(Gain(*music), Level().musicVolume) << frame;
+  for (int step = 0; step < 20; ++step) {
+    EXPECT_FLOAT_EQ(Gain(*hum), Gain(*music)) << step;
+    EXPECT_FLOAT_EQ(Gain(*music), Level().musicVolume) << step;
     harness->RunPass();
   }
 }

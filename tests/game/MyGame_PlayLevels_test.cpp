@@ -18,7 +18,7 @@
 #include "PlayLevelsFixture.h"
 
 // What every play level's row makes of it: its sounds, its title, the order
-// of its update steps, its completion, and the box and hazards a pause holds.
+// of its update stages, its completion, and the box and hazards a pause holds.
 namespace MyGameTest {
 namespace {
 
@@ -30,8 +30,8 @@ struct LevelCase {
   float cursorPerCharacter;
   std::vector<std::string> sounds;
   std::vector<std::string> looping;
-  // Frames of the completion, and the frame that finds "fadeBlack" opaque.
-  int completionFrames;
+  // Steps of the completion, and the step that finds "fadeBlack" opaque.
+  int completionSteps;
   int blackAt;
   const char* next;
 };
@@ -78,7 +78,7 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
     const float cursorX = Sprite("levelTextSquare").GetPositionX() ;
     FinishStartFade();
     EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
-    for (int frame = 0; frame < 400 && Level().typeIndex <= Level().titleEnd; ++frame) harness->RunPass();
+    for (int step = 0; step < 400 && Level().typeIndex <= Level().titleEnd; ++step) harness->RunPass();
     EXPECT_EQ(TypedTitle().size(), c.typedLength);
     EXPECT_EQ(std::string(TypedTitle().c_str()), std::string(c.row->title).substr(0, c.typedLength));
     EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorPerCharacter * static_cast<float>(c.typedLength),
@@ -88,18 +88,18 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
   }
 }
 
-// A level class that writes down each step of its Update.
-struct StepLog {
-  virtual ~StepLog() = default;
+// A level class that writes down each stage of its Update.
+struct StageLog {
+  virtual ~StageLog() = default;
   std::vector<UpdateStage> log;
 };
 
 template <typename LevelClass>
-class Logged : public LevelClass, public StepLog {
+class Logged : public LevelClass, public StageLog {
  protected:
-  void RunStage(UpdateStage step, float dt) override {
-    log.push_back(step);
-    LevelClass::RunStage(step, dt);
+  void RunStage(UpdateStage stage, float dt) override {
+    log.push_back(stage);
+    LevelClass::RunStage(stage, dt);
   }
 };
 
@@ -108,13 +108,13 @@ Vantrel::Level* MakeLogged() {
   return ENGINE_NEW Logged<LevelClass>();
 }
 
-TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
+TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStagesInItsOwnOrder) {
   using S = UpdateStage;
   const std::vector<S> boxLevel = {S::FadeIn, S::Machine, S::PauseMenuFade, S::TitleOrPause, S::BoxFreeze, S::Sounds};
   struct Case {
     const PlayLevelRow* row;
     Vantrel::Level* (*make)();
-    std::vector<S> steps;
+    std::vector<S> stages;
   };
   const Case cases[] = {
       {&level2Row, &MakeLogged<Level2Class>,
@@ -141,20 +141,20 @@ TEST_F(PlayLevelsTest, EachLevelRunsItsUpdateStepsInItsOwnOrder) {
     auto* level = dynamic_cast<PlayLevel*>(game->GetCurrentLevel());
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetRow(), c.row);
-    auto* steps = dynamic_cast<StepLog*>(level);
-    ASSERT_NE(steps, nullptr);
-    std::vector<S>& log = steps->log;
+    auto* stages = dynamic_cast<StageLog*>(level);
+    ASSERT_NE(stages, nullptr);
+    std::vector<S>& log = stages->log;
     log.clear();
     harness->RunPass();
-    EXPECT_EQ(log, c.steps);
+    EXPECT_EQ(log, c.stages);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
   }
 }
 
-// On its first frame "Level_4" types before it fades in: the cursor block the
-// unarmed typewriter hides is shown again in the same frame.
-TEST_F(PlayLevelsTest, Level4ShowsItsCursorOnTheFirstFrame) {
+// On its first step "Level_4" types before it fades in: the cursor block the
+// unarmed typewriter hides is shown again in the same step.
+TEST_F(PlayLevelsTest, Level4ShowsItsCursorOnTheFirstStep) {
   Enter(level4Row);
   EXPECT_TRUE(Sprite("levelTextSquare").GetVisible());
   EXPECT_EQ(Level().typeDelay, PlayLevels::TitleWait);
@@ -169,18 +169,18 @@ TEST_F(PlayLevelsTest, EachLevelFinishesOnceAndRequestsTheNext) {
     ASSERT_EQ(Machine().currentState, 1);
     EXPECT_EQ(game->completedLevels[c.row->number - 1], 1);
     const bool electric = c.row->completion.alsoElectric;
-    int frame = 1;
+    int step = 1;
     int blackAt = -1;
-    while (!game->IsLevelChangePending() && frame < 200) {
-      if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = frame;
+    while (!game->IsLevelChangePending() && step < 200) {
+      if (blackAt < 0 && Sprite("fadeBlack").GetOpacity() >= 1.0f) blackAt = step;
       if (electric) {
-        ASSERT_EQ(Sound("electric2FX")->GetVolume(), Sound("lvlFX")->GetVolume()) << frame;
+        ASSERT_EQ(Sound("electric2FX")->GetVolume(), Sound("lvlFX")->GetVolume()) << step;
       }
       harness->RunPass();
-      ++frame;
+      ++step;
     }
-    if (blackAt < 0) blackAt = frame;
-    EXPECT_EQ(frame, c.completionFrames);
+    if (blackAt < 0) blackAt = step;
+    EXPECT_EQ(step, c.completionSteps);
     EXPECT_EQ(blackAt, c.blackAt);
     harness->RunPass();
     EXPECT_EQ(LevelName(), c.next);
@@ -201,7 +201,7 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     Extras extras;
     extras.orb = false;
     Enter(*row, extras);
-    Frames(20);
+    Steps(20);
     // A spin too, for the resume to give back.
     Box().SetAngularVelocity(45.0f);
     harness->RunPass();
@@ -212,10 +212,10 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     Box().GetAngularVelocity(&spin);
     ASSERT_NE(spin, 0.0f);
     SetPaused(true);
-    for (int frame = 0; frame < 10; ++frame) {
+    for (int step = 0; step < 10; ++step) {
       harness->RunPass();
-      ASSERT_EQ(Box().GetPositionY(), held.y) << frame;
-      ASSERT_EQ(BoxVelocity().y, 0.0f) << frame;
+      ASSERT_EQ(Box().GetPositionY(), held.y) << step;
+      ASSERT_EQ(BoxVelocity().y, 0.0f) << step;
     }
     SetPaused(false);
     harness->RunPass();
@@ -225,9 +225,9 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
     EXPECT_NEAR(resumedSpin, spin, std::fabs(spin) * 0.1f);
     for (int round = 0; round < 3; ++round) {
       SetPaused(true);
-      Frames(2);
+      Steps(2);
       SetPaused(false);
-      Frames(2);
+      Steps(2);
     }
     EXPECT_EQ(ForcesOf(Box()), 1);
     harness.reset();
@@ -239,17 +239,17 @@ TEST_F(PlayLevelsTest, ThePausedBoxHangsInEveryLevelThatHoldsIt) {
 // without all of them nothing is held.
 TEST_F(PlayLevelsTest, PausingLevel6HoldsItsElectricHazards) {
   Enter(level6Row);
-  Frames(7);
+  Steps(7);
   SetPaused(true);
   harness->RunPass();
   std::vector<int> held;
   for (const char* name : {"electric1", "electric2", "electric3"}) held.push_back(Sprite(name).GetCurrentFrameIndex());
-  Frames(12);
+  Steps(12);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Sprite(level6Row.electricSprites[i]).GetCurrentFrameIndex(), held[static_cast<std::size_t>(i)]);
   }
   SetPaused(false);
-  Frames(12);
+  Steps(12);
   EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), held[0]);
 
   harness.reset();
@@ -257,11 +257,11 @@ TEST_F(PlayLevelsTest, PausingLevel6HoldsItsElectricHazards) {
   Extras extras;
   extras.scene.omit = {"electric3"};
   Enter(level6Row, extras);
-  Frames(7);
+  Steps(7);
   SetPaused(true);
   harness->RunPass();
   const int frame = Sprite("electric1").GetCurrentFrameIndex();
-  Frames(12);
+  Steps(12);
   EXPECT_NE(Sprite("electric1").GetCurrentFrameIndex(), frame);
 }
 

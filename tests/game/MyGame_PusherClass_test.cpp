@@ -35,7 +35,7 @@ constexpr std::int32_t OnTheGround = 1;
 class PusherTest : public MyGameTestBase {
  protected:
   // The game in "Level_1" with the pusher standing still on the floor; the
-  // next pass runs a whole frame.
+  // next pass runs a whole step.
   void Play(PusherScene::Options options = {}) {
     Boot([options](MyLevelFactory& factory, std::uint32_t index, int layer) {
       LoadScreenEverywhere(factory, index, layer);
@@ -53,15 +53,16 @@ class PusherTest : public MyGameTestBase {
     P().GetVelocity(&v);
     return v;
   }
-  void Frames(int count) { harness->RunPasses(count); }
+  // `count` passes of 1/60 s, one step each.
+  void Steps(int count) { harness->RunPasses(count); }
   // Holds the pusher `height` above where it stood, at rest, for the next
-  // frame's collision step: the floor is out of reach, nothing else moves.
+  // step's collision stage: the floor is out of reach, nothing else moves.
   void Lift(float height) {
     P().SetOldPosition(Math::Point2D(P().GetPositionX(), PusherScene::StandingY + height));
     P().SetVelocity(Math::Vector2D(0.0f, 0.0f));
   }
   // Puts a lifted pusher back just above the floor, falling onto it in the
-  // next frame's collision step.
+  // next step's collision stage.
   void PutBack() {
     P().SetOldPosition(Math::Point2D(P().GetPositionX(), PusherScene::StandingY + 1.0f));
     P().SetVelocity(Math::Vector2D(0.0f, -6.0f));
@@ -99,20 +100,20 @@ TEST_F(PusherTest, AMissingHeadOrArmIsSkipped) {
   Play(alone);
   ASSERT_NE(Pusher(), nullptr);
   EXPECT_EQ(P().GetMountsCount(), 0);
-  Frames(3);
+  Steps(3);
   EXPECT_EQ(State(), OnTheGround);
 }
 
 // ---- walking and standing ----
 
-// A resting body meets the floor every other frame, so it hops by less than
+// A resting body meets the floor every other step, so it hops by less than
 // one unit a second and never leaves the ground.
 TEST_F(PusherTest, AtRestItStaysOnTheGroundAndStill) {
   Play();
-  for (int frame = 0; frame < 120; ++frame) {
+  for (int step = 0; step < 120; ++step) {
     harness->RunPass();
-    ASSERT_EQ(State(), OnTheGround) << frame;
-    ASSERT_LT(Velocity().Length(), 1.0f) << frame;
+    ASSERT_EQ(State(), OnTheGround) << step;
+    ASSERT_LT(Velocity().Length(), 1.0f) << step;
   }
   EXPECT_NEAR(P().GetPositionY(), PusherScene::StandingY, 1.0f);
   EXPECT_EQ(P().inAir, 0);
@@ -121,8 +122,8 @@ TEST_F(PusherTest, AtRestItStaysOnTheGroundAndStill) {
 TEST_F(PusherTest, HoldingDWalksAtTheDampedTopSpeed) {
   Play();
   harness->PressKey(D);
-  Frames(40);
-  // 400 a frame, the speed divided by 1.41 twice a frame: 13.41 physics
+  Steps(40);
+  // 400 a step, the speed divided by 1.41 twice a step: 13.41 physics
   // units a second, 201.2 world units.
   EXPECT_NEAR(Velocity().x, 13.41f, 13.41f * 0.02f);
   EXPECT_EQ(State(), OnTheGround);
@@ -151,7 +152,7 @@ TEST_F(PusherTest, AWalkingKeyDrivesByWalkForceOnTheGroundAndTwoThirdsTruncatedI
     SCOPED_TRACE(c.name);
     harness->ReleaseAllKeys();
     for (const int key : c.keys) harness->PressKey(key);
-    // The handler alone, as the update calls it, from a cleared frame.
+    // The handler alone, as the update calls it, after a step with the keys cleared.
     harness->RunPass();
     P().inAir = c.inAir ? 1 : 0;
     P().driveX = 0;
@@ -165,23 +166,23 @@ TEST_F(PusherTest, AWalkingKeyDrivesByWalkForceOnTheGroundAndTwoThirdsTruncatedI
 
 // ---- the machine's transitions ----
 
-// Each case starts from the pusher standing still; `lifted` lists the frames
-// (counted from 1) in whose collision step the pusher is held above the
-// floor, `jumpAt` the frame in which W goes down (0: none).
+// Each case starts from the pusher standing still; `lifted` lists the steps
+// (counted from 1) in whose collision stage the pusher is held above the
+// floor, `jumpAt` the step in which W goes down (0: none).
 struct TransitionCase {
   const char* name;
   std::vector<int> lifted;
   int jumpAt;
   bool thrownByBlast;
-  int frames;
+  int steps;
   std::int32_t state;
 };
 
 const TransitionCase TransitionCases[] = {
     {"standing", {}, 0, false, 5, OnTheGround},
-    {"one frame without ground", {1}, 0, false, 4, OnTheGround},
-    {"two frames without ground", {1, 2}, 0, false, 4, OnTheGround},
-    {"three frames without ground", {1, 2, 3}, 0, false, 4, InTheAir},
+    {"one step without ground", {1}, 0, false, 4, OnTheGround},
+    {"two steps without ground", {1, 2}, 0, false, 4, OnTheGround},
+    {"three steps without ground", {1, 2, 3}, 0, false, 4, InTheAir},
     {"jump", {}, 1, false, 1, InTheAir},
     {"jump refused while thrown by a blast", {}, 1, true, 1, OnTheGround},
 };
@@ -191,24 +192,24 @@ class PusherTransitionTest : public PusherTest, public ::testing::WithParamInter
 TEST_P(PusherTransitionTest, EndsInItsState) {
   const TransitionCase& c = GetParam();
   Play();
-  Frames(5);
+  Steps(5);
   P().thrownByBlast = c.thrownByBlast ? 1 : 0;
-  for (int frame = 1; frame <= c.frames; ++frame) {
-    // A lift made before a frame's pass is what that frame's collision step
-    // sees; the frame after reads it.
+  for (int step = 1; step <= c.steps; ++step) {
+    // A lift made before a pass is what its step's collision stage sees;
+    // the step after reads it.
     bool lifted = false;
-    for (const int f : c.lifted) lifted = lifted || f == frame;
+    for (const int f : c.lifted) lifted = lifted || f == step;
     if (lifted) {
       Lift(30.0f);
     } else if (P().GetPositionY() > PusherScene::StandingY + 10.0f) {
       PutBack();
     }
-    if (frame == c.jumpAt) harness->PressKey(W);
+    if (step == c.jumpAt) harness->PressKey(W);
     harness->RunPass();
     harness->ReleaseKey(W);
   }
   // The last lift is read by one more update.
-  if (!c.lifted.empty() && c.lifted.back() == c.frames) harness->RunPass();
+  if (!c.lifted.empty() && c.lifted.back() == c.steps) harness->RunPass();
   EXPECT_EQ(State(), c.state);
   EXPECT_EQ(P().inAir, c.state == InTheAir ? 1 : 0);
 }
@@ -250,7 +251,7 @@ TEST_F(PusherTest, APusherStartingInTheAirFirstStandsThenFallsAndLands) {
 // physics units a second, rises about 60.2 units and lands dead.
 TEST_F(PusherTest, AJumpPeaksAboutSixtyUnitsUpAndLandsDead) {
   Play();
-  Frames(3);
+  Steps(3);
   const float standingY = P().GetPositionY();
   harness->PressKey(W);
   harness->RunPass();
@@ -295,7 +296,7 @@ TEST_F(PusherTest, WInTheAirDoesNotJumpAgain) {
 
 // The pusher's own id-3 segment against a shape of id 1 counts as ground,
 // with no floor in reach: held above the floor, the pusher is carried up
-// each frame so that segment (8 above its origin, x from -8 to 10) meets
+// each step so that segment (8 above its origin, x from -8 to 10) meets
 // the underside (id 1) of a crate.
 TEST_F(PusherTest, ItsOwnSegmentOfId3OnAnId1ShapeKeepsItOnTheGround) {
   static const std::unique_ptr<Collision2D::CollisionActor> crateActor =
@@ -311,23 +312,23 @@ TEST_F(PusherTest, ItsOwnSegmentOfId3OnAnId1ShapeKeepsItOnTheGround) {
     crate->AddCollision(CollisionTest::NewBox(*crateActor), factory.layer1->GetCollisionLayerIndex());
   });
   GoTo(PusherScene::LevelName);
-  Frames(3);
+  Steps(3);
   int touching = 0;
-  for (int frame = 0; frame < 12; ++frame) {
+  for (int step = 0; step < 12; ++step) {
     P().SetOldPosition(Math::Point2D(x, y));
     P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
     harness->RunPass();
     const Vantrel::CollisionResults results = P().GetCollisionResults();
     touching += results.IsMyLineSegmentCollidedWith(3, 1) ? 1 : 0;
-    ASSERT_FALSE(results.IsCollidedWithLineSegment(0)) << frame;
-    ASSERT_FALSE(results.IsCollidedWithSpriteLineSegment(0)) << frame;
-    ASSERT_EQ(State(), OnTheGround) << frame;
+    ASSERT_FALSE(results.IsCollidedWithLineSegment(0)) << step;
+    ASSERT_FALSE(results.IsCollidedWithSpriteLineSegment(0)) << step;
+    ASSERT_EQ(State(), OnTheGround) << step;
   }
-  // Resting against it, the contact comes every other frame or so.
+  // Resting against it, the contact comes every other step or so.
   EXPECT_GE(touching, 4);
   // Without the crate the same hold loses the ground.
   Vantrel::FindObjectByName<Vantrel::Sprite>("crate")->Destroy();
-  for (int frame = 0; frame < 5; ++frame) {
+  for (int step = 0; step < 5; ++step) {
     P().SetOldPosition(Math::Point2D(x, y));
     P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
     harness->RunPass();
@@ -340,7 +341,7 @@ TEST_F(PusherTest, ItsOwnSegmentOfId3OnAnId1ShapeKeepsItOnTheGround) {
 TEST_F(PusherTest, PausedItHoldsStillAndResumesFromRest) {
   Play();
   harness->PressKey(D);
-  Frames(10);
+  Steps(10);
   ASSERT_GT(Velocity().x, 1.0f);
   game->paused = 1;
   harness->RunPass();
@@ -348,7 +349,7 @@ TEST_F(PusherTest, PausedItHoldsStillAndResumesFromRest) {
   EXPECT_EQ(Velocity().y, 0.0f);
   EXPECT_TRUE(P().IsPaused());
   const Math::Point2D held = P().GetPosition();
-  Frames(5);
+  Steps(5);
   EXPECT_EQ(P().GetPosition().x, held.x);
   game->paused = 0;
   harness->ReleaseKey(D);
@@ -448,8 +449,8 @@ TEST_F(PusherTest, TheHingeEffectLivesInLayer1ForFourTenthsOfASecond) {
   EXPECT_FLOAT_EQ(effect->GetZOrder(), -0.21f);
   EXPECT_FLOAT_EQ(effect->GetLifeTime(), 0.4f);
   EXPECT_TRUE(effect->GetRecycleParticles());
-  // 24 frames of 1/60 s reach 0.4 s; the frame after, it is past it.
-  Frames(26);
+  // 24 steps of 1/60 s reach 0.4 s; the step after, it is past it.
+  Steps(26);
   EXPECT_EQ(Vantrel::FindObjectByName<Vantrel::ParticleSystem>("hingeEff"), nullptr);
 }
 
@@ -460,8 +461,8 @@ TEST_F(PusherTest, NoHingeEffectWithoutALevel) {
   EXPECT_EQ(Vantrel::FindObjectByName<Vantrel::ParticleSystem>("hingeEff"), nullptr);
 }
 
-// A burst: full emission for its frames, then the rates sink by their step
-// every frame, below 0 too; the pusher's refill comes before its step.
+// A burst: full emission for its steps, then the rates sink by their decay
+// every step, below 0 too; the pusher's refill comes before its step.
 TEST_F(PusherTest, DustBurstsAndSinks) {
   Boot([](MyLevelFactory& factory, std::uint32_t index, int layer) {
     LoadScreenEverywhere(factory, index, layer);

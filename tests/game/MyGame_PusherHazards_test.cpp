@@ -83,12 +83,12 @@ class HazardTest : public LevelMachineryTest {
   static bool Crushing(const Vantrel::CollisionResults& results) {
     return results.IsMyLineSegmentCollidedWith(3, 2) || results.IsMyCircleCollidedWith(0, 2);
   }
-  // Presses the pusher against the crusher, for at most `frames` frames,
+  // Presses the pusher against the crusher, for at most `steps` steps,
   // until a step leaves a crushing contact in its results; answers whether
   // one came.
-  bool PressAgainst(const CrushCase& c, int frames) {
+  bool PressAgainst(const CrushCase& c, int steps) {
     if (c.side == Side::Beside) Place(P(), PusherX, PusherY(c));
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int step = 0; step < steps; ++step) {
       if (c.side == Side::Above) {
         P().SetOldPosition(Math::Point2D(PusherX, PusherY(c)));
         P().SetVelocity(Math::Vector2D(0.0f, 6.0f));
@@ -170,7 +170,7 @@ TEST_F(HazardTest, AnElectricFenceElectrocutesAndHidesHeadAndArm) {
       PusherScene::AddBlock(factory, *factory.layer1, ENGINE_NEW Vantrel::Sprite(), fence, 0.0f,
                             PusherScene::StandingY, 10.0f, 30.0f);
     }, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
-    for (int frame = 0; frame < 10 && P().alive; ++frame) harness->RunPass();
+    for (int step = 0; step < 10 && P().alive; ++step) harness->RunPass();
     EXPECT_EQ(P().alive, 0);
     EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::ElectrocutedAnimation);
     EXPECT_FALSE(Find<Vantrel::Sprite>("head")->GetVisible());
@@ -180,7 +180,7 @@ TEST_F(HazardTest, AnElectricFenceElectrocutesAndHidesHeadAndArm) {
 
 TEST_F(HazardTest, BelowTheLevelThePusherFallsToItsDeathKeepingHeadArmAndVelocity) {
   Play("Level_1", nullptr, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
-  Frames(2);
+  Steps(2);
   P().SetPosition(0.0f, -350.0f);
   P().CheckHazardsAndAnimate();
   EXPECT_EQ(P().alive, 1);
@@ -204,34 +204,34 @@ TEST_F(HazardTest, ADeathFadesTheMusicOutAndTheLevelIsRebuiltWithALivingPusher) 
                           PusherScene::StandingY, 10.0f, 30.0f);
   }, {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
   SoundFXClass().CreateLevelSounds(1);
-  Frames(3);
+  Steps(3);
   ASSERT_NE(Find<SoundFXClass>("lvlFX"), nullptr);
   ASSERT_EQ(P().alive, 1);
   // Walked into the fence.
   P().SetOldPosition(Math::Point2D(300.0f, PusherScene::StandingY));
-  int frame = 0;
-  while (P().alive && frame < 10) {
+  int step = 0;
+  while (P().alive && step < 10) {
     harness->RunPass();
-    ++frame;
+    ++step;
   }
   ASSERT_EQ(P().alive, 0);
   EXPECT_EQ(P().GetCurrentAnimationIndex(), PusherClass::ElectrocutedAnimation);
-  const int death = frame;
+  const int death = step;
   int faded = -1;
   int rebuilt = -1;
-  for (; frame < death + 200 && rebuilt < 0; ++frame) {
+  for (; step < death + 200 && rebuilt < 0; ++step) {
     harness->RunPass();
     const auto* music = Find<SoundFXClass>("lvlFX");
-    if (faded < 0 && music && music->fadeVolume <= 0.0f) faded = frame + 1;
-    if (P().alive) rebuilt = frame + 1;
+    if (faded < 0 && music && music->fadeVolume <= 0.0f) faded = step + 1;
+    if (P().alive) rebuilt = step + 1;
   }
   ASSERT_GT(faded, 0);
   ASSERT_GT(rebuilt, 0);
-  // 0.02 a frame from 1.
+  // 0.02 a step from 1.
   EXPECT_NEAR(faded - death, 50, 3);
   EXPECT_GE(rebuilt, faded);
   EXPECT_FALSE(P().IsDying());
-  std::cout << "[ frames ] death to music faded " << faded - death << ", to rebuilt level " << rebuilt - death
+  std::cout << "[ steps  ] death to music faded " << faded - death << ", to rebuilt level " << rebuilt - death
             << "\n";
 }
 
@@ -277,7 +277,7 @@ class MotionTest : public HazardTest, public ::testing::WithParamInterface<Motio
 TEST_P(MotionTest, TheFirstMatchingRowSetsAnimationFlipAndHead) {
   const MotionCase& c = GetParam();
   EnterPlain("Level_1");
-  Frames(2);
+  Steps(2);
   PusherClass& pusher = P();
   auto* head = Find<Vantrel::Sprite>("head");
   const float x = pusher.GetPositionX();
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MotionTest, ::testing::ValuesIn(MotionCases),
 
 TEST_F(MotionTest, AtExactlyTheThresholdThePusherIsNotRising) {
   EnterPlain("Level_1");
-  Frames(2);
+  Steps(2);
   PusherClass& pusher = P();
   pusher.inAir = 1;
   pusher.groundY = pusher.GetPositionY() - 2.0f;
@@ -316,9 +316,9 @@ TEST_F(MotionTest, AtExactlyTheThresholdThePusherIsNotRising) {
 
 TEST_F(MotionTest, WithoutTheHeadTheAnimationIsStillChosen) {
   EnterPlain("Level_1");
-  Frames(2);
+  Steps(2);
   Find<Vantrel::Sprite>("head")->Destroy();
-  Frames(1);
+  Steps(1);
   P().moving = 1;
   P().aimingBackwards = 0;
   P().inAir = 0;
@@ -361,7 +361,7 @@ TEST_F(MotionTest, TheFloorCorrectionsLiftAtTheirThresholdsOnly) {
     EnterPlain(c.level, [c](MyLevelFactory& factory, int layer) {
       if (layer == 1 && c.box) AddBody(*factory.layer1, ENGINE_NEW Vantrel::Sprite(), "box1", 0.0f, 300.0f);
     });
-    Frames(1);
+    Steps(1);
     P().SetPosition(c.pusherX, c.pusherY);
     auto* box = Find<Vantrel::Sprite>("box1");
     if (box) box->SetPosition(c.boxX, c.boxY);

@@ -30,7 +30,7 @@ class PusherHazardSoundTest : public LevelMachineryTest {
     ASSERT_TRUE(game->GetSoundEngine() && game->GetSoundEngine()->IsInitialized());
     SoundFXClass().CreatePusherSounds();
     SoundFXClass().CreateBoxSounds();
-    Frames(2);
+    Steps(2);
   }
   PusherClass& P() const { return *Find<PusherClass>("pusher"); }
   static Vantrel::Sound& Sound(const char* name) { return *Find<Vantrel::Sound>(name); }
@@ -68,24 +68,24 @@ TEST_F(PusherHazardSoundTest, ALandingBoxPlaysOneOfTheFourSoundsUnlessItLandedLa
   });
   auto* box = Find<Vantrel::Sprite>("box1");
   int landed = -1;
-  for (int frame = 0; frame < 30 && landed < 0; ++frame) {
-    Frames(1);
+  for (int step = 0; step < 30 && landed < 0; ++step) {
+    Steps(1);
     for (int k = 0; k < 4; ++k) {
       if (Sound(LandingSounds[k]).IsPlaying()) landed = k + 1;
     }
   }
   ASSERT_GT(landed, 0);
   EXPECT_EQ(landed, P().boxLandingSound);
-  // Held off the floor for `frames` frames and let fall: whether a landing sound plays.
-  const auto landsWithASound = [&](int frames) {
+  // Held off the floor for `steps` steps and let fall: whether a landing sound plays.
+  const auto landsWithASound = [&](int steps) {
     for (const char* sound : LandingSounds) Sound(sound).Stop();
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int step = 0; step < steps; ++step) {
       Place(*box, 40.0f, PusherScene::FloorY + 13.0f);
       box->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-      Frames(1);
+      Steps(1);
     }
-    for (int frame = 0; frame < 10; ++frame) {
-      Frames(1);
+    for (int step = 0; step < 10; ++step) {
+      Steps(1);
       for (const char* sound : LandingSounds) {
         if (Sound(sound).IsPlaying()) return true;
       }
@@ -99,9 +99,9 @@ TEST_F(PusherHazardSoundTest, ALandingBoxPlaysOneOfTheFourSoundsUnlessItLandedLa
   EXPECT_FALSE(Sound("boxVovoFX").IsPlaying());
   // The pusher walks into the box resting on the floor, 54 below it.
   bool pushed = false;
-  for (int frame = 0; frame < 40 && !pushed; ++frame) {
+  for (int step = 0; step < 40 && !pushed; ++step) {
     P().SetVelocity(Math::Vector2D(8.0f, 0.0f));
-    Frames(1);
+    Steps(1);
     pushed = Sound("boxVovoFX").IsPlaying();
   }
   ASSERT_TRUE(pushed);
@@ -137,9 +137,9 @@ TEST_P(BoxCrushSoundTest, ABoxLandingOnACrushingSurfaceIsCrushedWithTheLevelsSou
   auto* box = Find<Vantrel::Sprite>("box1");
   auto* pillar = Find<PillarClass>("pillar");
   float startX = 0.0f;
-  for (int frame = 0; frame < 30 && box->GetCurrentAnimationIndex() != 1; ++frame) {
+  for (int step = 0; step < 30 && box->GetCurrentAnimationIndex() != 1; ++step) {
     startX = box->GetPositionX();
-    Frames(1);
+    Steps(1);
   }
   ASSERT_EQ(box->GetCurrentAnimationIndex(), 1);
   EXPECT_EQ(P().crushedBoxX, startX);
@@ -148,9 +148,9 @@ TEST_P(BoxCrushSoundTest, ABoxLandingOnACrushingSurfaceIsCrushedWithTheLevelsSou
   EXPECT_NEAR(box->GetPositionY(), c.pinnedToPillar ? pillar->GetPositionY() : -217.0f, 0.5f);
   EXPECT_EQ(Sound("boxCrushFX").IsPlaying(), c.soundAtStart);
   Sound("boxCrushFX").Stop();
-  for (int frame = 0; frame < 60 && box->GetCurrentAnimationIndex() == 1; ++frame) Frames(1);
+  for (int step = 0; step < 60 && box->GetCurrentAnimationIndex() == 1; ++step) Steps(1);
   ASSERT_EQ(box->GetCurrentAnimationIndex(), 0);
-  // Seen after the frame's physics step, which in "Level_8" already pushes
+  // Seen after the step's physics stage, which in "Level_8" already pushes
   // the box back from x 385 and beyond.
   EXPECT_NEAR(box->GetPositionX(), c.backX, 1.5f);
   if (!c.pinnedToPillar) {

@@ -20,7 +20,7 @@ class WorldTest : public LevelMachineryTest {
  protected:
   void Enter(const char* level, Content content) {
     Play(level, std::move(content), {}, [this](MyGame&) { factory->levelObject = &FixtureFactory::PlainLevel; });
-    Frames(2);
+    Steps(2);
   }
   PusherClass& P() const { return *Find<PusherClass>("pusher"); }
 };
@@ -40,7 +40,7 @@ TEST_F(WorldTest, OnlyStrictlyBetween76And81AboveThePlatformIsThePusherCarried) 
   }
 }
 
-TEST_F(WorldTest, TheFourFramesAfterAContactRestoreItsAnimationAndFlip) {
+TEST_F(WorldTest, TheFourStepsAfterAContactRestoreItsAnimationAndFlip) {
   Enter("Level_4", [](MyLevelFactory& factory, int layer) {
     if (layer == 1) AddSprite(*factory.layer1, "chainPlat", true);
   });
@@ -51,18 +51,18 @@ TEST_F(WorldTest, TheFourFramesAfterAContactRestoreItsAnimationAndFlip) {
   P().SetFlipHorizontal(true);
   P().UpdateWorldInteraction();
   chain->SetPosition(0.0f, P().GetPositionY() - 200.0f);
-  for (int frame = 1; frame <= 5; ++frame) {
+  for (int step = 1; step <= 5; ++step) {
     P().SetCurrentAnimationIndex(PusherClass::IdleAnimation, true);
     P().SetFlipHorizontal(false);
     P().UpdateWorldInteraction();
-    const bool restored = frame <= 4;
+    const bool restored = step <= 4;
     EXPECT_EQ(P().GetCurrentAnimationIndex(),
-              restored ? PusherClass::JumpForwardAnimation : PusherClass::IdleAnimation) << frame;
-    EXPECT_EQ(P().GetFlipHorizontal(), restored) << frame;
+              restored ? PusherClass::JumpForwardAnimation : PusherClass::IdleAnimation) << step;
+    EXPECT_EQ(P().GetFlipHorizontal(), restored) << step;
   }
 }
 
-TEST_F(WorldTest, WithBothChainAndBoxAFrameWithoutContactTakesTwoHoldSteps) {
+TEST_F(WorldTest, WithBothChainAndBoxAStepWithoutContactTakesTwoHoldSteps) {
   Enter("Level_4", [](MyLevelFactory& factory, int layer) {
     if (layer != 1) return;
     AddSprite(*factory.layer1, "chainPlat", true)->SetPosition(0.0f, 300.0f);
@@ -88,9 +88,9 @@ TEST_F(WorldTest, InLevel10ThePusherTouchingThePillarGainsFiveTimesItsVelocity) 
     });
     Place(P(), 0.0f, PusherScene::StandingY);
     bool touching = false;
-    for (int frame = 0; frame < 20 && !touching; ++frame) {
+    for (int step = 0; step < 20 && !touching; ++step) {
       P().SetVelocity(Math::Vector2D(8.0f, 0.0f));
-      Frames(1);
+      Steps(1);
       touching = P().GetCollisionResults().IsCollidedWithSprite(Core::String("pillar"), true);
     }
     ASSERT_TRUE(touching);
@@ -204,10 +204,10 @@ TEST_F(WorldTest, InLevel2ACrushedBoxIsPinnedUntilItsAnimationEndsThenPutBack) {
   box->SetPlaying(true);
   P().crushedBoxX = 12.0f;
   int pinned = 0;
-  for (int frame = 0; frame < 120 && box->GetCurrentAnimationIndex() == 1; ++frame) {
+  for (int step = 0; step < 120 && box->GetCurrentAnimationIndex() == 1; ++step) {
     harness->RunPass();
     if (box->GetCurrentAnimationIndex() != 1) break;
-    // Pinned in the pusher's update; the physics step after it lets the
+    // Pinned in the pusher's update; the physics stage after it lets the
     // gravity forces the crush piles up pull the box a little.
     EXPECT_NEAR(box->GetPositionY(), -217.0f, 0.5f);
     EXPECT_EQ(box->GetPositionX(), 12.0f);
@@ -219,7 +219,7 @@ TEST_F(WorldTest, InLevel2ACrushedBoxIsPinnedUntilItsAnimationEndsThenPutBack) {
   EXPECT_NEAR(box->GetPositionY(), 255.0f, 0.5f);
 }
 
-TEST_F(WorldTest, TheVovoSoundHoldsTenFramesThenFadesOverTwentyAndIsLeftAloneWhileMuted) {
+TEST_F(WorldTest, TheVovoSoundHoldsTenStepsThenFadesOverTwentyAndIsLeftAloneWhileMuted) {
   for (const bool muted : {false, true}) {
     SCOPED_TRACE(muted);
     Enter("Level_1", [](MyLevelFactory& factory, int layer) {
@@ -232,16 +232,16 @@ TEST_F(WorldTest, TheVovoSoundHoldsTenFramesThenFadesOverTwentyAndIsLeftAloneWhi
     game->muted = muted;
     auto* sound = Find<Vantrel::Sound>("boxVovoFX");
     sound->SetVolume(0.5f);
-    // As the last frame of pushing leaves them.
+    // As the last step of pushing leaves them.
     P().vovoSoundHold = 10;
     P().vovoSoundVolume = 1.0f;
-    for (int frame = 1; frame <= 10; ++frame) P().UpdateWorldInteraction();
+    for (int step = 1; step <= 10; ++step) P().UpdateWorldInteraction();
     EXPECT_EQ(P().vovoSoundVolume, 1.0f);
     EXPECT_EQ(P().vovoSoundHold, 0);
     P().UpdateWorldInteraction();
     EXPECT_FLOAT_EQ(P().vovoSoundVolume, 0.95f);
     EXPECT_FLOAT_EQ(sound->GetVolume(), muted ? 0.5f : 0.95f);
-    for (int frame = 2; frame <= 19; ++frame) P().UpdateWorldInteraction();
+    for (int step = 2; step <= 19; ++step) P().UpdateWorldInteraction();
     EXPECT_GT(P().vovoSoundVolume, 0.0f);
     P().UpdateWorldInteraction();
     EXPECT_LE(P().vovoSoundVolume, 1e-5f);

@@ -209,7 +209,7 @@ TEST_F(SoundFXTest, VolumesFollowPlayPauseAndMute) {
     game->paused = 0;
     game->muted = 0;
   }
-  // Unmuting gives 0.7 back at the next frame.
+  // Unmuting gives 0.7 back at the next step.
   game->muted = 1;
   fade->SetOpacity(0.0f);
   harness->RunPass();
@@ -219,9 +219,9 @@ TEST_F(SoundFXTest, VolumesFollowPlayPauseAndMute) {
   EXPECT_FLOAT_EQ(Sound("overFX")->GetVolume(), 0.7f);
 }
 
-// The fade falls 0.01 a call, two calls a frame, from 1.0: the float steps
-// leave a residue above 0 after 50 frames, and the 51st takes it below.
-TEST_F(SoundFXTest, AFallenPusherFadesTheMusicOutInFiftyOneFrames) {
+// The fade falls 0.01 a call, two calls a step, from 1.0: the float steps
+// leave a residue above 0 after 50 steps, and the 51st takes it below.
+TEST_F(SoundFXTest, AFallenPusherFadesTheMusicOutInFiftyOneSteps) {
   PusherLevel();
   SoundFXClass().CreateLevelSounds(1);
   harness->RunPass();
@@ -241,12 +241,12 @@ TEST_F(SoundFXTest, AFallenPusherFadesTheMusicOutInFiftyOneFrames) {
 }
 
 // The death end waits for the music and then for the animation's next end;
-// the restart is asked again every frame until the next frame builds anew.
+// the restart is asked again every step until the next step builds anew.
 TEST_F(SoundFXTest, TheDeathEndsInARestartOnceTheMusicHasFaded) {
   struct Case {
     const char* name;
     bool music;
-    int earliestFrame;
+    int earliestStep;
   };
   const Case cases[] = {{"with the music", true, 51}, {"without the music", false, 1}};
   for (const Case& c : cases) {
@@ -256,17 +256,17 @@ TEST_F(SoundFXTest, TheDeathEndsInARestartOnceTheMusicHasFaded) {
     harness->RunPass();
     PusherClass* dying = &Pusher();
     dying->SetCurrentAnimationIndex(PusherClass::DeathAnimation, true);
-    int frame = 0;
-    while (!game->IsLevelChangePending() && frame < 200) {
+    int step = 0;
+    while (!game->IsLevelChangePending() && step < 200) {
       harness->RunPass();
-      ++frame;
+      ++step;
     }
     ASSERT_TRUE(game->IsLevelChangePending());
     // Four frames of 0.1 s: the animation ends about every half second.
-    EXPECT_GE(frame, c.earliestFrame);
-    EXPECT_LE(frame, c.earliestFrame + 30);
+    EXPECT_GE(step, c.earliestStep);
+    EXPECT_LE(step, c.earliestStep + 30);
     EXPECT_TRUE(Vantrel::FindObjectByName<Vantrel::Sprite>("loadScreen")->GetVisible());
-    // The next frame builds the level anew: a new pusher, standing.
+    // The next step builds the level anew: a new pusher, standing.
     dying->jumpCount = 99;
     harness->RunPass();
     EXPECT_FALSE(game->IsLevelChangePending());
@@ -303,7 +303,7 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
   Pusher().SetCurrentAnimationIndex(PusherClass::CrushedAnimation, true);
   harness->RunPass();
   // Every sound object, the menu's two and those the arm makes at its
-  // start, raises it by 0.006 twice a frame.
+  // start, raises it by 0.006 twice a step.
   const std::size_t sounds = SoundsIn(*game->GetCurrentLevel()->GetLayer(0)).size();
   ASSERT_GE(sounds, 2u);
   float raised = 0.0f;

@@ -27,35 +27,35 @@ class SwitchTest : public LevelMachineryTest {
     Play(
         level, [pillars](MyLevelFactory& factory, int layer) { SwitchScene::Add(factory, layer, pillars); }, options);
     // The machine's first update has entered "UP".
-    Frames(2);
+    Steps(2);
   }
 
   SwitchClass& Switch() const { return *Find<SwitchClass>("switch"); }
   PillarClass& Pillar(const char* name) const { return *Find<PillarClass>(name); }
   bool SparksShown() const { return Find<Vantrel::ParticleSystem>("sparks")->GetVisible(); }
 
-  // The box on the plate (or off it) for the next collision step, which the
-  // switch reads in the frame after.
+  // The box on the plate (or off it) for the next collision stage, which the
+  // switch reads in the step after.
   void Touch(bool on) { SwitchScene::Touch(on); }
   void HoldThenRelease(int held) {
     Touch(true);
-    Frames(held);
+    Steps(held);
     Touch(false);
   }
   MyGame& Game() const { return *game; }
-  using LevelMachineryTest::Frames;
+  using LevelMachineryTest::Steps;
   // Updates until the switch has let go.
   void UntilReleased() {
     Touch(false);
-    for (int i = 0; i < 20 && Switch().pressed; ++i) Frames(1);
+    for (int i = 0; i < 20 && Switch().pressed; ++i) Steps(1);
     ASSERT_FALSE(Switch().pressed);
   }
 };
 
 // ---- the switch ----
 
-// touches[i]: the box is on the plate in frame i's collision step;
-// pressed[i]: the flag after frame i's update.
+// touches[i]: the box is on the plate in step i's collision stage;
+// pressed[i]: the flag after step i's update.
 struct SwitchCase {
   const char* name;
   std::string touches;
@@ -64,7 +64,7 @@ struct SwitchCase {
 
 const SwitchCase SwitchCases[] = {
     {"a press is taken at once", "111", "011"},
-    {"one frame without contact keeps it pressed", "11011", "01111"},
+    {"one step without contact keeps it pressed", "11011", "01111"},
     {"released in the ninth contact-free update at dt 1/60", "10000000000", "01111111110"},
     {"a contact after eight free updates keeps it pressed", "10000000011", "01111111111"},
     {"pressed again after a release", "10000000000111", "01111111110011"},
@@ -79,7 +79,7 @@ TEST_P(SwitchTimingTest, PressedFollowsTheContacts) {
   std::string seen;
   for (const char touch : c.touches) {
     Touch(touch == '1');
-    Frames(1);
+    Steps(1);
     seen.push_back(Switch().pressed ? '1' : '0');
   }
   EXPECT_EQ(seen, c.pressed);
@@ -99,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchTimingTest, ::testing::ValuesIn(SwitchCase
 TEST_F(SwitchTest, ThePlateHoldsItsPressedFrameAndRisesOnRelease) {
   PlayWith("Level_2", {});
   Touch(true);
-  Frames(60);
+  Steps(60);
   EXPECT_EQ(Switch().GetCurrentFrameIndex(), SwitchClass::PressedFrame);
   EXPECT_TRUE(Switch().IsPaused());
   UntilReleased();
-  Frames(60);
+  Steps(60);
   EXPECT_EQ(Switch().GetCurrentFrameIndex(), Switch().GetFramesCount(0) - 1);
   EXPECT_FALSE(Switch().IsPlaying());
 }
@@ -124,20 +124,20 @@ const PillarCase PillarCases[] = {
      [](SwitchTest& test) {
        SwitchTest& s = test;
        s.Touch(true);
-       s.Frames(1);
+       s.Steps(1);
        EXPECT_FALSE(s.Switch().pressed);
-       s.Frames(1);
+       s.Steps(1);
        ASSERT_TRUE(s.Switch().pressed);
        // A tenth of the way in the update that takes the press.
        EXPECT_EQ(s.Pillar("pillar").GetPositionY(), -289.0f);
        EXPECT_TRUE(s.SparksShown());
-       s.Frames(80);
+       s.Steps(80);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionY(), -190.0f, 0.05f);
        EXPECT_FALSE(s.SparksShown());
        s.UntilReleased();
        EXPECT_LT(s.Pillar("pillar").GetPositionY(), -190.0f);
        EXPECT_TRUE(s.SparksShown());
-       s.Frames(80);
+       s.Steps(80);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionY(), -300.0f, 0.05f);
        EXPECT_FALSE(s.SparksShown());
      }},
@@ -148,13 +148,13 @@ const PillarCase PillarCases[] = {
        SwitchTest& s = test;
        const auto rate = [] { return Find<Vantrel::ParticleSystem>("pillarSmoke2")->GetSettings().emissionRate[1]; };
        s.Touch(true);
-       s.Frames(2);
+       s.Steps(2);
        // Decided before the step that lifted it to 11 above home.
        EXPECT_EQ(rate(), 0.0f);
-       s.Frames(1);
+       s.Steps(1);
        EXPECT_EQ(rate(), 0.0f);
        s.Pillar("pillar").SetPositionY(-296.0f);
-       s.Frames(1);
+       s.Steps(1);
        EXPECT_EQ(rate(), 70.0f);
        EXPECT_EQ(Find<Vantrel::ParticleSystem>("pillarSmoke1")->GetSettings().emissionRate[0], 50.0f);
      }},
@@ -172,16 +172,16 @@ const PillarCase PillarCases[] = {
        EXPECT_GT(x2, 500.0f);
        EXPECT_GT(y3, 300.0f);
        for (int update = 2; update <= 9; ++update) {
-         s.Frames(1);
+         s.Steps(1);
          ASSERT_EQ(s.Pillar("pillar").GetPositionX(), x1) << update;
          ASSERT_EQ(s.Pillar("pillar2").GetPositionX(), x2) << update;
          ASSERT_EQ(s.Pillar("pillar3").GetPositionY(), y3) << update;
        }
-       s.Frames(1);
+       s.Steps(1);
        EXPECT_GT(s.Pillar("pillar").GetPositionX(), x1);
        EXPECT_LT(s.Pillar("pillar2").GetPositionX(), x2);
        EXPECT_LT(s.Pillar("pillar3").GetPositionY(), y3);
-       s.Frames(120);
+       s.Steps(120);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionX(), -207.5f, 0.05f);
        EXPECT_NEAR(s.Pillar("pillar3").GetPositionY(), 203.0f, 0.05f);
      }},
@@ -192,11 +192,11 @@ const PillarCase PillarCases[] = {
        SwitchTest& s = test;
        PillarClass& piston = s.Pillar("pillar");
        s.Touch(true);
-       s.Frames(1);
+       s.Steps(1);
        float top = piston.GetPositionY();
        int rise = 0;
        while (piston.riseArmed && rise < 20) {
-         s.Frames(1);
+         s.Steps(1);
          top = std::fmax(top, piston.GetPositionY());
          ++rise;
        }
@@ -205,7 +205,7 @@ const PillarCase PillarCases[] = {
        EXPECT_EQ(VelocityOf(piston).y, -2.0f);
        int sink = 0;
        while (!piston.finished && sink < 600) {
-         s.Frames(1);
+         s.Steps(1);
          ++sink;
        }
        ASSERT_TRUE(piston.finished);
@@ -214,7 +214,7 @@ const PillarCase PillarCases[] = {
        EXPECT_EQ(VelocityOf(piston).y, 0.0f);
        // Still held: nothing more.
        const float rest = piston.GetPositionY();
-       s.Frames(30);
+       s.Steps(30);
        EXPECT_EQ(piston.GetPositionY(), rest);
        EXPECT_TRUE(piston.finished);
        // Released and pressed again: the next stroke.
@@ -222,7 +222,7 @@ const PillarCase PillarCases[] = {
        EXPECT_FALSE(piston.finished);
        EXPECT_TRUE(piston.riseArmed);
        s.Touch(true);
-       s.Frames(3);
+       s.Steps(3);
        EXPECT_GT(piston.GetPositionY(), 200.0f);
      }},
     {"Level_6 paused: no velocity, then the held one again",
@@ -232,18 +232,18 @@ const PillarCase PillarCases[] = {
        SwitchTest& s = test;
        PillarClass& piston = s.Pillar("pillar");
        s.Touch(true);
-       s.Frames(20);
+       s.Steps(20);
        ASSERT_FALSE(piston.riseArmed);
        ASSERT_EQ(VelocityOf(piston).y, -2.0f);
        s.Game().paused = 1;
-       s.Frames(1);
+       s.Steps(1);
        const float held = piston.GetPositionY();
        EXPECT_EQ(VelocityOf(piston).y, 0.0f);
-       s.Frames(5);
+       s.Steps(5);
        EXPECT_EQ(piston.GetPositionY(), held);
        EXPECT_EQ(piston.heldVelocity.y, -2.0f);
        s.Game().paused = 0;
-       s.Frames(1);
+       s.Steps(1);
        EXPECT_EQ(VelocityOf(piston).y, -2.0f);
        EXPECT_LT(piston.GetPositionY(), held);
      }},
@@ -253,11 +253,11 @@ const PillarCase PillarCases[] = {
      [](SwitchTest& test) {
        SwitchTest& s = test;
        EXPECT_GT(s.Pillar("pillar").GetPositionY(), -30.0f);
-       s.Frames(120);
+       s.Steps(120);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionY(), 62.0f, 0.05f);
        EXPECT_EQ(s.Pillar("pillar2").GetPositionY(), -30.0f);
        s.Touch(true);
-       s.Frames(120);
+       s.Steps(120);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionY(), -30.0f, 0.05f);
        EXPECT_NEAR(s.Pillar("pillar2").GetPositionY(), 62.0f, 0.05f);
      }},
@@ -269,7 +269,7 @@ const PillarCase PillarCases[] = {
        s.HoldThenRelease(90);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionX(), 130.0f, 0.05f);
        s.UntilReleased();
-       s.Frames(150);
+       s.Steps(150);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionX(), 309.0f, 0.05f);
      }},
     {"Level_9 pillar slides to 465 held at y -81",
@@ -277,10 +277,10 @@ const PillarCase PillarCases[] = {
      {{"pillar", 200.0f, -50.0f}},
      [](SwitchTest& test) {
        SwitchTest& s = test;
-       s.Frames(1);
+       s.Steps(1);
        EXPECT_EQ(s.Pillar("pillar").GetPositionY(), -81.0f);
        s.Touch(true);
-       s.Frames(120);
+       s.Steps(120);
        EXPECT_NEAR(s.Pillar("pillar").GetPositionX(), 465.0f, 0.05f);
        EXPECT_EQ(s.Pillar("pillar").GetPositionY(), -81.0f);
      }},
@@ -293,7 +293,7 @@ const PillarCase PillarCases[] = {
        const Core::SmartPtr<PillarClass> gone(&s.Pillar("pillar"));
        gone->Destroy();
        s.Touch(true);
-       s.Frames(30);
+       s.Steps(30);
        EXPECT_EQ(late->GetPositionX(), 207.5f);
        EXPECT_EQ(gone->GetPositionX(), -207.5f);
        EXPECT_GT(s.Pillar("pillar3").GetPositionY(), 300.0f);

@@ -92,7 +92,7 @@ TEST_P(TrackTest, SitsOnTheFirstThingTheRayMeets) {
   PusherScene::Options options;
   options.aimLine = true;
   Play(options);
-  Frames(3);
+  Steps(3);
   const Math::Point2D arm = Arm()->GetPosition();
   const Math::Point2D base(std::trunc(arm.x), std::trunc(arm.y));
   for (const Target& t : c.targets) {
@@ -142,7 +142,7 @@ TEST_F(ShellTest, AnObjectHitOnAZeroCoordinateCountsAsNone) {
   PusherScene::Options options;
   options.aimLine = true;
   Play(options);
-  Frames(3);
+  Steps(3);
   // Facing left and standing, the arm stands 2 left of the pusher on a whole x.
   const float x = Arm()->GetPositionX();
   ASSERT_EQ(x, std::trunc(x));
@@ -166,7 +166,7 @@ TEST_F(ShellTest, PausedOrWithFiringLockedNothingOfTheAimMoves) {
   options.aimLine = true;
   Play(options);
   AimFromArm(150.0f, 40.0f);
-  Frames(2);
+  Steps(2);
   const Math::Point2D tracker = Tracker()->GetPosition();
   const Math::Point2D line = Line()->GetPosition();
   const Math::Point2D cursor = Cursor()->GetPosition();
@@ -177,16 +177,16 @@ TEST_F(ShellTest, PausedOrWithFiringLockedNothingOfTheAimMoves) {
   };
   game->paused = 1;
   AimFromArm(-150.0f, 100.0f);
-  Frames(2);
+  Steps(2);
   expectStill();
-  // The game clears fireLocked every frame of a play level: the tracker's
+  // The game clears fireLocked every step of a play level: the tracker's
   // update is called with it set.
   game->paused = 0;
   game->fireLocked = 1;
-  Tracker()->OnUpdate(FrameDt);
+  Tracker()->OnUpdate(StepDt);
   expectStill();
   game->fireLocked = 0;
-  Tracker()->OnUpdate(FrameDt);
+  Tracker()->OnUpdate(StepDt);
   EXPECT_NE(Cursor()->GetPosition(), cursor);
   EXPECT_NE(Tracker()->GetPosition(), tracker);
   EXPECT_FALSE(GUI::HUD::GetInstance()->IsCursorVisible());
@@ -201,11 +201,11 @@ TEST_F(ShellTest, TheTrackerNeedsTheArmTheCameraTheLineAndTheCursor) {
     options.aimLine = true;
     Play(options);
     AimAt(150.0f, -200.0f);
-    Frames(2);
+    Steps(2);
     const Math::Point2D before = Tracker()->GetPosition();
     Vantrel::FindObjectByName<Vantrel::GameObject>(hide)->SetName(Core::String(hide) + "Gone");
     AimAt(-150.0f, -100.0f);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Tracker()->GetPosition(), before);
   }
 }

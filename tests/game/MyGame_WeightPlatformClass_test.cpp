@@ -49,7 +49,7 @@ class WeightPlatformTest : public LevelMachineryTest {
         },
         options);
     SoundFXClass().CreateWeightPlatformSound();
-    Frames(1);
+    Steps(1);
     ASSERT_NE(Sound(), nullptr);
   }
 
@@ -57,16 +57,16 @@ class WeightPlatformTest : public LevelMachineryTest {
   Vantrel::Sprite& Box() const { return *Find<Vantrel::Sprite>("box1"); }
   Vantrel::Sprite& Pusher() const { return *Find<Vantrel::Sprite>("pusher"); }
   Vantrel::Sound* Sound() const { return Find<Vantrel::Sound>("WeightPlatFX"); }
-  // Sets the box on the pan (null: away) for the next collision step.
+  // Sets the box on the pan (null: away) for the next collision stage.
   void PutBox(const WeightPlatformClass* pan) {
     Place(Box(), pan ? pan->GetPositionX() : 0.0f, pan ? pan->GetPositionY() + BoxOnTop : AwayY);
   }
   void PutPusher(const WeightPlatformClass* pan) {
     Place(Pusher(), pan ? pan->GetPositionX() : 400.0f, pan ? pan->GetPositionY() + PusherOnTop : AwayY);
   }
-  // A frame whose collision step sees the placement, and the frame after,
+  // A step whose collision stage sees the placement, and the step after,
   // whose update reads it.
-  void Settle() { Frames(2); }
+  void Settle() { Steps(2); }
   float VY(const char* name) const { return VelocityOf(Pan(name)).y; }
 };
 
@@ -76,19 +76,19 @@ TEST_F(WeightPlatformTest, TheBoxSinksItsPanAt15AndLiftsThePartnerUntilBelowMinu
   EXPECT_EQ(first.partner.Get(), &Pan("weightPlat2"));
   EXPECT_EQ(Pan("weightPlat2").partner.Get(), &first);
   EXPECT_EQ(first.homeX, -200);
-  int frames = 0;
-  while (first.GetPositionY() >= WeightPlatformClass::FloorY && frames < 200) {
+  int steps = 0;
+  while (first.GetPositionY() >= WeightPlatformClass::FloorY && steps < 200) {
     PutBox(&first);
-    Frames(1);
-    ++frames;
-    if (frames < 3) continue;
-    ASSERT_EQ(VY("weightPlat1"), -15.0f) << frames;
-    ASSERT_EQ(VY("weightPlat2"), 15.0f) << frames;
+    Steps(1);
+    ++steps;
+    if (steps < 3) continue;
+    ASSERT_EQ(VY("weightPlat1"), -15.0f) << steps;
+    ASSERT_EQ(VY("weightPlat2"), 15.0f) << steps;
     ASSERT_EQ(first.GetPositionX(), -200.0f);
   }
-  ASSERT_LT(frames, 200);
+  ASSERT_LT(steps, 200);
   PutBox(&first);
-  Frames(2);
+  Steps(2);
   EXPECT_EQ(VY("weightPlat1"), 0.0f);
   EXPECT_EQ(VY("weightPlat2"), 0.0f);
 }
@@ -101,7 +101,7 @@ TEST_F(WeightPlatformTest, ThePusherAloneSinksItsPanAt6) {
   EXPECT_EQ(VY("weightPlat1"), -6.0f);
   EXPECT_EQ(VY("weightPlat2"), 6.0f);
   const float y = Pusher().GetPositionY();
-  Frames(1);
+  Steps(1);
   EXPECT_FLOAT_EQ(Pusher().GetPositionY(), y - 2.4f);
 }
 
@@ -135,12 +135,12 @@ TEST_F(WeightPlatformTest, TheBoxWinsOverThePusher) {
     PutBox(&Pan(c.boxPan));
     PutPusher(&Pan(c.pusherPan));
     const float y = Pusher().GetPositionY();
-    Frames(1);
+    Steps(1);
     EXPECT_FLOAT_EQ(Pusher().GetPositionY() - y, c.pusherStep);
   }
 }
 
-// Nothing on either pan: both stop in the same frame, and the sound fades
+// Nothing on either pan: both stop in the same step, and the sound fades
 // by 0.1 an update down to about 0.1, where SetVolume stops taking it. The
 // level's black fade stays up, so the sound objects' own volume hook leaves
 // the volume to the pan.
@@ -154,7 +154,7 @@ TEST_F(WeightPlatformTest, IdlePansStopAndTheSoundFadesToAboutATenth) {
   Settle();
   EXPECT_EQ(VY("weightPlat1"), 0.0f);
   EXPECT_EQ(VY("weightPlat2"), 0.0f);
-  Frames(15);
+  Steps(15);
   EXPECT_LT(Pan("weightPlat1").soundVolume, 0.0f);
   EXPECT_NEAR(Sound()->GetVolume(), 0.1f, 0.001f);
 }

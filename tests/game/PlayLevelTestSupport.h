@@ -25,7 +25,7 @@ namespace MyGameTest {
 class PlayLevelTestBase : public MyGameTestBase {
  protected:
   // "Level_1" with its scene, entered with level1TitlePending as given; the
-  // next pass runs its first frame.
+  // next pass runs its first step.
   void EnterLevel1(bool titlePending, Level1Scene::Options options = {}) {
     Boot(Level1Content(options));
     game->level1TitlePending = titlePending ? 1 : 0;
@@ -54,14 +54,15 @@ class PlayLevelTestBase : public MyGameTestBase {
     return text ? text->GetText() : Core::String();
   }
   static PusherClass* Pusher() { return Vantrel::FindObjectByName<PusherClass>("pusher"); }
-  void Frames(int count) { harness->RunPasses(count); }
-  // "exit" stands on the pusher from the next collision step on.
+  // `count` passes of 1/60 s, one step each.
+  void Steps(int count) { harness->RunPasses(count); }
+  // "exit" stands on the pusher from the next collision stage on.
   static void PutExitOnPusher() {
     const PusherClass* pusher = Pusher();
     ASSERT_NE(pusher, nullptr);
     Sprite("exit").SetPosition(pusher->GetPosition());
   }
-  // The frame after the pusher first touches the exit: the completion's first.
+  // The step after the pusher first touches the exit: the completion's first.
   void ReachExit() {
     PutExitOnPusher();
     harness->RunPasses(2);

@@ -109,9 +109,9 @@ class PlayLevelsTest : public PlayLevelTestBase {
     for (int id = 0; id < forces.GetSlotCount(); ++id) count += forces.GetForce(id) != nullptr;
     return count;
   }
-  // Frames up to the end of the start fade: 51 above 0 and the one finding it clear.
+  // Steps up to the end of the start fade: 51 above 0 and the one finding it clear.
   void FinishStartFade() {
-    for (int frame = 0; frame < 100 && Level().fadingIn; ++frame) harness->RunPass();
+    for (int step = 0; step < 100 && Level().fadingIn; ++step) harness->RunPass();
   }
 };
 

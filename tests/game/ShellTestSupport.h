@@ -27,12 +27,12 @@
 namespace MyGameTest {
 
 constexpr float ShellWallX = 300.0f;
-constexpr float FrameDt = 1.0f / 60.0f;
+constexpr float StepDt = 1.0f / 60.0f;
 
-// Runs a callback at its place in the frame: as a layer-2 object it updates
+// Runs a callback at its place in the step: as a layer-2 object it updates
 // after every object of "layer1" (the arm, the pusher and the shells) and
 // before physics and collision.
-class FrameProbe : public Vantrel::GameObject {
+class StepProbe : public Vantrel::GameObject {
  public:
   std::function<void()> onUpdate;
   void OnUpdate(float) override {
@@ -56,7 +56,7 @@ inline const Collision2D::CollisionActor& HoldingBoxActor(float half) {
 class ShellTest : public MyGameTestBase {
  public:
   // The game in the scene's level with the pusher standing still; the next
-  // pass runs a whole frame. `extra` adds a test's own objects to a layer.
+  // pass runs a whole step. `extra` adds a test's own objects to a layer.
   void Play(PusherScene::Options options = {}, FixtureFactory::Content extra = nullptr) {
     options.rightWallX = ShellWallX;
     options.shellTemplate = true;
@@ -84,15 +84,16 @@ class ShellTest : public MyGameTestBase {
     AimAt(static_cast<float>(static_cast<int>(Arm()->GetPositionX())) + dx,
           static_cast<float>(static_cast<int>(Arm()->GetPositionY())) + dy);
   }
-  // The button down for one frame, up before the next.
+  // The button down for one step, up before the next.
   void Click(int button) {
     harness->PressMouseButton(button);
     harness->RunPass();
     harness->ReleaseMouseButton(button);
   }
-  void Frames(int count) { harness->RunPasses(count); }
+  // `count` passes of 1/60 s, one step each.
+  void Steps(int count) { harness->RunPasses(count); }
 
-  // A shot at the world point, reload waived: the clone made in this frame.
+  // A shot at the world point, reload waived: the clone made in this step.
   BulletClass* FireAt(float x, float y) {
     AimAt(x, y);
     Arm()->reloadCounter = Arm()->reloadFrames;
@@ -100,17 +101,17 @@ class ShellTest : public MyGameTestBase {
     Click(Input::Mouse::LeftButton);
     return Queue().size() > before ? Queue().back() : nullptr;
   }
-  // Steps until the shell sticks (at most `limit` frames); false if it did not.
+  // Steps until the shell sticks (at most `limit` steps); false if it did not.
   bool UntilStuck(const BulletClass* shell, int limit = 60) {
-    for (int frame = 0; frame < limit && shell->state == BulletClass::Flying; ++frame) harness->RunPass();
+    for (int step = 0; step < limit && shell->state == BulletClass::Flying; ++step) harness->RunPass();
     return shell->state == BulletClass::Stuck;
   }
 
-  // Steps until the shell sticks (at most `limit` frames): where it stood
-  // before the update that stuck it, on the contact the collision step found.
+  // Steps until the shell sticks (at most `limit` steps): where it stood
+  // before the update that stuck it, on the contact the collision stage found.
   Math::Point2D ContactBeforeSticking(const BulletClass* shell, int limit = 30) {
     Math::Point2D before = shell->GetPosition();
-    for (int frame = 0; frame < limit && shell->state == BulletClass::Flying; ++frame) {
+    for (int step = 0; step < limit && shell->state == BulletClass::Flying; ++step) {
       before = shell->GetPosition();
       harness->RunPass();
     }
@@ -119,7 +120,7 @@ class ShellTest : public MyGameTestBase {
 
   // A shell queued behind the others as the arm queues a shot, already in
   // the given state at (x, y): a stuck one waits, a flying one has no speed
-  // and hangs where it is. It joins its layer at the next frame.
+  // and hangs where it is. It joins its layer at the next step.
   BulletClass* Plant(float x, float y, std::int32_t state = BulletClass::Stuck) {
     const Core::SmartPtr<BulletClass> shell(Template()->Clone());
     shell->fired = 1;
@@ -141,9 +142,9 @@ class ShellTest : public MyGameTestBase {
     }
   }
 
-  // A probe in layer 2, running from the next frame on.
-  FrameProbe& AddProbe(std::function<void()> onUpdate) {
-    auto* probe = ENGINE_NEW FrameProbe();
+  // A probe in layer 2, running from the next step on.
+  StepProbe& AddProbe(std::function<void()> onUpdate) {
+    auto* probe = ENGINE_NEW StepProbe();
     probe->onUpdate = std::move(onUpdate);
     Layer(2).AddGameObject(probe);
     return *probe;

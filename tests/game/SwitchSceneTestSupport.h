@@ -39,8 +39,8 @@ inline void Add(MyLevelFactory& factory, int layer, const std::vector<PillarSpec
   for (const PillarSpec& spec : pillars) AddBody(*factory.layer1, ENGINE_NEW PillarClass(), spec.name, spec.x, spec.y);
 }
 
-// The box on the plate (or off it) for the next collision step, which the
-// switch reads in the frame after.
+// The box on the plate (or off it) for the next collision stage, which the
+// switch reads in the step after.
 inline void Touch(bool on) { Place(*Find<Vantrel::Sprite>("box1"), 0.0f, on ? BoxOnPlateY : BoxAwayY); }
 
 }  // namespace SwitchScene
