@@ -35,7 +35,7 @@ TEST_F(MyForm0Drawing, ThePictureAndTheFourButtonsReachTheScreen) {
   ASSERT_NE(form, nullptr);
   hud->AddForm(Core::SmartPtr<GUI::Control>(form));
   // The pointer rests clear of the form.
-  RunFramesPointingAt(700, 500);
+  RunPassesPointingAt(700, 500);
 
   // The client area (300 x 300 from the form's (8, 8)) shows the picture
   // stretched over it: a spot right of the buttons, and one between two.

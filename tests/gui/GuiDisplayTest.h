@@ -16,8 +16,8 @@
 
 // The GUI drawn as the game draws it: the OpenGL renderer on a visible
 // 800 x 600 window, a render queue and the generated fonts. The test display
-// cannot read a front buffer back, so a frame is read from the back buffer
-// before it would be presented.
+// cannot read a front buffer back, so a pass's picture is read from the back
+// buffer before it would be presented.
 class GuiDisplayTest : public ::testing::Test {
  public:
   using Rgb = Testing::BackBufferPixels::Rgb;
@@ -48,8 +48,8 @@ class GuiDisplayTest : public ::testing::Test {
     window.reset();
   }
 
-  void ReadFrame() { frame.Read(Width, Height); }
-  Rgb At(int x, int y) const { return frame.At(x, y); }
+  void ReadPicture() { picture.Read(Width, Height); }
+  Rgb At(int x, int y) const { return picture.At(x, y); }
   static ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
     return Testing::BackBufferPixels::Near(actual, expected, tolerance);
   }
@@ -58,7 +58,7 @@ class GuiDisplayTest : public ::testing::Test {
   Core::SmartPtr<Renderer::IRenderer> renderer;
   std::unique_ptr<Engine::RenderQueue> queue;
   Engine::FontCache fonts;
-  Testing::BackBufferPixels frame;
+  Testing::BackBufferPixels picture;
   const Math::Color background{0.0f, 0.5f, 0.0f, 1.0f};
 };
 
@@ -80,10 +80,10 @@ class HudDisplayTest : public GuiDisplayTest {
     GuiDisplayTest::TearDown();
   }
 
-  // Frames with the pointer held at (x, y) (client pixels, y up) until the
+  // Passes with the pointer held at (x, y) (client pixels, y up) until the
   // mouse has settled there; the last one is read back.
-  void RunFramesPointingAt(int x, int y) {
-    for (int frame = 0; frame < 5; ++frame) {
+  void RunPassesPointingAt(int x, int y) {
+    for (int pass = 0; pass < 5; ++pass) {
       mouse->SetPosition(x, y);
       PAL::PumpMessages();
       mouse->Update();
@@ -91,7 +91,7 @@ class HudDisplayTest : public GuiDisplayTest {
       hud->Update(1.0f / 60.0f);
       hud->Render();
     }
-    ReadFrame();
+    ReadPicture();
   }
 
   Core::SmartPtr<Input::Mouse> mouse;

@@ -2,7 +2,7 @@
 
 // A HUD on the headless back end with an 800 x 600 window, the local mouse
 // and keyboard: tests place the pointer in GUI coordinates (y up), hold
-// buttons and keys, and step whole GUI frames as the game does (mouse,
+// buttons and keys, and run whole GUI steps as the game does (mouse,
 // keyboard, then the HUD's update).
 
 #include <cstdint>
@@ -44,7 +44,7 @@ class EventLog {
   }
 
   // The log without MouseHover and MouseMove, which a resting or moving
-  // pointer raises every frame.
+  // pointer raises every step.
   std::vector<std::string> Clicks() const {
     std::vector<std::string> kept;
     for (const std::string& entry : entries) {
@@ -88,7 +88,7 @@ class HudTest : public HeadlessTest {
   // The client area's top-left pixel on a 1920 x 1040 screen.
   static constexpr int ClientX = 560;
   static constexpr int ClientY = 220;
-  static constexpr float Frame = 1.0f / 60.0f;
+  static constexpr float StepSeconds = 1.0f / 60.0f;
 
   void SetUp() override {
     HeadlessTest::SetUp();
@@ -120,12 +120,12 @@ class HudTest : public HeadlessTest {
   }
   static void HoldKey(int virtualKey, bool down) { OS::Headless::SetKeyDown(virtualKey, down); }
 
-  void Step(float dt = Frame) {
+  void Step(float dt = StepSeconds) {
     mouse->Update();
     keyboard->Update();
     hud->Update(dt);
   }
-  void Steps(int count, float dt = Frame) {
+  void Steps(int count, float dt = StepSeconds) {
     for (int i = 0; i < count; ++i) Step(dt);
   }
 

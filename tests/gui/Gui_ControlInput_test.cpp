@@ -15,19 +15,19 @@ constexpr int Left = 1;
 constexpr int Right = 4;
 
 // Held buttons (bit 0 left, 1 middle, 2 right) and the pointer for a number
-// of frames, and what the controls raise over those frames (hover and move
+// of steps, and what the controls raise over those steps (hover and move
 // left out).
-struct FrameStep {
+struct InputRun {
   int x;
   int y;
   int held;
-  int frames;
+  int steps;
   Events expected;
 };
 
 struct EventCase {
   const char* name;
-  std::vector<FrameStep> steps;
+  std::vector<InputRun> runs;
 };
 
 // Two top-level controls side by side: A under (120, 120), B under (320, 120).
@@ -77,13 +77,13 @@ const EventCase EventCases[] = {
       {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:0"}}}},
     {"right button",
      {{120, 120, Right, 1, {"A.MouseDown:2"}}, {120, 120, 0, 1, {"A.Click", "A.MouseClick", "A.MouseUp:2"}}}},
-    {"press, drag out and release: no click, the control beneath entered next frame",
+    {"press, drag out and release: no click, the control beneath entered next step",
      {{120, 120, Left, 1, {"A.MouseDown:0"}},
       {320, 120, Left, 1, {"A.MouseLeave"}},
       {320, 120, Left, 1, {}},
       {320, 120, 0, 1, {"A.MouseUp:0"}},
       {320, 120, 0, 1, {"B.MouseEnter"}}}},
-    {"moving onto a control and pressing in one frame presses it",
+    {"moving onto a control and pressing in one step presses it",
      {{320, 120, Left, 1, {"A.MouseLeave", "B.MouseEnter", "B.MouseDown:0"}},
       {320, 120, 0, 1, {"B.Click", "B.MouseClick", "B.MouseUp:0"}}}},
 };
@@ -93,19 +93,19 @@ TEST_F(ControlEventTest, MouseEventsComeInOrder) {
     SCOPED_TRACE(eventCase.name);
     TearDown();
     SetUp();
-    int stepNumber = 0;
-    for (const FrameStep& step : eventCase.steps) {
-      ++stepNumber;
-      MoveMouse(step.x, step.y);
-      Hold(step.held);
+    int runNumber = 0;
+    for (const InputRun& run : eventCase.runs) {
+      ++runNumber;
+      MoveMouse(run.x, run.y);
+      Hold(run.held);
       log.Clear();
-      Steps(step.frames);
-      EXPECT_EQ(log.Clicks(), step.expected) << "step " << stepNumber;
+      Steps(run.steps);
+      EXPECT_EQ(log.Clicks(), run.expected) << "run " << runNumber;
     }
   }
 }
 
-TEST_F(ControlEventTest, ARestingMouseHoversEveryFrameAMovingOneMoves) {
+TEST_F(ControlEventTest, ARestingMouseHoversEveryStepAMovingOneMoves) {
   Steps(5);
   EXPECT_EQ(log.Count("A.MouseHover"), 5);
   EXPECT_TRUE(log.Clicks().empty());
@@ -114,7 +114,7 @@ TEST_F(ControlEventTest, ARestingMouseHoversEveryFrameAMovingOneMoves) {
     MoveMouse(120 + i, 120);
     Step();
   }
-  // The first moved frame still compares with the rested position: no hover.
+  // The first moved step still compares with the rested position: no hover.
   EXPECT_EQ(log.Count("A.MouseHover"), 0);
   EXPECT_EQ(log.Count("A.MouseMove:3"), 4);
 }

@@ -197,7 +197,7 @@ TEST_F(ControlTest, ReleasedChildrenLoseTheirParentLink) {
   EXPECT_EQ(child->GetAbsolutePosition(), Math::Point2D(10, 10));
 }
 
-TEST_F(ControlTest, AFormAndItsChildDestroyedInOneFrame) {
+TEST_F(ControlTest, AFormAndItsChildDestroyedInOneStep) {
   Core::SmartPtr<GUI::Control> form = Make(0, 0, 200, 200);
   GUI::Control* child = nullptr;
   {

@@ -28,9 +28,9 @@ enum class Pointer { Moved, Warped };
 // The stand-in game on the SDL back end, played through the X server's test
 // extension: every press, release and move goes through the display server,
 // SDL's event pump and the engine's mouse as a player's would. Each click is
-// sent whole, with the move onto the control, before the next frame: the
-// frame must see the press on the control the pointer has just reached, and
-// a press released within one frame must still count.
+// sent whole, with the move onto the control, before the next pass: the
+// pass must see the press on the control the pointer has just reached, and
+// a press released within one pass must still count.
 class DemoFormUnderXTest : public ::testing::TestWithParam<Pointer> {
  protected:
   void SetUp() override {
@@ -46,7 +46,7 @@ class DemoFormUnderXTest : public ::testing::TestWithParam<Pointer> {
     auto* standIn = dynamic_cast<Scenes::StandInGame*>(application.Get());
     ASSERT_NE(standIn, nullptr);
     hud = &standIn->GetHUD();
-    // The game adds the form when it starts, in its first frame.
+    // The game adds the form when it starts, in its first step.
     ASSERT_TRUE(RunUntil([this] { return hud->FindForm("DemoForm") != nullptr; }));
     form = dynamic_cast<Scenes::DemoForm*>(hud->FindForm("DemoForm"));
     ASSERT_NE(form, nullptr);
@@ -60,18 +60,18 @@ class DemoFormUnderXTest : public ::testing::TestWithParam<Pointer> {
     if (display) XCloseDisplay(display);
   }
 
-  void Frame() {
+  void Pass() {
     PAL::PumpMessages();
     application->BeginFrame();
     application->Update();
     application->EndFrame();
   }
 
-  // Frames until the condition holds; the display server delivers in its
+  // Passes until the condition holds; the display server delivers in its
   // own time.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < 120; ++frame) {
-      Frame();
+    for (int pass = 0; pass < 120; ++pass) {
+      Pass();
       if (done()) return true;
     }
     return false;
@@ -165,11 +165,11 @@ TEST_P(DemoFormUnderXTest, AClickMadeWhileNoStepRunsIsSeenByTheNextStep) {
   OS::UseManualClock(true);
   OS::SetManualClock(0.0);
   // A pass plays the time the pass before it measured.
-  Frame();
-  Frame();
+  Pass();
+  Pass();
   Click(Centre(*third));
   for (int pass = 0; pass < 10; ++pass) {
-    Frame();
+    Pass();
     usleep(10000);
   }
   EXPECT_FALSE(third->GetChecked()) << "a pass with no time ran a step";

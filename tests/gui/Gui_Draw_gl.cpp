@@ -45,11 +45,11 @@ class GuiDrawing : public GuiDisplayTest {
     return image;
   }
 
-  // Draws the queued screen objects over the background and reads the frame
+  // Draws the queued screen objects over the background and reads the picture
   // back as RGB rows, bottom row first.
   void Finish() {
     queue->DrawScreenObjects();
-    ReadFrame();
+    ReadPicture();
   }
   void ClearTo(const Math::Color& colour) { renderer->ClearBuffers(colour, 1.0f, 0); }
 

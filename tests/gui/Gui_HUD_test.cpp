@@ -39,11 +39,11 @@ TEST_F(HudTest, TheSystemPointerChangesOnlyWhenTheMouseCrossesTheWindowEdge) {
   EXPECT_FALSE(OS::Headless::IsCursorVisible());
 }
 
-TEST_F(HudTest, WithoutControlsTheDefaultCursorIsHandedOverEveryFrame) {
+TEST_F(HudTest, WithoutControlsTheDefaultCursorIsHandedOverEveryStep) {
   GUI::CursorManager* manager = hud->GetCursorManager();
   ASSERT_NE(manager, nullptr);
   Core::SmartPtr<GUI::Cursor> other(ENGINE_NEW GUI::Cursor());
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int step = 0; step < 3; ++step) {
     manager->SetCursor(other.Get());
     Step();
     EXPECT_EQ(manager->GetCursor().Get(), hud->GetDefaultCursor().Get());
@@ -249,7 +249,7 @@ TEST_F(HudTest, WithoutAHudControlsStillWork) {
   Core::SmartPtr<GUI::Control> child = MakeControl("child", 10, 10);
   parent->AddControl(child);
   child->Destroy();
-  parent->Update(Frame);
+  parent->Update(StepSeconds);
   child->Focus();
   EXPECT_TRUE(child->GetFocused());
   EXPECT_EQ(parent->GetControlsCount(), 1);

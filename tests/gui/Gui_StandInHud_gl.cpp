@@ -60,7 +60,7 @@ class StandInOnADisplay : public ::testing::Test {
     ADD_FAILURE() << "the pointer did not arrive at " << x << "," << y;
   }
 
-  // The drawn frame before it is presented: the test display cannot read a
+  // What a pass drew, before it is presented: the test display cannot read a
   // front buffer back.
   static SeenColour PixelAt(int x, int y) {
     std::uint8_t p[4] = {};
@@ -105,15 +105,15 @@ TEST_F(StandInOnADisplay, TheGuiArrowFollowsTheMouseWithTheSystemPointerHidden) 
 }
 
 // The queue joins the form's pieces and glyphs into fewer draws, which must
-// not change the picture by a bit. Frames go with batching off, on and off
-// again; where the two frames without agree (the ball changes its picture
-// now and then), the one between must match them. The frames run on the
-// manual clock, so the ball's picture depends on the frame, not on how busy
+// not change the picture by a bit. Passes go with batching off, on and off
+// again; where the two passes without agree (the ball changes its picture
+// now and then), the one between must match them. The passes run on the
+// manual clock, so the ball's picture depends on the pass, not on how busy
 // the machine is; the limiter's idle steps move the clock on.
 TEST_F(StandInOnADisplay, TheSceneAndTheFormArePixelIdenticalWithBatchingOnAndOff) {
   OS::UseManualClock(true);
   OS::SetManualClockIdleStep(0.25);
-  const auto frame = [&](bool batching) {
+  const auto pass = [&](bool batching) {
     Engine::RenderQueue::SetBatching(batching);
     PAL::PumpMessages();
     application->BeginFrame();
@@ -125,19 +125,19 @@ TEST_F(StandInOnADisplay, TheSceneAndTheFormArePixelIdenticalWithBatchingOnAndOf
     application->EndFrame();
     return pixels;
   };
-  for (int settle = 0; settle < 3; ++settle) frame(true);
+  for (int settle = 0; settle < 3; ++settle) pass(true);
   bool compared = false;
   std::size_t firstDifferent = 0;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    const std::vector<std::uint8_t> before = frame(false);
-    const std::vector<std::uint8_t> joined = frame(true);
-    if (before != frame(false)) continue;
+    const std::vector<std::uint8_t> before = pass(false);
+    const std::vector<std::uint8_t> joined = pass(true);
+    if (before != pass(false)) continue;
     compared = true;
     firstDifferent = 0;
     while (firstDifferent < before.size() && before[firstDifferent] == joined[firstDifferent]) ++firstDifferent;
     if (firstDifferent == before.size()) break;
   }
-  ASSERT_TRUE(compared) << "the scene never held still over three frames";
+  ASSERT_TRUE(compared) << "the scene never held still over three passes";
   EXPECT_EQ(firstDifferent, static_cast<std::size_t>(800 * 600 * 4)) << "pixel " << firstDifferent / 4;
 }
 

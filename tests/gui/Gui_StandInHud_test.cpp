@@ -24,7 +24,7 @@ class StandInHudTest : public HeadlessTest {
   std::unique_ptr<Harness::GameHarness> harness;
 };
 
-// The HUD runs in the stand-in's frames: a control under the pointer becomes
+// The HUD runs in the stand-in's passes: a control under the pointer becomes
 // the hover control, and the system pointer stays hidden inside the window.
 TEST_F(StandInHudTest, TheStandInUpdatesTheHudAfterTheInputDevices) {
   Vantrel::Game* game = harness->StartApplication(&Scenes::CreateStandInApplication, "");

@@ -22,8 +22,8 @@ namespace {
 using Rgb = GuiDisplayTest::Rgb;
 
 // Two forms with a button and radio buttons, run and drawn by a HUD as the
-// game runs it, on the OpenGL renderer of a visible 800 x 600 window. The
-// frame is read from the back buffer before it would be presented.
+// game runs it, on the OpenGL renderer of a visible 800 x 600 window. Each
+// pass's picture is read from the back buffer before it would be presented.
 using WidgetDrawing = HudDisplayTest;
 
 // The pixel a tint gives over the caption skin, whose light grey is a touch
@@ -56,7 +56,7 @@ TEST_F(WidgetDrawing, FormsButtonsAndRadioButtonsReachTheScreen) {
   }
   hud->AddForm(front);
   // The pointer rests on the back form's picture, clear of its text.
-  RunFramesPointingAt(150, 400);
+  RunPassesPointingAt(150, 400);
   ASSERT_EQ(hud->GetActiveForm(), front.Get());
 
   // The captions at the same place of the skin: the active one in the

@@ -1,5 +1,5 @@
 // Forms, buttons and radio buttons inside a HUD, driven by the headless mouse
-// as the game drives them: whole GUI frames at 1/60 s.
+// as the game drives them: whole passes of 1/60 s, one step each.
 
 #include <gtest/gtest.h>
 
@@ -51,21 +51,22 @@ class WidgetTest : public GuiTest::HudTest {
     HudTest::TearDown();
   }
 
-  // A frame as the game runs it: update, then the screen objects drawn.
-  void Frame() {
+  // A pass as the game runs it at 1/60 s: one step's update, then the screen
+  // objects drawn.
+  void Pass() {
     Step();
     hud->Render();
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
+  void Passes(int count) {
+    for (int i = 0; i < count; ++i) Pass();
   }
   void Click(int x, int y) {
     MoveMouse(x, y);
-    Frames(2);
+    Passes(2);
     HoldButton(0, true);
-    Frame();
+    Pass();
     HoldButton(0, false);
-    Frame();
+    Pass();
   }
 
   Core::SmartPtr<Form> AddForm(const char* name, float x, float y) {
@@ -228,23 +229,23 @@ TEST_F(WidgetTest, ReskinnedFrameImagesStartAtTheOriginUntilPlaced) {
 
 // --- blink, drag, modal ------------------------------------------------------
 
-TEST_F(WidgetTest, ABlinkFlipsEverySeventhFrameAndEndsOnTheFortyNinth) {
+TEST_F(WidgetTest, ABlinkFlipsEverySeventhStepAndEndsOnTheFortyNinth) {
   const Core::SmartPtr<Form> form = AddForm("blinker", 300, 200);
-  Frame();
+  Pass();
   ASSERT_EQ(hud->GetActiveForm(), form.Get());
   form->StartBlinking();
   std::vector<int> flips;
   bool inactive = true;
-  for (int frame = 1; frame <= 49; ++frame) {
-    Frame();
+  for (int step = 1; step <= 49; ++step) {
+    Pass();
     const bool nowInactive = form->GetCaptionImage()->GetColor() == InactiveTint;
-    if (frame == 1) {
+    if (step == 1) {
       EXPECT_TRUE(nowInactive);
     }
-    if (frame > 1 && nowInactive != inactive) flips.push_back(frame);
+    if (step > 1 && nowInactive != inactive) flips.push_back(step);
     inactive = nowInactive;
-    if (frame < 49) {
-      EXPECT_TRUE(form->IsBlinking()) << frame;
+    if (step < 49) {
+      EXPECT_TRUE(form->IsBlinking()) << step;
     }
   }
   EXPECT_EQ(flips, (std::vector<int>{7, 14, 21, 28, 35, 42, 49}));
@@ -260,7 +261,7 @@ TEST_F(WidgetTest, ABlinkFlipsEverySeventhFrameAndEndsOnTheFortyNinth) {
 TEST_F(WidgetTest, AnInactiveFormIsTintedAndKeepsItsBlinkPending) {
   const Core::SmartPtr<Form> first = AddForm("first", 0, 0);
   const Core::SmartPtr<Form> second = AddForm("second", 300, 0);
-  Frame();
+  Pass();
   ASSERT_EQ(hud->GetActiveForm(), second.Get());
   EXPECT_EQ(first->GetCaptionImage()->GetColor(), InactiveTint);
   EXPECT_EQ(second->GetCaptionImage()->GetColor(), FormTint);
@@ -269,56 +270,56 @@ TEST_F(WidgetTest, AnInactiveFormIsTintedAndKeepsItsBlinkPending) {
   EXPECT_FALSE(first->IsBlinking());
   second->StartBlinking();
   hud->SetActiveForm(first.Get());
-  Frames(60);
+  Passes(60);
   EXPECT_TRUE(second->IsBlinking());
   EXPECT_EQ(second->GetCaptionImage()->GetColor(), InactiveTint);
   hud->SetActiveForm(second.Get());
-  Frames(49);
+  Passes(49);
   EXPECT_FALSE(second->IsBlinking());
 }
 
-TEST_F(WidgetTest, ACaptionDragMovesTheFormOnlyOnFramesWithMovement) {
+TEST_F(WidgetTest, ACaptionDragMovesTheFormOnlyInStepsWithMovement) {
   const Core::SmartPtr<Form> form = AddForm("dragged", 100, 100);
   MoveMouse(150, 340);  // inside the caption (y 324 .. 356)
-  Frames(2);
+  Passes(2);
   HoldButton(0, true);
-  Frame();
+  Pass();
   ASSERT_TRUE(form->IsDragging());
   EXPECT_EQ(form->GetDragOffset(), Math::Point2D(50, 240));
-  Frames(3);
+  Passes(3);
   EXPECT_EQ(form->GetPosition(), Math::Point2D(100, 100));
   MoveMouse(170, 330);
-  Frame();
+  Pass();
   EXPECT_EQ(form->GetPosition(), Math::Point2D(120, 90));
   EXPECT_EQ(form->GetCaptionImage()->GetPosition(), Math::Point2D(120, 90 + 224));
-  Frames(2);
+  Passes(2);
   EXPECT_EQ(form->GetPosition(), Math::Point2D(120, 90));
   HoldButton(0, false);
-  Frame();
+  Pass();
   EXPECT_FALSE(form->IsDragging());
   EXPECT_EQ(form->GetDragOffset(), Math::Point2D());
   MoveMouse(200, 300);
-  Frames(2);
+  Passes(2);
   EXPECT_EQ(form->GetPosition(), Math::Point2D(120, 90));
 }
 
 TEST_F(WidgetTest, APressOutsideTheCaptionOrOnAControlsOnlyFormStartsNoDrag) {
   const Core::SmartPtr<Form> form = AddForm("still", 100, 100);
   MoveMouse(150, 200);  // the client area
-  Frames(2);
+  Passes(2);
   HoldButton(0, true);
-  Frame();
+  Pass();
   EXPECT_FALSE(form->IsDragging());
   HoldButton(0, false);
-  Frame();
+  Pass();
   form->SetShowOnlyControls(true);
   MoveMouse(150, 340);
-  Frames(2);
+  Passes(2);
   HoldButton(0, true);
-  Frame();
+  Pass();
   EXPECT_FALSE(form->IsDragging());
   HoldButton(0, false);
-  Frame();
+  Pass();
 }
 
 TEST_F(WidgetTest, AChildFormDragsByItsRelativePosition) {
@@ -329,17 +330,17 @@ TEST_F(WidgetTest, AChildFormDragsByItsRelativePosition) {
   outer->AddControl(inner);
   // Inner's caption: absolute (128, 60 + 68 .. 60 + 100).
   MoveMouse(140, 150);
-  Frames(2);
+  Passes(2);
   HoldButton(0, true);
-  Frame();
+  Pass();
   ASSERT_TRUE(inner->IsDragging());
   MoveMouse(150, 145);
-  Frame();
+  Pass();
   EXPECT_EQ(inner->GetPosition(), Math::Point2D(30, 5));
   EXPECT_EQ(inner->GetAbsolutePosition(), Math::Point2D(138, 63));
   EXPECT_EQ(outer->GetPosition(), Math::Point2D(100, 50));
   HoldButton(0, false);
-  Frame();
+  Pass();
 }
 
 TEST_F(WidgetTest, AModalFormBlocksPressesElsewhereAndBlinks) {
@@ -352,7 +353,7 @@ TEST_F(WidgetTest, AModalFormBlocksPressesElsewhereAndBlinks) {
   log.Watch(*onB);
   b->SetModal(true);
   EXPECT_EQ(hud->GetModalForm(), b.Get());
-  Frame();
+  Pass();
   Click(30, 20);  // on onA
   EXPECT_TRUE(log.Clicks().empty());
   EXPECT_TRUE(b->IsBlinking());
@@ -396,7 +397,7 @@ TEST_F(WidgetTest, TheCloseButtonClosesItsForm) {
   const Core::SmartPtr<Form> form = AddForm("closing", 100, 100);
   Click(100 + 244, 100 + 244);
   EXPECT_EQ(hud->GetFormCount(), 1);
-  Frame();
+  Pass();
   EXPECT_EQ(hud->GetFormCount(), 0);
 }
 
@@ -413,7 +414,7 @@ TEST_F(WidgetTest, TheHudTellsAFormItWasAdded) {
   EXPECT_EQ(form->added, 1);
   form->Close(nullptr);
   EXPECT_EQ(form->closed, 1);
-  Frames(2);
+  Passes(2);
   EXPECT_EQ(hud->GetFormCount(), 0);
 }
 
@@ -424,7 +425,7 @@ TEST_F(WidgetTest, AButtonsRecordFollowsTheMouseAndFocus) {
   // The first tab stop takes the focus at the form's first update.
   const Core::SmartPtr<Button> focused = AddButton(*form, "focused", 10, 10);
   const Core::SmartPtr<Button> plain = AddButton(*form, "plain", 10, 100);
-  Frame();
+  Pass();
   ASSERT_TRUE(focused->GetFocused());
   struct Case {
     const Core::SmartPtr<Button>* button;
@@ -436,16 +437,16 @@ TEST_F(WidgetTest, AButtonsRecordFollowsTheMouseAndFocus) {
     Button& button = **c.button;
     const std::string name = button.GetName().ToStdString();
     MoveMouse(48, c.y);
-    Frames(2);
+    Passes(2);
     EXPECT_EQ(button.GetImage()->GetSliceRecord(), 2) << name << " entered";
     HoldButton(0, true);
-    Frame();
+    Pass();
     EXPECT_EQ(button.GetImage()->GetSliceRecord(), 1) << name << " pressed";
     HoldButton(0, false);
-    Frame();
+    Pass();
     EXPECT_EQ(button.GetImage()->GetSliceRecord(), 2) << name << " released";
     MoveMouse(400, 500);
-    Frames(2);
+    Passes(2);
     // The pressed one took the focus.
     EXPECT_EQ(button.GetImage()->GetSliceRecord(), 3) << name << " left after a press";
     if (&button == plain.Get()) {
@@ -453,9 +454,9 @@ TEST_F(WidgetTest, AButtonsRecordFollowsTheMouseAndFocus) {
       focused->Focus();
       plain->Unfocus();
       MoveMouse(48, c.y);
-      Frames(2);
+      Passes(2);
       MoveMouse(400, 500);
-      Frames(2);
+      Passes(2);
       EXPECT_EQ(button.GetImage()->GetSliceRecord(), c.leaveRecord) << name << " left";
     }
   }
@@ -466,11 +467,11 @@ TEST_F(WidgetTest, ADisabledButtonShowsRecordFourAndRaisesNothingGated) {
   const Core::SmartPtr<Button> button = AddButton(*form, "button", 10, 100);
   GuiTest::EventLog log;
   log.Watch(*button);
-  Frame();
+  Pass();
   button->SetEnabled(false);
   EXPECT_EQ(button->GetState(), GUI::ButtonState::Disabled);
   Click(48, 118);
-  Frame();
+  Pass();
   EXPECT_EQ(button->GetImage()->GetSliceRecord(), 4);
   EXPECT_TRUE(log.All().empty());
   // Not gated: a double click still reaches the handlers.
@@ -478,10 +479,10 @@ TEST_F(WidgetTest, ADisabledButtonShowsRecordFourAndRaisesNothingGated) {
   EXPECT_EQ(log.Count("DoubleClick"), 1);
   // Re-enabled under the mouse: Normal until the enter its next update raises.
   MoveMouse(48, 118);
-  Frames(2);
+  Passes(2);
   button->SetEnabled(true);
   EXPECT_EQ(button->GetState(), GUI::ButtonState::Normal);
-  Frame();
+  Pass();
   EXPECT_EQ(button->GetState(), GUI::ButtonState::Hover);
   EXPECT_EQ(button->GetImage()->GetSliceRecord(), 2);
   // A disabled parent disables it too.
@@ -493,13 +494,13 @@ TEST_F(WidgetTest, RecordSettersShowAtTheNextDraw) {
   const Core::SmartPtr<Form> form = AddForm("form", 0, 0);
   const Core::SmartPtr<Button> button = AddButton(*form, "button", 10, 100);
   const Core::SmartPtr<Button> other = AddButton(*form, "other", 10, 10);
-  Frame();
+  Pass();
   button->Unfocus();
-  Frame();
+  Pass();
   ASSERT_EQ(button->GetImage()->GetSliceRecord(), 0);
   button->SetNormalSliceRecord(2);
   EXPECT_EQ(button->GetImage()->GetSliceRecord(), 0);
-  Frame();
+  Pass();
   EXPECT_EQ(button->GetImage()->GetSliceRecord(), 2);
 }
 
@@ -528,7 +529,7 @@ TEST_F(WidgetTest, ButtonTextIsCentredOnTheCentreSliceAndClippedToIt) {
   narrow->SetText("A much longer label");
   disabled->SetText("OK");
   wide->SetTextModulationColor(Math::Color(0.1f, 0.2f, 0.3f, 1.0f));
-  Frame();
+  Pass();
   Engine::BitmapFont* font = wide->GetFont().Get();
   ASSERT_NE(font, nullptr);
   GUI::Graphics* graphics = GUI::Graphics::GetInstance();
@@ -561,7 +562,7 @@ TEST_F(WidgetTest, ButtonTextIsCentredOnTheCentreSliceAndClippedToIt) {
 TEST_F(WidgetTest, OnlyALoadedFocusProxyDrawsTheArrow) {
   const Core::SmartPtr<Form> form = AddForm("form", 0, 0);
   const Core::SmartPtr<Button> button = AddButton(*form, "button", 10, 10);
-  Frame();
+  Pass();
   EXPECT_FALSE(Queued(button->GetArrowContext().Get()));
   EXPECT_FALSE(button->GetArrowContext()->IsVisible() && button->GetArrowContext()->HasEffect());
 }
@@ -588,7 +589,7 @@ TEST_F(WidgetTest, ClickingARadioButtonChecksItAndUnchecksItsSibling) {
   EXPECT_EQ(r2->GetWidth(), 13.0f);
   EXPECT_EQ(r2->GetImage()->GetWidth(), 13.0f);
   EXPECT_EQ(r2->GetSkin(), "");
-  Frame();
+  Pass();
   // The first enabled one of the group is checked at the first update.
   EXPECT_FALSE(r1->GetChecked());
   EXPECT_TRUE(r2->GetChecked());
@@ -619,29 +620,29 @@ TEST_F(WidgetTest, RadioRecordsShowLookAndCheckedState) {
   const Core::SmartPtr<Form> form = AddForm("form", 0, 0);
   const Core::SmartPtr<RadioButton> first = AddRadio(*form, "first", 10, 10);
   const Core::SmartPtr<RadioButton> radio = AddRadio(*form, "radio", 40, 10);
-  Frame();
+  Pass();
   ASSERT_TRUE(first->GetFocused());
   EXPECT_EQ(first->GetImage()->GetSliceRecord(), 5);  // focused, checked
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 1);  // normal
   MoveMouse(8 + 46, 8 + 16);
-  Frames(2);
+  Passes(2);
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 3);
   // The first press moves the focus here, and the focused look wins.
   HoldButton(0, true);
-  Frame();
+  Pass();
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 0);
   HoldButton(0, false);
-  Frame();
+  Pass();
   EXPECT_TRUE(radio->GetChecked());
   EXPECT_FALSE(first->GetChecked());
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 8);
   HoldButton(0, true);
-  Frame();
+  Pass();
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 9);
   HoldButton(0, false);
-  Frame();
+  Pass();
   MoveMouse(400, 500);
-  Frames(2);
+  Passes(2);
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 5);
   radio->Unfocus();
   EXPECT_EQ(radio->GetImage()->GetSliceRecord(), 6);
@@ -654,7 +655,7 @@ TEST_F(WidgetTest, RadioGroupsAreOneParentsChildrenAndALoneButtonIsAGroupOfOne) 
   const Core::SmartPtr<Form> right = AddForm("right", 300, 0);
   const Core::SmartPtr<RadioButton> a = AddRadio(*left, "a", 10, 10);
   const Core::SmartPtr<RadioButton> b = AddRadio(*right, "b", 10, 10);
-  Frame();
+  Pass();
   EXPECT_TRUE(a->GetChecked());
   EXPECT_TRUE(b->GetChecked());
   const Core::SmartPtr<RadioButton> lone(ENGINE_NEW RadioButton());
@@ -757,9 +758,9 @@ TEST_F(WidgetTest, WidgetsWithoutTheirPartsDrawNothingOfThemAndCrashNowhere) {
   radio->SetChecked(true);
   button->RefreshImage();
   MoveMouse(50, 50);
-  Frames(2);
+  Passes(2);
   HoldButton(0, true);
-  Frame();
+  Pass();
   HoldButton(0, false);
   Step();
   // No skin image at all: the only images are the parts they lack.
@@ -781,7 +782,7 @@ TEST_F(WidgetTest, WidgetsWithoutTheirPartsDrawNothingOfThemAndCrashNowhere) {
   auto* loaded = dynamic_cast<Form*>(hud->GetForm(0));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetCloseButton(), nullptr);
-  Frames(2);
+  Passes(2);
 }
 
 // A form record as Form::Save writes it, but with an object of another class
@@ -832,7 +833,7 @@ TEST_F(WidgetTest, AHudOfWidgetsSavesLoadsAndSavesTheSameBytes) {
   modal->SetModal(true);
   modal->StartBlinking();
   MoveMouse(148, 98);
-  Frames(3);
+  Passes(3);
   const std::vector<std::uint8_t> saved = SaveHud(*hud);
 
   hud.reset();
@@ -861,7 +862,7 @@ TEST_F(WidgetTest, AHudOfWidgetsSavesLoadsAndSavesTheSameBytes) {
   // The loaded close button still closes its form.
   loadedModal->SetModal(false);
   Click(100 + 244, 80 + 244);
-  Frames(2);
+  Passes(2);
   EXPECT_EQ(hud->FindForm("form"), nullptr);
   EXPECT_EQ(hud->GetFormCount(), 1);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-class HudFramesTest : public GuiDrawingTest {
+class HudPassesTest : public GuiDrawingTest {
  protected:
   void SetUp() override {
     GuiDrawingTest::SetUp();
@@ -36,7 +36,7 @@ class HudFramesTest : public GuiDrawingTest {
 // Two updates before a Render submit the pointer once, not twice; a Render
 // with no update before it draws what the last update submitted, as the
 // Render after that update drew it.
-TEST_F(HudFramesTest, ARenderDrawsWhatTheLastUpdateSubmittedOnce) {
+TEST_F(HudPassesTest, ARenderDrawsWhatTheLastUpdateSubmittedOnce) {
   hud->Update(1.0f / 60.0f);
   hud->Update(1.0f / 60.0f);
   ASSERT_EQ(Queued().size(), 1u) << "the pointer is submitted by every update";
