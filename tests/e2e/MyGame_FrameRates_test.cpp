@@ -1,7 +1,7 @@
 // The same game at any frame rate: the game advances in steps of 1/60 s
 // however long its passes take, so a route plays step for step alike on a
 // machine that draws 60 frames a second, one that draws 36 and one whose
-// frames stutter, and the puzzles that hang on a throw's landing or a
+// passes stutter, and the puzzles that hang on a throw's landing or a
 // platform's pace come out as they do at 60.
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::vector<Timing> SlowTimings() {
 
 // A pose seen by the route as it runs, with the objects a test watches.
 struct Watched {
-  int frame;
+  int step;
   float pusherX;
   float x, y;
   // The level's switch plate, where it has one.
@@ -68,7 +68,7 @@ Route::Outcome PlayWatching(const std::string& level, const std::function<double
     const auto* watched = Vantrel::FindObjectByName<Vantrel::Sprite>(watchedName);
     const auto* plate = Vantrel::FindObjectByName<SwitchClass>("switch");
     if (!watched) return;
-    seen->push_back({pose.frame, pose.x, watched->GetPositionX(), watched->GetPositionY(),
+    seen->push_back({pose.step, pose.x, watched->GetPositionX(), watched->GetPositionY(),
                      plate ? plate->GetPositionX() : NAN, plate && plate->pressed});
   });
 }
@@ -77,7 +77,7 @@ class FrameRateTest : public HeadlessTest {};
 
 // Handed to the very steps they name, a route's events make every route
 // run step for step as at 60 passes a second: the same determinism hashes,
-// the same frames, the same ending.
+// the same steps, the same ending.
 TEST_F(FrameRateTest, EveryRouteRunsStepForStepOnPassesOfAnyLength) {
   int played = 0;
   for (const auto& entry : std::filesystem::directory_iterator(ZEPT_ROUTES_DIR)) {
@@ -98,9 +98,9 @@ TEST_F(FrameRateTest, EveryRouteRunsStepForStepOnPassesOfAnyLength) {
       runner.SetPassLength(timing.passLength, Route::Runner::Timing::ByStep);
       const Route::Outcome outcome = runner.Play(level, events);
       EXPECT_EQ(outcome.hashes, atSixty.hashes);
-      EXPECT_EQ(outcome.frames, atSixty.frames);
-      EXPECT_EQ(outcome.changedAtFrame, atSixty.changedAtFrame);
-      EXPECT_EQ(outcome.exitTouchFrame, atSixty.exitTouchFrame);
+      EXPECT_EQ(outcome.steps, atSixty.steps);
+      EXPECT_EQ(outcome.changedAtStep, atSixty.changedAtStep);
+      EXPECT_EQ(outcome.exitTouchStep, atSixty.exitTouchStep);
       EXPECT_EQ(outcome.endLevel, atSixty.endLevel);
       EXPECT_EQ(outcome.deaths, atSixty.deaths);
     }
@@ -122,7 +122,7 @@ TEST_F(FrameRateTest, LevelTensOpeningThrowLandsOnTheSwitchPlateAtAnyFrameRate) 
     std::vector<Watched> box;
     const Route::Outcome outcome = PlayWatching("Level_10", timing.passLength, "box1", &box);
     // The throw is over and the box at rest five seconds into the level.
-    const auto rest = std::find_if(box.begin(), box.end(), [](const Watched& w) { return w.frame == 300; });
+    const auto rest = std::find_if(box.begin(), box.end(), [](const Watched& w) { return w.step == 300; });
     ASSERT_NE(rest, box.end());
     EXPECT_TRUE(rest->pressed) << "the box came to rest at x " << rest->x << ", off the plate";
     // The plate's half width: the box's middle lies over the plate.
@@ -136,21 +136,21 @@ TEST_F(FrameRateTest, LevelTensOpeningThrowLandsOnTheSwitchPlateAtAnyFrameRate) 
 // the steps a pass may hold an input back, and the platform sinks under him
 // as fast as at 60.
 TEST_F(FrameRateTest, LevelSevensWalkAndPlatformKeepTheirPaceAtAnyFrameRate) {
-  // The frames between which the platform sinks under the standing pusher.
+  // The steps between which the platform sinks under the standing pusher.
   constexpr int SinkFrom = 70;
   constexpr int SinkTo = 100;
   const auto sinkRate = [](const std::vector<Watched>& seen) {
     float from = NAN;
     float to = NAN;
     for (const Watched& w : seen) {
-      if (w.frame == SinkFrom) from = w.y;
-      if (w.frame == SinkTo) to = w.y;
+      if (w.step == SinkFrom) from = w.y;
+      if (w.step == SinkTo) to = w.y;
     }
     return (from - to) / ((SinkTo - SinkFrom) / 60.0f);
   };
   const auto walkedTo = [](const std::vector<Watched>& seen) {
     for (const Watched& w : seen) {
-      if (w.frame == SinkFrom) return w.pusherX;
+      if (w.step == SinkFrom) return w.pusherX;
     }
     return NAN;
   };

@@ -49,7 +49,7 @@ void FireAndDetonate(Route::Runner& runner) {
   runner.Idle(60);
 }
 
-// Each level is built and runs 120 frames (Level_1 also fires and detonates
+// Each level is built and runs 120 steps (Level_1 also fires and detonates
 // a shell, which makes its play-time particle systems) without an image
 // name giving the checkerboard or a raw file in place of its picture.
 TEST_F(GeneratedResourcesRun, EveryLevelRunsWithoutATextureFallback) {

@@ -33,7 +33,7 @@ class LevelEndsTest : public HeadlessTest {
 };
 
 // A pusher that reaches the exit while the start fade still runs (here in
-// the level's third frame) ends the level as one that reaches it later: the
+// the level's third step) ends the level as one that reaches it later: the
 // screen fades out, the music with it, and the next level follows.
 TEST_F(LevelEndsTest, TheExitTouchedDuringTheStartFadeLeadsToTheNextLevel) {
   for (const Step& step : LevelAndNext) {
@@ -50,8 +50,8 @@ TEST_F(LevelEndsTest, TheExitTouchedDuringTheStartFadeLeadsToTheNextLevel) {
     ASSERT_NE(exit, nullptr);
     exit->SetPosition(pusher->GetPosition());
     // The slowest completion fades "fadeBlack" from transparent by 0.03 and
-    // the music from 0.7 by 0.01 a frame.
-    for (int frame = 0; frame < 120 && runner.LevelName() == step.level; ++frame) runner.Idle(1);
+    // the music from 0.7 by 0.01 a step.
+    for (int waited = 0; waited < 120 && runner.LevelName() == step.level; ++waited) runner.Idle(1);
     EXPECT_EQ(runner.LevelName(), step.next);
   }
 }

@@ -44,9 +44,9 @@ class PusherFootingTest : public HeadlessTest {
 };
 
 // "Level_2"'s box, knocked once, rocks on its corners for ever, and its top
-// leaves the pusher's foot three frames in four. A jump asked for in any of
-// those frames goes all the same.
-TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
+// leaves the pusher's foot three steps in four. A jump asked for in any of
+// those steps goes all the same.
+TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryStepOfTheRock) {
   runner.Enter("Level_2");
   runner.Idle(200);
   auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
@@ -60,7 +60,7 @@ TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
   runner.Idle(60);
   int longestMiss = 0;
   int miss = 0;
-  for (int frame = 0; frame < 16; ++frame) {
+  for (int step = 0; step < 16; ++step) {
     runner.Idle(1);
     miss = Touches(*pusher) ? 0 : miss + 1;
     longestMiss = std::max(longestMiss, miss);
@@ -74,7 +74,7 @@ TEST_F(PusherFootingTest, AJumpFromARockingBoxGoesInEveryFrameOfTheRock) {
     runner.Idle(1);
     runner.GetHarness().ReleaseKey(JumpKey);
     EXPECT_EQ(pusher->jumpCount, 1) << "the jump was refused";
-    // Up and down again, landing in another frame of the rock each time.
+    // Up and down again, landing in another step of the rock each time.
     runner.Idle(120 + phase);
   }
 }
@@ -102,7 +102,7 @@ void PushFromAStandstill(Route::Runner& runner, const std::function<double()>& p
   // The box's half width and the foot circle's radius: no nearer than this
   // does the pusher's middle come to the box's while he stands behind it.
   constexpr float Behind = 22.0f + 10.0f;
-  // The foot parts from the flank for a frame after each touch, and the
+  // The foot parts from the flank for a step after each touch, and the
   // flank leans as the box slides: the gap between the two at foot height
   // strays from its first value by up to 1.9 units over this push; twice
   // that is allowed.
@@ -156,9 +156,9 @@ TEST_F(PusherFootingTest, HeldAgainstTheRestingBoxFromAStandstillThePusherPushes
   PushFromAStandstill(runner, nullptr);
 }
 
-// The push works knock by knock; played on a machine whose frames stutter
+// The push works knock by knock; played on a machine whose passes stutter
 // between 14 and 40 ms, it ends the same way.
-TEST_F(PusherFootingTest, TheStandstillPushEndsOnTheSwitchWhateverTheFrameLengths) {
+TEST_F(PusherFootingTest, TheStandstillPushEndsOnTheSwitchWhateverThePassLengths) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("jitter sequence " + std::to_string(seed));
     Route::Runner jittered{documents.string() + " jittered"};
@@ -183,19 +183,19 @@ TEST_F(PusherFootingTest, PressedAgainstABoxsFlankInTheAirThePusherFallsToTheFlo
   // The box's half width, the foot circle's radius and one unit between them.
   Lift(*pusher, box->GetPositionX() + 33.0f, startY);
   runner.GetHarness().PressKey(LeftKey);
-  // The first frames push him out of the flank he was set a little into.
+  // The first steps push him out of the flank he was set a little into.
   runner.Idle(3);
   const float settledY = pusher->GetPositionY();
   ASSERT_GT(settledY, floorY + 20.0f) << "the pusher fell before the test began";
-  int frame = 0;
-  for (; frame < 60 && pusher->GetPositionY() > floorY + 1.0f; ++frame) {
-    ASSERT_EQ(pusher->inAir, 1) << "frame " << frame << ": the pusher stands on the flank at height "
+  int step = 0;
+  for (; step < 60 && pusher->GetPositionY() > floorY + 1.0f; ++step) {
+    ASSERT_EQ(pusher->inAir, 1) << "step " << step << ": the pusher stands on the flank at height "
                                 << pusher->GetPositionY() - floorY;
     runner.Idle(1);
-    ASSERT_LE(pusher->GetPositionY(), settledY + 0.5f) << "frame " << frame << ": the pusher rose along the flank";
+    ASSERT_LE(pusher->GetPositionY(), settledY + 0.5f) << "step " << step << ": the pusher rose along the flank";
   }
   runner.GetHarness().ReleaseKey(LeftKey);
-  EXPECT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "the pusher never reached the floor in " << frame << " frames";
+  EXPECT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "the pusher never reached the floor in " << step << " steps";
 }
 
 // "Level_2" with its box on the switch and the pillar risen: a pusher that
@@ -217,7 +217,7 @@ TEST_F(PusherFootingTest, HoldingRightCarriesThePusherUnderTheRisenPillarWithout
   // Its lower end is 250 below its middle: the pusher fits under it.
   ASSERT_GT(pillar->GetPositionY() - 250.0f, -160.0f) << "the pillar has not risen";
   runner.GetHarness().PressKey(Input::KeyCode::Letter('D'));
-  for (int frame = 0; frame < 150 && pusher->GetPositionX() < pillar->GetPositionX() + 50.0f; ++frame) {
+  for (int step = 0; step < 150 && pusher->GetPositionX() < pillar->GetPositionX() + 50.0f; ++step) {
     runner.Idle(1);
   }
   EXPECT_GT(pusher->GetPositionX(), pillar->GetPositionX() + 50.0f) << "the pusher stopped at x " << pusher->GetPositionX();
@@ -238,9 +238,9 @@ TEST_F(PusherFootingTest, StoppedAgainstTheUprightHingeThePusherStandsOnTheFloor
   runner.GetHarness().PressKey(LeftKey);
   runner.Idle(16);
   runner.GetHarness().ReleaseKey(LeftKey);
-  for (int frame = 0; frame < 180; ++frame) {
+  for (int step = 0; step < 180; ++step) {
     runner.Idle(1);
-    ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "frame " << frame << ", x " << pusher->GetPositionX();
+    ASSERT_NEAR(pusher->GetPositionY(), floorY, 1.0f) << "step " << step << ", x " << pusher->GetPositionX();
   }
   EXPECT_LT(pusher->GetPositionX(), 16.0f) << "the pusher never reached the hinge";
 }

@@ -21,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the game holds after a frame: both engines' records, every game
+// What the game holds after a step: both engines' records, every game
 // object's pose, opacity and visibility, and the engine's number sequence.
 // The saved game's own record is no measure here: it carries the recording
-// flag (set while recording, clear while playing back) and the measured frame
-// period.
-std::uint64_t FrameHash(Vantrel::Game& game) {
+// flag (set while recording, clear while playing back) and the last pass's
+// measured length.
+std::uint64_t StepHash(Vantrel::Game& game) {
   TestSupport::Fnv1a hash;
   TestSupport::AddEngineRecords(hash, game);
   const Vantrel::Level* level = game.GetCurrentLevel();
@@ -69,10 +69,10 @@ TEST(ReplayOfARoute, EveryPlayedFrameLeavesTheGameAsTheRecordedFrameDid) {
   std::vector<int> releases;
   std::size_t next = 0;
   // Every pass records a frame; the last stops at the exit's request for the next level.
-  for (int frame = 0; frame <= events->back().frame + 600; ++frame) {
+  for (int step = 0; step <= events->back().step + 600; ++step) {
     for (int button : releases) harness.ReleaseMouseButton(button);
     releases.clear();
-    for (; next < events->size() && (*events)[next].frame == frame; ++next) {
+    for (; next < events->size() && (*events)[next].step == step; ++next) {
       const Route::Event& event = (*events)[next];
       switch (event.kind) {
         case Route::Event::Kind::Down: harness.PressKey(event.key); break;
@@ -87,7 +87,7 @@ TEST(ReplayOfARoute, EveryPlayedFrameLeavesTheGameAsTheRecordedFrameDid) {
       }
     }
     ASSERT_TRUE(harness.RunPass());
-    recorded.push_back(FrameHash(game));
+    recorded.push_back(StepHash(game));
     if (game.IsLevelChangePending()) break;
   }
   harness.ReleaseAllKeys();
@@ -105,7 +105,7 @@ TEST(ReplayOfARoute, EveryPlayedFrameLeavesTheGameAsTheRecordedFrameDid) {
   std::vector<std::uint64_t> played;
   while (game.IsPlayingBack() && played.size() < recorded.size()) {
     harness.RunPass();
-    played.push_back(FrameHash(game));
+    played.push_back(StepHash(game));
   }
   // The file keeps every recorded frame but the last.
   recorded.pop_back();

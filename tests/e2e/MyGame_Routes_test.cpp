@@ -93,15 +93,15 @@ std::filesystem::path Documents(const std::string& tag) {
 // False where the level never ended, so nothing can follow it.
 bool ExpectFinished(const Route::Outcome& outcome, const std::string& level) {
   EXPECT_EQ(outcome.deaths, 0);
-  EXPECT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
-  EXPECT_GE(outcome.changedAtFrame, 0) << "the level never ended";
-  if (outcome.exitTouchFrame >= 0 && outcome.changedAtFrame >= 0) {
-    EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 180);
+  EXPECT_GE(outcome.exitTouchStep, 0) << "the exit was never reached";
+  EXPECT_GE(outcome.changedAtStep, 0) << "the level never ended";
+  if (outcome.exitTouchStep >= 0 && outcome.changedAtStep >= 0) {
+    EXPECT_LE(outcome.changedAtStep - outcome.exitTouchStep, 180);
   }
   EXPECT_EQ(outcome.endLevel, NextLevel(level));
   EXPECT_TRUE(outcome.photo);
   EXPECT_TRUE(outcome.completed);
-  return outcome.exitTouchFrame >= 0 && outcome.changedAtFrame >= 0;
+  return outcome.exitTouchStep >= 0 && outcome.changedAtStep >= 0;
 }
 
 class RouteTest : public HeadlessTest {};
@@ -123,7 +123,7 @@ std::vector<Placed> Corners() {
   return placed;
 }
 
-// Each level with a pusher and its geometry, left alone for 300 frames: the
+// Each level with a pusher and its geometry, left alone for 300 steps: the
 // pusher rests on its start floor, the box comes to rest without being put
 // back, and the statics disturb no photo or corner. Levels whose geometry is
 // still to come are named and join the table when their file does.
@@ -143,14 +143,14 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
     const auto* photo = Vantrel::FindObjectByName<Vantrel::Sprite>("photo");
     const float photoX = photo ? photo->GetPositionX() : 0.0f, photoY = photo ? photo->GetPositionY() : 0.0f;
     const std::vector<Placed> corners = Corners();
-    // A box put back jumps further in a frame than any fall or push carries it.
+    // A box put back jumps further in a step than any fall or push carries it.
     constexpr float ResetJump = 60.0f;
     const auto* box = Vantrel::FindObjectByName<Vantrel::Sprite>("box1");
     float boxX = box ? box->GetPositionX() : 0.0f, boxY = box ? box->GetPositionY() : 0.0f, boxYBefore = boxY;
     float before = 0.0f;
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int step = 0; step < 300; ++step) {
       runner.Idle(1);
-      if (frame == 269) {
+      if (step == 269) {
         const PusherClass* pusher = Route::FindPusher();
         ASSERT_NE(pusher, nullptr);
         before = pusher->GetPositionY();
@@ -158,7 +158,7 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
       }
       if (!box) continue;
       EXPECT_LT(std::hypot(box->GetPositionX() - boxX, box->GetPositionY() - boxY), ResetJump)
-          << "box1 put back at frame " << frame;
+          << "box1 put back at step " << step;
       boxX = box->GetPositionX();
       boxY = box->GetPositionY();
     }
@@ -244,7 +244,7 @@ TEST_F(RouteTest, TheIntroRouteJugglesTheBoxOnceAndTheLandingClearsTheCount) {
     SCOPED_TRACE(run);
     Route::Runner runner(Documents("intro"));
     if (run == 2) {
-      ASSERT_GE(runner.Play("Level_1", *before).changedAtFrame, 0);
+      ASSERT_GE(runner.Play("Level_1", *before).changedAtStep, 0);
     }
     std::vector<std::string> counts;
     const Route::Outcome outcome = runner.Play("Intro", *events, JuggleCounts(&counts));
@@ -271,10 +271,10 @@ TEST_F(RouteTest, TheEndCreditsRouteJugglesTheBoxOnceAndLeavesForTheMenu) {
     const Route::Outcome outcome = runner.Play("EndCredits", *events, JuggleCounts(&counts));
     EXPECT_EQ(outcome.deaths, 0);
     ExpectOneJuggleThenLanding(counts);
-    ASSERT_GE(outcome.exitTouchFrame, 0) << "the exit was never reached";
-    ASSERT_GE(outcome.changedAtFrame, 0) << "the level never ended";
-    // The fade to black takes 20 frames; the menu comes the frame after.
-    EXPECT_LE(outcome.changedAtFrame - outcome.exitTouchFrame, 30);
+    ASSERT_GE(outcome.exitTouchStep, 0) << "the exit was never reached";
+    ASSERT_GE(outcome.changedAtStep, 0) << "the level never ended";
+    // The fade to black takes 20 steps; the menu comes the step after.
+    EXPECT_LE(outcome.changedAtStep - outcome.exitTouchStep, 30);
     EXPECT_EQ(outcome.endLevel, "Menu");
     EXPECT_EQ(std::count(std::begin(runner.Game().completedLevels), std::end(runner.Game().completedLevels), 0),
               static_cast<std::ptrdiff_t>(std::size(runner.Game().completedLevels)));
@@ -331,13 +331,13 @@ TEST_F(RouteTest, TheTenPlayRoutesInOneGameEndInTheAlternativeEnding) {
       const Route::Outcome outcome = runner.PlayCurrent(routes[i]);
       ended = ExpectFinished(outcome, run[i]);
       EXPECT_EQ(outcome.hashes, freshHashes[i]) << "played after the level before, the route ran otherwise";
-      // The next level's second frame, where a route's frame 0 begins.
+      // The next level's second step, where a route's step 0 begins.
       runner.Idle(1);
       ++chained;
     }
     if (ended && missing.empty()) {
-      // Level select asks for the ending as its first frame runs.
-      for (int frame = 0; frame < 10 && runner.LevelName() != "AltEnd"; ++frame) runner.Idle(1);
+      // Level select asks for the ending as its first step runs.
+      for (int step = 0; step < 10 && runner.LevelName() != "AltEnd"; ++step) runner.Idle(1);
       EXPECT_EQ(runner.LevelName(), "AltEnd");
     }
   }
@@ -351,7 +351,7 @@ TEST(RouteFiles, TheReaderTakesEveryEventAndRefusesTheRest) {
       "# a comment line\n\n0 down D   # walk\n12 up D\n12 point -100.5 40\n13 click right\n20 down W\n", &error);
   ASSERT_TRUE(events) << error;
   ASSERT_EQ(events->size(), 5u);
-  EXPECT_EQ((*events)[1].frame, 12);
+  EXPECT_EQ((*events)[1].step, 12);
   EXPECT_EQ((*events)[2].kind, Route::Event::Kind::Point);
   EXPECT_EQ((*events)[2].x, -100.5f);
   EXPECT_EQ((*events)[3].kind, Route::Event::Kind::Click);

@@ -209,7 +209,7 @@ TEST_F(ScreenLayoutTest, ThePauseTitleCoversNoTextAndNoButton) {
 }
 
 // A photo taken beside the right wall of "Level_1" gives its caption beside
-// the pusher, and every frame of it stays inside the play area.
+// the pusher, and in every step it stays inside the play area.
 TEST_F(ScreenLayoutTest, ThePhotoCaptionStaysInsideThePlayArea) {
   Enter("Level_1");
   auto* photo = Vantrel::FindObjectByName<CollectClass>("photo");
@@ -225,13 +225,13 @@ TEST_F(ScreenLayoutTest, ThePhotoCaptionStaysInsideThePlayArea) {
   pusher->SetPosition(photo->GetPosition());
   const Core::String blank = caption->GetText();
   int shown = 0;
-  // The photo goes once its caption has faded, after some 280 frames.
-  for (int frame = 0; frame < 240; ++frame) {
+  // The photo goes once its caption has faded, after some 280 steps.
+  for (int step = 0; step < 240; ++step) {
     runner.Idle(1);
     if (caption->GetText() == blank) continue;
     ++shown;
     const Rect rect = TextRect(*caption);
-    ASSERT_TRUE(rect.Inside(PlayArea)) << "frame " << frame << ": " << rect;
+    ASSERT_TRUE(rect.Inside(PlayArea)) << "step " << step << ": " << rect;
   }
   EXPECT_GT(shown, 100);
 }
@@ -262,15 +262,15 @@ TEST_F(ScreenLayoutTest, TheIntroPusherStandsInsideTheFrameAtBothEnds) {
 }
 
 // Every line the opening shows, typed or standing, lies whole inside the
-// frame its border draws, in every frame of the scene; the pusher's own
+// frame its border draws, in every step of the scene; the pusher's own
 // lines stand clear of his figure, and are drawn over it.
 TEST_F(ScreenLayoutTest, TheOpeningsLinesStandInsideTheFrameAndClearOfThePusher) {
   runner.Enter("Opening");
   std::vector<std::string> lines;
-  int frames = 0;
-  for (; frames < 8000 && runner.LevelName() == "Opening"; ++frames) {
+  int steps = 0;
+  for (; steps < 8000 && runner.LevelName() == "Opening"; ++steps) {
     runner.Idle(1);
-    // The last frame builds the menu in its place.
+    // The last step builds the menu in its place.
     const auto* pusher = Vantrel::FindObjectByName<Vantrel::Sprite>("pusher");
     if (!pusher) break;
     Vantrel::Layer::GameObjectList objects;
@@ -281,14 +281,14 @@ TEST_F(ScreenLayoutTest, TheOpeningsLinesStandInsideTheFrameAndClearOfThePusher)
       const Rect rect = TextRect(*text);
       if (rect.left > rect.right) continue;
       const std::string shown = text->GetText().c_str();
-      ASSERT_TRUE(rect.Inside(PlayArea)) << "frame " << frames << ": \"" << shown << "\" at " << rect;
+      ASSERT_TRUE(rect.Inside(PlayArea)) << "step " << steps << ": \"" << shown << "\" at " << rect;
       if (text->GetMountSupport() != pusher) continue;
       if (lines.empty() || shown.rfind(lines.back(), 0) != 0) lines.emplace_back();
       lines.back() = shown;
       const bool over = text->GetLayer() == CurrentLevel().GetLayer(0) || text->GetZOrder() > pusher->GetZOrder();
       EXPECT_TRUE(over) << "\"" << shown << "\" under the pusher";
       const Rect figure = FigureRect(*pusher);
-      ASSERT_FALSE(rect.Overlaps(figure)) << "frame " << frames << ": \"" << shown << "\" at " << rect
+      ASSERT_FALSE(rect.Overlaps(figure)) << "step " << steps << ": \"" << shown << "\" at " << rect
                                           << " over the pusher at " << figure;
     }
   }
@@ -304,14 +304,14 @@ TEST_F(ScreenLayoutTest, TheEndingsClosingLinesStandInsideTheFrame) {
     SCOPED_TRACE(level);
     runner.Enter(level);
     Core::String longest;
-    for (int frame = 0; frame < 1200 && runner.LevelName() == level; ++frame) {
+    for (int step = 0; step < 1200 && runner.LevelName() == level; ++step) {
       runner.Idle(1);
       auto* line = Vantrel::FindObjectByName<Vantrel::Text>("gameLevel_txt");
       ASSERT_NE(line, nullptr);
       if (line->GetText().size() <= longest.size()) continue;
       longest = line->GetText();
       const Rect rect = TextRect(*line);
-      ASSERT_TRUE(rect.Inside(PlayArea)) << "frame " << frame << ": \"" << longest.c_str() << "\" at " << rect;
+      ASSERT_TRUE(rect.Inside(PlayArea)) << "step " << step << ": \"" << longest.c_str() << "\" at " << rect;
     }
     EXPECT_GT(longest.size(), 40u);
   }

@@ -1,12 +1,12 @@
 // Plays a route file on the headless game for authoring: the pusher's pose
-// every ten frames, then the outcome; any further names are objects whose
+// every ten steps, then the outcome; any further names are objects whose
 // positions (a text's words) are printed beside the pusher's. What the game
 // reports (a file it could not use) goes to standard error.
 //   route_run [--pass MS | --jitter SEED] [--by-pass] <level name> <route file> [object name...]
 // --pass plays passes of MS milliseconds, --jitter passes of 14 to 40 ms
 // drawn from SEED; the events then go to the steps they name, or with
 // --by-pass before the first pass at or after their moment, as a player's.
-// The line before the outcome holds the determinism hashes, one every 60 frames.
+// The line before the outcome holds the determinism hashes, one every 60 steps.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     Vantrel::SetReportSink(nullptr);
     const auto began = std::chrono::steady_clock::now();
     outcome = runner.Play(argv[1], *events, [&watched](const Route::Pose& pose) {
-      std::printf("frame %5d  x %8.2f  y %8.2f  vx %8.2f  vy %8.2f  %s", pose.frame, pose.x, pose.y, pose.vx,
+      std::printf("frame %5d  x %8.2f  y %8.2f  vx %8.2f  vy %8.2f  %s", pose.step, pose.x, pose.y, pose.vx,
                   pose.vy, pose.inAir ? "air   " : "ground");
       for (const std::string& name : watched) {
         const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(Core::String(name.c_str()));
@@ -89,14 +89,14 @@ int main(int argc, char** argv) {
       std::printf("\n");
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("%d frames in %.3f s: %.0f simulated frames a second\n", outcome.frames, seconds,
-                outcome.frames / seconds);
+    std::printf("%d frames in %.3f s: %.0f simulated frames a second\n", outcome.steps, seconds,
+                outcome.steps / seconds);
   }
   std::printf("hashes");
   for (const std::uint64_t hash : outcome.hashes) std::printf(" %016llx", static_cast<unsigned long long>(hash));
   std::printf("\n");
   std::printf("level %s -> %s after %d frames (changed at %d), exit touched at %d, deaths %d, photo %s, completed %s\n",
-              outcome.startLevel.c_str(), outcome.endLevel.c_str(), outcome.frames, outcome.changedAtFrame,
-              outcome.exitTouchFrame, outcome.deaths, outcome.photo ? "yes" : "no", outcome.completed ? "yes" : "no");
-  return outcome.changedAtFrame >= 0 && outcome.deaths == 0 ? 0 : 1;
+              outcome.startLevel.c_str(), outcome.endLevel.c_str(), outcome.steps, outcome.changedAtStep,
+              outcome.exitTouchStep, outcome.deaths, outcome.photo ? "yes" : "no", outcome.completed ? "yes" : "no");
+  return outcome.changedAtStep >= 0 && outcome.deaths == 0 ? 0 : 1;
 }

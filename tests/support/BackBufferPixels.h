@@ -11,15 +11,15 @@
 
 namespace Testing {
 
-// A frame read from the back buffer before it would be presented: the test
+// A pass's picture read from the back buffer before it would be presented: the test
 // display cannot read a front buffer back. Rows are RGB, bottom row first.
 class BackBufferPixels {
  public:
   using Rgb = std::array<int, 3>;
 
-  void Read(int frameWidth, int frameHeight) {
-    width = frameWidth;
-    height = frameHeight;
+  void Read(int pictureWidth, int pictureHeight) {
+    width = pictureWidth;
+    height = pictureHeight;
     pixels.assign(static_cast<std::size_t>(width) * height * 3, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

@@ -74,7 +74,7 @@ std::optional<std::vector<Event>> Parse(const std::string& text, std::string* er
     std::istringstream in(line);
     Event event;
     std::string verb;
-    if (!(in >> event.frame)) {
+    if (!(in >> event.step)) {
       std::string rest;
       if (std::istringstream(line) >> rest) {
         *error = "line " + std::to_string(number) + ": no frame number";
@@ -82,7 +82,7 @@ std::optional<std::vector<Event>> Parse(const std::string& text, std::string* er
       }
       continue;
     }
-    bool good = event.frame >= 0 && static_cast<bool>(in >> verb);
+    bool good = event.step >= 0 && static_cast<bool>(in >> verb);
     std::string word;
     if (good && (verb == "down" || verb == "up")) {
       event.kind = verb == "down" ? Event::Kind::Down : Event::Kind::Up;
@@ -101,7 +101,7 @@ std::optional<std::vector<Event>> Parse(const std::string& text, std::string* er
       *error = "line " + std::to_string(number) + ": '" + line + "' is not an event";
       return std::nullopt;
     }
-    if (!events.empty() && event.frame < events.back().frame) {
+    if (!events.empty() && event.step < events.back().step) {
       *error = "line " + std::to_string(number) + ": frames go back";
       return std::nullopt;
     }
@@ -184,7 +184,7 @@ std::string Runner::LevelName() const {
 
 // A pass that measures no time runs no step, and so no level change: the
 // one right after a change (a route that has just finished its level) would
-// put the new level's start a pass later, and a route's first frame a frame
+// put the new level's start a pass later, and a route's first step a step
 // earlier in its level. The entry waits such a pass out first.
 void Runner::Enter(const std::string& level) {
   Boot();
@@ -201,7 +201,7 @@ void Runner::AwaitLevelChange() {
   }
 }
 
-void Runner::Idle(int frames) { harness->RunPasses(frames); }
+void Runner::Idle(int steps) { harness->RunPasses(steps); }
 
 void Runner::Apply(const Event& event) {
   switch (event.kind) {
@@ -225,35 +225,35 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
   Outcome outcome;
   outcome.startLevel = LevelName();
   const int index = PlayIndex(outcome.startLevel);
-  const int lastFrame = events.empty() ? 0 : events.back().frame;
+  const int lastStep = events.empty() ? 0 : events.back().step;
   std::size_t next = 0;
   std::vector<int> releases;
   std::uint64_t hash = TestSupport::Fnv1a::OffsetBasis;
   bool dying = false;
   // Once the game has asked for another level, the route's inputs are over.
   bool leaving = false;
-  int frame = 0;
+  int step = 0;
   bool over = false;
 
   const auto releaseClicks = [&] {
     for (int button : releases) harness->ReleaseMouseButton(button);
     releases.clear();
   };
-  // Gives the events of every frame up to `upTo`.
+  // Gives the events of every step up to `upTo`.
   const auto giveEvents = [&](int upTo) {
-    for (; !leaving && next < events.size() && events[next].frame <= upTo; ++next) {
+    for (; !leaving && next < events.size() && events[next].step <= upTo; ++next) {
       Apply(events[next]);
       if (events[next].kind == Event::Kind::Click) releases.push_back(events[next].button);
     }
   };
-  const auto beginFrame = [&] {
+  const auto beginStep = [&] {
     releaseClicks();
-    giveEvents(frame);
+    giveEvents(step);
   };
-  const auto endFrame = [&] {
-    outcome.frames = frame + 1;
+  const auto endStep = [&] {
+    outcome.steps = step + 1;
     if (LevelName() != outcome.startLevel) {
-      outcome.changedAtFrame = frame;
+      outcome.changedAtStep = step;
       over = true;
       return;
     }
@@ -266,50 +266,50 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
       const bool nowDying = pusher->IsDying();
       if (nowDying && !dying) ++outcome.deaths;
       dying = nowDying;
-      if (outcome.exitTouchFrame < 0 &&
+      if (outcome.exitTouchStep < 0 &&
           pusher->GetCollisionResults().IsCollidedWithSprite(Core::String("exit"), false)) {
-        outcome.exitTouchFrame = frame;
+        outcome.exitTouchStep = step;
       }
-      if (onPose && frame % PoseEvery == 0) {
+      if (onPose && step % PoseEvery == 0) {
         Math::Vector2D velocity(0.0f, 0.0f);
         pusher->GetVelocity(&velocity);
-        onPose(Pose{frame, pusher->GetPositionX(), pusher->GetPositionY(), velocity.x, velocity.y,
+        onPose(Pose{step, pusher->GetPositionX(), pusher->GetPositionY(), velocity.x, velocity.y,
                     pusher->inAir != 0});
       }
     }
     hash = StateHash(hash);
-    if ((frame + 1) % HashEvery == 0) outcome.hashes.push_back(hash);
-    if (++frame > lastFrame + Tail) over = true;
+    if ((step + 1) % HashEvery == 0) outcome.hashes.push_back(hash);
+    if (++step > lastStep + Tail) over = true;
   };
 
   if (!passLength) {
     while (!over) {
-      beginFrame();
+      beginStep();
       if (!harness->RunPass()) break;
-      endFrame();
+      endStep();
     }
   } else {
     const double start = harness->Now();
     const bool byStep = passTiming == Timing::ByStep;
     game->SetStepHooks({[&] {
                           if (over) return false;
-                          if (byStep) beginFrame();
+                          if (byStep) beginStep();
                           return true;
                         },
-                        [&] { endFrame(); }});
+                        [&] { endStep(); }});
     harness->SetPassLength(passLength);
     while (!over) {
       // The pass after a level change measures no time and runs no step,
-      // as at one step a pass, where it is a frame of its own.
+      // as at one step a pass, where it is a step of its own.
       const bool stepless = game->IsStepClockRestarted();
       if (!byStep) {
         releaseClicks();
         giveEvents(static_cast<int>(std::floor((harness->Now() - start) / Harness::GameHarness::PassMs + 1e-6)));
       } else if (stepless) {
-        beginFrame();
+        beginStep();
       }
       if (!harness->RunPass()) break;
-      if (stepless && !over) endFrame();
+      if (stepless && !over) endStep();
     }
     game->SetStepHooks({});
     harness->SetPassLength(nullptr);

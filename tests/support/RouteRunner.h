@@ -13,17 +13,17 @@
 class MyGame;
 class PusherClass;
 
-// A scripted route: the inputs a player would give, frame by frame, played on
-// the whole game over the headless back end. One event a line: the frame
-// (counted from the level's first frame), then "down K" or "up K" for a
+// A scripted route: the inputs a player would give, step by step, played on
+// the whole game over the headless back end. One event a line: the step
+// (counted from the level's first step), then "down K" or "up K" for a
 // control letter (A, D, W), "point X Y" for a level point seen by "camera0" at
-// (0, 0), or "click left|right|middle" (down this frame, up the next); "#"
+// (0, 0), or "click left|right|middle" (down this step, up the next); "#"
 // starts a comment.
 namespace Route {
 
 struct Event {
   enum class Kind { Down, Up, Point, Click };
-  int frame = 0;
+  int step = 0;
   Kind kind = Kind::Down;
   int key = 0;     // engine key code
   int button = 0;  // Input::Mouse button
@@ -31,14 +31,14 @@ struct Event {
   float y = 0.0f;
 };
 
-// The events in frame order (a line's order within one frame), or null with
+// The events in step order (a line's order within one step), or null with
 // the line and its fault in `error`.
 std::optional<std::vector<Event>> Parse(const std::string& text, std::string* error);
 std::optional<std::vector<Event>> ReadFile(const std::string& path, std::string* error);
 
-// Where the pusher is, every `PoseEvery` frames, for authoring.
+// Where the pusher is, every `PoseEvery` steps, for authoring.
 struct Pose {
-  int frame;
+  int step;
   float x, y;
   float vx, vy;
   bool inAir;
@@ -48,15 +48,15 @@ struct Outcome {
   std::string startLevel;
   // The level current when the run stopped.
   std::string endLevel;
-  // Frames run in the start level; and at which the level changed (-1: never).
-  int frames = 0;
-  int changedAtFrame = -1;
-  // Frame of the pusher's first touch of "exit" (-1: never).
-  int exitTouchFrame = -1;
+  // Steps run in the start level; and at which the level changed (-1: never).
+  int steps = 0;
+  int changedAtStep = -1;
+  // Step of the pusher's first touch of "exit" (-1: never).
+  int exitTouchStep = -1;
   int deaths = 0;
   bool photo = false;
   bool completed = false;
-  // The determinism hash of the run, taken every 60 frames.
+  // The determinism hash of the run, taken every 60 steps.
   std::vector<std::uint64_t> hashes;
 };
 
@@ -71,17 +71,17 @@ class Runner {
   Runner& operator=(const Runner&) = delete;
 
   static constexpr int PoseEvery = 10;
-  // Frames allowed after the last event for the level to end.
+  // Steps allowed after the last event for the level to end.
   static constexpr int Tail = 600;
 
-  // Enters `level` (from the game's start, as its first frame runs) and
-  // plays the events until the level changes, or `Tail` frames after the
-  // last event. `onPose` (may be empty) sees the pusher every PoseEvery frames.
+  // Enters `level` (from the game's start, as its first step runs) and
+  // plays the events until the level changes, or `Tail` steps after the
+  // last event. `onPose` (may be empty) sees the pusher every PoseEvery steps.
   Outcome Play(const std::string& level, const std::vector<Event>& events,
                const std::function<void(const Pose&)>& onPose = nullptr);
   // Plays the events on the level that is current, as Play does once it has
-  // entered it: a route run after another in one game, frames counted alike
-  // from the level's second frame, as Enter leaves it. Once the game asks for
+  // entered it: a route run after another in one game, steps counted alike
+  // from the level's second step, as Enter leaves it. Once the game asks for
   // another level the rest of the events are dropped, and the next level is
   // entered as Enter enters one.
   Outcome PlayCurrent(const std::vector<Event>& events, const std::function<void(const Pose&)>& onPose = nullptr);
@@ -90,13 +90,14 @@ class Runner {
   // held, the cursor and the engine's number sequence where the started game
   // had them.
   void Enter(const std::string& level);
-  // Runs `frames` frames without new input.
-  void Idle(int frames);
+  // Runs `steps` passes of 1/60 s, one step each, without new input.
+  void Idle(int steps);
 
-  // How a route's passes are timed. By default each frame of a route is one
-  // pass of 1/60 s, one step. Given pass lengths (in milliseconds, asked
-  // anew for each pass: a slower machine, a jittery one), the route's frames
-  // are the game's steps and each event goes in as `timing` says: ByStep
+  // How a route's passes are timed. By default each step of a route is one
+  // pass of 1/60 s (the pass after a level change, which runs no step of the
+  // game, counts as one of the route's). Given pass lengths (in milliseconds,
+  // asked anew for each pass: a slower machine, a jittery one), the route's
+  // steps are the game's steps and each event goes in as `timing` says: ByStep
   // hands it to the very step it names, by the game's step hooks; ByPass
   // gives it as a player would, before the first pass that starts at or
   // after its moment of game time, so the pass's first step sees it.
@@ -135,7 +136,7 @@ class Runner {
 int PlayIndex(const std::string& level);
 
 // Pass lengths drawn evenly from [lowMs, highMs] by a generator of its own,
-// the same sequence for the same seed: a machine whose frames stutter.
+// the same sequence for the same seed: a machine whose passes stutter.
 std::function<double()> JitteredPasses(std::uint32_t seed, double lowMs = 14.0, double highMs = 40.0);
 
 // The pusher of the current level, or null.
