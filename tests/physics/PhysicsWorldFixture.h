@@ -11,7 +11,7 @@ namespace PhysicsTest {
 // An engine of its own (so a fresh static body) and bodies added by id.
 class WorldFixture : public Fixture {
  protected:
-  static constexpr float FrameTime = 1.0f / 60.0f;
+  static constexpr float StepSeconds = 1.0f / 60.0f;
 
   int AddBody(const Math::Point2D& position, float mass = 1.0f, float inertia = 1.0f,
               int solverType = Physics2D::RigidBody::EulerSolver) {
@@ -30,7 +30,7 @@ class WorldFixture : public Fixture {
     EXPECT_TRUE(engine.Validate(&reason)) << reason;
   }
 
-  void Frame(float dt = FrameTime) {
+  void RunStep(float dt = StepSeconds) {
     engine.Update(dt);
     engine.PostCollisionUpdate(dt);
   }

@@ -357,7 +357,7 @@ TEST_F(ConstraintSolverTest, RunsThatShareNothingMatchAPlainSweepBitForBit) {
       {1, 3, 0}, {1, 3, 1},
   };
   // One column: its contacts with the floor and between its bodies, then
-  // more of each, as contacts kept from earlier frames follow.
+  // more of each, as contacts kept from earlier steps follow.
   const std::vector<TableRow> column = {
       {0, 4, 0}, {0, 4, 1}, {5, 0, 0}, {5, 0, 1}, {6, 5, 0}, {6, 5, 1}, {7, 6, 0}, {7, 6, 1},
       {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1}, {0, 4, 0}, {0, 4, 1},  //

@@ -42,7 +42,7 @@ TEST_F(ContactTest, RestitutionSetsTheLeavingSpeed) {
     const int id = AddBody(Point2D(), 2.0f, 1.0f, c.solverType);
     engine.SetRigidBodyVelocity(id, normal * -10.0f);
     Touch(id, normal, 0.0f, c.restitution, 0.5f);
-    engine.Update(FrameTime);
+    engine.Update(StepSeconds);
     Vector2D velocity;
     engine.GetRigidBodyVelocity(id, velocity);
     EXPECT_NEAR(velocity.Dot(normal), c.leaving, 1e-4f) << c.restitution << " " << c.scale << " " << c.solverType;
@@ -87,7 +87,7 @@ TEST_F(ContactTest, PositionPassMovesTheBodyOutByItsPenetration) {
     r->test->Touch(r->id, Vector2D(0.6f, 0.8f), 2.0f, 0.3f, 0.5f);
   });
   engine.SetContactListUpdateData(&request);
-  engine.PostCollisionUpdate(FrameTime);
+  engine.PostCollisionUpdate(StepSeconds);
   EXPECT_NEAR(Body(id).GetPosition().x, 5.0f + 1.2f, 1e-4f);
   EXPECT_NEAR(Body(id).GetPosition().y, 5.0f + 1.6f, 1e-4f);
   EXPECT_EQ(corrections, 1);

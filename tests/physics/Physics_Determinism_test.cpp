@@ -1,10 +1,10 @@
 // The determinism guard of the physics engine: a fixed world run for 400
-// frames must save the same bytes, bit for bit, as when the expected hashes
+// steps must save the same bytes, bit for bit, as when the expected hashes
 // below were taken. Replays, saved games and the proofs of completion of
 // levels depend on it. The expected hashes are written once and never
 // changed: a change that moves them changes what the game computes.
 //
-// The world, at the game's settings (scale 15, 150 iterations, 60 frames a
+// The world, at the game's settings (scale 15, 150 iterations, 60 steps a
 // second): three columns of five boxes, the top one of the last leaning; a
 // pyramid of fifteen boxes; and apart from them a bar hanging from the world
 // on a hinge, with a box nailed to its lower end beside it, swinging.
@@ -27,9 +27,9 @@ namespace {
 using Math::Point2D;
 using TestSupport::Checkpoint;
 
-constexpr int Frames = 400;
-constexpr int FramesPerHash = 10;
-constexpr float FrameTime = 1.0f / 60.0f;
+constexpr int StepCount = 400;
+constexpr int StepsPerHash = 10;
+constexpr float StepSeconds = 1.0f / 60.0f;
 constexpr float Gravity = 25.8f;
 
 class PhysicsScene {
@@ -42,7 +42,7 @@ class PhysicsScene {
     AddPendulum();
   }
 
-  void Step() { world.Step(FrameTime); }
+  void Step() { world.Step(StepSeconds); }
 
   Physics2D::PhysicsEngine& Engine() { return engine; }
 
@@ -83,7 +83,7 @@ class PhysicsScene {
 
 class PhysicsDeterminism : public PhysicsTest::Fixture {};
 
-// The hash of the engine's record every ten frames, chained, taken at these frames.
+// The hash of the engine's record every ten steps, chained, taken at these steps.
 const std::vector<Checkpoint> expectedPhysicsRun = {
     {10, 0xfe9e0c1e2509b253ull},
     {20, 0x027153fa50cc16baull},
@@ -95,21 +95,21 @@ const std::vector<Checkpoint> expectedPhysicsRun = {
     {400, 0x24be2f076f7ffa47ull},
 };
 
-TEST_F(PhysicsDeterminism, FourHundredFramesSaveTheSameBytesAsEver) {
+TEST_F(PhysicsDeterminism, FourHundredStepsSaveTheBytesOfTheExpectedHashes) {
   PhysicsScene scene;
   TestSupport::Fnv1a hash;
   std::vector<Checkpoint> run;
   std::size_t next = 0;
-  for (int frame = 1; frame <= Frames; ++frame) {
+  for (int step = 1; step <= StepCount; ++step) {
     scene.Step();
     std::string reason;
-    ASSERT_TRUE(scene.Engine().Validate(&reason)) << "after frame " << frame << ": " << reason;
-    if (frame % FramesPerHash != 0) continue;
+    ASSERT_TRUE(scene.Engine().Validate(&reason)) << "after step " << step << ": " << reason;
+    if (step % StepsPerHash != 0) continue;
     Core::MemoryFile file;
     scene.Engine().Save(file);
     hash.Add(PhysicsTest::BytesOf(file));
-    if (next < expectedPhysicsRun.size() && expectedPhysicsRun[next].step == frame) {
-      run.push_back({frame, hash.Value()});
+    if (next < expectedPhysicsRun.size() && expectedPhysicsRun[next].step == step) {
+      run.push_back({step, hash.Value()});
       ++next;
     }
   }

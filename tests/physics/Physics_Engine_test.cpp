@@ -29,7 +29,7 @@ class EngineTest : public PhysicsTest::WorldFixture {
     return ENGINE_NEW Contact(at, Vector2D(0.0f, 1.0f), Point2D(), Point2D(), 0.0f, 0.3f, 0.5f, 1);
   }
 
-  // This frame's contacts come from `make`, as the game's callback adds them.
+  // This step's contacts come from `make`, as the game's callback adds them.
   void OnContacts(std::function<void()> make) {
     makeContacts = std::move(make);
     engine.SetContactListUpdate([](PhysicsEngine*, void* data) { (*static_cast<std::function<void()>*>(data))(); });
@@ -83,7 +83,7 @@ TEST_F(EngineTest, SettersRefuseValuesThatWouldStopTheWorld) {
   EXPECT_EQ(engine.GetMaximumSimulationStep(), 0.01f);
 }
 
-TEST_F(EngineTest, StepIsTheFrameTimeCappedAtTheMaximum) {
+TEST_F(EngineTest, StepIsTheDtCappedAtTheMaximum) {
   struct Case {
     float dt;
     float step;
@@ -302,10 +302,10 @@ TEST_F(EngineTest, OldContactsStayWhileANewOneSharesAMovingBody) {
         engine.AddContact(current->oldFirst, current->oldSecond, NewContact());
       }
     });
-    engine.PostCollisionUpdate(FrameTime);
+    engine.PostCollisionUpdate(StepSeconds);
     const Core::SmartPtr<Contact> old = engine.GetContacts().at(0);
     second = true;
-    engine.PostCollisionUpdate(FrameTime);
+    engine.PostCollisionUpdate(StepSeconds);
     const auto& contacts = engine.GetContacts();
     const bool kept = contacts.size() == 2 && contacts[1] == old;
     EXPECT_EQ(kept, c.kept) << c.oldFirst << c.oldSecond << " then " << c.newFirst << c.newSecond;
@@ -327,9 +327,9 @@ TEST_F(EngineTest, KeptContactsAreLimitedPerNewContactAndInAll) {
     OnContacts([&] {
       for (int k = 0; k < count; ++k) engine.AddContact(a, 0, NewContact());
     });
-    engine.PostCollisionUpdate(FrameTime);
+    engine.PostCollisionUpdate(StepSeconds);
     count = c.newContacts;
-    engine.PostCollisionUpdate(FrameTime);
+    engine.PostCollisionUpdate(StepSeconds);
     EXPECT_EQ(engine.GetContacts().size(), static_cast<std::size_t>(c.newContacts) + c.kept) << c.oldContacts;
   }
 }
@@ -365,7 +365,7 @@ TEST_F(EngineTest, KeptContactsFollowTheListOrderRuleInAMixedPile) {
     OnContacts([&] {
       for (const Pair& pair : *adding) engine.AddContact(pair.first, pair.second, NewContact());
     });
-    engine.PostCollisionUpdate(FrameTime);
+    engine.PostCollisionUpdate(StepSeconds);
     const std::vector<Core::SmartPtr<Contact>> old = engine.GetContacts();
     // The rule, on body ids (a world side matches nothing).
     std::vector<int> expected;
@@ -382,7 +382,7 @@ TEST_F(EngineTest, KeptContactsFollowTheListOrderRuleInAMixedPile) {
       }
     }
     adding = &newPairs;
-    engine.PostCollisionUpdate(FrameTime);
+    engine.PostCollisionUpdate(StepSeconds);
     const auto& contacts = engine.GetContacts();
     ASSERT_EQ(contacts.size(), newPairs.size() + expected.size()) << bodies;
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -402,8 +402,8 @@ TEST_F(EngineTest, NailPendulumKeepsItsLengthAndSurvivesItsBody) {
   ASSERT_NE(nail, nullptr);
   float worst = 0.0f;
   float lowest = 0.0f;
-  for (int frame = 0; frame < 600; ++frame) {
-    Frame();
+  for (int step = 0; step < 600; ++step) {
+    RunStep();
     const Point2D anchor = Body(bob).GetMatrix() * nail->GetLocalAnchor2();
     worst = std::max(worst, anchor.DistanceTo(Point2D()));
     lowest = std::min(lowest, Body(bob).GetPosition().y);
@@ -417,7 +417,7 @@ TEST_F(EngineTest, NailPendulumKeepsItsLengthAndSurvivesItsBody) {
   ASSERT_TRUE(engine.RemoveRigidBody(bob));
   EXPECT_EQ(nail->GetBody2(), engine.GetStaticBody());
   EXPECT_EQ(engine.GetJoints().size(), 1u);
-  Frame();
+  RunStep();
 }
 
 TEST_F(EngineTest, PositionPassCorrectsOnlyWhatAContactReaches) {
@@ -436,7 +436,7 @@ TEST_F(EngineTest, PositionPassCorrectsOnlyWhatAContactReaches) {
     engine.AddContact(b, 0, ENGINE_NEW Contact(Point2D(0.0f, 4.0f), Vector2D(0.0f, 1.0f), Body(b).GetPosition(),
                                                Point2D(), 1.0f, 0.3f, 0.5f, 0));
   });
-  engine.PostCollisionUpdate(FrameTime);
+  engine.PostCollisionUpdate(StepSeconds);
   std::vector<RigidBody*> solved;
   for (const auto& body : engine.GetSolveBodies()) solved.push_back(body);
   const std::vector<RigidBody*> expected = {&Body(b), engine.GetStaticBody(), &Body(a), &Body(e)};
@@ -453,13 +453,13 @@ TEST_F(EngineTest, ContactsOfTheLastCollisionActInTheNextVelocityPass) {
   const int id = AddBody(Point2D());
   Body(id).AddForce(ENGINE_NEW Physics2D::GravityForce(Vector2D(0.0f, -1.0f), 10.0f));
   OnContacts([&] { engine.AddContact(id, 0, NewContact(Body(id).GetPosition())); });
-  engine.PostCollisionUpdate(FrameTime);
-  engine.Update(FrameTime);
+  engine.PostCollisionUpdate(StepSeconds);
+  engine.Update(StepSeconds);
   EXPECT_NEAR(Body(id).GetVelocity().y, 0.0f, 1e-5f);
   engine.SetContactListUpdate(nullptr);
-  engine.PostCollisionUpdate(FrameTime);
+  engine.PostCollisionUpdate(StepSeconds);
   EXPECT_TRUE(engine.GetContacts().empty());
-  engine.Update(FrameTime);
+  engine.Update(StepSeconds);
   EXPECT_LT(Body(id).GetVelocity().y, -0.1f);
 }
 
@@ -469,7 +469,7 @@ TEST_F(EngineTest, ResetEmptiesTheWorldButKeepsItsSettings) {
   engine.RemoveRigidBody(id);
   engine.AddJoint(2, 0, ENGINE_NEW JointNail(Point2D(), 0.5f));
   engine.AddContact(2, 0, NewContact());
-  engine.Update(FrameTime);
+  engine.Update(StepSeconds);
   engine.SetAccuracy(150);
   OnContacts([] {});
   RigidBody* const world = engine.GetStaticBody();

@@ -54,7 +54,7 @@ TEST_F(JointTest, NailHoldsTwoBodiesAtTheAnchorWhicheverWayTheyMove) {
     // The rows hold for the pose they were built at, before the step moves it.
     const Vector2D leverA(3.0f, 0.0f);
     const Vector2D leverB(-3.0f, -2.0f);
-    engine.Update(FrameTime);
+    engine.Update(StepSeconds);
     const Vector2D relative = PointVelocity(Body(a), leverA) - PointVelocity(Body(b), leverB);
     EXPECT_LT(relative.Length(), 1e-4f) << push.x << ", " << push.y;
     // The pair moved: the push was shared, not cancelled.
@@ -104,7 +104,7 @@ TEST_F(JointTest, HingeBeyondItsLimitIsTurnedBackByTheFactor) {
     auto* hinge = static_cast<JointHinge*>(engine.AddJoint(0, b, ENGINE_NEW JointHinge(Point2D(), 30.0f, c.factor)));
     Body(b).SetOrientation(c.turn);
     Body(b).SetAngularVelocity(c.spin);
-    engine.Update(FrameTime);
+    engine.Update(StepSeconds);
     EXPECT_NEAR(Body(b).GetOrientation() - hinge->GetReferenceAngle(), c.expectedTurn, 1e-3f)
         << c.turn << " " << c.spin << " " << c.factor;
   }
@@ -118,7 +118,7 @@ TEST_F(JointTest, NailFactorIsTheShareOfDriftRemovedPerStep) {
     auto* nail = static_cast<JointNail*>(engine.AddJoint(0, b, ENGINE_NEW JointNail(Point2D(10.0f, 0.0f), factor)));
     Body(b).SetPosition(Point2D(10.3f, 0.4f));
     ASSERT_NEAR(Distance(Anchor1(*nail), Anchor2(*nail)), 0.5f, 1e-5f);
-    engine.Update(FrameTime);
+    engine.Update(StepSeconds);
     EXPECT_NEAR(Distance(Anchor1(*nail), Anchor2(*nail)), 0.5f * (1.0f - factor), 1e-4f) << factor;
   }
 }
@@ -148,7 +148,7 @@ TEST_F(JointTest, SliderKeepsTheMotionAlongItsAxisOnly) {
   auto* slider = static_cast<JointSlider*>(engine.AddJoint(0, b, ENGINE_NEW JointSlider(Vector2D(2.0f, 0.0f), 0.0f)));
   Body(b).SetVelocity(Vector2D(3.0f, 4.0f));
   Body(b).SetAngularVelocity(30.0f);
-  engine.Update(FrameTime);
+  engine.Update(StepSeconds);
   EXPECT_NEAR(Body(b).GetVelocity().x, 3.0f, 1e-5f);
   EXPECT_NEAR(Body(b).GetVelocity().y, 0.0f, 1e-4f);
   EXPECT_NEAR(Body(b).GetAngularVelocity(), 0.0f, 1e-3f);
@@ -161,7 +161,7 @@ TEST_F(JointTest, FixedJointToTheWorldStopsTheBody) {
   engine.AddJoint(0, b, ENGINE_NEW JointFixed(0.0f));
   Body(b).SetVelocity(Vector2D(1.0f, 2.0f));
   Body(b).SetAngularVelocity(30.0f);
-  engine.Update(FrameTime);
+  engine.Update(StepSeconds);
   EXPECT_LT(Body(b).GetVelocity().Length(), 1e-4f);
   EXPECT_NEAR(Body(b).GetAngularVelocity(), 0.0f, 1e-3f);
 }
@@ -192,6 +192,6 @@ TEST_F(JointTest, JointMadeForLoadingHasNoRows) {
     EXPECT_EQ(joint->GetType(), Physics2D::Joint::UnknownType);
   }
   Body(b).SetVelocity(Vector2D(1.0f, 0.0f));
-  engine.Update(FrameTime);
+  engine.Update(StepSeconds);
   EXPECT_EQ(Body(b).GetVelocity(), Vector2D(1.0f, 0.0f));
 }

@@ -101,7 +101,7 @@ TEST_F(RigidBodyTest, SolverTypeChoosesTheIntegrators) {
   }
 }
 
-TEST_F(RigidBodyTest, GravityAtGameScaleInOneFrame) {
+TEST_F(RigidBodyTest, GravityAtGameScaleInOneStep) {
   Settings::SetScale(15.0f);
   auto body = MakeBody(1.0f);
   body->AddForce(ENGINE_NEW GravityForce(Vector2D(0.0f, -1.0f), 9.8f));
@@ -116,7 +116,7 @@ TEST_F(RigidBodyTest, GravityAtGameScaleInOneFrame) {
   EXPECT_NEAR(body->GetPosition().y, internal.y / 60.0f, 1e-6f);
 }
 
-TEST_F(RigidBodyTest, StepIsTheFrameClampedToTheMaximum) {
+TEST_F(RigidBodyTest, StepIsTheDtClampedToTheMaximum) {
   struct Case {
     float dt, step, inverse;
   };
@@ -127,14 +127,14 @@ TEST_F(RigidBodyTest, StepIsTheFrameClampedToTheMaximum) {
     EXPECT_FLOAT_EQ(Settings::SimulationInverseStep, c.inverse);
   }
 
-  auto longFrame = MakeBody(1.0f);
+  auto longDt = MakeBody(1.0f);
   auto maximum = MakeBody(1.0f);
-  for (RigidBody* body : {longFrame.Get(), maximum.Get()}) body->AddForce(ENGINE_NEW GravityForce());
+  for (RigidBody* body : {longDt.Get(), maximum.Get()}) body->AddForce(ENGINE_NEW GravityForce());
   Settings::BeginStep(0.05f);
-  Step(*longFrame, Settings::SimulationStep);
+  Step(*longDt, Settings::SimulationStep);
   Step(*maximum, 0.02f);
-  EXPECT_EQ(longFrame->GetVelocity(), maximum->GetVelocity());
-  EXPECT_EQ(longFrame->GetPosition(), maximum->GetPosition());
+  EXPECT_EQ(longDt->GetVelocity(), maximum->GetVelocity());
+  EXPECT_EQ(longDt->GetPosition(), maximum->GetPosition());
 }
 
 TEST_F(RigidBodyTest, SettersIgnoreValuesThatWouldStopTheWorld) {
@@ -380,7 +380,7 @@ TEST_F(RigidBodyTest, RecordRoundTripContinuesTheMotion) {
   again.WriteObject(loaded.Get());
   EXPECT_EQ(BytesOf(again), BytesOf(file));
 
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int step = 0; step < 3; ++step) {
     Step(*body, 0.02f);
     Step(*loaded, 0.02f);
   }

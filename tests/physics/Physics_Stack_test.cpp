@@ -14,13 +14,13 @@ using Physics2D::PhysicsEngine;
 
 namespace {
 
-// The game's world: scale 15, 150 iterations, 60 frames a second, boxes of
+// The game's world: scale 15, 150 iterations, 60 steps a second, boxes of
 // mass 1 under a gravity strength of 25.8.
 class StackTest : public PhysicsTest::Fixture {
  protected:
   static constexpr float Size = 40.0f;
   static constexpr float Gravity = 25.8f;
-  static constexpr float FrameTime = 1.0f / 60.0f;
+  static constexpr float StepSeconds = 1.0f / 60.0f;
 
   StackTest() {
     engine.SetScale(15.0f);
@@ -53,8 +53,8 @@ TEST_F(StackTest, TenBoxesStandForTenSeconds) {
   BuildStack(Boxes);
   float worstDrift = 0.0f;
   float worstTurn = 0.0f;
-  for (int frame = 0; frame < 600; ++frame) {
-    world.Step(FrameTime);
+  for (int step = 0; step < 600; ++step) {
+    world.Step(StepSeconds);
     for (std::size_t box = 0; box < Boxes; ++box) {
       worstDrift = std::max(worstDrift, Drift(box));
       worstTurn = std::max(worstTurn, std::fabs(world.Body(box).GetOrientation()));
@@ -79,11 +79,11 @@ TEST_F(StackTest, TenBoxesStandForTenSeconds) {
 
 TEST_F(StackTest, RestingContactsSettleInsteadOfBouncing) {
   BuildStack(1);
-  for (int frame = 0; frame < 60; ++frame) world.Step(FrameTime);
+  for (int step = 0; step < 60; ++step) world.Step(StepSeconds);
   const float settled = world.Body(0).GetPosition().y;
-  for (int frame = 0; frame < 60; ++frame) {
-    world.Step(FrameTime);
-    EXPECT_NEAR(world.Body(0).GetPosition().y, settled, 1e-3f) << "frame " << frame;
+  for (int step = 0; step < 60; ++step) {
+    world.Step(StepSeconds);
+    EXPECT_NEAR(world.Body(0).GetPosition().y, settled, 1e-3f) << "step " << step;
   }
   EXPECT_NEAR(settled, start[0].y, PhysicsTest::BoxWorld::ContactMargin);
 }

@@ -10,7 +10,7 @@
 // the floor, those above a ledge reach it, and neighbours meet. 17 units of
 // travel make 17 of the at most 20 sub-steps, near the narrow phase's
 // dearest case. Handing the new positions in is part of a step, as in a game
-// frame.
+// step.
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +36,7 @@ constexpr int BoxesPerRow = 50;
 constexpr float HalfBox = 10.0f;
 constexpr float Spacing = 40.0f;
 constexpr float Jump = 12.0f;
-constexpr float FrameTime = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 // The first steps grow the cells' lists, the candidate lists and the result
 // pools; the timed steps then allocate nothing.
 constexpr int WarmUpSteps = 4;
@@ -95,7 +95,7 @@ class BoxField {
   void Step() {
     away = !away;
     for (const Box& box : placed) engine.SetObjectPosition(box.id, away ? box.away : box.base);
-    engine.Update(FrameTime);
+    engine.Update(StepSeconds);
   }
 
   int BoxesInCollision() const {

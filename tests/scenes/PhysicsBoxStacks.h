@@ -2,7 +2,7 @@
 
 // The physics step benchmark's scene: columns of ten stacked boxes, each
 // resting on the one below, at the game's settings: scale 15, 150 solver
-// iterations, 60 frames a second. Built, then stepped until the kept contacts
+// iterations, 60 steps a second. Built, then stepped until the kept contacts
 // have reached their limit.
 
 #include <cstddef>
@@ -18,7 +18,7 @@ constexpr int BoxesPerColumn = 10;
 constexpr float Size = 40.0f;
 constexpr float FrameTime = 1.0f / 60.0f;
 // Enough for the kept contacts to reach their limit.
-constexpr int WarmUpFrames = 120;
+constexpr int WarmUpSteps = 120;
 
 struct BoxStacks {
   explicit BoxStacks(int bodies) : world(engine) {
@@ -31,7 +31,7 @@ struct BoxStacks {
                    Size, Size, 1.0f, 25.8f);
       if (level > 0) world.AddPair(static_cast<std::size_t>(box), static_cast<std::size_t>(box - 1));
     }
-    for (int frame = 0; frame < WarmUpFrames; ++frame) world.Step(FrameTime);
+    for (int step = 0; step < WarmUpSteps; ++step) world.Step(FrameTime);
   }
 
   Physics2D::PhysicsEngine engine;

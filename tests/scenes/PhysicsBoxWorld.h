@@ -1,6 +1,6 @@
 #pragma once
 
-// Boxes resting on a floor, with contacts made every frame from the boxes'
+// Boxes resting on a floor, with contacts made every step from the boxes'
 // overlaps, standing in for the collision engine's results. Shared by the
 // stacking tests and the physics-step benchmark.
 
@@ -115,7 +115,7 @@ class BoxWorld {
 
   // Separating axes: the axis of least overlap gives the normal; B's faces
   // are preferred unless one of A's is clearly better, so resting boxes keep
-  // one reference face from frame to frame.
+  // one reference face from step to step.
   void Collide(std::size_t a, const std::size_t* b, const Shape& shapeB) {
     const Shape shapeA = ShapeOf(a);
     const Math::Vector2D between(shapeA.center.x - shapeB.center.x, shapeA.center.y - shapeB.center.y);
