@@ -33,7 +33,7 @@ constexpr float Left = -400.0f;
 constexpr float Bottom = -300.0f;
 constexpr float Width = 800.0f;
 constexpr float Height = 600.0f;
-constexpr float FrameTime = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 
 // The scene's numbers start from a seed of its own.
 constexpr std::uint32_t SceneSeed = 20261212u;
@@ -82,7 +82,7 @@ class CollisionScene {
       engine.SetObjectPosition(m.id, m.position);
       engine.SetObjectOrientation(m.id, m.degrees);
     }
-    engine.Update(FrameTime);
+    engine.Update(StepSeconds);
   }
 
   const CollisionEngine& Engine() const { return engine; }
@@ -173,7 +173,7 @@ const std::vector<Checkpoint> expectedCollisionRun = {
     {40, 0xd43e5f8f15fd9a20ull},
 };
 
-TEST(CollisionDeterminism, FortyStepsSaveTheSameBytesAsEver) {
+TEST(CollisionDeterminism, FortyStepsSaveTheBytesOfTheExpectedHashes) {
   CollisionScene scene;
   TestSupport::Fnv1a hash;
   std::vector<Checkpoint> run;

@@ -171,7 +171,7 @@ struct NearMissCase {
   std::uint64_t expected;
 };
 
-TEST(CollisionNearMisses, FortyStepsHashAsBeforeTheSweepsWereSpedUp) {
+TEST(CollisionNearMisses, FortyCrowdedStepsHashAsTheFullSweepsDo) {
   CollisionTest::MaximumInterpolationGuard guard;
   const NearMissCase cases[] = {
       {"geometry, creeping", 1, 0.4f, 0xd92a48538d4e679full},
