@@ -116,7 +116,7 @@ TEST(BoundingVolume, MergedChildrenBuildTheBoxOneMergeAtATimeBuilds) {
       expected = Math::Frustum::Merge(expected, childBox, 0.0f);
     }
     EXPECT_TRUE(SameBits(parent.GetWorldBox(), expected));
-    // A new frame starts again from the transformed local box.
+    // A new update starts again from the transformed local box.
     parent.Transform(c.own);
     BoundingVolume fresh;
     fresh.Transform(c.own);

@@ -87,7 +87,7 @@ TEST_F(MeshTest, PerVertexColoursAreBoundWhenPresent) {
   EXPECT_EQ(renderer->colorArray[7], 0.5f);
 }
 
-TEST(Mesh, ClearKeepsTheStorageForTheNextFrame) {
+TEST(Mesh, ClearKeepsTheStorageForTheNextBuild) {
   const auto mesh = Triangle();
   mesh->ReserveVertices(6);
   const Math::Vector3* storage = mesh->GetVertices().data();

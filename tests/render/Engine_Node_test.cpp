@@ -82,7 +82,7 @@ TEST_F(NodeTree, AGroupBoxSpansItsOwnBoxAndItsMergingChildren) {
     EXPECT_EQ(extent.second, Vector3(c.high, c.high, c.high)) << "second merges: " << c.secondMerges;
     scene->UpdateScene(0.0f);
     EXPECT_EQ(Extent(group->GetBoundingVolume().GetWorldBox()).second, Vector3(c.high, c.high, c.high))
-        << "the box is rebuilt every frame, not grown";
+        << "the box is rebuilt every update, not grown";
     scene->RemoveAllChildren();
   }
 }

@@ -61,7 +61,7 @@ class SceneGraphDrawing : public GLRendererTest {
     return held;
   }
 
-  void RenderFrame(float dt) {
+  void UpdateAndRender(float dt) {
     scene->UpdateScene(dt);
     scene->SetViewportCount(2);
     for (int i = 0; i < 2; ++i) {
@@ -126,7 +126,7 @@ TEST_F(SceneGraphDrawing, SpriteTextParticlesAndCircleAppearWhereTheirCamerasPut
   text->SetFont(Core::SmartPtr<Engine::BitmapFont>(ENGINE_NEW Engine::BitmapFont(Core::String())));
   text->SetHudObject(true);
 
-  RenderFrame(0.0f);
+  UpdateAndRender(0.0f);
   EXPECT_TRUE(Near(ReadBack(200, 300), Red)) << "the sprite's first frame in the left viewport's middle";
   EXPECT_TRUE(Near(ReadBack(184, 284), Red)) << "32 pixels square";
   EXPECT_TRUE(Near(ReadBack(180, 300), LeftClear));
@@ -143,7 +143,7 @@ TEST_F(SceneGraphDrawing, SpriteTextParticlesAndCircleAppearWhereTheirCamerasPut
   EXPECT_GT(CountWhite(300, 400, 550, 574), 20) << "the HUD text over the left viewport";
   EXPECT_GT(CountWhite(400, 500, 550, 574), 20) << "and over the right one";
 
-  RenderFrame(0.15f);
+  UpdateAndRender(0.15f);
   EXPECT_TRUE(Near(ReadBack(200, 300), Green)) << "the second frame once the first has had its time";
 }
 

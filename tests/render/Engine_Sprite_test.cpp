@@ -60,7 +60,7 @@ TEST(SpriteAnimationFrames, ThreeFramesOfATenthAtSixHundredthsLoopOrStopAtTheEnd
     EXPECT_EQ(sprite->IsPlaying(), c.playingAfter);
     if (c.loop) {
       sprite->Update(0.06f);
-      EXPECT_FALSE(sprite->IsEndOfAnimation()) << "the end is reported during the one frame after the wrap";
+      EXPECT_FALSE(sprite->IsEndOfAnimation()) << "the end is reported during the one update after the wrap";
     } else {
       sprite->Update(0.06f);
       EXPECT_TRUE(sprite->IsEndOfAnimation()) << "a stopped sprite changes nothing";

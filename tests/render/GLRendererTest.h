@@ -84,7 +84,7 @@ class GLRendererTest : public ::testing::Test, protected RenderTestFiles {
   }
 
   // The whole back buffer, rows from the bottom, RGBA bytes packed.
-  static std::vector<std::uint8_t> ReadWholeFrame() {
+  static std::vector<std::uint8_t> ReadWholePicture() {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -299,11 +299,11 @@ TEST_F(OGLRendererBlits, BlitsClipAtTheViewportAndSkipTheHiddenColumnsAndRows) {
 }
 
 // A front buffer cannot be read back under the test display, but a full
-// screen of another size keeps the frame offscreen after Present, where
+// screen of another size keeps the picture offscreen after Present, where
 // ReadPixels finds it.
-TEST_F(OGLRendererBlits, PresentDrawsTheQueueOverTheFrameAndLeavesItsStateAsItWas) {
+TEST_F(OGLRendererBlits, PresentDrawsTheQueueOverThePictureAndLeavesItsStateAsItWas) {
   renderer->ToggleFullScreen();
-  if (!renderer->IsLetterboxed()) GTEST_SKIP() << "the display took 800 x 600 itself: no offscreen frame to read";
+  if (!renderer->IsLetterboxed()) GTEST_SKIP() << "the display took 800 x 600 itself: no offscreen picture to read";
   Renderer::DepthBufferState depth;
   depth.compareFunction = Renderer::CompareLessEqual;
   renderer->SetDepthBufferState(depth);

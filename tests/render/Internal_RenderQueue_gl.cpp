@@ -243,14 +243,14 @@ TEST_F(RenderQueueDrawing, EveryPassLeavesMatricesViewportAndScissorAsItFoundThe
 
 // The renderer skips states the context holds and binds textures only when
 // something is drawn, and the queue joins screen objects into one draw. A
-// frame of every kind of pass, with runs of one texture, textures taking
+// drawing of every kind of pass, with runs of one texture, textures taking
 // turns, untextured lines between textured items, blending, a confined and
 // scissored view and the screen objects (translucent ones overlapping within
 // a joined draw, a glyph string joined to quads), must come out pixel for
 // pixel as it does with every setter sending at once and every object drawn
-// alone; and again in a second frame, which starts from what the first left
+// alone; and again in a second drawing, which starts from what the first left
 // bound and set.
-TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnAndOff) {
+TEST_F(RenderQueueDrawing, ADrawingIsPixelIdenticalWithStateTrackingAndBatchingOnAndOff) {
   const auto red = Solid("red.png", Red);
   const auto blue = Solid("blue.png", Blue);
   const auto veil = Renderer::TextureOGL::Create(
@@ -288,7 +288,7 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnA
     return string;
   };
 
-  const auto drawFrame = [&] {
+  const auto drawPicture = [&] {
     renderer->ClearBuffers(GreyColour, 1.0f, 0);
     Viewport left(0, 0, 400, 600);
     left.SetClearColor(Math::Color(0.1f, 0.1f, 0.1f, 1.0f));
@@ -320,21 +320,21 @@ TEST_F(RenderQueueDrawing, AFrameIsPixelIdenticalWithStateTrackingAndBatchingOnA
     queue.AddScreenObject(screenQuad(red, 560.0f, 450.0f, 30.0f));
     queue.AddScreenObject(screenQuad(red, 575.0f, 455.0f, 30.0f));
     queue.DrawScreenObjects();
-    return ReadWholeFrame();
+    return ReadWholePicture();
   };
 
   Renderer::OGLRenderer::SetStateTracking(false);
   Engine::RenderQueue::SetBatching(false);
-  const std::vector<std::uint8_t> reference = drawFrame();
+  const std::vector<std::uint8_t> reference = drawPicture();
   Renderer::OGLRenderer::SetStateTracking(true);
   Engine::RenderQueue::SetBatching(true);
-  const std::vector<std::uint8_t> first = drawFrame();
-  const std::vector<std::uint8_t> second = drawFrame();
+  const std::vector<std::uint8_t> first = drawPicture();
+  const std::vector<std::uint8_t> second = drawPicture();
   ASSERT_TRUE(Near(ReadBack(60, 300), Pixel{255, 128, 128, 255}, 3)) << "a sprite under the veil";
   std::size_t firstDifferent = 0;
   while (firstDifferent < reference.size() && reference[firstDifferent] == first[firstDifferent]) ++firstDifferent;
-  EXPECT_EQ(firstDifferent, reference.size()) << "first frame, pixel " << firstDifferent / 4;
-  EXPECT_TRUE(second == reference) << "second frame";
+  EXPECT_EQ(firstDifferent, reference.size()) << "first drawing, pixel " << firstDifferent / 4;
+  EXPECT_TRUE(second == reference) << "second drawing";
 }
 
 // Sprites drawn as the parts of their quads their textures show, opaque
@@ -359,7 +359,7 @@ TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQ
   const auto wall = Renderer::TextureOGL::Create(Core::String(WritePng("wall.png", 800, 600, bricks)), true);
   const auto clear = Renderer::TextureOGL::Create(
       Core::String(WriteFilledPng("clear.png", 64, 64, Pixel{255, 255, 255, 0})), true);
-  const auto drawFrame = [&](bool trimming, float wallX) {
+  const auto drawPicture = [&](bool trimming, float wallX) {
     Engine::RenderQueue::SetTrimming(trimming);
     renderer->ClearBuffers(GreyColour, 1.0f, 0);
     Viewport whole(0, 0, Width, Height);
@@ -388,13 +388,13 @@ TEST_F(RenderQueueDrawing, SpritesTrimmedToWhatTheyShowArePixelIdenticalToWholeQ
     RenderView(whole, 0, items);
     queue.AddScreenObject(ScreenPicture(clear, 0.0f, 0.0f, 800.0f, 600.0f));
     queue.DrawScreenObjects();
-    return ReadWholeFrame();
+    return ReadWholePicture();
   };
   // A wall over the whole window, then one a little aside that hides nothing wholly.
   renderer->SetViewMatrix(Math::Matrix4x4());
   for (const float wallX : {400.0f, 430.0f}) {
-    const std::vector<std::uint8_t> whole = drawFrame(false, wallX);
-    const std::vector<std::uint8_t> trimmed = drawFrame(true, wallX);
+    const std::vector<std::uint8_t> whole = drawPicture(false, wallX);
+    const std::vector<std::uint8_t> trimmed = drawPicture(true, wallX);
     std::size_t firstDifferent = 0;
     while (firstDifferent < whole.size() && whole[firstDifferent] == trimmed[firstDifferent]) ++firstDifferent;
     EXPECT_EQ(firstDifferent, whole.size()) << "wall at " << wallX << ", pixel " << firstDifferent / 4;
@@ -429,7 +429,7 @@ TEST_F(RenderQueueDrawing, ItemsKeptInsideAFramesOpaqueEdgesArePixelIdentical) {
     }
   }
   const auto puffs = Renderer::TextureOGL::Create(Core::String(WritePng("puff.png", 32, 32, puff)), true);
-  const auto drawFrame = [&](bool trimming) {
+  const auto drawPicture = [&](bool trimming) {
     Engine::RenderQueue::SetTrimming(trimming);
     renderer->ClearBuffers(GreyColour, 1.0f, 0);
     Viewport whole(0, 0, Width, Height);
@@ -450,11 +450,11 @@ TEST_F(RenderQueueDrawing, ItemsKeptInsideAFramesOpaqueEdgesArePixelIdentical) {
     hud.hud = 1;
     items.push_back(hud);
     RenderView(whole, 0, items);
-    return ReadWholeFrame();
+    return ReadWholePicture();
   };
   renderer->SetViewMatrix(Math::Matrix4x4());
-  const std::vector<std::uint8_t> whole = drawFrame(false);
-  const std::vector<std::uint8_t> kept = drawFrame(true);
+  const std::vector<std::uint8_t> whole = drawPicture(false);
+  const std::vector<std::uint8_t> kept = drawPicture(true);
   std::size_t firstDifferent = 0;
   while (firstDifferent < whole.size() && whole[firstDifferent] == kept[firstDifferent]) ++firstDifferent;
   EXPECT_EQ(firstDifferent, whole.size()) << "pixel " << firstDifferent / 4;
@@ -537,7 +537,7 @@ TEST_F(RenderQueueDrawing, PicturesFromASheetAreDrawnAsTheirOwnFilesAreAndShareO
     item.textureMatrix = drawn->GetFrameTextureTransform();
     return item;
   };
-  const auto drawFrame = [&](const Core::SmartPtr<Renderer::ITexture> (&textures)[2], bool batching) {
+  const auto drawPicture = [&](const Core::SmartPtr<Renderer::ITexture> (&textures)[2], bool batching) {
     Engine::RenderQueue::SetBatching(batching);
     renderer->ClearBuffers(GreyColour, 1.0f, 0);
     Viewport whole(0, 0, Width, Height);
@@ -559,11 +559,11 @@ TEST_F(RenderQueueDrawing, PicturesFromASheetAreDrawnAsTheirOwnFilesAreAndShareO
     queue.Clear();
     whole.Restore(renderer.Get());
     renderer->SetViewMatrix(Math::Matrix4x4());
-    return ReadWholeFrame();
+    return ReadWholePicture();
   };
-  const std::vector<std::uint8_t> reference = drawFrame(owned, false);
+  const std::vector<std::uint8_t> reference = drawPicture(owned, false);
   for (const bool batching : {false, true}) {
-    const std::vector<std::uint8_t> drawn = drawFrame(sheeted, batching);
+    const std::vector<std::uint8_t> drawn = drawPicture(sheeted, batching);
     std::size_t firstDifferent = 0;
     while (firstDifferent < reference.size() && reference[firstDifferent] == drawn[firstDifferent]) ++firstDifferent;
     EXPECT_EQ(firstDifferent, reference.size()) << "batching " << batching << ", pixel " << firstDifferent / 4;
