@@ -131,7 +131,7 @@ void SetGlobal(const char* name, Core::Object* object) {
   lua_setglobal(L, name);
 }
 
-// Game frames, each followed by a short real wait for the peer's packets,
+// Game passes, each followed by a short real wait for the peer's packets,
 // until `done` or a bound passes; the bound only keeps a broken build from
 // hanging.
 bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = 8000) {

@@ -55,7 +55,7 @@ Harness::TestLevelFactory* Levels() {
   return ENGINE_NEW Harness::TestLevelFactory(std::move(levels));
 }
 
-// Game frames, each followed by a short real wait so that the peer's packets
+// Game passes, each followed by a short real wait so that the peer's packets
 // come in, until `done` or a bound passes; the bound only keeps a broken
 // build from hanging.
 bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = 8000) {
@@ -102,13 +102,13 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   if (!mirrored) return NetTest::SendLog(out, log.str() + "no ball\n");
   log << "synchronised, ball at " << ball->GetPosition().x << " " << ball->GetPosition().y << "\n";
 
-  // The host moves it 10 units; the copy covers half the way each frame.
+  // The host moves it 10 units; the copy covers half the way each step.
   const char move = 'M';
   if (write(signal, &move, 1) != 1) return 6;
   if (!StepUntil(harness, [&] { return ball->GetNetworkTargetPosition().x != 100.0f; })) {
     return NetTest::SendLog(out, log.str() + "no move\n");
   }
-  for (int frame = 0; frame < 2; ++frame) {
+  for (int step = 0; step < 2; ++step) {
     harness.RunPass();
     log << "at " << ball->GetPosition().x << "\n";
   }
@@ -123,7 +123,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
 
 class NetworkedSpriteTwoProcesses : public HeadlessTest {};
 
-TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollowsItHalfWayEachFrameAndDropsIt) {
+TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollowsItHalfWayEachStepAndDropsIt) {
   OS::SetLocalAddressOverride("127.0.0.1");
   // One active manager per process: the child forks before the host starts.
   NetTest::ClientProcess client(&ClientMain);

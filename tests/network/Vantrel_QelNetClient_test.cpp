@@ -67,7 +67,7 @@ class ListeningClient : public ::testing::Test {
     client.Shutdown();
     OS::SetLocalAddressOverride("");
   }
-  // Frames of `seconds` in all, each long enough for the datagrams sent to arrive.
+  // Updates of 0.05 s, `seconds` in all, each long enough for the datagrams sent to arrive.
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) {
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
@@ -82,8 +82,8 @@ class ListeningClient : public ::testing::Test {
 
 TEST_F(ListeningClient, AnnouncementsAgeOutAndTheSenderIsTheHost) {
   ASSERT_TRUE(host.SendTo(Announcement(40000, "Lobby"), broadcastPort));
-  // Frames that take no time until it is in: on a busy machine the first
-  // datagram may need more than a frame's wait to be read.
+  // Updates that take no time until it is in: on a busy machine the first
+  // datagram may need more than an update's wait to be read.
   ASSERT_TRUE(NetTest::WaitUntil([&] {
     client.Update(0.0f);
     return !client.GetAnnouncements().empty();
@@ -101,7 +101,7 @@ TEST_F(ListeningClient, AnnouncementsAgeOutAndTheSenderIsTheHost) {
     Run(0.25f);
     EXPECT_EQ(client.GetAnnouncements().size(), 1u) << "refreshed every 0.25 s it stays";
   }
-  // The last refresh may land a frame late: well past half a second it is gone.
+  // The last refresh may land an update late: well past half a second it is gone.
   Run(0.6f);
   EXPECT_TRUE(client.GetAnnouncements().empty()) << "0.5 s after the last one it is gone";
 }
@@ -119,7 +119,7 @@ TEST_F(ListeningClient, MalformedAndFloodingAnnouncementsAreBounded) {
   EXPECT_TRUE(client.GetAnnouncements().empty());
   for (std::uint16_t port = 1; port <= 40; ++port) host.SendTo(Announcement(port, "Flood"), broadcastPort);
   // A busy machine can be slow to hand the datagrams over: bounded short
-  // frames, all well inside an announcement's half-second life.
+  // updates, all well inside an announcement's half-second life.
   for (int i = 0; i < 20 && client.GetAnnouncements().size() < QelNet::MaxAnnouncements; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     client.Update(0.01f);

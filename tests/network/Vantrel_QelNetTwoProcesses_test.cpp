@@ -58,7 +58,7 @@ bool Heard(const std::string& line) {
   return false;
 }
 
-// Updates at about 60 frames a second until `done` or a bound passes.
+// Updates at about 60 a second until `done` or a bound passes.
 bool RunUntil(QelNet& net, const std::function<bool()>& done, int boundMs = 5000) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {

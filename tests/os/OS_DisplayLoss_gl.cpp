@@ -99,7 +99,7 @@ std::string ReadText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The game on an X server of the test's own; once its first frame has made
+// The game on an X server of the test's own; once its first pass has made
 // its progress folder, the server ends (as it does when the session it
 // served logs out), while the game builds its first level and makes no call
 // to the display for a while. The game must be gone within two seconds with

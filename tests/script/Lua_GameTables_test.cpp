@@ -71,7 +71,7 @@ TEST_F(GameTableTest, AnswersItsLevelsEnginesAndSettings) {
   EXPECT_NE(Answers("game:JoinNetworkGame('p', game, 'w')").find("QelBroadcast expected"), std::string::npos);
 }
 
-TEST_F(GameTableTest, LevelRequestsSwitchAtTheNextFrame) {
+TEST_F(GameTableTest, LevelRequestsSwitchAtTheNextStep) {
   ExpectAnswers({{"game:GoToLevel(2) return game:GetCurrentLevelIndex()", "0"}});
   harness.RunPasses(2);
   EXPECT_EQ(game->GetCurrentLevelIndex(), 2);

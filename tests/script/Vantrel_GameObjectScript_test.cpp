@@ -105,11 +105,11 @@ TEST_F(GameObjectScriptTest, ClonesCreatedAndDestroyedLeaveTheStateAsItWas) {
   EXPECT_EQ(GetScriptCount(), 1u);
 }
 
-TEST_F(GameObjectScriptTest, AScriptWithoutUpdateKeepsItsStackFlatOverFrames) {
+TEST_F(GameObjectScriptTest, AScriptWithoutUpdateKeepsItsStackFlatOverSteps) {
   const Handle object = Scripted(Write("still.lua", "x = 1"));
   object->RunScript(false);
   const int height = object->GetScript()->GetStackHeight();
-  for (int frame = 0; frame < 10000; ++frame) object->Update(1.0f / 60.0f);
+  for (int step = 0; step < 10000; ++step) object->Update(1.0f / 60.0f);
   EXPECT_EQ(object->GetScript()->GetStackHeight(), height);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 // A level driven wholly by its script: the constructor makes the object that
 // keeps the script's state in saved games, the start makes the hero from the
-// level's template and gives it a body, every frame the arrow keys set its
+// level's template and gives it a body, every step the arrow keys set its
 // velocity and count the moves, S saves the game and L loads it. The save
 // and load hooks note what they wrote and read.
 constexpr const char* LevelScript = R"lua(
@@ -144,9 +144,9 @@ class LevelScriptSaveLoadTest : public HeadlessTest {
     return value;
   }
 
-  void Hold(int code, int frames) {
+  void Hold(int code, int steps) {
     harness->PressKey(code);
-    harness->RunPasses(frames);
+    harness->RunPasses(steps);
     harness->ReleaseKey(code);
     harness->RunPass();
   }
