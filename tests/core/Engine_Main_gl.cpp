@@ -9,8 +9,8 @@
 namespace {
 
 struct Observed {
-  int frames = 0;
-  int endFrames = 0;
+  int passes = 0;
+  int passesEnded = 0;
   int clientWidth = 0;
   int clientHeight = 0;
   bool shutDown = false;
@@ -21,7 +21,7 @@ struct Observed {
 Observed observed;
 
 // A fixed-size, visible 800 x 600 window, as the game opens it; asks to quit
-// from inside the third frame's Update.
+// from inside the third pass's Update.
 class WindowedApplication : public Engine::Application {
  public:
   WindowedApplication() : window(800, 600) {
@@ -33,12 +33,12 @@ class WindowedApplication : public Engine::Application {
   }
   ~WindowedApplication() override { observed.windowGone = true; }
 
-  void BeginFrame() override { ++observed.frames; }
+  void BeginFrame() override { ++observed.passes; }
   void Update() override {
     OS::GetWindowSystem().GetClientSize(window.GetHandle(), observed.clientWidth, observed.clientHeight);
-    if (observed.frames == 3) Exit();
+    if (observed.passes == 3) Exit();
   }
-  void EndFrame() override { ++observed.endFrames; }
+  void EndFrame() override { ++observed.passesEnded; }
   void Shutdown() override { observed.shutDown = true; }
 
   static Core::SmartPtr<Engine::Application> Create(const char*) {
@@ -51,12 +51,12 @@ class WindowedApplication : public Engine::Application {
 
 }  // namespace
 
-TEST(MainRoutineOnADisplay, RunsFramesUntilQuitAndShutsDown) {
+TEST(MainRoutineOnADisplay, RunsPassesUntilQuitAndShutsDown) {
   ASSERT_EQ(OS::GetBackendKind(), OS::BackendKind::Sdl);
   observed = Observed{};
   EXPECT_EQ(Engine::RunMainRoutine("", &WindowedApplication::Create), 0);
-  EXPECT_EQ(observed.frames, 3);
-  EXPECT_EQ(observed.endFrames, 3);
+  EXPECT_EQ(observed.passes, 3);
+  EXPECT_EQ(observed.passesEnded, 3);
   EXPECT_EQ(observed.clientWidth, 800);
   EXPECT_EQ(observed.clientHeight, 600);
   EXPECT_TRUE(observed.shutDown);

@@ -11,21 +11,21 @@
 
 namespace {
 
-// Records every hook; asks to quit during the Update of frame `quitFrame` and
-// throws during the Update of frame `throwFrame`.
+// Records every hook; asks to quit during the Update of pass `quitPass` and
+// throws during the Update of pass `throwPass`.
 class ScriptedApplication : public Engine::Application {
  public:
   static inline std::vector<std::string> log;
-  static inline int quitFrame = 0;
-  static inline int throwFrame = 0;
+  static inline int quitPass = 0;
+  static inline int throwPass = 0;
 
   ~ScriptedApplication() override { log.push_back("deleted"); }
-  void BeginFrame() override { log.push_back("begin " + std::to_string(++frame)); }
+  void BeginFrame() override { log.push_back("begin " + std::to_string(++pass)); }
   void Update() override {
     log.push_back("update");
     EXPECT_EQ(Engine::Application::GetInstance(), this);
-    if (frame == quitFrame) Exit();
-    if (frame == throwFrame) throw std::runtime_error("frame failed");
+    if (pass == quitPass) Exit();
+    if (pass == throwPass) throw std::runtime_error("pass failed");
   }
   void EndFrame() override { log.push_back("end"); }
   void Shutdown() override { log.push_back("shutdown"); }
@@ -36,7 +36,7 @@ class ScriptedApplication : public Engine::Application {
   }
 
  private:
-  int frame = 0;
+  int pass = 0;
 };
 
 class MainRoutineTest : public HeadlessTest {
@@ -44,8 +44,8 @@ class MainRoutineTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     ScriptedApplication::log.clear();
-    ScriptedApplication::quitFrame = 0;
-    ScriptedApplication::throwFrame = 0;
+    ScriptedApplication::quitPass = 0;
+    ScriptedApplication::throwPass = 0;
     outerNesting = Core::CoreScope::GetNestingCount();
   }
 
@@ -54,8 +54,8 @@ class MainRoutineTest : public HeadlessTest {
 
 }  // namespace
 
-TEST_F(MainRoutineTest, QuitDuringUpdateFinishesThatFrameOnly) {
-  ScriptedApplication::quitFrame = 2;
+TEST_F(MainRoutineTest, QuitDuringUpdateFinishesThatPassOnly) {
+  ScriptedApplication::quitPass = 2;
   EXPECT_EQ(Engine::RunMainRoutine("-windowed", &ScriptedApplication::Create), 0);
   EXPECT_EQ(ScriptedApplication::log,
             (std::vector<std::string>{"created with \"-windowed\"", "begin 1", "update", "end", "begin 2", "update",
@@ -63,14 +63,14 @@ TEST_F(MainRoutineTest, QuitDuringUpdateFinishesThatFrameOnly) {
   EXPECT_EQ(Core::CoreScope::GetNestingCount(), outerNesting);
 }
 
-TEST_F(MainRoutineTest, QuitBeforeTheFirstPumpRunsNoFrame) {
+TEST_F(MainRoutineTest, QuitBeforeTheFirstPumpRunsNoPass) {
   PAL::PostQuit();
   EXPECT_EQ(Engine::RunMainRoutine("", &ScriptedApplication::Create), 0);
   EXPECT_EQ(ScriptedApplication::log, (std::vector<std::string>{"created with \"\"", "shutdown", "deleted"}));
 }
 
 TEST_F(MainRoutineTest, AnExceptionLeavesThroughTheReleases) {
-  ScriptedApplication::throwFrame = 1;
+  ScriptedApplication::throwPass = 1;
   EXPECT_THROW(Engine::RunMainRoutine("", &ScriptedApplication::Create), std::runtime_error);
   EXPECT_EQ(ScriptedApplication::log,
             (std::vector<std::string>{"created with \"\"", "begin 1", "update", "deleted"}));
