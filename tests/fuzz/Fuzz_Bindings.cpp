@@ -7,12 +7,12 @@
 // controls, and whatever the calls hand back. The calls run in a script
 // under the script limits, and both engines must be whole after each input.
 //
-// Building the pile and stepping its frames cost far more than an input's
+// Building the pile and running its steps cost far more than an input's
 // calls (a level build, a radio button's skin and the driver's compilation
 // come to some 80 ms an input under the sanitizers), so the world is kept:
 // one level, one pool and one driver script serve InputsPerWorld inputs in
 // a row, each input a call of the driver's Drive. Then the game runs two
-// frames with what the inputs left, and a fresh level is built, as it is
+// steps with what the inputs left, and a fresh level is built, as it is
 // after an input that breaks the driver or fills the memory. A crash that
 // needs what earlier inputs left is reported at the input that meets it:
 // run the saved input after the inputs before it, or set ZEPT_FUZZ_FRESH=1
@@ -310,7 +310,7 @@ bool DriverIntact(LuaScript& script) {
   return intact;
 }
 
-// The game runs two frames with what the world's inputs left, and both
+// The game runs two steps with what the world's inputs left, and both
 // engines must be whole after them. Nothing when no world is running.
 void EndWorld(Harness::GameHarness& harness) {
   World& world = TheWorld();

@@ -3,7 +3,7 @@
 // The first byte picks what the rest is read as: one object reference, a
 // vector of references, a string, or references one after another until the
 // stream ends, or a whole HUD record. An accepted object (and an accepted
-// HUD, after a few GUI frames) survives a write and read unchanged.
+// HUD, after a few GUI steps) survives a write and read unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +79,7 @@ void ReadHud(Core::MemoryFile& file) {
     GUI::HUD hud;
     hud.Load(file);
     if (file.HasFailed()) return;
-    for (int frame = 0; frame < 2; ++frame) hud.Update(1.0f / 60.0f);
+    for (int step = 0; step < 2; ++step) hud.Update(1.0f / 60.0f);
     once = SaveHud(hud);
   }
   GUI::HUD again;

@@ -44,7 +44,7 @@ constexpr std::uint8_t MassPropertiesSelector = ClassCount + 1;
 constexpr std::uint8_t EngineStepSelector = ClassCount + 2;
 constexpr std::size_t SelectorCount = ClassCount + 3;
 
-// An accepted world keeps the rules of its structure, loaded and after every frame.
+// An accepted world keeps the rules of its structure, loaded and after every step.
 void CheckValid(const Physics2D::PhysicsEngine& engine) {
   std::string reason;
   if (engine.Validate(&reason)) return;
@@ -63,17 +63,17 @@ void ExerciseObject(const char* className, Core::MemoryFile& file) {
 
 constexpr std::uint32_t MaximumSteppedAccuracy = 1000;
 
-// What a game does with an engine it has read: runs the next frames.
+// What a game does with an engine it has read: runs the next steps.
 void ExerciseEngineStep(Core::MemoryFile& file) {
   const Core::SmartPtr<Physics2D::PhysicsEngine> engine(ENGINE_NEW Physics2D::PhysicsEngine());
   engine->Load(file);
   if (file.HasFailed()) return;
   // The record may carry any solver iteration count the setter takes, up to
-  // billions of sweeps a frame (the setter allows it); the step is held to
-  // a count a level might ask for, so the search looks past it.
+  // billions of sweeps a step (the setter allows it); for the steps here it
+  // is held to a count a level might ask for, so the search looks past it.
   if (engine->GetAccuracy() > MaximumSteppedAccuracy) engine->SetAccuracy(MaximumSteppedAccuracy);
   CheckValid(*engine);
-  for (int frame = 0; frame < 2; ++frame) {
+  for (int step = 0; step < 2; ++step) {
     engine->Update(1.0f / 60.0f);
     engine->PostCollisionUpdate(1.0f / 60.0f);
     CheckValid(*engine);
@@ -125,7 +125,7 @@ Fuzz::Seeds MakeSeeds() {
     seeds.push_back(Fuzz::Selected("mass", MassPropertiesSelector, Fuzz::SaveBytes(mass)));
   }
   // Forces on their own (the world holds them only inside body records) and
-  // a contact (the world's last only while a frame runs).
+  // a contact (the world's last only while a step runs).
   for (Core::Object* force : {static_cast<Core::Object*>(ENGINE_NEW Physics2D::ConstantForce(Math::Vector2D(1, 2), 3)),
                               static_cast<Core::Object*>(ENGINE_NEW Physics2D::GravityForce(Math::Vector2D(0, -1), 9.8f)),
                               static_cast<Core::Object*>(ENGINE_NEW Physics2D::DragForce(0.25f, 0.5f)),

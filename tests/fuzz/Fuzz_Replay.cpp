@@ -1,6 +1,6 @@
 // Replay data from outside input: the bytes are put in the save folder of a
 // headless game running the saved-game pile, beside a start snapshot of that
-// game, and played through the game's frame, as a player's request would play
+// game, and played through the game's steps, as a player's request would play
 // them. A file the game refuses must leave it running unchanged with one
 // report; a file it takes plays its frames (a bounded number of them here)
 // and the game comes back from its pre-playback snapshot.
@@ -71,10 +71,10 @@ Harness::GameHarness& Running() {
   return *harness;
 }
 
-// Steps until the game has carried out the file request `request`. The frame
+// Passes until the game has carried out the file request `request`. The pass
 // after a load measures no time and runs nothing, so a request made just
-// after one (a playback that ended in the frame it started, say) waits a
-// frame longer; the frame that takes it may make the next one.
+// after one (a playback that ended in the step it started, say) waits a
+// pass longer; the step that takes it may make the next one.
 void StepUntilTaken(Harness::GameHarness& harness, Vantrel::Game::FileRequest request) {
   for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() == request; ++k) harness.RunPass();
   if (harness.GetGame().GetFileRequest() == request) Fuzz::Fail("a file request was never taken");

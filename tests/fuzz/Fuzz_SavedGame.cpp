@@ -1,14 +1,14 @@
 // Saved games from outside input: the bytes are put in the save folder of a
 // headless game that was running the saved-game pile and loaded by the path
-// a player's request takes (the guarded load of the frame start), called at
-// once rather than through frames. A file the game refuses must leave a
+// a player's request takes (the guarded load of the step start), called at
+// once rather than through steps. A file the game refuses must leave a
 // level of the current index running with both engines whole and at most
-// one report; a file it takes must run a frame, save again and load again
+// one report; a file it takes must run a step, save again and load again
 // from what it saved.
 //
-// What an input costs is its load: the frames a request waits for, and the
+// What an input costs is its load: the steps a request waits for, and the
 // pile rebuilt after every refusal, cost each input more than reading it
-// (two frames of the pile's physics and a level of textures, sounds and
+// (two steps of the pile's physics and a level of textures, sounds and
 // forms, with libFuzzer collecting the coverage of all of it), so neither
 // runs per input here. A refused file's game goes on with an empty level of
 // the pile's index, which the next input's load tears down like any other.
@@ -52,7 +52,7 @@ class PileOnceFactory : public Fuzz::PileLevelFactory {
   bool built = false;
 };
 
-// The game's own guarded load, without waiting for a frame to carry it out.
+// The game's own guarded load, without waiting for a step to carry it out.
 class LoadingGame : public Vantrel::Game {
  public:
   using Vantrel::Game::Game;
@@ -63,7 +63,7 @@ class LoadingGame : public Vantrel::Game {
 // named once, apart from the load's own report, and is no fault of the load.
 void SetAside(const Core::String&) {}
 
-// One game for the whole run, booted and some frames into its level.
+// One game for the whole run, booted and some steps into its level.
 Harness::GameHarness& Running() {
   static Harness::GameHarness* harness = [] {
     Scenes::SavedGamePile::WriteFloor(Fuzz::Scratch().string());
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!taken && harness.GetReports().empty()) Fuzz::Fail("a refused load made no report");
   if (!taken || !harness.GetReports().empty()) return 0;
 
-  // Taken: it runs a frame, and what it saves loads again without a fault.
+  // Taken: it runs a step, and what it saves loads again without a fault.
   harness.RunPass();
   CheckEngines(game);
   WriteSaved("again", game);

@@ -37,14 +37,14 @@ inline Bytes ControlTreeRecord() {
   return ObjectRecord(tree.Get());
 }
 
-// The HUD's own record, after a few frames so the roles are held.
+// The HUD's own record, after a few steps so the roles are held.
 inline Bytes HudRecord() {
   auto hud = std::make_unique<GUI::HUD>();
   hud->AddForm(GuiTree("a_"));
   Core::SmartPtr<GUI::Control> modal = GuiTree("b_");
   hud->AddForm(modal);
   hud->SetModalForm(modal.Get());
-  for (int frame = 0; frame < 2; ++frame) hud->Update(1.0f / 60.0f);
+  for (int step = 0; step < 2; ++step) hud->Update(1.0f / 60.0f);
   modal->GetControl(0)->Destroy();
   Core::MemoryFile file;
   hud->Save(file);

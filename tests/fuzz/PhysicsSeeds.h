@@ -30,7 +30,7 @@ inline void ResetPhysicsSettings() {
 }
 
 // Three bodies (Euler, Heun, Runge-Kutta), one released, forces on them,
-// every joint kind, a contact, after two frames.
+// every joint kind, a contact, after two steps.
 class PhysicsWorld {
  public:
   PhysicsWorld() {
