@@ -29,7 +29,7 @@ class MyGame : public Vantrel::Game {
   static constexpr std::int32_t PlayLevelCount = LevelNames::ChamberCount;
   // The level the game opens at.
   static constexpr std::int32_t StartLevel = LevelNames::IndexOf(LevelNames::Menu);
-  // Window and frame: 800 x 600, refresh rate 85 (full screen only), no
+  // Window and frame rate: 800 x 600, refresh rate 85 (full screen only), no
   // multisampling, windowed until OnInitialize, vsync.
   static constexpr Settings GameSettings{800, 600, 85, 0, 0, 1};
   static constexpr double FrameRate = 60.0;

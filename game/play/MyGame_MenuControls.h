@@ -77,7 +77,7 @@ inline float RaiseCover(Vantrel::Sprite* cover, float amount) {
   return cover->GetOpacity();
 }
 
-// A cutscene's fade-in from black: the cover lowers by CoverPerStep a frame
+// A cutscene's fade-in from black: each step the cover lowers by CoverPerStep
 // while the music rises by MusicPerStep up to MusicCeiling.
 constexpr float CoverPerStep = 0.02f;
 constexpr float MusicPerStep = 0.01f;

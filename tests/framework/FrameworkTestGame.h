@@ -55,7 +55,7 @@ class ReleaseProbe : public Core::Object {
   std::string name;
 };
 
-// A game that logs its hooks and keeps every dt its frame saw.
+// A game that logs its hooks and keeps every dt its steps saw.
 class LoggingGame : public Vantrel::Game {
  public:
   LoggingGame(Vantrel::LevelFactory* factory, std::int32_t startingLevel = 0)
@@ -105,7 +105,7 @@ class FrameworkTest : public HeadlessTest {
   LoggingGame& StartLogging(Vantrel::LevelFactory* factory, std::int32_t startingLevel = 0) {
     return harness->Start<LoggingGame>(factory, startingLevel);
   }
-  // The log from `first` on, with the entries the per-frame hooks leave out.
+  // The log from `first` on, with the entries the per-step hooks leave out.
   static std::vector<std::string> LogWithout(const std::vector<std::string>& dropped) {
     std::vector<std::string> kept;
     for (const std::string& entry : CallLog()) {

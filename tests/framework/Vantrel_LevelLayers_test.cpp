@@ -201,7 +201,7 @@ TEST_F(FrameworkTest, TheLevelRecordCarriesItsLayers) {
   loaded->Unload();
 }
 
-TEST_F(FrameworkTest, TheEnginesFrameMovesObjectsAndTheirMounts) {
+TEST_F(FrameworkTest, TheEnginesStepMovesObjectsAndTheirMounts) {
   static std::unique_ptr<Collision2D::CollisionActor> actor;
   actor = CollisionTest::MakeActor(CollisionTest::BoxFrame(5.0f));
   std::vector<Harness::TestLevelFactory::Entry> levels{{"Moving", [](std::uint32_t index) -> Vantrel::Level* {

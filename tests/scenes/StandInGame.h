@@ -45,7 +45,7 @@ class StandInLevel {
 };
 
 // A plain game of one level, the stand-in scene named "StandIn", with the
-// GUI demo form over it, run by the framework's frame at a locked 60 frames
+// GUI demo form over it, run by the framework's passes at a locked 60 frames
 // per second. Closing the window ends the run.
 class StandInGame : public Vantrel::Game {
  public:
