@@ -146,9 +146,9 @@ struct BoxRules {
 struct Rules {
   FloorClamp pusherFloor;
   PusherCrush pusherCrush = PusherCrush::Never;
-  // The share of the velocity of "pillar" a pusher touching it takes on; 0
-  // for none.
-  float pillarCarry = 0.0f;
+  // A pusher touching "pillar" adds the pillar's velocity times this factor
+  // to its own, in each step of contact; 0 for none.
+  float pillarVelocityFactor = 0.0f;
   BoxRules box;
   PillarMotion pillarMotion = PillarMotion::None;
   // Updates a released pillar waits before moving back; 0 for none.
@@ -186,7 +186,9 @@ struct Rules {
   constexpr Rules CrushesPusher(PusherCrush crush) const {
     return RowSetters::With(*this, &Rules::pusherCrush, crush);
   }
-  constexpr Rules PillarCarries(float share) const { return RowSetters::With(*this, &Rules::pillarCarry, share); }
+  constexpr Rules PillarAddsItsVelocityTimes(float factor) const {
+    return RowSetters::With(*this, &Rules::pillarVelocityFactor, factor);
+  }
   constexpr Rules BoxFloor(const FloorClamp& clamp) const { return WithBox(&BoxRules::floor, clamp); }
   constexpr Rules BoxFlattened(WithinXOfPillar reach, HeldAtY held) const {
     return WithBox(&BoxRules::crush, BoxCrush::Flattened)

@@ -232,7 +232,7 @@ constexpr LevelRow Rows[LevelNames::Count] = {
                                    .WhereX(Below(-143.0f))
                                    .WhereY(Below(-175.0f))
                                    .WherePusherX(Below(-157.0f)))
-                     .PillarCarries(5.0f)
+                     .PillarAddsItsVelocityTimes(5.0f)
                      .BoxReturnPoint(-40.0f, 327.0f)
                      .BoxLostBelow(LostBoxY)
                      .BoxLostRightOf(405.0f)

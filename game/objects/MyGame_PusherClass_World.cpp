@@ -133,13 +133,14 @@ void PusherClass::UpdateWorldInteraction() {
     } else {
       HoldStep();
     }
-  } else if (rules.pillarCarry != 0.0f && pillar) {
+  } else if (rules.pillarVelocityFactor != 0.0f && pillar) {
     if (GetCollisionResults().IsCollidedWithSprite(Core::String("pillar"), true)) {
       Math::Vector2D mine(0.0f, 0.0f);
       Math::Vector2D pillars(0.0f, 0.0f);
       GetVelocity(&mine);
       pillar->GetVelocity(&pillars);
-      SetVelocity(Math::Vector2D(mine.x + rules.pillarCarry * pillars.x, mine.y + rules.pillarCarry * pillars.y));
+      SetVelocity(Math::Vector2D(mine.x + rules.pillarVelocityFactor * pillars.x,
+                                 mine.y + rules.pillarVelocityFactor * pillars.y));
       RecordContact();
     } else {
       HoldStep();
