@@ -79,7 +79,7 @@ void SpritesAndTextsFrame(benchmark::State& state) {
     level->UpdateFrame(Frame);
     level->UpdateTransforms();
     scene->Update(Frame);
-    level->Render(Frame);
+    level->Render();
   };
   for (int i = 0; i < 60; ++i) frame();
   // One frame recorded, to report what a frame draws.

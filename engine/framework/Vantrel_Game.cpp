@@ -105,16 +105,14 @@ void Game::Update() {
     if (currentLevel) currentLevel->OnStart();
     stepClock.Restart();
   }
-  float covered = 0.0f;
   for (int i = 0; i < steps && !stepClock.IsRestarted(); ++i) {
     if (stepHooks.beforeStep && !stepHooks.beforeStep()) break;
     float dt = StepClock::StepSeconds;
     UpdateStep(dt);
-    covered += dt;
     stepClock.StepRan();
     if (stepHooks.afterStep) stepHooks.afterStep();
   }
-  if (stepClock.HasStepSinceRestart()) DrawPass(covered);
+  if (stepClock.HasStepSinceRestart()) DrawPass();
 }
 
 // A factory may fail to make a level (an index it does not know, a builder
@@ -176,10 +174,10 @@ void Game::UpdateStep(float& dt) {
 // Once a pass, after its steps: everything that draws goes here, and only
 // here, so a pass of several steps draws once and a pass of none draws the
 // last step's state again.
-void Game::DrawPass(float dt) {
+void Game::DrawPass() {
   Level* level = currentLevel.Get();
   if (level && level->GetClearBackBuffer()) sceneGraph->ClearScreen(level->GetClearColor());
-  if (level) level->Render(dt);
+  if (level) level->Render();
   hud->Render();
   Renderer::TextureManager::PassDrawn();
 }

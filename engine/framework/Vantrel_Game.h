@@ -235,8 +235,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // recorded replay frame's.
   void UpdateStep(float& dt);
   // The drawing of a pass, once after its steps: clearing, the level and
-  // the HUD. `dt` is the game time the pass's steps covered.
-  void DrawPass(float dt);
+  // the HUD, as the last step left them.
+  void DrawPass();
   // The requests stage of a step, in this order: the recorded replay frames
   // go to the file named by the replay name; the replay frames to play are
   // read (a missing file or one refused as damaged ends the playback before

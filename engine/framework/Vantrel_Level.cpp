@@ -151,13 +151,13 @@ void Level::GetGameObjectsByName(const Core::String& objectName, Layer::GameObje
 
 // The scene graph learns the count first and each viewport's place before it
 // draws: head-up-display items belong to the last viewport of the pass.
-void Level::Render(float dt) {
+void Level::Render() {
   Engine::SceneGraph* scene = GameSceneGraph();
   if (!scene) return;
   scene->SetViewportCount(static_cast<std::int32_t>(GetViewportsCount()));
   for (std::size_t i = 0; i < viewports.size(); ++i) {
     scene->SetCurrentViewport(static_cast<std::int32_t>(i));
-    viewports[i]->Render(dt);
+    viewports[i]->Render();
   }
 }
 

@@ -46,8 +46,8 @@ class Level : public Core::Object {
   void UpdateObjectsPhase1(float dt);
   void UpdateObjectsPhase2(float dt);
   void UpdateTransforms();
-  // Once a pass, after its steps; `dt` is the game time they covered.
-  void Render(float dt);
+  // Once a pass, after its steps, the state the last of them left.
+  void Render();
   // Every object of every layer gets OnEnd; the game calls it before OnEnd.
   void EndObjects();
   // Empties the level and releases what it holds; a second call does nothing.

@@ -41,7 +41,7 @@ void Viewport::SetBackground(const Core::String& path) {
   engineViewport->SetBackgroundTexture(path);
 }
 
-void Viewport::Render(float) {
+void Viewport::Render() {
   if (!camera || camera->IsRemoved()) return;
   const RunningGame* game = GetRunningGame();
   Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;

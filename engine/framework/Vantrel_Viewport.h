@@ -60,7 +60,8 @@ class Viewport : public Core::Object {
 
   // The game's scene graph draws the scene through the camera into the
   // rectangle; nothing without a camera in the world or without a game.
-  void Render(float dt);
+  // What it draws is the state the last step left, so it takes no time.
+  void Render();
 
  private:
   Core::SmartPtr<Engine::Viewport> engineViewport;
