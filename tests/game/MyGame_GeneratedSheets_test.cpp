@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -501,6 +502,80 @@ TEST(GeneratedSheets, SceneryInFrontOfThePlayLeavesThePlayAreaClear) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Every sprite of every level that collides by its shapes and carries a
+// ground is drawn with its top on that ground, in every frame: the first
+// row (counted from the ground, up positive) where its picture covers nine
+// tenths of the ground's columns lies within two units of it, and no row
+// higher than that covers more than a quarter of them (a pan's cables may
+// rise above its deck; a slab, a rim or a lamp may not). A platform drawn
+// above its ground showed the pusher's boots sunk into its face. The pusher's
+// own shapes are his body, not a floor.
+TEST(GeneratedSheets, EveryGroundIsDrawnAtTheTopOfItsPicture) {
+  constexpr int Reach = 60;
+  constexpr float Slack = 2.0f;
+  int checked = 0;
+  std::set<std::string> seen;
+  for (const auto& [name, sheet] : TableSheets()) {
+    const Content::Animation& grid = *sheet.animation;
+    OS::Bitmap image;
+    for (const Use& use : sheet.uses) {
+      const Content::SpriteRow& row = *use.row;
+      if (!row.collides || !row.geometry || row.spriteClass == Content::SpriteClass::Pusher) continue;
+      const int animation = ActorAnimation(row.actor, name, use.animation);
+      for (int frame = 0; frame < grid.FrameCount(); ++frame) {
+        const CollisionShapes::ActorTable& actor = CollisionShapes::GetActorTable(row.actor);
+        if (!CollisionShapes::FrameHasGround(actor, animation, frame)) continue;
+        const auto groundAt = [&](float x, float& height) {
+          return CollisionShapes::FrameGroundAt(actor, animation, frame, x, height);
+        };
+        if (image.width == 0) image = Picture(name);
+        ASSERT_GT(image.width, 0) << name;
+        SCOPED_TRACE(std::string(row.name) + " (" + name + ") frame " + std::to_string(frame));
+        const int cellWidth = image.width / grid.columns;
+        const int cellHeight = image.height / grid.rows;
+        const int cellX = frame % grid.columns * cellWidth;
+        const int cellY = frame / grid.columns * cellHeight;
+        // How many of the ground's columns the picture covers, row by row,
+        // the row `Reach + d` being d units above the ground.
+        std::vector<int> covered(2 * Reach + 1, 0);
+        int columns = 0;
+        for (int px = 0; px < cellWidth; ++px) {
+          // The column's middle in world units; the ends of a ground keep
+          // a unit or two of rounding.
+          const float x = (static_cast<float>(px - cellWidth / 2) + 0.5f) * row.scaleX;
+          float ground = 0.0f, left = 0.0f, right = 0.0f;
+          if (!groundAt(x, ground) || !groundAt(x - 2.0f, left) || !groundAt(x + 2.0f, right)) continue;
+          ++columns;
+          for (int d = -Reach; d <= Reach; ++d) {
+            const float y = ground + static_cast<float>(d) - 0.5f;
+            const int py = static_cast<int>(std::floor(static_cast<float>(cellHeight / 2) - y / row.scaleY));
+            if (py < 0 || py >= cellHeight) continue;
+            covered[Reach + d] += Pixel(image, cellX + px, cellY + py)[3] >= 128;
+          }
+        }
+        if (columns < 4) continue;
+        ++checked;
+        seen.insert(row.name);
+        int top = -Reach - 1;
+        for (int d = Reach; d >= -Reach && top < -Reach; --d) {
+          if (covered[Reach + d] * 10 >= columns * 9) top = d;
+        }
+        EXPECT_LE(std::abs(top), Slack) << "drawn top " << top << " units from the ground";
+        int above = static_cast<int>(Slack) + 1;
+        for (int d = above; d <= Reach; ++d) {
+          if (covered[Reach + d] > covered[Reach + above]) above = d;
+        }
+        EXPECT_LE(covered[Reach + above] * 4, columns)
+            << covered[Reach + above] << " of " << columns << " columns drawn " << above << " units above the ground";
+      }
+    }
+  }
+  std::string names;
+  for (const std::string& n : seen) names += " " + n;
+  std::printf("grounds checked:%s\n", names.c_str());
+  EXPECT_GT(checked, 20);
 }
 
 // A trail's quad is its texture's size: the pusher's and the box's trails

@@ -10,6 +10,7 @@
 
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformArt.h"
+#include "AssetGen_SolidArt.h"
 #include "MyGame_ScreenFrame.h"
 
 namespace AssetGen {
@@ -633,19 +634,26 @@ std::vector<float> ClipToColumns(const std::vector<float>& xy, float x0, float x
   return kept;
 }
 
-// A moving platform: a riveted steel plank over its rectangle. Its first
-// frame, held while it rests, is plain; the quick frames after it sweep a
-// slanted glint across its face from left to right, one step a frame.
+// A moving platform's first frame, held while it rests, is plain; the quick
+// frames after it sweep a slanted glint across its face from left to right,
+// one step a frame: where the sweep stands in [0, 1], or -1 for none.
+constexpr int SweepFrames = 13;
+float GlintAt(int frame) {
+  if (frame < 1 || frame > SweepFrames) return -1.0f;
+  return static_cast<float>(frame - 1) / static_cast<float>(SweepFrames - 1);
+}
+
+// A moving platform without a ground of its own: a riveted steel plank over
+// its rectangle, with the glint of its quick frames.
 void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
-  constexpr int SweepFrames = 13;
   cell.RoundRect(box.x0, box.y0, box.x1, box.y1, 4, Rgb(60, 64, 74));
   const PixelBox face{box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2};
   cell.VerticalGradient(face.x0, face.y0, face.x1, face.y1, Rgb(150, 156, 170), Rgb(92, 98, 112));
   for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Rgb(200, 206, 216));
-  if (frame < 1 || frame > SweepFrames) return;
+  const float t = GlintAt(frame);
+  if (t < 0.0f) return;
   const float band = std::max(8.0f, face.Height() * 0.6f);
   const float slant = face.Height() * 0.5f;
-  const float t = static_cast<float>(frame - 1) / static_cast<float>(SweepFrames - 1);
   const float left = face.x0 - band - slant + (face.Width() + band + slant) * t;
   const std::vector<float> glint = ClipToColumns(
       {left + slant, face.y0, left + slant + band, face.y0, left + band, face.y1, left, face.y1}, face.x0, face.x1);
@@ -851,17 +859,28 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (Has(lower, "electric")) return PaintBeam(cell, sheet, frame);
   if (lower == "completed") return PaintTick(cell, box);
   if (lower == "chain") return PaintChainLink(cell, box);
+  // A platform whose actor gives it a ground is drawn over the solid its
+  // shapes enclose in each frame, not over its rectangle, which reaches
+  // higher: the pusher's boots rest on the drawn top.
+  Solid solid;
+  const bool grounded = Solid::OfGroundedSheet(sheet, frame, cell.Width(), cell.Height(), solid);
   // Level_10's bridge ("LEVEL10BRIGE", spelled so by its rows) is a plank too.
-  if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) return PaintPlank(cell, box, frame);
+  if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) {
+    return grounded ? PaintSteelSolid(cell, solid, GlintAt(frame)) : PaintPlank(cell, box, frame);
+  }
   if (lower == "wallarrow") return PaintArrow(cell, box, frame);
   if (Has(lower, "weightplat")) return PaintWeightPan(cell, sheet, box, frame);
-  if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
-  if (Has(lower, "pillar")) return PaintPillar(cell, box);
+  if (lower.rfind("corner", 0) == 0) {
+    return grounded ? PaintSteelSolid(cell, solid, -1.0f) : PaintCornerBracket(cell, box);
+  }
+  if (Has(lower, "pillar")) return grounded ? PaintHazardSolid(cell, solid) : PaintPillar(cell, box);
   if (lower == "exittrigger") {
     PaintObject(cell, sheet, box, frame);
     cell.Text("EXIT", box.CentreX(), box.CentreY(), std::min(20.0f, box.Height() * 0.4f), Rgb(120, 255, 140));
     return;
   }
+  // Level_9's hinge, a plank on its end.
+  if (grounded && Has(lower, "hinge")) return PaintSteelSolid(cell, solid, -1.0f);
   PaintObject(cell, sheet, box, frame);
 }
 
