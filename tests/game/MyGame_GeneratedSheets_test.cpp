@@ -20,6 +20,7 @@
 #include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_ParticleTextures.h"
+#include "MyGame_PauseButtons.h"
 #include "MyGame_Resources.h"
 #include "OS_FileSystem.h"
 #include "OS_Image.h"
@@ -416,6 +417,63 @@ TEST(GeneratedSheets, TheButtonsOfOneMenuCarryTheirWordsAtOneSize) {
     EXPECT_LE(highest - lowest, 1) << "capitals from " << lowest << " to " << highest << " pixels high";
     // Large enough to read.
     EXPECT_GE(lowest, 6);
+  }
+}
+
+// The pause panel's four buttons read as one set: placed where every
+// level's start puts them, their faces (the opaque plate) share one top row
+// and one bottom row, each face lies inside the rectangle the cursor must
+// touch, and each label's ink keeps clear of the plate's rim by a margin on
+// every side. The four once had four shapes, LEVEL SELECT's two lines
+// running to the edges of a small square.
+TEST(GeneratedSheets, ThePauseButtonsAreOneRowOfFacesWithTheirWordsInside) {
+  constexpr int Margin = 3;
+  for (int picture = 0; picture < 2; ++picture) {
+    float top = 0.0f, bottom = 0.0f;
+    bool first = true;
+    for (const GameAssets::PauseButton& button : GameAssets::PauseButtons) {
+      const Content::SpriteRow* row = RowNamed("Level_1", 0, button.sprite);
+      ASSERT_NE(row, nullptr) << button.sprite;
+      const std::string name = row->animations[picture].name;
+      SCOPED_TRACE(name);
+      const OS::Bitmap image = Picture(name);
+      // The face, and the label's ink on it: bright on the plain plate, dark
+      // on the lit one.
+      int fx0 = image.width, fy0 = image.height, fx1 = -1, fy1 = -1;
+      int ix0 = image.width, iy0 = image.height, ix1 = -1, iy1 = -1;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const std::uint8_t* pixel = Pixel(image, x, y);
+          if (pixel[3] < 250) continue;
+          fx0 = std::min(fx0, x), fy0 = std::min(fy0, y), fx1 = std::max(fx1, x), fy1 = std::max(fy1, y);
+          const float luminance = Luminance(pixel);
+          if (picture == 0 ? luminance < 150.0f : luminance > 90.0f) continue;
+          ix0 = std::min(ix0, x), iy0 = std::min(iy0, y), ix1 = std::max(ix1, x), iy1 = std::max(iy1, y);
+        }
+      }
+      ASSERT_LE(fx0, fx1);
+      ASSERT_LE(ix0, ix1) << "no words";
+      const int rim = static_cast<int>(std::ceil(std::max(1.5f, 0.08f * static_cast<float>(std::min(fx1 - fx0, fy1 - fy0)))));
+      EXPECT_GE(std::min({ix0 - fx0, fx1 - ix1, iy0 - fy0, fy1 - iy1}), rim + Margin)
+          << "words at (" << ix0 << ", " << iy0 << ") to (" << ix1 << ", " << iy1 << ") on a face at (" << fx0 << ", "
+          << fy0 << ") to (" << fx1 << ", " << fy1 << ")";
+      // The face in view units, y up.
+      const float faceTop = button.y + static_cast<float>(image.height / 2 - fy0);
+      const float faceBottom = button.y + static_cast<float>(image.height / 2 - fy1 - 1);
+      ArtTest::Outline box{};
+      ASSERT_TRUE(ArtTest::ActorFrameRectangle(row->actor, picture, 0, box));
+      EXPECT_LE(faceTop, button.y + box.top + 1.0f);
+      EXPECT_GE(faceBottom, button.y + box.bottom - 1.0f);
+      EXPECT_GE(static_cast<float>(fx0 - image.width / 2), box.left - 1.0f);
+      EXPECT_LE(static_cast<float>(fx1 + 1 - image.width / 2), box.right + 1.0f);
+      if (first) {
+        top = faceTop;
+        bottom = faceBottom;
+        first = false;
+      }
+      EXPECT_NEAR(faceTop, top, 1.0f);
+      EXPECT_NEAR(faceBottom, bottom, 1.0f);
+    }
   }
 }
 

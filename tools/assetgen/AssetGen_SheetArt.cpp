@@ -11,6 +11,7 @@
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformArt.h"
 #include "AssetGen_SolidArt.h"
+#include "MyGame_PauseButtons.h"
 #include "MyGame_ScreenFrame.h"
 
 namespace AssetGen {
@@ -189,16 +190,19 @@ std::size_t SpaceNearestMiddle(const std::string& words) {
   return best;
 }
 
-// The plate inside a button's rim, and the width its words have there.
+// The plate inside a button's rim, and the width its words have there: the
+// plate less a margin on either side (wider on the pause panel's narrow
+// buttons, whose words once ran to their rims).
 struct Plate {
   float inset;
   float height;
   float room;
 };
 
-Plate PlateOf(const PixelBox& box) {
+Plate PlateOf(const PixelBox& box, Menu menu) {
   const float inset = std::max(1.5f, std::min(box.Width(), box.Height()) * 0.08f);
-  return Plate{inset, box.Height() - 2.0f * inset, box.Width() - 2.0f * inset - 4.0f};
+  const float margin = menu == Menu::Pause ? 4.0f : 2.0f;
+  return Plate{inset, box.Height() - 2.0f * inset, box.Width() - 2.0f * inset - 2.0f * margin};
 }
 
 // Type of these sizes leaves a little of the plate above and below the
@@ -232,23 +236,54 @@ const SheetSpec* PlannedSheet(const std::string& name) {
   return nullptr;
 }
 
+// The pause panel's buttons stand a few units apart in height and their
+// rectangles differ in shape; their faces are one row: each as wide as its
+// rectangle, all as high as the band every rectangle shares, so the face
+// lies inside the rectangle the cursor must touch. False for any other sheet.
+bool PauseFace(const SheetSpec& sheet, PixelBox& face) {
+  bool hover = false;
+  const ButtonWords* words = WordsFor(sheet.name, hover);
+  const GameAssets::PauseButton* own = nullptr;
+  float bandBottom = -1e9f, bandTop = 1e9f;
+  for (const GameAssets::PauseButton& button : GameAssets::PauseButtons) {
+    const SheetSpec* plain = PlannedSheet(button.sheet);
+    FrameBox box{};
+    if (!plain || plain->uses.empty() || !ActorFrameBox(plain->uses.front().actor, 0, 0, box)) return false;
+    bandBottom = std::max(bandBottom, button.y + box.bottom);
+    bandTop = std::min(bandTop, button.y + box.top);
+    if (words && std::strcmp(words->sheet, button.sheet) == 0) own = &button;
+  }
+  if (!own || bandTop <= bandBottom) return false;
+  const PixelBox box = UseBox(sheet.cellWidth, sheet.cellHeight, sheet, 0);
+  const float cy = static_cast<float>(sheet.cellHeight) * 0.5f;
+  face = PixelBox{box.x0, cy - (bandTop - own->y), box.x1, cy - (bandBottom - own->y)};
+  return true;
+}
+
+// Where a button's plate goes in its cell: its pause-row face, else its
+// rectangle.
+PixelBox ButtonFace(const SheetSpec& sheet, int frame) {
+  PixelBox face{};
+  return PauseFace(sheet, face) ? face : UseBox(sheet.cellWidth, sheet.cellHeight, sheet, frame);
+}
+
 // The largest type that a button's words take, on one line or, where that
 // is larger, on two.
-float LargestLabel(const std::string& sheetName, const std::string& words) {
+float LargestLabel(const std::string& sheetName, const std::string& words, Menu menu) {
   const SheetSpec* sheet = PlannedSheet(sheetName);
   if (!sheet) return 0.0f;
-  const Plate plate = PlateOf(UseBox(sheet->cellWidth, sheet->cellHeight, *sheet, 0));
+  const Plate plate = PlateOf(ButtonFace(*sheet, 0), menu);
   return std::max(OneLineSize(words, plate), TwoLineSize(words, plate));
 }
 
 // The one size of a menu's words: the largest that every button of it, and
 // every hover picture, holds. A panel of no menu is sized alone.
 float LabelSize(const ButtonWords& button) {
-  if (button.menu == Menu::None) return LargestLabel(button.sheet, button.text);
+  if (button.menu == Menu::None) return LargestLabel(button.sheet, button.text, button.menu);
   float size = 0.0f;
   bool first = true;
   const auto take = [&](const char* sheetName, const char* words) {
-    const float largest = LargestLabel(sheetName, words);
+    const float largest = LargestLabel(sheetName, words, button.menu);
     if (largest <= 0.0f) return;
     size = first ? largest : std::min(size, largest);
     first = false;
@@ -273,7 +308,7 @@ void PaintButton(Canvas& cell, const PixelBox& box, const ButtonWords& button, b
   const Colour top = hover ? Rgb(255, 200, 70) : Rgb(46, 58, 82);
   const Colour bottom = hover ? Rgb(230, 140, 20) : Rgb(24, 30, 46);
   cell.RoundRect(box.x0, box.y0, box.x1, box.y1, radius, rim);
-  const Plate plate = PlateOf(box);
+  const Plate plate = PlateOf(box, button.menu);
   const float inset = plate.inset;
   Canvas gradient(cell.Width(), cell.Height());
   gradient.VerticalGradient(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, top, bottom);
@@ -787,7 +822,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (PaintFigure(cell, sheet, frame)) return;
   bool hover = false;
   if (const ButtonWords* button = WordsFor(name, hover)) {
-    PaintButton(cell, box, *button, hover);
+    PaintButton(cell, ButtonFace(sheet, frame), *button, hover);
     return;
   }
   for (const Words& sign : SignWords) {
