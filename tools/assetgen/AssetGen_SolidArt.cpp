@@ -20,13 +20,17 @@ bool SheetHasGround(const Shapes::ActorTable& table, int animation, int frames) 
   return false;
 }
 
-// The highest top face and the lowest bottom face over world x in the frame
-// (y up); false where no top face spans x. `bottomFound` tells whether a
-// bottom face does.
-bool ColumnAt(const Shapes::ActorTable& table, int animation, int frame, float x, float& high, float& low,
-              bool& bottomFound) {
-  bool topFound = false;
-  bottomFound = false;
+// What the frame's faces give one column, in world units (y up).
+struct Column {
+  bool topped = false;
+  bool closed = false;
+  float high = 0.0f;
+  float low = 0.0f;
+};
+
+// The highest top face and the lowest bottom face over world x in the frame.
+Column ColumnAt(const Shapes::ActorTable& table, int animation, int frame, float x) {
+  Column column;
   Shapes::ForEachFrameRow(table, animation, frame, [&](const Shapes::ShapeRow& row) {
     for (const Shapes::Segment& segment : row.segments) {
       const bool top = Shapes::IsTopFace(segment);
@@ -34,15 +38,43 @@ bool ColumnAt(const Shapes::ActorTable& table, int animation, int frame, float x
       if (x < std::min(segment.a.x, segment.b.x) || x > std::max(segment.a.x, segment.b.x)) continue;
       const float y = Shapes::SegmentHeightAt(segment, x);
       if (top) {
-        high = topFound ? std::max(high, y) : y;
-        topFound = true;
+        column.high = column.topped ? std::max(column.high, y) : y;
+        column.topped = true;
       } else {
-        low = bottomFound ? std::min(low, y) : y;
-        bottomFound = true;
+        column.low = column.closed ? std::min(column.low, y) : y;
+        column.closed = true;
       }
     }
   });
-  return topFound;
+  return column;
+}
+
+// The columns of a cell `width` pixels wide. A column past the end of every
+// bottom face (a side a unit or two beyond it) takes the bottom of the
+// nearest column that has one; where the shapes close no bottom at all (a
+// ramp), `floor` stands in.
+std::vector<Column> Columns(const Shapes::ActorTable& table, int animation, int frame, int width, float floor) {
+  Shapes::Box outline{};
+  std::vector<Column> columns(static_cast<std::size_t>(width));
+  if (!Shapes::FrameShapesOutline(table, animation, frame, outline)) return columns;
+  std::vector<int> closed;
+  for (int c = 0; c < width; ++c) {
+    // A column's middle, in world units about the sprite's position.
+    const float x = static_cast<float>(c) + 0.5f - static_cast<float>(width) * 0.5f;
+    if (x < outline.left || x > outline.right) continue;
+    columns[static_cast<std::size_t>(c)] = ColumnAt(table, animation, frame, x);
+    if (columns[static_cast<std::size_t>(c)].closed) closed.push_back(c);
+  }
+  for (int c = 0; c < width; ++c) {
+    Column& column = columns[static_cast<std::size_t>(c)];
+    if (column.closed) continue;
+    column.low = floor;
+    if (closed.empty()) continue;
+    const auto next = std::lower_bound(closed.begin(), closed.end(), c);
+    const bool after = next == closed.end() || (next != closed.begin() && c - *(next - 1) <= *next - c);
+    column.low = columns[static_cast<std::size_t>(after ? *(next - 1) : *next)].low;
+  }
+  return columns;
 }
 
 }  // namespace
@@ -52,49 +84,22 @@ bool Solid::OfGroundedSheet(const SheetSpec& sheet, int frame, int cellWidth, in
     const Shapes::ActorTable* table = FindActor(use.actor);
     const int animation = ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation);
     if (!table || !SheetHasGround(*table, animation, sheet.frameCount)) continue;
+    Shapes::Box box{}, outline{};
+    Shapes::FrameShapesOutline(*table, animation, frame, outline);
+    const float floor =
+        Shapes::UsableFrameBox(*table, animation, frame, box) ? std::min(box.bottom, outline.bottom) : outline.bottom;
+    const float cy = static_cast<float>(cellHeight) * 0.5f;
     solid = Solid{};
     solid.top.assign(static_cast<std::size_t>(cellWidth), 1.0f);
     solid.bottom.assign(static_cast<std::size_t>(cellWidth), 0.0f);
-    Shapes::Box outline{};
-    if (!Shapes::FrameShapesOutline(*table, animation, frame, outline)) return true;
-    // Shapes that close no bottom (a ramp) stand on their rectangle's bottom.
-    Shapes::Box box{};
-    const float floor = Shapes::UsableFrameBox(*table, animation, frame, box) ? std::min(box.bottom, outline.bottom)
-                                                                              : outline.bottom;
-    const float cx = static_cast<float>(cellWidth) * 0.5f;
-    const float cy = static_cast<float>(cellHeight) * 0.5f;
-    std::vector<float> lows(static_cast<std::size_t>(cellWidth), floor);
-    std::vector<int> closed;
-    std::vector<bool> topped(static_cast<std::size_t>(cellWidth), false);
+    const std::vector<Column> columns = Columns(*table, animation, frame, cellWidth, floor);
     for (int c = 0; c < cellWidth; ++c) {
-      // A column's middle, in world units about the sprite's position.
-      const float x = static_cast<float>(c) + 0.5f - cx;
-      float high = 0.0f, low = 0.0f;
-      bool bottomFound = false;
-      if (x < outline.left || x > outline.right || !ColumnAt(*table, animation, frame, x, high, low, bottomFound)) continue;
-      solid.top[static_cast<std::size_t>(c)] = cy - high;
-      topped[static_cast<std::size_t>(c)] = true;
-      if (bottomFound) {
-        lows[static_cast<std::size_t>(c)] = low;
-        closed.push_back(c);
-      }
+      const Column& column = columns[static_cast<std::size_t>(c)];
+      if (!column.topped || column.low >= column.high) continue;
+      solid.top[static_cast<std::size_t>(c)] = cy - column.high;
+      solid.bottom[static_cast<std::size_t>(c)] = cy - column.low;
       if (solid.first > solid.last) solid.first = c;
       solid.last = c;
-    }
-    // A column past the end of every bottom face (a side a unit or two
-    // beyond it) takes the bottom of the nearest column that has one.
-    for (int c = solid.first; c <= solid.last; ++c) {
-      if (!topped[static_cast<std::size_t>(c)]) continue;
-      float low = lows[static_cast<std::size_t>(c)];
-      if (!closed.empty() && !std::binary_search(closed.begin(), closed.end(), c)) {
-        const auto next = std::lower_bound(closed.begin(), closed.end(), c);
-        const int nearest = next == closed.end() ? closed.back()
-                            : next == closed.begin() || *next - c < c - *(next - 1) ? *next
-                                                                                    : *(next - 1);
-        low = lows[static_cast<std::size_t>(nearest)];
-      }
-      if (solid.top[static_cast<std::size_t>(c)] < cy - low) solid.bottom[static_cast<std::size_t>(c)] = cy - low;
-      else solid.top[static_cast<std::size_t>(c)] = 1.0f;
     }
     return true;
   }
