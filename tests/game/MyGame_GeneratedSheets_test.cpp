@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -566,15 +565,14 @@ TEST(GeneratedSheets, SceneryInFrontOfThePlayLeavesThePlayAreaClear) {
 // ground is drawn with its top on that ground, in every frame: the first
 // row (counted from the ground, up positive) where its picture covers nine
 // tenths of the ground's columns lies within two units of it, and no row
-// higher than that covers more than a quarter of them (a pan's cables may
-// rise above its deck; a slab, a rim or a lamp may not). A platform drawn
+// more than two units above the ground covers more than a quarter of them
+// (a pan's cables may rise above its deck; a slab, a rim or a lamp may not). A platform drawn
 // above its ground showed the pusher's boots sunk into its face. The pusher's
 // own shapes are his body, not a floor.
 TEST(GeneratedSheets, EveryGroundIsDrawnAtTheTopOfItsPicture) {
   constexpr int Reach = 60;
   constexpr float Slack = 2.0f;
   int checked = 0;
-  std::set<std::string> seen;
   for (const auto& [name, sheet] : TableSheets()) {
     const Content::Animation& grid = *sheet.animation;
     OS::Bitmap image;
@@ -615,7 +613,6 @@ TEST(GeneratedSheets, EveryGroundIsDrawnAtTheTopOfItsPicture) {
         }
         if (columns < 4) continue;
         ++checked;
-        seen.insert(row.name);
         int top = -Reach - 1;
         for (int d = Reach; d >= -Reach && top < -Reach; --d) {
           if (covered[Reach + d] * 10 >= columns * 9) top = d;
@@ -630,9 +627,6 @@ TEST(GeneratedSheets, EveryGroundIsDrawnAtTheTopOfItsPicture) {
       }
     }
   }
-  std::string names;
-  for (const std::string& n : seen) names += " " + n;
-  std::printf("grounds checked:%s\n", names.c_str());
   EXPECT_GT(checked, 20);
 }
 
