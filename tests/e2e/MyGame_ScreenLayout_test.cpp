@@ -277,8 +277,8 @@ TEST_F(ScreenLayoutTest, TheIntroPusherStandsInsideTheFrameAtBothEnds) {
 // Walked away from the exit as far as he goes, the pusher of every play
 // level is drawn inside the frame on that side in every step: his figure and
 // the helmet mounted on it, not only his foot circle, never slip under the
-// frame's band. (A fall into a pit may take him out of sight below; that is
-// a death, not a wall.)
+// frame's band. Only that side is held here: where he drops on the way (a
+// lower floor) is not what a far wall decides.
 TEST_F(ScreenLayoutTest, EveryPlayLevelsPusherStaysInsideTheFrameWalkedAwayFromTheExit) {
   constexpr const char* PlayLevels[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
                                         "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
