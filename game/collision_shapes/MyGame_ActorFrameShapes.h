@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "MyGame_CollisionActorTable.h"
 
@@ -25,6 +26,18 @@ inline bool UsableFrameBox(const ActorTable& table, int animation, int frame, Bo
   return true;
 }
 
+// Calls `visit` with every row that names frame `frame` of animation
+// `animation`: the rows whose shapes the frame carries.
+template <typename Visit>
+void ForEachFrameRow(const ActorTable& table, int animation, int frame, Visit visit) {
+  for (const ShapeRow& row : table.shapes) {
+    const bool named = std::any_of(row.frames.begin(), row.frames.end(), [&](const FrameRange& range) {
+      return range.animation == animation && frame >= range.first && frame <= range.last;
+    });
+    if (named) visit(row);
+  }
+}
+
 // The box around the segments and circles the frame carries; false where it
 // carries none.
 inline bool FrameShapesOutline(const ActorTable& table, int animation, int frame, Box& outline) {
@@ -37,18 +50,52 @@ inline bool FrameShapesOutline(const ActorTable& table, int animation, int frame
     outline.bottom = std::min(outline.bottom, y - r);
     any = true;
   };
-  for (const ShapeRow& row : table.shapes) {
-    const bool named = std::any_of(row.frames.begin(), row.frames.end(), [&](const FrameRange& range) {
-      return range.animation == animation && frame >= range.first && frame <= range.last;
-    });
-    if (!named) continue;
+  ForEachFrameRow(table, animation, frame, [&](const ShapeRow& row) {
     for (const Segment& segment : row.segments) {
       add(segment.a.x, segment.a.y, 0.0f);
       add(segment.b.x, segment.b.y, 0.0f);
     }
     for (const Circle& circle : row.circles) add(circle.centre.x, circle.centre.y, circle.radius);
-  }
+  });
   return any;
+}
+
+// The user id of the surfaces that the pusher and the boxes stand on.
+constexpr std::uint32_t GroundUserId = 0;
+
+// An outline runs clockwise with the solid on its right, so a segment that
+// runs to the right (a.x < b.x) has the solid below it: a top face.
+inline bool IsTopFace(const Segment& segment) { return segment.a.x < segment.b.x; }
+inline bool IsBottomFace(const Segment& segment) { return segment.a.x > segment.b.x; }
+inline bool IsGround(const Segment& segment) { return segment.userId == GroundUserId && IsTopFace(segment); }
+
+// Where the segment's line stands at x, for an x between its ends.
+inline float SegmentHeightAt(const Segment& segment, float x) {
+  return segment.a.y + (segment.b.y - segment.a.y) * (x - segment.a.x) / (segment.b.x - segment.a.x);
+}
+
+// The height at x of the highest ground the frame carries; false where no
+// ground spans x.
+inline bool FrameGroundAt(const ActorTable& table, int animation, int frame, float x, float& height) {
+  bool found = false;
+  ForEachFrameRow(table, animation, frame, [&](const ShapeRow& row) {
+    for (const Segment& segment : row.segments) {
+      if (!IsGround(segment) || x < segment.a.x || x > segment.b.x) continue;
+      const float y = SegmentHeightAt(segment, x);
+      height = found ? std::max(height, y) : y;
+      found = true;
+    }
+  });
+  return found;
+}
+
+// Whether the frame carries a ground at all.
+inline bool FrameHasGround(const ActorTable& table, int animation, int frame) {
+  bool found = false;
+  ForEachFrameRow(table, animation, frame, [&](const ShapeRow& row) {
+    found = found || std::any_of(row.segments.begin(), row.segments.end(), IsGround);
+  });
+  return found;
 }
 
 }  // namespace CollisionShapes

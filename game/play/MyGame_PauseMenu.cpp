@@ -6,6 +6,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_PauseButtons.h"
 #include "Vantrel_Sprite.h"
 
 using GameObjects::Find;
@@ -14,20 +15,9 @@ namespace {
 
 namespace Key = Input::KeyCode;
 
-struct Button {
-  const char* name;
-  std::int32_t number;
-  float x;
-  float y;
-};
-
-// In the mouse handler's order.
-constexpr Button PauseButtons[PauseMenu::ButtonCount] = {
-    {"restart", 4, 196.0f, 155.0f},
-    {"creditsToggle", 1, -176.0f, 150.0f},
-    {"returnToMain", 2, -43.0f, 155.0f},
-    {"levelSelect", 3, 78.0f, 155.0f},
-};
+using Button = GameAssets::PauseButton;
+using GameAssets::PauseButtons;
+static_assert(sizeof(PauseButtons) / sizeof(PauseButtons[0]) == PauseMenu::ButtonCount);
 using MenuControls::HighlightedLook;
 using MenuControls::IsClickTriggered;
 using MenuControls::PlainLook;
@@ -68,7 +58,7 @@ void PauseMenu::SetUp() {
   menu->Pause();
   menu->SetOpacity(0.0f);
   for (const Button& button : PauseButtons) {
-    Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
+    Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.sprite);
     if (!sprite) continue;
     sprite->SetVisible(false);
     sprite->SetOpacity(0.0f);
@@ -85,13 +75,13 @@ void PauseMenu::UpdateLook() {
     return;
   }
   menu->SetOpacity(0.0f);
-  for (const Button& button : PauseButtons) SetOpacity(Find<Vantrel::Sprite>(button.name), 0.0f);
+  for (const Button& button : PauseButtons) SetOpacity(Find<Vantrel::Sprite>(button.sprite), 0.0f);
   if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(true);
 }
 
 void PauseMenu::FadeIn() {
   AddOpacity(Find<Vantrel::Sprite>("menu"), PanelFadePerStep);
-  for (const Button& button : PauseButtons) AddOpacity(Find<Vantrel::Sprite>(button.name), PanelFadePerStep);
+  for (const Button& button : PauseButtons) AddOpacity(Find<Vantrel::Sprite>(button.sprite), PanelFadePerStep);
   if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(false);
 }
 
@@ -113,9 +103,9 @@ void PauseMenu::UpdateMouse() {
   MyGame* game = MyGame::GetInstance();
   bool anyHighlighted = false;
   for (const Button& button : PauseButtons) {
-    Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.name);
+    Vantrel::Sprite* sprite = Find<Vantrel::Sprite>(button.sprite);
     if (!sprite) continue;
-    const Core::String name(button.name);
+    const Core::String name(button.sprite);
     const bool hovered = game && game->IsMouseCursorOver(name);
     const bool keySelected = selection == button.number && sprite->GetVisible() && keyboardSelecting;
     if (hovered || keySelected) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -112,7 +113,8 @@ Rect PauseTitle(const Vantrel::Sprite& menu) {
 }
 
 // Where a sprite's figure stands now: the opaque pixels of its current
-// frame's cell (the sheet's cells in reading order), round its position.
+// frame's cell (the sheet's cells in reading order), round its position,
+// mirrored as the sprite is flipped and turned as it is turned.
 Rect FigureRect(const Vantrel::Sprite& sprite) {
   const std::int32_t animation = sprite.GetCurrentAnimationIndex();
   const std::string path =
@@ -130,14 +132,25 @@ Rect FigureRect(const Vantrel::Sprite& sprite) {
   const int cellX = sprite.GetCurrentFrameIndex() % columns * cellWidth;
   const int cellY = sprite.GetCurrentFrameIndex() / columns * cellHeight;
   const Math::Point2D offset = ViewOffset(sprite);
+  const float sx = sprite.GetFlipHorizontal() ? -sprite.GetScaleX() : sprite.GetScaleX();
+  const float sy = sprite.GetFlipVertical() ? -sprite.GetScaleY() : sprite.GetScaleY();
+  const float turn = sprite.GetRotationAngle() * 3.14159265f / 180.0f;
+  const float cosine = std::cos(turn), sine = std::sin(turn);
   for (int y = 0; y < cellHeight && cellY + y < sheet.height; ++y) {
     for (int x = 0; x < cellWidth; ++x) {
       const std::size_t pixel = static_cast<std::size_t>(cellY + y) * sheet.width + cellX + x;
       if (sheet.pixels[pixel * 4 + 3] < 128) continue;
-      const float vx = sprite.GetPositionX() + offset.x + static_cast<float>(x - cellWidth / 2);
-      const float vy = sprite.GetPositionY() + offset.y + static_cast<float>(cellHeight / 2 - y);
-      figure = Rect{std::min(figure.left, vx), std::min(figure.bottom, vy - 1.0f), std::max(figure.right, vx + 1.0f),
-                    std::max(figure.top, vy)};
+      // The pixel's corners about the sprite's position, y up.
+      for (const float cornerX : {0.0f, 1.0f}) {
+        for (const float cornerY : {0.0f, 1.0f}) {
+          const float lx = (static_cast<float>(x - cellWidth / 2) + cornerX) * sx;
+          const float ly = (static_cast<float>(cellHeight / 2 - y) - cornerY) * sy;
+          const float vx = sprite.GetPositionX() + offset.x + lx * cosine - ly * sine;
+          const float vy = sprite.GetPositionY() + offset.y + lx * sine + ly * cosine;
+          figure = Rect{std::min(figure.left, vx), std::min(figure.bottom, vy), std::max(figure.right, vx),
+                        std::max(figure.top, vy)};
+        }
+      }
     }
   }
   return figure;
@@ -258,6 +271,58 @@ TEST_F(ScreenLayoutTest, TheIntroPusherStandsInsideTheFrameAtBothEnds) {
     EXPECT_GE(pusher->GetPositionY() - FootDrop, PlayArea.bottom);
     EXPECT_GE(pusher->GetPositionX() - FootRadius, PlayArea.left - Settle);
     EXPECT_LE(pusher->GetPositionX() + FootRadius, PlayArea.right + Settle);
+  }
+}
+
+// Walked away from the exit as far as he goes, the pusher of every play
+// level is drawn inside the frame on that side in every step: his figure and
+// the helmet mounted on it, not only his foot circle, never slip under the
+// frame's band. Only that side is held here: where he drops on the way (a
+// lower floor) is not what a far wall decides.
+TEST_F(ScreenLayoutTest, EveryPlayLevelsPusherStaysInsideTheFrameWalkedAwayFromTheExit) {
+  constexpr const char* PlayLevels[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
+                                        "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
+  // Held against a wall he rocks by a unit or so; this long within a few
+  // units of one place, he has gone as far as he goes.
+  constexpr int StillSteps = 60;
+  constexpr float StillReach = 3.0f;
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    Enter(level);
+    const PusherClass* pusher = Route::FindPusher();
+    const auto* exit = Vantrel::FindObjectByName<Vantrel::Sprite>("exit");
+    ASSERT_NE(pusher, nullptr);
+    ASSERT_NE(exit, nullptr);
+    const bool towardsLeft = exit->GetPositionX() > pusher->GetPositionX();
+    const int away = Input::KeyCode::Letter(towardsLeft ? 'A' : 'D');
+    runner.GetHarness().PressKey(away);
+    float restX = pusher->GetPositionX();
+    int restStep = 0;
+    // How far past the frame's inner edge his figure reached, and when first.
+    float deepest = 0.0f;
+    int firstUnder = -1;
+    int step = 0;
+    for (; step < 1200 && step - restStep < StillSteps; ++step) {
+      runner.Idle(1);
+      pusher = Route::FindPusher();
+      ASSERT_NE(pusher, nullptr);
+      for (const char* part : {"pusher", "head"}) {
+        const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(part);
+        if (!sprite || !sprite->GetVisible()) continue;
+        const Rect figure = FigureRect(*sprite);
+        const float under = towardsLeft ? PlayArea.left - figure.left : figure.right - PlayArea.right;
+        if (under > 0.0f && firstUnder < 0) firstUnder = step;
+        deepest = std::max(deepest, under);
+      }
+      if (std::fabs(pusher->GetPositionX() - restX) > StillReach) {
+        restX = pusher->GetPositionX();
+        restStep = step;
+      }
+    }
+    runner.GetHarness().ReleaseKey(away);
+    EXPECT_GE(step - restStep, StillSteps) << "still walking at x " << pusher->GetPositionX();
+    EXPECT_EQ(deepest, 0.0f) << "drawn " << deepest << " units under the frame, first at step " << firstUnder
+                             << "; he stopped at x " << restX;
   }
 }
 

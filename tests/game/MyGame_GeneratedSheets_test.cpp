@@ -19,6 +19,7 @@
 #include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_ParticleTextures.h"
+#include "MyGame_PauseButtons.h"
 #include "MyGame_Resources.h"
 #include "OS_FileSystem.h"
 #include "OS_Image.h"
@@ -418,6 +419,63 @@ TEST(GeneratedSheets, TheButtonsOfOneMenuCarryTheirWordsAtOneSize) {
   }
 }
 
+// The pause panel's four buttons read as one set: placed where every
+// level's start puts them, their faces (the opaque plate) share one top row
+// and one bottom row, each face lies inside the rectangle the cursor must
+// touch, and each label's ink keeps clear of the plate's rim by a margin on
+// every side. The four once had four shapes, LEVEL SELECT's two lines
+// running to the edges of a small square.
+TEST(GeneratedSheets, ThePauseButtonsAreOneRowOfFacesWithTheirWordsInside) {
+  constexpr int Margin = 3;
+  for (int picture = 0; picture < 2; ++picture) {
+    float top = 0.0f, bottom = 0.0f;
+    bool first = true;
+    for (const GameAssets::PauseButton& button : GameAssets::PauseButtons) {
+      const Content::SpriteRow* row = RowNamed("Level_1", 0, button.sprite);
+      ASSERT_NE(row, nullptr) << button.sprite;
+      const std::string name = row->animations[picture].name;
+      SCOPED_TRACE(name);
+      const OS::Bitmap image = Picture(name);
+      // The face, and the label's ink on it: bright on the plain plate, dark
+      // on the lit one.
+      int fx0 = image.width, fy0 = image.height, fx1 = -1, fy1 = -1;
+      int ix0 = image.width, iy0 = image.height, ix1 = -1, iy1 = -1;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const std::uint8_t* pixel = Pixel(image, x, y);
+          if (pixel[3] < 250) continue;
+          fx0 = std::min(fx0, x), fy0 = std::min(fy0, y), fx1 = std::max(fx1, x), fy1 = std::max(fy1, y);
+          const float luminance = Luminance(pixel);
+          if (picture == 0 ? luminance < 150.0f : luminance > 90.0f) continue;
+          ix0 = std::min(ix0, x), iy0 = std::min(iy0, y), ix1 = std::max(ix1, x), iy1 = std::max(iy1, y);
+        }
+      }
+      ASSERT_LE(fx0, fx1);
+      ASSERT_LE(ix0, ix1) << "no words";
+      const int rim = static_cast<int>(std::ceil(std::max(1.5f, 0.08f * static_cast<float>(std::min(fx1 - fx0, fy1 - fy0)))));
+      EXPECT_GE(std::min({ix0 - fx0, fx1 - ix1, iy0 - fy0, fy1 - iy1}), rim + Margin)
+          << "words at (" << ix0 << ", " << iy0 << ") to (" << ix1 << ", " << iy1 << ") on a face at (" << fx0 << ", "
+          << fy0 << ") to (" << fx1 << ", " << fy1 << ")";
+      // The face in view units, y up.
+      const float faceTop = button.y + static_cast<float>(image.height / 2 - fy0);
+      const float faceBottom = button.y + static_cast<float>(image.height / 2 - fy1 - 1);
+      ArtTest::Outline box{};
+      ASSERT_TRUE(ArtTest::ActorFrameRectangle(row->actor, picture, 0, box));
+      EXPECT_LE(faceTop, button.y + box.top + 1.0f);
+      EXPECT_GE(faceBottom, button.y + box.bottom - 1.0f);
+      EXPECT_GE(static_cast<float>(fx0 - image.width / 2), box.left - 1.0f);
+      EXPECT_LE(static_cast<float>(fx1 + 1 - image.width / 2), box.right + 1.0f);
+      if (first) {
+        top = faceTop;
+        bottom = faceBottom;
+        first = false;
+      }
+      EXPECT_NEAR(faceTop, top, 1.0f);
+      EXPECT_NEAR(faceBottom, bottom, 1.0f);
+    }
+  }
+}
+
 bool IsButton(const Content::SpriteRow& row) {
   return row.animationCount == 2 && Recased(row.animations[1].name, ::tolower).find("over") != std::string::npos;
 }
@@ -501,6 +559,75 @@ TEST(GeneratedSheets, SceneryInFrontOfThePlayLeavesThePlayAreaClear) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Every sprite of every level that collides by its shapes and carries a
+// ground is drawn with its top on that ground, in every frame: the first
+// row (counted from the ground, up positive) where its picture covers nine
+// tenths of the ground's columns lies within two units of it, and no row
+// more than two units above the ground covers more than a quarter of them
+// (a pan's cables may rise above its deck; a slab, a rim or a lamp may not). A platform drawn
+// above its ground showed the pusher's boots sunk into its face. The pusher's
+// own shapes are his body, not a floor.
+TEST(GeneratedSheets, EveryGroundIsDrawnAtTheTopOfItsPicture) {
+  constexpr int Reach = 60;
+  constexpr float Slack = 2.0f;
+  int checked = 0;
+  for (const auto& [name, sheet] : TableSheets()) {
+    const Content::Animation& grid = *sheet.animation;
+    OS::Bitmap image;
+    for (const Use& use : sheet.uses) {
+      const Content::SpriteRow& row = *use.row;
+      if (!row.collides || !row.geometry || row.spriteClass == Content::SpriteClass::Pusher) continue;
+      const int animation = ActorAnimation(row.actor, name, use.animation);
+      for (int frame = 0; frame < grid.FrameCount(); ++frame) {
+        const CollisionShapes::ActorTable& actor = CollisionShapes::GetActorTable(row.actor);
+        if (!CollisionShapes::FrameHasGround(actor, animation, frame)) continue;
+        const auto groundAt = [&](float x, float& height) {
+          return CollisionShapes::FrameGroundAt(actor, animation, frame, x, height);
+        };
+        if (image.width == 0) image = Picture(name);
+        ASSERT_GT(image.width, 0) << name;
+        SCOPED_TRACE(std::string(row.name) + " (" + name + ") frame " + std::to_string(frame));
+        const int cellWidth = image.width / grid.columns;
+        const int cellHeight = image.height / grid.rows;
+        const int cellX = frame % grid.columns * cellWidth;
+        const int cellY = frame / grid.columns * cellHeight;
+        // How many of the ground's columns the picture covers, row by row,
+        // the row `Reach + d` being d units above the ground.
+        std::vector<int> covered(2 * Reach + 1, 0);
+        int columns = 0;
+        for (int px = 0; px < cellWidth; ++px) {
+          // The column's middle in world units; the ends of a ground keep
+          // a unit or two of rounding.
+          const float x = (static_cast<float>(px - cellWidth / 2) + 0.5f) * row.scaleX;
+          float ground = 0.0f, left = 0.0f, right = 0.0f;
+          if (!groundAt(x, ground) || !groundAt(x - 2.0f, left) || !groundAt(x + 2.0f, right)) continue;
+          ++columns;
+          for (int d = -Reach; d <= Reach; ++d) {
+            const float y = ground + static_cast<float>(d) - 0.5f;
+            const int py = static_cast<int>(std::floor(static_cast<float>(cellHeight / 2) - y / row.scaleY));
+            if (py < 0 || py >= cellHeight) continue;
+            covered[Reach + d] += Pixel(image, cellX + px, cellY + py)[3] >= 128;
+          }
+        }
+        if (columns < 4) continue;
+        ++checked;
+        int top = -Reach - 1;
+        for (int d = Reach; d >= -Reach && top < -Reach; --d) {
+          if (covered[Reach + d] * 10 >= columns * 9) top = d;
+        }
+        EXPECT_LE(std::abs(top), Slack) << "drawn top " << top << " units from the ground";
+        int above = static_cast<int>(Slack) + 1;
+        for (int d = above; d <= Reach; ++d) {
+          if (covered[Reach + d] > covered[Reach + above]) above = d;
+        }
+        EXPECT_LE(covered[Reach + above] * 4, columns)
+            << covered[Reach + above] << " of " << columns << " columns drawn " << above << " units above the ground";
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);
 }
 
 // A trail's quad is its texture's size: the pusher's and the box's trails

@@ -10,6 +10,8 @@
 
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformArt.h"
+#include "AssetGen_SolidArt.h"
+#include "MyGame_PauseButtons.h"
 #include "MyGame_ScreenFrame.h"
 
 namespace AssetGen {
@@ -188,16 +190,19 @@ std::size_t SpaceNearestMiddle(const std::string& words) {
   return best;
 }
 
-// The plate inside a button's rim, and the width its words have there.
+// The plate inside a button's rim, and the width its words have there: the
+// plate less a margin on either side (wider on the pause panel's narrow
+// buttons, whose words once ran to their rims).
 struct Plate {
   float inset;
   float height;
   float room;
 };
 
-Plate PlateOf(const PixelBox& box) {
+Plate PlateOf(const PixelBox& box, Menu menu) {
   const float inset = std::max(1.5f, std::min(box.Width(), box.Height()) * 0.08f);
-  return Plate{inset, box.Height() - 2.0f * inset, box.Width() - 2.0f * inset - 4.0f};
+  const float margin = menu == Menu::Pause ? 4.0f : 2.0f;
+  return Plate{inset, box.Height() - 2.0f * inset, box.Width() - 2.0f * inset - 2.0f * margin};
 }
 
 // Type of these sizes leaves a little of the plate above and below the
@@ -231,23 +236,54 @@ const SheetSpec* PlannedSheet(const std::string& name) {
   return nullptr;
 }
 
+// The pause panel's buttons stand a few units apart in height and their
+// rectangles differ in shape; their faces are one row: each as wide as its
+// rectangle, all as high as the band every rectangle shares, so the face
+// lies inside the rectangle the cursor must touch. False for any other sheet.
+bool PauseFace(const SheetSpec& sheet, PixelBox& face) {
+  bool hover = false;
+  const ButtonWords* words = WordsFor(sheet.name, hover);
+  const GameAssets::PauseButton* own = nullptr;
+  float bandBottom = -1e9f, bandTop = 1e9f;
+  for (const GameAssets::PauseButton& button : GameAssets::PauseButtons) {
+    const SheetSpec* plain = PlannedSheet(button.sheet);
+    FrameBox box{};
+    if (!plain || plain->uses.empty() || !ActorFrameBox(plain->uses.front().actor, 0, 0, box)) return false;
+    bandBottom = std::max(bandBottom, button.y + box.bottom);
+    bandTop = std::min(bandTop, button.y + box.top);
+    if (words && std::strcmp(words->sheet, button.sheet) == 0) own = &button;
+  }
+  if (!own || bandTop <= bandBottom) return false;
+  const PixelBox box = UseBox(sheet.cellWidth, sheet.cellHeight, sheet, 0);
+  const float cy = static_cast<float>(sheet.cellHeight) * 0.5f;
+  face = PixelBox{box.x0, cy - (bandTop - own->y), box.x1, cy - (bandBottom - own->y)};
+  return true;
+}
+
+// Where a button's plate goes in its cell: its pause-row face, else its
+// rectangle.
+PixelBox ButtonFace(const SheetSpec& sheet, int frame) {
+  PixelBox face{};
+  return PauseFace(sheet, face) ? face : UseBox(sheet.cellWidth, sheet.cellHeight, sheet, frame);
+}
+
 // The largest type that a button's words take, on one line or, where that
 // is larger, on two.
-float LargestLabel(const std::string& sheetName, const std::string& words) {
+float LargestLabel(const std::string& sheetName, const std::string& words, Menu menu) {
   const SheetSpec* sheet = PlannedSheet(sheetName);
   if (!sheet) return 0.0f;
-  const Plate plate = PlateOf(UseBox(sheet->cellWidth, sheet->cellHeight, *sheet, 0));
+  const Plate plate = PlateOf(ButtonFace(*sheet, 0), menu);
   return std::max(OneLineSize(words, plate), TwoLineSize(words, plate));
 }
 
 // The one size of a menu's words: the largest that every button of it, and
 // every hover picture, holds. A panel of no menu is sized alone.
 float LabelSize(const ButtonWords& button) {
-  if (button.menu == Menu::None) return LargestLabel(button.sheet, button.text);
+  if (button.menu == Menu::None) return LargestLabel(button.sheet, button.text, button.menu);
   float size = 0.0f;
   bool first = true;
   const auto take = [&](const char* sheetName, const char* words) {
-    const float largest = LargestLabel(sheetName, words);
+    const float largest = LargestLabel(sheetName, words, button.menu);
     if (largest <= 0.0f) return;
     size = first ? largest : std::min(size, largest);
     first = false;
@@ -272,7 +308,7 @@ void PaintButton(Canvas& cell, const PixelBox& box, const ButtonWords& button, b
   const Colour top = hover ? Rgb(255, 200, 70) : Rgb(46, 58, 82);
   const Colour bottom = hover ? Rgb(230, 140, 20) : Rgb(24, 30, 46);
   cell.RoundRect(box.x0, box.y0, box.x1, box.y1, radius, rim);
-  const Plate plate = PlateOf(box);
+  const Plate plate = PlateOf(box, button.menu);
   const float inset = plate.inset;
   Canvas gradient(cell.Width(), cell.Height());
   gradient.VerticalGradient(box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset, top, bottom);
@@ -633,19 +669,26 @@ std::vector<float> ClipToColumns(const std::vector<float>& xy, float x0, float x
   return kept;
 }
 
-// A moving platform: a riveted steel plank over its rectangle. Its first
-// frame, held while it rests, is plain; the quick frames after it sweep a
-// slanted glint across its face from left to right, one step a frame.
+// A moving platform's first frame, held while it rests, is plain; the quick
+// frames after it sweep a slanted glint across its face from left to right,
+// one step a frame: where the sweep stands in [0, 1], or -1 for none.
+constexpr int SweepFrames = 13;
+float GlintAt(int frame) {
+  if (frame < 1 || frame > SweepFrames) return -1.0f;
+  return static_cast<float>(frame - 1) / static_cast<float>(SweepFrames - 1);
+}
+
+// A moving platform without a ground of its own: a riveted steel plank over
+// its rectangle, with the glint of its quick frames.
 void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
-  constexpr int SweepFrames = 13;
   cell.RoundRect(box.x0, box.y0, box.x1, box.y1, 4, Rgb(60, 64, 74));
   const PixelBox face{box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2};
   cell.VerticalGradient(face.x0, face.y0, face.x1, face.y1, Rgb(150, 156, 170), Rgb(92, 98, 112));
   for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Rgb(200, 206, 216));
-  if (frame < 1 || frame > SweepFrames) return;
+  const float t = GlintAt(frame);
+  if (t < 0.0f) return;
   const float band = std::max(8.0f, face.Height() * 0.6f);
   const float slant = face.Height() * 0.5f;
-  const float t = static_cast<float>(frame - 1) / static_cast<float>(SweepFrames - 1);
   const float left = face.x0 - band - slant + (face.Width() + band + slant) * t;
   const std::vector<float> glint = ClipToColumns(
       {left + slant, face.y0, left + slant + band, face.y0, left + band, face.y1, left, face.y1}, face.x0, face.x1);
@@ -779,7 +822,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (PaintFigure(cell, sheet, frame)) return;
   bool hover = false;
   if (const ButtonWords* button = WordsFor(name, hover)) {
-    PaintButton(cell, box, *button, hover);
+    PaintButton(cell, ButtonFace(sheet, frame), *button, hover);
     return;
   }
   for (const Words& sign : SignWords) {
@@ -851,17 +894,28 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (Has(lower, "electric")) return PaintBeam(cell, sheet, frame);
   if (lower == "completed") return PaintTick(cell, box);
   if (lower == "chain") return PaintChainLink(cell, box);
+  // A platform whose actor gives it a ground is drawn over the solid its
+  // shapes enclose in each frame, not over its rectangle, which reaches
+  // higher: the pusher's boots rest on the drawn top.
+  Solid solid;
+  const bool grounded = Solid::OfGroundedSheet(sheet, frame, cell.Width(), cell.Height(), solid);
   // Level_10's bridge ("LEVEL10BRIGE", spelled so by its rows) is a plank too.
-  if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) return PaintPlank(cell, box, frame);
+  if (lower == "chainplatform" || Has(lower, "brige") || Has(lower, "bridge")) {
+    return grounded ? PaintSteelSolid(cell, solid, GlintAt(frame)) : PaintPlank(cell, box, frame);
+  }
   if (lower == "wallarrow") return PaintArrow(cell, box, frame);
   if (Has(lower, "weightplat")) return PaintWeightPan(cell, sheet, box, frame);
-  if (lower.rfind("corner", 0) == 0) return PaintCornerBracket(cell, box);
-  if (Has(lower, "pillar")) return PaintPillar(cell, box);
+  if (lower.rfind("corner", 0) == 0) {
+    return grounded ? PaintSteelSolid(cell, solid, -1.0f) : PaintCornerBracket(cell, box);
+  }
+  if (Has(lower, "pillar")) return grounded ? PaintHazardSolid(cell, solid) : PaintPillar(cell, box);
   if (lower == "exittrigger") {
     PaintObject(cell, sheet, box, frame);
     cell.Text("EXIT", box.CentreX(), box.CentreY(), std::min(20.0f, box.Height() * 0.4f), Rgb(120, 255, 140));
     return;
   }
+  // Level_9's hinge, a plank on its end.
+  if (grounded && Has(lower, "hinge")) return PaintSteelSolid(cell, solid, -1.0f);
   PaintObject(cell, sheet, box, frame);
 }
 

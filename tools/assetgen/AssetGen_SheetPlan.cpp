@@ -25,13 +25,6 @@ const Shapes::UnitTable* const Units[Shapes::UnitCount] = {
     &Shapes::collisionActorsUnit15, &Shapes::collisionActorsUnit16, &Shapes::collisionActorsUnit17,
 };
 
-const Shapes::ActorTable* FindActor(int k) {
-  if (k < 0 || k >= Shapes::ActorCount) return nullptr;
-  const Shapes::UnitTable& unit = *Units[k / Shapes::ActorsPerUnit];
-  const std::size_t entry = static_cast<std::size_t>(k % Shapes::ActorsPerUnit);
-  return entry < unit.count ? &unit.actors[entry] : nullptr;
-}
-
 // Sheets whose cell is decided rather than read from their actor: the
 // cursor's actor has no usable rectangle after its first frame, and its tip
 // sits at the cell's centre.
@@ -79,6 +72,13 @@ void SizeCells(SheetSpec& sheet) {
 }
 
 }  // namespace
+
+const Shapes::ActorTable* FindActor(int k) {
+  if (k < 0 || k >= Shapes::ActorCount) return nullptr;
+  const Shapes::UnitTable& unit = *Units[k / Shapes::ActorsPerUnit];
+  const std::size_t entry = static_cast<std::size_t>(k % Shapes::ActorsPerUnit);
+  return entry < unit.count ? &unit.actors[entry] : nullptr;
+}
 
 bool ActorFrameBox(int actor, int animation, int frame, FrameBox& box) {
   const Shapes::ActorTable* table = FindActor(actor);

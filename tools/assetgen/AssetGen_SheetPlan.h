@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
+namespace CollisionShapes {
+struct ActorTable;
+}
+
 namespace AssetGen {
+
+// Actor k's table as the game compiled it; null for a number out of range.
+const CollisionShapes::ActorTable* FindActor(int k);
 
 // One sprite that shows a sheet: where the level puts it and which of its
 // animations the sheet is.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "AssetGen_Canvas.h"
+#include "AssetGen_SheetPlan.h"
+
+namespace AssetGen {
+
+// What a platform's frame looks like column by column: the solid its
+// actor's shapes enclose in that frame, in the cell's pixels (y down). A
+// platform is drawn over exactly this, so its top is the ground the pusher
+// and the boxes stand on and his boots rest on the drawn edge.
+class Solid {
+ public:
+  // The solid of frame `frame` of the sheet's first use whose actor carries
+  // a ground (a top face of the ground's user id) in some frame of the
+  // sheet; false where no use does, and the sheet keeps its rectangle art.
+  static bool OfGroundedSheet(const SheetSpec& sheet, int frame, int cellWidth, int cellHeight, Solid& solid);
+
+  bool Empty() const { return first > last; }
+  // The columns [first, last] that hold any solid.
+  int First() const { return first; }
+  int Last() const { return last; }
+  // Column c's top and bottom rows; top > bottom where it holds none.
+  float Top(int c) const { return top[static_cast<std::size_t>(c)]; }
+  float Bottom(int c) const { return bottom[static_cast<std::size_t>(c)]; }
+  bool Holds(int c) const { return c >= 0 && c < static_cast<int>(top.size()) && Top(c) <= Bottom(c); }
+  // Negative inside, as the canvas's shapes are: rows soft, columns whole.
+  float Distance(float x, float y) const;
+  // The highest and lowest rows of any column.
+  float Highest() const;
+  float Lowest() const;
+
+ private:
+  std::vector<float> top;
+  std::vector<float> bottom;
+  int first = 0;
+  int last = -1;
+};
+
+// A steel platform over the solid: a dark rim, a bright top edge where the
+// feet go, a face that darkens with depth and rivets along its long middle.
+// `glint` in [0, 1] sweeps a slanted shine across it from left to right; a
+// negative one shows none.
+void PaintSteelSolid(Canvas& cell, const Solid& solid, float glint);
+
+// A crushing pillar over the solid: a grey face with yellow hazard stripes
+// in a dark border.
+void PaintHazardSolid(Canvas& cell, const Solid& solid);
+
+}  // namespace AssetGen
