@@ -1,6 +1,7 @@
 #include "Engine_Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Core_File.h"
 #include "Internal_RenderItem.h"
@@ -19,7 +20,9 @@ bool InRange(std::int32_t index, std::int32_t count) {
 
 // The sides of the frame's cell with more of the picture beyond them: other
 // cells, or the rest a sheet not a multiple of its grid keeps. At the
-// picture's own edges the texture clamps by itself.
+// picture's own edges the texture clamps by itself. The render queue holds
+// the draw's samples inside these sides (CellHold); the sheet fills its clear
+// texels from their own cell (SpriteAnimation::FillCellsApart).
 std::uint8_t InnerSides(const SpriteAnimation& animation, const AnimationFrame& frame,
                         const Renderer::ITexture& picture) {
   const std::int64_t width = animation.GetFrameWidth();
@@ -34,6 +37,44 @@ std::uint8_t InnerSides(const SpriteAnimation& animation, const AnimationFrame& 
   if (row > 0) sides |= CellTop;
   if ((row + 1) * height < picture.GetHeight()) sides |= CellBottom;
   return sides;
+}
+
+// The unit quad's texture coordinates carried onto `frame`'s cell: a scale
+// and an offset, the translation times the scaling. The product's sums start
+// from 0 and add zeros to at most one term, so each element is that term
+// plus 0 (a negative zero comes out positive) and the matrix is made at once;
+// a value that is not finite turns its zero products into NaN, and then the
+// product is taken as it comes.
+Math::Matrix4x4 CellTransform(const SpriteAnimation& animation, const AnimationFrame& frame,
+                              const Renderer::ITexture& texture) {
+  // A picture kept in a picture sheet is addressed inside the sheet's
+  // texture; a texture of its own is its own sheet, at 0, 0, where `left`
+  // and `top` come out 0 and 1 exactly.
+  const Renderer::ITexture& sheet = texture.GetSheet();
+  const double sheetWidth = sheet.GetWidth();
+  const double sheetHeight = sheet.GetHeight();
+  const auto u = static_cast<float>(animation.GetFrameWidth() / sheetWidth);
+  const auto v = static_cast<float>(animation.GetFrameHeight() / sheetHeight);
+  const auto left = static_cast<float>(texture.GetSheetX() / sheetWidth);
+  const auto top = static_cast<float>(1.0 - texture.GetSheetY() / sheetHeight);
+  // Cells are addressed by the low byte of their column and row.
+  const auto column = static_cast<float>(static_cast<std::uint8_t>(frame.column));
+  const auto row = static_cast<float>(static_cast<std::uint8_t>(frame.row));
+  // Rows count down from the top of the picture, texture coordinates up from
+  // the sheet's bottom: row r spans [top - v (r + 1), top - v r], and a
+  // height that is not a multiple of the rows loses its remainder at the
+  // bottom.
+  const float x = left + u * column;
+  const float y = top - v * (row + 1.0f);
+  if (!std::isfinite(u) || !std::isfinite(v) || !std::isfinite(x) || !std::isfinite(y)) {
+    return Math::Matrix4x4::Translation(x, y, 0.0f) * Math::Matrix4x4::Scaling(u, v, 1.0f);
+  }
+  Math::Matrix4x4 transform;
+  transform.m[0] = 0.0f + u;
+  transform.m[5] = 0.0f + v;
+  transform.m[12] = 0.0f + x;
+  transform.m[13] = 0.0f + y;
+  return transform;
 }
 
 }  // namespace
@@ -116,19 +157,21 @@ void Sprite::Advance(float dt) {
 }
 
 void Sprite::Draw() {
-  if (!IsVisible() || !GetCurrentFrame()) return;
+  if (!IsVisible()) return;
+  const AnimationFrame* frame = GetCurrentFrame();
+  if (!frame) return;
+  const SpriteAnimation& animation = *CurrentAnimation();
   const Math::Matrix4x4 world = QuadTransform(ParentWorldTransform());
   if (IsCulled(world)) return;
   RenderItem item;
   item.hud = IsHudObject();
   item.spriteQuad = 1;
-  item.texture = CurrentAnimation()->GetTexture();
+  item.texture = animation.GetTexture();
   item.color = Math::Color(color.r, color.g, color.b, opacity);
   item.group = 0;
-  item.textureMatrix = GetFrameTextureTransform();
-  if (item.texture) {
-    const SpriteAnimation& animation = *CurrentAnimation();
-    item.innerSides = InnerSides(animation, *GetCurrentFrame(), *item.texture);
+  if (const Renderer::ITexture* texture = item.texture.Get()) {
+    item.textureMatrix = CellTransform(animation, *frame, *texture);
+    item.innerSides = InnerSides(animation, *frame, *texture);
     if (item.innerSides != 0) {
       item.halfTexelU = 0.5f / static_cast<float>(animation.GetFrameWidth());
       item.halfTexelV = 0.5f / static_cast<float>(animation.GetFrameHeight());
@@ -229,28 +272,9 @@ void Sprite::GetWorldBoundingVolume(Math::Frustum& out) {
 
 Math::Matrix4x4 Sprite::GetFrameTextureTransform() const {
   const AnimationFrame* frame = GetCurrentFrame();
-  const Core::SmartPtr<Renderer::ITexture> texture = frame ? CurrentAnimation()->GetTexture() : nullptr;
+  const Renderer::ITexture* texture = frame ? CurrentAnimation()->GetTexture().Get() : nullptr;
   if (!texture) return Math::Matrix4x4();
-  const SpriteAnimation* animation = CurrentAnimation();
-  // A picture kept in a picture sheet is addressed inside the sheet's
-  // texture; a texture of its own is its own sheet, at 0, 0, where `left`
-  // and `top` come out 0 and 1 exactly.
-  const Renderer::ITexture& sheet = texture->GetSheet();
-  const double sheetWidth = sheet.GetWidth();
-  const double sheetHeight = sheet.GetHeight();
-  const auto u = static_cast<float>(animation->GetFrameWidth() / sheetWidth);
-  const auto v = static_cast<float>(animation->GetFrameHeight() / sheetHeight);
-  const auto left = static_cast<float>(texture->GetSheetX() / sheetWidth);
-  const auto top = static_cast<float>(1.0 - texture->GetSheetY() / sheetHeight);
-  // Cells are addressed by the low byte of their column and row.
-  const auto column = static_cast<float>(static_cast<std::uint8_t>(frame->column));
-  const auto row = static_cast<float>(static_cast<std::uint8_t>(frame->row));
-  // Rows count down from the top of the picture, texture coordinates up from
-  // the sheet's bottom: row r spans [top - v (r + 1), top - v r], and a
-  // height that is not a multiple of the rows loses its remainder at the
-  // bottom.
-  return Math::Matrix4x4::Translation(left + u * column, top - v * (row + 1.0f), 0.0f) *
-         Math::Matrix4x4::Scaling(u, v, 1.0f);
+  return CellTransform(*CurrentAnimation(), *frame, *texture);
 }
 
 }  // namespace Engine

@@ -31,7 +31,7 @@ SpriteAnimation::SpriteAnimation(const Core::SmartPtr<Renderer::ITexture>& textu
       loopEndingFrame(frames.empty() ? 0 : static_cast<std::int32_t>(frames.size()) - 1),
       frameWidth(frameWidth),
       frameHeight(frameHeight) {
-  KeepCellsApart();
+  FillCellsApart();
 }
 
 SpriteAnimation::~SpriteAnimation() = default;
@@ -81,13 +81,13 @@ void SpriteAnimation::Load(Core::File& file) {
   file.ReadValue(loopEndingFrame);
   file.ReadValue(frameWidth);
   file.ReadValue(frameHeight);
-  if (!file.HasFailed()) KeepCellsApart();
+  if (!file.HasFailed()) FillCellsApart();
 }
 
-void SpriteAnimation::KeepCellsApart() const {
+void SpriteAnimation::FillCellsApart() const {
   if (!texture || frameWidth <= 0 || frameHeight <= 0) return;
   if (frameWidth >= texture->GetWidth() && frameHeight >= texture->GetHeight()) return;
-  texture->KeepCellsApart(frameWidth, frameHeight);
+  texture->FillCellsApart(frameWidth, frameHeight);
 }
 
 }  // namespace Engine

@@ -58,9 +58,11 @@ class SpriteAnimation : public Core::Object {
   std::int32_t GetLoopEndingFrame() const { return loopEndingFrame; }
 
  private:
-  // A sheet of more than one frame's cell keeps its cells apart
-  // (ITexture::KeepCellsApart), so that no frame shows its neighbours.
-  void KeepCellsApart() const;
+  // Tells a sheet of more than one frame's cell its cells, so that its
+  // transparent fill keeps them apart (ITexture::FillCellsApart). The other
+  // half, holding each frame's samples inside its cell, is the draw's
+  // (Sprite::Draw names the cell's inner sides, the render queue holds them).
+  void FillCellsApart() const;
 
   std::vector<AnimationFrame> frames;
   Core::String name;

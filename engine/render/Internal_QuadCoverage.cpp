@@ -133,4 +133,17 @@ void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Me
   mesh.AddIndexGroup(IndexGroup{0, static_cast<std::int32_t>(index) - 1, -1, 1});
 }
 
+const Mesh& HeldQuads::Find(std::vector<Held>& held, const CellHold& hold) {
+  const HeldSize size(hold);
+  const auto found = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.size == size; });
+  if (found != held.end()) {
+    std::rotate(held.begin(), found, found + 1);
+  } else {
+    Core::SmartPtr<Mesh> mesh(ENGINE_NEW Mesh());
+    BuildRectMesh(WholeQuad(), *mesh, hold);
+    held.insert(held.begin(), Held{size, mesh});
+  }
+  return *held.front().mesh;
+}
+
 }  // namespace Engine

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "Engine_Mesh.h"
 #include "Internal_RenderItem.h"
@@ -54,7 +58,9 @@ const std::vector<Renderer::TextureCoverage::Rect>& WholeQuad();
 // of `sides` (CellSide bits), a strip half a texel wide (halfTexelU across,
 // halfTexelV up, in the quad's units) keeps the texture coordinate of the
 // texel centres next to that side, so that bilinear filtering reads the
-// cell's own edge texels there and nothing beyond them.
+// cell's own edge texels there and nothing beyond them. It is the draw's half
+// of keeping a sheet's cells apart; the sheet's half fills the clear texels
+// it reads from their own cell (ITexture::FillCellsApart).
 struct CellHold {
   std::uint8_t sides = 0;
   float halfTexelU = 0.0f;
@@ -68,5 +74,43 @@ struct CellHold {
 // constant across it.
 void BuildRectMesh(const std::vector<Renderer::TextureCoverage::Rect>& rects, Mesh& mesh,
                    const CellHold& hold = CellHold{});
+
+// The whole unit quad held inside its cell (BuildRectMesh of the whole quad),
+// one mesh for each hold: made the first time a hold is drawn and kept, so
+// that a cell among others of its sheet costs a draw no more than a texture
+// of its own does. The holds are few: a cell has one of 15 sets of held
+// sides, and a game's sheets a few sizes of cell.
+class HeldQuads {
+ public:
+  const Mesh& Of(const CellHold& hold) {
+    std::vector<Held>& held = bySides[hold.sides & 15u];
+    const HeldSize size(hold);
+    if (!held.empty() && held.front().size == size) return *held.front().mesh;
+    return Find(held, hold);
+  }
+
+ private:
+  // The hold's half texels bit for bit, so that any value, even one equal
+  // to nothing, finds its own mesh again.
+  struct HeldSize {
+    explicit HeldSize(const CellHold& hold) {
+      std::memcpy(&u, &hold.halfTexelU, sizeof u);
+      std::memcpy(&v, &hold.halfTexelV, sizeof v);
+    }
+    bool operator==(const HeldSize& other) const { return u == other.u && v == other.v; }
+    std::uint32_t u;
+    std::uint32_t v;
+  };
+  struct Held {
+    HeldSize size;
+    Core::SmartPtr<Mesh> mesh;
+  };
+  // Brings the mesh of `hold` to the front of `held`, made if it is not there.
+  const Mesh& Find(std::vector<Held>& held, const CellHold& hold);
+
+  // By the held sides, every size drawn with them; the one drawn last first,
+  // as the next cell drawn is most often one of the same sheet.
+  std::array<std::vector<Held>, 16> bySides;
+};
 
 }  // namespace Engine

@@ -59,9 +59,12 @@ struct RenderItem {
   std::uint8_t fullSizeOnly = 0;
   // The sides of a sprite's cell (CellSide bits) that border other cells of
   // its texture, where bilinear filtering would read a neighbour's texels.
-  // The draw holds its samples at least half a texel inside them, so that
-  // the cell shows as a texture of its own clamped to its edges would, and
-  // samples the full-size image alone, whose smaller levels blend the cells.
+  // The draw holds its samples at least half a texel inside them (CellHold),
+  // so that the cell shows as a texture of its own clamped to its edges
+  // would, and samples the full-size image alone, whose smaller levels blend
+  // the cells. The texels it reads there, clear ones too, have their own
+  // cell's colours: the sheet's fill keeps the cells apart
+  // (ITexture::FillCellsApart).
   std::uint8_t innerSides = 0;
   // Half a texel of the cell in the unit quad's u and v.
   float halfTexelU = 0.0f;

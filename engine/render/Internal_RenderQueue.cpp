@@ -393,20 +393,20 @@ void RenderQueue::DrawItem(const RenderItem& item, const SpriteView& view, const
   // that shows nothing is not drawn, and an opaque one is drawn without
   // blending or the alpha test, which would change none of its pixels.
   const std::optional<SpriteSight> sight = trimming ? SeeSprite(item, view) : std::nullopt;
-  const Mesh* mesh = item.mesh.Get();
-  // A cell among others of its texture is drawn held inside itself, trimmed or whole.
+  // A cell among others of its texture is drawn held inside itself, trimmed
+  // or whole: whole, by the held quad made for its hold the first time.
   const CellHold hold{item.spriteQuad ? item.innerSides : std::uint8_t{0}, item.halfTexelU, item.halfTexelV};
+  const std::vector<Renderer::TextureCoverage::Rect>* rects = nullptr;
   if (sight) {
-    const std::vector<Renderer::TextureCoverage::Rect>& rects =
-        sight->coverage->VisibleRects(sight->quad.s0, sight->quad.t0, sight->quad.s1, sight->quad.t1);
-    if (rects.empty()) return;
-    if (!IsWholeQuad(rects) || hold.sides != 0) {
-      BuildRectMesh(rects, *trimmedQuad, hold);
-      mesh = trimmedQuad.Get();
-    }
-  } else if (hold.sides != 0) {
-    BuildRectMesh(WholeQuad(), *trimmedQuad, hold);
+    rects = &sight->coverage->VisibleRects(sight->quad.s0, sight->quad.t0, sight->quad.s1, sight->quad.t1);
+    if (rects->empty()) return;
+  }
+  const Mesh* mesh = item.mesh.Get();
+  if (rects && !IsWholeQuad(*rects)) {
+    BuildRectMesh(*rects, *trimmedQuad, hold);
     mesh = trimmedQuad.Get();
+  } else if (hold.sides != 0) {
+    mesh = &heldQuads.Of(hold);
   }
   const bool opaque = sight && IsOpaqueSprite(item, *sight);
   // Where only the full-size image is sampled, the filter need not choose a

@@ -10,6 +10,7 @@
 #include "Engine_ScreenObject.h"
 #include "Engine_TextRenderContext.h"
 #include "Internal_JoinedDraws.h"
+#include "Internal_QuadCoverage.h"
 #include "Internal_RenderItem.h"
 #include "Internal_SkippedDraws.h"
 #include "Renderer_Effect.h"
@@ -19,15 +20,15 @@
 
 namespace Engine {
 
-// Where every draw of a frame goes. Nodes queue render items while a viewport
-// is rendered; Flush draws them in a fixed order of passes (background,
-// opaque items in state order, blended items back to front, and on the last
-// viewport the head-up display over the whole window), each inside its
-// effect's saved and restored states. Screen objects queued by the GUI are
-// drawn last in the frame by DrawScreenObjects. Every list keeps its storage
-// from frame to frame, so a steady frame allocates nothing. What need not be
-// drawn is decided by Internal_SkippedDraws.h, what is drawn together by
-// Internal_JoinedDraws.h; the queue adds, orders and draws.
+// Where every draw of a pass goes. Nodes queue render items while a viewport
+// is rendered; Flush draws them in a fixed order (background, opaque items in
+// state order, blended items back to front, and on the last viewport the
+// head-up display over the whole window), each inside its effect's saved and
+// restored states. Screen objects queued by the GUI are drawn last in the pass
+// by DrawScreenObjects. Every list keeps its storage from pass to pass, so a
+// steady pass allocates nothing. What need not be drawn is decided by
+// Internal_SkippedDraws.h, what is drawn together by Internal_JoinedDraws.h;
+// the queue adds, orders and draws.
 class RenderQueue {
  public:
   // The newest queue becomes the one GetInstance answers.
@@ -64,7 +65,7 @@ class RenderQueue {
   const Core::SmartPtr<Core::Object>& GetCamera() const { return camera; }
 
   // Head-up-display items are accepted, drawn and emptied only while the
-  // current viewport is the last of the frame; the scene graph keeps both
+  // current viewport is the last of the pass; the scene graph keeps both
   // values here as it renders its viewports in order.
   void SetViewportCount(std::int32_t count) { viewportCount = count; }
   std::int32_t GetViewportCount() const { return viewportCount; }
@@ -149,8 +150,10 @@ class RenderQueue {
   // The parts of a sprite quad its texture shows, rebuilt for each sprite
   // drawn that way; its lists keep their storage.
   Core::SmartPtr<Mesh> trimmedQuad;
+  // The whole quads of cells held inside their sheets, kept from pass to pass.
+  HeldQuads heldQuads;
   JoinedSprites joinedSprites;
-  // The geometry of screen objects drawn as one, kept from frame to frame.
+  // The geometry of screen objects drawn as one, kept from pass to pass.
   JoinedGeometry joinedGeometry;
 };
 

@@ -45,11 +45,14 @@ class ITexture : public Core::Object {
   virtual std::int32_t GetSheetY() const { return 0; }
 
   // The texture is a sheet of cells `cellWidth` x `cellHeight` texels from
-  // its top left corner, each drawn on its own: the colour a clear texel
-  // takes for filtering comes from its own cell alone, never from the cell
-  // beside it. Told several sizes, it keeps the cells of each apart. Nothing
-  // to do for a texture that keeps no pixels of its own.
-  virtual void KeepCellsApart(std::int32_t /*cellWidth*/, std::int32_t /*cellHeight*/) {}
+  // its top left corner, each drawn on its own: its transparent fill gives a
+  // clear texel the colour of its own cell's texels alone, never of the cell
+  // beside it. Told several sizes, it fills the cells of each apart. Nothing
+  // to do for a texture that keeps no pixels of its own. This is the
+  // texture's half of keeping cells apart; the draw's half holds a cell's
+  // samples inside it (CellHold, in Internal_QuadCoverage.h), so that
+  // filtering reads no texel beyond the cell.
+  virtual void FillCellsApart(std::int32_t /*cellWidth*/, std::int32_t /*cellHeight*/) {}
 
   // False while a mipmapped texture holds its full-size image alone: the
   // levels below it go up at the first draw that samples them

@@ -51,38 +51,33 @@ bool IsWhole(const OS::Bitmap& bitmap) {
   return bitmap.pixels.size() >= bytes;
 }
 
-// How far the transparent fill reads around a pixel, 0 or 1 each way: to
-// the block's edge and, where a sheet's cells are kept apart, to the edge of
-// the pixel's cell.
-struct Reach {
-  int left;
-  int right;
-  int up;
-  int down;
-};
-
-// Colour for the fully transparent pixel (x, y) of a top-down RGBA block:
-// the truncated average of its visible neighbours within `reach`; without
-// any, the pixel's own colour. The pixel itself is transparent, so the
-// window around it counts its neighbours alone. Filling the block in place
-// gives what filling a copy would: only transparent pixels change, and those
-// are never counted as neighbours.
-inline void FillTransparent(std::uint8_t* pixels, std::size_t rowBytes, int x, int y, const Reach& reach) {
+// Colour for the fully transparent texel at `texel` of an RGBA block: the
+// truncated average of its visible neighbours; without any, its own colour.
+// The neighbours are the eight around it, each a byte offset from it; where
+// the fill stops at a side (the block's edge, or the edge of the texel's cell
+// in a sheet whose cells are kept apart), that side's offset is 0 and its
+// three neighbours are the texel itself, which is transparent and so counts
+// for nothing. The window is always the same eight reads, with no branch on
+// what they find. Filling a block in place gives what filling a copy would:
+// only transparent texels change, and those are never counted.
+inline void FillTransparent(std::uint8_t* texel, std::ptrdiff_t up, std::ptrdiff_t down, std::ptrdiff_t left,
+                            std::ptrdiff_t right) {
+  // A corner is open where both its sides are.
+  const auto corner = [](std::ptrdiff_t a, std::ptrdiff_t b) { return a != 0 && b != 0 ? a + b : 0; };
+  const std::ptrdiff_t offsets[8] = {corner(up, left),   up,   corner(up, right),
+                                     left,               right,
+                                     corner(down, left), down, corner(down, right)};
   int sum[3] = {0, 0, 0};
   int count = 0;
-  for (int ny = y - reach.up; ny <= y + reach.down; ++ny) {
-    const std::uint8_t* row = pixels + static_cast<std::size_t>(ny) * rowBytes;
-    for (int nx = x - reach.left; nx <= x + reach.right; ++nx) {
-      const std::uint8_t* neighbour = row + static_cast<std::size_t>(nx) * BytesPerPixel;
-      if (neighbour[3] == 0) continue;
-      for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
-      ++count;
-    }
+  for (const std::ptrdiff_t offset : offsets) {
+    const std::uint8_t* neighbour = texel + offset;
+    const int shows = neighbour[3] != 0 ? 1 : 0;
+    for (int c = 0; c < 3; ++c) sum[c] += neighbour[c] * shows;
+    count += shows;
   }
   if (count == 0) return;
-  std::uint8_t* rgb = pixels + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * BytesPerPixel;
   for (int c = 0; c < 3; ++c) {
-    rgb[c] = static_cast<std::uint8_t>(static_cast<float>(sum[c]) / static_cast<float>(count));
+    texel[c] = static_cast<std::uint8_t>(static_cast<float>(sum[c]) / static_cast<float>(count));
   }
 }
 
@@ -183,22 +178,25 @@ void Surface::Convert(const OS::Bitmap& bitmap) {
 
 void Surface::FillTransparentRows(std::uint8_t* pixels, int width, int height, std::size_t rowBytes, int first,
                                   int last, const SheetCells& cells) {
-  // A pixel's place inside its cell is counted along the row, so that
-  // keeping a sheet's cells apart costs a division a row, not one a pixel.
-  const bool columns = cells.width > 0;
-  const bool rows = cells.height > 0;
+  // A row is walked a cell at a time, so that a texel's place in its cell
+  // costs nothing: the fill stops at the span's ends, and the row's place
+  // in its cell is found once a row.
+  const int spanWidth = cells.width > 0 ? cells.width : width;
+  const auto rowStep = static_cast<std::ptrdiff_t>(rowBytes);
   for (int y = first; y < last; ++y) {
-    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
-    const int cellY = rows ? (y + cells.top) % cells.height : -1;
-    Reach reach{0, 0, y > 0 && cellY != 0, y + 1 < height && (!rows || cellY != cells.height - 1)};
-    int cellX = 0;
-    for (int x = 0; x < width; ++x) {
-      if (row[static_cast<std::size_t>(x) * BytesPerPixel + 3] == 0) {
-        reach.left = x > 0 && (!columns || cellX != 0);
-        reach.right = x + 1 < width && (!columns || cellX != cells.width - 1);
-        FillTransparent(pixels, rowBytes, x, y, reach);
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
+    const int cellY = cells.height > 0 ? (y + cells.top) % cells.height : -1;
+    const bool cellTop = cells.height > 0 && cellY == 0;
+    const bool cellBottom = cells.height > 0 && cellY == cells.height - 1;
+    const std::ptrdiff_t up = y > 0 && !cellTop ? -rowStep : 0;
+    const std::ptrdiff_t down = y + 1 < height && !cellBottom ? rowStep : 0;
+    for (int start = 0; start < width; start += spanWidth) {
+      const int end = std::min(start + spanWidth, width);
+      for (int x = start; x < end; ++x) {
+        std::uint8_t* texel = row + static_cast<std::size_t>(x) * BytesPerPixel;
+        if (texel[3] != 0) continue;
+        FillTransparent(texel, up, down, x > start ? -BytesPerPixel : 0, x + 1 < end ? BytesPerPixel : 0);
       }
-      if (columns && ++cellX == cells.width) cellX = 0;
     }
   }
 }

@@ -13,9 +13,11 @@ struct Bitmap;
 namespace Renderer {
 
 // The cells of a sheet that the transparent fill keeps apart (a texel takes
-// colour from its own cell only): `width` x `height` pixels from the image's
-// top left corner, where the block filled begins at the image's row `top`.
-// A size of 0 keeps nothing apart along that side.
+// colour from its own cell only; ITexture::FillCellsApart): `width` x
+// `height` pixels from the image's top left corner, where the block filled
+// begins at the image's row `top`. A size of 0 keeps nothing apart along that
+// side. Drawing holds a cell's samples inside it (CellHold), so these are the
+// only texels beyond a cell's opaque ones that its filtering reads.
 struct SheetCells {
   std::int32_t width = 0;
   std::int32_t height = 0;

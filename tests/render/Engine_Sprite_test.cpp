@@ -233,6 +233,42 @@ TEST_F(SpriteDrawing, AFrameOfAPictureInASheetIsAddressedInsideTheSheet) {
             Matrix4x4::Translation(0.625f, 0.25f, 0.0f) * Matrix4x4::Scaling(0.125f, 0.5f, 1.0f));
 }
 
+// The frame's texture transform is the translation to its cell times the
+// scaling to its size, bit for bit, as the product gives it: for cells of
+// an ordinary sheet, for a frame of no width (a zero that the product makes
+// positive) in a sheet of a negative width, and for sheets of no size, where
+// the product's zeros times an infinity are NaN.
+TEST(SpriteCells, TheFramesTextureTransformIsTheTranslationTimesTheScalingBitForBit) {
+  struct Case {
+    const char* what;
+    std::int32_t sheetWidth, sheetHeight, frameWidth, frameHeight, column, row;
+  };
+  const Case cases[] = {
+      {"a cell of a 4 x 2 sheet", 256, 128, 64, 64, 3, 1},
+      {"cells of 3 x 7 texels in 7 x 23", 7, 23, 3, 7, 1, 2},
+      {"a cell past the sheet", 256, 128, 64, 64, 255, 255},
+      {"no width, a negative sheet", -64, 64, 0, 16, 0, 0},
+      {"a sheet of no size", 0, 0, 16, 16, 1, 1},
+      {"a frame and a sheet of no size", 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<AnimationFrame> frames{{c.column, c.row, 0.1f}};
+    const auto sprite = SpriteOf({Core::SmartPtr<SpriteAnimation>(ENGINE_NEW SpriteAnimation(
+        Sheet(c.sheetWidth, c.sheetHeight), c.frameWidth, c.frameHeight, frames))});
+    const double width = c.sheetWidth;
+    const double height = c.sheetHeight;
+    const auto u = static_cast<float>(c.frameWidth / width);
+    const auto v = static_cast<float>(c.frameHeight / height);
+    const auto top = static_cast<float>(1.0 - 0 / height);
+    const Matrix4x4 product =
+        Matrix4x4::Translation(static_cast<float>(0 / width) + u * static_cast<float>(c.column & 255),
+                               top - v * (static_cast<float>(c.row & 255) + 1.0f), 0.0f) *
+        Matrix4x4::Scaling(u, v, 1.0f);
+    const Matrix4x4 transform = sprite->GetFrameTextureTransform();
+    EXPECT_EQ(std::memcmp(transform.m, product.m, sizeof product.m), 0) << c.what;
+  }
+}
+
 // The item names the sides of its cell that border more of the picture,
 // where the draw must keep its samples half a texel inside: other cells of
 // the 4 x 2 sheet, the rows a sheet not a multiple of its grid keeps below

@@ -257,6 +257,64 @@ TEST_F(RenderQueueTest, TheSharedQuadIsAUnitSquareCentredOnTheOrigin) {
   EXPECT_FALSE(queue.GetBackgroundEffect()->transparent);
 }
 
+// A cell held inside its sheet is drawn from a whole quad made for its hold
+// and kept: every cell drawn with that hold reads the same arrays, and a cell
+// of another hold reads arrays of its own, which draws after it leave as they
+// were. The texture coordinates stay half a texel inside the held sides and
+// run to the edge on the others; a cell bordering nothing is the plain quad.
+TEST_F(RenderQueueTest, AHeldCellIsDrawnFromAQuadKeptForItsHold) {
+  using Engine::CellBottom;
+  using Engine::CellLeft;
+  using Engine::CellRight;
+  using Engine::CellTop;
+  constexpr float Half = 0.125f;
+  struct Case {
+    const char* what;
+    std::uint8_t sides;
+    float uLow, uHigh, vLow, vHigh;
+    std::size_t vertices;
+  };
+  const Case cases[] = {
+      {"held all round", CellLeft | CellRight | CellBottom | CellTop, Half, 1 - Half, Half, 1 - Half, 54},
+      {"held left and right", CellLeft | CellRight, Half, 1 - Half, 0, 1, 18},
+      {"held all round again", CellLeft | CellRight | CellBottom | CellTop, Half, 1 - Half, Half, 1 - Half, 54},
+      {"held at the top", CellTop, 0, 1, 0, 1 - Half, 12},
+      {"bordering nothing", 0, 0, 1, 0, 1, 6},
+  };
+  const auto texture = NewTexture();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    RenderItem item = SpriteAt(static_cast<float>(i), texture);
+    item.innerSides = cases[i].sides;
+    item.halfTexelU = Half;
+    item.halfTexelV = Half;
+    queue.AddItem(item);
+  }
+  queue.Flush();
+  const auto& draws = renderer->draws;
+  ASSERT_EQ(draws.size(), std::size(cases));
+  EXPECT_EQ(draws[0].texCoordArray, draws[2].texCoordArray) << "one quad for one hold";
+  EXPECT_NE(draws[0].texCoordArray, draws[1].texCoordArray) << "a quad of its own for another hold";
+  EXPECT_EQ(draws[4].texCoordArray, &queue.GetQuadMesh()->GetTexCoords().front().u);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    ASSERT_EQ(static_cast<std::size_t>(draws[i].count), c.vertices) << c.what;
+    float u[2] = {1, 0};
+    float v[2] = {1, 0};
+    for (std::size_t k = 0; k < c.vertices; ++k) {
+      const float s = draws[i].texCoordArray[2 * k];
+      const float t = draws[i].texCoordArray[2 * k + 1];
+      u[0] = std::min(u[0], s);
+      u[1] = std::max(u[1], s);
+      v[0] = std::min(v[0], t);
+      v[1] = std::max(v[1], t);
+    }
+    EXPECT_EQ(u[0], c.uLow) << c.what;
+    EXPECT_EQ(u[1], c.uHigh) << c.what;
+    EXPECT_EQ(v[0], c.vLow) << c.what;
+    EXPECT_EQ(v[1], c.vHigh) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------- ordering
 
 TEST_F(RenderQueueTest, BlendedItemsAreDrawnFromTheSmallestZUpAndTiesKeepQueueOrder) {

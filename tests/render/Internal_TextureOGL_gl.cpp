@@ -272,8 +272,8 @@ TEST_F(TextureOGLOnADisplay, ASheetFillsItsClearTexelsFromTheirOwnCells) {
   const auto texture = TextureOGL::Create(Core::String(path), false);
   EXPECT_TRUE(levelZero(*texture) == Converted(image)) << "filled across the cells until told";
   ASSERT_FALSE(Converted(image) == inCells) << "cells that the fill would cross";
-  texture->KeepCellsApart(64, 48);
-  texture->KeepCellsApart(32, 16);
+  texture->FillCellsApart(64, 48);
+  texture->FillCellsApart(32, 16);
   EXPECT_TRUE(levelZero(*texture) == inCells);
 }
 

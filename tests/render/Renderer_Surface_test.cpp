@@ -217,6 +217,82 @@ TEST(Surface, AClearTexelOfACellTakesColourFromItsOwnCellAlone) {
   }
 }
 
+// The fill as it is defined, texel by texel: each clear texel of rows
+// [first, last) takes the truncated average of the visible texels among its
+// eight neighbours that lie in the block and in its own cell (cells counted
+// from the sheet's top left corner, the block beginning at the sheet's row
+// `top`); read from the block as it was, so that no filled texel feeds another.
+std::vector<std::uint8_t> FilledByDefinition(const std::vector<std::uint8_t>& block, int width, int height, int first,
+                                             int last, const Renderer::SheetCells& cells) {
+  const auto cellOf = [](int at, int side) { return side > 0 ? at / side : 0; };
+  std::vector<std::uint8_t> filled = block;
+  for (int y = first; y < last; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+      if (block[at + 3] != 0) continue;
+      int sum[3] = {0, 0, 0};
+      int count = 0;
+      for (int ny = y - 1; ny <= y + 1; ++ny) {
+        for (int nx = x - 1; nx <= x + 1; ++nx) {
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          if (cellOf(nx, cells.width) != cellOf(x, cells.width)) continue;
+          if (cellOf(ny + cells.top, cells.height) != cellOf(y + cells.top, cells.height)) continue;
+          const std::size_t from = (static_cast<std::size_t>(ny) * width + nx) * 4;
+          if (block[from + 3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += block[from + c];
+          ++count;
+        }
+      }
+      for (int c = 0; c < 3 && count > 0; ++c) {
+        filled[at + c] = static_cast<std::uint8_t>(static_cast<float>(sum[c]) / static_cast<float>(count));
+      }
+    }
+  }
+  return filled;
+}
+
+// The fill gives what its definition gives, byte for byte, over a block of
+// scattered clear texels (about one in three, in runs and alone, at every
+// edge): whole, in cells that do and do not divide the block, in cells one
+// texel wide or high (where nothing is filled from a neighbour), in cells
+// larger than the block, and for a band of rows of a block that begins lower
+// in its sheet.
+TEST(Surface, TheFillGivesWhatItsDefinitionGivesByteForByte) {
+  constexpr int Width = 29;
+  constexpr int Height = 23;
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(Width) * Height * 4);
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    block[i] = static_cast<std::uint8_t>(state >> 16);
+    // A third of the texels clear.
+    if (i % 4 == 3 && block[i] % 3 == 0) block[i] = 0;
+  }
+  struct Case {
+    const char* what;
+    Renderer::SheetCells cells;
+    int first;
+    int last;
+  };
+  const Case cases[] = {
+      {"whole", {0, 0, 0}, 0, Height},
+      {"cells that divide the block", {29, 23, 0}, 0, Height},
+      {"cells of 4 x 5, the last column and row cut short", {4, 5, 0}, 0, Height},
+      {"columns alone", {6, 0, 0}, 0, Height},
+      {"rows alone, the block beginning at the sheet's row 3", {0, 5, 3}, 0, Height},
+      {"cells one texel wide and high", {1, 1, 0}, 0, Height},
+      {"cells larger than the block", {64, 64, 0}, 0, Height},
+      {"a band of rows 5 to 11, the block beginning at row 7", {7, 4, 7}, 5, 11},
+      {"cells of 3 x 3, the block beginning at the sheet's row 1", {3, 3, 1}, 0, Height},
+      {"the first row alone", {0, 0, 0}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> filled = block;
+    Surface::FillTransparentRows(filled.data(), Width, Height, Width * 4, c.first, c.last, c.cells);
+    EXPECT_TRUE(filled == FilledByDefinition(block, Width, Height, c.first, c.last, c.cells)) << c.what;
+  }
+}
+
 TEST(Surface, FromBitmapOfAnIncompleteBitmapIsTheCheckerboard) {
   OS::Bitmap empty;
   ExpectCheckerboard(*Surface::FromBitmap(empty));

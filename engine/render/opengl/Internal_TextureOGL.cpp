@@ -456,7 +456,7 @@ void TextureOGL::UploadSurfacePixels(const Surface& surface) const {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
 }
 
-void TextureOGL::KeepCellsApart(std::int32_t w, std::int32_t h) {
+void TextureOGL::FillCellsApart(std::int32_t w, std::int32_t h) {
   if (w <= 0 || h <= 0) return;
   const std::int32_t keptWidth = std::gcd(cellWidth, w);
   const std::int32_t keptHeight = std::gcd(cellHeight, h);

@@ -61,7 +61,7 @@ class TextureOGL : public ITexture {
   bool HoldsMipLevels() const override;
   bool PrepareMipLevels() const override;
   // An image already with the driver, filled across the cells, loads again.
-  void KeepCellsApart(std::int32_t cellWidth, std::int32_t cellHeight) override;
+  void FillCellsApart(std::int32_t cellWidth, std::int32_t cellHeight) override;
 
  private:
   TextureOGL(const Core::String& path, bool mipmaps);
