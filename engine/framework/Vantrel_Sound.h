@@ -10,7 +10,7 @@ namespace Vantrel {
 
 // A game object that plays one sound file through the running sound engine.
 // It binds a buffer when it is given a file, makes its source on the first
-// Play, places that source every frame by its mode and gives it back once the
+// Play, places that source every step by its mode and gives it back once the
 // sound has ended. Buffers and sources belong to the engine, which destroys
 // them all at every level change and game load: the object holds only
 // checked handles, so one that outlives such a reset finds them gone and
@@ -22,7 +22,7 @@ class Sound : public GameObject {
   CORE_DECLARE_CLASS(Sound)
 
  public:
-  // Where the source goes each frame.
+  // Where the source goes each step.
   enum Mode : std::int32_t {
     ListenerRelative = 0,  // at the listener, never moved, full level
     ListenerPlane = 1,     // the object's x, y in the listener's depth plane

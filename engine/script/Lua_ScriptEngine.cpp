@@ -28,10 +28,10 @@ constexpr int InstructionStep = 1000;
 constexpr int StopMask = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
 // Allocation that counts as one instruction of the budget.
 constexpr std::size_t BytesPerInstruction = 16;
-// Room past the memory limit for the collector's own needs, fixed part: the
-// protected call that runs a collection needs a closure, and a finaliser's
-// call may grow the stack it runs on.
-constexpr std::size_t CollectionHeadroom = 64u * 1024u;
+// Room past the memory limit for a collection's own calls: the protected
+// call that runs it needs a closure, and a finaliser's call may grow the
+// stack it runs on.
+constexpr std::size_t CollectionCallRoom = 64u * 1024u;
 
 // The shared globals every state starts with. The file loaders are gone:
 // scripts reach files only through the engine.
@@ -128,16 +128,17 @@ void ChargeAtNextInstruction(std::int64_t instructions) {
   if (!spent && running && Spent()) SetCountHook(running, 1);
 }
 
-// What the engine's own collections may allocate past the limit. A
-// collection that finds the string table mostly empty shrinks it into a new
-// array of half its size before it frees the old one; a table that short
-// strings once filled wants far more for that than a fixed headroom. Were the
-// shrink refused, the collection would end at it before its own sweep (a full
-// collection first finishes the cycle under way, and the shrink comes at that
-// cycle's end), and every later collection would stop at the same step:
-// nothing the scripts let go would be freed again. The table lies within the
-// limit, so half the limit always holds the new array.
-std::size_t CollectorRoom() { return engine.limits.memoryLimit / 2 + CollectionHeadroom; }
+// All the engine's own collections may allocate past the limit: half the
+// limit for a shrinking string table, and the room for the collection's own
+// calls. A collection that finds the string table mostly empty shrinks it
+// into a new array of half its size before it frees the old one; a table
+// that short strings once filled wants far more for that than the calls'
+// room. Were the shrink refused, the collection would end at it before its
+// own sweep (a full collection first finishes the cycle under way, and the
+// shrink comes at that cycle's end), and every later collection would stop
+// at the same step: nothing the scripts let go would be freed again. The
+// table lies within the limit, so half the limit always holds the new array.
+std::size_t RoomPastLimitForCollections() { return engine.limits.memoryLimit / 2 + CollectionCallRoom; }
 
 // Every allocation of the state passes here; growth past the limit is
 // refused, which Lua raises as its memory error in the call that asked.
@@ -148,7 +149,7 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
     return nullptr;
   }
   if (newSize > oldSize) {
-    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? CollectorRoom() : 0);
+    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? RoomPastLimitForCollections() : 0);
     if (engine.memoryInUse - oldSize + newSize > limit) return nullptr;
     // The library's C functions and the VM's own instructions on long
     // strings (a concatenation, a conversion) do work the count does not

@@ -128,7 +128,8 @@ namespace Lua {
 // instructions than the budget is ended with an error, and the state refuses
 // allocations beyond its memory limit (Lua's memory error in that call). Only
 // the engine's own collections pass it, by what the collector needs for a
-// moment (at most half the limit, to shrink the string table).
+// moment: half the limit, for the new array of a shrinking string table, and
+// 64 KB for the collection's own calls.
 //
 // The CPU time limit is the backstop for the work the budget cannot count:
 // one VM instruction on a long string (a comparison, a concatenation whose

@@ -159,7 +159,7 @@ TEST_F(ScriptEngineTest, OnlyOnCloneReachesAScriptThatNeverStarted) {
   EXPECT_EQ(Global(script, "cloned"), "true");
 }
 
-TEST_F(ScriptEngineTest, ThreadStackStaysFlatOverFrames) {
+TEST_F(ScriptEngineTest, ThreadStackStaysFlatOverSteps) {
   struct Case {
     const char* what;
     const char* text;
@@ -173,7 +173,7 @@ TEST_F(ScriptEngineTest, ThreadStackStaysFlatOverFrames) {
     SCOPED_TRACE(c.what);
     LuaScript* script = Start(Write("flat.lua", c.text));
     const int top = lua_gettop(script->GetThread());
-    for (int frame = 0; frame < 10000; ++frame) script->CallHook("Update", 1.0f / 60.0f);
+    for (int step = 0; step < 10000; ++step) script->CallHook("Update", 1.0f / 60.0f);
     EXPECT_EQ(lua_gettop(script->GetThread()), top);
     DestroyScript(script);
   }

@@ -121,7 +121,7 @@ int GetEmitter(void* address, lua_State* L) {
 
 // A warm-up runs one step per hundredth of a second, all within the call: a
 // script's duration is held to a minute of steps, so that no number it
-// passes can stall the frame for hours. NaN and the infinities count nothing.
+// passes can stall the pass for hours. NaN and the infinities count nothing.
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
