@@ -461,7 +461,11 @@ int Register(NewThread& request, std::string& failure) {
 }  // namespace
 
 bool LuaScript::Initialize(std::string& failure) {
-  if (engine.collectBeforeNextScript) CollectGarbage();
+  // A collection can destroy scripts of its own (a copy that only a
+  // collected userdata held goes with its script), whose memory the next
+  // collection frees: collect until one destroys none while the heap is
+  // over half the limit.
+  while (engine.collectBeforeNextScript) CollectGarbage();
   NewThread request{this};
   // Garbage not yet collected can fill the limit while live data would
   // leave room, and a collection step the registration ran can meet a

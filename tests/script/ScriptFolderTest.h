@@ -11,6 +11,7 @@
 #include "Core_File.h"
 #include "HeadlessTest.h"
 #include "Lua_ScriptEngine.h"
+#include "NextScripts.h"
 #include "OS_MessageBox.h"
 #include "OS_Path.h"
 #include "Vantrel_RunningGame.h"
@@ -71,16 +72,7 @@ class ScriptFolderTest : public HeadlessTest {
     };
   }
 
-  // A global of the script as text ("nil" when it is none).
-  static std::string Global(const LuaScript* script, const char* name) {
-    if (!script) return "no script";
-    lua_State* thread = script->GetThread();
-    lua_getfield(thread, LUA_GLOBALSINDEX, name);
-    const char* text = lua_tostring(thread, -1);
-    std::string value = text ? text : "nil";
-    lua_pop(thread, 1);
-    return value;
-  }
+  static std::string Global(const LuaScript* script, const char* name) { return ScriptTest::GlobalText(script, name); }
 
   // The engine object a global of the script holds, else null.
   static void* UserdataObject(const LuaScript* script, const char* name) {
