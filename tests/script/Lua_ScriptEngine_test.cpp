@@ -1121,6 +1121,73 @@ TEST_F(CpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScri
   EXPECT_EQ(reportedLines.size(), 1u);
 }
 
+// Engine code that enters scripts from a script's call: upvalue 1 the
+// script it enters. One counts the entries that ran.
+int nestedEntries = 0;
+int EnterAgain(lua_State* L) {
+  ++nestedEntries;
+  static_cast<LuaScript*>(lua_touserdata(L, lua_upvalueindex(1)))->CallHook("Again");
+  return 0;
+}
+int PushEnterAgain(lua_State* L, void* script) {
+  lua_pushlightuserdata(L, script);
+  lua_pushcclosure(L, &EnterAgain, 1);
+  return 1;
+}
+int PushRunCopy(lua_State* L, void* source);
+// A copy of the script, run from its chunk with this same function as its global "Copy".
+int RunCopy(lua_State* L) {
+  ++nestedEntries;
+  LuaScript* copy = CreateScript();
+  copy->SetGlobal("Copy", &PushRunCopy, lua_touserdata(L, lua_upvalueindex(1)));
+  copy->RunLoaded(*static_cast<LuaScript*>(lua_touserdata(L, lua_upvalueindex(1))));
+  return 0;
+}
+int PushRunCopy(lua_State* L, void* source) {
+  lua_pushlightuserdata(L, source);
+  lua_pushcclosure(L, &RunCopy, 1);
+  return 1;
+}
+
+// Entries the engine begins inside a script's call, by routes no method
+// checks, nest to the depth limit and no further: the entry past it is
+// refused in one line and the calls under way end as they would.
+TEST_F(ScriptEngineTest, EntriesNestNoDeeperThanTheLimit) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* text;
+    void (*enter)(LuaScript& script);
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"a hook entered from its own call", "again.lua", "function Again() Enter() end",
+       [](LuaScript& script) {
+         script.SetGlobal("Enter", &PushEnterAgain, &script);
+         EXPECT_TRUE(script.CallHook("Again"));
+       },
+       "again.lua (Again)"},
+      {"a copy's top level run from its source's", "copies.lua", "if Copy then Copy() end",
+       [](LuaScript& script) {
+         script.SetGlobal("Copy", &PushRunCopy, &script);
+         EXPECT_EQ(script.RunLoaded(script), 0);
+       },
+       "copies.lua (top level)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    nestedEntries = 0;
+    LuaScript* script = Start(Write(c.file, c.text));
+    c.enter(*script);
+    EXPECT_EQ(nestedEntries, Lua::EntryDepthLimit);
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find(std::string(c.refused) + " would nest script entries deeper than 32"),
+              std::string::npos)
+        << reportedLines[0];
+  }
+}
+
 TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
   struct Case {
     const char* text;

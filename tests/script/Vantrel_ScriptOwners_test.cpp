@@ -1,6 +1,9 @@
 // Scripts that own an object (an emitter, a camera, a sprite) and make
 // copies of it from their own calls: each copy's script runs inside the call
-// that made it, and the scripts after them are made and run whole.
+// that made it, so a script that clones itself from the copy's calls would
+// nest without end. The nesting stops at the engine's entry depth limit in
+// one line, every copy made is whole, and the scripts after them are made
+// and run whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,9 +93,91 @@ class ScriptOwnersTest : public ScriptFolderTest {
     };
   }
 
+  // The copies a chain of scripts made, each held in the global "c" of the
+  // script before it; each is whole: its own script has run, with the copy
+  // as its "self". Answers how many there are.
+  static int WholeCopiesFrom(Core::Object& first) {
+    int copies = 0;
+    for (Core::Object* object = &first;;) {
+      auto* copy = static_cast<Core::Object*>(UserdataObject(object->GetScript(), "c"));
+      if (!copy) return copies;
+      ++copies;
+      LuaScript* script = copy->GetScript();
+      if (!script || !script->IsStarted() || UserdataObject(script, "self") != copy) {
+        ADD_FAILURE() << "copy " << copies << " is not whole";
+        return copies;
+      }
+      object = copy;
+    }
+  }
+
  private:
   Lua::LineReporter previousReporter = nullptr;
 };
+
+// Each owner's script clones itself from every route a script's call can
+// take: the copy's "OnClone" (first copy made by the engine, then by the
+// step's "Update"), the copy's top level, and a function another script
+// calls. The copies nest to the depth limit and no further: the call that
+// would nest deeper makes no copy and fails in one line naming the script,
+// and the game goes on.
+TEST_F(ScriptOwnersTest, ScriptsCloningThemselvesStopAtTheDepthLimit) {
+  struct Route {
+    const char* what;
+    const char* text;
+    bool engineCopies;  // the engine copies the owner once; else a step runs the script's Update
+    bool topLevel;
+    const char* refused;  // the call the line names
+    int copies;  // in the chain from the owner, or from the engine's copy
+  };
+  const Route routes[] = {
+      {"OnClone, from the engine's copy", "function OnClone() c = self:Clone() end", true, false, "(OnClone)",
+       Lua::EntryDepthLimit},
+      {"OnClone, from Update", "function OnClone() c = self:Clone() end function Update() c = self:Clone() end",
+       false, false, "(OnClone)", Lua::EntryDepthLimit - 1},
+      {"the top level", "c = self:Clone()", false, true, "(top level)", Lua::EntryDepthLimit - 1},
+      {"a function another script calls",
+       "function Again() c = self:Clone() c:ObjectFunction('Again') end function Update() Again() end", false,
+       false, "(Again)", Lua::EntryDepthLimit - 1},
+  };
+  int file = 0;
+  for (const Owner& owner : Owners) {
+    for (const Route& route : routes) {
+      SCOPED_TRACE(std::string(owner.what) + ", cloned from " + route.what);
+      // A state of its own: the copies of the case before go with their state.
+      Lua::CloseState();
+      ASSERT_TRUE(Lua::OpenState());
+      const std::string name = Write("clones" + std::to_string(++file) + ".lua", route.text);
+      ownerLines.clear();
+      const OwnerHandle source = owner.make(Core::String(name));
+      ASSERT_NE(source->GetScript(), nullptr);
+      if (route.topLevel && !owner.copiesScriptAtTopLevel) {
+        auto* copy = static_cast<Core::Object*>(UserdataObject(source->GetScript(), "c"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetScript(), nullptr);
+        EXPECT_TRUE(ownerLines.empty());
+        continue;
+      }
+      OwnerHandle copy;
+      if (route.engineCopies) {
+        copy = OwnerHandle(source->Clone());
+      } else {
+        owner.step(*source);
+      }
+      ASSERT_EQ(ownerLines.size(), 1u);
+      EXPECT_NE(ownerLines[0].find(name + " " + route.refused + " would nest script entries deeper than 32"),
+                std::string::npos)
+          << ownerLines[0];
+      Core::Object& first = route.engineCopies ? *copy : *source;
+      EXPECT_EQ(WholeCopiesFrom(first) + (route.engineCopies ? 1 : 0), route.copies);
+      // The owner's script and one for each copy: the refused call made none.
+      EXPECT_EQ(GetScriptCount(), 1u + static_cast<std::size_t>(route.copies));
+      ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+    }
+  }
+  EXPECT_EQ(shownBoxes, 0);
+}
+
 
 // An owner whose script made a copy, and whose copy's script filled the
 // memory limit: once the owner goes, the copy goes with the userdata that
