@@ -78,7 +78,8 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back(Text("fill_self", "t = {} function Update() pcall(function() local i = 0 while true do i = i + 1 "
                                     "t[i] = {} end end) for k = 1, 40 do t[#t] = nil end end"));
   // Copies of the owner made from the copies' own calls.
-  seeds.push_back(Text("clone_onclone", "function OnClone() c = self:Clone() end function Update() c = self:Clone() end"));
+  seeds.push_back(
+      Text("clone_onclone", "function OnClone() c = self:Clone() end function Update() c = self:Clone() end"));
   seeds.push_back(Text("clone_top", "c = self:Clone()"));
   seeds.push_back(Text("clone_function", "function Again() c = self:Clone() c:ObjectFunction('Again') end "
                                          "function Update() Again() end"));

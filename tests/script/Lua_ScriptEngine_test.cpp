@@ -911,7 +911,7 @@ TEST_F(FullMemoryTest, ADestroyedFillerLeavesItsMemoryToTheNextScripts) {
       // A state of its own: a case that fails leaves the next one whole.
       Lua::CloseState();
       ASSERT_TRUE(Lua::OpenState(limits));
-      const std::string global = "global = string.rep('g', " + std::to_string(size) + ") ";
+      const std::string global = ScriptTest::GlobalOfSize(size);
       Core::Object owner;
       for (const Filler& filler : c.fillers) {
         reportedLines.clear();

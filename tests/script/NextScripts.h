@@ -39,6 +39,11 @@ inline std::string FunctionDefinitions(std::size_t bytes) {
   return text;
 }
 
+// A line that sets a global string of `size` bytes: its size in memory
+// shifts where a fill of the memory limit ends, and the bytes the fill leaves
+// over are what a release and the next script have to live on.
+inline std::string GlobalOfSize(int size) { return "global = string.rep('g', " + std::to_string(size) + ") "; }
+
 // Writes a script file of that name and text; answers the path Run takes.
 using ScriptWriter = std::function<std::string(const std::string& name, const std::string& text)>;
 

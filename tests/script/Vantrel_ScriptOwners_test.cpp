@@ -41,6 +41,15 @@ void StepObject(Core::Object& owner) {
   static_cast<T&>(owner).Update(1.0f / 60.0f);
 }
 
+// A game object, held, with its script running.
+OwnerHandle WithScript(Vantrel::GameObject* object, const Core::String& script) {
+  const OwnerHandle held(object);
+  object->SetScript(script);
+  object->SetScripted(true);
+  object->RunScript(false);
+  return held;
+}
+
 const Owner Owners[] = {
     {"an emitter",
      [](const Core::String& script) {
@@ -51,25 +60,9 @@ const Owner Owners[] = {
        return held;
      },
      &StepObject<Vantrel::ParticleEmitter>, false},
-    {"a camera",
-     [](const Core::String& script) {
-       auto* camera = ENGINE_NEW Vantrel::Camera(45.0f);
-       const OwnerHandle held(camera);
-       camera->SetScript(script);
-       camera->SetScripted(true);
-       camera->RunScript(false);
-       return held;
-     },
+    {"a camera", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Camera(45.0f), script); },
      &StepObject<Vantrel::GameObject>, true},
-    {"a sprite",
-     [](const Core::String& script) {
-       auto* sprite = ENGINE_NEW Vantrel::Sprite();
-       const OwnerHandle held(sprite);
-       sprite->SetScript(script);
-       sprite->SetScripted(true);
-       sprite->RunScript(false);
-       return held;
-     },
+    {"a sprite", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Sprite(), script); },
      &StepObject<Vantrel::GameObject>, true},
 };
 
@@ -198,8 +191,8 @@ TEST_F(ScriptOwnersTest, AnOwnerGoneWithACopyThatFilledTheMemoryLeavesItToTheNex
       SCOPED_TRACE(std::string(owner.what) + " after a global of " + std::to_string(size) + " bytes");
       Lua::CloseState();
       ASSERT_TRUE(Lua::OpenState(limits));
-      const std::string global = "global = string.rep('g', " + std::to_string(size) + ") ";
-      const std::string name = Write("filled" + std::to_string(++file) + ".lua", global + fillingCopy);
+      const std::string name =
+          Write("filled" + std::to_string(++file) + ".lua", ScriptTest::GlobalOfSize(size) + fillingCopy);
       {
         const OwnerHandle source = owner.make(Core::String(name));
         owner.step(*source);
