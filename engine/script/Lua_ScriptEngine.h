@@ -180,7 +180,9 @@ std::size_t GetMemoryInUse();
 // whose script first nests its own C calls (pcall, metamethods, sort
 // comparisons) to Lua's limit of 200, in both builds, since the Lua library
 // itself is not instrumented. 32 levels of that are 3.3 MB of the main
-// thread's 8 MB, and the game's own scripts nest four deep at most.
+// thread's 8 MB. A script's own work nests three or four deep (a level's
+// hook calls an object's function, which copies an emitter whose script
+// places its particles); 32 leaves chains of copies eight times that.
 constexpr int EntryDepthLimit = 32;
 
 // For a method that would begin an entry inside the running one: past the
