@@ -1236,7 +1236,7 @@ TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
   LuaScript* garbage = Start(Write("garbage.lua", "for i = 1, 200000 do local t = {i, i, i} end"));
   EXPECT_TRUE(garbage->IsStarted());
   EXPECT_LT(Lua::GetMemoryInUse(), 8u * 1024u * 1024u);
-  EXPECT_TRUE(reportedLines.empty());
+  EXPECT_TRUE(reportedLines.empty()) << reportedLines.front();
 }
 
 // A finaliser that raises an error, as the engine's own could: the
