@@ -71,4 +71,10 @@ bool IsStoredResourceFile(const String& name, const String& path) {
 
 String ConfineToResources(const String& path) { return IsStoredResourcePath(path) ? path : String(); }
 
+bool MayOpenKeptPath(const String& path) {
+  const std::string resources = Backslashed(OS::ExecutableFolder()) + ResourceFolder;
+  const std::string text = Backslashed(path.ToStdString());
+  return text.compare(0, resources.size(), resources) != 0 || IsStoredResourcePath(path);
+}
+
 }  // namespace Core

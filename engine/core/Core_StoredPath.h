@@ -48,4 +48,12 @@ bool IsStoredResourceFile(const String& name, const String& path);
 // cache takes for a missing file without a look at the file system.
 String ConfineToResources(const String& path);
 
+// Whether a file the engine opens by a name it keeps (a sound's, bound again
+// for a copy long after the record that named it was read) may be opened
+// now: a path whose text lies below the Resources folder only where it
+// really leads inside it at this moment, since a link on the way may have
+// changed since the name was first checked; any other path is the engine's
+// own and opens as it is. Records only ever name places below Resources.
+bool MayOpenKeptPath(const String& path);
+
 }  // namespace Core

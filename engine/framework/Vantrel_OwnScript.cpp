@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Core_StoredPath.h"
 #include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
@@ -16,7 +17,9 @@ std::string ScriptFile(const Core::String& name) {
 LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::String& name, bool fromKeptChunk,
                           bool reportFailure) {
   const std::string path = ScriptFile(name);
-  if (path.empty()) return nullptr;
+  // The name stays in the scripts folder by its text; where a link on the
+  // way leads is judged at each start, as a saved sound's name is.
+  if (path.empty() || !Core::IsStoredResourcePath(Core::String(path))) return nullptr;
   if (!hold) hold.Reset(CreateScript(path.c_str()));
   LuaScript* script = hold.Get();
   if (!script) return nullptr;

@@ -89,7 +89,10 @@ Sound* Sound::SoundFromFile(const Core::String& fileName, int mode, float intens
 
 void Sound::Bind(const Core::String& path) {
   buffer = SoundBufferHandle();
-  if (SoundEngine* engine = GetRunningSoundEngine()) {
+  // A copy, a clone and a replay's restore bind a name read from a record
+  // again; where it leads is judged anew each time.
+  SoundEngine* engine = Core::MayOpenKeptPath(path) ? GetRunningSoundEngine() : nullptr;
+  if (engine) {
     buffer = engine->FindCachedBuffer(path, split);
     if (!buffer) {
       buffer = (split != 0.0f || forceStatic) ? engine->CreateStaticBuffer(path, split)

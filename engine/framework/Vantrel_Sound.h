@@ -46,7 +46,10 @@ class Sound : public GameObject {
   // forceStatic loads it whole; otherwise it streams above 256 KB of PCM) and
   // takes the settings; volume and pitch go back to 1. A source held before
   // is forgotten, not destroyed. A file that cannot be bound keeps the asked
-  // path as the file name, so the saved record still names it.
+  // path as the file name, so the saved record still names it. A path below
+  // Resources is bound only where it leads inside Resources at the moment of
+  // the bind (Core::MayOpenKeptPath), as at every later bind of the name: a
+  // copy's, a clone's, a replay's restore.
   void LoadSoundFile(const Core::String& fileName, int mode, float intensity, bool looping, float split,
                      bool forceStatic);
 
@@ -63,7 +66,8 @@ class Sound : public GameObject {
   // Finds a bare name in "\Resources\Sounds\" beside the executable and a
   // name with folders below "\Resources\", and plays again when it was
   // playing. A name that would lead out of Resources (a ".." or empty
-  // component, an absolute path, a drive) fails the stream.
+  // component, an absolute path, a drive, a link on the way to a place
+  // outside or to none) fails the stream.
   void Load(Core::File& file) override;
   // After the game object's sync record: f32 volume, pitch and intensity,
   // u8 looping and playing. A copy starts when its host's sound plays and

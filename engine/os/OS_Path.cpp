@@ -17,6 +17,20 @@ std::string ExecutablePath() {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
+// Whether the first component of `absolute` that does not exist is a link:
+// one that leads nowhere yet, which a file made later would make lead
+// anywhere.
+bool MissesAtALink(const std::filesystem::path& absolute) {
+  std::filesystem::path prefix;
+  for (const std::filesystem::path& component : absolute) {
+    prefix /= component;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::status(prefix, error))) continue;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(prefix, error));
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string NativePath(const char* enginePath) {
@@ -38,7 +52,7 @@ std::string NativePath(const char* enginePath) {
 std::string ResolvePath(const std::string& enginePath) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(NativePath(enginePath), error);
-  if (error) return std::string();
+  if (error || MissesAtALink(absolute)) return std::string();
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
   return error ? std::string() : resolved.string();
 }

@@ -14,7 +14,8 @@ inline std::string NativePath(const std::string& enginePath) { return NativePath
 
 // The absolute path an engine path leads to: links and "." and ".." resolved
 // as far as the path exists, the rest normalised by its text. Empty when the
-// system cannot tell (no working folder, a loop of links).
+// system cannot tell (no working folder, a loop of links, a link that leads
+// nowhere: its target, once made, would decide).
 std::string ResolvePath(const std::string& enginePath);
 
 // Folder of the running executable, without a trailing separator.

@@ -245,10 +245,20 @@ void TakeOwnership(lua_State* L, int index, Core::Object& object) {
   object.AddReference();
 }
 
+// A userdata takes the environment of the function that makes it, and one
+// made by the engine's own protected call on a script's thread (its "self",
+// a hook's argument) would take the script's globals. A userdata with a
+// finaliser keeps what it reaches for one more collection cycle once it is
+// garbage, and a destroyed script's globals may hold all the memory the limit
+// allows: its "self" would keep them from the next script. Scripts cannot
+// read a userdata's environment, so every one gets the registry, which lives
+// as long as the state.
 void* NewUserdata(lua_State* L, std::size_t size, const char* className) {
   void* block = lua_newuserdata(L, size);
   lua_getfield(L, LUA_REGISTRYINDEX, className);
   lua_setmetatable(L, -2);
+  lua_pushvalue(L, LUA_REGISTRYINDEX);
+  lua_setfenv(L, -2);
   return block;
 }
 

@@ -28,10 +28,10 @@ constexpr int InstructionStep = 1000;
 constexpr int StopMask = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
 // Allocation that counts as one instruction of the budget.
 constexpr std::size_t BytesPerInstruction = 16;
-// Room past the memory limit for the collector's own needs, fixed part: the
-// protected call that runs a collection needs a closure, and a finaliser's
-// call may grow the stack it runs on.
-constexpr std::size_t CollectionHeadroom = 64u * 1024u;
+// Room past the memory limit for a collection's own calls: the protected
+// call that runs it needs a closure, and a finaliser's call may grow the
+// stack it runs on.
+constexpr std::size_t CollectionCallRoom = 64u * 1024u;
 
 // The shared globals every state starts with. The file loaders are gone:
 // scripts reach files only through the engine.
@@ -72,6 +72,11 @@ struct Engine {
   bool reported = false;
   const LuaScript* entryScript = nullptr;
   const char* entryWhat = "";
+  // The innermost entry under way, which a refused nesting names, and
+  // whether the outermost one has had its line about it.
+  const LuaScript* innerScript = nullptr;
+  const char* innerWhat = "";
+  bool nestingReported = false;
   // Written by the CPU deadline's signal handler, which may land anywhere in
   // the engine or the VM: the entry ran out of CPU time, and the thread whose
   // hook then stops it (the script's own or a coroutine it resumed).
@@ -92,10 +97,26 @@ void Report(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// "file (hook)": made only for a report, so an entry costs no string.
-std::string EntryName() {
-  const Core::String& file = engine.entryScript->GetFileName();
-  return std::string(file.empty() ? "loaded_chunk" : file.c_str()) + " (" + engine.entryWhat + ")";
+// "file (hook)": made only for a report, so an entry costs no string. A
+// copy's script, which has no file of its own, is named by its chunk's.
+std::string NameOf(const LuaScript& script, const char* what) {
+  const Core::String& own = script.GetFileName();
+  const Core::String& file = own.empty() ? script.GetChunkFileName() : own;
+  return std::string(file.empty() ? "loaded_chunk" : file.c_str()) + " (" + what + ")";
+}
+
+std::string EntryName() { return NameOf(*engine.entryScript, engine.entryWhat); }
+
+// Whether an entry of `script` for `what` would nest past the depth limit:
+// then one line names it, once in an outermost entry, and it does not begin.
+bool IsTooDeep(const LuaScript& script, const char* what) {
+  if (engine.depth < Lua::EntryDepthLimit) return false;
+  if (!engine.nestingReported) {
+    engine.nestingReported = true;
+    Report("Script entry refused: " + NameOf(script, what) + " would nest script entries deeper than " +
+           std::to_string(Lua::EntryDepthLimit));
+  }
+  return true;
 }
 
 bool Spent() { return engine.instructions > engine.limits.instructionBudget || engine.outOfTime.load() != 0; }
@@ -128,16 +149,17 @@ void ChargeAtNextInstruction(std::int64_t instructions) {
   if (!spent && running && Spent()) SetCountHook(running, 1);
 }
 
-// What the engine's own collections may allocate past the limit. A
-// collection that finds the string table mostly empty shrinks it into a new
-// array of half its size before it frees the old one; a table that short
-// strings once filled wants far more for that than a fixed headroom. Were the
-// shrink refused, the collection would end at it before its own sweep (a full
-// collection first finishes the cycle under way, and the shrink comes at that
-// cycle's end), and every later collection would stop at the same step:
-// nothing the scripts let go would be freed again. The table lies within the
-// limit, so half the limit always holds the new array.
-std::size_t CollectorRoom() { return engine.limits.memoryLimit / 2 + CollectionHeadroom; }
+// All the engine's own collections may allocate past the limit: half the
+// limit for a shrinking string table, and the room for the collection's own
+// calls. A collection that finds the string table mostly empty shrinks it
+// into a new array of half its size before it frees the old one; a table
+// that short strings once filled wants far more for that than the calls'
+// room. Were the shrink refused, the collection would end at it before its
+// own sweep (a full collection first finishes the cycle under way, and the
+// shrink comes at that cycle's end), and every later collection would stop
+// at the same step: nothing the scripts let go would be freed again. The
+// table lies within the limit, so half the limit always holds the new array.
+std::size_t RoomPastLimitForCollections() { return engine.limits.memoryLimit / 2 + CollectionCallRoom; }
 
 // Every allocation of the state passes here; growth past the limit is
 // refused, which Lua raises as its memory error in the call that asked.
@@ -148,7 +170,7 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
     return nullptr;
   }
   if (newSize > oldSize) {
-    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? CollectorRoom() : 0);
+    const std::size_t limit = engine.limits.memoryLimit + (engine.collecting ? RoomPastLimitForCollections() : 0);
     if (engine.memoryInUse - oldSize + newSize > limit) return nullptr;
     // The library's C functions and the VM's own instructions on long
     // strings (a concatenation, a conversion) do work the count does not
@@ -202,12 +224,20 @@ int Panic(lua_State* L) {
 class Entry {
  public:
   Entry(lua_State* thread, const LuaScript& script, const char* what)
-      : outermost(Begin(script, what)), collecting(engine.collecting), running(thread) {
+      : outermost(Begin(script, what)),
+        collecting(engine.collecting),
+        outerScript(engine.innerScript),
+        outerWhat(engine.innerWhat),
+        running(thread) {
     engine.collecting = false;
+    engine.innerScript = &script;
+    engine.innerWhat = what;
     if (outermost) SetCountHook(thread, InstructionStep);
   }
   ~Entry() {
     engine.collecting = collecting;
+    engine.innerScript = outerScript;
+    engine.innerWhat = outerWhat;
     if (--engine.depth > 0) return;
     OS::DisarmCpuDeadline();
     engine.outOfTime.store(0, std::memory_order_relaxed);
@@ -220,6 +250,7 @@ class Entry {
     if (engine.depth++ > 0) return false;
     engine.instructions = 0;
     engine.reported = false;
+    engine.nestingReported = false;
     engine.outOfTime.store(0, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     engine.entryScript = &script;
@@ -230,6 +261,8 @@ class Entry {
 
   const bool outermost;
   const bool collecting;
+  const LuaScript* const outerScript;
+  const char* const outerWhat;
   const Lua::RunningThread running;
 };
 
@@ -460,7 +493,11 @@ int Register(NewThread& request, std::string& failure) {
 }  // namespace
 
 bool LuaScript::Initialize(std::string& failure) {
-  if (engine.collectBeforeNextScript) CollectGarbage();
+  // A collection can destroy scripts of its own (a copy that only a
+  // collected userdata held goes with its script), whose memory the next
+  // collection frees: collect until one destroys none while the heap is
+  // over half the limit.
+  while (engine.collectBeforeNextScript) CollectGarbage();
   NewThread request{this};
   // Garbage not yet collected can fill the limit while live data would
   // leave room, and a collection step the registration ran can meet a
@@ -504,6 +541,7 @@ void LuaScript::Load(const char* path, bool reportFailure) {
     return;
   }
   lua_dump(thread, &DumpWriter, nullptr);
+  chunkFileName = Core::String(std::string(path));
   delete[] chunk;
   chunkSize = engine.dumpBuffer.size();
   chunk = ENGINE_NEW std::uint8_t[chunkSize];
@@ -541,6 +579,10 @@ int LuaScript::Start(const char* what) {
     lua_settop(thread, 0);
     return LUA_ERRRUN;
   }
+  if (IsTooDeep(*this, what)) {
+    lua_settop(thread, top - 1);
+    return LUA_ERRRUN;
+  }
   ScriptCall call(*this);
   Entry entry(thread, *this, what);
   const int status = lua_pcall(thread, 0, 0, 0);
@@ -575,6 +617,7 @@ int LuaScript::RunLoaded(const LuaScript& source) {
     chunk = ENGINE_NEW std::uint8_t[source.chunkSize];
     std::copy(source.chunk, source.chunk + source.chunkSize, chunk);
     chunkSize = source.chunkSize;
+    chunkFileName = source.chunkFileName;
   }
   return Start("top level");
 }
@@ -591,6 +634,7 @@ bool LuaScript::Call(const char* name, ArgumentPusher pushArguments, void* data,
                      ResultReader readResults, void* resultData) {
   if (!thread || !name) return false;
   if (!IsStarted() && std::string_view(name) != "OnClone") return false;
+  if (IsTooDeep(*this, name)) return false;
   HookCall call{name, pushArguments, data, results < 0 ? 0 : results, readResults, resultData};
   const int top = lua_gettop(thread);
   ScriptCall running(*this);
@@ -754,6 +798,12 @@ LineReporter SetLineReporter(LineReporter reporter) {
   const LineReporter previous = engine.reporter;
   engine.reporter = reporter;
   return previous;
+}
+
+void CheckRoomForNestedEntry(lua_State* L) {
+  if (engine.innerScript && IsTooDeep(*engine.innerScript, engine.innerWhat)) {
+    luaL_error(L, "script entries nested too deep");
+  }
 }
 
 std::string ScriptPath(const std::string& directory, const std::string& name) {

@@ -39,6 +39,9 @@ class LuaScript : public Core::Object {
   // Values on the thread's stack: constant between the engine's calls.
   int GetStackHeight() const;
   const Core::String& GetFileName() const { return fileName; }
+  // The file the kept chunk was compiled from, a copy's as its source's:
+  // what a report names a script by when it has no file of its own.
+  const Core::String& GetChunkFileName() const { return chunkFileName; }
   std::size_t GetChunkSize() const { return chunkSize; }
 
   // Calls the hook `name` when the script defines it: the values pushed by
@@ -88,6 +91,7 @@ class LuaScript : public Core::Object {
   std::uint8_t* chunk = nullptr;
   std::size_t chunkSize = 0;
   Core::String fileName;
+  Core::String chunkFileName;
 };
 
 // Script management: the script list owns every script in creation order.
@@ -128,7 +132,8 @@ namespace Lua {
 // instructions than the budget is ended with an error, and the state refuses
 // allocations beyond its memory limit (Lua's memory error in that call). Only
 // the engine's own collections pass it, by what the collector needs for a
-// moment (at most half the limit, to shrink the string table).
+// moment: half the limit, for the new array of a shrinking string table, and
+// 64 KB for the collection's own calls.
 //
 // The CPU time limit is the backstop for the work the budget cannot count:
 // one VM instruction on a long string (a comparison, a concatenation whose
@@ -164,6 +169,26 @@ bool OpenState(const Limits& limits = Limits());
 void CloseState();
 lua_State* GetState();
 std::size_t GetMemoryInUse();
+
+// How deep the engine's entries into scripts nest: a hook, a function one
+// script calls in another, a copy's script run by the method that makes it,
+// each inside the call that began it. An entry that would nest deeper is
+// refused, in one line naming it; a method that would begin one (a copy, a
+// call of another script's function) fails with a script error before it
+// makes anything. Each level holds its own C stack: about 1 KB for a plain
+// chain of copies (2 KB under the sanitizers), and up to 100 KB for a level
+// whose script first nests its own C calls (pcall, metamethods, sort
+// comparisons) to Lua's limit of 200, in both builds, since the Lua library
+// itself is not instrumented. 32 levels of that are 3.3 MB of the main
+// thread's 8 MB. A script's own work nests three or four deep (a level's
+// hook calls an object's function, which copies an emitter whose script
+// places its particles); 32 leaves chains of copies eight times that.
+constexpr int EntryDepthLimit = 32;
+
+// For a method that would begin an entry inside the running one: past the
+// depth limit, the running script is named in one line and L gets the
+// script error "script entries nested too deep".
+void CheckRoomForNestedEntry(lua_State* L);
 
 // Where the reports of stopped scripts go (one line each); null restores
 // standard error.

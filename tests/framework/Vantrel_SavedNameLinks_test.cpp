@@ -1,12 +1,16 @@
 // A saved sound's name and a jukebox's saved music name are read only where
 // they really lead inside Resources: through a link below that folder to a
-// folder or a file outside, the record fails as one with ".." does; through a
-// link that stays inside, the name is read. The links lie in a scratch copy
-// of the game's folder (this binary and the few files the names reach), and
-// the copy of the binary, run from there, takes that folder for its own, as
-// the engine finds Resources beside its executable.
+// folder or a file outside, or through one that leads nowhere yet, the record
+// fails as one with ".." does; through a link that stays inside, the name is
+// read. A name a sound keeps is judged again at every later bind (a copy, a
+// clone, a save and load). The links lie in a scratch copy of the game's
+// folder (this binary and the few files the names reach), and the copy of
+// the binary, run from there, takes that folder for its own, as the engine
+// finds Resources beside its executable.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +37,7 @@ namespace fs = std::filesystem;
 // any other run leaves the cases alone.
 constexpr const char* ScratchVariable = "ZEPT_SCRATCH_GAME_FOLDER";
 constexpr const char* ScratchSuite = "ScratchResourceLinks";
-constexpr int ScratchTests = 2;
+constexpr int ScratchTests = 3;
 
 // A sound file beside the copy's Resources folder, in a folder of its own.
 constexpr const char* OutsideFolder = "outside";
@@ -53,6 +57,9 @@ const Link Links[] = {
     {"Sounds/Outside FX.wav", "@/outside/click FX.wav"},
     {"FX/Sounds", "../Sounds"},
     {"FX/Inside FX.wav", "../Sounds/Shoot FX2.wav"},
+    {"FX/Dangling FX.wav", "@/outside/later FX.wav"},
+    {"FX/Dangling", "@/outside/later"},
+    {"FX/Dangling Inside FX.wav", "../Sounds/later FX.wav"},
 };
 
 enum class Outcome { Read, Missing, Refused };
@@ -68,6 +75,10 @@ const NameCase NameCases[] = {
     {"link to a file outside", "FX\\Outside FX.wav", Outcome::Refused},
     {"relative link that climbs out", "FX\\Climbing\\click FX.wav", Outcome::Refused},
     {"link to a file outside, in the sounds folder", "Sounds\\Outside FX.wav", Outcome::Refused},
+    {"link to a file outside that is not there yet", "FX\\Dangling FX.wav", Outcome::Refused},
+    {"file behind a link to a folder outside that is not there yet", "FX\\Dangling\\click FX.wav",
+     Outcome::Refused},
+    {"link to a file inside that is not there yet", "FX\\Dangling Inside FX.wav", Outcome::Refused},
     {"link to a folder inside", "FX\\Sounds\\Shoot FX2.wav", Outcome::Read},
     {"missing file behind a link to a folder inside", "FX\\Sounds\\gone FX.wav", Outcome::Missing},
     {"link to a file inside", "FX\\Inside FX.wav", Outcome::Read},
@@ -134,13 +145,11 @@ class ScratchResourceLinks : public SoundObjectFixture {
     }
     StartEngine(false);
   }
-};
 
-TEST_F(ScratchResourceLinks, ASoundRecordOpensOnlyWhereItsNameReallyLeads) {
-  Core::MemoryFile objectPart;
-  SoundHandle(ENGINE_NEW Vantrel::Sound())->Vantrel::GameObject::Save(objectPart);
   // The sound read from a record holding the name, and whether the stream failed.
-  auto load = [&](const std::string& saved) {
+  static std::pair<SoundHandle, bool> Load(const std::string& saved) {
+    Core::MemoryFile objectPart;
+    SoundHandle(ENGINE_NEW Vantrel::Sound())->Vantrel::GameObject::Save(objectPart);
     const Testing::ByteImage image = Testing::ByteImage().Append(objectPart.GetBuffer().bytes)
                                      << saved << std::int32_t{0} << 0.0f << std::uint8_t{0} << 1.0f << 1.0f
                                      << 1.0f << std::uint8_t{0} << std::uint8_t{0};
@@ -148,7 +157,10 @@ TEST_F(ScratchResourceLinks, ASoundRecordOpensOnlyWhereItsNameReallyLeads) {
     SoundHandle sound(ENGINE_NEW Vantrel::Sound());
     sound->Load(reader);
     return std::make_pair(sound, reader.HasFailed());
-  };
+  }
+};
+
+TEST_F(ScratchResourceLinks, ASoundRecordOpensOnlyWhereItsNameReallyLeads) {
   for (const NameCase& c : NameCases) {
     // A file of the sounds folder is also named bare, as records name it.
     std::vector<std::string> names{c.place};
@@ -157,7 +169,7 @@ TEST_F(ScratchResourceLinks, ASoundRecordOpensOnlyWhereItsNameReallyLeads) {
     if (place.compare(0, sounds.size(), sounds) == 0) names.push_back(place.substr(sounds.size()));
     for (const std::string& name : names) {
       SCOPED_TRACE(std::string(c.what) + ": " + name);
-      const auto [sound, failed] = load(name);
+      const auto [sound, failed] = Load(name);
       EXPECT_EQ(failed, c.outcome == Outcome::Refused);
       EXPECT_EQ(static_cast<bool>(sound->GetBuffer()), c.outcome == Outcome::Read);
       if (c.outcome != Outcome::Refused) {
@@ -185,6 +197,99 @@ TEST_F(ScratchResourceLinks, AJukeBoxRecordOpensOnlyWhereItsMusicNamesReallyLead
       EXPECT_EQ(jukebox->GetSounds()[0].GetFileName(), ResourcePath(c.place));
     }
   }
+}
+
+// The files of a folder opened since the last look, as inotify reports them.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const fs::path& folder) : descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (descriptor >= 0 && inotify_add_watch(descriptor, folder.c_str(), IN_OPEN | IN_ACCESS) < 0) {
+      close(descriptor);
+      descriptor = -1;
+    }
+  }
+  ~OpenWatch() {
+    if (descriptor >= 0) close(descriptor);
+  }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+
+  bool Works() const { return descriptor >= 0; }
+  // One line per open or read, naming the file.
+  std::string Opened() {
+    std::string names;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t read = 0; (read = ::read(descriptor, events, sizeof(events))) > 0;) {
+      for (ssize_t at = 0; at < read;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        names += std::string(event->len ? event->name : "(the folder)") + "\n";
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return names;
+  }
+
+ private:
+  int descriptor;
+};
+
+// A name a sound keeps from its record is judged again wherever it is bound
+// later: once its link has turned to a folder outside, or the file a link
+// led nowhere to has been made outside, neither a load nor a copy, a clone
+// or a save and load of the sound opens that file. Checked by what is bound
+// (no buffer) and by the file's opens.
+TEST_F(ScratchResourceLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) {
+  const fs::path bin = OS::ExecutableFolder();
+  const fs::path outside = bin.parent_path() / OutsideFolder;
+  const fs::path turning = bin / "Resources" / "FX" / "Turning";
+  const auto turn = [&](const fs::path& target) {
+    fs::remove(turning);
+    fs::create_symlink(target, turning);
+  };
+  struct Case {
+    const char* what;
+    const char* place;
+    bool turns;  // through FX\Turning, which leads inside at the load and outside after
+    Outcome atLoad;
+    const char* madeOutside;  // the file made outside after the load
+  };
+  const Case cases[] = {
+      {"a link to a file outside that is not there yet", "FX\\Dangling FX.wav", false, Outcome::Refused,
+       "later FX.wav"},
+      {"a missing file behind a link that turns outside", "FX\\Turning\\later FX.wav", true, Outcome::Missing,
+       "later FX.wav"},
+      {"a bound file behind a link that turns outside", "FX\\Turning\\Shoot FX2.wav", true, Outcome::Read,
+       "Shoot FX2.wav"},
+  };
+  OpenWatch watch(outside);
+  ASSERT_TRUE(watch.Works());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.turns) turn("../Sounds");
+    const auto [sound, failed] = Load(c.place);
+    EXPECT_EQ(failed, c.atLoad == Outcome::Refused);
+    EXPECT_EQ(static_cast<bool>(sound->GetBuffer()), c.atLoad == Outcome::Read);
+    if (c.turns) turn(outside);
+    // A sound of another length than any the names reached at the load.
+    fs::copy_file(bin / "Resources" / CopiedFiles[1], outside / c.madeOutside, fs::copy_options::overwrite_existing);
+    watch.Opened();
+    if (c.atLoad == Outcome::Refused) {
+      EXPECT_TRUE(Load(c.place).second);
+    } else {
+      EXPECT_FALSE(SoundHandle(ENGINE_NEW Vantrel::Sound(*sound))->GetBuffer()) << "a copy";
+      EXPECT_FALSE(SoundHandle(sound->Clone())->GetBuffer()) << "a clone";
+      Core::MemoryFile saved;
+      sound->Save(saved);
+      Core::MemoryFile reader(saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
+      SoundHandle loaded(ENGINE_NEW Vantrel::Sound());
+      loaded->Load(reader);
+      EXPECT_TRUE(reader.HasFailed()) << "a save and load";
+      EXPECT_FALSE(loaded->GetBuffer());
+    }
+    EXPECT_EQ(watch.Opened(), "");
+    fs::remove(outside / c.madeOutside);
+  }
+  fs::remove(turning);
 }
 
 }  // namespace

@@ -4,10 +4,18 @@
 // its globals (shapes, a collision engine with a static circle and a dynamic
 // object, a tile map, a physics engine with a body). The engine must come back from every one
 // with the script's stack as it was, leave nothing behind when the script
-// goes, and leave what scripts share as it found it.
+// goes, and leave what scripts share as it found it. The same text then runs
+// as a sprite's own script, whose copies run it again inside the calls that
+// make them (a step's Update, the engine's copy); once the sprite and its
+// copies go, the next script is made and runs whole.
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 
@@ -16,16 +24,20 @@
 #include "Collision_TileMap.h"
 #include "DynamicObjectTestSupport.h"
 #include "FuzzSupport.h"
+#include "Lua_Budget.h"
 #include "Lua_ScriptEngine.h"
 #include "Math_Circle2D.h"
 #include "Math_Line2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Ray2D.h"
+#include "OS_Path.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_Engine.h"
 #include "Physics_JointNail.h"
 #include "Physics_RigidBody.h"
 #include "SharedScriptState.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sprite.h"
 
 namespace {
 
@@ -57,10 +69,20 @@ Fuzz::Seeds MakeSeeds() {
   // Small objects up to the memory limit, an entry's budget at a time: the
   // next input's scripts are made all the same once these go.
   const std::string fill = "t = {} function Fill() pcall(function() local n = #t while true do n = n + 1 ";
-  const std::string everyHook =
-      " end end) end Constructor, OnStart, Update, OnEnd, Destroy = Fill, Fill, Fill, Fill, Fill Fill()";
+  const std::string hooks = " Constructor, OnStart, Update, OnEnd, Destroy = Fill, Fill, Fill, Fill, Fill Fill()";
+  const std::string everyHook = " end end) end" + hooks;
   seeds.push_back(Text("fill_tables", fill + "t[n] = {}" + everyHook));
   seeds.push_back(Text("fill_closures", fill + "local j = n t[n] = function() return j end" + everyHook));
+  // The same, each hook letting its last few go: the room a next script's
+  // thread needs, and no more, while the script's "self" reaches the fill.
+  const std::string everyHookLettingGo = " end end) for k = 1, 40 do t[#t] = nil end end" + hooks;
+  seeds.push_back(Text("fill_self", fill + "t[n] = {}" + everyHookLettingGo));
+  // Copies of the owner made from the copies' own calls.
+  seeds.push_back(
+      Text("clone_onclone", "function OnClone() c = self:Clone() end function Update() c = self:Clone() end"));
+  seeds.push_back(Text("clone_top", "c = self:Clone()"));
+  seeds.push_back(Text("clone_function", "function Again() c = self:Clone() c:ObjectFunction('Again') end "
+                                         "function Update() Again() end"));
   for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
   // A script file that is one long chain: each term lengthens the compile of
   // every later one.
@@ -127,7 +149,77 @@ struct World {
 };
 
 OS::MessageResult Silent(const OS::MessageBoxRequest&) { return OS::MessageResult::Ok; }
-void Quiet(const std::string&) {}
+// The last line a stopped script was reported with, for a failed check to show.
+std::string lastLine;
+void Quiet(const std::string& line) { lastLine = line; }
+
+// The owned runs' script file, in a folder of this process's own below the
+// game's scripts folder (an owner's script is named below it), gone at exit.
+struct OwnedScriptFolder {
+  OwnedScriptFolder()
+      : sub("zept_fuzz_" + std::to_string(::getpid())),
+        folder(OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub)) {
+    std::filesystem::create_directories(folder);
+  }
+  ~OwnedScriptFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  // Writes the input and answers the name its owner gives it.
+  std::string Write(const std::uint8_t* data, std::size_t size) const {
+    std::ofstream out(folder / "owned.lua", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) Fuzz::Fail("cannot write the owned script");
+    return sub + "\\owned.lua";
+  }
+
+  const std::string sub;
+  const std::filesystem::path folder;
+};
+
+const OwnedScriptFolder* owned = nullptr;
+
+// The input as a sprite's own script: run, given a step, copied once by the
+// engine; then the sprite and its copy go. Copies the script made are held
+// by its userdata and go with them, one collection for each copy in a chain.
+void RunOwned(const std::uint8_t* data, std::size_t size) {
+  {
+    const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
+    sprite->SetScript(Core::String(owned->Write(data, size)));
+    sprite->SetScripted(true);
+    sprite->RunScript(false);
+    sprite->Update(1.0f / 60.0f);
+    const Core::SmartPtr<Core::Object> copy(sprite->Clone());
+  }
+  for (std::size_t left = GetScriptCount(); left != 0;) {
+    Lua::CollectRefusedGarbage(Lua::GetState());
+    if (GetScriptCount() == left) Fuzz::Fail("a copy's script outlived its owner");
+    left = GetScriptCount();
+  }
+}
+
+// The next script after an input is made, and the memory limit lets it run
+// whole: all the input's scripts held is free again. A stop for CPU time
+// comes of the machine's pace (it was seen on a loaded machine only), and
+// says nothing of what the input left.
+void ExpectTheNextScriptRunsWhole() {
+  static const std::string path = [] {
+    const std::string text = "local t = {} for i = 1, 1000 do t[i] = 'x' .. i end count = #t";
+    return Fuzz::WriteScratch("next.lua", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }();
+  lastLine.clear();
+  LuaScript* next = CreateScript();
+  if (!next) Fuzz::Fail(("no next script after an input went: " + lastLine).c_str());
+  next->Run(path.c_str());
+  lua_State* thread = next->GetThread();
+  lua_getfield(thread, LUA_GLOBALSINDEX, "count");
+  const bool whole = lua_tonumber(thread, -1) == 1000;
+  lua_pop(thread, 1);
+  DestroyScript(next);
+  if (!whole && lastLine.find("CPU time") == std::string::npos) {
+    Fuzz::Fail(("the next script did not run whole after an input went: " + lastLine).c_str());
+  }
+}
 
 }  // namespace
 
@@ -144,6 +236,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   limits.memoryLimit = 8u * 1024u * 1024u;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());
+  static const OwnedScriptFolder folder;
+  owned = &folder;
   return 0;
 }
 
@@ -172,6 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   DestroyScript(script);
   if (GetScriptCount() != 0) Fuzz::Fail("a destroyed script stayed in the list");
+  ExpectTheNextScriptRunsWhole();
+  RunOwned(data, size);
+  ExpectTheNextScriptRunsWhole();
   Fuzz::CollectScriptGarbage(Lua::GetState());
   if (const std::string changes = shared->Changes(); !changes.empty()) {
     Fuzz::Fail(("a script changed what every script shares:" + changes).c_str());

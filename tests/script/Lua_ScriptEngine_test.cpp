@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HeadlessTest.h"
+#include "NextScripts.h"
 #include "OS_Events.h"
 #include "OS_MessageBox.h"
 #include "ScriptTestSupport.h"
@@ -76,15 +77,7 @@ class ScriptEngineTest : public HeadlessTest {
     return script;
   }
 
-  // A global of the script's own environment, as text ("nil" when unset).
-  static std::string Global(LuaScript* script, const char* name) {
-    lua_State* thread = script->GetThread();
-    lua_getfield(thread, LUA_GLOBALSINDEX, name);
-    const char* text = lua_tostring(thread, -1);
-    std::string value = text ? text : (lua_isboolean(thread, -1) ? (lua_toboolean(thread, -1) ? "true" : "false") : "nil");
-    lua_pop(thread, 1);
-    return value;
-  }
+  static std::string Global(LuaScript* script, const char* name) { return ScriptTest::GlobalText(script, name); }
 
   Lua::Limits limits = SmallLimits();
   std::filesystem::path folder;
@@ -772,60 +765,24 @@ class FullMemoryTest : public HostileScriptTest {
  protected:
   FullMemoryTest() { limits.memoryLimit = 16u * 1024u * 1024u; }
 
-  // `bytes` or a little more of plain function definitions.
-  static std::string FunctionDefinitions(std::size_t bytes) {
-    std::string text;
-    for (int i = 0; text.size() < bytes; ++i) {
-      const std::string number = std::to_string(i);
-      text += "function Step" + number + "(a, b) return a + b * " + number + " end\n";
-    }
-    return text;
-  }
-
   // The next scripts run whole: a short one whose top level allocates, and
   // one of 16 KB of function definitions before its hook.
   void ExpectTheNextScriptsRunWhole() {
     LuaScript* small = Start(Write("small.lua", "local t = {} for i = 1, 1000 do t[i] = 'x' .. i end count = #t"));
     EXPECT_EQ(Global(small, "count"), "1000");
     DestroyScript(small);
-    ExpectTheNextScriptWorks(FunctionDefinitions(16 * 1024));
+    ExpectTheNextScriptWorks(ScriptTest::FunctionDefinitions(16 * 1024));
   }
 
-  // A script made and run from `text`, or null (a failure) when none is made.
-  LuaScript* MakeAndRun(const std::string& name, const std::string& text) {
-    const std::string path = Write(name, text);
-    LuaScript* script = CreateScript();
-    if (!script) {
-      ADD_FAILURE() << "no script made for " << name;
-      return nullptr;
-    }
-    script->Run(path.c_str());
-    return script;
+  // A script made and run from `text` in the test's folder (see ScriptTest::MakeAndRun).
+  LuaScript* MakeAndRun(const std::string& name, const std::string& text, Core::Object* self = nullptr) {
+    return ScriptTest::MakeAndRun(Writer(), name, text, self);
   }
 
-  // Three next scripts, each made while the ones before it live: a short one
-  // whose top level allocates, one of 16 KB of function definitions, and one
-  // whose hook allocates; each runs whole.
-  void ExpectThreeNextScriptsRunWhole() {
-    const std::string work = "local t = {} for i = 1, 1000 do t[i] = 'x' .. i end count = #t ";
-    const std::string texts[] = {
-        work,
-        FunctionDefinitions(16 * 1024) + work,
-        work + "function Update() found = string.rep('y', 2) .. #{1, 2, 3} .. count end",
-    };
-    std::vector<LuaScript*> made;
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-      SCOPED_TRACE("next script " + std::to_string(i + 1));
-      LuaScript* next = MakeAndRun("next" + std::to_string(i + 1) + ".lua", texts[i]);
-      if (!next) break;
-      made.push_back(next);
-      EXPECT_EQ(Global(next, "count"), "1000");
-    }
-    if (made.size() == std::size(texts)) {
-      EXPECT_TRUE(made.back()->CallHook("Update", 0.1f));
-      EXPECT_EQ(Global(made.back(), "found"), "yy31000");
-    }
-    for (LuaScript* next : made) DestroyScript(next);
+  void ExpectThreeNextScriptsRunWhole() { ScriptTest::ExpectThreeNextScriptsRunWhole(Writer()); }
+
+  ScriptTest::ScriptWriter Writer() {
+    return [this](const std::string& name, const std::string& text) { return Write(name, text); };
   }
 };
 
@@ -883,7 +840,7 @@ TEST_F(FullMemoryTest, AScriptFileStillRefusedMemoryAfterACollectionIsReportedAn
                                               "for length = 4000, 8000 do "
                                               "n = n + 1 t[n] = string.rep(c, length) end end end) "
                                               "t[n - 1] = nil"));
-  const std::string text = FunctionDefinitions(16 * 1024);
+  const std::string text = ScriptTest::FunctionDefinitions(16 * 1024);
   while (!OS::PumpEvents()) {
   }
   reportedLines.clear();
@@ -900,13 +857,16 @@ TEST_F(FullMemoryTest, AScriptFileStillRefusedMemoryAfterACollectionIsReportedAn
 
 // A script that fills the memory limit with small objects stops within a few
 // bytes of it, wherever the last one ends: once it is destroyed, all it held
-// is free again for the scripts after it. Each filler first sets a global of
-// each size below, since the bytes the fill leaves over are what a release
-// would have to live on.
+// is free again for the scripts after it, and so is all its "self" reaches
+// (every owner's script has one: a userdata with a finaliser). Each filler
+// first sets a global of each size below, since the bytes the fill leaves
+// over are what a release would have to live on.
 TEST_F(FullMemoryTest, ADestroyedFillerLeavesItsMemoryToTheNextScripts) {
   struct Filler {
     std::string text;
-    const char* hook;  // called once through the engine when not null: it runs out of memory
+    const char* hook;  // called once through the engine when not null
+    const char* says = nullptr;  // the hook's one line, when it runs out of memory uncaught
+    bool self = false;  // the script is given an owner as its "self"
   };
   struct Case {
     const char* what;
@@ -924,12 +884,24 @@ TEST_F(FullMemoryTest, ADestroyedFillerLeavesItsMemoryToTheNextScripts) {
       "t = {} ok = pcall(function() local i = 0 while true do i = i + 1 "
       "local co = coroutine.create(deep) coroutine.resume(co, 150) t[i] = co end end)";
   const std::string runaway = "log = {} function Update() for i = 1, 1e9 do log[#log + 1] = {i} end end";
+  // Update fills with what `make` makes of i, catches the error and lets the
+  // last few go: the next thread then fits without a second collection.
+  const auto fromAHook = [](const std::string& make) {
+    return "t = {} function Update() pcall(function() local i = 0 while true do i = i + 1 " + make +
+           " end end) for k = 1, 40 do t[#t] = nil end end";
+  };
+  const char* ranOut = "fill.lua (Update) ran out of memory";
   const Case cases[] = {
       {"closures kept in a global", {{closures, nullptr}}},
       {"tables", {{tables, nullptr}}},
       {"150-deep suspended coroutines", {{coroutines, nullptr}}},
       {"three fillers in a row", {{strings, nullptr}, {tables, nullptr}, {coroutines, nullptr}}},
-      {"a runaway Update", {{runaway, "Update"}}},
+      {"a runaway Update", {{runaway, "Update", ranOut}}},
+      {"tables from a hook, with self", {{fromAHook("t[i] = {}"), "Update", nullptr, true}}},
+      {"closures from a hook, with self",
+       {{fromAHook("local j = i t[i] = function() return j end"), "Update", nullptr, true}}},
+      {"short strings from a hook, with self", {{fromAHook("t[i] = 'x' .. i"), "Update", nullptr, true}}},
+      {"a runaway Update, with self", {{runaway, "Update", ranOut, true}}},
   };
   // Bytes of the global string: its size in memory shifts where each fill ends.
   const int globalSizes[] = {8, 24, 40, 136, 264, 520};
@@ -939,16 +911,18 @@ TEST_F(FullMemoryTest, ADestroyedFillerLeavesItsMemoryToTheNextScripts) {
       // A state of its own: a case that fails leaves the next one whole.
       Lua::CloseState();
       ASSERT_TRUE(Lua::OpenState(limits));
-      const std::string global = "global = string.rep('g', " + std::to_string(size) + ") ";
+      const std::string global = ScriptTest::GlobalOfSize(size);
+      Core::Object owner;
       for (const Filler& filler : c.fillers) {
         reportedLines.clear();
-        LuaScript* script = MakeAndRun("fill.lua", global + filler.text);
+        LuaScript* script = MakeAndRun("fill.lua", global + filler.text, filler.self ? &owner : nullptr);
         if (!script) break;
         if (filler.hook) {
-          EXPECT_FALSE(script->CallHook(filler.hook, 0.1f));
-          ASSERT_EQ(reportedLines.size(), 1u);
-          EXPECT_NE(reportedLines[0].find("fill.lua (Update) ran out of memory"), std::string::npos)
-              << reportedLines[0];
+          EXPECT_EQ(script->CallHook(filler.hook, 0.1f), filler.says == nullptr);
+          ASSERT_EQ(reportedLines.size(), filler.says ? 1u : 0u);
+          if (filler.says) {
+            EXPECT_NE(reportedLines[0].find(filler.says), std::string::npos) << reportedLines[0];
+          }
         }
         DestroyScript(script);
       }
@@ -1147,6 +1121,73 @@ TEST_F(CpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScri
   EXPECT_EQ(reportedLines.size(), 1u);
 }
 
+// Engine code that enters scripts from a script's call: upvalue 1 the
+// script it enters. One counts the entries that ran.
+int nestedEntries = 0;
+int EnterAgain(lua_State* L) {
+  ++nestedEntries;
+  static_cast<LuaScript*>(lua_touserdata(L, lua_upvalueindex(1)))->CallHook("Again");
+  return 0;
+}
+int PushEnterAgain(lua_State* L, void* script) {
+  lua_pushlightuserdata(L, script);
+  lua_pushcclosure(L, &EnterAgain, 1);
+  return 1;
+}
+int PushRunCopy(lua_State* L, void* source);
+// A copy of the script, run from its chunk with this same function as its global "Copy".
+int RunCopy(lua_State* L) {
+  ++nestedEntries;
+  LuaScript* copy = CreateScript();
+  copy->SetGlobal("Copy", &PushRunCopy, lua_touserdata(L, lua_upvalueindex(1)));
+  copy->RunLoaded(*static_cast<LuaScript*>(lua_touserdata(L, lua_upvalueindex(1))));
+  return 0;
+}
+int PushRunCopy(lua_State* L, void* source) {
+  lua_pushlightuserdata(L, source);
+  lua_pushcclosure(L, &RunCopy, 1);
+  return 1;
+}
+
+// Entries the engine begins inside a script's call, by routes no method
+// checks, nest to the depth limit and no further: the entry past it is
+// refused in one line and the calls under way end as they would.
+TEST_F(ScriptEngineTest, EntriesNestNoDeeperThanTheLimit) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* text;
+    void (*enter)(LuaScript& script);
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"a hook entered from its own call", "again.lua", "function Again() Enter() end",
+       [](LuaScript& script) {
+         script.SetGlobal("Enter", &PushEnterAgain, &script);
+         EXPECT_TRUE(script.CallHook("Again"));
+       },
+       "again.lua (Again)"},
+      {"a copy's top level run from its source's", "copies.lua", "if Copy then Copy() end",
+       [](LuaScript& script) {
+         script.SetGlobal("Copy", &PushRunCopy, &script);
+         EXPECT_EQ(script.RunLoaded(script), 0);
+       },
+       "copies.lua (top level)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportedLines.clear();
+    nestedEntries = 0;
+    LuaScript* script = Start(Write(c.file, c.text));
+    c.enter(*script);
+    EXPECT_EQ(nestedEntries, Lua::EntryDepthLimit);
+    ASSERT_EQ(reportedLines.size(), 1u);
+    EXPECT_NE(reportedLines[0].find(std::string(c.refused) + " would nest script entries deeper than 32"),
+              std::string::npos)
+        << reportedLines[0];
+  }
+}
+
 TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
   struct Case {
     const char* text;
@@ -1195,7 +1236,7 @@ TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
   LuaScript* garbage = Start(Write("garbage.lua", "for i = 1, 200000 do local t = {i, i, i} end"));
   EXPECT_TRUE(garbage->IsStarted());
   EXPECT_LT(Lua::GetMemoryInUse(), 8u * 1024u * 1024u);
-  EXPECT_TRUE(reportedLines.empty());
+  EXPECT_TRUE(reportedLines.empty()) << reportedLines.front();
 }
 
 // A finaliser that raises an error, as the engine's own could: the

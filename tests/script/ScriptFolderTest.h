@@ -11,6 +11,7 @@
 #include "Core_File.h"
 #include "HeadlessTest.h"
 #include "Lua_ScriptEngine.h"
+#include "NextScripts.h"
 #include "OS_MessageBox.h"
 #include "OS_Path.h"
 #include "Vantrel_RunningGame.h"
@@ -47,6 +48,7 @@ class ScriptFolderTest : public HeadlessTest {
     OS::SetMessageBoxReporter(previousBox);
     std::filesystem::remove_all(folder);
     if (!outside.empty()) std::filesystem::remove(outside);
+    if (!linkedOutside.empty()) std::filesystem::remove_all(linkedOutside);
     HeadlessTest::TearDown();
   }
 
@@ -57,10 +59,25 @@ class ScriptFolderTest : public HeadlessTest {
   }
 
   // A script just outside the folder, and the names that would reach it or
-  // another file outside: none may run, whether named directly or by a record.
+  // another file outside: none may run, whether named directly or by a
+  // record. Links in the folder lead to a script and a folder outside
+  // Resources, and to a script there that is not there yet.
   std::vector<std::string> NamesLeavingTheFolder() {
     outside = folder.parent_path().parent_path() / (sub + "_outside.lua");
     std::ofstream(outside, std::ios::binary) << HookLog;
+    linkedOutside = std::filesystem::temp_directory_path() / (sub + "_linked");
+    std::filesystem::create_directories(linkedOutside);
+    std::ofstream(linkedOutside / "hooks.lua", std::ios::binary) << HookLog;
+    const std::pair<const char*, std::filesystem::path> links[] = {
+        {"linked.lua", linkedOutside / "hooks.lua"},
+        {"linked", linkedOutside},
+        {"dangling.lua", linkedOutside / "later.lua"},
+    };
+    for (const auto& [link, target] : links) {
+      if (!std::filesystem::is_symlink(std::filesystem::symlink_status(folder / link))) {
+        std::filesystem::create_symlink(target, folder / link);
+      }
+    }
     return {
         "..\\" + sub + "_outside.lua",
         sub + "\\..\\..\\" + sub + "_outside.lua",
@@ -68,19 +85,13 @@ class ScriptFolderTest : public HeadlessTest {
         "\\" + sub + "\\hooks.lua",
         "C:\\hooks.lua",
         "",
+        sub + "\\linked.lua",
+        sub + "\\linked\\hooks.lua",
+        sub + "\\dangling.lua",
     };
   }
 
-  // A global of the script as text ("nil" when it is none).
-  static std::string Global(const LuaScript* script, const char* name) {
-    if (!script) return "no script";
-    lua_State* thread = script->GetThread();
-    lua_getfield(thread, LUA_GLOBALSINDEX, name);
-    const char* text = lua_tostring(thread, -1);
-    std::string value = text ? text : "nil";
-    lua_pop(thread, 1);
-    return value;
-  }
+  static std::string Global(const LuaScript* script, const char* name) { return ScriptTest::GlobalText(script, name); }
 
   // The engine object a global of the script holds, else null.
   static void* UserdataObject(const LuaScript* script, const char* name) {
@@ -100,6 +111,7 @@ class ScriptFolderTest : public HeadlessTest {
   static inline int shownBoxes = 0;
   std::filesystem::path folder;
   std::filesystem::path outside;
+  std::filesystem::path linkedOutside;
   std::string sub;
 
  private:

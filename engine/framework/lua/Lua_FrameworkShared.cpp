@@ -97,6 +97,7 @@ int CallObjectFunction(LuaScript* script, lua_State* L) {
   results = std::clamp<std::int64_t>(results, 0, MaximumResults);
   // The name outlives the call: the caller's stack keeps it.
   const char* name = lua_tostring(L, 1);
+  Lua::CheckRoomForNestedEntry(L);
   ObjectCall call{L, static_cast<int>(results)};
   Lua::CallFunction(*script, name, &PushCallerArguments, &call, static_cast<int>(results), &CopyResults, &call);
   return call.pushed;

@@ -50,6 +50,15 @@ inline int PushNewObject(lua_State* L, Core::Object* object) {
   if (object) Lua::TakeOwnership(L, -1, *object);
   return 1;
 }
+// The script's own copy of `source`, as PushNewObject hands it over. A
+// scripted source's copy runs its script inside this call: where that would
+// nest script entries past their limit, the call fails before it makes
+// anything.
+template <typename T>
+int PushClone(lua_State* L, const T& source) {
+  Lua::CheckRoomForNestedEntry(L);
+  return PushNewObject(L, source.Clone());
+}
 inline int PushPoint(lua_State* L, const Math::Point2D& point) {
   Lua::VovoPoint2D(L, point);
   return 1;

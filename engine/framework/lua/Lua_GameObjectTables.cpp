@@ -440,7 +440,8 @@ int SetScript(void* address, lua_State* L) {
   if (HasArguments(L, 1)) Object(address).SetScript(ToString(L, 1));
   return 0;
 }
-int RunScript(void* address, lua_State*) {
+int RunScript(void* address, lua_State* L) {
+  Lua::CheckRoomForNestedEntry(L);
   Object(address).RunScript(false);
   return 0;
 }

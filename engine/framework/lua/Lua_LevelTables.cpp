@@ -138,7 +138,8 @@ int LevelSetScript(void* address, lua_State* L) {
   if (HasArguments(L, 1)) TheLevel(address).SetScriptName(ToString(L, 1));
   return 0;
 }
-int LevelRunScript(void* address, lua_State*) {
+int LevelRunScript(void* address, lua_State* L) {
+  Lua::CheckRoomForNestedEntry(L);
   TheLevel(address).RunScript();
   return 0;
 }

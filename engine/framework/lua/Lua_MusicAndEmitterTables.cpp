@@ -95,17 +95,19 @@ int ObjectFunction(void* address, lua_State* L) { return CallObjectFunction(Emit
 int GetPositionAndDirection(void* address, lua_State* L) {
   Math::Point2D position(0.0f, 0.0f);
   Math::Vector2D direction(0.0f, 0.0f);
+  Lua::CheckRoomForNestedEntry(L);
   Emitter(address).GetPositionAndDirection(HasArguments(L, 1) ? ToFloat(L, 1) : 0.0f, position, direction);
   PushPoint(L, position);
   PushVector(L, direction.x, direction.y);
   return 2;
 }
-int Clone(void* address, lua_State* L) { return PushNewObject(L, Emitter(address).Clone()); }
+int Clone(void* address, lua_State* L) { return PushClone(L, Emitter(address)); }
 int SetScript(void* address, lua_State* L) {
   if (HasArguments(L, 1)) Emitter(address).SetScriptName(ToString(L, 1));
   return 0;
 }
-int RunScript(void* address, lua_State*) {
+int RunScript(void* address, lua_State* L) {
+  Lua::CheckRoomForNestedEntry(L);
   Emitter(address).RunScript();
   return 0;
 }

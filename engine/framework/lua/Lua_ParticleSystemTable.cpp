@@ -140,7 +140,7 @@ int IsInViewport(void* address, lua_State* L) {
   return PushBool(L, viewport && System(address).IsInViewport(viewport));
 }
 
-int Clone(void* address, lua_State* L) { return PushNewObject(L, System(address).Clone()); }
+int Clone(void* address, lua_State* L) { return PushClone(L, System(address)); }
 int SaveData(void* address, lua_State* L) { return SaveNetworkData(System(address), L); }
 int LoadData(void* address, lua_State* L) { return LoadNetworkData(System(address), L); }
 

@@ -29,7 +29,7 @@ int LoadData(void* address, lua_State* L) { return LoadNetworkData(Lua::Self<Gam
 // The copy reaches the script as its own class.
 template <typename T>
 int Clone(void* address, lua_State* L) {
-  return PushNewObject(L, Lua::Self<T>(address).Clone());
+  return PushClone(L, Lua::Self<T>(address));
 }
 
 template <typename T, void (T::*Set)(bool)>
@@ -117,6 +117,7 @@ int GetIntensity(void* address, lua_State* L) { return PushNumber(L, TheSound(ad
 // The copy is silent and has no script; the source's script hears of it,
 // given the source.
 int CloneSound(void* address, lua_State* L) {
+  Lua::CheckRoomForNestedEntry(L);
   Sound& source = TheSound(address);
   Sound* clone = source.Clone();
   if (LuaScript* script = source.GetScript()) script->CallHook("OnClone", &source);
