@@ -96,12 +96,20 @@ TEST_F(ListeningClient, AnnouncementsAgeOutAndTheSenderIsTheHost) {
   EXPECT_EQ(heard.GetSessionPlayersNumber(), 2);
   EXPECT_EQ(heard.GetAddress().GetHostText(), "127.0.0.1") << "not the 10.0.0.1 it claimed";
   EXPECT_EQ(heard.GetAddress().GetPort(), 40000);
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(host.SendTo(Announcement(40000, "Lobby"), broadcastPort));
+  // Each refresh names the host anew, so that the test counts the time from
+  // the update that read it: on a busy machine a datagram may wait past an
+  // update or two before it is read.
+  for (const char* name : {"Lobby 1", "Lobby 2", "Lobby 3"}) {
+    ASSERT_TRUE(host.SendTo(Announcement(40000, name), broadcastPort));
+    ASSERT_TRUE(NetTest::WaitUntil([&] {
+      client.Update(0.0f);
+      return client.GetAnnouncements().size() == 1u && client.GetAnnouncements().front().GetHostName() == name;
+    }));
+    EXPECT_EQ(client.GetAnnouncements().front().GetAge(), 0.0f);
     Run(0.25f);
     EXPECT_EQ(client.GetAnnouncements().size(), 1u) << "refreshed every 0.25 s it stays";
   }
-  // The last refresh may land an update late: well past half a second it is gone.
+  // Past half a second after the last refresh it is gone.
   Run(0.6f);
   EXPECT_TRUE(client.GetAnnouncements().empty()) << "0.5 s after the last one it is gone";
 }
