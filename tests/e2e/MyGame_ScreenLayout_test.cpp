@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -57,6 +58,8 @@ constexpr float Frame = GameAssets::ScreenFrame::Width;
 // The view less its frame.
 constexpr Rect PlayArea{-HalfWidth + Frame, -HalfHeight + Frame, HalfWidth - Frame, HalfHeight - Frame};
 
+constexpr const char* PlayLevels[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
+                                      "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
 constexpr const char* PausingLevels[] = {"Intro",   "Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
                                          "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
 
@@ -156,12 +159,70 @@ Rect FigureRect(const Vantrel::Sprite& sprite) {
   return figure;
 }
 
+// The pusher as he is drawn: his figure and the helmet mounted on it, where
+// they show.
+Rect PusherFigure() {
+  Rect figure{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  for (const char* part : {"pusher", "head"}) {
+    const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(part);
+    if (!sprite || !sprite->GetVisible()) continue;
+    const Rect shown = FigureRect(*sprite);
+    figure = Rect{std::min(figure.left, shown.left), std::min(figure.bottom, shown.bottom),
+                  std::max(figure.right, shown.right), std::max(figure.top, shown.top)};
+  }
+  return figure;
+}
+
+// How far the rectangle reaches past the play area on its furthest side
+// (the frame's band lies past every side); 0 when it lies inside.
+float Under(const Rect& r) {
+  return std::max({0.0f, PlayArea.left - r.left, r.right - PlayArea.right, PlayArea.bottom - r.bottom,
+                   r.top - PlayArea.top});
+}
+
 class ScreenLayoutTest : public HeadlessTest {
  protected:
   void Enter(const char* level) {
     runner.Enter(level);
     // The start fades are over, and "Intro" has shown its first page.
     runner.Idle(150);
+  }
+  struct Walked {
+    bool stopped;
+    // Where he came to a stop, or where the walk was given up.
+    float x;
+  };
+  // Holds `key` until the pusher has gone as far as it takes him; `eachStep`
+  // sees the pusher after every step of the walk.
+  Walked WalkUntilStopped(int key, const std::function<void(const PusherClass&)>& eachStep) {
+    // Held against a wall he rocks by a unit or so; this long within a few
+    // units of one place, he has gone as far as he goes.
+    constexpr int StillSteps = 60;
+    constexpr float StillReach = 3.0f;
+    const PusherClass* pusher = Route::FindPusher();
+    if (!pusher) {
+      ADD_FAILURE() << "no pusher to walk";
+      return {false, 0.0f};
+    }
+    runner.GetHarness().PressKey(key);
+    float restX = pusher->GetPositionX();
+    int restStep = 0;
+    int step = 0;
+    for (; step < 1200 && step - restStep < StillSteps; ++step) {
+      runner.Idle(1);
+      pusher = Route::FindPusher();
+      if (!pusher) {
+        ADD_FAILURE() << "the pusher is gone after " << step << " steps of the walk";
+        break;
+      }
+      eachStep(*pusher);
+      if (std::fabs(pusher->GetPositionX() - restX) > StillReach) {
+        restX = pusher->GetPositionX();
+        restStep = step;
+      }
+    }
+    runner.GetHarness().ReleaseKey(key);
+    return {step - restStep >= StillSteps, restX};
   }
   void PressEscape() {
     runner.GetHarness().PressKey(Input::KeyCode::Escape);
@@ -280,12 +341,6 @@ TEST_F(ScreenLayoutTest, TheIntroPusherStandsInsideTheFrameAtBothEnds) {
 // frame's band. Only that side is held here: where he drops on the way (a
 // lower floor) is not what a far wall decides.
 TEST_F(ScreenLayoutTest, EveryPlayLevelsPusherStaysInsideTheFrameWalkedAwayFromTheExit) {
-  constexpr const char* PlayLevels[] = {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
-                                        "Level_6", "Level_7", "Level_8", "Level_9", "Level_10"};
-  // Held against a wall he rocks by a unit or so; this long within a few
-  // units of one place, he has gone as far as he goes.
-  constexpr int StillSteps = 60;
-  constexpr float StillReach = 3.0f;
   for (const char* level : PlayLevels) {
     SCOPED_TRACE(level);
     Enter(level);
@@ -294,35 +349,159 @@ TEST_F(ScreenLayoutTest, EveryPlayLevelsPusherStaysInsideTheFrameWalkedAwayFromT
     ASSERT_NE(pusher, nullptr);
     ASSERT_NE(exit, nullptr);
     const bool towardsLeft = exit->GetPositionX() > pusher->GetPositionX();
-    const int away = Input::KeyCode::Letter(towardsLeft ? 'A' : 'D');
-    runner.GetHarness().PressKey(away);
-    float restX = pusher->GetPositionX();
-    int restStep = 0;
     // How far past the frame's inner edge his figure reached, and when first.
     float deepest = 0.0f;
     int firstUnder = -1;
     int step = 0;
-    for (; step < 1200 && step - restStep < StillSteps; ++step) {
+    const Walked walked =
+        WalkUntilStopped(Input::KeyCode::Letter(towardsLeft ? 'A' : 'D'), [&](const PusherClass&) {
+          const Rect figure = PusherFigure();
+          const float under = towardsLeft ? PlayArea.left - figure.left : figure.right - PlayArea.right;
+          if (under > 0.0f && firstUnder < 0) firstUnder = step;
+          deepest = std::max(deepest, under);
+          ++step;
+        });
+    EXPECT_TRUE(walked.stopped) << "still walking at x " << walked.x;
+    EXPECT_EQ(deepest, 0.0f) << "drawn " << deepest << " units under the frame, first at step " << firstUnder
+                             << "; he stopped at x " << walked.x;
+  }
+}
+
+// Wherever the pusher stands in a play level, he is drawn wholly inside the
+// frame, on every side: on each level's floors that come nearest the frame's
+// band (its lowest floors and highest ledges, and the far ends of floors that
+// run to a wall), let go above the floor, left to stand through a whole idle
+// cycle or walked on to that wall first, his figure and helmet never reach
+// under the band in a step he stands. A figure in flight may cross the band;
+// so may the walk out past the exit, which lies beyond the screen's edge.
+TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
+  enum class Then { Stand, WalkLeft, WalkRight };
+  struct Place {
+    const char* level;
+    const char* where;
+    // Where he is let go, a little above the floor.
+    float x, y;
+    Then then;
+  };
+  constexpr Place Places[] = {
+      {"Level_1", "the low floor at the stairs' foot", -250.0f, -190.0f, Then::Stand},
+      {"Level_1", "the top stair", 300.0f, 160.0f, Then::Stand},
+      // The switch fills the pocket in the far wall; his foot cannot reach
+      // the pocket's floor past it.
+      {"Level_2", "the switch in the far wall's pocket", -350.0f, -170.0f, Then::Stand},
+      {"Level_2", "over the gap beside the switch", -314.0f, -170.0f, Then::Stand},
+      {"Level_2", "the high ledge", 240.0f, 120.0f, Then::Stand},
+      {"Level_3", "the low floor", -100.0f, -190.0f, Then::Stand},
+      {"Level_3", "the ledge", 320.0f, 90.0f, Then::Stand},
+      {"Level_4", "the floor past the pit", 60.0f, 10.0f, Then::Stand},
+      {"Level_5", "the ledge by the far wall", -330.0f, 175.0f, Then::WalkLeft},
+      {"Level_5", "the upper floor", 0.0f, 200.0f, Then::Stand},
+      {"Level_6", "the pit floor", -300.0f, 0.0f, Then::Stand},
+      {"Level_6", "the upper floor", 300.0f, 110.0f, Then::Stand},
+      {"Level_7", "the ledge over the pit", -250.0f, -20.0f, Then::Stand},
+      {"Level_8", "the notch under the corner", -50.0f, -190.0f, Then::Stand},
+      {"Level_8", "the top of the hanging stairs", 350.0f, 160.0f, Then::WalkRight},
+      {"Level_9", "the pit floor beside the photo", -200.0f, -150.0f, Then::Stand},
+      {"Level_9", "the pit floor under the start floor", 200.0f, -180.0f, Then::Stand},
+      {"Level_9", "the ledge by the door", -330.0f, 20.0f, Then::WalkLeft},
+      {"Level_10", "the start floor", -200.0f, -50.0f, Then::Stand},
+      {"Level_10", "the raised step", -50.0f, 40.0f, Then::Stand},
+  };
+  // Longer than the idle animation's six frames of 0.6 s.
+  constexpr int IdleCycle = 240;
+  for (const Place& place : Places) {
+    SCOPED_TRACE(std::string(place.level) + ", " + place.where);
+    Enter(place.level);
+    PusherClass* pusher = Route::FindPusher();
+    ASSERT_NE(pusher, nullptr);
+    // Set down with no sweep from where he stood.
+    const Math::Point2D at(place.x, place.y);
+    pusher->SetOldPosition(at);
+    pusher->SetPosition(at);
+    pusher->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    // The deepest reach under the band in a step he stood, and where.
+    float deepest = 0.0f;
+    Rect worst{};
+    Math::Point2D worstAt(0.0f, 0.0f);
+    const auto look = [&](const PusherClass& standing) {
+      if (standing.inAir != 0) return;
+      const Rect figure = PusherFigure();
+      if (Under(figure) <= deepest) return;
+      deepest = Under(figure);
+      worst = figure;
+      worstAt = standing.GetPosition();
+    };
+    // He drops onto the floor and stands.
+    for (int step = 0; step < 60; ++step) {
       runner.Idle(1);
       pusher = Route::FindPusher();
       ASSERT_NE(pusher, nullptr);
-      for (const char* part : {"pusher", "head"}) {
-        const auto* sprite = Vantrel::FindObjectByName<Vantrel::Sprite>(part);
-        if (!sprite || !sprite->GetVisible()) continue;
-        const Rect figure = FigureRect(*sprite);
-        const float under = towardsLeft ? PlayArea.left - figure.left : figure.right - PlayArea.right;
-        if (under > 0.0f && firstUnder < 0) firstUnder = step;
-        deepest = std::max(deepest, under);
-      }
-      if (std::fabs(pusher->GetPositionX() - restX) > StillReach) {
-        restX = pusher->GetPositionX();
-        restStep = step;
-      }
+      look(*pusher);
     }
-    runner.GetHarness().ReleaseKey(away);
-    EXPECT_GE(step - restStep, StillSteps) << "still walking at x " << pusher->GetPositionX();
-    EXPECT_EQ(deepest, 0.0f) << "drawn " << deepest << " units under the frame, first at step " << firstUnder
-                             << "; he stopped at x " << restX;
+    ASSERT_EQ(pusher->inAir, 0) << "not standing at (" << pusher->GetPositionX() << ", " << pusher->GetPositionY()
+                                << ")";
+    if (place.then != Then::Stand) {
+      const Walked walked = WalkUntilStopped(Input::KeyCode::Letter(place.then == Then::WalkLeft ? 'A' : 'D'), look);
+      EXPECT_TRUE(walked.stopped) << "still walking at x " << walked.x;
+    }
+    for (int step = 0; step < IdleCycle; ++step) {
+      runner.Idle(1);
+      pusher = Route::FindPusher();
+      ASSERT_NE(pusher, nullptr);
+      look(*pusher);
+    }
+    EXPECT_EQ(runner.LevelName(), place.level);
+    EXPECT_FALSE(pusher->IsDying());
+    EXPECT_EQ(pusher->inAir, 0);
+    EXPECT_EQ(deepest, 0.0f) << "drawn " << deepest << " units under the frame at " << worst << ", standing at ("
+                             << worstAt.x << ", " << worstAt.y << ")";
+  }
+}
+
+// Wherever its route stands the pusher, every play level draws him wholly
+// inside the frame, save on his way out: the exit lies past the screen's edge,
+// so on its side the floor he leaves by, the last he stands on, runs under
+// the band. Every other floor on that side, and every floor on the others,
+// shows him whole. He is seen as the runner reports him, every tenth step.
+TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut) {
+  struct Stand {
+    Route::Pose pose;
+    Rect figure;
+  };
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    std::string error;
+    const auto events =
+        Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / (std::string(level) + ".route")).string(), &error);
+    ASSERT_TRUE(events) << error;
+    std::vector<Stand> stands;
+    float exitX = 0.0f;
+    const Route::Outcome outcome = runner.Play(level, *events, [&](const Route::Pose& pose) {
+      if (runner.LevelName() != level) return;
+      if (const auto* exit = Vantrel::FindObjectByName<Vantrel::Sprite>("exit")) exitX = exit->GetPositionX();
+      if (!pose.inAir) stands.push_back({pose, PusherFigure()});
+    });
+    ASSERT_TRUE(outcome.completed);
+    ASSERT_NE(exitX, 0.0f);
+    ASSERT_FALSE(stands.empty());
+    const bool exitOnRight = exitX > 0.0f;
+    const float wayOutY = stands.back().pose.y;
+    float deepest = 0.0f;
+    const Stand* worst = nullptr;
+    for (const Stand& stand : stands) {
+      const Rect& f = stand.figure;
+      const float farSide = exitOnRight ? PlayArea.left - f.left : f.right - PlayArea.right;
+      const float exitSide = exitOnRight ? f.right - PlayArea.right : PlayArea.left - f.left;
+      const bool leaving = std::fabs(stand.pose.y - wayOutY) <= 2.0f;
+      const float under = std::max({PlayArea.bottom - f.bottom, f.top - PlayArea.top, farSide,
+                                    leaving ? 0.0f : exitSide});
+      if (under <= deepest) continue;
+      deepest = under;
+      worst = &stand;
+    }
+    if (!worst) continue;
+    ADD_FAILURE() << "drawn " << deepest << " units under the frame at " << worst->figure << ", standing at ("
+                  << worst->pose.x << ", " << worst->pose.y << ") in step " << worst->pose.step;
   }
 }
 
