@@ -34,8 +34,7 @@ constexpr const char* ScratchVariable = "ZEPT_SCRATCH_GAME_FOLDER";
 constexpr const char* ScratchSuite = "ScratchResourceLinks";
 constexpr int ScratchTests = 3;
 
-// A sound file beside the copy's Resources folder, in a folder of its own.
-constexpr const char* OutsideFolder = "outside";
+// A sound file in the folder outside the copy's Resources folder.
 constexpr const char* OutsideSound = "click FX.wav";
 
 // The links below the copy's Resources folder, each with what it points at
@@ -90,9 +89,7 @@ const char* const CopiedFiles[] = {"Sounds/Shoot FX2.wav", "FX/PusherFX/Run FX.w
 TEST(SavedNameLinks, NamesThroughALinkOutOfResourcesFailTheirRecords) {
   const ScratchGameFolder folder("zept saved name links", ScratchVariable);
   for (const char* file : CopiedFiles) folder.CopyResource(file);
-  fs::create_directories(folder.Home() / OutsideFolder);
-  fs::copy_file(ScratchGameFolder::Built() / "Resources" / CopiedFiles[0],
-                folder.Home() / OutsideFolder / OutsideSound);
+  fs::copy_file(ScratchGameFolder::Built() / "Resources" / CopiedFiles[0], folder.Outside() / OutsideSound);
   for (const Link& link : Links) folder.Link(link.place, link.target);
   folder.RunSuite(ScratchSuite, ScratchTests);
 }
@@ -168,7 +165,7 @@ TEST_F(ScratchResourceLinks, AJukeBoxRecordOpensOnlyWhereItsMusicNamesReallyLead
 // (no buffer) and by the file's opens.
 TEST_F(ScratchResourceLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) {
   const fs::path bin = OS::ExecutableFolder();
-  const fs::path outside = bin.parent_path() / OutsideFolder;
+  const fs::path outside = ScratchGameFolder::OutsideOfCopy();
   const fs::path turning = bin / "Resources" / "FX" / "Turning";
   const auto turn = [&](const fs::path& target) {
     fs::remove(turning);

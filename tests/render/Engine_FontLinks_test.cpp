@@ -23,14 +23,12 @@ constexpr const char* ScratchVariable = "ZEPT_SCRATCH_FONT_FOLDER";
 constexpr const char* ScratchSuite = "ScratchFontLinks";
 constexpr int ScratchTests = 1;
 
-constexpr const char* OutsideFolder = "outside";
 constexpr const char* GlyphFile = "Fonts/DefaultFont/DefaultFont.fbf";
 
 TEST(FontLinks, GlyphFilesOpenOnlyWhereTheyReallyLead) {
   const ScratchGameFolder folder("zept font links", ScratchVariable);
   folder.CopyResource(GlyphFile);
-  fs::create_directories(folder.Home() / OutsideFolder);
-  fs::copy_file(ScratchGameFolder::Built() / "Resources" / GlyphFile, folder.Home() / OutsideFolder / "Outside.fbf");
+  fs::copy_file(ScratchGameFolder::Built() / "Resources" / GlyphFile, folder.Outside() / "Outside.fbf");
   folder.Link("Fonts/Inside/Inside.fbf", "../DefaultFont/DefaultFont.fbf");
   folder.Link("Fonts/Linked/Linked.fbf", "@/outside/Outside.fbf");
   folder.Link("Fonts/Later/Later.fbf", "@/outside/Later.fbf");
@@ -47,7 +45,7 @@ class ScratchFontLinks : public ::testing::Test {
 };
 
 TEST_F(ScratchFontLinks, AFontReadsItsGlyphFileOnlyInsideResources) {
-  const fs::path outside = fs::path(OS::ExecutableFolder()).parent_path() / OutsideFolder;
+  const fs::path outside = ScratchGameFolder::OutsideOfCopy();
   struct Case {
     const char* what;
     const char* name;  // below Resources, as a text's record keeps its font

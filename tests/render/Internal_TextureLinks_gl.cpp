@@ -33,12 +33,8 @@ constexpr const char* ScratchVariable = "ZEPT_SCRATCH_TEXTURE_FOLDER";
 constexpr const char* ScratchSuite = "ScratchTextureLinks";
 constexpr int ScratchTests = 2;
 
-// Beside the copy's Resources folder, where its links to outside lead.
-constexpr const char* OutsideFolder = "outside";
-
 TEST(TextureLinks, KeptNamesOpenNothingOutsideResources) {
   const ScratchGameFolder folder("zept texture links", ScratchVariable);
-  fs::create_directories(folder.Home() / OutsideFolder);
   fs::create_directories(folder.Resources() / "Inside");
   folder.Link("Pictures/Dangling.png", "@/outside/later.png");
   folder.Link("Inside/Striped.png.mips", "@/outside/Striped.png.mips");
@@ -73,7 +69,7 @@ class ScratchTextureLinks : public GLRendererTest {
   }
 
   RenderTestFiles inside{"Resources/Inside/"};
-  RenderTestFiles outside{std::string("../") + OutsideFolder + "/"};
+  RenderTestFiles outside{std::string("../") + ScratchGameFolder::OutsideName + "/"};
 };
 
 // The PNG at `path` with its compressed data spoiled behind an intact header:
@@ -92,7 +88,7 @@ void SpoilImageData(const std::string& path) {
 }
 
 TEST_F(ScratchTextureLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) {
-  const fs::path outsideFolder = fs::path(OS::ExecutableFolder()).parent_path() / OutsideFolder;
+  const fs::path outsideFolder = ScratchGameFolder::OutsideOfCopy();
   const fs::path turning = fs::path(OS::ExecutableFolder()) / "Resources" / "Pictures" / "Turning";
   const auto turn = [&](const fs::path& target) {
     fs::remove(turning);
@@ -149,7 +145,7 @@ TEST_F(ScratchTextureLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) {
 // A picture inside whose stored levels' name is a link to a file outside: the
 // levels are made from the picture, and the file outside is never opened.
 TEST_F(ScratchTextureLinks, StoredLevelsOpenOnlyWhereTheyReallyLie) {
-  const fs::path outsideFolder = fs::path(OS::ExecutableFolder()).parent_path() / OutsideFolder;
+  const fs::path outsideFolder = ScratchGameFolder::OutsideOfCopy();
   inside.WriteFilledPng("Striped.png", 16, 8, Red);
   OS::Bitmap blue;
   ASSERT_TRUE(OS::DecodeImage(outside.WriteFilledPng("Striped.png", 16, 8, Blue), blue));

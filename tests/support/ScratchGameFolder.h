@@ -13,8 +13,9 @@
 #include "ScopedEnvironment.h"
 
 // A scratch copy of the game's folder: this test binary in "bin", the few
-// files of Resources a case needs below "bin/Resources", and links there that
-// lead where the cases want. The copy of the binary, run from "bin", takes
+// files of Resources a case needs below "bin/Resources", links there that
+// lead where the cases want, and a folder "outside" beside "bin" for the
+// files that links lead out to. The copy of the binary, run from "bin", takes
 // that folder for its own, as the engine finds Resources beside its
 // executable; the built Resources folder stays as it is.
 class ScratchGameFolder {
@@ -26,14 +27,21 @@ class ScratchGameFolder {
       : home(std::filesystem::path(::testing::TempDir()) / name), variable(variable) {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(Resources());
+    std::filesystem::create_directories(home / OutsideName);
     std::filesystem::copy_file(Built() / OS::ExecutableName(), home / "bin" / OS::ExecutableName());
   }
   ~ScratchGameFolder() { std::filesystem::remove_all(home); }
   ScratchGameFolder(const ScratchGameFolder&) = delete;
   ScratchGameFolder& operator=(const ScratchGameFolder&) = delete;
 
-  const std::filesystem::path& Home() const { return home; }
+  static constexpr const char* OutsideName = "outside";
+
   std::filesystem::path Resources() const { return home / "bin" / "Resources"; }
+  std::filesystem::path Outside() const { return home / OutsideName; }
+  // The outside folder as the copy run from the scratch folder finds it.
+  static std::filesystem::path OutsideOfCopy() {
+    return std::filesystem::path(OS::ExecutableFolder()).parent_path() / OutsideName;
+  }
   // The folder of the running binary, with the built Resources.
   static std::filesystem::path Built() { return OS::ExecutableFolder(); }
 
@@ -44,7 +52,7 @@ class ScratchGameFolder {
   }
 
   // A link at `place` below the copy's Resources to `target`: an "@" first
-  // stands for the scratch folder, as its links to outside name it; any
+  // stands for the scratch folder ("@/outside/…" leads to Outside); any
   // other target is written as it is.
   void Link(const std::string& place, std::string target) const {
     if (!target.empty() && target[0] == '@') target = std::filesystem::canonical(home).string() + target.substr(1);
