@@ -72,9 +72,16 @@ bool IsStoredResourceFile(const String& name, const String& path) {
 String ConfineToResources(const String& path) { return IsStoredResourcePath(path) ? path : String(); }
 
 bool MayOpenKeptPath(const String& path) {
-  const std::string resources = Backslashed(OS::ExecutableFolder()) + ResourceFolder;
+  const std::string folder = OS::ExecutableFolder();
+  const std::string resources = Backslashed(folder) + ResourceFolder;
   const std::string text = Backslashed(path.ToStdString());
-  return text.compare(0, resources.size(), resources) != 0 || IsStoredResourcePath(path);
+  if (text.compare(0, resources.size(), resources) != 0) return true;
+  // Nearly every name reaches no link below Resources, and then its text
+  // alone says it leads inside: a look at each of its few components there,
+  // where resolving the whole path and the folder's own takes dozens of
+  // calls to the system at every texture and sound made.
+  return OS::ReachesNoLinkBelow(folder + "/Resources", text.substr(resources.size())) ||
+         IsStoredResourcePath(path);
 }
 
 }  // namespace Core

@@ -1,9 +1,13 @@
 #include "OS_Path.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "OS_FileSystem.h"
 
@@ -55,6 +59,32 @@ std::string ResolvePath(const std::string& enginePath) {
   if (error || MissesAtALink(absolute)) return std::string();
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
   return error ? std::string() : resolved.string();
+}
+
+bool ReachesNoLinkBelow(const std::string& folder, const std::string& relative) {
+  std::string prefix = NativePath(folder);
+  struct stat info;
+  if (relative.empty() || stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  // Once a component is missing, nothing below it exists to be a link; the
+  // rest is judged by its text.
+  bool missing = false;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(relative.find_first_of("/\\", start), relative.size());
+    const std::string component = relative.substr(start, end - start);
+    if (component.empty() || component == "." || component == "..") return false;
+    if (!missing) {
+      prefix += '/' + component;
+      if (lstat(prefix.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) return false;
+      } else if (errno == ENOENT) {
+        missing = true;
+      } else {
+        return false;
+      }
+    }
+    if (end == relative.size()) return true;
+    start = end + 1;
+  }
 }
 
 std::string ExecutableFolder() {

@@ -18,6 +18,13 @@ inline std::string NativePath(const std::string& enginePath) { return NativePath
 // nowhere: its target, once made, would decide).
 std::string ResolvePath(const std::string& enginePath);
 
+// Whether the path `relative` below the folder `folder` reaches no link:
+// `folder` is a folder, each component of `relative` (between separators of
+// either kind) is neither empty nor "." nor "..", and each that exists, up to
+// the first that does not, is no link. Where that holds, the path leads
+// inside `folder` by its text alone. False also where the system cannot tell.
+bool ReachesNoLinkBelow(const std::string& folder, const std::string& relative);
+
 // Folder of the running executable, without a trailing separator.
 std::string ExecutableFolder();
 // File name of the running executable, without its folder.

@@ -4,6 +4,7 @@
 
 #include "Core_File.h"
 #include "Core_Report.h"
+#include "Core_StoredPath.h"
 #include "PAL_FileSystem.h"
 #include "Renderer_TextureManager.h"
 
@@ -58,6 +59,14 @@ Core::String BitmapFont::GetDefaultFontName() {
 BitmapFont::BitmapFont(const Core::String& fontName) : name(fontName.empty() ? GetDefaultFontName() : fontName) {
   texture = Renderer::TextureManager::CreateTexture(name + ".png", true);
   const Core::String glyphPath = name + ".fbf";
+  // A record's font name is judged as the name it keeps; the glyph file is
+  // that name with an ending, which may be a link of its own, so where it
+  // leads is judged as it is opened. One that leads out opens nothing, as a
+  // font a record may not open does (Unopened).
+  if (!Core::MayOpenKeptPath(glyphPath)) {
+    ComputeTexCoords();
+    return;
+  }
   Core::DiskFile file;
   const OS::FileFault fault = file.Open(glyphPath, 0) ? ReadGlyphFile(file) : OS::WhyNotOpened(glyphPath.ToStdString());
   if (fault != OS::FileFault::None) {

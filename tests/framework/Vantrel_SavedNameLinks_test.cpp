@@ -8,21 +8,16 @@
 // the binary, run from there, takes that folder for its own, as the engine
 // finds Resources beside its executable.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ByteImage.h"
 #include "OS_Path.h"
-#include "ScopedEnvironment.h"
+#include "OpenWatch.h"
+#include "ScratchGameFolder.h"
 #include "SoundObjectTest.h"
 #include "Vantrel_Jukebox.h"
 #include "Vantrel_Playlist.h"
@@ -39,13 +34,11 @@ constexpr const char* ScratchVariable = "ZEPT_SCRATCH_GAME_FOLDER";
 constexpr const char* ScratchSuite = "ScratchResourceLinks";
 constexpr int ScratchTests = 3;
 
-// A sound file beside the copy's Resources folder, in a folder of its own.
-constexpr const char* OutsideFolder = "outside";
+// A sound file in the folder outside the copy's Resources folder.
 constexpr const char* OutsideSound = "click FX.wav";
 
-// The links below the copy's Resources folder, each with what it points at:
-// absolute targets below the copy's folder ("@" stands for it), relative ones
-// as written.
+// The links below the copy's Resources folder, each with what it points at
+// ("@" stands for the copy's folder, see ScratchGameFolder::Link).
 struct Link {
   const char* place;
   const char* target;
@@ -90,48 +83,15 @@ const NameCase NameCases[] = {
 // The files the names reach, copied from the built Resources folder.
 const char* const CopiedFiles[] = {"Sounds/Shoot FX2.wav", "FX/PusherFX/Run FX.wav"};
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The game's folder copied with its binary and a few of its files, the links
 // made in the copy's Resources folder, and the cases run by the copy of the
 // binary from there. Nothing in the built Resources folder changes.
 TEST(SavedNameLinks, NamesThroughALinkOutOfResourcesFailTheirRecords) {
-  const fs::path home = fs::path(::testing::TempDir()) / "zept saved name links";
-  fs::remove_all(home);
-  const fs::path built = OS::ExecutableFolder();
-  const fs::path resources = home / "bin" / "Resources";
-  for (const char* file : CopiedFiles) {
-    fs::create_directories((resources / file).parent_path());
-    fs::copy_file(built / "Resources" / file, resources / file);
-  }
-  fs::create_directories(home / OutsideFolder);
-  fs::copy_file(built / "Resources" / CopiedFiles[0], home / OutsideFolder / OutsideSound);
-  fs::copy_file(built / OS::ExecutableName(), home / "bin" / OS::ExecutableName());
-  const fs::path folder = fs::canonical(home);
-  for (const Link& link : Links) {
-    std::string target = link.target;
-    if (target[0] == '@') target = folder.string() + target.substr(1);
-    fs::create_symlink(target, resources / link.place);
-  }
-
-  const fs::path bin = fs::canonical(home / "bin");
-  ScopedEnvironment environment;
-  environment.Set(ScratchVariable, bin.string());
-  environment.Unset("GTEST_TOTAL_SHARDS");
-  environment.Unset("GTEST_SHARD_INDEX");
-  const fs::path output = home / "output.txt";
-  const std::string command = "cd \"" + bin.string() + "\" && ./" + OS::ExecutableName() +
-                              " --gtest_filter=" + ScratchSuite + ".* > \"" + output.string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string text = ReadText(output);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-  EXPECT_NE(text.find("[  PASSED  ] " + std::to_string(ScratchTests) + " tests."), std::string::npos)
-      << "every case ran from the copy:\n"
-      << text;
-  fs::remove_all(home);
+  const ScratchGameFolder folder("zept saved name links", ScratchVariable);
+  for (const char* file : CopiedFiles) folder.CopyResource(file);
+  fs::copy_file(ScratchGameFolder::Built() / "Resources" / CopiedFiles[0], folder.Outside() / OutsideSound);
+  for (const Link& link : Links) folder.Link(link.place, link.target);
+  folder.RunSuite(ScratchSuite, ScratchTests);
 }
 
 // The cases, run only by the copy of the binary in the scratch folder.
@@ -139,8 +99,7 @@ class ScratchResourceLinks : public SoundObjectFixture {
  protected:
   void SetUp() override {
     SoundObjectFixture::SetUp();
-    const char* scratch = std::getenv(ScratchVariable);
-    if (!scratch || OS::ExecutableFolder() != scratch) {
+    if (!ScratchGameFolder::IsCopyRun(ScratchVariable)) {
       GTEST_SKIP() << "run by SavedNameLinks from the scratch copy of the game's folder";
     }
     StartEngine(false);
@@ -199,40 +158,6 @@ TEST_F(ScratchResourceLinks, AJukeBoxRecordOpensOnlyWhereItsMusicNamesReallyLead
   }
 }
 
-// The files of a folder opened since the last look, as inotify reports them.
-class OpenWatch {
- public:
-  explicit OpenWatch(const fs::path& folder) : descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (descriptor >= 0 && inotify_add_watch(descriptor, folder.c_str(), IN_OPEN | IN_ACCESS) < 0) {
-      close(descriptor);
-      descriptor = -1;
-    }
-  }
-  ~OpenWatch() {
-    if (descriptor >= 0) close(descriptor);
-  }
-  OpenWatch(const OpenWatch&) = delete;
-  OpenWatch& operator=(const OpenWatch&) = delete;
-
-  bool Works() const { return descriptor >= 0; }
-  // One line per open or read, naming the file.
-  std::string Opened() {
-    std::string names;
-    alignas(inotify_event) char events[4096];
-    for (ssize_t read = 0; (read = ::read(descriptor, events, sizeof(events))) > 0;) {
-      for (ssize_t at = 0; at < read;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        names += std::string(event->len ? event->name : "(the folder)") + "\n";
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    return names;
-  }
-
- private:
-  int descriptor;
-};
-
 // A name a sound keeps from its record is judged again wherever it is bound
 // later: once its link has turned to a folder outside, or the file a link
 // led nowhere to has been made outside, neither a load nor a copy, a clone
@@ -240,7 +165,7 @@ class OpenWatch {
 // (no buffer) and by the file's opens.
 TEST_F(ScratchResourceLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) {
   const fs::path bin = OS::ExecutableFolder();
-  const fs::path outside = bin.parent_path() / OutsideFolder;
+  const fs::path outside = ScratchGameFolder::OutsideOfCopy();
   const fs::path turning = bin / "Resources" / "FX" / "Turning";
   const auto turn = [&](const fs::path& target) {
     fs::remove(turning);

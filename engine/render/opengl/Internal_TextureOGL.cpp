@@ -11,6 +11,7 @@
 
 #include "Internal_OGLRenderer.h"
 #include "Core_Report.h"
+#include "Core_StoredPath.h"
 #include "Internal_TextureBindings.h"
 #include "OS_FileSystem.h"
 #include "OS_GL.h"
@@ -167,21 +168,30 @@ void TextureOGL::Load() {
   coverage.reset();
   mipDeviation.reset();
   format = 0;
-  if (ReadImage()) return;
-  const Core::SmartPtr<Surface> surface(ENGINE_NEW Surface(fileName));
+  const Core::String path = OpenablePath();
+  if (ReadImage(path)) return;
+  const Core::SmartPtr<Surface> surface(ENGINE_NEW Surface(path));
   UploadSurface(*surface);
+}
+
+// The name is kept from a record or a script and opened again at a reload,
+// at a sheet's fill and at the first use: where it leads is judged each
+// time, since a link on the way may have changed in between. A name refused
+// is the empty name, which opens nothing and gives the checkerboard.
+Core::String TextureOGL::OpenablePath() const {
+  return Core::MayOpenKeptPath(fileName) ? fileName : Core::String();
 }
 
 // The image's size from its header; with a context to upload to later, the
 // file's bytes too, and those of the levels stored beside it when level 0
 // will be the image itself.
-bool TextureOGL::ReadImage() {
+bool TextureOGL::ReadImage(const Core::String& openedPath) {
   pending.reset();
   laterLevels.reset();
   width = 0;
   height = 0;
-  if (!Surface::IsImagePath(fileName)) return false;
-  const std::string path = fileName.ToStdString();
+  if (!Surface::IsImagePath(openedPath)) return false;
+  const std::string path = openedPath.ToStdString();
   if (!OS::HasCurrentGLContext()) return OS::ReadImageSize(path, width, height);
   auto image = std::make_unique<PendingImage>();
   if (!OS::ReadRegularFile(path, image->image) ||
@@ -189,8 +199,11 @@ bool TextureOGL::ReadImage() {
     return false;
   }
   const UploadLimits limits = ReadUploadLimits();
+  // The strip's name is the image's with its own last part, which may be a
+  // link of its own.
+  const std::string strip = MipChain::StripPath(path);
   if (mipmapsRequested && UploadSide(width, limits) == width && UploadSide(height, limits) == height &&
-      !OS::ReadRegularFile(MipChain::StripPath(path), image->storedLevels)) {
+      (!Core::MayOpenKeptPath(Core::String(strip)) || !OS::ReadRegularFile(strip, image->storedLevels))) {
     image->storedLevels.clear();
   }
   pending = std::move(image);
@@ -227,7 +240,7 @@ void TextureOGL::UploadImage() const {
   const bool isDecoded = levelZeroIsImage ? OS::DecodeImageBytes(image->image.data(), image->image.size(), decoded)
                                           : OS::DecodeImageBytes(image->image.data(), image->image.size(), source);
   if (!isDecoded) {
-    UploadSurfacePixels(*Core::SmartPtr<Surface>(ENGINE_NEW Surface(fileName)));
+    UploadSurfacePixels(*Core::SmartPtr<Surface>(ENGINE_NEW Surface(OpenablePath())));
     return;
   }
   const TightUnpacking unpacking;

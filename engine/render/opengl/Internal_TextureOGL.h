@@ -28,7 +28,11 @@ namespace Renderer {
 // cost a file's bytes, neither pixels nor the driver's copy of them. Anything
 // else goes through an image surface (raw pixel file, else the checkerboard),
 // uploaded at once, so creating a texture never fails. Without a current
-// context only the size is read and nothing is uploaded.
+// context only the size is read and nothing is uploaded. A path below the
+// Resources folder is opened, at the load and at every later one, only where
+// it leads inside that folder at that moment (Core::MayOpenKeptPath), its
+// stored levels likewise; otherwise it is the checkerboard, as a missing
+// file is.
 class TextureOGL : public ITexture {
  public:
   // The texture already loaded from `path`, else a new one. Whether mipmaps
@@ -74,7 +78,9 @@ class TextureOGL : public ITexture {
   };
 
   void Load();
-  bool ReadImage();
+  Core::String OpenablePath() const;
+  // The image at `openedPath`, the texture's own name or the empty name.
+  bool ReadImage(const Core::String& openedPath);
   void UploadImage() const;
   bool UploadLevelZeroInBands(const PendingImage& image, int lastLevel, bool measure) const;
   void UploadStoredLevels(const PendingImage& image, int lastLevel) const;
