@@ -30,7 +30,9 @@ namespace {
 // clock. Such a burst can also outrun a stream: the source runs through its
 // queue and stands stopped until the sound thread feeds it and starts it
 // again, or runs to its end between two updates; the track's time then
-// falls behind the mixer's.
+// falls behind the mixer's. A stop that begins and ends between two updates
+// goes unseen, so a step long enough to run a stream through half of the
+// least it holds queued (one 0.5 s piece) counts as outrunning it too.
 class JukeBoxAudioTest : public SoundObjectFixture {
  protected:
   void SetUp() override {
@@ -62,10 +64,10 @@ class JukeBoxAudioTest : public SoundObjectFixture {
     // Looked at on both sides of the update, which asks the same of the
     // source: one that stops or starts again in between is seen.
     const SoundSourceHandle current = box->GetCurrentSource();
-    bool stopped = StandsStopped(current);
+    bool outrun = StandsStopped(current) || (current && lastDt > LongestKeptStep);
     box->Update(lastDt);
-    stopped = StandsStopped(current) || stopped;
-    if (stopped) ++stoppedUpdates;
+    outrun = StandsStopped(current) || outrun;
+    if (outrun) ++outrunUpdates;
     return lastDt;
   }
 
@@ -73,13 +75,13 @@ class JukeBoxAudioTest : public SoundObjectFixture {
 
   // Runs `attempt`, whose checks take the mixer's time for the current
   // track's and look for no end before the fade: an attempt that fails after
-  // an update at which the current track stood stopped proves nothing of the
-  // jukebox and runs again, up to `tries` times. The failures of the attempt
-  // that counts are reported.
+  // the mixer outran the current track proves nothing of the jukebox and
+  // runs again, up to `tries` times. The failures of the attempt that counts
+  // are reported.
   void RunWhileTheMixerKeepsToTheTrack(const std::function<void()>& attempt, int tries = 5) {
     for (int i = 1;; ++i) {
       testing::TestPartResultArray results;
-      stoppedUpdates = 0;
+      outrunUpdates = 0;
       {
         const testing::ScopedFakeTestPartResultReporter intercept(
             testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
@@ -87,9 +89,9 @@ class JukeBoxAudioTest : public SoundObjectFixture {
       }
       bool failed = false;
       for (int r = 0; r < results.size(); ++r) failed = failed || results.GetTestPartResult(r).failed();
-      if (failed && stoppedUpdates > 0 && i < tries) {
-        std::cout << "The mixer outran the current track, which stood stopped at " << stoppedUpdates
-                  << " update(s): attempt " << i << " runs again\n";
+      if (failed && outrunUpdates > 0 && i < tries) {
+        std::cout << "The mixer outran the current track at " << outrunUpdates << " update(s): attempt " << i
+                  << " runs again\n";
         continue;
       }
       for (int r = 0; r < results.size(); ++r) {
@@ -97,7 +99,7 @@ class JukeBoxAudioTest : public SoundObjectFixture {
         if (!result.failed()) continue;
         ADD_FAILURE_AT(result.file_name() ? result.file_name() : "?", result.line_number()) << result.message();
       }
-      if (failed && stoppedUpdates > 0) {
+      if (failed && outrunUpdates > 0) {
         ADD_FAILURE() << "the mixer outran the current track in each of " << tries << " attempts";
       }
       return;
@@ -134,7 +136,8 @@ class JukeBoxAudioTest : public SoundObjectFixture {
   double lastMixed = 0.0;
   float lastDt = 0.0f;
   int steps = 0;
-  int stoppedUpdates = 0;
+  int outrunUpdates = 0;
+  static constexpr float LongestKeptStep = 0.25f;
 };
 
 // The next track starts at gain 0 when the fade time remains and rises by
@@ -162,8 +165,10 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
       two->AddTrack(SoundPath(c.second), box->GetSounds()[1]);
       ASSERT_TRUE(box->SelectPlaylist("Two"));
       box->SetFadeTime(c.fade);
-      Restart();
       ASSERT_TRUE(box->PlayTrack(0));
+      // The track's time starts as it plays: the mixing done while PlayTrack
+      // filled the stream is none of it.
+      Restart();
       const SoundSourceHandle first = box->GetCurrentSource();
       const float duration = static_cast<float>(first.GetBuffer().GetDuration());
       ASSERT_GT(duration, c.fade);
@@ -191,7 +196,7 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
       const float endTime = gameTime + std::max(c.fade, remaining) + 3.0f * Dt;
       const float startingDt = lastDt;
       float stepDt = lastDt;
-      float expectedNew = rise * stepDt;
+      float expectedNew = std::min(1.0f, rise * stepDt);
       float expectedOld = 1.0f - fall * stepDt;
       float timeToFull = 0.0f;
       float fullStepDt = -1.0f;
