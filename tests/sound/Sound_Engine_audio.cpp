@@ -254,7 +254,10 @@ TEST_F(SoundEngineAudioTest, ALoopingStreamStartsOverAtItsEnd) {
   ASSERT_TRUE(engine->Play(source));
   Hold(2200);  // well past the end of the 1.5 s stream
   EXPECT_TRUE(engine->GetPlayingFlag(source));
-  EXPECT_TRUE(engine->IsPlaying(source));
+  // A mixer that has fallen behind mixes what it owes at once and can run
+  // the stream through its queue: it then stands stopped, its flag kept,
+  // until the thread's next pass feeds it and starts it again.
+  EXPECT_GE(WaitUntil([&] { return engine->IsPlaying(source); }), 0.0) << "it plays on past its end";
   ASSERT_TRUE(engine->Stop(source));
   EXPECT_EQ(source.Get()->GetBuffer()->GetPosition(), 2ull * source.Get()->GetBuffer()->GetChunkSize());
 }
