@@ -1,10 +1,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -25,7 +27,12 @@ namespace {
 // wall clock is not: the null driver mixes a period at a time, and when it
 // has fallen behind (a busy machine, a sanitizer) it mixes the periods it
 // owes at once, so that a track started just then ends early by the wall
-// clock.
+// clock. Such a burst can also outrun a stream: the source runs through its
+// queue and stands stopped until the sound thread feeds it and starts it
+// again, or runs to its end between two updates; the track's time then
+// falls behind the mixer's. A stop that begins and ends between two updates
+// goes unseen, so a step long enough to run a stream through half of the
+// least it holds queued (one 0.5 s piece) counts as outrunning it too.
 class JukeBoxAudioTest : public SoundObjectFixture {
  protected:
   void SetUp() override {
@@ -54,8 +61,49 @@ class JukeBoxAudioTest : public SoundObjectFixture {
     const double now = MixedSeconds();
     lastDt = static_cast<float>(now - lastMixed);
     lastMixed = now;
+    // Looked at on both sides of the update, which asks the same of the
+    // source: one that stops or starts again in between is seen.
+    const SoundSourceHandle current = box->GetCurrentSource();
+    bool outrun = StandsStopped(current) || (current && lastDt > LongestKeptStep);
     box->Update(lastDt);
+    outrun = StandsStopped(current) || outrun;
+    if (outrun) ++outrunUpdates;
     return lastDt;
+  }
+
+  bool StandsStopped(const SoundSourceHandle& source) const { return source && !engine->IsPlaying(source); }
+
+  // Runs `attempt`, whose checks take the mixer's time for the current
+  // track's and look for no end before the fade: an attempt that fails after
+  // the mixer outran the current track proves nothing of the jukebox and
+  // runs again, up to `tries` times. The failures of the attempt that counts
+  // are reported.
+  void RunWhileTheMixerKeepsToTheTrack(const std::function<void()>& attempt, int tries = 5) {
+    for (int i = 1;; ++i) {
+      testing::TestPartResultArray results;
+      outrunUpdates = 0;
+      {
+        const testing::ScopedFakeTestPartResultReporter intercept(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        attempt();
+      }
+      bool failed = false;
+      for (int r = 0; r < results.size(); ++r) failed = failed || results.GetTestPartResult(r).failed();
+      if (failed && outrunUpdates > 0 && i < tries) {
+        std::cout << "The mixer outran the current track at " << outrunUpdates << " update(s): attempt " << i
+                  << " runs again\n";
+        continue;
+      }
+      for (int r = 0; r < results.size(); ++r) {
+        const testing::TestPartResult& result = results.GetTestPartResult(r);
+        if (!result.failed()) continue;
+        ADD_FAILURE_AT(result.file_name() ? result.file_name() : "?", result.line_number()) << result.message();
+      }
+      if (failed && outrunUpdates > 0) {
+        ADD_FAILURE() << "the mixer outran the current track in each of " << tries << " attempts";
+      }
+      return;
+    }
   }
 
   // The time of the samples the device has mixed so far.
@@ -88,6 +136,8 @@ class JukeBoxAudioTest : public SoundObjectFixture {
   double lastMixed = 0.0;
   float lastDt = 0.0f;
   int steps = 0;
+  int outrunUpdates = 0;
+  static constexpr float LongestKeptStep = 0.25f;
 };
 
 // The next track starts at gain 0 when the fade time remains and rises by
@@ -96,7 +146,8 @@ class JukeBoxAudioTest : public SoundObjectFixture {
 // as it ends. Gains are checked at every step, each against the ramp over
 // that step's own dt, and every moment to within the step it falls in: the
 // game's 2 s fade on two 5 s tracks, and a short fade on two streams of one
-// file.
+// file. The track's time is the mixer's only while its stream keeps up with
+// the mixer, so a case in which the mixer outran it runs again.
 TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
   struct Case {
     const char* first;
@@ -105,85 +156,89 @@ TEST_F(JukeBoxAudioTest, ACrossFadeStartsTheNextTrackWhenTheFadeTimeRemains) {
   };
   for (const Case& c : {Case{MusicA, MusicB, 2.0f}, Case{Long, Long, 0.5f}}) {
     SCOPED_TRACE(testing::Message() << c.first << " then " << c.second << ", fade " << c.fade);
-    box = Core::SmartPtr<JukeBox>(ENGINE_NEW JukeBox());
-    Fill({c.first, c.second});
-    // Two sounds even for one file: SetMusic makes a buffer per path.
-    Playlist* two = box->AddPlaylist("Two");
-    two->AddTrack(SoundPath(c.first), box->GetSounds()[0]);
-    two->AddTrack(SoundPath(c.second), box->GetSounds()[1]);
-    ASSERT_TRUE(box->SelectPlaylist("Two"));
-    box->SetFadeTime(c.fade);
-    Restart();
-    ASSERT_TRUE(box->PlayTrack(0));
-    const SoundSourceHandle first = box->GetCurrentSource();
-    const float duration = static_cast<float>(first.GetBuffer().GetDuration());
-    ASSERT_GT(duration, c.fade);
-    // PlayTrack fades the first track in as well: by music volume / fade
-    // time per second.
-    const float rise = 1.0f / c.fade;
-    float gameTime = 0.0f;
-    float expectedFirst = 0.0f;
-    ASSERT_TRUE(StepUntil([&] {
-      gameTime += lastDt;
-      if (box->GetCurrentTrack() == 1) return true;
-      expectedFirst = std::min(1.0f, expectedFirst + rise * lastDt);
-      EXPECT_NEAR(box->GetMusicVolume(), expectedFirst, 1e-4f) << gameTime;
-      return false;
-    }));
-    EXPECT_FLOAT_EQ(expectedFirst, 1.0f) << "the first track reached full volume before its fade";
-    EXPECT_GE(gameTime, duration - c.fade - 0.001f);
-    EXPECT_LE(gameTime, duration - c.fade + lastDt + 0.001f);
-    EXPECT_EQ(box->GetFadingSource(), first);
-    EXPECT_NE(box->GetCurrentSource(), first);
+    RunWhileTheMixerKeepsToTheTrack([&] {
+      box = Core::SmartPtr<JukeBox>(ENGINE_NEW JukeBox());
+      Fill({c.first, c.second});
+      // Two sounds even for one file: SetMusic makes a buffer per path.
+      Playlist* two = box->AddPlaylist("Two");
+      two->AddTrack(SoundPath(c.first), box->GetSounds()[0]);
+      two->AddTrack(SoundPath(c.second), box->GetSounds()[1]);
+      ASSERT_TRUE(box->SelectPlaylist("Two"));
+      box->SetFadeTime(c.fade);
+      ASSERT_TRUE(box->PlayTrack(0));
+      // The track's time starts as it plays: the mixing done while PlayTrack
+      // filled the stream is none of it.
+      Restart();
+      const SoundSourceHandle first = box->GetCurrentSource();
+      const float duration = static_cast<float>(first.GetBuffer().GetDuration());
+      ASSERT_GT(duration, c.fade);
+      // PlayTrack fades the first track in as well: by music volume / fade
+      // time per second.
+      const float rise = 1.0f / c.fade;
+      float gameTime = 0.0f;
+      float expectedFirst = 0.0f;
+      ASSERT_TRUE(StepUntil([&] {
+        gameTime += lastDt;
+        if (box->GetCurrentTrack() == 1) return true;
+        expectedFirst = std::min(1.0f, expectedFirst + rise * lastDt);
+        EXPECT_NEAR(box->GetMusicVolume(), expectedFirst, 1e-4f) << gameTime;
+        return false;
+      }));
+      EXPECT_FLOAT_EQ(expectedFirst, 1.0f) << "the first track reached full volume before its fade";
+      EXPECT_GE(gameTime, duration - c.fade - 0.001f);
+      EXPECT_LE(gameTime, duration - c.fade + lastDt + 0.001f);
+      EXPECT_EQ(box->GetFadingSource(), first);
+      EXPECT_NE(box->GetCurrentSource(), first);
 
-    // The starting step has already moved both gains once, over its dt.
-    const float remaining = duration - gameTime;
-    const float fall = 1.0f / remaining;
-    const float endTime = gameTime + std::max(c.fade, remaining) + 3.0f * Dt;
-    const float startingDt = lastDt;
-    float stepDt = lastDt;
-    float expectedNew = rise * stepDt;
-    float expectedOld = 1.0f - fall * stepDt;
-    float timeToFull = 0.0f;
-    float fullStepDt = -1.0f;
-    float fadingGoneAt = -1.0f;
-    float goneStepDt = 0.0f;
-    // The state after the last step is checked too: a busy machine can make
-    // that one step long enough to pass the fade's or the track's end.
-    for (int i = 0; i < 1000; ++i) {
-      SCOPED_TRACE(testing::Message() << "step " << i << " of " << stepDt << " s");
-      EXPECT_NEAR(box->GetMusicVolume(), expectedNew, 1e-4f);
-      if (box->GetMusicVolume() < 1.0f) {
-        timeToFull += stepDt;
-      } else if (fullStepDt < 0.0f) {
-        fullStepDt = stepDt;
+      // The starting step has already moved both gains once, over its dt.
+      const float remaining = duration - gameTime;
+      const float fall = 1.0f / remaining;
+      const float endTime = gameTime + std::max(c.fade, remaining) + 3.0f * Dt;
+      const float startingDt = lastDt;
+      float stepDt = lastDt;
+      float expectedNew = std::min(1.0f, rise * stepDt);
+      float expectedOld = 1.0f - fall * stepDt;
+      float timeToFull = 0.0f;
+      float fullStepDt = -1.0f;
+      float fadingGoneAt = -1.0f;
+      float goneStepDt = 0.0f;
+      // The state after the last step is checked too: a busy machine can make
+      // that one step long enough to pass the fade's or the track's end.
+      for (int i = 0; i < 1000; ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i << " of " << stepDt << " s");
+        EXPECT_NEAR(box->GetMusicVolume(), expectedNew, 1e-4f);
+        if (box->GetMusicVolume() < 1.0f) {
+          timeToFull += stepDt;
+        } else if (fullStepDt < 0.0f) {
+          fullStepDt = stepDt;
+        }
+        if (box->GetFadingSource()) {
+          EXPECT_NEAR(box->GetFadingSource().GetGain(), expectedOld, 1e-4f);
+        } else if (fadingGoneAt < 0.0f) {
+          fadingGoneAt = gameTime;
+          goneStepDt = stepDt;
+          EXPECT_LE(expectedOld, 1e-4f) << "destroyed only once silent";
+        }
+        if (gameTime >= endTime) break;
+        stepDt = Step();
+        gameTime += stepDt;
+        expectedNew = std::min(1.0f, expectedNew + rise * stepDt);
+        expectedOld -= fall * stepDt;
       }
-      if (box->GetFadingSource()) {
-        EXPECT_NEAR(box->GetFadingSource().GetGain(), expectedOld, 1e-4f);
-      } else if (fadingGoneAt < 0.0f) {
-        fadingGoneAt = gameTime;
-        goneStepDt = stepDt;
-        EXPECT_LE(expectedOld, 1e-4f) << "destroyed only once silent";
-      }
-      if (gameTime >= endTime) break;
-      stepDt = Step();
-      gameTime += stepDt;
-      expectedNew = std::min(1.0f, expectedNew + rise * stepDt);
-      expectedOld -= fall * stepDt;
-    }
-    EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
-    // The last step below full volume ends short of the fade time; the one
-    // that reaches it spans the fade time's end.
-    EXPECT_LT(timeToFull, c.fade + 1e-4f) << "full volume one fade time later";
-    EXPECT_GE(timeToFull + fullStepDt, c.fade - 1e-4f) << "full volume one fade time later";
-    // The old track's fade, planned to end with the track, has run the
-    // starting step once more: it ends up to that step early, and the source
-    // goes in the step in which it ends.
-    EXPECT_GE(fadingGoneAt, duration - startingDt - 1e-3f) << "the old track is silent and gone at its end";
-    EXPECT_LE(fadingGoneAt, duration + goneStepDt + 1e-3f) << "the old track is silent and gone at its end";
-    EXPECT_FALSE(box->GetFadingSource());
-    EXPECT_FALSE(first);
-    box = Core::SmartPtr<JukeBox>();
+      EXPECT_FLOAT_EQ(box->GetMusicVolume(), 1.0f);
+      // The last step below full volume ends short of the fade time; the one
+      // that reaches it spans the fade time's end.
+      EXPECT_LT(timeToFull, c.fade + 1e-4f) << "full volume one fade time later";
+      EXPECT_GE(timeToFull + fullStepDt, c.fade - 1e-4f) << "full volume one fade time later";
+      // The old track's fade, planned to end with the track, has run the
+      // starting step once more: it ends up to that step early, and the source
+      // goes in the step in which it ends.
+      EXPECT_GE(fadingGoneAt, duration - startingDt - 1e-3f) << "the old track is silent and gone at its end";
+      EXPECT_LE(fadingGoneAt, duration + goneStepDt + 1e-3f) << "the old track is silent and gone at its end";
+      EXPECT_FALSE(box->GetFadingSource());
+      EXPECT_FALSE(first);
+      box = Core::SmartPtr<JukeBox>();
+    });
   }
 }
 

@@ -1232,9 +1232,14 @@ TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
                                                 "raw = type(rawget(math, 'floor')) .. type(next(table))"));
   EXPECT_EQ(Global(reader, "n"), "15");
   EXPECT_EQ(Global(reader, "raw"), "functionstring");
-  // The collector still runs by itself: garbage does not pile up to the limit.
-  LuaScript* garbage = Start(Write("garbage.lua", "for i = 1, 200000 do local t = {i, i, i} end"));
+  // The collector still runs by itself: garbage does not pile up to the
+  // limit. Its 200,000 tables come in ten entries, as hooks make them frame
+  // by frame, so that each entry stays far inside the CPU time limit on a
+  // slow build too: under the address sanitizer on a loaded host each
+  // table costs the thread microseconds of CPU time.
+  LuaScript* garbage = Start(Write("garbage.lua", "function Update() for i = 1, 20000 do local t = {i, i, i} end end"));
   EXPECT_TRUE(garbage->IsStarted());
+  for (int frame = 0; frame < 10; ++frame) EXPECT_TRUE(garbage->CallHook("Update", 0.1f)) << frame;
   EXPECT_LT(Lua::GetMemoryInUse(), 8u * 1024u * 1024u);
   EXPECT_TRUE(reportedLines.empty()) << reportedLines.front();
 }

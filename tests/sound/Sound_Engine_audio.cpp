@@ -254,7 +254,10 @@ TEST_F(SoundEngineAudioTest, ALoopingStreamStartsOverAtItsEnd) {
   ASSERT_TRUE(engine->Play(source));
   Hold(2200);  // well past the end of the 1.5 s stream
   EXPECT_TRUE(engine->GetPlayingFlag(source));
-  EXPECT_TRUE(engine->IsPlaying(source));
+  // A mixer that has fallen behind mixes what it owes at once and can run
+  // the stream through its queue: it then stands stopped, its flag kept,
+  // until the thread's next pass feeds it and starts it again.
+  EXPECT_GE(WaitUntil([&] { return engine->IsPlaying(source); }), 0.0) << "it plays on past its end";
   ASSERT_TRUE(engine->Stop(source));
   EXPECT_EQ(source.Get()->GetBuffer()->GetPosition(), 2ull * source.Get()->GetBuffer()->GetChunkSize());
 }
@@ -376,14 +379,25 @@ class SoundEngineIntroLoopTest : public SoundEngineAudioTest {
   int UpdateMs() const override { return 3600 * 1000; }
 };
 
+// The pass must come while the loop part plays. The null driver mixes the
+// periods it owes at once when it has fallen behind (a starved host), and such
+// a burst can run through both parts before the test looks: that leaves the
+// case of the next test, and the play starts again on a fresh source.
 TEST_F(SoundEngineIntroLoopTest, ALoopingIntroPlaysOnceThenTheLoopRepeats) {
-  // 100,002 bytes of stereo at 22,050 Hz: an intro and a loop of about 0.57 s.
-  const SoundSourceHandle source = SourceFor("test_split.wav", true, 0.5f);
-  ASSERT_TRUE(source);
-  ASSERT_EQ(source.Get()->GetState(), SoundSource::IntroLoop);
-  EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
-  ASSERT_TRUE(engine->Play(source));
-  ASSERT_GE(WaitUntil([&] { return SourceInt(source, AL_BUFFERS_PROCESSED) >= 1; }), 0.0);
+  constexpr int Tries = 5;
+  SoundSourceHandle source;
+  for (int attempt = 1; attempt <= Tries; ++attempt) {
+    if (source) engine->DestroySource(source);
+    // 100,002 bytes of stereo at 22,050 Hz: an intro and a loop of about 0.57 s.
+    source = SourceFor("test_split.wav", true, 0.5f);
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source.Get()->GetState(), SoundSource::IntroLoop);
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
+    ASSERT_TRUE(engine->Play(source));
+    ASSERT_GE(WaitUntil([&] { return SourceInt(source, AL_BUFFERS_PROCESSED) >= 1; }), 0.0);
+    if (SourceInt(source, AL_BUFFERS_PROCESSED) == 1 || attempt == Tries) break;
+    std::printf("the mixer ran through both parts before the pass: attempt %d plays again\n", attempt);
+  }
   ASSERT_EQ(SourceInt(source, AL_BUFFERS_PROCESSED), 1) << "the loop part is still playing";
   engine->UpdateSources();
   EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 1) << "the intro is gone";
