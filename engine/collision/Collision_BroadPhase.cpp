@@ -1,7 +1,6 @@
-// The layer's broad phase: static shapes entered into the grid once, and the
-// per-frame step that enters the dynamic objects, pairs them through the
-// cells they share and hands the pairs and the nearby statics to the
-// narrow-phase tests.
+// The layer's broad phase: static shapes entered into the grid once, and in
+// every step the dynamic objects entered, paired through the cells they
+// share, and handed with the nearby statics to the narrow-phase tests.
 #include <algorithm>
 #include <cmath>
 

@@ -40,7 +40,7 @@ PairTest SelectPairTest(std::uint8_t ownerType, std::uint8_t candidateType);
 inline constexpr float NoContactYet = 2.0f;
 
 // The moving collision object of a game object. The game object hands it a
-// pose every frame (position, orientation in degrees, y up); the collision
+// pose every step (position, orientation in degrees, y up); the collision
 // layer's step refreshes it from its current collision frame, pairs it with
 // its neighbours in the grid, runs the pair tests and the tests against static
 // shapes, which write into its result store, and finally commits the pose.
@@ -74,7 +74,7 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   // carries it and the last one loaded sets it. Values below 2 are refused,
   // and so are values above the ceiling: each sub-step sweeps the object
   // against everything along its path, so an object thrown far by a damaged
-  // record would stall the frame.
+  // record would stall the step.
   static constexpr std::int32_t InterpolationValueCeiling = 1000;
   static std::int32_t GetMaximumInterpolationValue();
   static bool SetMaximumInterpolationValue(std::int32_t value);

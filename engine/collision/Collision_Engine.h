@@ -31,8 +31,9 @@ class TileMap;
 // The one entry point of 2D collision. It holds the collision layers in
 // creation order (a layer's position is its number); every collision object
 // lives in one layer and is known outside only by its CollisionId. Callers
-// add objects, hand over poses and settings by id, run one step per frame and
-// read that step's results by id; nothing here calls back into the game.
+// add objects, hand over poses and settings by id, run one collision step per
+// game step and read that step's results by id; nothing here calls back into
+// the game.
 //
 // Every operation taking an id decodes it, picks the layer by the layer bits
 // and the kind and slot by the index; the Z bits play no part. An id that

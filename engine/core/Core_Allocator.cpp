@@ -275,7 +275,7 @@ struct ThreadCache {
 };
 
 // About 32 KB per class and thread, at least 16 and at most 512 elements: small
-// records that churn every frame stay on their thread, and a thread that once
+// records that churn every step stay on their thread, and a thread that once
 // freed many large blocks does not sit on them.
 constexpr std::uint32_t CacheBytes = 32 * 1024;
 constexpr std::uint32_t MinCached = 16;

@@ -28,7 +28,7 @@ struct FileKind {
 String FileFaultLine(const FileKind& kind, const String& enginePath, OS::FileFault fault);
 
 // Reports FileFaultLine the first time a path gives a fault in this process,
-// and never again for that path: a picture asked for every frame, or made
+// and never again for that path: a picture asked for every pass, or made
 // again at every level's start, is named once. Safe from any thread.
 void ReportFileFault(const FileKind& kind, const String& enginePath, OS::FileFault fault);
 // The same for a reader that words its own line (the record where a text

@@ -19,7 +19,7 @@ class Application : public Core::Object {
 
   // The last application constructed; still answers after it is gone.
   static Application* GetInstance();
-  // Asks the main loop to end: the current frame finishes, no further one starts.
+  // Asks the main loop to end: the current pass finishes, no further one starts.
   static void Exit();
 };
 

@@ -8,7 +8,7 @@ namespace Math {
 namespace {
 
 // The two records the two-box Merge copies its inputs into; created at engine
-// start-up so the per-node merge of every frame allocates nothing.
+// start-up so the per-node merge of every step allocates nothing.
 std::unique_ptr<Frustum[]> mergeScratch;
 
 // Each face: the corner its plane passes through and the two edges whose

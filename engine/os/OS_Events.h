@@ -1,7 +1,7 @@
 #pragma once
 
 // The process's event pump. A quit request is a queued message: posting it
-// never interrupts the frame that posts it; the next pump answers false.
+// never interrupts the pass that posts it; the next pump answers false.
 namespace OS {
 
 // Hands every waiting event to its window; false as soon as a quit request is

@@ -1061,7 +1061,7 @@ void ConstraintSolver::LoadSettings(Core::File& file, std::uint32_t minimumItera
   file.ReadValue(storedRelaxation);
   if (file.HasFailed()) return;
   // No engine saves more than the maximum, and a count that high would hold
-  // the game in its first frame after the load.
+  // the game in its first step after the load.
   if (storedIterations < 0 || static_cast<std::uint32_t>(storedIterations) > maximumIterations) {
     file.MarkFailed();
     return;

@@ -19,7 +19,7 @@ inline std::size_t BodySlot(const RigidBody* body, std::size_t mask) {
   return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> 32) & mask;
 }
 
-// Last frame's contacts listed by their first body and by their second, so
+// Last step's contacts listed by their first body and by their second, so
 // that the contacts a new one keeps are found without reading the whole list
 // for each new contact. Each body's lists are in list order, and the
 // contacts are taken from their fronts, so a list's front is always the

@@ -223,7 +223,7 @@ void PhysicsEngine::Update(float dt) {
     if (body) body->Integrate(h);
   }
   ReleaseAccelerations();
-  // The contacts stay: they are this frame's velocity constraints until the
+  // The contacts stay: they are this step's velocity constraints until the
   // post-collision update replaces them.
   solveBodies.clear();
 }
@@ -586,7 +586,7 @@ bool PhysicsEngine::Validate(std::string* reasonOut) const {
     }
   }
   if (!previousContacts.empty() || !keptContacts.empty()) {
-    reason = "contacts of the last frame are still waiting to be kept";
+    reason = "contacts of the last step are still waiting to be kept";
     return false;
   }
   if (staticBody->GetConstraintAcceleration()) {

@@ -21,7 +21,7 @@ namespace Physics2D {
 class Force;
 class PhysicsEngine;
 
-// Adds the contacts of the frame (with AddContact) when the post-collision
+// Adds the contacts of the step (with AddContact) when the post-collision
 // update asks for them.
 using ContactListUpdate = void (*)(PhysicsEngine* engine, void* data);
 
@@ -31,10 +31,10 @@ using ContactListUpdate = void (*)(PhysicsEngine* engine, void* data);
 // body of mass 0 stands in for the world wherever a joint or contact has no
 // body of its own.
 //
-// Driven twice a frame with the same dt: Update before collision detection
-// (forces, joints and the previous frame's contacts act on the velocities,
+// Driven twice a step with the same dt: Update before collision detection
+// (forces, joints and the previous step's contacts act on the velocities,
 // then every body is integrated) and PostCollisionUpdate after it (this
-// frame's contacts are gathered and overlapping bodies are moved apart).
+// step's contacts are gathered and overlapping bodies are moved apart).
 class PhysicsEngine : public Core::Object {
   CORE_DECLARE_CLASS(PhysicsEngine)
 
@@ -45,7 +45,7 @@ class PhysicsEngine : public Core::Object {
 
   static constexpr std::uint32_t MinimumAccuracy = 10;
   // Every solve sweeps its rows this many times at most: far past where a
-  // pile converges, and short of where one frame takes minutes.
+  // pile converges, and short of where one step takes minutes.
   static constexpr std::uint32_t MaximumAccuracy = 10000;
   static constexpr std::uint32_t DefaultMaximumKeptContacts = 500;
   static constexpr std::uint32_t DefaultMaximumKeptPerContact = 25;
@@ -123,7 +123,7 @@ class PhysicsEngine : public Core::Object {
   const ConstraintSolver& GetSolver() const { return solver; }
   ConstraintSolver& GetSolver() { return solver; }
 
-  // A frame longer than the maximum step is simulated as one step of that
+  // A dt longer than the maximum step is simulated as one step of that
   // length, never as several.
   void Update(float dt);
   void PostCollisionUpdate(float dt);
@@ -131,9 +131,9 @@ class PhysicsEngine : public Core::Object {
   // the process-wide settings stay.
   void Reset();
 
-  // Checks the world's structure between frames against the rules its
+  // Checks the world's structure between steps against the rules its
   // operations keep, for tests and fuzzing (cheap enough to run after every
-  // frame): a static body, outside the body table; no body twice in the
+  // step): a static body, outside the body table; no body twice in the
   // table; every free id naming an empty slot, once; every joint and contact
   // held between two bodies of this world (the static body or the table's);
   // no body still pointing into the solver's storage; at least the minimum
@@ -151,9 +151,9 @@ class PhysicsEngine : public Core::Object {
   // limits, world): what a refused load of a whole game puts back.
   void SaveSettings(Core::File& file) const;
   void LoadSettings(Core::File& file);
-  // The contacts of the last post-collision update, which the next frame's
+  // The contacts of the last post-collision update, which the next step's
   // velocity pass solves and its contact keeping may carry on, as a record
-  // of their own for a saved game that continues the frame sequence: written
+  // of their own for a saved game that continues the step sequence: written
   // after the engine's record in the same file, so that their bodies are
   // references to the bodies read with it. A contact not between two bodies
   // of this world fails the stream and none is taken.

@@ -15,7 +15,7 @@ class Settings {
   // Step h of the current update in seconds, and 1 / h (0 for a dt of 0).
   static float SimulationStep;
   static float SimulationInverseStep;
-  // Longest step ever simulated: a longer frame is one step of this length,
+  // Longest step ever simulated: a longer dt is one step of this length,
   // never several sub-steps.
   static float MaximumSimulationStep;
   // Factor between the velocities callers see and world velocities; it also

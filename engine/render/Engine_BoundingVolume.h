@@ -13,7 +13,7 @@ namespace Engine {
 
 // A node's box in its own space and in world space, with a small translucent
 // mesh that draws the world box when the node's bounds are shown. The world
-// box is rebuilt every frame: the local box carried by the node's world
+// box is rebuilt every step: the local box carried by the node's world
 // transform, then grown by every child that merges into it. The children
 // only widen its bounds; the box's corners and planes are built from them
 // once, when the box is next read. It is not part of any saved form.
@@ -54,7 +54,7 @@ class BoundingVolume {
   // World corners = `matrix` x local corners. The world box's origin and
   // planes are left as they were: culling reads the corners only. A box
   // that already holds the local box carried by this very matrix (bit for
-  // bit) is left alone, as a still drawable's is from frame to frame.
+  // bit) is left alone, as a still drawable's is from step to step.
   void Transform(const Math::Matrix4x4& matrix);
   // The world box grows to the axis-aligned box around both world boxes,
   // the same box as Math::Frustum::Merge of the two.

@@ -7,7 +7,7 @@ namespace Engine {
 class Node;
 
 // Drives a node from outside the node's own update: the node calls Update on
-// each of its controllers every frame. The target is not counted; the node
+// each of its controllers every step. The target is not counted; the node
 // owns its controllers and detaches them as it goes.
 class Controller : public Core::Object {
  public:

@@ -82,7 +82,7 @@ void Group::Update(float dt) {
 void Group::UpdateWithWorldTransform(const Math::Matrix4x4& world, float dt) {
   SetStoredWorldTransform(world);
   // Reset from the local box before the children merge in: the box is
-  // rebuilt from scratch every frame.
+  // rebuilt from scratch every step.
   GetBoundingVolume().Transform(world);
   UpdateChildren(dt);
   MergeIntoParentBounds();

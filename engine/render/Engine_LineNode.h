@@ -12,7 +12,7 @@ namespace Engine {
 // What lines and circles share: segment end points in pairs (segment i from
 // point 2i to point 2i + 1), a colour whose alpha is not drawn and an
 // opacity. They draw with the renderer's line primitive straight from the
-// point list, so the node must outlive the frame's flush; there is no
+// point list, so the node must outlive the queue's flush; there is no
 // texture, no culling and no effect of their own.
 class LineNode : public Node {
  public:

@@ -26,8 +26,8 @@ struct TexCoord {
 
 // Geometry the render queue draws: plain arrays the renderer reads during the
 // draw call only, so a mesh must not change between BindArrays and
-// UnbindArrays. Clear keeps the storage, so a mesh rebuilt every frame to the
-// same size allocates nothing.
+// UnbindArrays. Clear keeps the storage, so a mesh rebuilt for every drawing
+// to the same size allocates nothing.
 class Mesh : public Core::Object {
  public:
   Mesh() = default;

@@ -20,11 +20,12 @@ class SceneGraph;
 struct RenderItem;
 
 // A counted node of the scene graph: a world transform, a non-owning pointer
-// to its group, a bounding volume and a few flags. Each frame runs two passes
-// over the tree: Update recomputes world transforms and boxes from the root
-// down, and the render walk lets every visible drawable cull itself against
-// the current scene graph's view and queue render items. Nodes live in
-// counted references (their group's list, their owner, queued items).
+// to its group, a bounding volume and a few flags. Two walks cross the tree:
+// every step, Update recomputes world transforms and boxes from the root
+// down, and every pass, the render walk lets every visible drawable cull
+// itself against the current scene graph's view and queue render items.
+// Nodes live in counted references (their group's list, their owner, queued
+// items).
 class Node : public Core::Object {
   CORE_DECLARE_CLASS(Node)
 

@@ -96,7 +96,7 @@ class ParticleSystem : public Node {
   std::vector<Particle> particles;
   Core::SmartPtr<Mesh> mesh;
   std::vector<Turn> turns;
-  // Scratch of UpdateVertices, kept so a frame does not allocate it anew.
+  // Scratch of UpdateVertices, kept so a drawing does not allocate it anew.
   std::vector<WholeQuad> trimmedMinified;
   std::int32_t sourceBlend;
   std::int32_t destinationBlend;

@@ -16,11 +16,11 @@
 
 namespace Engine {
 
-// The root of the node tree and the owner of the render queue. Each frame the
-// game updates it once (UpdateScene), then renders each of its viewports in
-// order through that viewport's camera (RenderView); head-up-display items
-// are drawn after the last one. It saves and loads nothing and is written
-// under the group's class name.
+// The root of the node tree and the owner of the render queue. The game
+// updates it once every step (UpdateScene) and, every pass, renders each of
+// its viewports in order through that viewport's camera (RenderView);
+// head-up-display items are drawn after the last one. It saves and loads
+// nothing and is written under the group's class name.
 class SceneGraph : public Group {
  public:
   // Makes a new render queue (the one RenderQueue::GetInstance answers) and
@@ -53,7 +53,7 @@ class SceneGraph : public Group {
   void ClearScreen(const Math::Color& color);
 
   // The queue keeps both, for its rule that head-up-display items belong to
-  // the last viewport of the frame.
+  // the last viewport a pass draws.
   void SetViewportCount(std::int32_t count) { renderQueue.SetViewportCount(count); }
   std::int32_t GetViewportCount() const { return renderQueue.GetViewportCount(); }
   void SetCurrentViewport(std::int32_t index) { renderQueue.SetCurrentViewport(index); }

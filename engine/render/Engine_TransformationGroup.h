@@ -8,7 +8,7 @@
 namespace Engine {
 
 // A group with a transform relative to its parent: every layer and every game
-// object owns one, and the framework writes its local transform each frame.
+// object owns one, and the framework writes its local transform each step.
 // Its world transform is the parent's world transform x the local transform
 // (the local one acts first).
 class TransformationGroup : public Group {

@@ -6,7 +6,7 @@ namespace Renderer {
 
 class IRenderer;
 
-// 2D work queued during a frame and run over the finished scene at Present.
+// 2D work queued during a pass and run over the finished scene at Present.
 class RasterCommand : public Core::Object {
  public:
   virtual void Execute(IRenderer& renderer) = 0;
