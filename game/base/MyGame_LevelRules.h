@@ -7,7 +7,7 @@
 
 // What the game's objects do differently from one level to the next: the
 // floors they are held above, what crushes the pusher, where a lost box
-// comes back, how the pillars move, which keys the frame hook (MyGame's
+// comes back, how the pillars move, which keys the step hook (MyGame's
 // OnUpdate, once per step of game time) honours. Each level's rules are a
 // setter of its row in the level table (game/levels/MyGame_LevelTable.cpp);
 // the objects ask MyGame for the rules of the level that runs and never
@@ -111,7 +111,7 @@ enum class PillarMotion : std::uint8_t {
 // answers it), or straight to the level named by escapeTo.
 enum class Escape : std::uint8_t { PauseMenu, Ignored, Leaves };
 
-// Whether a level is one of the endings the frame hook asks for.
+// Whether a level is one of the endings the step hook asks for.
 enum class Ending : std::uint8_t { None, Ordinary, ForEveryPhoto };
 
 // The pointer's sprite "mouseCursor": shown, but while the player is locked
@@ -159,7 +159,7 @@ struct Rules {
   // A photo that only shows its caption, its animation running.
   bool practicePhoto = false;
   Cursor cursor = Cursor::HiddenWhileLocked;
-  // What the frame hook does here: Escape, the keys, the player's lock and
+  // What the step hook does here: Escape, the keys, the player's lock and
   // whether it asks for an ending.
   Escape escape = Escape::PauseMenu;
   const char* escapeTo = nullptr;

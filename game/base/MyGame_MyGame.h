@@ -15,7 +15,7 @@
 // The game's application: what the framework runs, and what every game class
 // asks of the game. Game objects reach it through GetInstance and read its
 // flags directly each step; the level scripts call its services. Its
-// start-up and frame hooks and its factory belong with the application
+// start-up and step hooks and its factory belong with the application
 // (they name the level, object and factory classes above this folder); the
 // rest lives here.
 //

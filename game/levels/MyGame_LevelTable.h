@@ -90,7 +90,7 @@ struct LevelRow {
   Colour clearColor = NoClear;
   // What the level links once its content is in; null for none.
   void (*link)(MyLevelFactory& factory) = nullptr;
-  // What its objects and the frame hook do differently here.
+  // What its objects and the step hook do differently here.
   LevelRules::Rules behaviour = LevelRules::Plain();
 
   constexpr LevelRow Plays(const PlayLevels::PlayLevelRow& play) const {

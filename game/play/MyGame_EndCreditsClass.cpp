@@ -126,7 +126,7 @@ void EndCreditsClass::OnEnterReturnToMenu(float) {
   if (Vantrel::Sprite* cover = FindSprite("fadeBlack")) cover->SetOpacity(0.0f);
 }
 
-// Locks the player again every step: the frame hook clears the locks at
+// Locks the player again every step: the step hook clears the locks at
 // each step's start outside the intro.
 void EndCreditsClass::UpdateReturnToMenu(float) {
   Show("fadeBlack", true);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The pause menu of the play levels: the panel "menu" and its four buttons
-// in the HUD layer. The game's frame hook opens and closes it on Escape and
+// in the HUD layer. The game's step hook opens and closes it on Escape and
 // owns the paused flag; the level fades it in and, while the game is paused,
 // runs the key and mouse handlers. Selection, flags and the buttons' looks
 // persist while it is closed; reopening goes on from them.

@@ -349,7 +349,7 @@ void PlayLevel::OnEnterLevelComplete(float) {
   if (game && row->number >= 1 && row->number <= MyGame::PlayLevelCount) game->completedLevels[row->number - 1] = 1;
 }
 
-// Locks the player again every step (the frame hook clears the locks at
+// Locks the player again every step (the step hook clears the locks at
 // each step's start) while the screen and the music fade out. The music
 // falls from the stored volume the start fade left, not from the 0.7 the
 // sound objects held during play; a sound keeps its last volume once the

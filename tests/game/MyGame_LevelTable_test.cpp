@@ -31,7 +31,7 @@ TEST(LevelTable, EachPlayLevelsClassRunsThePlayRowItsRowShows) {
   EXPECT_EQ(playLevels, MyGame::PlayLevelCount);
 }
 
-// Without a running level the objects and the frame hook meet the plain
+// Without a running level the objects and the step hook meet the plain
 // rules: nothing clamps, crushes or returns, and every key does its usual.
 TEST(LevelTable, WithoutARunningLevelTheRulesArePlain) {
   ASSERT_EQ(MyGame::GetInstance(), nullptr);

@@ -35,7 +35,7 @@ TEST_F(MouseMenuTest, TheCursorSitsUnderThePointerInWorldUnits) {
   }
 }
 
-// The frame hook clears the locks at every step's start but in the menu and
+// The step hook clears the locks at every step's start but in the menu and
 // the intro, so in play levels and the credits the lock never holds by the
 // time the cursor looks.
 TEST_F(MouseMenuTest, VisibilityByLevelLockAndPause) {

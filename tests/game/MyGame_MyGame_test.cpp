@@ -51,7 +51,7 @@ Vantrel::Sprite::AnimationList MenuAnimation() {
   return {grid};
 }
 
-// What the game's frame hook finds in a play level: the load screen, the fade, the
+// What the game's step hook finds in a play level: the load screen, the fade, the
 // pause menu (all hidden), the aim line and a visible arm.
 void PlayLevelFixture(MyLevelFactory& factory, std::uint32_t index, int layer) {
   LoadScreenEverywhere(factory, index, layer);
@@ -298,7 +298,7 @@ TEST_F(MyGameTest, RRestartsEveryLevelButTheMenusAndEndings) {
 }
 
 TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOneStepAndNothingElsewhere) {
-  // A plain level in the opening's place: only the frame hook moves the step.
+  // A plain level in the opening's place: only the step hook moves the step.
   Start();
   factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
     return index == OpeningIndex ? FixtureFactory::PlainLevel(index) : nullptr;

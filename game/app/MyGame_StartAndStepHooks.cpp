@@ -1,6 +1,6 @@
-// The game's hooks in the main loop: OnInitialize once, in the first pass,
-// and OnUpdate, the frame hook, once per step, after the input stage and
-// before the level's update.
+// The game's hooks in the main loop: OnInitialize, the start hook, once, in
+// the first pass, and OnUpdate, the step hook, in every step, after the input
+// stage and before the level's update.
 
 #include "Gui_HUD.h"
 #include "Input_KeyTable.h"
