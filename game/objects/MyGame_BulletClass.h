@@ -89,7 +89,7 @@ class BulletClass : public Vantrel::Sprite {
   // The same for a removal that did not come through Destroy.
   void RemoveFromWorld() override;
 
-  // --- Steps ----------------------------------------------------------------------
+  // --- Stages of the update -------------------------------------------------------
   void PlaceAtArm();
   void CheckOffScreen();
   void UpdateShellState();
@@ -126,7 +126,7 @@ class BulletClass : public Vantrel::Sprite {
   Math::Vector2D toHinge;
 
  private:
-  // The two stick steps; a shell that touched a wall and an object in one
+  // The two stick stages; a shell that touched a wall and an object in one
   // step runs both and ends with the object's pose, riding it.
   void StickToStaticSurface(const Vantrel::CollisionResults& results);
   void StickToMovingObject(const Vantrel::CollisionResults& results);

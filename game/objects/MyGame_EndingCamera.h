@@ -55,7 +55,7 @@ class EndingCamera : public Vantrel::Camera {
   bool CanStartPan(float dt);
   bool IsPanDone(float dt);
   void PanUpdate(float dt);
-  // One typing step.
+  // The typing of one step.
   void TypeDialogue(float dt);
 
   Vantrel::StateMachine<EndingCamera>* GetCameraSM() const { return machine.Get(); }

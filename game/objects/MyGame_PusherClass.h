@@ -105,7 +105,7 @@ class PusherClass : public Vantrel::Sprite {
   void OnEnd() override {}
   void OnUpdate(float dt) override;
 
-  // --- Steps of the update ---------------------------------------------------
+  // --- Stages of the update --------------------------------------------------
   void HandleInput();
   void WalkLeft();
   void ApplyDriveForce();
@@ -131,9 +131,9 @@ class PusherClass : public Vantrel::Sprite {
   // The box, the platforms and the camera; runs while dying too.
   void UpdateWorldInteraction();
   // A contact with a platform or the box keeps the body's animation and flip;
-  // the hold step restores them for a few steps after the contact ends.
+  // the hold restores them for a few steps after the contact ends.
   void RecordContact();
-  void HoldStep();
+  void HoldAfterContact();
   void UpdateBoxSounds(Vantrel::Sprite& box);
   void ShakeCamera();
   // The current level's crush and put-back rules for the box.
@@ -209,7 +209,7 @@ class PusherClass : public Vantrel::Sprite {
   void ResetFields();
   void MountCompanions();
   void SetUpDustEffects();
-  // Step 9 of the update, paused or not.
+  // The update's last stage, run paused or not.
   void RememberChainPosition();
   // A death animation has run to its end and the music has faded out.
   bool IsDeathOver() const;

@@ -108,7 +108,7 @@ void PusherClass::RecordContact() {
   animHoldFrames = 0;
 }
 
-void PusherClass::HoldStep() {
+void PusherClass::HoldAfterContact() {
   if (animHoldFrames >= HoldStop) return;
   if (animHoldFrames <= HoldRestoreLast) {
     SetCurrentAnimationIndex(heldAnimation, false);
@@ -131,7 +131,7 @@ void PusherClass::UpdateWorldInteraction() {
       SetPositionX(GetPositionX() + chainPosition.x - chainPrevPosition.x);
       RecordContact();
     } else {
-      HoldStep();
+      HoldAfterContact();
     }
   } else if (rules.pillarVelocityFactor != 0.0f && pillar) {
     if (GetCollisionResults().IsCollidedWithSprite(Core::String("pillar"), true)) {
@@ -143,7 +143,7 @@ void PusherClass::UpdateWorldInteraction() {
                                  mine.y + rules.pillarVelocityFactor * pillars.y));
       RecordContact();
     } else {
-      HoldStep();
+      HoldAfterContact();
     }
   }
 
@@ -157,7 +157,7 @@ void PusherClass::UpdateBoxSounds(Vantrel::Sprite& box) {
   if (GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
     RecordContact();
   } else {
-    HoldStep();
+    HoldAfterContact();
   }
 
   if (BoxUndersideOn(box, Ground) || BoxUndersideOn(box, LowGround)) {

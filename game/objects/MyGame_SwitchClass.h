@@ -15,7 +15,7 @@ class SwitchClass;
 Core::SmartPtr<Vantrel::StateMachine<SwitchClass>> BuildSwitchSM(SwitchClass* owner);
 
 // The floor plate of a level with pillars, held down by "pusher" or "box1".
-// Each update runs its machine on the last collision step's results, then
+// Each update runs its machine on the last collision stage's results, then
 // moves the level's pillars with the flag the machine has just set, so the
 // pillars see a press in the very update that takes it. It runs while the
 // game is paused; the pillars freeze themselves then.

@@ -12,7 +12,7 @@
 // velocities; it keeps itself on its vertical track at homeX.
 //
 // A pan of another name, or whose partner is missing or has left the world,
-// has no partner: the steps on the partner are skipped and its own run.
+// has no partner: the rule's actions on the partner are skipped and its own run.
 class WeightPlatformClass : public Vantrel::Sprite {
   CORE_DECLARE_CLASS(WeightPlatformClass)
 

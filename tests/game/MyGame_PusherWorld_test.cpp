@@ -62,7 +62,7 @@ TEST_F(WorldTest, TheFourStepsAfterAContactRestoreItsAnimationAndFlip) {
   }
 }
 
-TEST_F(WorldTest, WithBothChainAndBoxAStepWithoutContactTakesTwoHoldSteps) {
+TEST_F(WorldTest, WithBothChainAndBoxAStepWithoutContactHoldsTwice) {
   Enter("Level_4", [](MyLevelFactory& factory, int layer) {
     if (layer != 1) return;
     AddSprite(*factory.layer1, "chainPlat", true)->SetPosition(0.0f, 300.0f);
