@@ -37,8 +37,8 @@ void SetVisible(Vantrel::Sprite* sprite, bool visible) {
 void MyGame::OnInitialize() {
   SetVisible(FindSprite("loadScreen"), true);
   GoToLevel(LevelNames::Opening);
-  openingStep = &OpeningClass::sequenceStep;
-  openingStepEntry = &OpeningClass::stepChanged;
+  openingStep = &OpeningClass::sequencePhase;
+  openingStepEntry = &OpeningClass::phaseChanged;
   inputLocked = 1;
   fireLocked = 1;
   paused = 0;
