@@ -99,7 +99,7 @@ class ShellScene {
         arm->liveShells.push_back(shell.Get());
       } else {
         shell->direction = Math::Vector2D(50.0f, 0.0f);
-        shell->step = ArmClass::ShellStep / 50.0f;
+        shell->step = ArmClass::ShellFlightPerStep / 50.0f;
         flying.push_back(shell.Get());
       }
       layer->AddGameObject(shell.Get());

@@ -209,7 +209,7 @@ bool ArmClass::LaunchShell(const Math::Vector2D& direction) {
   shell->fired = 1;
   shell->SetDirection(direction);
   shell->direction = direction;
-  shell->step = ShellStep / direction.Length();
+  shell->step = ShellFlightPerStep / direction.Length();
   // Queued only once the layer holds it, so the queue never names a shell
   // that no layer will start or remove.
   if (!layer->AddGameObject(shell.Get(), false, nullptr)) {

@@ -25,7 +25,7 @@ class ArmClass : public Vantrel::Sprite, public ShellQueue {
   // Below this distance from the arm the mouse neither turns the arm nor fires.
   static constexpr float DeadZone = 5.0f;
   // Units a shell flies each step.
-  static constexpr float ShellStep = 20.0f;
+  static constexpr float ShellFlightPerStep = 20.0f;
   // Where the arm and the head sit below the pusher's origin.
   static constexpr float ArmDrop = 12.0f;
   static constexpr float HeadDrop = 6.0f;

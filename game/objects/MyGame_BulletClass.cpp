@@ -484,11 +484,11 @@ void BulletClass::UpdateNumberText() {
   Vantrel::Text* text = Find<Vantrel::Text>("orbNum_txt");
   if (!text) return;
   if (textState == 1) {
-    text->SetPosition(text->GetPosition() + textDrift * TextDriftStep);
-    text->SetOpacity(text->GetOpacity() + TextOpacityStep);
+    text->SetPosition(text->GetPosition() + textDrift * TextDriftPerStep);
+    text->SetOpacity(text->GetOpacity() + TextOpacityPerStep);
     if (text->GetOpacity() >= 1.0f) textState = 2;
   } else if (textState == 2) {
-    text->SetOpacity(text->GetOpacity() - TextOpacityStep);
+    text->SetOpacity(text->GetOpacity() - TextOpacityPerStep);
     if (text->GetOpacity() <= 0.0f) textState = 0;
   }
 }

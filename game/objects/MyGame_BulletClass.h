@@ -65,8 +65,8 @@ class BulletClass : public Vantrel::Sprite {
   // Closer than this to the pusher a flying shell is not drawn.
   static constexpr float PusherHideDistance = 60.0f;
   static constexpr float TextDrop = 5.0f;
-  static constexpr float TextDriftStep = 2.0f;
-  static constexpr float TextOpacityStep = 0.1f;
+  static constexpr float TextDriftPerStep = 2.0f;
+  static constexpr float TextOpacityPerStep = 0.1f;
 
   BulletClass() = default;
   explicit BulletClass(const AnimationList& animations) : Vantrel::Sprite(animations) {}

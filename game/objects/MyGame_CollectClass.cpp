@@ -161,7 +161,7 @@ void CollectClass::PlaceCaption(Vantrel::Text& caption, const Vantrel::Sprite& p
 
 // A photo taken in an earlier run goes through this too, hidden.
 void CollectClass::FadeAway() {
-  SetOpacity(GetOpacity() - FadeStep);
+  SetOpacity(GetOpacity() - FadePerStep);
   SetRotationAngle(GetRotationAngle() + (spinDirection == 1 ? SpinDegrees : -SpinDegrees));
   auto* caption = Find<Vantrel::Text>("photos_txt");
   const auto* pusher = Find<Vantrel::Sprite>("pusher");
@@ -169,7 +169,7 @@ void CollectClass::FadeAway() {
   PlaceCaption(*caption, *pusher);
   captionFrames += 1;
   if (captionFrames <= captionHoldFrames) return;
-  caption->SetOpacity(caption->GetOpacity() - CaptionFadeStep);
+  caption->SetOpacity(caption->GetOpacity() - CaptionFadePerStep);
   if (caption->GetOpacity() <= 0.0f) {
     Destroy();
     caption->SetVisible(false);

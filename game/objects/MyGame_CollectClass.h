@@ -26,10 +26,10 @@ class CollectClass : public Vantrel::Sprite {
   // BobTurn of either end.
   static constexpr float BobDivisor = 50.0f;
   static constexpr float BobTurn = 0.5f;
-  static constexpr float FadeStep = 0.05f;
+  static constexpr float FadePerStep = 0.05f;
   static constexpr float SpinDegrees = 30.0f;
   static constexpr std::int32_t CaptionHoldSteps = 180;
-  static constexpr float CaptionFadeStep = 0.01f;
+  static constexpr float CaptionFadePerStep = 0.01f;
   // Where the caption sits from the pusher.
   static constexpr float CaptionDX = -38.0f;
   static constexpr float CaptionDY = 18.0f;

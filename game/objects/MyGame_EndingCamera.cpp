@@ -42,20 +42,20 @@ void EndingCamera::OnUpdate(float dt) {
 
 bool EndingCamera::CanStartPan(float) {
   const float x = GetPositionX();
-  const bool before = design->panStep > 0.0f ? x < design->panEnd : x > design->panEnd;
+  const bool before = design->panPerStep > 0.0f ? x < design->panEnd : x > design->panEnd;
   return before && MayPan();
 }
 
 bool EndingCamera::IsPanDone(float) {
   const float x = GetPositionX();
-  return design->panStep > 0.0f ? x >= design->panEnd : x <= design->panEnd;
+  return design->panPerStep > 0.0f ? x >= design->panEnd : x <= design->panEnd;
 }
 
 void EndingCamera::PanUpdate(float dt) {
   auto* frame = Find<Vantrel::Sprite>("frame");
-  SetPositionX(GetPositionX() + design->panStep);
+  SetPositionX(GetPositionX() + design->panPerStep);
   if (frame && frame->GetScaleY() > FrameClosedScale) {
-    frame->SetScaleY(static_cast<float>(frame->GetScaleY() - FrameStep));
+    frame->SetScaleY(static_cast<float>(frame->GetScaleY() - FrameClosingPerStep));
   } else if (!dialogueStarted) {
     SetUpDialogue();
   }

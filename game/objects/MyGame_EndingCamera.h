@@ -25,8 +25,8 @@ Core::SmartPtr<Vantrel::StateMachine<EndingCamera>> BuildCameraSM(EndingCamera* 
 class EndingCamera : public Vantrel::Camera {
  public:
   struct Design {
-    // Units per pan update: +1 pans left to right, -1 right to left.
-    float panStep;
+    // Units per step of the pan: +1 pans left to right, -1 right to left.
+    float panPerStep;
     // The pan runs until x has reached this on its side.
     float panEnd;
     const char* line;
@@ -35,7 +35,7 @@ class EndingCamera : public Vantrel::Camera {
   static constexpr float FieldOfView = 45.0f;
   static constexpr float FrameOpenScale = 2.0f;
   static constexpr double FrameClosedScale = 1.1;
-  static constexpr double FrameStep = 0.003;
+  static constexpr double FrameClosingPerStep = 0.003;
   // Updates between two typed characters, after the one that types.
   static constexpr std::int32_t TypeInterval = 3;
   static constexpr std::int32_t HoldSteps = 180;

@@ -331,11 +331,11 @@ void PusherClass::UpdateSkyDrift() {
   auto* sky = Find<Vantrel::Sprite>("sky");
   if (!sky) return;
   if (sky->GetPositionY() < SkyTop && skyRising == 1) {
-    sky->SetPosition(sky->GetPositionX() + SkyStep, sky->GetPositionY() + SkyStep);
+    sky->SetPosition(sky->GetPositionX() + SkyPerStep, sky->GetPositionY() + SkyPerStep);
     return;
   }
   skyRising = 0;
-  sky->SetPosition(sky->GetPositionX() - SkyStep, sky->GetPositionY() - SkyStep);
+  sky->SetPosition(sky->GetPositionX() - SkyPerStep, sky->GetPositionY() - SkyPerStep);
   if (sky->GetPositionY() < SkyBottom) skyRising = 1;
 }
 

@@ -70,7 +70,7 @@ class PusherClass : public Vantrel::Sprite {
   // The collision user id of a surface that crushes the pusher or the box.
   static constexpr std::int32_t CrushingSurface = 2;
   // The background's diagonal drift: units per step and its turning points.
-  static constexpr float SkyStep = 0.1f;
+  static constexpr float SkyPerStep = 0.1f;
   static constexpr float SkyTop = 231.0f;
   static constexpr float SkyBottom = -190.0f;
   static constexpr float DustRate = 75.0f;

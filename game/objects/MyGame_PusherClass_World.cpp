@@ -44,7 +44,7 @@ constexpr const char* LandingSounds[] = {"box1FX", "box2FX", "box3FX", "box4FX"}
 constexpr float PushLow = 39.0f;
 constexpr float PushHigh = 75.0f;
 constexpr std::int32_t VovoHoldSteps = 10;
-constexpr float VovoFadeStep = 0.05f;
+constexpr float VovoFadePerStep = 0.05f;
 
 // A box crushed under the pillar lies on its side.
 constexpr float OnItsSide = 90.0f;
@@ -186,7 +186,7 @@ void PusherClass::UpdateBoxSounds(Vantrel::Sprite& box) {
   } else if (vovoSoundHold > 0) {
     --vovoSoundHold;
   } else {
-    vovoSoundVolume -= VovoFadeStep;
+    vovoSoundVolume -= VovoFadePerStep;
     if (!muted) vovo->SetVolume(vovoSoundVolume);
     if (vovoSoundVolume <= 0.0f) vovo->Stop();
   }

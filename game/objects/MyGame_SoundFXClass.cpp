@@ -42,7 +42,7 @@ void SoundFXClass::UpdateVolume() {
   const bool pusherDying = pusher && (pusher->IsDying() || pusher->GetPositionY() < FallenY);
   if (game->muted) {
     SetVolume(0.0f);
-    if (screenClear && pusherDying) fadeVolume -= FadeStep;
+    if (screenClear && pusherDying) fadeVolume -= FadePerStep;
     return;
   }
   // Until the level's fade has cleared the volumes of the table hold.
@@ -50,7 +50,7 @@ void SoundFXClass::UpdateVolume() {
   if (game->paused) {
     SetVolume(PausedVolume);
   } else if (pusherDying) {
-    fadeVolume -= FadeStep;
+    fadeVolume -= FadePerStep;
     // Without the music the fade still runs: the pusher's restart waits on
     // the music's fadeVolume, not on its volume.
     if (music) music->SetVolume(fadeVolume);
@@ -71,7 +71,7 @@ void SoundFXClass::UpdateDeathOverlays() {
     electricEdge->SetPlaying(true);
   } else if ((animation == PusherClass::DeathAnimation || animation == PusherClass::CrushedAnimation) && crushedEdge) {
     crushedEdge->SetVisible(true);
-    crushedEdge->SetOpacity(crushedEdge->GetOpacity() + CrushedEdgeStep);
+    crushedEdge->SetOpacity(crushedEdge->GetOpacity() + CrushedEdgePerStep);
   }
 }
 

@@ -25,9 +25,9 @@ class SoundFXClass : public Vantrel::Sound {
   static constexpr float PausedVolume = 0.1f;
   // How far fadeVolume falls per hook call while the pusher dies; the hook
   // runs twice a step, so 0.02 a step.
-  static constexpr float FadeStep = 0.01f;
+  static constexpr float FadePerStep = 0.01f;
   // How much the crushed overlay's opacity rises per hook call.
-  static constexpr float CrushedEdgeStep = 0.006f;
+  static constexpr float CrushedEdgePerStep = 0.006f;
   // Below this y the pusher counts as dying: it has fallen out of the level.
   static constexpr float FallenY = -300.0f;
 

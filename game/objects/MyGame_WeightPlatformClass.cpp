@@ -118,7 +118,7 @@ void WeightPlatformClass::Balance() {
   if (!pusherOnMe && !boxOnMe && !pusherOnOther && !boxOnOther) {
     SetVelocityY(this, 0.0f);
     if (sound) {
-      soundVolume -= SoundFadeStep;
+      soundVolume -= SoundFadePerStep;
       // SetVolume ignores the negative values, so the fade sticks near 0.1.
       const MyGame* game = MyGame::GetInstance();
       if (!(game && game->muted)) sound->SetVolume(soundVolume);

@@ -23,7 +23,7 @@ class WeightPlatformClass : public Vantrel::Sprite {
   // pusherSpeed: with the box on the pan, and alone.
   static constexpr float PusherCarryWithBox = 0.5f;
   static constexpr float PusherCarryAlone = 0.4f;
-  static constexpr float SoundFadeStep = 0.1f;
+  static constexpr float SoundFadePerStep = 0.1f;
 
   WeightPlatformClass() = default;
   explicit WeightPlatformClass(const AnimationList& animations) : Vantrel::Sprite(animations) {}

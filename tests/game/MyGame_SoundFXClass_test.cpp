@@ -307,7 +307,7 @@ TEST_F(SoundFXTest, TheDeathOverlaysFollowTheDeathAnimation) {
   const std::size_t sounds = SoundsIn(*game->GetCurrentLevel()->GetLayer(0)).size();
   ASSERT_GE(sounds, 2u);
   float raised = 0.0f;
-  for (std::size_t call = 0; call < 2 * sounds; ++call) raised += SoundFXClass::CrushedEdgeStep;
+  for (std::size_t call = 0; call < 2 * sounds; ++call) raised += SoundFXClass::CrushedEdgePerStep;
   EXPECT_TRUE(crushed->GetVisible());
   EXPECT_NEAR(crushed->GetOpacity(), raised, 1e-6f);
   EXPECT_FALSE(electric->GetVisible());
