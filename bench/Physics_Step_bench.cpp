@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float FrameTime = PhysicsTest::BoxStacksPlan::FrameTime;
+constexpr float StepSeconds = PhysicsTest::BoxStacksPlan::StepSeconds;
 // A stack leans slowly over many seconds; the scene is built again before
 // that changes what a frame costs.
 constexpr int FramesPerScene = 300;
@@ -45,9 +45,9 @@ void PhysicsStep(benchmark::State& state) {
     const long long heapBefore = Bench::HeapAllocations();
     // What BoxWorld::Step does, with the row count of each pass read between.
     const Physics2D::ConstraintSolver& solver = scene->engine.GetSolver();
-    scene->engine.Update(FrameTime);
+    scene->engine.Update(StepSeconds);
     velocityRows = solver.GetRowCount();
-    scene->engine.PostCollisionUpdate(FrameTime);
+    scene->engine.PostCollisionUpdate(StepSeconds);
     positionRows = solver.GetRowCount();
     heap += Bench::HeapAllocations() - heapBefore;
     rowIterations += static_cast<double>(velocityRows + positionRows) * solver.GetIterations();

@@ -16,7 +16,7 @@ namespace BoxStacksPlan {
 
 constexpr int BoxesPerColumn = 10;
 constexpr float Size = 40.0f;
-constexpr float FrameTime = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 // Enough for the kept contacts to reach their limit.
 constexpr int WarmUpSteps = 120;
 
@@ -31,7 +31,7 @@ struct BoxStacks {
                    Size, Size, 1.0f, 25.8f);
       if (level > 0) world.AddPair(static_cast<std::size_t>(box), static_cast<std::size_t>(box - 1));
     }
-    for (int step = 0; step < WarmUpSteps; ++step) world.Step(FrameTime);
+    for (int step = 0; step < WarmUpSteps; ++step) world.Step(StepSeconds);
   }
 
   Physics2D::PhysicsEngine engine;
