@@ -7,6 +7,8 @@
 // drawn from SEED; the events then go to the steps they name, or with
 // --by-pass before the first pass at or after their moment, as a player's.
 // The line before the outcome holds the determinism hashes, one every 60 steps.
+// The printed lines call a step a "frame": route authors and the
+// damaged-resources test read this output word for word, so its words stay.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>

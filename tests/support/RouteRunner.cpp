@@ -77,7 +77,7 @@ std::optional<std::vector<Event>> Parse(const std::string& text, std::string* er
     if (!(in >> event.step)) {
       std::string rest;
       if (std::istringstream(line) >> rest) {
-        *error = "line " + std::to_string(number) + ": no frame number";
+        *error = "line " + std::to_string(number) + ": no step number";
         return std::nullopt;
       }
       continue;
@@ -102,7 +102,7 @@ std::optional<std::vector<Event>> Parse(const std::string& text, std::string* er
       return std::nullopt;
     }
     if (!events.empty() && event.step < events.back().step) {
-      *error = "line " + std::to_string(number) + ": frames go back";
+      *error = "line " + std::to_string(number) + ": steps go back";
       return std::nullopt;
     }
     events.push_back(event);
