@@ -8,7 +8,7 @@
 // layer's own work: refresh, grid, pairing and commit.
 //
 // The scene is CollisionTest::BoxField (tests/scenes/CollisionBoxField.h);
-// handing the new positions in is part of the timed step, as in a game frame.
+// handing the new positions in is part of the timed step, as in a game step.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

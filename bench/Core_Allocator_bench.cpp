@@ -44,7 +44,7 @@ void FixedSize(benchmark::State& state) {
   ReportMode(state);
 }
 
-// Sizes drawn like a frame's worth of engine objects: mostly small records,
+// Sizes drawn like a step's worth of engine objects: mostly small records,
 // some strings and a few large buffers, freed in a different order.
 template <void* (*Allocate)(std::size_t), void (*Free)(void*, std::size_t)>
 void Mixed(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // "Level_4" with its bridge as the level's builder makes it (two chains of
 // six links hung between the nailed bar and the platform), past its start:
-// a whole frame of the game, and the physics engine's step alone. Reports
-// frames per second of simulation as items.
+// a whole step of the game (a pass of the harness, which runs one step), and
+// the physics engine's step alone. Reports steps per second of simulation as
+// items.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr std::uint32_t Level4Index = LevelNames::IndexOf("Level_4");
-constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 
 class ChainFactory : public MyLevelFactory {
  public:
@@ -62,12 +63,12 @@ void Measure(benchmark::State& state, Step step) {
   std::filesystem::remove_all(documents);
 }
 
-void Level4ChainsFrame(benchmark::State& state) {
+void Level4ChainsStep(benchmark::State& state) {
   Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.RunPass(); });
 }
 
 void Level4ChainsPhysics(benchmark::State& state) {
-  Measure(state, [](Harness::GameHarness&, MyGame& game) { game.GetPhysicsEngine()->Update(FrameSeconds); });
+  Measure(state, [](Harness::GameHarness&, MyGame& game) { game.GetPhysicsEngine()->Update(StepSeconds); });
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  benchmark::RegisterBenchmark("Level4ChainsFrame", &Level4ChainsFrame)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Level4ChainsStep", &Level4ChainsStep)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Level4ChainsPhysics", &Level4ChainsPhysics)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,8 +1,8 @@
-// A frame of "Level_1" among 300 objects, with the pusher standing at rest
+// A step of "Level_1" among 300 objects, with the pusher standing at rest
 // and the level's script running: its title typed, the game running or the
 // pause menu open; and the script's Update alone. The same level built as a
 // plain level, without a script, is the baseline. Reports the time, the game
-// classes' name lookups and heap allocations per frame.
+// classes' name lookups and heap allocations per step.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -65,7 +65,8 @@ MyGame& Warm(Harness::GameHarness& harness, bool script, bool paused) {
 }
 
 // range(0): 1 runs Level1Class, 0 a plain level. range(1): 1 with the pause
-// menu open. `step` is one pass of the timed loop.
+// menu open. `step` is one round of the timed loop: one step of the game or
+// of the level's Update alone.
 template <typename Step>
 void Measure(benchmark::State& state, Step step) {
   const bool script = state.range(0) != 0;
@@ -75,19 +76,19 @@ void Measure(benchmark::State& state, Step step) {
   std::filesystem::create_directories(documents);
   OS::Headless::SetDocumentsDirectory(documents.string());
   MyGame& game = Warm(harness, script, paused);
-  const Bench::GameFrameCounters counters(game);
+  const Bench::GameStepCounters counters(game);
   for (auto _ : state) step(harness, game);
   counters.Report(state);
   harness.Shutdown();
   std::filesystem::remove_all(documents);
 }
 
-// A whole frame of the game.
-void LevelScriptFrame(benchmark::State& state) {
+// A whole step of the game: a pass of the harness, which runs one step.
+void LevelScriptStep(benchmark::State& state) {
   Measure(state, [](Harness::GameHarness& harness, MyGame&) { harness.RunPass(); });
 }
 
-// The level's own Update alone, as the frame calls it.
+// The level's own Update alone, as the step calls it.
 void LevelScriptUpdate(benchmark::State& state) {
   Measure(state, [](Harness::GameHarness&, MyGame& game) { game.GetCurrentLevel()->Update(1.0f / 60.0f); });
 }
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  for (const auto& [name, run] : {std::pair{"LevelScriptFrame", &LevelScriptFrame},
+  for (const auto& [name, run] : {std::pair{"LevelScriptStep", &LevelScriptStep},
                                    std::pair{"LevelScriptUpdate", &LevelScriptUpdate}}) {
     benchmark::RegisterBenchmark(name, run)
         ->ArgNames({"script", "paused"})

@@ -1,7 +1,7 @@
 // The render queue's hot path: 2,000 sprite items queued, depth-sorted and
-// drawn each frame through the recording renderer with its log off, so the
+// drawn each pass through the recording renderer with its log off, so the
 // figure is the queue's own cost. Counters: nanoseconds per item, and heap
-// allocations per frame once warm (0 when the lists reuse their storage).
+// allocations per pass once warm (0 when the lists reuse their storage).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int ItemsPerFrame = 2000;
+constexpr int ItemsPerPass = 2000;
 constexpr int TextureCount = 16;
-constexpr int WarmFrames = 3;
+constexpr int WarmPasses = 3;
 
-// One frame as the scene graph drives it: every sprite builds its item on the
+// One pass as the scene graph drives it: every sprite builds its item on the
 // stack and queues it, then the queue draws and empties.
-void RunFrame(Engine::RenderQueue& queue, const std::vector<Core::SmartPtr<Renderer::ITexture>>& textures) {
-  for (int i = 0; i < ItemsPerFrame; ++i) {
+void RunPass(Engine::RenderQueue& queue, const std::vector<Core::SmartPtr<Renderer::ITexture>>& textures) {
+  for (int i = 0; i < ItemsPerPass; ++i) {
     Engine::RenderItem item;
     item.spriteQuad = 1;
     item.group = 0;
@@ -46,16 +46,16 @@ void SpriteItems(benchmark::State& state) {
   queue.SetRenderer(renderer.Get());
   queue.SetViewportCount(1);
   queue.SetCurrentViewport(0);
-  for (int i = 0; i < WarmFrames; ++i) RunFrame(queue, textures);
+  for (int i = 0; i < WarmPasses; ++i) RunPass(queue, textures);
 
   const long long heapBefore = Bench::HeapAllocations();
-  for (auto _ : state) RunFrame(queue, textures);
+  for (auto _ : state) RunPass(queue, textures);
   const long long heapAfter = Bench::HeapAllocations();
-  const double frames = static_cast<double>(state.iterations());
+  const double passes = static_cast<double>(state.iterations());
   state.counters["time_per_item"] =
-      benchmark::Counter(frames * ItemsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
-  state.SetItemsProcessed(state.iterations() * ItemsPerFrame);
+      benchmark::Counter(passes * ItemsPerPass, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["heap_allocs_per_pass"] = static_cast<double>(heapAfter - heapBefore) / passes;
+  state.SetItemsProcessed(state.iterations() * ItemsPerPass);
 }
 
 BENCHMARK(SpriteItems)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
 // One entry of the engine into a script, as every hook of every scripted
-// object costs it each frame: a hook that returns at once, one the script
+// object costs it each step: a hook that returns at once, one the script
 // does not define, a hook that calls another script's hook (an entry nested
 // in an entry), and a hook that works (a loop of some 8,000 instructions
 // making 500 strings and a table: the count hook and the allocator's

@@ -1,7 +1,8 @@
-// A frame of the running game around the pusher: a level of 300 objects
-// with the pusher walking and 30 of the game's sound objects, each of which
-// finds its objects by name twice a frame. Reports the frame's time, the
-// name lookups of the game's classes and heap allocations per frame.
+// A step of the running game around the pusher (a pass of the harness, which
+// runs one step): a level of 300 objects with the pusher walking and 30 of the
+// game's sound objects, each of which finds its objects by name twice a step.
+// Reports the step's time, the name lookups of the game's classes and heap
+// allocations per step.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,7 +52,7 @@ void MakeSounds() {
   caller.CreateChainSound();
 }
 
-void PusherFrame(benchmark::State& state) {
+void PusherStep(benchmark::State& state) {
   Harness::GameHarness harness;
   const std::filesystem::path documents = std::filesystem::temp_directory_path() / "zept pusher bench";
   std::filesystem::create_directories(documents);
@@ -63,10 +64,10 @@ void PusherFrame(benchmark::State& state) {
   MakeSounds();
   harness.RunPasses(2);
   // Walking into the right-hand wall: the drive, damping, dust and every
-  // lookup run each frame.
+  // lookup run each step.
   harness.PressKey(Input::KeyCode::Letter('D'));
   harness.RunPasses(60);
-  const Bench::GameFrameCounters counters(game);
+  const Bench::GameStepCounters counters(game);
   for (auto _ : state) harness.RunPass();
   counters.Report(state);
   harness.Shutdown();
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  benchmark::RegisterBenchmark("PusherFrame", PusherFrame)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PusherStep", PusherStep)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

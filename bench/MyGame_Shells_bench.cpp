@@ -1,8 +1,9 @@
-// The shells' share of a frame: a level of 300 objects with the pusher, its
+// The shells' share of a step: a level of 300 objects with the pusher, its
 // arm, the aim line and the shell template, five shells stuck in the arm's
-// queue and five in flight. Reports the whole frame with and without the
-// ten shells, the ten shells' updates alone, and the name lookups of the
-// game's classes per frame (and per ten shell updates).
+// queue and five in flight. Reports the whole step (a pass of the harness,
+// which runs one step) with and without the ten shells, the ten shells'
+// updates alone, and the name lookups of the game's classes per step (and
+// per ten shell updates).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -34,7 +35,7 @@ constexpr int StuckShells = 5;
 constexpr int FlyingShells = 5;
 // A flying shell is put back to the start of its lane this often, before
 // it reaches the far wall.
-constexpr int FlightFrames = 10;
+constexpr int FlightSteps = 10;
 constexpr float LaneStartX = -300.0f;
 
 class ShellFactory : public MyLevelFactory {
@@ -73,9 +74,9 @@ class ShellScene {
       flying[i]->SetOldPosition(Math::Point2D(LaneStartX, LaneY(static_cast<int>(i))));
     }
   }
-  // Every FlightFrames rounds, outside the timing.
+  // Every FlightSteps rounds, outside the timing.
   void KeepFlying(benchmark::State& state, int round) {
-    if (round % FlightFrames != 0) return;
+    if (round % FlightSteps != 0) return;
     state.PauseTiming();
     RestartFlights();
     state.ResumeTiming();
@@ -113,21 +114,21 @@ class ShellScene {
   std::vector<BulletClass*> flying;
 };
 
-void ShellsFrame(benchmark::State& state) {
+void ShellsStep(benchmark::State& state) {
   ShellScene scene(state.range(0) != 0);
   const std::uint64_t lookupsBefore = GameObjects::lookupCount;
   const long long heapBefore = Bench::HeapAllocations();
-  int frame = 0;
+  int round = 0;
   for (auto _ : state) {
-    scene.KeepFlying(state, ++frame);
+    scene.KeepFlying(state, ++round);
     scene.Step();
   }
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["lookups_per_frame"] = static_cast<double>(GameObjects::lookupCount - lookupsBefore) / frames;
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(Bench::HeapAllocations() - heapBefore) / frames;
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["lookups_per_step"] = static_cast<double>(GameObjects::lookupCount - lookupsBefore) / steps;
+  state.counters["heap_allocs_per_step"] = static_cast<double>(Bench::HeapAllocations() - heapBefore) / steps;
 }
 
-// The ten shells' updates alone, on the collision results of the last frame.
+// The ten shells' updates alone, on the collision results of the last step.
 void ShellUpdates(benchmark::State& state) {
   ShellScene scene(true);
   const std::vector<BulletClass*>& shells = scene.Shells();
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  benchmark::RegisterBenchmark("ShellsFrame", ShellsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ShellsStep", ShellsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ShellUpdates", ShellUpdates)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,10 +1,10 @@
-// Finding the contacts of the last frame that this frame's contacts keep, as
+// Finding the contacts of the last step that this step's contacts keep, as
 // PhysicsEngine::KeepPreviousContacts does, for a settled pile of 400 boxes
 // carrying 100, 200 or 400 contacts: each box rests on the one below it or
-// on the floor (the static body), two contacts a box, and the new frame
+// on the floor (the static body), two contacts a box, and the new step
 // makes the same contacts again. "ByBody" is the engine's way, through
 // ContactsByBody; "ListScan" reads the whole old list for each new contact,
-// the way it was found before, for comparison. Both keep the same contacts
+// the plain way, for comparison. Both keep the same contacts
 // in the same order. The time should grow with the contacts, not with their
 // square.
 #include <benchmark/benchmark.h>

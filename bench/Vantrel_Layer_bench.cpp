@@ -1,7 +1,7 @@
-// One layer's share of a game frame: its Update (no additions or removals
+// One layer's share of a game step: its Update (no additions or removals
 // pending, every object's Update in ascending id) followed by UpdateTransforms
-// (every object's scene-node transform rebuilt). Reported per frame and per
-// object, with the heap allocations of a warm frame, which should be none.
+// (every object's scene-node transform rebuilt). Reported per step and per
+// object, with the heap allocations of a warm step, which should be none.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace {
 
-void LayerFrame(benchmark::State& state) {
+void LayerStep(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Vantrel::GameObject::ResetIdCounter();
   const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer(0.0f));
@@ -34,11 +34,11 @@ void LayerFrame(benchmark::State& state) {
   state.counters["objects"] = count;
   state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["heap_allocs_per_frame"] =
+  state.counters["heap_allocs_per_step"] =
       static_cast<double>(heapAfter - heapBefore) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(LayerFrame)->ArgName("objects")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayerStep)->ArgName("objects")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int Particles = 1000;
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 
 Core::SmartPtr<Vantrel::ParticleSystem> MakeSteam(int pool, bool local) {
   const Core::String texture = Core::String(PAL::GetExecutableDirectory()) +
@@ -49,7 +49,7 @@ void RecyclingUpdate(benchmark::State& state) {
     // A moving system, so world coordinates carry a displacement.
     x = x > 400.0f ? -400.0f : x + 2.0f;
     system->SetPosition(Math::Point2D(x, 0.0f));
-    system->Update(Frame);
+    system->Update(StepSeconds);
     node->Draw();
     queue.Flush();
     queue.Clear();

@@ -1,8 +1,8 @@
 // Boxes settled in a pile on the floor of a static-collision file, built and
-// settled through the game harness: what a frame of the settled pile costs in
+// settled through the game harness: what a step of the settled pile costs in
 // the physics update, the collision update and the contact generation (timed
-// apart around the game's own engines), how many contacts a frame carries,
-// how many heap allocations a settled frame makes, and whole frames per
+// apart around the game's own engines), how many contacts a step carries,
+// how many heap allocations a settled step makes, and whole steps per
 // second of the running game. The boxes are made as the game makes its
 // physical sprites: shapes about the object's origin, wound to face
 // outwards, collision thickness 4, centre of mass at the origin.
@@ -31,11 +31,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float Dt = 1.0f / 60.0f;
 // Ten seconds of the running game before anything is measured.
-constexpr int SettleFrames = 600;
+constexpr int SettleSteps = 600;
 // The floor runs from -HalfWidth to HalfWidth, a wall standing at each end;
 // rows of up to PerRow boxes keep even 200 boxes to six rows. Boxes sink
-// into the floor under much taller stacks: a contact is only made in a frame
-// in which a box moves into what it touches, so in the frames between, the
+// into the floor under much taller stacks: a contact is only made in a step
+// in which a box moves into what it touches, so in the steps between, the
 // correction pushes the bottom row down under the weight above it, and
 // beyond its collision thickness a box falls through.
 constexpr float HalfWidth = 800.0f;
@@ -99,7 +99,7 @@ struct Pile {
     harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
                                  Harness::GameHarness::DefaultSettings(), 0);
     harness.Boot();
-    harness.RunPasses(SettleFrames);
+    harness.RunPasses(SettleSteps);
   }
   Vantrel::Game& Game() { return harness.GetGame(); }
   // Boxes whose centre is still above the floor: the pile, not what fell through.
@@ -137,8 +137,8 @@ void TimedContacts(Physics2D::PhysicsEngine* engine, void* data) {
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The engine half of a frame in the game's order, each phase timed apart.
-void PileEngineFrame(benchmark::State& state) {
+// The engine half of a step in the game's order, each stage timed apart.
+void PileEngineStep(benchmark::State& state) {
   Pile pile(static_cast<int>(state.range(0)));
   Physics2D::PhysicsEngine& physics = *pile.Game().GetPhysicsEngine();
   Collision2D::CollisionEngine& collision = *pile.Game().GetCollisionEngine();
@@ -163,26 +163,27 @@ void PileEngineFrame(benchmark::State& state) {
   }
   const long long heapAfter = Bench::HeapAllocations();
   physics.SetContactListUpdate(&Vantrel::GenerateContacts);
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["physics_update_us"] = 1e6 * physicsSeconds / frames;
-  state.counters["collision_update_us"] = 1e6 * collisionSeconds / frames;
-  state.counters["contact_generation_us"] = 1e6 * contactSeconds / frames;
-  state.counters["post_collision_us"] = 1e6 * postSeconds / frames;
-  state.counters["contacts_per_frame"] = contacts / frames;
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["physics_update_us"] = 1e6 * physicsSeconds / steps;
+  state.counters["collision_update_us"] = 1e6 * collisionSeconds / steps;
+  state.counters["contact_generation_us"] = 1e6 * contactSeconds / steps;
+  state.counters["post_collision_us"] = 1e6 * postSeconds / steps;
+  state.counters["contacts_per_step"] = contacts / steps;
+  state.counters["heap_allocs_per_step"] = static_cast<double>(heapAfter - heapBefore) / steps;
   state.counters["boxes_above_floor"] = pile.BoxesAboveFloor();
   state.counters["fastest_box"] = pile.FastestBox();
 }
 
-// Whole frames of the running game through the harness.
-void PileGameFrames(benchmark::State& state) {
+// Whole steps of the running game through the harness, whose passes run one
+// step each.
+void PileGameSteps(benchmark::State& state) {
   Pile pile(static_cast<int>(state.range(0)));
   const long long heapBefore = Bench::HeapAllocations();
   for (auto _ : state) pile.harness.RunPass();
   const long long heapAfter = Bench::HeapAllocations();
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["steps_per_second"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+  state.counters["heap_allocs_per_step"] = static_cast<double>(heapAfter - heapBefore) / steps;
 }
 
 }  // namespace
@@ -191,8 +192,8 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  benchmark::RegisterBenchmark("PileEngineFrame", PileEngineFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("PileGameFrames", PileGameFrames)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PileEngineStep", PileEngineStep)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PileGameSteps", PileGameSteps)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

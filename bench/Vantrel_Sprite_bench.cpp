@@ -1,11 +1,11 @@
-// A level's drawable share of a frame: one layer of 1,000 animated sprites
+// A level's drawable share of a pass: one layer of 1,000 animated sprites
 // (the frame-grid sheet, eight frames of 0.05 s, looping, spread over the
 // view) and 100 texts, seen through "camera0" in one whole-window viewport.
-// One frame is the level update (every object's Update; the sprites have no
-// collision objects), the transform rebuild, the scene graph's update (the
-// animations advance, texts lay out) and the render into the tests'
-// recording renderer, log off. Counters: heap allocations per frame once
-// warm, and the draw calls of one recorded frame.
+// One pass, of one step, is the level update (every object's Update; the
+// sprites have no collision objects), the transform rebuild, the scene
+// graph's update (the animations advance, texts lay out) and the render into
+// the tests' recording renderer, log off. Counters: heap allocations per pass
+// once warm, and the draw calls of one recorded pass.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int Sprites = 1000;
 constexpr int Texts = 100;
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float StepSeconds = 1.0f / 60.0f;
 
 Vantrel::Level* BuildCrowd(std::uint32_t) {
   using GameAssets::FrameGridSheet;
@@ -63,7 +63,7 @@ Vantrel::Level* BuildCrowd(std::uint32_t) {
   return level;
 }
 
-void SpritesAndTextsFrame(benchmark::State& state) {
+void SpritesAndTextsPass(benchmark::State& state) {
   Harness::GameHarness harness;
   std::vector<Harness::TestLevelFactory::Entry> levels{{"Crowd", &BuildCrowd}};
   Vantrel::Game& game = harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
@@ -75,32 +75,32 @@ void SpritesAndTextsFrame(benchmark::State& state) {
   Engine::SceneGraph* scene = game.GetSceneGraph();
   scene->SetRenderer(recorder.Get());
   Vantrel::Level* level = game.GetCurrentLevel();
-  auto frame = [&] {
-    level->UpdateFrame(Frame);
+  auto pass = [&] {
+    level->UpdateFrame(StepSeconds);
     level->UpdateTransforms();
-    scene->Update(Frame);
+    scene->Update(StepSeconds);
     level->Render();
   };
-  for (int i = 0; i < 60; ++i) frame();
-  // One frame recorded, to report what a frame draws.
+  for (int i = 0; i < 60; ++i) pass();
+  // One pass recorded, to report what a pass draws.
   recorder->SetLogging(true);
   recorder->draws.clear();
-  frame();
-  const auto drawsPerFrame = static_cast<double>(recorder->draws.size());
+  pass();
+  const auto drawsPerPass = static_cast<double>(recorder->draws.size());
   recorder->SetLogging(false);
 
   const long long heapBefore = Bench::HeapAllocations();
-  for (auto _ : state) frame();
+  for (auto _ : state) pass();
   const long long heapAfter = Bench::HeapAllocations();
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["heap_allocs_per_pass"] = static_cast<double>(heapAfter - heapBefore) / passes;
   state.counters["objects"] = Sprites + Texts;
-  state.counters["draws_per_frame"] = drawsPerFrame;
+  state.counters["draws_per_pass"] = drawsPerPass;
   scene->SetRenderer(game.GetRenderer().Get());
   Renderer::IRenderer::SetInstance(previous.Get());
   harness.Shutdown();
 }
 
-BENCHMARK(SpritesAndTextsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SpritesAndTextsPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,12 +13,12 @@
 
 namespace Bench {
 
-// What a timed loop over a running game's frames did per frame: the name
+// What a timed loop over a running game's steps did per step: the name
 // lookups of the game's classes and the heap allocations, beside the size of
 // the current level. Made just before the loop, reported just after it.
-class GameFrameCounters {
+class GameStepCounters {
  public:
-  explicit GameFrameCounters(const Vantrel::Game& game) {
+  explicit GameStepCounters(const Vantrel::Game& game) {
     Vantrel::Layer::GameObjectList objects;
     if (const Vantrel::Level* level = game.GetCurrentLevel()) level->GetGameObjects(objects);
     levelObjects = objects.size();
@@ -27,9 +27,9 @@ class GameFrameCounters {
   }
 
   void Report(benchmark::State& state) const {
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["lookups_per_frame"] = static_cast<double>(GameObjects::lookupCount - lookups) / frames;
-    state.counters["heap_allocs_per_frame"] = static_cast<double>(HeapAllocations() - heap) / frames;
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["lookups_per_step"] = static_cast<double>(GameObjects::lookupCount - lookups) / steps;
+    state.counters["heap_allocs_per_step"] = static_cast<double>(HeapAllocations() - heap) / steps;
     state.counters["level_objects"] = static_cast<double>(levelObjects);
   }
 

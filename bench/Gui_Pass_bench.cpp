@@ -1,10 +1,10 @@
-// One whole GUI frame as the game runs it: the HUD's update (input, focus,
-// every control's step and drawing into its contexts) and its render (the
-// queue's screen-object pass into the recording renderer), for 10 forms of
-// 10 labelled buttons and 5 radio buttons while the mouse sweeps across
-// them. The time column is microseconds per frame; the counter is heap
-// allocations per frame once warm (0 when the controls and contexts reuse
-// their storage).
+// One whole GUI pass as the game runs it, a pass of one step: the HUD's
+// update (input, focus, every control's update and drawing into its
+// contexts) and its render (the queue's screen-object pass into the
+// recording renderer), for 10 forms of 10 labelled buttons and 5 radio
+// buttons while the mouse sweeps across them. The time column is
+// microseconds per pass; the counter is heap allocations per pass once warm
+// (0 when the controls and contexts reuse their storage).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,15 +31,15 @@ namespace {
 constexpr int FormCount = 10;
 constexpr int ButtonsPerForm = 10;
 constexpr int RadiosPerForm = 5;
-constexpr int WarmFrames = 120;
+constexpr int WarmPasses = 120;
 constexpr float Dt = 1.0f / 60.0f;
 
 // The client area's top-left pixel on the headless screen.
 constexpr int ClientX = 560;
 constexpr int ClientY = 220;
 
-struct GuiFrame {
-  GuiFrame() {
+struct GuiPass {
+  GuiPass() {
     OS::SelectBackend(OS::BackendKind::Headless);
     OS::Headless::Reset();
     while (!OS::PumpEvents()) {
@@ -56,7 +56,7 @@ struct GuiFrame {
     hud = std::make_unique<GUI::HUD>();
     for (int f = 0; f < FormCount; ++f) AddForm(f);
   }
-  ~GuiFrame() {
+  ~GuiPass() {
     hud.reset();
     mouse = nullptr;
     window.reset();
@@ -87,11 +87,11 @@ struct GuiFrame {
     hud->AddForm(form);
   }
 
-  // The pointer sweeps the window in steps of 7 pixels, a new place each frame.
-  void Frame() {
-    step = (step + 1) % 10000;
-    const int x = step * 7 % 800;
-    const int y = step * 3 % 600;
+  // The pointer sweeps the window 7 pixels at a time, a new place each pass.
+  void Pass() {
+    pass = (pass + 1) % 10000;
+    const int x = pass * 7 % 800;
+    const int y = pass * 3 % 600;
     OS::Headless::SetCursorPosition(ClientX + x, ClientY + 599 - y);
     mouse->Update();
     hud->Update(Dt);
@@ -104,21 +104,21 @@ struct GuiFrame {
   std::unique_ptr<PAL::Window> window;
   Core::SmartPtr<Input::Mouse> mouse;
   std::unique_ptr<GUI::HUD> hud;
-  int step = 0;
+  int pass = 0;
 };
 
-void HudFrame(benchmark::State& state) {
-  GuiFrame gui;
-  for (int i = 0; i < WarmFrames; ++i) gui.Frame();
+void HudPass(benchmark::State& state) {
+  GuiPass gui;
+  for (int i = 0; i < WarmPasses; ++i) gui.Pass();
   const long long heapBefore = Bench::HeapAllocations();
-  for (auto _ : state) gui.Frame();
+  for (auto _ : state) gui.Pass();
   const long long heapAfter = Bench::HeapAllocations();
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["heap_allocs_per_frame"] = static_cast<double>(heapAfter - heapBefore) / frames;
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["heap_allocs_per_pass"] = static_cast<double>(heapAfter - heapBefore) / passes;
 }
 
 }  // namespace
 
-BENCHMARK(HudFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HudPass)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
-// Whole-game runs on the headless back end through the test harness: frames
-// of simulation per second of the running game and the time to build a level,
-// for each level the game has.
+// Whole-game runs on the headless back end through the test harness: steps
+// of simulation per second of the running game (each pass of the harness runs
+// one step) and the time to build a level, for each level the game has.
 #include <benchmark/benchmark.h>
 
 #include "Core_Core.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-void GameFrames(benchmark::State& state) {
+void GameSteps(benchmark::State& state) {
   Harness::GameHarness harness;
   Vantrel::Game* game = harness.StartApplication(&CreateGameApplication);
   const auto level = static_cast<double>(state.range(0));
@@ -19,8 +19,8 @@ void GameFrames(benchmark::State& state) {
   game->GoToLevel(level);
   harness.RunPasses(2);
   for (auto _ : state) harness.RunPass();
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate);
 }
 
 void LevelBuild(benchmark::State& state) {
@@ -28,7 +28,7 @@ void LevelBuild(benchmark::State& state) {
   Vantrel::Game* game = harness.StartApplication(&CreateGameApplication);
   const auto level = static_cast<double>(state.range(0));
   harness.Boot();
-  // The pass after a change measures no time and runs no frame (see the
+  // The pass after a change measures no time and runs no step (see the
   // harness), so each rebuild is two passes: the change, and the quiet one.
   for (auto _ : state) {
     game->GoToLevel(level);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   OS::SelectBackend(OS::BackendKind::Headless);
   OS::SetMessageBoxReporter(&OS::ReportToStandardError);
   Core::CoreScope core;
-  benchmark::RegisterBenchmark("GameFrames", GameFrames)->Apply(EveryLevel)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("GameSteps", GameSteps)->Apply(EveryLevel)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("LevelBuild", LevelBuild)->Apply(EveryLevel)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
