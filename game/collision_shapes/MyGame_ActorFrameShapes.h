@@ -60,9 +60,6 @@ inline bool FrameShapesOutline(const ActorTable& table, int animation, int frame
   return any;
 }
 
-// The user id of the surfaces that the pusher and the boxes stand on.
-constexpr std::uint32_t GroundUserId = 0;
-
 // An outline runs clockwise with the solid on its right, so a segment that
 // runs to the right (a.x < b.x) has the solid below it: a top face.
 inline bool IsTopFace(const Segment& segment) { return segment.a.x < segment.b.x; }

@@ -114,6 +114,9 @@ struct Point {
   float y;
 };
 
+// The user id of the surfaces that the pusher and the boxes stand on.
+constexpr std::uint32_t GroundUserId = 0;
+
 struct Segment {
   Point a;
   Point b;

@@ -6,6 +6,7 @@
 #include "Collision_ShapeContact.h"
 #include "Core_Object.h"
 #include "Math_Vector2D.h"
+#include "MyGame_CollisionActorTable.h"
 #include "MyGame_PusherClass.h"
 #include "Physics_GravityForce.h"
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr std::int32_t GroundUserId = 0;
+using CollisionShapes::GroundUserId;
+
 // The pusher's own segment of this id resting on a shape of the next id
 // also counts as standing.
 constexpr std::int32_t PusherTopSegmentUserId = 3;
