@@ -7,6 +7,7 @@
 #include "MyGame_ArmClass.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_OpeningClass.h"
+#include "MyGame_PauseButtons.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Sprite.h"
 
@@ -19,9 +20,6 @@ constexpr int RestartKey = Key::Letter('R');
 constexpr int FullScreenKey = Key::F12;
 constexpr int PauseKey = Key::Escape;
 constexpr int OpeningAdvanceKey = Key::Space;
-
-// The sprites of the pause menu, shown and hidden together.
-constexpr const char* PauseMenuSprites[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
 
 Vantrel::Sprite* FindSprite(const char* name) { return Vantrel::FindObjectByName<Vantrel::Sprite>(name); }
 
@@ -106,9 +104,9 @@ void MyGame::TogglePauseMenu() {
   const Vantrel::Sprite* fadeBlack = FindSprite("fadeBlack");
   if (fadeBlack && fadeBlack->GetVisible()) return;
   const bool open = !paused;
-  for (const char* name : PauseMenuSprites) SetVisible(FindSprite(name), open);
+  GameAssets::ForEachPausePanelSprite([open](const char* name) { SetVisible(FindSprite(name), open); });
   if (open) {
-    if (Vantrel::Sprite* menu = FindSprite("menu")) menu->SetCurrentFrameIndex(0, false);
+    if (Vantrel::Sprite* menu = FindSprite(GameAssets::PausePanel)) menu->SetCurrentFrameIndex(0, false);
   }
   paused = open ? 1 : 0;
 }

@@ -24,4 +24,15 @@ constexpr PauseButton PauseButtons[] = {
     {"levelSelect", 3, "LS", 78.0f, 155.0f},
 };
 
+// The panel the buttons lie on.
+constexpr const char* PausePanel = "menu";
+
+// Calls `visit` with the name of the panel, then of each button: the
+// sprites that open, close and fade together.
+template <typename Visit>
+constexpr void ForEachPausePanelSprite(Visit&& visit) {
+  visit(PausePanel);
+  for (const PauseButton& button : PauseButtons) visit(button.sprite);
+}
+
 }  // namespace GameAssets

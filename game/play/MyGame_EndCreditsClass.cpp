@@ -6,6 +6,7 @@
 #include "MyGame_FindObject.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_PauseButtons.h"
 #include "MyGame_PauseMenu.h"
 #include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
@@ -23,8 +24,9 @@ constexpr float FadeInPerStep = 0.01f;
 constexpr float ExitFadePerStep = 0.05f;
 constexpr float MenuFadePerStep = 0.05f;
 
-const char* const PanelSprites[] = {"menu", "restart", "returnToMain", "levelSelect", "creditsToggle"};
-const char* const MouseOrder[] = {"restart", "creditsToggle", "returnToMain", "levelSelect"};
+using GameAssets::ForEachPausePanelSprite;
+using GameAssets::PauseButtons;
+using GameAssets::PausePanel;
 
 }  // namespace
 
@@ -65,13 +67,13 @@ void EndCreditsClass::Update(float dt) {
   FadeIn();
   levelSM->Update(dt);
   UpdatePauseMenuMouse();
-  if (Vantrel::Sprite* menu = FindSprite("menu")) {
+  if (Vantrel::Sprite* menu = FindSprite(PausePanel)) {
     if (menu->GetVisible()) {
       FadeInPauseMenu();
     } else {
-      for (const char* name : PanelSprites) {
+      ForEachPausePanelSprite([](const char* name) {
         if (Vantrel::Sprite* sprite = FindSprite(name)) sprite->SetOpacity(0.0f);
-      }
+      });
     }
   }
   UpdateBoxFreeze();
@@ -87,7 +89,8 @@ void EndCreditsClass::UpdatePauseMenuMouse() {
   const Vantrel::Sprite* cursor = FindSprite("mouseCursor");
   if (!cursor) return;
   MyGame* game = MyGame::GetInstance();
-  for (const char* name : MouseOrder) {
+  for (const GameAssets::PauseButton& pauseButton : PauseButtons) {
+    const char* const name = pauseButton.sprite;
     Vantrel::Sprite* button = FindSprite(name);
     if (!button) continue;
     if (!IsCursorOver(cursor, name) || !button->GetVisible()) {
@@ -100,7 +103,7 @@ void EndCreditsClass::UpdatePauseMenuMouse() {
     if (which == "restart") {
       game->RestartLevelBehindLoadScreen();
     } else if (which == "creditsToggle") {
-      if (Vantrel::Sprite* menu = FindSprite("menu")) {
+      if (Vantrel::Sprite* menu = FindSprite(PausePanel)) {
         menu->SetCurrentFrameIndex(menu->GetCurrentFrameIndex() == 0 ? 1 : 0, false);
       }
     } else if (which == "returnToMain") {
@@ -112,9 +115,9 @@ void EndCreditsClass::UpdatePauseMenuMouse() {
 }
 
 void EndCreditsClass::FadeInPauseMenu() {
-  for (const char* name : PanelSprites) {
+  ForEachPausePanelSprite([](const char* name) {
     if (Vantrel::Sprite* sprite = FindSprite(name)) sprite->SetOpacity(sprite->GetOpacity() + MenuFadePerStep);
-  }
+  });
 }
 
 void EndCreditsClass::UpdateBoxFreeze() {

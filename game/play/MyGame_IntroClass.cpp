@@ -7,6 +7,7 @@
 #include "MyGame_LevelRequests.h"
 #include "MyGame_MenuControls.h"
 #include "MyGame_MyGame.h"
+#include "MyGame_PauseButtons.h"
 #include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
 #include "Vantrel_Sound.h"
@@ -170,7 +171,7 @@ void IntroClass::Update(float) {
     default:
       break;
   }
-  const Vantrel::Sprite* menu = FindSprite("menu");
+  const Vantrel::Sprite* menu = FindSprite(GameAssets::PausePanel);
   if (menu) {
     if (menu->GetVisible()) {
       FadeInPauseMenu();

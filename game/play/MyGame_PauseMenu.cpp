@@ -17,6 +17,7 @@ namespace Key = Input::KeyCode;
 
 using Button = GameAssets::PauseButton;
 using GameAssets::PauseButtons;
+using GameAssets::PausePanel;
 static_assert(sizeof(PauseButtons) / sizeof(PauseButtons[0]) == PauseMenu::ButtonCount);
 using MenuControls::HighlightedLook;
 using MenuControls::IsClickTriggered;
@@ -50,7 +51,7 @@ void PauseMenu::SetUp() {
   selection = 1;
   keysEnabled = false;
   keyboardSelecting = false;
-  Vantrel::Sprite* menu = Find<Vantrel::Sprite>("menu");
+  Vantrel::Sprite* menu = Find<Vantrel::Sprite>(PausePanel);
   if (!menu) return;
   menu->SetVisible(false);
   menu->SetLoop(false);
@@ -68,7 +69,7 @@ void PauseMenu::SetUp() {
 }
 
 void PauseMenu::UpdateLook() {
-  Vantrel::Sprite* menu = Find<Vantrel::Sprite>("menu");
+  Vantrel::Sprite* menu = Find<Vantrel::Sprite>(PausePanel);
   if (!menu) return;
   if (menu->GetVisible()) {
     FadeIn();
@@ -80,7 +81,7 @@ void PauseMenu::UpdateLook() {
 }
 
 void PauseMenu::FadeIn() {
-  AddOpacity(Find<Vantrel::Sprite>("menu"), PanelFadePerStep);
+  AddOpacity(Find<Vantrel::Sprite>(PausePanel), PanelFadePerStep);
   for (const Button& button : PauseButtons) AddOpacity(Find<Vantrel::Sprite>(button.sprite), PanelFadePerStep);
   if (Vantrel::Sprite* hint = Find<Vantrel::Sprite>("escToPause")) hint->SetVisible(false);
 }
@@ -126,7 +127,7 @@ void PauseMenu::Act(std::int32_t button) {
   if (!game) return;
   switch (button) {
     case 1:
-      if (Vantrel::Sprite* menu = Find<Vantrel::Sprite>("menu")) {
+      if (Vantrel::Sprite* menu = Find<Vantrel::Sprite>(PausePanel)) {
         menu->SetCurrentFrameIndex(menu->GetCurrentFrameIndex() == 0 ? 1 : 0, false);
       }
       break;
