@@ -108,16 +108,16 @@ TEST(StaticGeometryFiles, EveryLayerFileParsesAndKeepsTheRulesOfItsLevel) {
   if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Joined(waiting).c_str());
 }
 
-// A level's platform art: a one-cell sheet with "plat" in its name that
+// A level's floor art: a one-cell sheet with "plat" in its name that
 // covers the whole view, and the row that places it.
-struct PlatformArt {
+struct FloorArt {
   const Content::SpriteRow* row;
   std::string sheet;
   OS::Bitmap image;
 };
 
-std::vector<PlatformArt> PlatformArtOf(std::uint32_t index) {
-  std::vector<PlatformArt> art;
+std::vector<FloorArt> FloorArtOf(std::uint32_t index) {
+  std::vector<FloorArt> art;
   for (const Content::LayerTable* table : Content::LevelLayers[index]) {
     if (!table) continue;
     for (int i = 0; i < table->count; ++i) {
@@ -126,7 +126,7 @@ std::vector<PlatformArt> PlatformArtOf(std::uint32_t index) {
       std::string lower = row->animations[0].name;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (lower.find("plat") == std::string::npos) continue;
-      PlatformArt found{row, row->animations[0].name, {}};
+      FloorArt found{row, row->animations[0].name, {}};
       const std::string path = OS::NativePath(OS::ExecutableFolder() + GameAssets::AnimationFolder + found.sheet + ".png");
       if (!OS::DecodeImage(path, found.image)) {
         ADD_FAILURE() << "cannot read " << path;
@@ -144,7 +144,7 @@ std::vector<PlatformArt> PlatformArtOf(std::uint32_t index) {
 // The alpha of the sheet's pixel under the level point (x, y): the engine
 // draws the sheet's one frame as a quad of its size in level units about the
 // sprite's position, scaled and turned as the row says. -1 off the sheet.
-int AlphaAt(const PlatformArt& art, float x, float y) {
+int AlphaAt(const FloorArt& art, float x, float y) {
   const float radians = -art.row->rotation * 3.14159265f / 180.0f;
   const float dx = x - art.row->x, dy = y - art.row->y;
   const float localX = (dx * std::cos(radians) - dy * std::sin(radians)) / art.row->scaleX;
@@ -155,11 +155,11 @@ int AlphaAt(const PlatformArt& art, float x, float y) {
   return art.image.pixels[(static_cast<std::size_t>(line) * art.image.width + column) * 4 + 3];
 }
 
-// What the player sees is what stands: the platform art of each level with
+// What the player sees is what stands: the floor art of each level with
 // geometry is solid 4 units below the middle of every floor and clear 4
 // units above it. The art covers the view; a floor whose middle lies beyond
 // the sheet (the runs out to the exits) is never seen.
-TEST(StaticGeometryFiles, ThePlatformArtIsSolidUnderEveryFloorAndClearAboveIt) {
+TEST(StaticGeometryFiles, TheFloorArtIsSolidUnderEveryFloorAndClearAboveIt) {
   int checked = 0;
   for (std::uint32_t index = 0; index < MyLevelFactory::LevelCount; ++index) {
     if (!HasGeometry(index, 1) || !StaticGeometry::HasShapes(index, 1)) continue;
@@ -167,9 +167,9 @@ TEST(StaticGeometryFiles, ThePlatformArtIsSolidUnderEveryFloorAndClearAboveIt) {
     std::string error;
     const std::optional<File> file = StaticGeometry::Read(StaticGeometry::LayerPath(index, 1), &error);
     ASSERT_TRUE(file) << error;
-    const std::vector<PlatformArt> sheets = PlatformArtOf(index);
-    EXPECT_FALSE(sheets.empty()) << "no platform art";
-    for (const PlatformArt& art : sheets) {
+    const std::vector<FloorArt> sheets = FloorArtOf(index);
+    EXPECT_FALSE(sheets.empty()) << "no floor art";
+    for (const FloorArt& art : sheets) {
       for (const StaticGeometry::Segment& floor : file->segments) {
         if (floor.userId != 0) continue;
         const float x = (floor.x1 + floor.x2) * 0.5f, y = (floor.y1 + floor.y2) * 0.5f;

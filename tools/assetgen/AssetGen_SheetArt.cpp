@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "AssetGen_ActorArt.h"
-#include "AssetGen_PlatformArt.h"
-#include "AssetGen_SolidArt.h"
+#include "AssetGen_PlatformSpriteArt.h"
+#include "AssetGen_StaticFloorArt.h"
 #include "MyGame_PauseButtons.h"
 #include "MyGame_ScreenFrame.h"
 
@@ -828,8 +828,8 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   for (const Words& sign : SignWords) {
     if (name == sign.sheet) return PaintSign(cell, box, sign.text, frame);
   }
-  if (IsPlatformSheet(sheet)) {
-    PaintPlatforms(cell, sheet);
+  if (IsStaticFloorSheet(sheet)) {
+    PaintStaticFloors(cell, sheet);
     return;
   }
   if (lower == "fade_black") {

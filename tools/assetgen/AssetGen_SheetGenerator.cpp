@@ -11,8 +11,8 @@
 
 #include "AssetGen_PictureSheet.h"
 #include "OS_FileSystem.h"
-#include "AssetGen_PlatformArt.h"
 #include "AssetGen_SheetArt.h"
+#include "AssetGen_StaticFloorArt.h"
 #include "MyGame_AnimationSheets.h"
 
 namespace AssetGen {

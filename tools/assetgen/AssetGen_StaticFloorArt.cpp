@@ -1,4 +1,4 @@
-#include "AssetGen_PlatformArt.h"
+#include "AssetGen_StaticFloorArt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,14 +77,14 @@ std::vector<StaticSegment> ReadStaticSegments(const std::string& text) {
   return segments;
 }
 
-bool IsPlatformSheet(const SheetSpec& sheet) {
+bool IsStaticFloorSheet(const SheetSpec& sheet) {
   std::string lower = sheet.name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.find("plat") != std::string::npos && sheet.cellWidth >= 800 && sheet.cellHeight >= 600 &&
          !sheet.uses.empty();
 }
 
-void PaintPlatforms(Canvas& cell, const SheetSpec& sheet) {
+void PaintStaticFloors(Canvas& cell, const SheetSpec& sheet) {
   const SheetUse& use = sheet.uses.front();
   const std::string path = collisionFolder + "/level" + std::to_string(use.level) + "_layer1.txt";
   std::ifstream file(OS::NativePath(path), std::ios::binary);

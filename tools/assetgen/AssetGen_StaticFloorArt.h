@@ -8,11 +8,11 @@
 
 namespace AssetGen {
 
-// A level's platform sheet: a full-screen sheet whose name speaks of
-// platforms. It is painted from the walls and floors of that level's
-// "layer1" static-collision file, so what the player stands on is what shows.
-bool IsPlatformSheet(const SheetSpec& sheet);
-void PaintPlatforms(Canvas& cell, const SheetSpec& sheet);
+// A level's static floors and walls: the full-screen sheet whose name speaks
+// of platforms, painted from the walls and floors of that level's "layer1"
+// static-collision file, so what the player stands on is what shows.
+bool IsStaticFloorSheet(const SheetSpec& sheet);
+void PaintStaticFloors(Canvas& cell, const SheetSpec& sheet);
 
 // Where the static-collision files are read from.
 void SetCollisionFolder(const std::string& folder);

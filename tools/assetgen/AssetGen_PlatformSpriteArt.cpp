@@ -1,4 +1,4 @@
-#include "AssetGen_SolidArt.h"
+#include "AssetGen_PlatformSpriteArt.h"
 
 #include <algorithm>
 #include <cmath>
