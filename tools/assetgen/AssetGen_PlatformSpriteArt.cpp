@@ -152,6 +152,13 @@ void Shade(Canvas& cell, const Solid& solid, const Canvas::Shader& shader) {
 
 }  // namespace
 
+// The band is a little wider than the plank is deep.
+GlintBand GlintBandAt(float left, float right, float depth, float t) {
+  const float width = std::max(8.0f, depth * 0.6f);
+  const float slant = depth * 0.5f;
+  return GlintBand{width, slant, left - width - slant + (right - left + width + slant) * t};
+}
+
 void PaintSteelSolid(Canvas& cell, const Solid& solid, float glint) {
   if (solid.Empty()) return;
   const float left = static_cast<float>(solid.First());
@@ -159,28 +166,25 @@ void PaintSteelSolid(Canvas& cell, const Solid& solid, float glint) {
   const float highest = solid.Highest();
   const float lowest = solid.Lowest();
   const bool upright = lowest - highest > right - left;
-  // The shine's slanted band, a little wider than the plank is deep.
-  const float band = std::max(8.0f, (lowest - highest) * 0.6f);
-  const float slant = (lowest - highest) * 0.5f;
-  const float sweepStart = left - band - slant + (right - left + band + slant) * glint;
+  const GlintBand band = GlintBandAt(left, right, lowest - highest, glint);
   Shade(cell, solid, [&](float x, float y) {
     const float rim = RimDepth(solid, x, y);
-    if (rim < 1.5f) return Rgb(60, 64, 74);
+    if (rim < 1.5f) return Steel::Rim;
     const int c = static_cast<int>(std::floor(x));
     const float depth = y - solid.Top(c);
-    if (depth < 3.5f) return Rgb(200, 206, 216);
+    if (depth < 3.5f) return Steel::Bright;
     const float along = std::clamp((y - solid.Top(c)) / std::max(1.0f, solid.Bottom(c) - solid.Top(c)), 0.0f, 1.0f);
-    Colour face = Mix(Rgb(150, 156, 170), Rgb(92, 98, 112), along);
+    Colour face = Mix(Steel::FaceTop, Steel::FaceBottom, along);
     // Rivets every 24 pixels down the long middle.
     const float middle = upright ? (left + right) * 0.5f : (solid.Top(c) + solid.Bottom(c)) * 0.5f;
     const float run = upright ? y - highest : x - left;
     const float across = upright ? x - middle : y - middle;
-    const float step = std::fmod(run + 14.0f, 24.0f) - 12.0f;
-    if (std::hypot(step, across) < 2.0f) face = Rgb(200, 206, 216);
+    const float offset = std::fmod(run + 14.0f, 24.0f) - 12.0f;
+    if (std::hypot(offset, across) < 2.0f) face = Steel::Bright;
     if (glint >= 0.0f) {
       const float t = (y - highest) / std::max(1.0f, lowest - highest);
-      const float from = sweepStart + slant * (1.0f - t);
-      if (x >= from && x < from + band) face = Mix(face, Rgb(236, 240, 248), 0.35f);
+      const float from = band.start + band.slant * (1.0f - t);
+      if (x >= from && x < from + band.width) face = Mix(face, Steel::Glint, Steel::GlintOpacity);
     }
     return face;
   });
@@ -188,12 +192,12 @@ void PaintSteelSolid(Canvas& cell, const Solid& solid, float glint) {
 
 void PaintHazardSolid(Canvas& cell, const Solid& solid) {
   Shade(cell, solid, [&solid](float x, float y) {
-    if (RimDepth(solid, x, y) < 2.0f) return Rgb(40, 40, 46);
+    if (RimDepth(solid, x, y) < 2.0f) return Hazard::Border;
     const int c = static_cast<int>(std::floor(x));
     const float along = std::clamp((y - solid.Top(c)) / std::max(1.0f, solid.Bottom(c) - solid.Top(c)), 0.0f, 1.0f);
-    const Colour face = Mix(Rgb(120, 120, 130), Rgb(70, 70, 80), along);
+    const Colour face = Mix(Hazard::FaceTop, Hazard::FaceBottom, along);
     // Slanted stripes, one every 24 pixels, a quarter of that wide.
-    return std::fmod(x + y + 2400.0f, 24.0f) < 6.0f ? Mix(face, Rgb(230, 190, 40), 0.9f) : face;
+    return std::fmod(x + y + 2400.0f, 24.0f) < 6.0f ? Mix(face, Hazard::Stripe, Hazard::StripeOpacity) : face;
   });
 }
 

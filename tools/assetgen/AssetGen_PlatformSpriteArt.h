@@ -39,6 +39,38 @@ class Solid {
   int last = -1;
 };
 
+// The colours of the steel platforms and of the crushing pillars, whether
+// drawn over their solids or, without a ground, over their rectangles.
+namespace Steel {
+constexpr Colour Rim = Rgb(60, 64, 74);
+// The face, lighter at its top edge than at its bottom.
+constexpr Colour FaceTop = Rgb(150, 156, 170);
+constexpr Colour FaceBottom = Rgb(92, 98, 112);
+// The edge where the feet go, and the rivets.
+constexpr Colour Bright = Rgb(200, 206, 216);
+constexpr Colour Glint = Rgb(236, 240, 248);
+constexpr float GlintOpacity = 0.35f;
+}  // namespace Steel
+
+namespace Hazard {
+constexpr Colour Border = Rgb(40, 40, 46);
+constexpr Colour FaceTop = Rgb(120, 120, 130);
+constexpr Colour FaceBottom = Rgb(70, 70, 80);
+constexpr Colour Stripe = Rgb(230, 190, 40);
+constexpr float StripeOpacity = 0.9f;
+}  // namespace Hazard
+
+// The slanted band a glint sweeps across a face `depth` pixels deep from
+// `left` to `right`, `t` in [0, 1] of the way: `width` pixels wide along a
+// row, its left edge at `start` on the face's bottom row and `slant` pixels
+// further right on its top row.
+struct GlintBand {
+  float width;
+  float slant;
+  float start;
+};
+GlintBand GlintBandAt(float left, float right, float depth, float t);
+
 // A steel platform over the solid: a dark rim, a bright top edge where the
 // feet go, a face that darkens with depth and rivets along its long middle.
 // `glint` in [0, 1] sweeps a slanted shine across it from left to right; a

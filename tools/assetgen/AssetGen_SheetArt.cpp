@@ -681,18 +681,21 @@ float GlintAt(int frame) {
 // A moving platform without a ground of its own: a riveted steel plank over
 // its rectangle, with the glint of its quick frames.
 void PaintPlank(Canvas& cell, const PixelBox& box, int frame) {
-  cell.RoundRect(box.x0, box.y0, box.x1, box.y1, 4, Rgb(60, 64, 74));
+  cell.RoundRect(box.x0, box.y0, box.x1, box.y1, 4, Steel::Rim);
   const PixelBox face{box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2};
-  cell.VerticalGradient(face.x0, face.y0, face.x1, face.y1, Rgb(150, 156, 170), Rgb(92, 98, 112));
-  for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Rgb(200, 206, 216));
+  cell.VerticalGradient(face.x0, face.y0, face.x1, face.y1, Steel::FaceTop, Steel::FaceBottom);
+  for (float x = box.x0 + 10; x < box.x1 - 6; x += 24) cell.Circle(x, box.CentreY(), 2.0f, Steel::Bright);
   const float t = GlintAt(frame);
   if (t < 0.0f) return;
-  const float band = std::max(8.0f, face.Height() * 0.6f);
-  const float slant = face.Height() * 0.5f;
-  const float left = face.x0 - band - slant + (face.Width() + band + slant) * t;
-  const std::vector<float> glint = ClipToColumns(
-      {left + slant, face.y0, left + slant + band, face.y0, left + band, face.y1, left, face.y1}, face.x0, face.x1);
-  if (!glint.empty()) cell.Polygon(glint, Rgb(236, 240, 248, 0.35f));
+  const GlintBand band = GlintBandAt(face.x0, face.x1, face.Height(), t);
+  const float left = band.start;
+  const std::vector<float> glint =
+      ClipToColumns({left + band.slant, face.y0, left + band.slant + band.width, face.y0, left + band.width, face.y1,
+                     left, face.y1},
+                    face.x0, face.x1);
+  Colour shine = Steel::Glint;
+  shine.a = Steel::GlintOpacity;
+  if (!glint.empty()) cell.Polygon(glint, shine);
 }
 
 // A steel cable from a to b: a dark core with a glint along it and, every few
@@ -785,11 +788,11 @@ void PaintArrow(Canvas& cell, const PixelBox& box, int frame) {
 }
 
 void PaintPillar(Canvas& cell, const PixelBox& box) {
-  cell.VerticalGradient(box.x0, box.y0, box.x1, box.y1, Rgb(120, 120, 130), Rgb(70, 70, 80));
-  for (float y = box.y0 + 10; y < box.y1 - 4; y += 24) {
-    cell.Line(box.x0 + 2, y, box.x1 - 2, y + 12, 5.0f, Rgb(230, 190, 40, 0.9f));
-  }
-  PaintBorderBox(cell, box, 2.0f, Rgb(40, 40, 46));
+  cell.VerticalGradient(box.x0, box.y0, box.x1, box.y1, Hazard::FaceTop, Hazard::FaceBottom);
+  Colour stripe = Hazard::Stripe;
+  stripe.a = Hazard::StripeOpacity;
+  for (float y = box.y0 + 10; y < box.y1 - 4; y += 24) cell.Line(box.x0 + 2, y, box.x1 - 2, y + 12, 5.0f, stripe);
+  PaintBorderBox(cell, box, 2.0f, Hazard::Border);
 }
 
 // Anything else that has a place in a level: a riveted plate of its
