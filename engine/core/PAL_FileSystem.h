@@ -14,7 +14,7 @@ std::string GetExecutableDirectory();
 std::string GetExecutableName();
 
 // A path that does not exist answers true to both: its attributes read as
-// "all bits set", as the engine has always treated a failed attribute read.
+// "all bits set", the engine's reading of a failed attribute read.
 bool IsDirectory(const std::string& path);
 bool IsSystemFile(const std::string& path);
 

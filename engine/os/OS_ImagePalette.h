@@ -12,10 +12,10 @@
 // come out differently from one decode to the next. So a PNG of colour type
 // 3, or a BMP of 1, 4 or 8 bits, whose palette holds fewer colours than its
 // bits can index is decoded from a copy whose palette is padded to every
-// index with opaque black; every colour the file gives, and every picture
-// whose palette is whole, comes out as before. A palette picture with no
-// palette colours at all or more than 256, or with several PNG palettes
-// that together still fall short, is refused.
+// index with opaque black; every index the file's palette covers keeps its
+// colour, and a picture whose palette is whole is decoded from the file
+// itself. A palette picture with no palette colours at all or more than 256,
+// or with several PNG palettes that together still fall short, is refused.
 //
 // BMPs with the oldest, 12-byte header are always decoded from a copy with
 // the 40-byte header and four-byte colours: the decoder reckons that header's

@@ -67,7 +67,8 @@ class EndingCamera : public Vantrel::Camera {
   Core::String shownText;
   std::int32_t nextChar = 0;
   std::int32_t lastChar = 0;
-  // Kept as the typing has always kept it; nothing reads it.
+  // HoldSteps from each typed character, then one less each typing step once
+  // the line is whole; the record carries it and nothing reads it.
   std::int32_t holdCounter = 0;
 
  protected:

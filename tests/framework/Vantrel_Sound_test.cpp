@@ -212,8 +212,8 @@ TEST_F(SilentSoundTest, RecordsRoundTripToTheFileTheyWereBoundTo) {
   }
 }
 
-// Records as a file carries them. A bare name, as every older record holds,
-// is looked for in the sounds folder; a name with folders below Resources. A
+// Records as a file carries them. A bare name, as a sound of the sounds folder
+// is saved, is looked for there; a name with folders below Resources. A
 // name that would lead out of Resources is none this engine writes: the
 // record is refused as damaged. No name, or ".", binds nothing and is kept
 // for the next save, as is a file that is missing.

@@ -200,7 +200,7 @@ void RunOwned(const std::uint8_t* data, std::size_t size) {
 
 // The next script after an input is made, and the memory limit lets it run
 // whole: all the input's scripts held is free again. A stop for CPU time
-// comes of the machine's pace (it was seen on a loaded machine only), and
+// comes of the machine's pace (a busy machine is slower), and
 // says nothing of what the input left.
 void ExpectTheNextScriptRunsWhole() {
   static const std::string path = [] {
