@@ -630,6 +630,100 @@ TEST(GeneratedSheets, EveryGroundIsDrawnAtTheTopOfItsPicture) {
   EXPECT_GT(checked, 20);
 }
 
+// A segment turned by `degrees` counter-clockwise about the sprite's position.
+CollisionShapes::Segment Turned(const CollisionShapes::Segment& segment, float degrees) {
+  const float radians = degrees * 3.14159265f / 180.0f;
+  const float c = std::cos(radians), s = std::sin(radians);
+  const auto turn = [c, s](CollisionShapes::Point p) { return CollisionShapes::Point{p.x * c - p.y * s, p.x * s + p.y * c}; };
+  return CollisionShapes::Segment{turn(segment.a), turn(segment.b), segment.userId};
+}
+
+// The height at x of the highest ground of the frame turned by `degrees`:
+// the segments of the ground's user id that face up once turned.
+bool TurnedGroundAt(const CollisionShapes::ActorTable& actor, int animation, int frame, float degrees, float x,
+                    float& height) {
+  bool found = false;
+  CollisionShapes::ForEachFrameRow(actor, animation, frame, [&](const CollisionShapes::ShapeRow& row) {
+    for (const CollisionShapes::Segment& original : row.segments) {
+      const CollisionShapes::Segment segment = Turned(original, degrees);
+      if (!CollisionShapes::IsGround(segment) || x < segment.a.x || x > segment.b.x) continue;
+      const float y = CollisionShapes::SegmentHeightAt(segment, x);
+      height = found ? std::max(height, y) : y;
+      found = true;
+    }
+  });
+  return found;
+}
+
+// A body on a hinge joint rests at the limits of its joint: Level_9's hinge
+// stands upright where it stops lifting and lies flat, a quarter turn on,
+// under the pusher. Turned to either limit, its picture reaches up to the
+// ground that faces up there: the half unit under that ground is drawn
+// across nine tenths of its columns, and no row more than two units above
+// it across a quarter. The flat hinge drawn a unit short of its side showed
+// a dark gap under the pusher's boots.
+TEST(GeneratedSheets, ABodyOnAHingeIsDrawnUpToItsGroundAtBothLimitsOfItsJoint) {
+  constexpr int Reach = 60;
+  constexpr int Slack = 2;
+  int checked = 0;
+  for (const auto& level : Content::LevelLayers) {
+    for (const Content::LayerTable* table : level) {
+      if (!table) continue;
+      for (int j = 0; j < table->jointCount; ++j) {
+        const Content::JointRow& joint = table->joints[j];
+        if (joint.kind != Content::JointKind::Hinge || joint.angleLimit <= 0.0f) continue;
+        const Content::SpriteRow* row = table->rows[joint.body.index].sprite;
+        if (!row || !row->collides || !row->geometry) continue;
+        const Content::Animation& grid = row->animations[0];
+        const OS::Bitmap image = Picture(grid.name);
+        ASSERT_GT(image.width, 0) << grid.name;
+        const int cellWidth = image.width / grid.columns;
+        const int cellHeight = image.height / grid.rows;
+        const CollisionShapes::ActorTable& actor = CollisionShapes::GetActorTable(row->actor);
+        const int animation = ActorAnimation(row->actor, grid.name, 0);
+        for (const float degrees : {row->rotation - joint.angleLimit, row->rotation + joint.angleLimit}) {
+          const float radians = degrees * 3.14159265f / 180.0f;
+          const float c = std::cos(radians), s = std::sin(radians);
+          for (int frame = 0; frame < grid.FrameCount(); ++frame) {
+            SCOPED_TRACE(std::string(row->name) + " turned " + std::to_string(degrees) + " degrees, frame " +
+                         std::to_string(frame));
+            const auto groundAt = [&](float x, float& height) {
+              return TurnedGroundAt(actor, animation, frame, degrees, x, height);
+            };
+            // Whether the picture, turned with the body, covers (x, y) about
+            // the sprite's position.
+            const auto drawn = [&](float x, float y) {
+              const float localX = (x * c + y * s) / row->scaleX, localY = (y * c - x * s) / row->scaleY;
+              const int px = static_cast<int>(std::floor(static_cast<float>(cellWidth) * 0.5f + localX));
+              const int py = static_cast<int>(std::floor(static_cast<float>(cellHeight) * 0.5f - localY));
+              if (px < 0 || py < 0 || px >= cellWidth || py >= cellHeight) return false;
+              return Pixel(image, frame % grid.columns * cellWidth + px, frame / grid.columns * cellHeight + py)[3] >= 128;
+            };
+            std::vector<int> covered(2 * Reach + 1, 0);
+            int columns = 0;
+            for (int k = -Reach * 4; k < Reach * 4; ++k) {
+              const float x = static_cast<float>(k) + 0.5f;
+              float ground = 0.0f, left = 0.0f, right = 0.0f;
+              if (!groundAt(x, ground) || !groundAt(x - 2.0f, left) || !groundAt(x + 2.0f, right)) continue;
+              ++columns;
+              for (int d = -Reach; d <= Reach; ++d) covered[Reach + d] += drawn(x, ground + static_cast<float>(d) - 0.5f);
+            }
+            if (columns < 4) continue;
+            ++checked;
+            EXPECT_GE(covered[Reach] * 10, columns * 9)
+                << covered[Reach] << " of " << columns << " columns drawn in the half unit under the ground";
+            for (int d = Slack + 1; d <= Reach; ++d) {
+              EXPECT_LE(covered[Reach + d] * 4, columns) << covered[Reach + d] << " of " << columns << " columns drawn "
+                                                         << d << " units above the ground";
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(checked, 2);
+}
+
 // A trail's quad is its texture's size: the pusher's and the box's trails
 // are the size of the pictures they follow.
 TEST(GeneratedSheets, TrailTexturesAreThePictureSizeOfWhatTheyFollow) {

@@ -28,11 +28,24 @@ struct Column {
   float low = 0.0f;
 };
 
+// A frame's shapes as they stand, or turned a quarter turn counter-clockwise
+// about the sprite's position (y up): (x, y) goes to (-y, x).
+struct Turn {
+  bool quarter = false;
+
+  Shapes::Point operator()(Shapes::Point p) const { return quarter ? Shapes::Point{-p.y, p.x} : p; }
+  Shapes::Segment operator()(const Shapes::Segment& s) const { return Shapes::Segment{(*this)(s.a), (*this)(s.b), s.userId}; }
+  Shapes::Box operator()(const Shapes::Box& b) const {
+    return quarter ? Shapes::Box{b.right, -b.top, -b.bottom, b.left} : b;
+  }
+};
+
 // The highest top face and the lowest bottom face over world x in the frame.
-Column ColumnAt(const Shapes::ActorTable& table, int animation, int frame, float x) {
+Column ColumnAt(const Shapes::ActorTable& table, int animation, int frame, Turn turn, float x) {
   Column column;
   Shapes::ForEachFrameRow(table, animation, frame, [&](const Shapes::ShapeRow& row) {
-    for (const Shapes::Segment& segment : row.segments) {
+    for (const Shapes::Segment& shape : row.segments) {
+      const Shapes::Segment segment = turn(shape);
       const bool top = Shapes::IsTopFace(segment);
       if (!top && !Shapes::IsBottomFace(segment)) continue;
       if (x < std::min(segment.a.x, segment.b.x) || x > std::max(segment.a.x, segment.b.x)) continue;
@@ -53,16 +66,18 @@ Column ColumnAt(const Shapes::ActorTable& table, int animation, int frame, float
 // bottom face (a side a unit or two beyond it) takes the bottom of the
 // nearest column that has one; where the shapes close no bottom at all (a
 // ramp), `floor` stands in.
-std::vector<Column> Columns(const Shapes::ActorTable& table, int animation, int frame, int width, float floor) {
+std::vector<Column> Columns(const Shapes::ActorTable& table, int animation, int frame, Turn turn, int width,
+                            float floor) {
   Shapes::Box outline{};
   std::vector<Column> columns(static_cast<std::size_t>(width));
   if (!Shapes::FrameShapesOutline(table, animation, frame, outline)) return columns;
+  outline = turn(outline);
   std::vector<int> closed;
   for (int c = 0; c < width; ++c) {
     // A column's middle, in world units about the sprite's position.
     const float x = static_cast<float>(c) + 0.5f - static_cast<float>(width) * 0.5f;
     if (x < outline.left || x > outline.right) continue;
-    columns[static_cast<std::size_t>(c)] = ColumnAt(table, animation, frame, x);
+    columns[static_cast<std::size_t>(c)] = ColumnAt(table, animation, frame, turn, x);
     if (columns[static_cast<std::size_t>(c)].closed) closed.push_back(c);
   }
   for (int c = 0; c < width; ++c) {
@@ -80,20 +95,32 @@ std::vector<Column> Columns(const Shapes::ActorTable& table, int animation, int 
 }  // namespace
 
 bool Solid::OfGroundedSheet(const SheetSpec& sheet, int frame, int cellWidth, int cellHeight, Solid& solid) {
+  return OfGroundedSheet(sheet, frame, cellWidth, cellHeight, false, solid);
+}
+
+bool Solid::OfGroundedSheetLyingFlat(const SheetSpec& sheet, int frame, int cellWidth, int cellHeight, Solid& solid) {
+  return OfGroundedSheet(sheet, frame, cellHeight, cellWidth, true, solid);
+}
+
+bool Solid::OfGroundedSheet(const SheetSpec& sheet, int frame, int width, int height, bool quarterTurn,
+                            Solid& solid) {
+  const Turn turn{quarterTurn};
   for (const SheetUse& use : sheet.uses) {
     const Shapes::ActorTable* table = FindActor(use.actor);
     const int animation = ActorAnimationFor(use.actor, sheet.name.c_str(), use.animation);
     if (!table || !SheetHasGround(*table, animation, sheet.frameCount)) continue;
     Shapes::Box box{}, outline{};
     Shapes::FrameShapesOutline(*table, animation, frame, outline);
-    const float floor =
-        Shapes::UsableFrameBox(*table, animation, frame, box) ? std::min(box.bottom, outline.bottom) : outline.bottom;
-    const float cy = static_cast<float>(cellHeight) * 0.5f;
+    outline = turn(outline);
+    const bool usable = Shapes::UsableFrameBox(*table, animation, frame, box);
+    box = turn(box);
+    const float floor = usable ? std::min(box.bottom, outline.bottom) : outline.bottom;
+    const float cy = static_cast<float>(height) * 0.5f;
     solid = Solid{};
-    solid.top.assign(static_cast<std::size_t>(cellWidth), 1.0f);
-    solid.bottom.assign(static_cast<std::size_t>(cellWidth), 0.0f);
-    const std::vector<Column> columns = Columns(*table, animation, frame, cellWidth, floor);
-    for (int c = 0; c < cellWidth; ++c) {
+    solid.top.assign(static_cast<std::size_t>(width), 1.0f);
+    solid.bottom.assign(static_cast<std::size_t>(width), 0.0f);
+    const std::vector<Column> columns = Columns(*table, animation, frame, turn, width, floor);
+    for (int c = 0; c < width; ++c) {
       const Column& column = columns[static_cast<std::size_t>(c)];
       if (!column.topped || column.low >= column.high) continue;
       solid.top[static_cast<std::size_t>(c)] = cy - column.high;
@@ -188,6 +215,19 @@ void PaintSteelSolid(Canvas& cell, const Solid& solid, float glint) {
     }
     return face;
   });
+}
+
+void PaintSteelSolidLyingFlat(Canvas& cell, const SheetSpec& sheet, int frame) {
+  const int width = cell.Width(), height = cell.Height();
+  Solid solid;
+  if (!Solid::OfGroundedSheetLyingFlat(sheet, frame, width, height, solid)) return;
+  // Painted as it lies, the cell's columns its rows: the cell's pixel
+  // (c, r) is the flat picture's (r, width - 1 - c).
+  Canvas flat(height, width);
+  PaintSteelSolid(flat, solid, -1.0f);
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) cell.Set(c, r, flat.At(r, width - 1 - c));
+  }
 }
 
 void PaintHazardSolid(Canvas& cell, const Solid& solid) {

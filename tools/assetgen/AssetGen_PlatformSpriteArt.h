@@ -17,6 +17,10 @@ class Solid {
   // a ground (a top face of the ground's user id) in some frame of the
   // sheet; false where no use does, and the sheet keeps its rectangle art.
   static bool OfGroundedSheet(const SheetSpec& sheet, int frame, int cellWidth, int cellHeight, Solid& solid);
+  // The same solid turned a quarter turn counter-clockwise (y up), as a body
+  // lying on its side shows it: the columns of a canvas `cellHeight` wide and
+  // `cellWidth` high, whose pixel (r, cellWidth - 1 - c) is the cell's (c, r).
+  static bool OfGroundedSheetLyingFlat(const SheetSpec& sheet, int frame, int cellWidth, int cellHeight, Solid& solid);
 
   bool Empty() const { return first > last; }
   // The columns [first, last] that hold any solid.
@@ -33,6 +37,10 @@ class Solid {
   float Lowest() const;
 
  private:
+  // Over a canvas `width` by `height`, the shapes turned or not.
+  static bool OfGroundedSheet(const SheetSpec& sheet, int frame, int width, int height, bool quarterTurn,
+                              Solid& solid);
+
   std::vector<float> top;
   std::vector<float> bottom;
   int first = 0;
@@ -76,6 +84,13 @@ GlintBand GlintBandAt(float left, float right, float depth, float t);
 // `glint` in [0, 1] sweeps a slanted shine across it from left to right; a
 // negative one shows none.
 void PaintSteelSolid(Canvas& cell, const Solid& solid, float glint);
+
+// A steel plank that rests lying on its side, a quarter turn
+// counter-clockwise from its picture (y up), under whoever stands on it:
+// painted as it lies, so the face on top then has the bright edge and
+// reaches the ground his feet rest on, then turned back into the cell. No
+// glint; nothing where the sheet's uses carry no ground.
+void PaintSteelSolidLyingFlat(Canvas& cell, const SheetSpec& sheet, int frame);
 
 // A crushing pillar over the solid: a grey face with yellow hazard stripes
 // in a dark border.

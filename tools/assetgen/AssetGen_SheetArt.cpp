@@ -917,8 +917,9 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
     cell.Text("EXIT", box.CentreX(), box.CentreY(), std::min(20.0f, box.Height() * 0.4f), Rgb(120, 255, 140));
     return;
   }
-  // Level_9's hinge, a plank on its end.
-  if (grounded && Has(lower, "hinge")) return PaintSteelSolid(cell, solid, -1.0f);
+  // Level_9's hinge, a plank on its end that the pusher presses flat against
+  // its joint's limit, a quarter turn on: its side is then the top he stands on.
+  if (grounded && Has(lower, "hinge")) return PaintSteelSolidLyingFlat(cell, sheet, frame);
   PaintObject(cell, sheet, box, frame);
 }
 
