@@ -150,7 +150,7 @@ struct ParticleRow {
   float x = 0.0f;
   float y = 0.0f;
   float z = 0.0f;
-  // Seconds the system runs before its first frame.
+  // Seconds the system runs as it is made, before the first step.
   float warmUp = 0.0f;
   // Particles a second.
   float emissionRate[2] = {0.0f, 0.0f};
