@@ -35,8 +35,8 @@ void SetVisible(Vantrel::Sprite* sprite, bool visible) {
 void MyGame::OnInitialize() {
   SetVisible(FindSprite("loadScreen"), true);
   GoToLevel(LevelNames::Opening);
-  openingStep = &OpeningClass::sequencePhase;
-  openingStepEntry = &OpeningClass::phaseChanged;
+  openingStep = &OpeningClass::sequenceStep;
+  openingStepEntry = &OpeningClass::stepChanged;
   inputLocked = 1;
   fireLocked = 1;
   paused = 0;

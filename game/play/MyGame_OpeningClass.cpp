@@ -133,8 +133,8 @@ const GameEffects::Recipe ForceFieldRecipe{
 
 void OpeningClass::OnStart() {
   fadeStep = 0.007f;
-  sequencePhase = -1;
-  phaseChanged = 1;
+  sequenceStep = -1;
+  stepChanged = 1;
   startDelay = 65;
   slideDivisor = 10.0f;
   SetEmission("pusherEff", 0.0f);
@@ -173,10 +173,10 @@ void OpeningClass::Update(float) {
   RunSequence();
   if (Vantrel::Sprite* pusher = Sprite("pusher")) pusher->GetVelocity(&pusherVelocity);
   const Vantrel::Sprite* teamLogo = Sprite("team_logo");
-  if (sequencePhase > 4 && (!teamLogo || teamLogo->GetOpacity() <= 0.0f || !teamLogo->GetVisible())) {
+  if (sequenceStep > 4 && (!teamLogo || teamLogo->GetOpacity() <= 0.0f || !teamLogo->GetVisible())) {
     PauseSound("prisonFX");
   }
-  if (sequencePhase > 6) {
+  if (sequenceStep > 6) {
     Play("ambient");
   } else {
     PauseSound("ambient");
@@ -184,17 +184,17 @@ void OpeningClass::Update(float) {
 }
 
 void OpeningClass::RunSequence() {
-  const std::int32_t phase = sequencePhase;
-  if (phaseChanged && (phase == FinaleEntryPhase || (phase >= 4 && phase < FinalePhase))) {
-    phaseChanged = 0;
+  const std::int32_t phase = sequenceStep;
+  if (stepChanged && (phase == FinaleEntryPhase || (phase >= 4 && phase < FinalePhase))) {
+    stepChanged = 0;
     EnterPhase(phase);
   }
   RunPhase(phase);
 }
 
 void OpeningClass::Advance() {
-  ++sequencePhase;
-  phaseChanged = 1;
+  ++sequenceStep;
+  stepChanged = 1;
 }
 
 void OpeningClass::ResetScene(bool resumePusher) {
@@ -331,7 +331,7 @@ void OpeningClass::RunPhase(std::int32_t phase) {
       Play("prisonFX");
       AddOpacity("marrowickBlur", -BlurPerStep);
       if (Slide("marrowickLogo", "marrowickBlur", LogoHome) >= -0.007f) {
-        sequencePhase = 1;
+        sequenceStep = 1;
         SetX("marrowickLogo", LogoHome);
         SetX("marrowickBlur", LogoHome);
         SetOpacity("marrowickBlur", 0.0f);
@@ -340,7 +340,7 @@ void OpeningClass::RunPhase(std::int32_t phase) {
     case 1:
       SetOpacity("marrowickBlur", 1.0f);
       if (Slide("marrowickLogo", "marrowickBlur", LogoAway) >= 799.0f) {
-        sequencePhase = 2;
+        sequenceStep = 2;
         SetX("marrowickLogo", LogoAway);
       }
       break;
@@ -349,7 +349,7 @@ void OpeningClass::RunPhase(std::int32_t phase) {
       SetX("marrowickBlur", LogoAway);
       AddOpacity("vantrelBlur", -BlurPerStep);
       if (Slide("vantrelLogo", "vantrelBlur", LogoHome) >= -0.001f) {
-        sequencePhase = 3;
+        sequenceStep = 3;
         SetX("vantrelLogo", LogoHome);
         SetX("vantrelBlur", LogoHome);
         SetOpacity("vantrelBlur", 0.0f);
@@ -361,7 +361,7 @@ void OpeningClass::RunPhase(std::int32_t phase) {
         SetX("vantrelLogo", LogoAway);
         AddOpacity("logoBG", -LogoBGPerStep);
       }
-      if (OpacityOr("logoBG", 0.0f) <= 0.0f) sequencePhase = 4;
+      if (OpacityOr("logoBG", 0.0f) <= 0.0f) sequenceStep = 4;
       break;
     case 4: {
       FadeOutSprite("fadeBlack");
@@ -522,7 +522,7 @@ void OpeningClass::TypeLine(Vantrel::Text* text) {
 
 void OpeningClass::CountDownStartDelay() {
   --startDelay;
-  if (startDelay <= 0) sequencePhase = 0;
+  if (startDelay <= 0) sequenceStep = 0;
 }
 
 void OpeningClass::FadeOutSprite(const Core::String& name) {
@@ -598,7 +598,7 @@ void OpeningClass::RunFinale() {
 }
 
 auto OpeningClass::OwnFields() {
-  return std::tie(sequencePhase, phaseChanged, fadeStep, typedText, lineText, lineEnd, typeIndex, typeDelay, lineHold,
+  return std::tie(sequenceStep, stepChanged, fadeStep, typedText, lineText, lineEnd, typeIndex, typeDelay, lineHold,
                   lineStarted, pusherVelocity, pusherHome, jumpStarted, dropGravity, slideStep, slideDivisor,
                   startDelay);
 }

@@ -39,10 +39,10 @@ class OpeningClass : public Vantrel::Level {
   void CreateForceField();
 
   // The current phase, -1 before the sequence starts.
-  inline static std::int32_t sequencePhase = -1;
+  inline static std::int32_t sequenceStep = -1;
   // Set whenever the phase number changes; the new phase's entry actions run
   // while it is set and clear it.
-  inline static std::uint8_t phaseChanged = 0;
+  inline static std::uint8_t stepChanged = 0;
 
   // The opacity a fade of the sequence adds or takes each step.
   float fadeStep = 0.007f;

@@ -159,8 +159,8 @@ TEST_F(MyGameTest, StartUpClearsEveryFlag) {
   EXPECT_EQ(game->juggleCounter, 0);
   EXPECT_EQ(game->paused, 0);
   EXPECT_EQ(game->level1TitlePending, 0);
-  EXPECT_EQ(game->openingStep, &OpeningClass::sequencePhase);
-  EXPECT_EQ(game->openingStepEntry, &OpeningClass::phaseChanged);
+  EXPECT_EQ(game->openingStep, &OpeningClass::sequenceStep);
+  EXPECT_EQ(game->openingStepEntry, &OpeningClass::stepChanged);
   EXPECT_EQ(game->levelCount, 10);
 }
 
@@ -297,28 +297,28 @@ TEST_F(MyGameTest, RRestartsEveryLevelButTheMenusAndEndings) {
   }
 }
 
-TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOnePhaseAndNothingElsewhere) {
-  // A plain level in the opening's place: only the step hook moves the phase.
+TEST_F(MyGameTest, SpaceAdvancesTheOpeningByOneStepAndNothingElsewhere) {
+  // A plain level in the opening's place: only the step hook moves the step.
   Start();
   factory->levelObject = [](std::uint32_t index) -> Vantrel::Level* {
     return index == OpeningIndex ? FixtureFactory::PlainLevel(index) : nullptr;
   };
   harness->RunPasses(4);
   ASSERT_EQ(LevelName(), "Opening");
-  OpeningClass::sequencePhase = 3;
-  OpeningClass::phaseChanged = 0;
+  OpeningClass::sequenceStep = 3;
+  OpeningClass::stepChanged = 0;
   harness->PressKey(Key::Space);
   harness->RunPasses(5);
   harness->ReleaseKey(Key::Space);
   harness->RunPass();
-  EXPECT_EQ(OpeningClass::sequencePhase, 4);
-  EXPECT_EQ(OpeningClass::phaseChanged, 1);
+  EXPECT_EQ(OpeningClass::sequenceStep, 4);
+  EXPECT_EQ(OpeningClass::stepChanged, 1);
 
-  OpeningClass::phaseChanged = 0;
+  OpeningClass::stepChanged = 0;
   GoTo("Level_1");
   Tap(Key::Space);
-  EXPECT_EQ(OpeningClass::sequencePhase, 4);
-  EXPECT_EQ(OpeningClass::phaseChanged, 0);
+  EXPECT_EQ(OpeningClass::sequenceStep, 4);
+  EXPECT_EQ(OpeningClass::stepChanged, 0);
 }
 
 // Every step unlocks the player but in "Intro" and "Menu", and shows the aim

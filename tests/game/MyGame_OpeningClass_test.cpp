@@ -29,7 +29,7 @@ class OpeningTest : public MenuScreenTest {
     Start();
     factory->gameContent = true;
   }
-  static int Phase() { return OpeningClass::sequencePhase; }
+  static int Phase() { return OpeningClass::sequenceStep; }
   // Steps until the phase that runs next is `phase`; false at the limit.
   bool RunUntilPhase(int phase) {
     for (int steps = 0; steps < Limit; ++steps) {
