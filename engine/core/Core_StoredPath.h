@@ -34,7 +34,12 @@ String StoredResourceName(const String& path);
 String ResourcePath(const String& place);
 
 // A record that keeps a whole path may name only what lies inside the game's
-// Resources folder once every link and ".." is resolved.
+// Resources folder once every link and ".." is resolved. The path's text
+// must lie below that folder as the engine builds it (the executable's
+// folder, whatever it holds, then "\Resources\"); the place after it, at
+// most 1,024 bytes, is walked part by part in time linear in its length:
+// "." and empty parts name no folder, a ".." above Resources leaves it, and
+// only a link on the way sends the path to be resolved whole.
 bool IsStoredResourcePath(const String& path);
 
 // A file a record names by its place below the Resources folder, at the path

@@ -67,7 +67,8 @@ class Sound : public GameObject {
   // name with folders below "\Resources\", and plays again when it was
   // playing. A name that would lead out of Resources (a ".." or empty
   // component, an absolute path, a drive, a link on the way to a place
-  // outside or to none) fails the stream.
+  // outside or to none) or whose place there is longer than 1,024 bytes
+  // fails the stream.
   void Load(Core::File& file) override;
   // After the game object's sync record: f32 volume, pitch and intensity,
   // u8 looping and playing. A copy starts when its host's sound plays and
