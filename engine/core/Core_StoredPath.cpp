@@ -98,22 +98,18 @@ String ResourcePath(const String& place) {
   return String(OS::ExecutableFolder() + ResourceFolder + Backslashed(place.ToStdString()));
 }
 
-bool IsStoredResourcePath(const String& path) {
+bool LeadsInsideResources(const String& path) {
   const std::string folder = OS::ExecutableFolder();
   const std::optional<std::string> place = PlaceBelowResources(folder, path);
   return place && PlaceLeadsInside(folder, *place);
 }
 
-bool IsStoredResourceFile(const String& name, const String& path) {
-  return IsStoredResourceName(name) && IsStoredResourcePath(path);
-}
+String PathIfInsideResources(const String& path) { return LeadsInsideResources(path) ? path : String(); }
 
-String ConfineToResources(const String& path) { return IsStoredResourcePath(path) ? path : String(); }
-
-bool MayOpenKeptPath(const String& path) {
+bool LeavesResources(const String& path) {
   const std::string folder = OS::ExecutableFolder();
   const std::optional<std::string> place = PlaceBelowResources(folder, path);
-  return !place || PlaceLeadsInside(folder, *place);
+  return place && !PlaceLeadsInside(folder, *place);
 }
 
 }  // namespace Core

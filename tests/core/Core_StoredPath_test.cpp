@@ -14,7 +14,7 @@ namespace {
 // and one that climbs above the folder is outside, wherever it would lead
 // once resolved. A whole path from a record is judged so in time linear in
 // its length, its text never resolved prefix by prefix.
-TEST(StoredResourcePath, AWholePathLeadsInsideOnlyBelowTheFolderByItsText) {
+TEST(LeadsInsideResources, AWholePathLeadsInsideOnlyBelowTheFolderByItsText) {
   const std::string folder = OS::ExecutableFolder();
   const std::string resources = folder + "\\Resources\\";
   std::string dots;
@@ -38,7 +38,7 @@ TEST(StoredResourcePath, AWholePathLeadsInsideOnlyBelowTheFolderByItsText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Core::IsStoredResourcePath(Core::String(c.path)), c.inside);
+    EXPECT_EQ(Core::LeadsInsideResources(Core::String(c.path)), c.inside);
   }
 }
 
