@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 // any other run leaves the cases alone.
 constexpr const char* ScratchVariable = "ZEPT_SCRATCH_GAME_FOLDER";
 constexpr const char* ScratchSuite = "ScratchResourceLinks";
-constexpr int ScratchTests = 3;
 
 // A sound file in the folder outside the copy's Resources folder.
 constexpr const char* OutsideSound = "click FX.wav";
@@ -90,7 +89,7 @@ TEST(SavedNameLinks, NamesThroughALinkOutOfResourcesFailTheirRecords) {
   for (const char* file : CopiedFiles) folder.CopyResource(file);
   fs::copy_file(ScratchGameFolder::Built() / "Resources" / CopiedFiles[0], folder.Outside() / OutsideSound);
   for (const Link& link : Links) folder.Link(link.place, link.target);
-  folder.RunSuite(ScratchSuite, ScratchTests);
+  folder.RunSuite(ScratchSuite);
 }
 
 // The cases, run only by the copy of the binary in the scratch folder.
