@@ -201,7 +201,7 @@ bool ReadValues(InformationText& in, int label, std::vector<T>& out, Parse parse
 
 // A path outside the resources names no game file, and is refused without a word.
 TileMap::ReadOutcome TileMap::ReadInformation(const Core::String& path) {
-  if (!Core::IsStoredResourcePath(path)) return ReadOutcome::NotOpened;
+  if (!Core::LeadsInsideResources(path)) return ReadOutcome::NotOpened;
   std::vector<std::uint8_t> bytes;
   if (!OS::ReadRegularFile(path.ToStdString(), bytes)) {
     Core::ReportFileFault(InformationFileKind, path, OS::WhyNotOpened(path.ToStdString()));

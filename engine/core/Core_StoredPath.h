@@ -33,27 +33,27 @@ String StoredResourceName(const String& path);
 // below the executable's folder, every separator a backslash.
 String ResourcePath(const String& place);
 
-// A record that keeps a whole path may name only what lies inside the game's
-// Resources folder once every link and ".." is resolved.
-bool IsStoredResourcePath(const String& path);
+// Where a path leads, the one judgement of it: whether it lies inside the
+// game's Resources folder at this moment, once every link and ".." is
+// resolved. Its text must lie below that folder as the engine builds it (the
+// executable's folder, whatever it holds, then "\Resources\"); the place
+// after it, at most 1,024 bytes, is walked part by part in time linear in
+// its length: "." and empty parts name no folder, a ".." above Resources
+// leaves it, and only a link on the way sends the path to be resolved whole.
+// A file that does not exist yet passes when the folders that do exist lie
+// inside. A record that keeps a whole path may name only such a path.
+bool LeadsInsideResources(const String& path);
 
-// A file a record names by its place below the Resources folder, at the path
-// the engine builds from that name: the name as IsStoredResourceName judges
-// its text, the path as IsStoredResourcePath judges where it really leads, so
-// that neither ".." nor a link on the way reaches a file outside. A file that
-// does not exist yet passes when the folders that do exist lie inside.
-bool IsStoredResourceFile(const String& name, const String& path);
+// The path when it leads inside Resources, else the empty name, which the
+// texture cache takes for a missing file without a look at the file system.
+String PathIfInsideResources(const String& path);
 
-// The path when a record may open it, else the empty name, which the texture
-// cache takes for a missing file without a look at the file system.
-String ConfineToResources(const String& path);
-
-// Whether a file the engine opens by a name it keeps (a sound's, bound again
-// for a copy long after the record that named it was read) may be opened
-// now: a path whose text lies below the Resources folder only where it
-// really leads inside it at this moment, since a link on the way may have
-// changed since the name was first checked; any other path is the engine's
-// own and opens as it is. Records only ever name places below Resources.
-bool MayOpenKeptPath(const String& path);
+// Whether a path the engine keeps and opens again long after the record or
+// script that named it (a sound's, bound again for a copy; a texture's, at a
+// reload) leads out of Resources now: a path whose text lies below that
+// folder where it does not lead inside it at this moment, since a link on
+// the way may have changed since the name was first judged. Any other path
+// is the engine's own, which no record names, and leaves nothing.
+bool LeavesResources(const String& path);
 
 }  // namespace Core

@@ -342,7 +342,7 @@ void JukeBox::Load(Core::File& file) {
     // Any other name that leads out of that folder, by its text or through a
     // link on the way, is no name this engine writes: the record is damaged.
     const Core::String path = directory + name;
-    if (!Core::IsStoredResourceFile(SavedMusicPlace(name), path)) {
+    if (!Core::IsStoredResourceName(SavedMusicPlace(name)) || !Core::LeadsInsideResources(path)) {
       file.MarkFailed();
       return;
     }

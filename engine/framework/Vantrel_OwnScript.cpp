@@ -19,7 +19,7 @@ LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::Str
   const std::string path = ScriptFile(name);
   // The name stays in the scripts folder by its text; where a link on the
   // way leads is judged at each start, as a saved sound's name is.
-  if (path.empty() || !Core::IsStoredResourcePath(Core::String(path))) return nullptr;
+  if (path.empty() || !Core::LeadsInsideResources(Core::String(path))) return nullptr;
   if (!hold) hold.Reset(CreateScript(path.c_str()));
   LuaScript* script = hold.Get();
   if (!script) return nullptr;

@@ -13,7 +13,8 @@ namespace Vantrel {
 // `fromKeptChunk`, a script already compiled from the same file lends its
 // chunk and the file is not read again. The caller calls "Constructor".
 // Null, and nothing made or run, when the name would leave the scripts
-// folder (names come from saved games and peers), when its file lies outside
+// folder (names come from saved games and peers) or its place below
+// Resources is longer than 1,024 bytes, when its file lies outside
 // Resources through a link on the way or behind a link that leads nowhere,
 // or when no script can be made (one line names the file). A file that
 // cannot be read or compiled is reported unless `reportFailure` is false.

@@ -47,7 +47,7 @@ Core::String SavedPath(const Core::String& savedName) {
 // name must stay inside Resources by its text and where its file really lies.
 bool IsSavedNameAllowed(const Core::String& savedName, const Core::String& path) {
   if (path.empty()) return savedName.empty() || Core::IsStoredResourceName(savedName);
-  return Core::IsStoredResourceFile(savedName, path);
+  return Core::IsStoredResourceName(savedName) && Core::LeadsInsideResources(path);
 }
 
 // The depth the level puts the listener at: its camera's layer's z-order;
@@ -91,7 +91,7 @@ void Sound::Bind(const Core::String& path) {
   buffer = SoundBufferHandle();
   // A copy, a clone and a replay's restore bind a name read from a record
   // again; where it leads is judged anew each time.
-  SoundEngine* engine = Core::MayOpenKeptPath(path) ? GetRunningSoundEngine() : nullptr;
+  SoundEngine* engine = Core::LeavesResources(path) ? nullptr : GetRunningSoundEngine();
   if (engine) {
     buffer = engine->FindCachedBuffer(path, split);
     if (!buffer) {

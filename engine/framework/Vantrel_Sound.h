@@ -48,7 +48,7 @@ class Sound : public GameObject {
   // is forgotten, not destroyed. A file that cannot be bound keeps the asked
   // path as the file name, so the saved record still names it. A path below
   // Resources is bound only where it leads inside Resources at the moment of
-  // the bind (Core::MayOpenKeptPath), as at every later bind of the name: a
+  // the bind (Core::LeavesResources), as at every later bind of the name: a
   // copy's, a clone's, a replay's restore.
   void LoadSoundFile(const Core::String& fileName, int mode, float intensity, bool looping, float split,
                      bool forceStatic);
@@ -67,7 +67,8 @@ class Sound : public GameObject {
   // name with folders below "\Resources\", and plays again when it was
   // playing. A name that would lead out of Resources (a ".." or empty
   // component, an absolute path, a drive, a link on the way to a place
-  // outside or to none) fails the stream.
+  // outside or to none) or whose place there is longer than 1,024 bytes
+  // fails the stream.
   void Load(Core::File& file) override;
   // After the game object's sync record: f32 volume, pitch and intensity,
   // u8 looping and playing. A copy starts when its host's sound plays and

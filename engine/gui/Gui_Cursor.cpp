@@ -43,7 +43,7 @@ void Cursor::Load(Core::File& file) {
   file >> hotSpot >> imagePath;
   // The record's path is kept for the next save, but opened only inside the
   // game's resources: anything else is a missing image.
-  LoadImage(Core::ConfineToResources(imagePath));
+  LoadImage(Core::PathIfInsideResources(imagePath));
 }
 
 CursorManager::CursorManager() { managerInstance = this; }

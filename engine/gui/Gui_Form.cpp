@@ -441,7 +441,7 @@ void Form::Load(Core::File& file) {
   file.ReadValue(dragOffset.y);
   // Kept for the next save, but opened only inside the game's resources:
   // anything else shows no picture.
-  pictureTexture = PictureFor(Core::ConfineToResources(picturePath));
+  pictureTexture = PictureFor(Core::PathIfInsideResources(picturePath));
   pictureContext = ENGINE_NEW Engine::TextRenderContext();
   // Handler lists are not saved.
   if (closeButton) closeButton->AddHandler(Event::Click, this, &Form::Close);

@@ -262,7 +262,7 @@ void GuiImage::Load(Core::File& file) {
   // The texture size stays as stored: the slices were laid out against it.
   // The name is kept for the next save, but its image is opened only inside
   // the game's resources: anything else is a missing image.
-  texture = Renderer::TextureManager::CreateTexture(Core::ConfineToResources(name + ".png"), false);
+  texture = Renderer::TextureManager::CreateTexture(Core::PathIfInsideResources(name + ".png"), false);
   CreateContexts();
   dirty = true;
 }

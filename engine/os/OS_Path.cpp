@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "OS_FileSystem.h"
 
@@ -35,6 +37,21 @@ bool MissesAtALink(const std::filesystem::path& absolute) {
   return false;
 }
 
+// `path` (with the system's separator) without its "." and empty parts, its
+// leading separator kept.
+std::string WithoutEmptyParts(const std::string& path) {
+  std::string kept = path.compare(0, 1, "/") == 0 ? "/" : "";
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part(path.data() + start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (!kept.empty() && kept.back() != '/') kept += '/';
+    kept.append(part);
+  }
+  return kept.empty() ? std::string(".") : kept;
+}
+
 }  // namespace
 
 std::string NativePath(const char* enginePath) {
@@ -55,36 +72,46 @@ std::string NativePath(const char* enginePath) {
 
 std::string ResolvePath(const std::string& enginePath) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(NativePath(enginePath), error);
+  const std::filesystem::path absolute = std::filesystem::absolute(WithoutEmptyParts(NativePath(enginePath)), error);
   if (error || MissesAtALink(absolute)) return std::string();
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
   return error ? std::string() : resolved.string();
 }
 
-bool ReachesNoLinkBelow(const std::string& folder, const std::string& relative) {
+Reach ReachBelow(const std::string& folder, const std::string& relative) {
   std::string prefix = NativePath(folder);
   struct stat info;
-  if (relative.empty() || stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  // Once a component is missing, nothing below it exists to be a link; the
-  // rest is judged by its text.
-  bool missing = false;
-  for (std::size_t start = 0;;) {
+  if (stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Reach::Undecided;
+  // The size of `prefix` before each part walked, and how many of those
+  // parts were seen to exist (none a link): the first that does not is the
+  // last looked at until a ".." goes back above it.
+  std::vector<std::size_t> walked;
+  std::size_t existing = 0;
+  for (std::size_t start = 0; start <= relative.size();) {
     const std::size_t end = std::min(relative.find_first_of("/\\", start), relative.size());
-    const std::string component = relative.substr(start, end - start);
-    if (component.empty() || component == "." || component == "..") return false;
-    if (!missing) {
-      prefix += '/' + component;
-      if (lstat(prefix.c_str(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) return false;
-      } else if (errno == ENOENT) {
-        missing = true;
-      } else {
-        return false;
-      }
-    }
-    if (end == relative.size()) return true;
+    const std::string_view part(relative.data() + start, end - start);
     start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (walked.empty()) return Reach::NotBelow;
+      prefix.resize(walked.back());
+      walked.pop_back();
+      existing = std::min(existing, walked.size());
+      continue;
+    }
+    const bool looked = existing == walked.size();
+    walked.push_back(prefix.size());
+    prefix += '/';
+    prefix.append(part);
+    if (!looked) continue;
+    if (lstat(prefix.c_str(), &info) == 0) {
+      if (S_ISLNK(info.st_mode)) return Reach::Undecided;
+      ++existing;
+    } else if (errno != ENOENT) {
+      return Reach::Undecided;
+    }
   }
+  return walked.empty() ? Reach::NotBelow : Reach::Below;
 }
 
 std::string ExecutableFolder() {

@@ -100,7 +100,7 @@ void Text::Load(Core::File& file) {
   // not opened: it is missing to the text.
   if (fontName.empty() || file.HasFailed()) {
     font = nullptr;
-  } else if (Core::IsStoredResourcePath(fontName)) {
+  } else if (Core::LeadsInsideResources(fontName)) {
     font = ENGINE_NEW BitmapFont(fontName);
   } else {
     font = BitmapFont::Unopened(fontName);

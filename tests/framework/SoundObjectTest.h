@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "AssetGen_SoundFiles.h"
 #include "AssetGen_SoundTable.h"
+#include "ByteImage.h"
 #include "Core_File.h"
 #include "Core_String.h"
 #include "HeadlessTest.h"
@@ -13,6 +16,7 @@
 #include "Sound_Engine.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_Jukebox.h"
 #include "Vantrel_RunningEngines.h"
 #include "Vantrel_Sound.h"
 
@@ -67,6 +71,34 @@ inline SoundHandle MakeSoundAt(const Core::String& path, int mode = 0, bool loop
 inline SoundHandle MakeSound(const char* fileName, int mode = 0, bool looping = false, float intensity = 1.0f,
                              float split = 0.0f, bool forceStatic = false) {
   return MakeSoundAt(SoundPath(fileName), mode, looping, intensity, split, forceStatic);
+}
+
+// A sound read from a record that names `saved` as its file, its other
+// settings plain, and whether the stream failed.
+inline std::pair<SoundHandle, bool> LoadSoundNaming(const std::string& saved) {
+  Core::MemoryFile objectPart;
+  SoundHandle(ENGINE_NEW Vantrel::Sound())->Vantrel::GameObject::Save(objectPart);
+  const Testing::ByteImage image = Testing::ByteImage().Append(objectPart.GetBuffer().bytes)
+                                   << saved << std::int32_t{0} << 0.0f << std::uint8_t{0} << 1.0f << 1.0f << 1.0f
+                                   << std::uint8_t{0} << std::uint8_t{0};
+  Core::MemoryFile reader(image.bytes.data(), static_cast<int>(image.bytes.size()));
+  SoundHandle sound(ENGINE_NEW Vantrel::Sound());
+  sound->Load(reader);
+  return std::make_pair(sound, reader.HasFailed());
+}
+
+// A jukebox read from a record that names `saved` as its one music file, no
+// playlist, nothing playing (null when the record named none), and whether
+// the stream failed.
+inline std::pair<Core::SmartPtr<Vantrel::JukeBox>, bool> LoadJukeBoxNaming(const std::string& saved) {
+  const Testing::ByteImage image = Testing::ByteImage().Reference("Vantrel::JukeBox", 1)
+                                   << std::uint32_t{1} << saved << std::uint32_t{0} << std::uint8_t{0}
+                                   << std::int32_t{-1} << std::int32_t{0} << std::uint8_t{0} << std::uint8_t{0}
+                                   << std::uint8_t{0} << 1.0f << 0.0f << 0.0f << 0.0f << 0.0f << std::uint8_t{0};
+  Core::MemoryFile reader(image.bytes.data(), static_cast<int>(image.bytes.size()));
+  const Core::SmartPtr<Core::Object> object(reader.ReadObject());
+  return std::make_pair(Core::SmartPtr<Vantrel::JukeBox>(dynamic_cast<Vantrel::JukeBox*>(object.Get())),
+                        reader.HasFailed());
 }
 
 // A sound engine of the test's own that sound objects use while no game

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "ByteImage.h"
 #include "OS_Path.h"
 #include "OpenWatch.h"
 #include "ScratchGameFolder.h"
@@ -32,7 +31,6 @@ namespace fs = std::filesystem;
 // any other run leaves the cases alone.
 constexpr const char* ScratchVariable = "ZEPT_SCRATCH_GAME_FOLDER";
 constexpr const char* ScratchSuite = "ScratchResourceLinks";
-constexpr int ScratchTests = 3;
 
 // A sound file in the folder outside the copy's Resources folder.
 constexpr const char* OutsideSound = "click FX.wav";
@@ -91,7 +89,7 @@ TEST(SavedNameLinks, NamesThroughALinkOutOfResourcesFailTheirRecords) {
   for (const char* file : CopiedFiles) folder.CopyResource(file);
   fs::copy_file(ScratchGameFolder::Built() / "Resources" / CopiedFiles[0], folder.Outside() / OutsideSound);
   for (const Link& link : Links) folder.Link(link.place, link.target);
-  folder.RunSuite(ScratchSuite, ScratchTests);
+  folder.RunSuite(ScratchSuite);
 }
 
 // The cases, run only by the copy of the binary in the scratch folder.
@@ -104,19 +102,6 @@ class ScratchResourceLinks : public SoundObjectFixture {
     }
     StartEngine(false);
   }
-
-  // The sound read from a record holding the name, and whether the stream failed.
-  static std::pair<SoundHandle, bool> Load(const std::string& saved) {
-    Core::MemoryFile objectPart;
-    SoundHandle(ENGINE_NEW Vantrel::Sound())->Vantrel::GameObject::Save(objectPart);
-    const Testing::ByteImage image = Testing::ByteImage().Append(objectPart.GetBuffer().bytes)
-                                     << saved << std::int32_t{0} << 0.0f << std::uint8_t{0} << 1.0f << 1.0f
-                                     << 1.0f << std::uint8_t{0} << std::uint8_t{0};
-    Core::MemoryFile reader(image.bytes.data(), static_cast<int>(image.bytes.size()));
-    SoundHandle sound(ENGINE_NEW Vantrel::Sound());
-    sound->Load(reader);
-    return std::make_pair(sound, reader.HasFailed());
-  }
 };
 
 TEST_F(ScratchResourceLinks, ASoundRecordOpensOnlyWhereItsNameReallyLeads) {
@@ -128,7 +113,7 @@ TEST_F(ScratchResourceLinks, ASoundRecordOpensOnlyWhereItsNameReallyLeads) {
     if (place.compare(0, sounds.size(), sounds) == 0) names.push_back(place.substr(sounds.size()));
     for (const std::string& name : names) {
       SCOPED_TRACE(std::string(c.what) + ": " + name);
-      const auto [sound, failed] = Load(name);
+      const auto [sound, failed] = LoadSoundNaming(name);
       EXPECT_EQ(failed, c.outcome == Outcome::Refused);
       EXPECT_EQ(static_cast<bool>(sound->GetBuffer()), c.outcome == Outcome::Read);
       if (c.outcome != Outcome::Refused) {
@@ -142,14 +127,8 @@ TEST_F(ScratchResourceLinks, AJukeBoxRecordOpensOnlyWhereItsMusicNamesReallyLead
   for (const NameCase& c : NameCases) {
     const std::string saved = std::string("\\Resources\\") + c.place;
     SCOPED_TRACE(std::string(c.what) + ": " + saved);
-    const Testing::ByteImage image = Testing::ByteImage().Reference("Vantrel::JukeBox", 1)
-                                     << std::uint32_t{1} << saved << std::uint32_t{0} << std::uint8_t{0}
-                                     << std::int32_t{-1} << std::int32_t{0} << std::uint8_t{0} << std::uint8_t{0}
-                                     << std::uint8_t{0} << 1.0f << 0.0f << 0.0f << 0.0f << 0.0f << std::uint8_t{0};
-    Core::MemoryFile reader(image.bytes.data(), static_cast<int>(image.bytes.size()));
-    const Core::SmartPtr<Core::Object> object(reader.ReadObject());
-    EXPECT_EQ(reader.HasFailed(), c.outcome == Outcome::Refused);
-    const auto* jukebox = dynamic_cast<const Vantrel::JukeBox*>(object.Get());
+    const auto [jukebox, failed] = LoadJukeBoxNaming(saved);
+    EXPECT_EQ(failed, c.outcome == Outcome::Refused);
     const std::size_t opened = jukebox ? jukebox->GetSounds().size() : 0;
     EXPECT_EQ(opened, c.outcome == Outcome::Read ? 1u : 0u);
     if (opened == 1) {
@@ -191,7 +170,7 @@ TEST_F(ScratchResourceLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.turns) turn("../Sounds");
-    const auto [sound, failed] = Load(c.place);
+    const auto [sound, failed] = LoadSoundNaming(c.place);
     EXPECT_EQ(failed, c.atLoad == Outcome::Refused);
     EXPECT_EQ(static_cast<bool>(sound->GetBuffer()), c.atLoad == Outcome::Read);
     if (c.turns) turn(outside);
@@ -199,7 +178,7 @@ TEST_F(ScratchResourceLinks, AKeptNameOpensNothingOutsideOnceItsLinkLeadsThere) 
     fs::copy_file(bin / "Resources" / CopiedFiles[1], outside / c.madeOutside, fs::copy_options::overwrite_existing);
     watch.Opened();
     if (c.atLoad == Outcome::Refused) {
-      EXPECT_TRUE(Load(c.place).second);
+      EXPECT_TRUE(LoadSoundNaming(c.place).second);
     } else {
       EXPECT_FALSE(SoundHandle(ENGINE_NEW Vantrel::Sound(*sound))->GetBuffer()) << "a copy";
       EXPECT_FALSE(SoundHandle(sound->Clone())->GetBuffer()) << "a clone";

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* ScratchVariable = "ZEPT_SCRATCH_FONT_FOLDER";
 constexpr const char* ScratchSuite = "ScratchFontLinks";
-constexpr int ScratchTests = 1;
 
 constexpr const char* GlyphFile = "Fonts/DefaultFont/DefaultFont.fbf";
 
@@ -32,7 +31,7 @@ TEST(FontLinks, GlyphFilesOpenOnlyWhereTheyReallyLead) {
   folder.Link("Fonts/Inside/Inside.fbf", "../DefaultFont/DefaultFont.fbf");
   folder.Link("Fonts/Linked/Linked.fbf", "@/outside/Outside.fbf");
   folder.Link("Fonts/Later/Later.fbf", "@/outside/Later.fbf");
-  folder.RunSuite(ScratchSuite, ScratchTests);
+  folder.RunSuite(ScratchSuite);
 }
 
 class ScratchFontLinks : public ::testing::Test {

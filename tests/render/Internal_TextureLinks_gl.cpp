@@ -31,14 +31,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* ScratchVariable = "ZEPT_SCRATCH_TEXTURE_FOLDER";
 constexpr const char* ScratchSuite = "ScratchTextureLinks";
-constexpr int ScratchTests = 2;
 
 TEST(TextureLinks, KeptNamesOpenNothingOutsideResources) {
   const ScratchGameFolder folder("zept texture links", ScratchVariable);
   fs::create_directories(folder.Resources() / "Inside");
   folder.Link("Pictures/Dangling.png", "@/outside/later.png");
   folder.Link("Inside/Striped.png.mips", "@/outside/Striped.png.mips");
-  folder.RunSuite(ScratchSuite, ScratchTests);
+  folder.RunSuite(ScratchSuite);
 }
 
 // The size of level 0 as the driver holds it, once the texture is used.

@@ -60,9 +60,12 @@ class ScratchGameFolder {
     std::filesystem::create_symlink(target, Resources() / place);
   }
 
-  // Runs the copy's cases of `suite` from its folder: every one of `tests`
-  // must run there and pass.
-  void RunSuite(const std::string& suite, int tests) const {
+  // Runs the copy's cases of `suite` from its folder: every case of the
+  // suite must run there and pass. The copy is this binary, so the cases it
+  // holds are counted here.
+  void RunSuite(const std::string& suite) const {
+    const int tests = CasesOf(suite);
+    ASSERT_GT(tests, 0) << "no case of " << suite;
     const std::filesystem::path bin = std::filesystem::canonical(home / "bin");
     ScopedEnvironment environment;
     environment.Set(variable, bin.string());
@@ -89,6 +92,17 @@ class ScratchGameFolder {
   }
 
  private:
+  // The cases of `suite` in this binary that a run of it runs: all but the
+  // disabled ones.
+  static int CasesOf(const std::string& suite) {
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+      const ::testing::TestSuite& cases = *unit.GetTestSuite(i);
+      if (cases.name() == suite) return cases.total_test_count() - cases.disabled_test_count();
+    }
+    return 0;
+  }
+
   std::filesystem::path home;
   const char* variable;
 };
