@@ -76,8 +76,7 @@ GameObject::GameObject(const GameObject& source)
   }
   if (!source.scripted || !source.script) return;
   cloneScript = 1;
-  CloneManagedObjects(script, source.scriptFileName, source.managedObjects, source.managedObjectNames, managedObjects,
-                      managedObjectNames);
+  CloneManagedObjects(script, source.scriptFileName, source.managedObjects, managedObjects);
 }
 
 // An object already out of the world can still be mounted on or mount
@@ -179,8 +178,7 @@ void GameObject::RemoveFromWorld() {
     physicsId = 0;
   }
   script.Destroy();
-  managedObjects.clear();
-  managedObjectNames.clear();
+  managedObjects.Clear();
   worldRemovalDone = 1;
 }
 
@@ -194,9 +192,8 @@ void GameObject::SetVisible(bool visible) { sceneNode->SetVisible(visible, true)
 
 bool GameObject::GetVisible() const { return sceneNode->IsVisible(); }
 
-void GameObject::AddManagedObject(Core::Object* object, const Core::String& objectName) {
-  managedObjects.emplace_back(object);
-  managedObjectNames.push_back(objectName);
+bool GameObject::AddManagedObject(Core::Object* object, const Core::String& objectName) {
+  return managedObjects.Add(object, objectName);
 }
 
 // --- Pose ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
 #include "Vantrel_CollisionResults.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_NetObjectID.h"
 #include "Vantrel_QelComponentManager.h"
 
@@ -240,9 +241,11 @@ class GameObject : public Core::Object {
   static void RestoreRigidBodyCallbacks(const std::vector<Core::SmartPtr<Physics2D::RigidBody>>& bodies);
 
   // Objects owned with this one (by counted reference), released when it
-  // leaves the world.
-  void AddManagedObject(Core::Object* object, const Core::String& objectName);
-  std::int32_t GetManagedObjectsCount() const { return static_cast<std::int32_t>(managedObjects.size()); }
+  // leaves the world. False, and nothing changed, for an object the
+  // ownership tree refuses (ManagedObjects::Check).
+  bool AddManagedObject(Core::Object* object, const Core::String& objectName);
+  std::int32_t GetManagedObjectsCount() const { return static_cast<std::int32_t>(managedObjects.Count()); }
+  const ManagedObjects& GetManagedObjects() const { return managedObjects; }
 
   // The script's name below the scripts folder; stored, run by RunScript.
   void SetScript(const Core::String& fileName) { scriptFileName = fileName; }
@@ -339,8 +342,7 @@ class GameObject : public Core::Object {
 
   inline static std::uint32_t idCounter = 0;
 
-  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
-  std::vector<Core::String> managedObjectNames;
+  ManagedObjects managedObjects{*this};
   // Owned: destroyed when the object leaves the world. An object kept past
   // the script state's close forgets it.
   ScriptHold script;

@@ -90,9 +90,7 @@ void ParticleEmitter::CloneScriptOf(const ParticleEmitter& source) {
   LuaScript* sourceScript = source.script.Get();
   if (!scriptRunning || !sourceScript) return;
   scriptCloned = 1;
-  LuaScript* copy =
-      CloneManagedObjects(script, source.scriptName, source.managedObjects, source.managedObjectNames, managedObjects,
-                          managedObjectNames);
+  LuaScript* copy = CloneManagedObjects(script, source.scriptName, source.managedObjects, managedObjects);
   if (!copy) return;
   copy->SetSelf(this);
   copy->RunLoaded(*sourceScript);
@@ -114,10 +112,8 @@ LuaScript* ParticleEmitter::RunningScript() const {
   return scriptRunning && running && running->IsStarted() ? running : nullptr;
 }
 
-void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
-  if (!object) return;
-  managedObjects.emplace_back(object);
-  managedObjectNames.push_back(name);
+bool ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
+  return managedObjects.Add(object, name);
 }
 
 void ParticleEmitter::Save(Core::File& file) {

@@ -9,6 +9,7 @@
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_ManagedObjects.h"
 
 namespace Vantrel {
 
@@ -68,9 +69,12 @@ class ParticleEmitter : public Core::Object {
   // name that would leave the scripts folder runs nothing. A saved emitter
   // whose script ran runs it again when loaded.
   void RunScript();
-  // Held counted and released with the emitter; the name is its script global.
-  void AddManagedObject(Core::Object* object, const Core::String& name);
-  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+  // Held counted and released with the emitter; the name is its script
+  // global. False, and nothing changed, for an object the ownership tree
+  // refuses (ManagedObjects::Check).
+  bool AddManagedObject(Core::Object* object, const Core::String& name);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.Count(); }
+  const ManagedObjects& GetManagedObjects() const { return managedObjects; }
 
  protected:
   // Each class's Clone: the copy, then the script step with the copy pushed
@@ -89,8 +93,7 @@ class ParticleEmitter : public Core::Object {
 
   // Objects the script hands over with "AddManagedObject", held counted and
   // released with the emitter; the names are their script globals.
-  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
-  std::vector<Core::String> managedObjectNames;
+  ManagedObjects managedObjects{*this};
   std::uint8_t scriptCloned = 0;
   std::uint8_t runOnLoad = 0;
   Core::String scriptName;
