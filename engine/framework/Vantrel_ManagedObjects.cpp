@@ -7,40 +7,41 @@
 #include "Core_File.h"
 #include "Engine_Application.h"
 #include "Lua_ScriptEngine.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_ParticleSystem.h"
 
 namespace Vantrel {
 namespace {
 
-// The links as they stand, kept by the lists and the particle systems. An
-// object is in the tables only while a link holds it, so each key is alive.
-struct OwnerLinks {
+// The managed links as they stand, kept by the lists: an object is in the
+// tables only while a list holds it, so each key is alive. The emitter
+// links live in the systems and their emitters.
+struct ManagedLinks {
   std::unordered_map<const Core::Object*, const ManagedObjects*> listOf;
   std::unordered_map<const Core::Object*, const Core::Object*> managerOf;
-  std::unordered_map<const Core::Object*, const Core::Object*> emitterOf;
-  std::unordered_map<const Core::Object*, std::vector<const Core::Object*>> holdersOf;
 };
 
 // Never destroyed: objects held in static storage may let their links go
 // after every other static has gone.
-OwnerLinks& Links() {
-  static OwnerLinks* const links = new OwnerLinks();
+ManagedLinks& Links() {
+  static ManagedLinks* const links = new ManagedLinks();
   return *links;
 }
 
 template <typename Visit>
 void ForEachOwned(const Core::Object& object, Visit visit) {
-  OwnerLinks& links = Links();
+  ManagedLinks& links = Links();
   if (const auto list = links.listOf.find(&object); list != links.listOf.end()) list->second->ForEach(visit);
-  if (const auto emitter = links.emitterOf.find(&object); emitter != links.emitterOf.end()) visit(*emitter->second);
+  if (const auto* system = dynamic_cast<const ParticleSystem*>(&object); system && system->GetEmitter()) {
+    visit(*system->GetEmitter());
+  }
 }
 
 template <typename Visit>
 void ForEachOwnerOf(const Core::Object& object, Visit visit) {
-  OwnerLinks& links = Links();
+  ManagedLinks& links = Links();
   if (const auto manager = links.managerOf.find(&object); manager != links.managerOf.end()) visit(*manager->second);
-  if (const auto holders = links.holdersOf.find(&object); holders != links.holdersOf.end()) {
-    for (const Core::Object* holder : holders->second) visit(*holder);
-  }
+  if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&object)) emitter->ForEachHolder(visit);
 }
 
 // The longest chains of links above and below objects, each object met once
@@ -123,7 +124,7 @@ bool ManagedObjects::Add(Core::Object* object, const Core::String& name) {
   if (!object || Check(*object).refusal) return false;
   objects.emplace_back(object);
   names.push_back(name);
-  OwnerLinks& links = Links();
+  ManagedLinks& links = Links();
   links.managerOf[object] = &owner;
   links.listOf[&owner] = this;
   return true;
@@ -136,7 +137,7 @@ void ManagedObjects::Clear() {
   std::vector<Core::SmartPtr<Core::Object>> leaving;
   leaving.swap(objects);
   names.clear();
-  OwnerLinks& links = Links();
+  ManagedLinks& links = Links();
   for (const auto& object : leaving) {
     if (object) links.managerOf.erase(object.Get());
   }
@@ -175,30 +176,9 @@ void ManagedObjects::Load(Core::File& file) const {
   }
 }
 
-OwnerLinkCheck CheckEmitterLink(const Core::Object& system, const Core::Object& emitter) {
-  const OwnerLinks& links = Links();
-  if (const auto held = links.emitterOf.find(&system); held != links.emitterOf.end() && held->second == &emitter) {
-    return {};
-  }
+OwnerLinkCheck CheckEmitterLink(const ParticleSystem& system, const ParticleEmitter& emitter) {
+  if (system.GetEmitter() == &emitter) return {};
   return CheckLink(system, emitter);
-}
-
-void NoteEmitterLink(const Core::Object& system, const Core::Object* previous, const Core::Object* next) {
-  if (previous == next) return;
-  OwnerLinks& links = Links();
-  if (previous) {
-    const auto holders = links.holdersOf.find(previous);
-    if (holders != links.holdersOf.end()) {
-      auto& list = holders->second;
-      if (const auto found = std::find(list.begin(), list.end(), &system); found != list.end()) list.erase(found);
-      if (list.empty()) links.holdersOf.erase(holders);
-    }
-    links.emitterOf.erase(&system);
-  }
-  if (next) {
-    links.emitterOf[&system] = next;
-    links.holdersOf[next].push_back(&system);
-  }
 }
 
 }  // namespace Vantrel

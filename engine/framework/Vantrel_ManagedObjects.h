@@ -89,11 +89,12 @@ class ManagedObjects {
   std::vector<Core::String> names;
 };
 
+class ParticleEmitter;
+class ParticleSystem;
+
 // A particle system's emitter is a link of the same tree: its copy copies
 // the emitter, whose own copy copies its managed objects. Several systems
-// may share one emitter.
-OwnerLinkCheck CheckEmitterLink(const Core::Object& system, const Core::Object& emitter);
-// Kept by the system whenever its emitter changes, and with null when it goes.
-void NoteEmitterLink(const Core::Object& system, const Core::Object* previous, const Core::Object* next);
+// may share one emitter; each keeps itself among its emitter's holders.
+OwnerLinkCheck CheckEmitterLink(const ParticleSystem& system, const ParticleEmitter& emitter);
 
 }  // namespace Vantrel

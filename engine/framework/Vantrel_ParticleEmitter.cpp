@@ -1,5 +1,6 @@
 #include "Vantrel_ParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -114,6 +115,26 @@ LuaScript* ParticleEmitter::RunningScript() const {
 
 bool ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
   return managedObjects.Add(object, name);
+}
+
+void ParticleEmitter::AddHolder(const Core::Object& system) {
+  if (!firstHolder) {
+    firstHolder = &system;
+  } else {
+    otherHolders.push_back(&system);
+  }
+}
+
+void ParticleEmitter::RemoveHolder(const Core::Object& system) {
+  if (firstHolder == &system) {
+    firstHolder = nullptr;
+    if (otherHolders.empty()) return;
+    firstHolder = otherHolders.back();
+    otherHolders.pop_back();
+    return;
+  }
+  const auto found = std::find(otherHolders.begin(), otherHolders.end(), &system);
+  if (found != otherHolders.end()) otherHolders.erase(found);
 }
 
 void ParticleEmitter::Save(Core::File& file) {

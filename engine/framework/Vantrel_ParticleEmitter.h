@@ -76,6 +76,16 @@ class ParticleEmitter : public Core::Object {
   std::size_t GetManagedObjectsCount() const { return managedObjects.Count(); }
   const ManagedObjects& GetManagedObjects() const { return managedObjects; }
 
+  // The particle systems holding the emitter, each of which notes itself
+  // while it does: the owner links above the emitter. A copy has none.
+  void AddHolder(const Core::Object& system);
+  void RemoveHolder(const Core::Object& system);
+  template <typename Visit>
+  void ForEachHolder(Visit visit) const {
+    if (firstHolder) visit(*firstHolder);
+    for (const Core::Object* holder : otherHolders) visit(*holder);
+  }
+
  protected:
   // Each class's Clone: the copy, then the script step with the copy pushed
   // as its own class.
@@ -94,6 +104,9 @@ class ParticleEmitter : public Core::Object {
   // Objects the script hands over with "AddManagedObject", held counted and
   // released with the emitter; the names are their script globals.
   ManagedObjects managedObjects{*this};
+  // Most emitters have one holder, kept without an allocation.
+  const Core::Object* firstHolder = nullptr;
+  std::vector<const Core::Object*> otherHolders;
   std::uint8_t scriptCloned = 0;
   std::uint8_t runOnLoad = 0;
   Core::String scriptName;

@@ -124,7 +124,7 @@ ParticleSystem::ParticleSystem(const Core::String& texturePath, int maxParticles
     : ParticleSystemBase(texturePath, maxParticles, boundsSize),
       particles(GetMaxParticles()),
       emitter(ENGINE_NEW PointEmitter(Math::Point2D(0.0f, 0.0f))) {
-  NoteEmitterLink(*this, nullptr, emitter.Get());
+  emitter->AddHolder(*this);
   const Math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
   const Math::Vector2D one(1.0f, 1.0f);
   const float rate = static_cast<float>(GetMaxParticles());
@@ -150,16 +150,22 @@ ParticleSystem::ParticleSystem(const ParticleSystem& source)
       particles(source.particles),
       settings(source.settings),
       emitter(source.emitter ? source.emitter->Clone() : nullptr) {
-  NoteEmitterLink(*this, nullptr, emitter.Get());
+  if (emitter) emitter->AddHolder(*this);
 }
 
-ParticleSystem::~ParticleSystem() { NoteEmitterLink(*this, emitter.Get(), nullptr); }
+ParticleSystem::~ParticleSystem() { HoldEmitter(nullptr); }
 
 bool ParticleSystem::SetEmitter(ParticleEmitter* newEmitter) {
   if (newEmitter && CheckEmitterLink(*this, *newEmitter).refusal) return false;
-  NoteEmitterLink(*this, emitter.Get(), newEmitter);
-  emitter = newEmitter;
+  HoldEmitter(newEmitter);
   return true;
+}
+
+void ParticleSystem::HoldEmitter(ParticleEmitter* newEmitter) {
+  if (newEmitter == emitter.Get()) return;
+  if (newEmitter) newEmitter->AddHolder(*this);
+  if (emitter) emitter->RemoveHolder(*this);
+  emitter = newEmitter;
 }
 
 // The force field, derived from this class, answers to the same script table.
@@ -368,8 +374,7 @@ void ParticleSystem::Load(Core::File& file) {
   ApplyBaseRecord(base);
   particles = std::move(loaded);
   settings = loadedSettings;
-  NoteEmitterLink(*this, emitter.Get(), loadedEmitter.Get());
-  emitter = loadedEmitter;
+  HoldEmitter(loadedEmitter.Get());
 }
 
 }  // namespace Vantrel

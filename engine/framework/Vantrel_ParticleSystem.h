@@ -150,6 +150,8 @@ class ParticleSystem : public ParticleSystemBase {
   void Refill(Particle& particle);
   // The draw record of particle `index`, when the node has one.
   Engine::Particle* DrawRecord(std::size_t index) const;
+  // The emitter's holders follow its changes.
+  void HoldEmitter(ParticleEmitter* newEmitter);
 
   std::vector<Particle> particles;
   Settings settings;
