@@ -120,6 +120,13 @@ void File::RejectObject(Object* object) {
   rejected.emplace_back(object);
 }
 
+void File::JoinRecord(Object* object) {
+  if (!object || readDepth == 0 || heldByRecord.count(object) != 0) return;
+  object->AddReference();
+  recordObjects.push_back(object);
+  heldByRecord.insert(object);
+}
+
 std::int32_t File::CountHolders(const Object* object) const {
   return object->GetReferenceCount() - (heldByRecord.count(object) != 0 ? 1 : 0);
 }

@@ -103,6 +103,13 @@ class File {
   // of the record being read.
   std::int32_t CountHolders(const Object* object) const;
 
+  // An object a reader loads in place rather than one the stream makes (an
+  // owner's managed object, made again by its script, reads its record from
+  // the owner's): while a record is read, it is held and checked with the
+  // record's own objects at the record's end, since its plain links name
+  // them. Nothing outside a record.
+  void JoinRecord(Object* object);
+
  protected:
   // Forgets the objects and, with them, a break in object reading.
   void ClearObjectTable();

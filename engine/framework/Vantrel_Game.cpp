@@ -80,8 +80,7 @@ Game::~Game() {
   FreeReplayFrames();
   sceneGraph = nullptr;
   levelFactory = nullptr;
-  managedObjects.clear();
-  managedObjectNames.clear();
+  managedObjects.Clear();
   CloseScriptState();
   if (instance == this) instance = nullptr;
 }
@@ -225,8 +224,7 @@ void Game::Shutdown() {
   FreeReplayFrames();
   // Managed objects may be shared: the game lets go of its references and
   // leaves the deleting to the last holder.
-  managedObjects.clear();
-  managedObjectNames.clear();
+  managedObjects.Clear();
   CloseScriptState();
 }
 

@@ -17,6 +17,7 @@
 #include "Sound_Engine.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_LevelFactory.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_QelBroadcast.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_QelPlayer.h"
@@ -203,9 +204,12 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // collision frames).
   void ClearCollisionAssets();
 
-  // The game keeps a counted reference until Shutdown; null is ignored.
-  void AddManagedObject(Core::Object* object, const Core::String& objectName);
-  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+  // The game keeps a counted reference until Shutdown. False, and nothing
+  // changed, for null or an object the ownership tree refuses
+  // (ManagedObjects::Check).
+  bool AddManagedObject(Core::Object* object, const Core::String& objectName);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.Count(); }
+  const ManagedObjects& GetManagedObjects() const { return managedObjects; }
 
   void SetOneWayCollision(bool on) { oneWayCollision = on ? 1 : 0; }
 
@@ -283,8 +287,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
 
   LuaScript* script = nullptr;
   bool ownsScriptState = false;
-  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
-  std::vector<Core::String> managedObjectNames;
+  ManagedObjects managedObjects{*this};
   Core::SmartPtr<LevelFactory> levelFactory;
   std::vector<QelBroadcast> sessionList;
   Core::SmartPtr<Engine::SceneGraph> sceneGraph;

@@ -76,8 +76,7 @@ GameObject::GameObject(const GameObject& source)
   }
   if (!source.scripted || !source.script) return;
   cloneScript = 1;
-  CloneManagedObjects(script, source.scriptFileName, source.managedObjects, source.managedObjectNames, managedObjects,
-                      managedObjectNames);
+  CloneManagedObjects(script, source.scriptFileName, source.managedObjects, managedObjects);
 }
 
 // An object already out of the world can still be mounted on or mount
@@ -179,8 +178,7 @@ void GameObject::RemoveFromWorld() {
     physicsId = 0;
   }
   script.Destroy();
-  managedObjects.clear();
-  managedObjectNames.clear();
+  managedObjects.Clear();
   worldRemovalDone = 1;
 }
 
@@ -194,9 +192,8 @@ void GameObject::SetVisible(bool visible) { sceneNode->SetVisible(visible, true)
 
 bool GameObject::GetVisible() const { return sceneNode->IsVisible(); }
 
-void GameObject::AddManagedObject(Core::Object* object, const Core::String& objectName) {
-  managedObjects.emplace_back(object);
-  managedObjectNames.push_back(objectName);
+bool GameObject::AddManagedObject(Core::Object* object, const Core::String& objectName) {
+  return managedObjects.Add(object, objectName);
 }
 
 // --- Pose ------------------------------------------------------------------------
@@ -295,42 +292,75 @@ void GameObject::UpdateTransform() {
                                Matrix4x4::Scaling(scaleX, scaleY, 1.0f));
 }
 
+namespace {
+// Every walk over the mounts takes the next stamp: 64 bits never come round.
+std::uint64_t lastMountWalk = 0;
+}  // namespace
+
 void GameObject::MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& delta, float angleChange) {
-  moving = 1;
-  for (GameObject* mounted : mounts) {
-    if (!mounted->moving) mounted->MoveMounted(pivot, delta, angleChange);
-  }
-  moving = 0;
+  if (mounts.empty()) return;
+  const MountWalk walk{++lastMountWalk, pivot, delta, angleChange};
+  mountWalkStamp = walk.stamp;
+  CarryMounts(walk, 0);
 }
 
-void GameObject::MoveMounted(const Math::Point2D& pivot, const Math::Vector2D& delta, float angleChange) {
-  if (angleChange != 0.0f) {
+void GameObject::CarryMounts(const MountWalk& walk, int depth) {
+  if (depth >= MountChainLimit) return;
+  for (GameObject* mounted : mounts) {
+    if (mounted->mountWalkStamp == walk.stamp) continue;
+    mounted->mountWalkStamp = walk.stamp;
+    mounted->MoveMounted(walk, depth + 1);
+  }
+}
+
+void GameObject::MoveMounted(const MountWalk& walk, int depth) {
+  if (walk.angleChange != 0.0f) {
     using Math::Matrix4x4;
-    const Math::Vector3 turned = (Matrix4x4::Translation(pivot.x, pivot.y, 0.0f) * Matrix4x4::RotationZ(angleChange) *
+    const Math::Point2D& pivot = walk.pivot;
+    const Math::Vector3 turned = (Matrix4x4::Translation(pivot.x, pivot.y, 0.0f) *
+                                  Matrix4x4::RotationZ(walk.angleChange) *
                                   Matrix4x4::Translation(-pivot.x, -pivot.y, 0.0f)) *
                                  Math::Vector3(position.x, position.y, 0.0f);
     position = Math::Point2D(turned.x, turned.y);
-    rotationAngle += angleChange;
+    rotationAngle += walk.angleChange;
     PushOrientationToEngines(false);
   }
-  position += delta;
+  position += walk.delta;
   PushPositionToEngines(false);
-  MoveMounts(pivot, delta, angleChange);
+  CarryMounts(walk, depth);
   UpdateTransform();
 }
 
 // --- Mounting --------------------------------------------------------------------
 
-bool GameObject::IsSupportOf(const GameObject* other) const {
-  for (const GameObject* support = other->mountSupport; support; support = support->mountSupport) {
-    if (support == this) return true;
+int GameObject::SupportChainLength(const GameObject* stop) const {
+  int links = 0;
+  for (const GameObject* support = mountSupport; support; support = support->mountSupport) {
+    if (support == this || support == stop || ++links > MountChainLimit) return MountChainLimit + 1;
   }
-  return false;
+  return links;
+}
+
+int GameObject::MountChainHeight() const {
+  const std::uint64_t stamp = ++lastMountWalk;
+  mountWalkStamp = stamp;
+  return MountChainHeight(stamp, 0);
+}
+
+int GameObject::MountChainHeight(std::uint64_t stamp, int depth) const {
+  if (depth > MountChainLimit) return MountChainLimit + 1;
+  int height = 0;
+  for (const GameObject* mounted : mounts) {
+    if (mounted->mountWalkStamp == stamp) continue;
+    mounted->mountWalkStamp = stamp;
+    height = std::max(height, mounted->MountChainHeight(stamp, depth + 1) + 1);
+  }
+  return std::min(height, MountChainLimit + 1);
 }
 
 void GameObject::Mount(GameObject* child) {
-  if (!child || child == this || child->IsSupportOf(this)) return;
-  if (child->mountSupport == this) return;
+  if (!child || child == this || child->mountSupport == this) return;
+  if (SupportChainLength(child) + 1 + child->MountChainHeight() > MountChainLimit) return;
   if (child->mountSupport) child->mountSupport->UnMount(child);
   mounts.push_back(child);
   child->mountSupport = this;
@@ -635,6 +665,14 @@ void GameObject::CheckRecordLinks(const Core::File& record) {
   if (mountSupport && (mountSupport == this || !record.Keeps(mountSupport) ||
                        std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
                            mountSupport->mounts.end())) {
+    mountSupport = nullptr;
+    ++droppedRecordLinks;
+  }
+  // Both ends agree here, but a chain of them may come back round or run
+  // past the limit: the link goes from both ends, the support's list having
+  // been checked already or not.
+  if (mountSupport && SupportChainLength() > MountChainLimit) {
+    mountSupport->UnMount(this);
     mountSupport = nullptr;
     ++droppedRecordLinks;
   }

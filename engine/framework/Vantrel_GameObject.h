@@ -13,6 +13,7 @@
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
 #include "Vantrel_CollisionResults.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_NetObjectID.h"
 #include "Vantrel_QelComponentManager.h"
 
@@ -164,10 +165,18 @@ class GameObject : public Core::Object {
   float GetScaleX() const { return scaleX; }
   float GetScaleY() const { return scaleY; }
 
+  // A chain of supports (an object, its support, that one's support ...) is
+  // at most this many links long. Each pose change carries down the chain a
+  // call per link, and a saved record nests one object's record inside the
+  // last at each link, where the reader takes no more than 512; the game's
+  // own mounts are a link deep.
+  static constexpr int MountChainLimit = 32;
+
   // Mounted objects move and turn rigidly with their support. A child
   // mounted elsewhere leaves that support first; one already here is not
-  // listed twice; the object itself and any of its own supports are refused
-  // (a mount cycle would move for ever).
+  // listed twice; the object itself, any of its own supports (a mount cycle
+  // would move for ever) and a child that would make a chain longer than
+  // the limit are refused.
   void Mount(GameObject* child);
   void UnMount(GameObject* child);
   bool IsMounted() const { return mountSupport != nullptr; }
@@ -240,9 +249,11 @@ class GameObject : public Core::Object {
   static void RestoreRigidBodyCallbacks(const std::vector<Core::SmartPtr<Physics2D::RigidBody>>& bodies);
 
   // Objects owned with this one (by counted reference), released when it
-  // leaves the world.
-  void AddManagedObject(Core::Object* object, const Core::String& objectName);
-  std::int32_t GetManagedObjectsCount() const { return static_cast<std::int32_t>(managedObjects.size()); }
+  // leaves the world. False, and nothing changed, for an object the
+  // ownership tree refuses (ManagedObjects::Check).
+  bool AddManagedObject(Core::Object* object, const Core::String& objectName);
+  std::int32_t GetManagedObjectsCount() const { return static_cast<std::int32_t>(managedObjects.Count()); }
+  const ManagedObjects& GetManagedObjects() const { return managedObjects; }
 
   // The script's name below the scripts folder; stored, run by RunScript.
   void SetScript(const Core::String& fileName) { scriptFileName = fileName; }
@@ -324,13 +335,30 @@ class GameObject : public Core::Object {
  private:
   friend class Layer;
 
-  // Turns about `pivot` by `angleChange`, then moves by `delta`, and carries
-  // the same motion down this object's own mounts.
-  void MoveMounted(const Math::Point2D& pivot, const Math::Vector2D& delta, float angleChange);
+  // One carrying of a motion down the mounts: each object met moves once,
+  // and the walk goes no deeper than the chain limit, whatever a damaged
+  // file's links say while it is being read.
+  struct MountWalk {
+    std::uint64_t stamp;
+    Math::Point2D pivot;
+    Math::Vector2D delta;
+    float angleChange;
+  };
+  // Turns about the pivot by the angle change, then moves by the delta, and
+  // carries the same motion down this object's own mounts.
+  void MoveMounted(const MountWalk& walk, int depth);
   void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& delta, float angleChange);
+  void CarryMounts(const MountWalk& walk, int depth);
   void PushPositionToEngines(bool oldPosition);
   void PushOrientationToEngines(bool oldOrientation);
-  bool IsSupportOf(const GameObject* other) const;
+  // Links above this object up to the top of its support chain; one more
+  // than the limit for a chain that is longer, or that comes back to the
+  // object or meets `stop` (a loop, or the child a mount would put above
+  // itself).
+  int SupportChainLength(const GameObject* stop = nullptr) const;
+  // The longest chain of mounts below this object, capped as above.
+  int MountChainHeight() const;
+  int MountChainHeight(std::uint64_t stamp, int depth) const;
   // Lets go of the support and of every mount, on both ends.
   void UnlinkMounts();
   void ReadRecord(Core::File& file);
@@ -339,8 +367,7 @@ class GameObject : public Core::Object {
 
   inline static std::uint32_t idCounter = 0;
 
-  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
-  std::vector<Core::String> managedObjectNames;
+  ManagedObjects managedObjects{*this};
   // Owned: destroyed when the object leaves the world. An object kept past
   // the script state's close forgets it.
   ScriptHold script;
@@ -372,9 +399,10 @@ class GameObject : public Core::Object {
   std::uint8_t destroyPending = 0;
   std::uint8_t transform = 1;
   std::uint8_t worldRemovalDone = 0;
-  // Set while the object carries its mounts along: a mount graph read from a
-  // damaged file may loop, and a loop then stops where it began.
-  std::uint8_t moving = 0;
+  // The last walk over the mounts that met this object: a mount graph read
+  // from a damaged file may loop or meet an object twice, and each walk
+  // takes every object once.
+  mutable std::uint64_t mountWalkStamp = 0;
   Math::Point2D networkTargetPosition;
   float networkTargetRotation = 0.0f;
   std::uint8_t firstSync = 0;

@@ -48,10 +48,8 @@ void Game::SetIcon(const Core::String& iconFile) { GetWindow().SetIcon(iconFile.
 
 Core::String Game::GetIcon() { return Core::String(GetWindow().GetIcon()); }
 
-void Game::AddManagedObject(Core::Object* object, const Core::String& objectName) {
-  if (!object) return;
-  managedObjects.emplace_back(object);
-  managedObjectNames.push_back(objectName);
+bool Game::AddManagedObject(Core::Object* object, const Core::String& objectName) {
+  return managedObjects.Add(object, objectName);
 }
 
 const QelBroadcast* Game::GetOnlineSession(std::uint32_t index) const {

@@ -202,21 +202,14 @@ void Level::Unload() {
   viewports.clear();
   if (Engine::SceneGraph* scene = GameSceneGraph()) scene->RemoveAllChildren();
   script.Destroy();
-  ReleaseManagedObjects();
+  // A managed object may be shared with a script: the level gives up its
+  // own reference and deletes nothing itself.
+  managedObjects.Clear();
   unloaded = 1;
 }
 
-void Level::AddManagedObject(Core::Object* object, const Core::String& objectName) {
-  if (!object) return;
-  managedObjects.emplace_back(object);
-  managedObjectNames.push_back(objectName);
-}
-
-// A managed object may be shared with a script or another owner: the level
-// gives up its own reference and deletes nothing itself.
-void Level::ReleaseManagedObjects() {
-  managedObjects.clear();
-  managedObjectNames.clear();
+bool Level::AddManagedObject(Core::Object* object, const Core::String& objectName) {
+  return managedObjects.Add(object, objectName);
 }
 
 template <typename Action>

@@ -9,6 +9,7 @@
 #include "Math_Color.h"
 #include "Vantrel_Jukebox.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_Viewport.h"
 
 namespace Vantrel {
@@ -105,12 +106,14 @@ class Level : public Core::Object {
   void SetJukeBox(JukeBox* box) { jukebox = box; }
   JukeBox* GetJukeBox() const { return jukebox.Get(); }
 
-  // The level keeps a counted reference until it unloads; a null object is ignored.
-  void AddManagedObject(Core::Object* object, const Core::String& objectName);
-  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+  // The level keeps a counted reference until it unloads. False, and
+  // nothing changed, for null or an object the ownership tree refuses
+  // (ManagedObjects::Check).
+  bool AddManagedObject(Core::Object* object, const Core::String& objectName);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.Count(); }
+  const ManagedObjects& GetManagedObjects() const { return managedObjects; }
 
  private:
-  void ReleaseManagedObjects();
   // The script once it has run, else null.
   LuaScript* ReadyScript() const;
   void CallScriptHook(const char* hook);
@@ -123,8 +126,7 @@ class Level : public Core::Object {
   std::vector<Core::SmartPtr<Layer>> layers;
   Core::SmartPtr<JukeBox> jukebox;
   std::vector<Core::SmartPtr<Viewport>> viewports;
-  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
-  std::vector<Core::String> managedObjectNames;
+  ManagedObjects managedObjects{*this};
   Core::String scriptName;
   Math::Color clearColor;
   Core::String name;

@@ -33,37 +33,25 @@ LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::Str
   return script;
 }
 
-LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name,
-                               const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
-                               const std::vector<Core::String>& sourceNames,
-                               std::vector<Core::SmartPtr<Core::Object>>& objects, std::vector<Core::String>& names) {
+LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name, const ManagedObjects& source,
+                               ManagedObjects& copy) {
   // A name that leaves the scripts folder still names the copy's script in
   // a report: the copy runs the source's kept chunk, not a file.
   const std::string path = ScriptFile(name);
   hold.Reset(CreateScript(path.empty() ? name.c_str() : path.c_str()));
   LuaScript* script = hold.Get();
   if (!script) return nullptr;
-  for (std::size_t i = 0; i < sourceObjects.size() && i < sourceNames.size(); ++i) {
-    Core::Object* original = sourceObjects[i].Get();
-    Core::Object* copy = original ? original->Clone() : nullptr;
-    names.push_back(sourceNames[i]);
-    objects.emplace_back(copy);
-    if (copy) script->SetGlobal(sourceNames[i].c_str(), copy);
-  }
+  copy.CloneFrom(source, *script);
   return script;
 }
 
-void SaveScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file) {
-  for (const auto& object : objects) {
-    if (object) object->Save(file);
-  }
+void SaveScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file) {
+  objects.Save(file);
   running.CallHook("Save");
 }
 
-void LoadScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file) {
-  for (const auto& object : objects) {
-    if (object) object->Load(file);
-  }
+void LoadScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file) {
+  objects.Load(file);
   running.CallHook("Load");
 }
 

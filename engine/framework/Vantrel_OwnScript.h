@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Lua_ScriptEngine.h"
+#include "Vantrel_ManagedObjects.h"
 
 namespace Vantrel {
 
@@ -26,16 +25,14 @@ LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::Str
 // it) gets a clone of each of the source's managed objects, owned by the
 // copy, as its global of the same name. Null when no script can be made
 // (one line names the script).
-LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name,
-                               const std::vector<Core::SmartPtr<Core::Object>>& sourceObjects,
-                               const std::vector<Core::String>& sourceNames,
-                               std::vector<Core::SmartPtr<Core::Object>>& objects, std::vector<Core::String>& names);
+LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name, const ManagedObjects& source,
+                               ManagedObjects& copy);
 
 // The state a running script keeps beyond its own globals: each managed
 // object's record in list order, then the script's "Save". Loading reads the
 // records into the managed objects the script's "Constructor" has made again,
 // then calls its "Load".
-void SaveScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file);
-void LoadScriptState(LuaScript& running, const std::vector<Core::SmartPtr<Core::Object>>& objects, Core::File& file);
+void SaveScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file);
+void LoadScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file);
 
 }  // namespace Vantrel

@@ -1,5 +1,6 @@
 #include "Vantrel_ParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -90,9 +91,7 @@ void ParticleEmitter::CloneScriptOf(const ParticleEmitter& source) {
   LuaScript* sourceScript = source.script.Get();
   if (!scriptRunning || !sourceScript) return;
   scriptCloned = 1;
-  LuaScript* copy =
-      CloneManagedObjects(script, source.scriptName, source.managedObjects, source.managedObjectNames, managedObjects,
-                          managedObjectNames);
+  LuaScript* copy = CloneManagedObjects(script, source.scriptName, source.managedObjects, managedObjects);
   if (!copy) return;
   copy->SetSelf(this);
   copy->RunLoaded(*sourceScript);
@@ -114,10 +113,28 @@ LuaScript* ParticleEmitter::RunningScript() const {
   return scriptRunning && running && running->IsStarted() ? running : nullptr;
 }
 
-void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
-  if (!object) return;
-  managedObjects.emplace_back(object);
-  managedObjectNames.push_back(name);
+bool ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
+  return managedObjects.Add(object, name);
+}
+
+void ParticleEmitter::AddHolder(const Core::Object& system) {
+  if (!firstHolder) {
+    firstHolder = &system;
+  } else {
+    otherHolders.push_back(&system);
+  }
+}
+
+void ParticleEmitter::RemoveHolder(const Core::Object& system) {
+  if (firstHolder == &system) {
+    firstHolder = nullptr;
+    if (otherHolders.empty()) return;
+    firstHolder = otherHolders.back();
+    otherHolders.pop_back();
+    return;
+  }
+  const auto found = std::find(otherHolders.begin(), otherHolders.end(), &system);
+  if (found != otherHolders.end()) otherHolders.erase(found);
 }
 
 void ParticleEmitter::Save(Core::File& file) {

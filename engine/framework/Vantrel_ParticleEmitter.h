@@ -9,6 +9,7 @@
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_ManagedObjects.h"
 
 namespace Vantrel {
 
@@ -68,9 +69,22 @@ class ParticleEmitter : public Core::Object {
   // name that would leave the scripts folder runs nothing. A saved emitter
   // whose script ran runs it again when loaded.
   void RunScript();
-  // Held counted and released with the emitter; the name is its script global.
-  void AddManagedObject(Core::Object* object, const Core::String& name);
-  std::size_t GetManagedObjectsCount() const { return managedObjects.size(); }
+  // Held counted and released with the emitter; the name is its script
+  // global. False, and nothing changed, for an object the ownership tree
+  // refuses (ManagedObjects::Check).
+  bool AddManagedObject(Core::Object* object, const Core::String& name);
+  std::size_t GetManagedObjectsCount() const { return managedObjects.Count(); }
+  const ManagedObjects& GetManagedObjects() const { return managedObjects; }
+
+  // The particle systems holding the emitter, each of which notes itself
+  // while it does: the owner links above the emitter. A copy has none.
+  void AddHolder(const Core::Object& system);
+  void RemoveHolder(const Core::Object& system);
+  template <typename Visit>
+  void ForEachHolder(Visit visit) const {
+    if (firstHolder) visit(*firstHolder);
+    for (const Core::Object* holder : otherHolders) visit(*holder);
+  }
 
  protected:
   // Each class's Clone: the copy, then the script step with the copy pushed
@@ -89,8 +103,10 @@ class ParticleEmitter : public Core::Object {
 
   // Objects the script hands over with "AddManagedObject", held counted and
   // released with the emitter; the names are their script globals.
-  std::vector<Core::SmartPtr<Core::Object>> managedObjects;
-  std::vector<Core::String> managedObjectNames;
+  ManagedObjects managedObjects{*this};
+  // Most emitters have one holder, kept without an allocation.
+  const Core::Object* firstHolder = nullptr;
+  std::vector<const Core::Object*> otherHolders;
   std::uint8_t scriptCloned = 0;
   std::uint8_t runOnLoad = 0;
   Core::String scriptName;

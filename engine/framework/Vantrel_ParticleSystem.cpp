@@ -5,6 +5,7 @@
 #include "Core_File.h"
 #include "Math_Angles.h"
 #include "Vantrel_FileFields.h"
+#include "Vantrel_ManagedObjects.h"
 
 namespace Vantrel {
 namespace {
@@ -123,6 +124,7 @@ ParticleSystem::ParticleSystem(const Core::String& texturePath, int maxParticles
     : ParticleSystemBase(texturePath, maxParticles, boundsSize),
       particles(GetMaxParticles()),
       emitter(ENGINE_NEW PointEmitter(Math::Point2D(0.0f, 0.0f))) {
+  emitter->AddHolder(*this);
   const Math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
   const Math::Vector2D one(1.0f, 1.0f);
   const float rate = static_cast<float>(GetMaxParticles());
@@ -147,9 +149,24 @@ ParticleSystem::ParticleSystem(const ParticleSystem& source)
     : ParticleSystemBase(source),
       particles(source.particles),
       settings(source.settings),
-      emitter(source.emitter ? source.emitter->Clone() : nullptr) {}
+      emitter(source.emitter ? source.emitter->Clone() : nullptr) {
+  if (emitter) emitter->AddHolder(*this);
+}
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() { HoldEmitter(nullptr); }
+
+bool ParticleSystem::SetEmitter(ParticleEmitter* newEmitter) {
+  if (newEmitter && CheckEmitterLink(*this, *newEmitter).refusal) return false;
+  HoldEmitter(newEmitter);
+  return true;
+}
+
+void ParticleSystem::HoldEmitter(ParticleEmitter* newEmitter) {
+  if (newEmitter == emitter.Get()) return;
+  if (newEmitter) newEmitter->AddHolder(*this);
+  if (emitter) emitter->RemoveHolder(*this);
+  emitter = newEmitter;
+}
 
 // The force field, derived from this class, answers to the same script table.
 int ParticleSystem::VovoToLua(lua_State* L) { return PushToLua(L, "ParticleSystem"); }
@@ -350,11 +367,14 @@ void ParticleSystem::Load(Core::File& file) {
   Core::SmartPtr<ParticleEmitter> loadedEmitter;
   Core::ReadSmartPtr(file, loadedEmitter);
   ReadSettingsTail(file, loadedSettings);
+  // An emitter that owns this system, through the objects its script
+  // manages, would copy it without end: the record is damaged.
+  if (!file.HasFailed() && loadedEmitter && CheckEmitterLink(*this, *loadedEmitter).refusal) file.MarkFailed();
   if (file.HasFailed()) return;
   ApplyBaseRecord(base);
   particles = std::move(loaded);
   settings = loadedSettings;
-  emitter = loadedEmitter;
+  HoldEmitter(loadedEmitter.Get());
 }
 
 }  // namespace Vantrel

@@ -95,7 +95,10 @@ class ParticleSystem : public ParticleSystemBase {
   // Every particle dead, counts and carry cleared, records refilled.
   void Reset();
 
-  void SetEmitter(ParticleEmitter* newEmitter) { emitter = newEmitter; }
+  // False, and the emitter kept, for one that owns this system (through the
+  // objects its script manages) or whose chain of owners would then be too
+  // long (OwnerChainLimit). Several systems may share one emitter.
+  bool SetEmitter(ParticleEmitter* newEmitter);
   ParticleEmitter* GetEmitter() const { return emitter.Get(); }
 
   void SetGravity(const Math::Vector2D& g) { settings.gravity = g; }
@@ -147,6 +150,8 @@ class ParticleSystem : public ParticleSystemBase {
   void Refill(Particle& particle);
   // The draw record of particle `index`, when the node has one.
   Engine::Particle* DrawRecord(std::size_t index) const;
+  // The emitter's holders follow its changes.
+  void HoldEmitter(ParticleEmitter* newEmitter);
 
   std::vector<Particle> particles;
   Settings settings;

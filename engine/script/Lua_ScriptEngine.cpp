@@ -77,6 +77,7 @@ struct Engine {
   const LuaScript* innerScript = nullptr;
   const char* innerWhat = "";
   bool nestingReported = false;
+  bool refusalReported = false;
   // Written by the CPU deadline's signal handler, which may land anywhere in
   // the engine or the VM: the entry ran out of CPU time, and the thread whose
   // hook then stops it (the script's own or a coroutine it resumed).
@@ -251,6 +252,7 @@ class Entry {
     engine.instructions = 0;
     engine.reported = false;
     engine.nestingReported = false;
+    engine.refusalReported = false;
     engine.outOfTime.store(0, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     engine.entryScript = &script;
@@ -804,6 +806,15 @@ void CheckRoomForNestedEntry(lua_State* L) {
   if (engine.innerScript && IsTooDeep(*engine.innerScript, engine.innerWhat)) {
     luaL_error(L, "script entries nested too deep");
   }
+}
+
+void RefuseCall(lua_State* L, const char* method, const char* refusal) {
+  if (engine.innerScript && !engine.refusalReported) {
+    engine.refusalReported = true;
+    Report("Script call refused: " + NameOf(*engine.innerScript, engine.innerWhat) + ": " + method + " refused: " +
+           refusal);
+  }
+  luaL_error(L, "%s refused: %s", method, refusal);
 }
 
 std::string ScriptPath(const std::string& directory, const std::string& name) {

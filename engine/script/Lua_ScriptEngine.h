@@ -190,6 +190,11 @@ constexpr int EntryDepthLimit = 32;
 // script error "script entries nested too deep".
 void CheckRoomForNestedEntry(lua_State* L);
 
+// For a method that refuses what the running script asks of it: the script
+// error "<method> refused: <refusal>" in L, and one line naming the running
+// script and the refusal, once in an outermost entry.
+void RefuseCall(lua_State* L, const char* method, const char* refusal);
+
 // Where the reports of stopped scripts go (one line each); null restores
 // standard error.
 using LineReporter = void (*)(const std::string& line);

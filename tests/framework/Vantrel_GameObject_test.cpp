@@ -364,6 +364,47 @@ TEST_F(GameObjectTest, MountKeepsOneSupportAndOneEntry) {
   EXPECT_EQ(second->GetMountsCount(), 0);
 }
 
+// A chain of supports as long as the limit carries its deepest object along;
+// a mount that would lengthen it, at either end or by joining two chains,
+// changes nothing.
+TEST_F(GameObjectTest, AMountChainStopsAtItsLimit) {
+  constexpr int limit = GameObject::MountChainLimit;
+  const auto chain = [](int links) {
+    std::vector<Handle> objects{New()};
+    for (int i = 0; i < links; ++i) {
+      objects.push_back(New());
+      objects[objects.size() - 2]->Mount(objects.back().Get());
+    }
+    return objects;
+  };
+  const std::vector<Handle> full = chain(limit);
+  ASSERT_EQ(full.back()->GetMountSupport(), full[full.size() - 2].Get());
+  full.front()->SetPosition(5.0f, 0.0f);
+  EXPECT_EQ(full.back()->GetPosition(), Math::Point2D(5.0f, 0.0f));
+
+  struct Refused {
+    const char* what;
+    Handle support;
+    Handle child;
+  };
+  const std::vector<Handle> half = chain(limit / 2);
+  const std::vector<Handle> otherHalf = chain(limit / 2);
+  const Refused refused[] = {
+      {"below the deepest", full.back(), New()},
+      {"above the top", New(), full.front()},
+      {"two chains joined", half.back(), otherHalf.front()},
+  };
+  for (const Refused& r : refused) {
+    const GameObject* before = r.child->GetMountSupport();
+    r.support->Mount(r.child.Get());
+    EXPECT_EQ(r.child->GetMountSupport(), before) << r.what;
+    EXPECT_EQ(r.support->GetMountsCount(), 0) << r.what;
+  }
+  const std::vector<Handle> shorter = chain(limit / 2 - 1);
+  half.back()->Mount(shorter.front().Get());
+  EXPECT_EQ(shorter.front()->GetMountSupport(), half.back().Get());
+}
+
 // An object out of the world can be mounted on, and mount others, again:
 // freeing it must still leave no partner linked to it.
 TEST_F(GameObjectTest, FreeingAnObjectOutOfTheWorldUnlinksItsMounts) {

@@ -11,6 +11,7 @@
 
 #include "Collision_DynamicObject.h"
 #include "FrameworkTestGame.h"
+#include "MountLoopRecord.h"
 #include "OS_Headless.h"
 #include "Physics_Engine.h"
 #include "Physics_RigidBody.h"
@@ -71,6 +72,28 @@ std::string FirstDifference(const std::vector<Bytes>& expected, const std::vecto
 }
 
 using SavedGameTest = SaveFolderTest;
+
+// A save of the first layer with two plain objects, A carrying B, made
+// into one where each supports the other.
+Bytes MountLoopSave(LoggingGame& game, Harness::GameHarness& harness, const fs::path& saves) {
+  Layer* layer = game.GetCurrentLevel()->GetLayer(0);
+  const Core::SmartPtr<GameObject> a(ENGINE_NEW GameObject());
+  const Core::SmartPtr<GameObject> b(ENGINE_NEW GameObject());
+  a->SetName("ringA");
+  b->SetName("ringB");
+  layer->AddGameObject(a.Get());
+  layer->AddGameObject(b.Get());
+  harness.RunPass();
+  a->Mount(b.Get());
+  game.RequestSave("loop");
+  harness.RunPass();
+  a->Destroy();
+  b->Destroy();
+  harness.RunPass();
+  const Bytes loop = Records::MountLoopOf(ReadAll(saves / "loop"), "ringA", "ringB");
+  EXPECT_FALSE(loop.empty());
+  return loop;
+}
 
 TEST_F(SavedGameTest, ASavedGameLoadsBackIntoTheSameGameAndRunsOnAsItWouldHave) {
   LoggingGame& game = StartPile();
@@ -405,6 +428,7 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
     box->UnMount(stray.Get());
     damages.push_back({"dangling mount", ReadAll(saves / "stray")});
   }
+  damages.push_back({"mount loop", MountLoopSave(game, *harness, saves)});
   {
     // A listening camera that no layer holds: the file carries it whole.
     Vantrel::Camera* const camera = Vantrel::Camera::GetActiveListener();

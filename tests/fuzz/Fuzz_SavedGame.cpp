@@ -12,11 +12,17 @@
 // forms, with libFuzzer collecting the coverage of all of it), so neither
 // runs per input here. A refused file's game goes on with an empty level of
 // the pile's index, which the next input's load tears down like any other.
+//
+// The seeds are the pile's saved game, whole and cut in half, the same with
+// two objects that support each other, and with a scripted owner whose
+// script makes a chain of managed copies again at every load and tries
+// managed loops at every step.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -27,10 +33,15 @@
 #include "Core_Report.h"
 #include "FuzzSupport.h"
 #include "GameHarness.h"
+#include "MountLoopRecord.h"
 #include "OS_Headless.h"
+#include "OS_Path.h"
 #include "Physics_Engine.h"
 #include "PileGame.h"
 #include "SavedGamePile.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sprite.h"
 
 using Fuzz::Bytes;
 using Fuzz::ReadFile;
@@ -99,12 +110,89 @@ void WriteSaved(const char* name, Vantrel::Game& game) {
   Fuzz::WriteSaveFile(name, record.GetBuffer().GetData(), static_cast<std::size_t>(record.GetBuffer().GetSize()));
 }
 
+// A script for the scripted owner's seed, in a folder of the target's own
+// below the game's scripts folder, named alike in every process: a seed
+// names it. Its owner keeps a chain of managed copies, which a load makes
+// again and reads back in place, and its steps try managed loops, each
+// refused.
+constexpr const char* OwnerScriptName = "zept_fuzz_savedgame\\owner.lua";
+constexpr const char* OwnerScript = R"lua(
+function OnClone() copied = true end
+function Constructor()
+  if copied then return end
+  local last = self
+  for i = 1, 3 do
+    local link = self:Clone()
+    last:AddManagedObject(link, 'link')
+    last = link
+  end
+  pcall(last.AddManagedObject, last, self, 'loop')
+end
+function Update()
+  local c = self:Clone()
+  pcall(c.AddManagedObject, c, self, 'owner')
+  pcall(self.AddManagedObject, self, c, 'copy')
+  pcall(self.AddManagedObject, self, self, 'self')
+end
+)lua";
+
+struct OwnerScriptFolder {
+  OwnerScriptFolder()
+      : folder(OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() +
+                              "\\Resources\\Scripts\\zept_fuzz_savedgame")) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "owner.lua", std::ios::binary | std::ios::trunc) << OwnerScript;
+  }
+  ~OwnerScriptFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  const std::filesystem::path folder;
+};
+
+void WriteOwnerScript() { static const OwnerScriptFolder folder; }
+
+// The running game saved with `objects` added to its first layer, which
+// `link` may link first; they leave again afterwards.
+Bytes SavedWith(const std::vector<Core::SmartPtr<Vantrel::GameObject>>& objects,
+                const std::function<void()>& link) {
+  Vantrel::Layer* layer = Game().GetCurrentLevel()->GetLayer(0);
+  for (const auto& object : objects) layer->AddGameObject(object.Get());
+  Running().RunPass();
+  link();
+  WriteSaved("objects", Game());
+  for (const auto& object : objects) object->Destroy();
+  Running().RunPass();
+  return ReadFile(SaveFolder() / "objects");
+}
+
 Fuzz::Seeds MakeSeeds() {
   Running();
   WriteSaved("seed", Game());
   const Bytes saved = ReadFile(SaveFolder() / "seed");
   if (saved.empty()) Fuzz::Fail("the running game saved nothing");
-  return Fuzz::WholeAndHalf("pile", saved);
+  Fuzz::Seeds seeds = Fuzz::WholeAndHalf("pile", saved);
+
+  // Two plain objects that support each other.
+  const std::vector<Core::SmartPtr<Vantrel::GameObject>> ring = {ENGINE_NEW Vantrel::GameObject(),
+                                                                 ENGINE_NEW Vantrel::GameObject()};
+  ring[0]->SetName("ringA");
+  ring[1]->SetName("ringB");
+  const Bytes loop =
+      Records::MountLoopOf(SavedWith(ring, [&ring] { ring[0]->Mount(ring[1].Get()); }), "ringA", "ringB");
+  if (loop.empty()) Fuzz::Fail("the mount loop seed could not be made");
+  seeds.push_back({"mount_loop", loop});
+
+  // A scripted owner and its chain of managed copies.
+  WriteOwnerScript();
+  const Core::SmartPtr<Vantrel::Sprite> owner(ENGINE_NEW Vantrel::Sprite());
+  owner->SetName("owner");
+  owner->SetScript(OwnerScriptName);
+  owner->SetScripted(true);
+  owner->RunScript(false);
+  if (owner->GetManagedObjectsCount() != 1) Fuzz::Fail("the scripted owner made no chain");
+  seeds.push_back({"managed_chain", SavedWith({owner}, [] {})});
+  return seeds;
 }
 
 // Reports are made and dropped inside one input, so libFuzzer counts as
@@ -117,6 +205,7 @@ struct ReportsOfThisInput {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Start(argc, argv, &MakeSeeds);
+  WriteOwnerScript();
   Running();
   return 0;
 }

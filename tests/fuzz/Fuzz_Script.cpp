@@ -83,6 +83,19 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back(Text("clone_top", "c = self:Clone()"));
   seeds.push_back(Text("clone_function", "function Again() c = self:Clone() c:ObjectFunction('Again') end "
                                          "function Update() Again() end"));
+  // Managed objects that would be no tree, a managed chain and a mount
+  // chain run past their limits: each refused call fails the script, and
+  // the copies go with whatever holds them.
+  seeds.push_back(Text("managed_loop", "function Update() local c = self:Clone() c:AddManagedObject(self, 'o') "
+                                       "self:AddManagedObject(c, 'c') end"));
+  seeds.push_back(Text("managed_self", "function Update() self:AddManagedObject(self, 'me') end"));
+  seeds.push_back(Text("managed_twice", "function Update() local a, b = self:Clone(), self:Clone() "
+                                        "a:AddManagedObject(b, 'b') self:AddManagedObject(b, 'b') end"));
+  seeds.push_back(Text("managed_chain", "function Update() local t, last = self:Clone(), self for i = 1, 40 do "
+                                        "local n = t:Clone() if not pcall(last.AddManagedObject, last, n, 'n') "
+                                        "then break end last = n end end"));
+  seeds.push_back(Text("mount_chain", "function Update() local last = self for i = 1, 40 do "
+                                      "local n = self:Clone() last:Mount(n) last = n end self:SetPosition(1, 2) end"));
   for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
   // A script file that is one long chain: each term lengthens the compile of
   // every later one.

@@ -241,9 +241,9 @@ TEST_F(GameObjectTableTest, ScriptsRunConfinedAndAnswerThroughObjectFunction) {
 
 TEST_F(GameObjectTableTest, ManagedObjectsAreCountedAndTheOwnerRefusesItself) {
   ExpectAnswers({
-      {"obj:AddManagedObject(other, 'friend') obj:AddManagedObject(obj, 'me') obj:AddManagedObject({}, 'table') "
-       "obj:AddManagedObject(other)",
-       ""},
+      {"obj:AddManagedObject(other, 'friend') obj:AddManagedObject({}, 'table') obj:AddManagedObject(other)", ""},
+      {"obj:AddManagedObject(obj, 'me')",
+       "[string \"obj:AddManagedObject(obj, 'me')\"]:1: AddManagedObject refused: an object cannot manage itself"},
   });
   EXPECT_EQ(object->GetManagedObjectsCount(), 1);
   // The object holds its own counted reference, given up when it leaves.

@@ -103,9 +103,11 @@ TEST_F(GameTableTest, ManagedObjectsAreKeptButNotTheGameItself) {
   Core::SmartPtr<Vantrel::GameObject> kept(ENGINE_NEW Vantrel::GameObject());
   kept->VovoToLua(L);
   lua_setglobal(L, "kept");
-  ExpectAnswers({{"game:AddManagedObject(kept, 'kept') game:AddManagedObject(game, 'me') "
-                  "game:AddManagedObject(1, 'one') game:AddManagedObject(kept)",
-                  ""}});
+  ExpectAnswers({
+      {"game:AddManagedObject(kept, 'kept') game:AddManagedObject(1, 'one') game:AddManagedObject(kept)", ""},
+      {"game:AddManagedObject(game, 'me')",
+       "[string \"game:AddManagedObject(game, 'me')\"]:1: AddManagedObject refused: the game has no owner"},
+  });
   EXPECT_EQ(game->GetManagedObjectsCount(), before + 1);
   EXPECT_EQ(kept->GetReferenceCount(), 2);
 }

@@ -73,8 +73,11 @@ TEST_F(MusicAndEmitterTablesTest, EmittersAnswerFromTheirShapeAndRunConfinedScri
     ExpectAnswers({{"line:SetScript(outsideName) line:RunScript()", ""}});
     EXPECT_FALSE(line->IsScriptRunning()) << outside;
   }
-  ExpectAnswers({{"line:AddManagedObject(point, 'p') line:AddManagedObject(line, 'me') line:AddManagedObject(1, 'x')",
-                  ""}});
+  ExpectAnswers({
+      {"line:AddManagedObject(point, 'p') line:AddManagedObject(1, 'x')", ""},
+      {"line:AddManagedObject(line, 'me')",
+       "[string \"line:AddManagedObject(line, 'me')\"]:1: AddManagedObject refused: an object cannot manage itself"},
+  });
   EXPECT_EQ(line->GetManagedObjectsCount(), 1u);
   EXPECT_EQ(shownBoxes, 0);
 }

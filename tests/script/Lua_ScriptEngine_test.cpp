@@ -951,10 +951,10 @@ TEST_F(FullMemoryTest, AScriptThatCannotBeMadeIsNamedInOneLine) {
          return Vantrel::StartOwnScript(hold, owner, name, false);
        }},
       {"a copy's",
-       [](ScriptHold& hold, Core::Object&, const Core::String& name) {
-         std::vector<Core::SmartPtr<Core::Object>> objects;
-         std::vector<Core::String> names;
-         return Vantrel::CloneManagedObjects(hold, name, {}, {}, objects, names);
+       [](ScriptHold& hold, Core::Object& owner, const Core::String& name) {
+         const Vantrel::ManagedObjects source(owner);
+         Vantrel::ManagedObjects copy(owner);
+         return Vantrel::CloneManagedObjects(hold, name, source, copy);
        }},
   };
   for (const Case& c : cases) {

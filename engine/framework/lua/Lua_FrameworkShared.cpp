@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Core_File.h"
-#include "Engine_Application.h"
+#include "Lua_Budget.h"
 #include "Lua_ScriptCall.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Level.h"
@@ -33,8 +33,9 @@ const Vantrel::Viewport* ToViewport(lua_State* L, int index) {
   return level->GetViewport(static_cast<std::uint32_t>(number));
 }
 
-bool IsManageable(const Core::Object& owner, const Core::Object& object) {
-  return &owner != &object && !dynamic_cast<const Engine::Application*>(&object);
+void CheckOwnerLink(lua_State* L, const char* method, const Vantrel::OwnerLinkCheck& check) {
+  Lua::ChargeWork(L, check.work);
+  if (check.refusal) Lua::RefuseCall(L, method, check.refusal);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_ManagedObjects.h"
 
 // What the framework's script tables share: argument readers, result
 // pushers and the methods that several classes' tables hold alike.
@@ -101,15 +102,19 @@ int CallObjectFunction(LuaScript* script, lua_State* L);
 
 // "AddManagedObject" (object, name) for an owner with that operation: with
 // two arguments and an engine object first, the owner keeps a counted
-// reference to it under the name.
-// The owner itself and the game are refused: the one would keep itself
-// alive for ever, the other is no counted object and must not be released.
-bool IsManageable(const Core::Object& owner, const Core::Object& object);
+// reference to it under the name. An object the ownership tree refuses
+// (the game, the owner itself, one managed already, one that owns the
+// owner, one that would make a chain of owners too long) is a script error
+// that says why, reported in one line, and nothing changes.
+// CheckOwnerLink charges the check's walk over the links to the script's
+// budget, one instruction an object met, and raises the refusal.
+void CheckOwnerLink(lua_State* L, const char* method, const Vantrel::OwnerLinkCheck& check);
 template <typename Owner>
 int AddManagedObject(Owner& owner, lua_State* L) {
   if (!HasArguments(L, 2)) return 0;
   Core::Object* object = ToEngineObject(L, 1);
-  if (!object || !IsManageable(owner, *object)) return 0;
+  if (!object) return 0;
+  CheckOwnerLink(L, "AddManagedObject", owner.GetManagedObjects().Check(*object));
   owner.AddManagedObject(object, ToString(L, 2));
   return 0;
 }

@@ -108,10 +108,14 @@ int GetParticleDirection(void* address, lua_State* L) {
 }
 
 // An emitter, or nothing: any other class is an argument error, and an
-// emitter that has gone is as none given.
+// emitter that has gone is as none given. An emitter that owns the system
+// (through the objects its script manages), or whose chain of owners would
+// grow too long, is a script error, as AddManagedObject's refusals are.
 int SetEmitter(void* address, lua_State* L) {
   if (lua_type(L, 1) != LUA_TUSERDATA || IsGone(L, 1)) return 0;
-  System(address).SetEmitter(&CheckEngineObject<Vantrel::ParticleEmitter>(L, 1, "ParticleEmitter"));
+  auto& emitter = CheckEngineObject<Vantrel::ParticleEmitter>(L, 1, "ParticleEmitter");
+  CheckOwnerLink(L, "SetEmitter", Vantrel::CheckEmitterLink(System(address), emitter));
+  System(address).SetEmitter(&emitter);
   return 0;
 }
 int GetEmitter(void* address, lua_State* L) {

@@ -1,0 +1,364 @@
+// The objects a script hands its owner with "AddManagedObject" form a tree:
+// copying, saving and releasing an owner go down it, each object's turn
+// inside its owner's. A script that would make a loop, manage its own
+// owner, or manage one object from two owners fails in one line and changes
+// nothing; a chain as long as the limit allows copies, saves and goes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Core_File.h"
+#include "Lua_Budget.h"
+#include "Lua_ScriptEngine.h"
+#include "NextScripts.h"
+#include "ScriptFolderTest.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_ManagedObjects.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_RunningGame.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
+
+namespace ManagedObjectsCases {
+
+using OwnerHandle = Core::SmartPtr<Core::Object>;
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<std::string> lines;
+void RecordLine(const std::string& line) { lines.push_back(line); }
+
+// A game object, held, with its script running.
+OwnerHandle WithScript(Vantrel::GameObject* object, const Core::String& script) {
+  const OwnerHandle held(object);
+  object->SetScript(script);
+  object->SetScripted(true);
+  object->RunScript(false);
+  return held;
+}
+
+template <typename T>
+void StepObject(Core::Object& owner) {
+  static_cast<T&>(owner).Update(1.0f / 60.0f);
+}
+
+struct Owner {
+  const char* what;
+  OwnerHandle (*make)(const Core::String& script);
+  void (*step)(Core::Object& owner);
+};
+
+const Owner Owners[] = {
+    {"an emitter",
+     [](const Core::String& script) {
+       auto* emitter = ENGINE_NEW Vantrel::PointEmitter();
+       const OwnerHandle held(emitter);
+       emitter->SetScriptName(script);
+       emitter->RunScript();
+       return held;
+     },
+     &StepObject<Vantrel::ParticleEmitter>},
+    {"a camera", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Camera(45.0f), script); },
+     &StepObject<Vantrel::GameObject>},
+    {"a sprite", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Sprite(), script); },
+     &StepObject<Vantrel::GameObject>},
+    {"a text", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Text(), script); },
+     &StepObject<Vantrel::GameObject>},
+};
+
+class ManagedObjectsTest : public ScriptFolderTest {
+ protected:
+  void SetUp() override {
+    ScriptFolderTest::SetUp();
+    lines.clear();
+    previousReporter = Lua::SetLineReporter(&RecordLine);
+  }
+  void TearDown() override {
+    Lua::SetLineReporter(previousReporter);
+    ScriptFolderTest::TearDown();
+  }
+
+  ScriptTest::ScriptWriter Writer() {
+    return [this](const std::string& name, const std::string& text) {
+      std::ofstream(folder / name, std::ios::binary) << text;
+      return (folder / name).string();
+    };
+  }
+
+  // Collections until no script is left: each copy a script dropped goes
+  // with its userdata, and lets go of what it managed.
+  static void CollectEveryScript() {
+    for (std::size_t left = GetScriptCount(); left != 0;) {
+      Lua::CollectRefusedGarbage(Lua::GetState());
+      if (GetScriptCount() == left) {
+        ADD_FAILURE() << left << " scripts outlived their owners";
+        return;
+      }
+      left = GetScriptCount();
+    }
+  }
+
+  // The owner copied, saved, read back into an object of its class, and
+  // let go with all of these.
+  static void CopySaveLoadAndRelease(OwnerHandle owner) {
+    const OwnerHandle copy(owner->Clone());
+    ASSERT_NE(copy.Get(), nullptr);
+    Core::MemoryFile saved;
+    owner->Save(saved);
+    Core::MemoryFile reader = ReadBack(saved);
+    const OwnerHandle loaded(Core::CreateObjectByName(owner->GetClassName()));
+    ASSERT_NE(loaded.Get(), nullptr);
+    loaded->Load(reader);
+    EXPECT_FALSE(reader.HasFailed());
+  }
+
+ private:
+  Lua::LineReporter previousReporter = nullptr;
+};
+
+// Each owner's script, in its step, tries one graph that is no tree. The
+// call is refused as a script error in one line that says why; the owner
+// then copies, saves, loads and goes, and so does everything its script
+// made, and the next scripts are made and run whole.
+TEST_F(ManagedObjectsTest, AnOwnerGraphThatIsNoTreeFailsInOneLine) {
+  struct Graph {
+    const char* what;
+    const char* text;
+    const char* refusal;
+  };
+  const Graph graphs[] = {
+      {"a two-object loop",
+       "function Update() local c = self:Clone() c:AddManagedObject(self, 'o') self:AddManagedObject(c, 'c') end",
+       "the object owns its owner"},
+      {"the owner itself", "function Update() self:AddManagedObject(self, 'me') end",
+       "an object cannot manage itself"},
+      // The owner's own managed copy makes none of its own when it loads.
+      {"one object from two owners",
+       "function OnClone() copied = true end "
+       "function Constructor() if not copied then shared = self:Clone() self:AddManagedObject(shared, 'shared') end "
+       "end function Update() self:Clone():AddManagedObject(shared, 'shared') end",
+       "the object is managed already"},
+  };
+  int file = 0;
+  for (const Owner& owner : Owners) {
+    for (const Graph& graph : graphs) {
+      SCOPED_TRACE(std::string(owner.what) + " managing " + graph.what);
+      const std::string name = Write("graph" + std::to_string(++file) + ".lua", graph.text);
+      lines.clear();
+      {
+        const OwnerHandle source = owner.make(Core::String(name));
+        ASSERT_NE(source->GetScript(), nullptr);
+        owner.step(*source);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(name + " (Update)"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::string("AddManagedObject refused: ") + graph.refusal), std::string::npos)
+            << lines[0];
+        CopySaveLoadAndRelease(source);
+      }
+      CollectEveryScript();
+      EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+      ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+    }
+  }
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// The last object of the chain of first managed objects from `object`, and
+// how many links lead there.
+std::pair<Core::Object*, int> ChainEnd(Core::Object* object) {
+  int links = 0;
+  for (;;) {
+    const auto* owner = dynamic_cast<const Vantrel::GameObject*>(object);
+    Core::Object* next = nullptr;
+    if (owner) owner->GetManagedObjects().ForEach([&next](Core::Object& managed) { next = next ? next : &managed; });
+    if (!next) return {object, links};
+    object = next;
+    ++links;
+  }
+}
+
+// A sprite's script builds a chain of copies, each managing the next, as
+// long as the limit allows; one link more, at either end, is refused. The
+// chain's end, when copied, copies the chain's start again from its
+// "OnClone", so each nested entry, to the entry depth limit, holds a whole
+// chain's copying on the stack. The copy saves, and all of it goes.
+TEST_F(ManagedObjectsTest, AChainAsLongAsTheLimitCopiesSavesAndGoes) {
+  const std::string name = Write("chain.lua", R"lua(
+function Build(links)
+  local template = self:Clone()
+  local last = self
+  for i = 1, links do
+    local link = template:Clone()
+    last:AddManagedObject(link, 'next')
+    last = link
+  end
+  local below, belowError = pcall(last.AddManagedObject, last, template:Clone(), 'next')
+  local above, aboveError = pcall(template.AddManagedObject, template, self, 'top')
+  refusals = tostring(below) .. ' ' .. belowError .. ', ' .. tostring(above) .. ' ' .. aboveError
+  last:SetName('end')
+  last:ObjectFunction('Remember', 0, self)
+end
+function Remember(start) chainStart = start end
+function Start() return chainStart end
+function OnClone(source)
+  if self:GetName() ~= 'end' then return end
+  chainStart = source:ObjectFunction('Start', 1)
+  copy = chainStart:Clone()
+end
+)lua");
+  {
+    const OwnerHandle start = WithScript(ENGINE_NEW Vantrel::Sprite(), Core::String(name));
+    LuaScript* script = start->GetScript();
+    ASSERT_NE(script, nullptr);
+    lua_State* thread = script->GetThread();
+    lua_getfield(thread, LUA_GLOBALSINDEX, "Build");
+    lua_pushinteger(thread, Vantrel::OwnerChainLimit);
+    ASSERT_EQ(lua_pcall(thread, 1, 0, 0), 0) << lua_tostring(thread, -1);
+    const std::string longer = "AddManagedObject refused: the chain of owners would be longer than " +
+                               std::to_string(Vantrel::OwnerChainLimit);
+    EXPECT_EQ(Global(script, "refusals"), "false " + longer + ", false " + longer);
+    EXPECT_EQ(ChainEnd(start.Get()).second, Vantrel::OwnerChainLimit);
+    lines.clear();
+    const OwnerHandle copy(start->Clone());
+    int copies = 0;
+    for (Core::Object* nested = copy.Get(); nested; ++copies) {
+      const auto [end, links] = ChainEnd(nested);
+      EXPECT_EQ(links, Vantrel::OwnerChainLimit) << "copy " << copies;
+      nested = static_cast<Core::Object*>(UserdataObject(end->GetScript(), "copy"));
+    }
+    EXPECT_EQ(copies, Lua::EntryDepthLimit);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("would nest script entries deeper than"), std::string::npos) << lines[0];
+    Core::MemoryFile saved;
+    copy->Save(saved);
+    const OwnerHandle lone(ENGINE_NEW Vantrel::Sprite());
+    Core::MemoryFile loneRecord;
+    lone->Save(loneRecord);
+    EXPECT_GT(saved.GetBuffer().GetSize(), loneRecord.GetBuffer().GetSize() * (Vantrel::OwnerChainLimit + 1));
+  }
+  CollectEveryScript();
+  EXPECT_EQ(lines.size(), 1u);
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+}
+
+// A particle system owns its emitter: an emitter may not own its system in
+// turn, whether its script would manage the system, a script would give the
+// system an emitter that manages it, or a record would name one as the
+// system's emitter. Each is refused (a script's call in one line), and the
+// system still copies.
+TEST_F(ManagedObjectsTest, AnEmitterNeverOwnsTheSystemThatHoldsIt) {
+  const std::string name = Write("emitter.lua",
+                                 "function Take(object) self:AddManagedObject(object, 'taken') end "
+                                 "function Give(system) system:SetEmitter(self) end");
+  const auto scripted = [&name] {
+    const Core::SmartPtr<Vantrel::PointEmitter> emitter(ENGINE_NEW Vantrel::PointEmitter());
+    emitter->SetScriptName(Core::String(name));
+    emitter->RunScript();
+    return emitter;
+  };
+  const auto system = [] {
+    return Core::SmartPtr<Vantrel::ParticleSystem>(Vantrel::ParticleSystem::ParticleSystemFromTexture(
+        Vantrel::RunningGame::GetDirectory() + "\\Resources\\ParticleSystems\\Particle_Texture.png", 4, 16.0f,
+        Math::Vector2D(0.0f, 0.0f)));
+  };
+  const auto expectOneLine = [](const char* refused) {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string(refused) + " refused: the object owns its owner"), std::string::npos)
+        << lines[0];
+    lines.clear();
+  };
+  {
+    SCOPED_TRACE("the emitter's script manages its system");
+    const auto emitter = scripted();
+    const auto held = system();
+    ASSERT_TRUE(held->SetEmitter(emitter.Get()));
+    emitter->GetScript()->CallHook("Take", held.Get());
+    expectOneLine("AddManagedObject");
+    EXPECT_EQ(emitter->GetManagedObjectsCount(), 0u);
+    const Core::SmartPtr<Core::Object> copy(held->Clone());
+  }
+  {
+    SCOPED_TRACE("a script gives the system an emitter that manages it");
+    const auto emitter = scripted();
+    const auto taken = system();
+    emitter->GetScript()->CallHook("Take", taken.Get());
+    ASSERT_EQ(emitter->GetManagedObjectsCount(), 1u);
+    Vantrel::ParticleEmitter* own = taken->GetEmitter();
+    emitter->GetScript()->CallHook("Give", taken.Get());
+    expectOneLine("SetEmitter");
+    EXPECT_FALSE(taken->SetEmitter(emitter.Get()));
+    EXPECT_EQ(taken->GetEmitter(), own);
+    const Core::SmartPtr<Core::Object> copy(emitter->Clone());
+  }
+  {
+    SCOPED_TRACE("a record names an emitter that manages the system");
+    // An emitter's record, then a system's whose emitter is that one.
+    const auto emitter = scripted();
+    const auto holder = system();
+    ASSERT_TRUE(holder->SetEmitter(emitter.Get()));
+    Core::MemoryFile written;
+    written.WriteObject(emitter.Get());
+    holder->Save(written);
+    Core::MemoryFile reader = ReadBack(written);
+    const Core::SmartPtr<Core::Object> read(reader.ReadObject());
+    auto* readEmitter = dynamic_cast<Vantrel::ParticleEmitter*>(read.Get());
+    ASSERT_NE(readEmitter, nullptr);
+    const auto loading = system();
+    ASSERT_TRUE(readEmitter->AddManagedObject(loading.Get(), Core::String("managed")));
+    Vantrel::ParticleEmitter* own = loading->GetEmitter();
+    loading->Load(reader);
+    EXPECT_TRUE(reader.HasFailed());
+    EXPECT_EQ(loading->GetEmitter(), own);
+    const Core::SmartPtr<Core::Object> copy(read->Clone());
+    EXPECT_TRUE(lines.empty());
+  }
+  CollectEveryScript();
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+}
+
+// An owner's managed object reads its record in place, from inside the
+// owner's: the links that record names are checked at the record's end
+// with those of the objects the stream made. A managed object that names
+// its owner as its support, while the owner carries nothing, is cut loose
+// and the record counts as damaged.
+TEST_F(ManagedObjectsTest, AManagedObjectsRecordIsCheckedWithTheRecordItLiesIn) {
+  const std::string name = Write("inplace.lua",
+                                 "function OnClone() copied = true end "
+                                 "function Constructor() if not copied then kept = self:Clone() "
+                                 "self:AddManagedObject(kept, 'kept') end end");
+  const OwnerHandle owner = WithScript(ENGINE_NEW Vantrel::Sprite(), Core::String(name));
+  ASSERT_EQ(static_cast<Vantrel::Sprite&>(*owner).GetManagedObjectsCount(), 1);
+  Core::MemoryFile written;
+  written.WriteObject(owner.Get());
+  Bytes bytes = written.GetBuffer().bytes;
+  // The owner's reference, then its record: pose (20 bytes), no mounts, no
+  // support, no layer, no name, 64 bytes of fields and the script's name;
+  // the managed object's record follows, its support after pose and count.
+  const std::size_t reference = 1 + 4 + std::strlen("Vantrel::Sprite") + 4;
+  const std::size_t managed = reference + 20 + 4 + 1 + 1 + 4 + 64 + name.size();
+  const std::size_t support = managed + 20 + 4;
+  ASSERT_EQ(bytes[support], 0u);
+  bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(support));
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(support), bytes.begin(),
+               bytes.begin() + static_cast<std::ptrdiff_t>(reference));
+
+  Vantrel::GameObject::ResetDroppedRecordLinks();
+  Core::MemoryFile reader(bytes.data(), static_cast<int>(bytes.size()));
+  const Core::SmartPtr<Core::Object> read(reader.ReadObject());
+  auto* readOwner = dynamic_cast<Vantrel::Sprite*>(read.Get());
+  ASSERT_NE(readOwner, nullptr);
+  EXPECT_FALSE(reader.HasFailed());
+  const auto* kept = dynamic_cast<const Vantrel::GameObject*>(
+      static_cast<Core::Object*>(UserdataObject(readOwner->GetScript(), "kept")));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(Vantrel::GameObject::GetDroppedRecordLinks(), 1u);
+  EXPECT_FALSE(kept->IsMounted());
+  EXPECT_EQ(readOwner->GetMountsCount(), 0);
+}
+
+}  // namespace ManagedObjectsCases
