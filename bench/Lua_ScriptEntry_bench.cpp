@@ -4,7 +4,9 @@
 // in an entry), and a hook that works (a loop of some 8,000 instructions
 // making 500 strings and a table: the count hook and the allocator's
 // charge). range(0): 1 with the CPU-time backstop armed for each outermost
-// entry, 0 without it.
+// entry, 0 without it. The game's entries run inside a step, whose budget
+// each outermost entry counts against: the hooks in a step, with a budget
+// the loop never spends, measure that.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@ class ScriptState {
   explicit ScriptState(bool backstop) {
     Lua::Limits limits;
     if (!backstop) limits.cpuTimeLimit = 0;
+    limits.stepCpuBudget = 1e6;
     Lua::OpenState(limits);
     folder = std::filesystem::temp_directory_path() / ("zept_entry_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -48,6 +51,14 @@ void EmptyHook(benchmark::State& state) {
   ScriptState scripts(state.range(0) != 0);
   LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
   if (!script) state.SkipWithError("no script");
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
+}
+
+void EmptyHookInAStep(benchmark::State& state) {
+  ScriptState scripts(state.range(0) != 0);
+  LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
+  if (!script) state.SkipWithError("no script");
+  const Lua::StepBudget step;
   for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
 }
 
@@ -84,6 +95,7 @@ void WorkingHook(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EmptyHook)->Arg(0)->Arg(1);
+BENCHMARK(EmptyHookInAStep)->Arg(0)->Arg(1);
 BENCHMARK(UndefinedHook)->Arg(0)->Arg(1);
 BENCHMARK(NestedHook)->Arg(0)->Arg(1);
 BENCHMARK(WorkingHook)->Arg(0)->Arg(1);
