@@ -47,6 +47,12 @@ struct ThreadCpuDeadline {
   std::atomic<long long> tickNs;  // of the running timer
   std::atomic<int> made;  // 0: no timer yet, 1: made, -1: cannot be made
   timer_t timer;
+  // The thread's own code alone reads these: the last arming's limit, and the
+  // ticks an armed deadline and an open allowance want, each worked out when
+  // a limit changes rather than at every arming.
+  double armedSeconds;
+  long long armedTickNs;  // with the deadline armed
+  long long allowanceTickNs;  // with the deadline disarmed
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<void*>::is_always_lock_free &&
               std::atomic<long long>::is_always_lock_free && std::atomic<CpuDeadlineHandler>::is_always_lock_free);
@@ -97,8 +103,12 @@ void OnCpuTick(int, siginfo_t* info, void*) {
     // back by a late check of the thread's clock, and the ticks it missed
     // meanwhile may be older still: it counts nothing. Later ticks, and the
     // ticks they missed, all fell after the arming.
-    if (armed && d.ticked.exchange(1) != 0 && CountPast(d.spentNs, ns, d.limitNs.load(), tick)) {
-      d.handler.load()(d.data.load());
+    if (armed) {
+      if (d.ticked.exchange(1) == 0) {
+        d.spentNs.store(0);
+      } else if (CountPast(d.spentNs, ns, d.limitNs.load(), tick)) {
+        d.handler.load()(d.data.load());
+      }
     }
     // The allowance counts on past its limit: what it counted is what its
     // owner reports. Nanoseconds in 64 bits last centuries.
@@ -169,22 +179,25 @@ long long LimitNs(double limitSeconds) {
   return static_cast<long long>(std::min(limitSeconds, LongestCpuLimitSeconds) * 1e9);
 }
 
-// A sixteenth of the shorter limit of the armed deadline and the open
-// allowance, and no shorter than the shortest tick.
-long long WantedTickNs(const ThreadCpuDeadline& d) {
-  long long shortest = 0;
-  if (d.armed.load(std::memory_order_relaxed)) shortest = d.limitNs.load(std::memory_order_relaxed);
-  if (d.allowanceOpen.load(std::memory_order_relaxed)) {
-    const long long allowance = d.allowanceLimitNs.load(std::memory_order_relaxed);
-    if (shortest == 0 || allowance < shortest) shortest = allowance;
-  }
+// A sixteenth of the shorter of two limits (0 for none), and no shorter than
+// the shortest tick.
+long long TickNs(long long deadlineNs, long long allowanceNs) {
+  const long long shortest = deadlineNs == 0 || (allowanceNs != 0 && allowanceNs < deadlineNs) ? allowanceNs : deadlineNs;
   return std::max(shortest / CpuTicksPerLimit, static_cast<long long>(ShortestCpuTickSeconds * 1e9));
 }
 
-// The timer running at the tick the deadline and the allowance want: a few
-// loads while it does, one system call when it must start or change.
-bool KeepTicking(ThreadCpuDeadline& d) {
-  const long long tickNs = WantedTickNs(d);
+// The ticks wanted with the deadline armed and without, after a limit
+// changed or the allowance opened or closed.
+void UpdateWantedTicks(ThreadCpuDeadline& d) {
+  const long long allowanceNs =
+      d.allowanceOpen.load(std::memory_order_relaxed) ? d.allowanceLimitNs.load(std::memory_order_relaxed) : 0;
+  d.armedTickNs = TickNs(d.limitNs.load(std::memory_order_relaxed), allowanceNs);
+  d.allowanceTickNs = TickNs(0, allowanceNs);
+}
+
+// The timer running at `tickNs`: two loads while it does, one system call
+// when it must start or change.
+bool KeepTicking(ThreadCpuDeadline& d, long long tickNs) {
   if (d.ticking.load(std::memory_order_relaxed) && d.tickNs.load(std::memory_order_relaxed) == tickNs) return true;
   d.tickNs.store(tickNs);
   d.ticking.store(1);
@@ -209,15 +222,19 @@ bool ArmCpuDeadline(double limitSeconds, CpuDeadlineHandler handler, void* data)
   if (!(limitSeconds > 0) || !handler || !PrepareCpuTimer(d)) return false;
   d.handler.store(handler, std::memory_order_relaxed);
   d.data.store(data, std::memory_order_relaxed);
+  // The first tick after the arming starts the count afresh.
   d.ticked.store(0, std::memory_order_relaxed);
-  d.spentNs.store(0, std::memory_order_relaxed);
-  d.limitNs.store(LimitNs(limitSeconds), std::memory_order_relaxed);
+  if (limitSeconds != d.armedSeconds) {
+    d.armedSeconds = limitSeconds;
+    d.limitNs.store(LimitNs(limitSeconds), std::memory_order_relaxed);
+    UpdateWantedTicks(d);
+  }
   // From here a tick counts against this arming instead of stopping the
   // timer; one that stopped it before is seen below.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   d.armed.store(1, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (KeepTicking(d)) return true;
+  if (KeepTicking(d, d.armedTickNs)) return true;
   d.armed.store(0);
   return false;
 }
@@ -240,13 +257,16 @@ bool OpenCpuAllowance(double limitSeconds, CpuDeadlineHandler handler, void* dat
   std::atomic_signal_fence(std::memory_order_seq_cst);
   d.allowanceOpen.store(1, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  UpdateWantedTicks(d);
   return true;
 }
 
 void CloseCpuAllowance() {
-  threadCpuDeadline.allowanceOpen.store(0, std::memory_order_relaxed);
-  threadCpuDeadline.inStretch.store(0, std::memory_order_relaxed);
+  ThreadCpuDeadline& d = threadCpuDeadline;
+  d.allowanceOpen.store(0, std::memory_order_relaxed);
+  d.inStretch.store(0, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  UpdateWantedTicks(d);
 }
 
 // A stretch of an allowance that could not be opened counts nothing, and
@@ -256,7 +276,7 @@ void EnterCpuStretch() {
   if (!d.allowanceOpen.load(std::memory_order_relaxed)) return;
   d.inStretch.store(1, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  KeepTicking(d);
+  KeepTicking(d, d.armed.load(std::memory_order_relaxed) ? d.armedTickNs : d.allowanceTickNs);
 }
 
 void LeaveCpuStretch() {

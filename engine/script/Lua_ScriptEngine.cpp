@@ -264,10 +264,11 @@ class Entry {
     engine.innerScript = &script;
     engine.innerWhat = what;
     if (!outermost) return;
-    // The allowance first: the deadline's timer then ticks at the step's pace.
-    if (stretch) OpenStepAllowance();
-    OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
-    if (stretch) OS::EnterCpuStretch();
+    if (stretch) {
+      BeginStretch();
+    } else {
+      OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
+    }
     SetCountHook(thread, InstructionStep);
   }
   ~Entry() {
@@ -275,13 +276,9 @@ class Entry {
     engine.innerScript = outerScript;
     engine.innerWhat = outerWhat;
     if (--engine.depth > 0) return;
-    if (stretch) {
-      OS::LeaveCpuStretch();
-      if (engine.stepSpent.load() && engine.stoppedInStep.empty()) engine.stoppedInStep = EntryName();
-    }
+    if (stretch) EndStretch();
     OS::DisarmCpuDeadline();
     engine.outOfTime.store(0, std::memory_order_relaxed);
-    if (!engine.stepOpen) engine.collectionFreedLittle = false;
   }
   Entry(const Entry&) = delete;
   Entry& operator=(const Entry&) = delete;
@@ -300,9 +297,19 @@ class Entry {
     return true;
   }
 
-  static void OpenStepAllowance() {
-    if (engine.stepAllowanceOpen || !(engine.limits.stepCpuBudget > 0)) return;
-    engine.stepAllowanceOpen = OS::OpenCpuAllowance(engine.limits.stepCpuBudget, &OnStepSpent, nullptr);
+  // An entry of a step: its allowance is opened at the step's first, before
+  // the deadline is armed, so that the timer ticks at the step's pace.
+  static void BeginStretch() {
+    if (!engine.stepAllowanceOpen && engine.limits.stepCpuBudget > 0) {
+      engine.stepAllowanceOpen = OS::OpenCpuAllowance(engine.limits.stepCpuBudget, &OnStepSpent, nullptr);
+    }
+    OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
+    OS::EnterCpuStretch();
+  }
+
+  static void EndStretch() {
+    OS::LeaveCpuStretch();
+    if (engine.stepSpent.load() && engine.stoppedInStep.empty()) engine.stoppedInStep = EntryName();
   }
 
   const bool outermost;
@@ -316,7 +323,8 @@ class Entry {
 // Whether an outermost entry would begin in a step that has spent its
 // budget: then it is skipped, and counted for the step's line.
 bool IsSkippedInStep() {
-  if (engine.depth > 0 || !engine.stepOpen || !engine.stepSpent.load()) return false;
+  // Only a step that is under way is ever spent.
+  if (engine.stepSpent.load(std::memory_order_relaxed) == 0 || engine.depth > 0) return false;
   ++engine.skippedInStep;
   return true;
 }
