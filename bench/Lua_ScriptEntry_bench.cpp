@@ -4,7 +4,11 @@
 // in an entry), and a hook that works (a loop of some 8,000 instructions
 // making 500 strings and a table: the count hook and the allocator's
 // charge). range(0): 1 with the CPU-time backstop armed for each outermost
-// entry, 0 without it.
+// entry, 0 without it. The game's entries run inside a step, whose budget
+// each outermost entry counts against: the hooks in a step, with a budget
+// the loop never spends, measure that. A hook that makes range(0) userdata
+// of one object and collects them measures the register of pushed userdata,
+// whose cost for each must not grow with how many the object has.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +17,8 @@
 #include <unistd.h>
 
 #include "Lua_ScriptEngine.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Sprite.h"
 
 namespace {
 
@@ -21,6 +27,7 @@ class ScriptState {
   explicit ScriptState(bool backstop) {
     Lua::Limits limits;
     if (!backstop) limits.cpuTimeLimit = 0;
+    limits.stepCpuBudget = 1e6;
     Lua::OpenState(limits);
     folder = std::filesystem::temp_directory_path() / ("zept_entry_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -49,6 +56,31 @@ void EmptyHook(benchmark::State& state) {
   LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
   if (!script) state.SkipWithError("no script");
   for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
+}
+
+void EmptyHookInAStep(benchmark::State& state) {
+  ScriptState scripts(state.range(0) != 0);
+  LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
+  if (!script) state.SkipWithError("no script");
+  const Lua::StepBudget step;
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
+}
+
+// A sprite's layer, asked for again and again: each answer is a new userdata
+// of the one layer.
+void UserdataOfOneObject(benchmark::State& state) {
+  ScriptState scripts(true);
+  const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer());
+  const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
+  layer->AddGameObject(sprite.Get());
+  LuaScript* script = scripts.Start("push.lua", "function Push(n) local t = {} for i = 1, n do t[i] = sprite:GetLayer() "
+                                                "end t = nil collectgarbage() end");
+  if (!script) state.SkipWithError("no script");
+  script->SetGlobal("sprite", sprite.Get());
+  const auto count = static_cast<float>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Push", count));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  layer->Unload();
 }
 
 void UndefinedHook(benchmark::State& state) {
@@ -84,6 +116,8 @@ void WorkingHook(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EmptyHook)->Arg(0)->Arg(1);
+BENCHMARK(EmptyHookInAStep)->Arg(0)->Arg(1);
 BENCHMARK(UndefinedHook)->Arg(0)->Arg(1);
 BENCHMARK(NestedHook)->Arg(0)->Arg(1);
 BENCHMARK(WorkingHook)->Arg(0)->Arg(1);
+BENCHMARK(UserdataOfOneObject)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

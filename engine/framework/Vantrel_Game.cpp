@@ -135,6 +135,10 @@ void Game::CreateCurrentLevel() {
 //  7. transforms: objects to their scene nodes, the scene's animation.
 // Input is read every step: a key that went down during the pass is seen
 // going down by its first step and held by the rest, as at one step a pass.
+// The script entries of the stages after the requests share the step's
+// budget of CPU time; those of a save, a load or a level's building are
+// left whole, since a hook skipped there would leave a record or a level
+// half made.
 void Game::UpdateStep(float& dt) {
   if (fileRequest == WriteReplayRequest) WriteReplayData();
   if (fileRequest == StartReplayRequest) ReadReplayData();
@@ -142,6 +146,7 @@ void Game::UpdateStep(float& dt) {
   fileRequest = NoFileRequest;
   ProcessLevelChange();
 
+  const Lua::StepBudget scripts;
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
   if (playingBack) PlayReplayFrame(dt);

@@ -12,37 +12,50 @@
 namespace OS {
 namespace {
 
-// The handler runs at the tick that brings the count past StaleTicks +
-// CpuTicksPerLimit. With the timer already running, the first tick after an
-// arming comes up to a tick later; with a fresh timer, one tick later
-// exactly: either way the handler runs more than one limit and at most
-// (CpuTicksPerLimit + 2) / CpuTicksPerLimit of it after arming, an eighth
-// over at 16 ticks.
+// The timer ticks every sixteenth of the shorter limit of the deadline and
+// the allowance; the deadline's handler runs at the tick that brings what it
+// counted past its limit. With the timer already running, the first tick
+// after an arming comes up to a tick later; with a fresh timer, one tick
+// later exactly. That first tick counts nothing (it may belong to the time
+// before the arming): either way the handler runs more than one limit and at
+// most two ticks more after arming, an eighth over at 16 ticks a limit.
 constexpr int CpuTicksPerLimit = 16;
-// Ticks counted after an arming that may have fallen before it.
-constexpr int StaleTicks = 1;
 constexpr double ShortestCpuTickSeconds = 0.001;
 constexpr double LongestCpuLimitSeconds = 1e9;
 
 int CpuTickSignal() { return SIGRTMIN + 3; }
 
-// A thread's deadline. The signal handler reads it on the same thread, in
-// the middle of whatever the thread was doing: every field it reads or
-// writes is a lock-free atomic, and the whole is zero-initialised with no
-// constructor or destructor, so reaching it from the handler runs no
-// thread-local initialiser.
+// A thread's deadline and allowance. The signal handler reads them on the
+// same thread, in the middle of whatever the thread was doing: every field
+// it reads or writes is a lock-free atomic, and the whole is
+// zero-initialised with no constructor or destructor, so reaching it from
+// the handler runs no thread-local initialiser. Times are in nanoseconds.
 struct ThreadCpuDeadline {
   std::atomic<int> armed;
-  std::atomic<int> ticks;  // since arming
-  std::atomic<int> ticking;
+  std::atomic<int> ticked;  // since arming
+  std::atomic<long long> limitNs;
+  std::atomic<long long> spentNs;  // since arming
   std::atomic<CpuDeadlineHandler> handler;
   std::atomic<void*> data;
+  std::atomic<int> allowanceOpen;
+  std::atomic<int> inStretch;
+  std::atomic<long long> allowanceLimitNs;
+  std::atomic<long long> allowanceSpentNs;
+  std::atomic<CpuDeadlineHandler> allowanceHandler;
+  std::atomic<void*> allowanceData;
+  std::atomic<int> ticking;
+  std::atomic<long long> tickNs;  // of the running timer
   std::atomic<int> made;  // 0: no timer yet, 1: made, -1: cannot be made
   timer_t timer;
-  long long tickNs;  // of the running timer; only the thread's own code reads it
+  // The thread's own code alone reads these: the last arming's limit, and the
+  // ticks an armed deadline and an open allowance want, each worked out when
+  // a limit changes rather than at every arming.
+  double armedSeconds;
+  long long armedTickNs;  // with the deadline armed
+  long long allowanceTickNs;  // with the deadline disarmed
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<void*>::is_always_lock_free &&
-              std::atomic<CpuDeadlineHandler>::is_always_lock_free);
+              std::atomic<long long>::is_always_lock_free && std::atomic<CpuDeadlineHandler>::is_always_lock_free);
 
 thread_local ThreadCpuDeadline threadCpuDeadline;
 
@@ -51,6 +64,7 @@ struct CpuTimerRelease {
   ~CpuTimerRelease() {
     if (threadCpuDeadline.made.load() != 1) return;
     threadCpuDeadline.armed.store(0);
+    threadCpuDeadline.allowanceOpen.store(0);
     threadCpuDeadline.made.store(0);
     threadCpuDeadline.ticking.store(0);
     timer_delete(threadCpuDeadline.timer);
@@ -64,23 +78,45 @@ void StopCpuTimer(ThreadCpuDeadline& d) {
   timer_settime(d.timer, 0, &stop, nullptr);
 }
 
+// Adds `ns` to `spent`, held a tick past `limit` so that it cannot wrap
+// however long the thread runs on; answers whether it is past the limit.
+bool CountPast(std::atomic<long long>& spent, long long ns, long long limit, long long tick) {
+  const long long counted = std::min(spent.load() + ns, limit + tick);
+  spent.store(counted);
+  return counted > limit;
+}
+
 void OnCpuTick(int, siginfo_t* info, void*) {
   ThreadCpuDeadline& d = threadCpuDeadline;
   // Only this thread's own timer ticks this thread's deadline.
   if (info->si_code != SI_TIMER || info->si_value.sival_ptr != &d || d.made.load() != 1) return;
   const int savedErrno = errno;
-  if (!d.armed.load()) {
+  const bool armed = d.armed.load() != 0;
+  const bool open = d.allowanceOpen.load() != 0;
+  if (!armed && !open) {
     StopCpuTimer(d);
   } else {
+    // A tick carries the ticks it missed while its signal waited.
+    const long long tick = d.tickNs.load();
+    const long long ns = tick * (1 + std::clamp<long long>(info->si_overrun, 0, CpuTicksPerLimit));
     // The first tick after an arming may be the timer's from before it, held
     // back by a late check of the thread's clock, and the ticks it missed
-    // meanwhile may be older still: it counts as one tick that may be stale.
-    // Later ticks, and the ticks they missed, all fell after the arming.
-    const int ticks = d.ticks.load();
-    const int missed = ticks == 0 ? 0 : std::clamp(info->si_overrun, 0, CpuTicksPerLimit);
-    const int counted = std::min(ticks + 1 + missed, StaleTicks + CpuTicksPerLimit + 1);
-    d.ticks.store(counted);
-    if (counted > StaleTicks + CpuTicksPerLimit) d.handler.load()(d.data.load());
+    // meanwhile may be older still: it counts nothing. Later ticks, and the
+    // ticks they missed, all fell after the arming.
+    if (armed) {
+      if (d.ticked.exchange(1) == 0) {
+        d.spentNs.store(0);
+      } else if (CountPast(d.spentNs, ns, d.limitNs.load(), tick)) {
+        d.handler.load()(d.data.load());
+      }
+    }
+    // The allowance counts on past its limit: what it counted is what its
+    // owner reports. Nanoseconds in 64 bits last centuries.
+    if (open && d.inStretch.load()) {
+      const long long counted = d.allowanceSpentNs.load() + ns;
+      d.allowanceSpentNs.store(counted);
+      if (counted > d.allowanceLimitNs.load()) d.allowanceHandler.load()(d.allowanceData.load());
+    }
   }
   errno = savedErrno;
 }
@@ -88,6 +124,7 @@ void OnCpuTick(int, siginfo_t* info, void*) {
 // A child of fork has no timers: the forking thread's deadline starts over.
 void ForgetCpuTimerInChild() {
   threadCpuDeadline.armed.store(0);
+  threadCpuDeadline.allowanceOpen.store(0);
   threadCpuDeadline.ticking.store(0);
   threadCpuDeadline.made.store(0);
 }
@@ -138,6 +175,41 @@ bool PrepareCpuTimer(ThreadCpuDeadline& d) {
   return true;
 }
 
+long long LimitNs(double limitSeconds) {
+  return static_cast<long long>(std::min(limitSeconds, LongestCpuLimitSeconds) * 1e9);
+}
+
+// A sixteenth of the shorter of two limits (0 for none), and no shorter than
+// the shortest tick.
+long long TickNs(long long deadlineNs, long long allowanceNs) {
+  const long long shortest = deadlineNs == 0 || (allowanceNs != 0 && allowanceNs < deadlineNs) ? allowanceNs : deadlineNs;
+  return std::max(shortest / CpuTicksPerLimit, static_cast<long long>(ShortestCpuTickSeconds * 1e9));
+}
+
+// The ticks wanted with the deadline armed and without, after a limit
+// changed or the allowance opened or closed.
+void UpdateWantedTicks(ThreadCpuDeadline& d) {
+  const long long allowanceNs =
+      d.allowanceOpen.load(std::memory_order_relaxed) ? d.allowanceLimitNs.load(std::memory_order_relaxed) : 0;
+  d.armedTickNs = TickNs(d.limitNs.load(std::memory_order_relaxed), allowanceNs);
+  d.allowanceTickNs = TickNs(0, allowanceNs);
+}
+
+// The timer running at `tickNs`: two loads while it does, one system call
+// when it must start or change.
+bool KeepTicking(ThreadCpuDeadline& d, long long tickNs) {
+  if (d.ticking.load(std::memory_order_relaxed) && d.tickNs.load(std::memory_order_relaxed) == tickNs) return true;
+  d.tickNs.store(tickNs);
+  d.ticking.store(1);
+  itimerspec every{};
+  every.it_interval.tv_sec = static_cast<time_t>(tickNs / 1000000000);
+  every.it_interval.tv_nsec = static_cast<long>(tickNs % 1000000000);
+  every.it_value = every.it_interval;
+  if (timer_settime(d.timer, 0, &every, nullptr) == 0) return true;
+  d.ticking.store(0);
+  return false;
+}
+
 }  // namespace
 
 // Only the thread's own signal handler reads the deadline, so the stores
@@ -150,24 +222,20 @@ bool ArmCpuDeadline(double limitSeconds, CpuDeadlineHandler handler, void* data)
   if (!(limitSeconds > 0) || !handler || !PrepareCpuTimer(d)) return false;
   d.handler.store(handler, std::memory_order_relaxed);
   d.data.store(data, std::memory_order_relaxed);
-  d.ticks.store(0, std::memory_order_relaxed);
-  const double tickSeconds = std::max(std::min(limitSeconds, LongestCpuLimitSeconds) / CpuTicksPerLimit, ShortestCpuTickSeconds);
-  const auto tickNs = static_cast<long long>(tickSeconds * 1e9);
+  // The first tick after the arming starts the count afresh.
+  d.ticked.store(0, std::memory_order_relaxed);
+  if (limitSeconds != d.armedSeconds) {
+    d.armedSeconds = limitSeconds;
+    d.limitNs.store(LimitNs(limitSeconds), std::memory_order_relaxed);
+    UpdateWantedTicks(d);
+  }
   // From here a tick counts against this arming instead of stopping the
   // timer; one that stopped it before is seen below.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   d.armed.store(1, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (d.ticking.load(std::memory_order_relaxed) && d.tickNs == tickNs) return true;
-  d.tickNs = tickNs;
-  d.ticking.store(1);
-  itimerspec every{};
-  every.it_interval.tv_sec = static_cast<time_t>(tickNs / 1000000000);
-  every.it_interval.tv_nsec = static_cast<long>(tickNs % 1000000000);
-  every.it_value = every.it_interval;
-  if (timer_settime(d.timer, 0, &every, nullptr) == 0) return true;
+  if (KeepTicking(d, d.armedTickNs)) return true;
   d.armed.store(0);
-  d.ticking.store(0);
   return false;
 }
 
@@ -175,5 +243,47 @@ void DisarmCpuDeadline() {
   threadCpuDeadline.armed.store(0, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
+
+bool OpenCpuAllowance(double limitSeconds, CpuDeadlineHandler handler, void* data) {
+  ThreadCpuDeadline& d = threadCpuDeadline;
+  d.allowanceOpen.store(0, std::memory_order_relaxed);
+  d.inStretch.store(0, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (!(limitSeconds > 0) || !handler || !PrepareCpuTimer(d)) return false;
+  d.allowanceHandler.store(handler, std::memory_order_relaxed);
+  d.allowanceData.store(data, std::memory_order_relaxed);
+  d.allowanceSpentNs.store(0, std::memory_order_relaxed);
+  d.allowanceLimitNs.store(LimitNs(limitSeconds), std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  d.allowanceOpen.store(1, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  UpdateWantedTicks(d);
+  return true;
+}
+
+void CloseCpuAllowance() {
+  ThreadCpuDeadline& d = threadCpuDeadline;
+  d.allowanceOpen.store(0, std::memory_order_relaxed);
+  d.inStretch.store(0, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  UpdateWantedTicks(d);
+}
+
+// A stretch of an allowance that could not be opened counts nothing, and
+// starts no timer.
+void EnterCpuStretch() {
+  ThreadCpuDeadline& d = threadCpuDeadline;
+  if (!d.allowanceOpen.load(std::memory_order_relaxed)) return;
+  d.inStretch.store(1, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  KeepTicking(d, d.armed.load(std::memory_order_relaxed) ? d.armedTickNs : d.allowanceTickNs);
+}
+
+void LeaveCpuStretch() {
+  threadCpuDeadline.inStretch.store(0, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+double GetCpuAllowanceSpent() { return static_cast<double>(threadCpuDeadline.allowanceSpentNs.load()) * 1e-9; }
 
 }  // namespace OS

@@ -10,15 +10,17 @@
 // clock does not move it.
 //
 // Arming and disarming are cheap enough to do around every short stretch of
-// work: while the thread's timer runs they are a few stores, no system call.
-// The timer ticks every sixteenth of the limit and each tick counts against
-// the armed deadline, but the first tick after an arming may belong to the
-// time before it, so the handler first runs after one more tick: more than
-// one limit and at most one and an eighth limits after arming (2.25 s for a
-// 2-s limit), whether the arming started the timer or found it running,
-// never before the limit. A tick that finds the deadline disarmed stops the
-// timer, and the next arming starts it again (one system call), so a thread
-// that no longer arms deadlines is no longer interrupted.
+// work: while the thread's timer runs at the same tick they are a few
+// stores, no system call. The timer ticks every sixteenth of the limit (or
+// of an open allowance's, below, when that is shorter) and each tick counts
+// against the armed deadline, but the first tick after an arming may belong
+// to the time before it, so the handler first runs after one more tick: more
+// than one limit and at most one and an eighth limits after arming (2.25 s
+// for a 2-s limit), whether the arming started the timer or found it
+// running, never before the limit. A tick that finds the deadline disarmed
+// and no allowance open stops the timer, and the next arming starts it again
+// (one system call), so a thread that no longer arms deadlines is no longer
+// interrupted.
 //
 // The signal is SIGRTMIN + 3, with SA_RESTART: a tick that lands outside an
 // armed deadline restarts the system calls that restart, but may end a
@@ -36,5 +38,25 @@ using CpuDeadlineHandler = void (*)(void* data);
 bool ArmCpuDeadline(double limitSeconds, CpuDeadlineHandler handler, void* data);
 // The handler does not run again until the next arming.
 void DisarmCpuDeadline();
+
+// A CPU allowance: one limit on the CPU time the thread spends inside the
+// stretches it marks (the script entries of one game step), summed over all
+// of them while the allowance is open. It shares the thread's timer with the
+// deadline above, whose tick is then a sixteenth of the shorter of the two
+// limits, and counts at those ticks: a tick that lands inside a stretch
+// counts as one tick of CPU time spent there, one that lands between
+// stretches counts nothing. For stretches of many ticks that is their time
+// within a tick each; for many short ones it is a sample of it, and the time
+// between them never counts, however long. The handler runs at the tick
+// that brings the count past the limit, and again at every later tick
+// inside a stretch while the allowance stays open. Opening starts the count
+// at zero and is a few stores; the timer starts, if it does not run, at the
+// first stretch. Marking a stretch is a store or two.
+bool OpenCpuAllowance(double limitSeconds, CpuDeadlineHandler handler, void* data);
+void CloseCpuAllowance();
+void EnterCpuStretch();
+void LeaveCpuStretch();
+// The CPU time the allowance opened last has counted, in seconds.
+double GetCpuAllowanceSpent();
 
 }  // namespace OS

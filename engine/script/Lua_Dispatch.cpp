@@ -101,34 +101,42 @@ int Equal(lua_State* L) {
   return 1;
 }
 
-// Every userdata the engine pushed, by the address it holds: the slot inside
-// the userdata, and whether the userdata holds a counted reference. An entry
+// Every userdata the engine pushed, by the address it holds, and within
+// that by its slot, with whether it holds a counted reference. An entry
 // lives from the push until the userdata is collected or the object goes,
-// whichever comes first; the object's going empties the slot.
-struct PushedSlot {
-  void** slot;
-  bool counted;
-};
+// whichever comes first; the object's going empties the slots. One object
+// may have many userdata (a script that asks for its layer every step gets
+// a new one each time): finding, adding and dropping one of them costs the
+// same however many there are.
+using ObjectSlots = std::unordered_map<void**, bool>;
 // Never destroyed: objects held by other statics go at exit, after this
 // file's statics would have, and still ask it for their userdata.
-std::unordered_multimap<const void*, PushedSlot>& Pushed() {
-  static auto* pushed = new std::unordered_multimap<const void*, PushedSlot>();
+std::unordered_map<const void*, ObjectSlots>& Pushed() {
+  static auto* pushed = new std::unordered_map<const void*, ObjectSlots>();
   return *pushed;
 }
 
-// The entry of that slot, or the map's end.
-std::unordered_multimap<const void*, PushedSlot>::iterator FindPushed(void** slot) {
-  auto range = Pushed().equal_range(*slot);
-  for (auto entry = range.first; entry != range.second; ++entry) {
-    if (entry->second.slot == slot) return entry;
-  }
-  return Pushed().end();
+// Whether the slot's userdata holds a counted reference, in its entry; null
+// when it has none.
+bool* FindPushed(void** slot) {
+  const auto object = Pushed().find(*slot);
+  if (object == Pushed().end()) return nullptr;
+  const auto entry = object->second.find(slot);
+  return entry == object->second.end() ? nullptr : &entry->second;
+}
+
+void ErasePushed(void** slot) {
+  const auto object = Pushed().find(*slot);
+  if (object == Pushed().end()) return;
+  object->second.erase(slot);
+  if (object->second.empty()) Pushed().erase(object);
 }
 
 void ForgetAddress(const void* address) {
-  auto range = Pushed().equal_range(address);
-  for (auto entry = range.first; entry != range.second; ++entry) *entry->second.slot = nullptr;
-  Pushed().erase(range.first, range.second);
+  const auto object = Pushed().find(address);
+  if (object == Pushed().end()) return;
+  for (const auto& [slot, counted] : object->second) *slot = nullptr;
+  Pushed().erase(object);
 }
 
 // __gc of every class's userdata: a pushed one leaves the register, and gives
@@ -137,10 +145,10 @@ void ForgetAddress(const void* address) {
 int CollectSlot(lua_State* L) {
   auto** slot = static_cast<void**>(lua_touserdata(L, 1));
   if (!slot || !*slot) return 0;
-  const auto entry = FindPushed(slot);
-  if (entry == Pushed().end()) return 0;
-  const bool counted = entry->second.counted;
-  Pushed().erase(entry);
+  const bool* entry = FindPushed(slot);
+  if (!entry) return 0;
+  const bool counted = *entry;
+  ErasePushed(slot);
   void* address = *slot;
   *slot = nullptr;
   if (counted) static_cast<Core::Object*>(address)->Release();
@@ -196,7 +204,7 @@ int PushAddress(lua_State* L, void* address, const char* scriptName) {
   const bool counted = lua_toboolean(L, -1) != 0;
   lua_pop(L, 3);
   if (!collected) return 1;
-  Pushed().emplace(address, PushedSlot{slot, counted});
+  Pushed()[address].emplace(slot, counted);
   if (counted) static_cast<Core::Object*>(address)->AddReference();
   return 1;
 }
@@ -239,9 +247,9 @@ bool IsPushed(const void* address) { return Pushed().count(address) != 0; }
 void TakeOwnership(lua_State* L, int index, Core::Object& object) {
   void** slot = static_cast<void**>(lua_touserdata(L, index));
   if (!slot || *slot != static_cast<void*>(&object)) return;
-  const auto entry = FindPushed(slot);
-  if (entry == Pushed().end() || entry->second.counted) return;
-  entry->second.counted = true;
+  bool* counted = FindPushed(slot);
+  if (!counted || *counted) return;
+  *counted = true;
   object.AddReference();
 }
 

@@ -69,6 +69,10 @@ struct Engine {
   // A script went while the heap was over half the memory limit, and the
   // engine has not collected since.
   bool collectBeforeNextScript = false;
+  // The engine's last full collection freed little, in the step under way
+  // (outside a step, in the outermost entry under way): a script that meets
+  // the memory limit again is not worth another walk of the heap.
+  bool collectionFreedLittle = false;
   bool reported = false;
   const LuaScript* entryScript = nullptr;
   const char* entryWhat = "";
@@ -84,6 +88,20 @@ struct Engine {
   std::atomic<int> outOfTime{0};
   std::atomic<lua_State*> running{nullptr};
   Lua::LineReporter reporter = nullptr;
+  // The game step under way (StepBudget), and whether its allowance of CPU
+  // time was opened: at its first counted entry, so a step that enters no
+  // script costs nothing. `stepSpent` is written by the allowance's signal
+  // handler. `stoppedInStep` names the entry under way when it ran out.
+  bool stepOpen = false;
+  bool stepAllowanceOpen = false;
+  std::atomic<int> stepSpent{0};
+  std::string stoppedInStep;
+  std::int64_t skippedInStep = 0;
+  // A step's entries that met the memory limit, and its scripts not made,
+  // after the first of each, which has its line; and its full collections.
+  std::int64_t outOfMemoryInStep = 0;
+  std::int64_t notMadeInStep = 0;
+  std::int64_t collectionsInStep = 0;
   // Counts the states opened: a script hold names the state its script lives in.
   std::uint64_t stateSerial = 0;
 };
@@ -139,6 +157,13 @@ void OnCpuDeadline(void*) {
   if (lua_State* L = engine.running.load()) lua_sethook(L, &CountHook, StopMask, 1);
 }
 
+// The step allowance's handler, in a signal handler as well: it lands only
+// inside a counted entry, which stops as one out of its own time does.
+void OnStepSpent(void*) {
+  engine.stepSpent.store(1);
+  OnCpuDeadline(nullptr);
+}
+
 // Charges work the count does not see, where raising the budget's error
 // could fail the wrong call or reach no protected call: the running thread
 // stops at its next instruction instead.
@@ -190,7 +215,8 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
 void Charge(lua_State* L, std::int64_t instructions) {
   engine.instructions += instructions;
   if (!Spent()) return;
-  if (!engine.reported) {
+  // An entry the step's budget stopped is named in the step's line.
+  if (!engine.reported && !engine.stepSpent.load()) {
     engine.reported = true;
     const bool late = engine.outOfTime.load() != 0 && engine.instructions <= engine.limits.instructionBudget;
     Report("Script stopped: " + EntryName() +
@@ -222,10 +248,15 @@ int Panic(lua_State* L) {
 // calling another's hook), and the entry's thread is the running one. A
 // script that runs inside one of the engine's collections (an object a
 // finaliser lets go calls its script) gets none of the collector's room.
+// An outermost entry other than a compile counts against the step's budget
+// while a step is under way.
 class Entry {
  public:
-  Entry(lua_State* thread, const LuaScript& script, const char* what)
+  enum Kind { Counted, Compile };
+
+  Entry(lua_State* thread, const LuaScript& script, const char* what, Kind kind = Counted)
       : outermost(Begin(script, what)),
+        stretch(outermost && kind == Counted && engine.stepOpen),
         collecting(engine.collecting),
         outerScript(engine.innerScript),
         outerWhat(engine.innerWhat),
@@ -233,13 +264,20 @@ class Entry {
     engine.collecting = false;
     engine.innerScript = &script;
     engine.innerWhat = what;
-    if (outermost) SetCountHook(thread, InstructionStep);
+    if (!outermost) return;
+    if (stretch) {
+      BeginStretch();
+    } else {
+      OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
+    }
+    SetCountHook(thread, InstructionStep);
   }
   ~Entry() {
     engine.collecting = collecting;
     engine.innerScript = outerScript;
     engine.innerWhat = outerWhat;
     if (--engine.depth > 0) return;
+    if (stretch) EndStretch();
     OS::DisarmCpuDeadline();
     engine.outOfTime.store(0, std::memory_order_relaxed);
   }
@@ -257,21 +295,61 @@ class Entry {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     engine.entryScript = &script;
     engine.entryWhat = what;
-    OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
+    if (!engine.stepOpen) engine.collectionFreedLittle = false;
     return true;
   }
 
+  // An entry of a step: its allowance is opened at the step's first, before
+  // the deadline is armed, so that the timer ticks at the step's pace.
+  static void BeginStretch() {
+    if (!engine.stepAllowanceOpen && engine.limits.stepCpuBudget > 0) {
+      engine.stepAllowanceOpen = OS::OpenCpuAllowance(engine.limits.stepCpuBudget, &OnStepSpent, nullptr);
+    }
+    OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
+    OS::EnterCpuStretch();
+  }
+
+  static void EndStretch() {
+    OS::LeaveCpuStretch();
+    if (engine.stepSpent.load() && engine.stoppedInStep.empty()) engine.stoppedInStep = EntryName();
+  }
+
   const bool outermost;
+  const bool stretch;
   const bool collecting;
   const LuaScript* const outerScript;
   const char* const outerWhat;
   const Lua::RunningThread running;
 };
 
+// Whether an outermost entry would begin in a step that has spent its
+// budget: then it is skipped, and counted for the step's line.
+bool IsSkippedInStep() {
+  // Only a step that is under way is ever spent.
+  if (engine.stepSpent.load(std::memory_order_relaxed) == 0 || engine.depth > 0) return false;
+  ++engine.skippedInStep;
+  return true;
+}
+
 int FullCollection(lua_State* L) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   return 0;
 }
+
+// Whether a line of a kind that `count` counts in the step is said: always
+// outside a step, and the first time in a step; the step's own line counts
+// the rest, which a storm of scripts at the memory limit would otherwise
+// print by the thousand every step.
+bool IsSaidInStep(std::int64_t& count) {
+  if (!engine.stepOpen) return true;
+  return count++ == 0;
+}
+
+// What a full collection must free to be worth making again for a script
+// that meets the memory limit: each walks the whole heap, so one that frees
+// a sixteenth of the limit has cost at most sixteen bytes walked for each
+// byte the scripts may take before the next.
+std::size_t FruitfulCollection() { return engine.limits.memoryLimit / 16; }
 
 // A collection runs finalisers and may shrink the string table, which takes
 // a new allocation the memory limit can refuse: either can raise an error,
@@ -279,11 +357,27 @@ int FullCollection(lua_State* L) {
 // thread L, the state's main thread unless a call of a script's thread asks.
 void CollectGarbage(lua_State* L = engine.state) {
   const int top = lua_gettop(L);
+  const std::size_t before = engine.memoryInUse;
   engine.collectBeforeNextScript = false;
   engine.collecting = true;
   lua_cpcall(L, &FullCollection, nullptr);
   engine.collecting = false;
   lua_settop(L, top);
+  if (engine.stepOpen) ++engine.collectionsInStep;
+  // A collection that let a script go leaves that script's memory to the
+  // next one, however little it freed itself.
+  const std::size_t freed = before > engine.memoryInUse ? before - engine.memoryInUse : 0;
+  engine.collectionFreedLittle = freed < FruitfulCollection() && !engine.collectBeforeNextScript;
+}
+
+// Whether a full collection for a script that met the memory limit is
+// worth making: not when one made in this step (outside a step, in this
+// outermost entry) freed little and let no script go. Outside both, the
+// caller is the engine's own, and it always is.
+bool IsCollectionWorthMaking() { return !engine.collectionFreedLittle || (!engine.stepOpen && engine.depth == 0); }
+
+void CollectForRefusedScript(lua_State* L = engine.state) {
+  if (IsCollectionWorthMaking()) CollectGarbage(L);
 }
 
 // Errors of a script are its own and pass silently; running out of memory
@@ -292,8 +386,8 @@ void CollectGarbage(lua_State* L = engine.state) {
 // now rather than counted against the next script.
 void ReportFailure(int status) {
   if (status != LUA_ERRMEM) return;
-  Report("Script stopped: " + EntryName() + " ran out of memory");
-  CollectGarbage();
+  if (IsSaidInStep(engine.outOfMemoryInStep)) Report("Script stopped: " + EntryName() + " ran out of memory");
+  CollectForRefusedScript();
 }
 
 // The registration of a new thread on the global state, run protected: the
@@ -393,7 +487,7 @@ int CompileFile(const LuaScript& script, const char* path, const std::vector<std
                 std::string& error) {
   lua_State* thread = script.GetThread();
   const std::string chunkName = std::string("@") + path;
-  const Entry entry(thread, script, "compile");
+  const Entry entry(thread, script, "compile", Entry::Compile);
   const int status =
       Lua::LoadSource(thread, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str());
   if (status == 0) return 0;
@@ -497,16 +591,19 @@ int Register(NewThread& request, std::string& failure) {
 bool LuaScript::Initialize(std::string& failure) {
   // A collection can destroy scripts of its own (a copy that only a
   // collected userdata held goes with its script), whose memory the next
-  // collection frees: collect until one destroys none while the heap is
-  // over half the limit.
-  while (engine.collectBeforeNextScript) CollectGarbage();
+  // collection frees: collect while one destroys some over half the limit,
+  // for a few rounds. A chain of copies, each held by the one before, gives
+  // up one link a round: the rest is left to later collections.
+  for (int round = 0; engine.collectBeforeNextScript && round < engine.limits.collectionRounds; ++round) {
+    CollectGarbage();
+  }
   NewThread request{this};
   // Garbage not yet collected can fill the limit while live data would
   // leave room, and a collection step the registration ran can meet a
   // failing finaliser: a new script is refused only when a full collection
-  // does not make it.
+  // does not make it, or when one this step made freed little.
   if (Register(request, failure) != 0) {
-    CollectGarbage();
+    CollectForRefusedScript();
     Register(request, failure);
   }
   if (!request.anchored) return false;
@@ -581,7 +678,7 @@ int LuaScript::Start(const char* what) {
     lua_settop(thread, 0);
     return LUA_ERRRUN;
   }
-  if (IsTooDeep(*this, what)) {
+  if (IsTooDeep(*this, what) || IsSkippedInStep()) {
     lua_settop(thread, top - 1);
     return LUA_ERRRUN;
   }
@@ -636,7 +733,7 @@ bool LuaScript::Call(const char* name, ArgumentPusher pushArguments, void* data,
                      ResultReader readResults, void* resultData) {
   if (!thread || !name) return false;
   if (!IsStarted() && std::string_view(name) != "OnClone") return false;
-  if (IsTooDeep(*this, name)) return false;
+  if (IsTooDeep(*this, name) || IsSkippedInStep()) return false;
   HookCall call{name, pushArguments, data, results < 0 ? 0 : results, readResults, resultData};
   const int top = lua_gettop(thread);
   ScriptCall running(*this);
@@ -670,7 +767,9 @@ LuaScript* CreateScript(const char* file) {
   std::string failure;
   if (!script->Initialize(failure)) {
     delete script;
-    Report("Script not made: " + std::string(file && *file ? file : "(no file)") + ": " + failure);
+    if (IsSaidInStep(engine.notMadeInStep)) {
+      Report("Script not made: " + std::string(file && *file ? file : "(no file)") + ": " + failure);
+    }
     return nullptr;
   }
   engine.scripts.push_back(script);
@@ -788,6 +887,7 @@ RunningThread::~RunningThread() {
 }
 
 void CollectRefusedGarbage(lua_State* L) {
+  if (!IsCollectionWorthMaking()) return;
   ChargeAtNextInstruction(static_cast<std::int64_t>(engine.memoryInUse / CollectedBytesPerInstruction));
   CollectGarbage(L);
 }
@@ -795,6 +895,50 @@ void CollectRefusedGarbage(lua_State* L) {
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
 std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
+
+StepBudget::StepBudget() {
+  engine.stepOpen = true;
+  engine.stepAllowanceOpen = false;
+  engine.stepSpent.store(0);
+  engine.stoppedInStep.clear();
+  engine.skippedInStep = 0;
+  engine.outOfMemoryInStep = 0;
+  engine.notMadeInStep = 0;
+  engine.collectionsInStep = 0;
+  engine.collectionFreedLittle = false;
+}
+
+namespace {
+
+// The step's lines for what it did not say one line each for: at most one
+// for its budget and one for the memory limit.
+void ReportStep(double spent) {
+  if (engine.stepSpent.load()) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Script step over its CPU budget: %.3f s of script entries (budget %.3f s)",
+                  spent, engine.limits.stepCpuBudget);
+    Report(std::string(text) + (engine.stoppedInStep.empty() ? "" : ", " + engine.stoppedInStep + " stopped") +
+           ", " + std::to_string(engine.skippedInStep) + " later entries skipped");
+  }
+  if (engine.outOfMemoryInStep > 1 || engine.notMadeInStep > 1) {
+    const auto more = [](std::int64_t count) { return std::to_string(std::max<std::int64_t>(count - 1, 0)); };
+    Report("Script step at the memory limit: " + more(engine.outOfMemoryInStep) + " more entries ran out of memory, " +
+           more(engine.notMadeInStep) + " more scripts not made, full collections made: " +
+           std::to_string(engine.collectionsInStep));
+  }
+}
+
+}  // namespace
+
+StepBudget::~StepBudget() {
+  const double spent = engine.stepAllowanceOpen ? OS::GetCpuAllowanceSpent() : 0.0;
+  if (engine.stepAllowanceOpen) OS::CloseCpuAllowance();
+  ReportStep(spent);
+  engine.stepOpen = false;
+  engine.stepAllowanceOpen = false;
+  engine.stepSpent.store(0);
+  engine.collectionFreedLittle = false;
+}
 
 LineReporter SetLineReporter(LineReporter reporter) {
   const LineReporter previous = engine.reporter;

@@ -140,7 +140,8 @@ namespace Lua {
 // result exists already, a conversion to a number) takes time in proportion
 // to it. An entry that spends more than the limit of its thread's CPU time
 // ends with the budget's error, at most an eighth of the limit past it
-// (2.25 s at the default), and the game stands still meanwhile. The default
+// (2.25 s at the default), and the game stands still meanwhile (in a game
+// step, whose budget is shorter, until the step's budget ends it). The default
 // is more than ten times what a whole budget of the costliest counted work
 // takes (0.05 to 0.15 s), so a script that meets it is one the budget cannot
 // weigh; a larger budget wants a larger limit. 0 turns it off. A script
@@ -153,11 +154,33 @@ namespace Lua {
 // the worst such chain compiles in about a tenth of a second, a small part
 // of the CPU time limit even under the sanitizers. Scripts the engine runs
 // are a few kilobytes.
+//
+// The step budget bounds the CPU time of all the script entries of one game
+// step together (see StepBudget), where each entry's own limits bound one
+// entry alone: an object's every hook is an outermost entry, and a layer of
+// thousands of objects whose scripts each spend a moment would otherwise
+// hold the game for as many moments. A quarter of a second is fifteen steps'
+// time: a pass runs at most four steps, so scripts that run amok in every
+// step hold the game a second a pass at most, and it still draws and reads
+// the keys that pause and quit it. The game's own levels run no script; a
+// script whose steps each take a whole step's time (1/60 s) already slows
+// the game, fifteen times below the budget, and one entry's whole
+// instruction budget (0.05 to 0.15 s) fits in it. 0 turns it off.
+//
+// Collection rounds bound the full collections made before a new script once
+// a script went while the heap was over half the memory limit: each round can
+// destroy scripts that only a finalised userdata held, whose memory the next
+// round frees, so a chain of copies each held by the one before gives up one
+// link a round. Four walks of a full heap take about a tenth of a second;
+// what is left is found by later collections, and by the new script's retry
+// when it needs the room.
 struct Limits {
   std::int64_t instructionBudget = 10000000;
   std::size_t memoryLimit = 64u * 1024u * 1024u;
   double cpuTimeLimit = 2.0;  // seconds
   std::size_t chunkLimit = 32u * 1024u;  // bytes
+  double stepCpuBudget = 0.25;  // seconds
+  int collectionRounds = 4;
 };
 
 // The one global state: base, table, string and math libraries, the shared
@@ -194,6 +217,38 @@ void CheckRoomForNestedEntry(lua_State* L);
 // error "<method> refused: <refusal>" in L, and one line naming the running
 // script and the refusal, once in an outermost entry.
 void RefuseCall(lua_State* L, const char* method, const char* refusal);
+
+// The script entries of one game step, while it lives: together they get
+// the step budget of CPU time (Limits::stepCpuBudget). Once they have spent
+// it, the entry under way stops as a spent entry does, at its next
+// instruction, and every later outermost entry of the step is skipped (a
+// hook reports a failure, a top level does not run), so the step goes on to
+// its other stages and the game to its drawing. A compile is no entry of the
+// step: it is neither counted nor skipped, and its own limits bound it. The
+// budget is counted at the ticks of the thread's CPU timer
+// (OS::OpenCpuAllowance), so the entry under way runs a sixteenth of the
+// budget or so past it before it stops, and a step whose scripts stop at it
+// stops where the machine's speed puts it: its run is no longer repeatable.
+//
+// A full collection made for a script that met the memory limit (its
+// entry's failure, a new script's retry, a compile's) that frees less than a
+// sixteenth of the limit, and lets no script go, is not made again in the
+// same step: the next entry that meets the limit fails at once, and the
+// next step collects again. Outside a step, the same holds within one
+// outermost entry.
+//
+// The step says in one line each what it did not say line by line: that
+// its budget ran out (the CPU time its entries spent by the count, the entry
+// stopped, how many were skipped), and how many more of its entries ran out
+// of memory and how many more scripts were not made than the first of each,
+// which have their own lines, with the full collections it made.
+class StepBudget {
+ public:
+  StepBudget();
+  ~StepBudget();
+  StepBudget(const StepBudget&) = delete;
+  StepBudget& operator=(const StepBudget&) = delete;
+};
 
 // Where the reports of stopped scripts go (one line each); null restores
 // standard error.

@@ -40,8 +40,19 @@ constexpr ValueKind ValueKinds[] = {
     {"Color", "CreateColor", ColorFields, 4},
 };
 
+// The copy between two scripts' stacks reads the table's own fields, never
+// through its metatable: it runs on one thread inside a protected call on
+// the other, where no code of the table's script may run and no error may be
+// raised on its thread. The names are the prelude's, whose functions keep
+// them, so pushing one allocates nothing. `index` is a position from the
+// bottom.
+void PushRawField(lua_State* L, int index, const char* name) {
+  lua_pushstring(L, name);
+  lua_rawget(L, index);
+}
+
 const ValueKind* KindOf(lua_State* L, int index) {
-  lua_getfield(L, index, "className");
+  PushRawField(L, index, "className");
   const ValueKind* found = nullptr;
   if (lua_type(L, -1) == LUA_TSTRING) {
     for (const ValueKind& kind : ValueKinds) {
@@ -52,7 +63,40 @@ const ValueKind* KindOf(lua_State* L, int index) {
   return found;
 }
 
+// The first field of the value table that holds no number, or null.
+const char* NonNumberField(lua_State* L, int index, const ValueKind& kind) {
+  for (int i = 0; i < kind.fieldCount; ++i) {
+    PushRawField(L, index, kind.fields[i]);
+    const bool number = lua_isnumber(L, -1) != 0;
+    lua_pop(L, 1);
+    if (!number) return kind.fields[i];
+  }
+  return nullptr;
+}
+
+// The engine object the userdata holds, or null for any other value and
+// for one whose object has gone. Only an engine object's userdata holds a
+// Core::Object*; the shapes' hold plain values, which have no VovoToLua.
+Core::Object* HeldObject(lua_State* L, int index) {
+  const ScriptClass* scriptClass = ClassOf(L, index);
+  if (!scriptClass || !HoldsObject(*scriptClass)) return nullptr;
+  return *static_cast<Core::Object**>(lua_touserdata(L, index));
+}
+
+// A new value table of `kind` on `to` with the fields of the one at `index`
+// of `from`, which holds numbers in them all.
+void CopyValueTable(lua_State* from, int index, lua_State* to, const ValueKind& kind) {
+  const int table = NewValueTable(to, kind.creator);
+  for (int i = 0; i < kind.fieldCount; ++i) {
+    PushRawField(from, index, kind.fields[i]);
+    const auto value = static_cast<float>(lua_tonumber(from, -1));
+    lua_pop(from, 1);
+    SetNumberField(to, table, kind.fields[i], value);
+  }
+}
+
 // One value of `from` at `index` onto `to`; false when it is left out.
+// Nothing is raised on `from`, nor does any of its code run.
 bool CopyValue(lua_State* from, int index, lua_State* to) {
   switch (lua_type(from, index)) {
     case LUA_TNIL:
@@ -74,22 +118,15 @@ bool CopyValue(lua_State* from, int index, lua_State* to) {
       return true;
     }
     case LUA_TUSERDATA: {
-      // Only an engine object's userdata holds a Core::Object*; the shapes'
-      // hold plain values, which have no VovoToLua.
-      const ScriptClass* scriptClass = ClassOf(from, index);
-      if (!scriptClass || !HoldsObject(*scriptClass)) return false;
-      auto* object = *static_cast<Core::Object**>(lua_touserdata(from, index));
+      Core::Object* object = HeldObject(from, index);
       if (!object) return false;
       object->VovoToLua(to);
       return true;
     }
     case LUA_TTABLE: {
       const ValueKind* kind = KindOf(from, index);
-      if (!kind) return false;
-      const int table = NewValueTable(to, kind->creator);
-      for (int i = 0; i < kind->fieldCount; ++i) {
-        SetNumberField(to, table, kind->fields[i], NumberField(from, index, kind->fields[i]));
-      }
+      if (!kind || NonNumberField(from, index, *kind)) return false;
+      CopyValueTable(from, index, to, *kind);
       return true;
     }
     default:
@@ -180,6 +217,42 @@ int CopyValues(lua_State* from, lua_State* to, int skip, int count) {
     lua_settop(from, n);
   }
   return pushed;
+}
+
+void CheckCopyable(lua_State* L, int first, const char* function) {
+  for (int index = first; index <= lua_gettop(L); ++index) {
+    if (lua_type(L, index) != LUA_TTABLE) continue;
+    const ValueKind* kind = KindOf(L, index);
+    if (!kind) continue;
+    if (const char* field = NonNumberField(L, index, *kind)) {
+      PushRawField(L, index, field);
+      luaL_error(L, "bad argument #%d to '%s' (%s field '%s' is %s, not a number)", index, function, kind->className,
+                 field, luaL_typename(L, -1));
+    }
+  }
+}
+
+int KeepCopyable(lua_State* L, int first) {
+  luaL_checkstack(L, 4, "no room to copy values");
+  for (int index = lua_gettop(L); index >= first; --index) {
+    switch (lua_type(L, index)) {
+      case LUA_TNIL:
+      case LUA_TBOOLEAN:
+      case LUA_TLIGHTUSERDATA:
+      case LUA_TNUMBER:
+      case LUA_TSTRING:
+        continue;
+      default:
+        break;
+    }
+    // Pushed again or made afresh at the top, then put in the moved value's place.
+    if (CopyValue(L, index, L)) {
+      lua_replace(L, index);
+    } else {
+      lua_remove(L, index);
+    }
+  }
+  return lua_gettop(L) - first + 1;
 }
 
 std::int64_t CheckTruncated(lua_State* L, int index) {

@@ -42,9 +42,24 @@ int VovoSize(lua_State* L, float width, float height);
 // Copies values of `from`'s stack onto `to` and answers how many were pushed:
 // with `skip`, positions skip + 2 to the top; else the last `count` values,
 // or positions 1 to `count` when `count` reaches the top. Value tables are
-// rebuilt on `to`, engine objects pushed again; functions, threads and other
-// tables are left out. `from`'s stack is as it was.
+// rebuilt on `to`, engine objects pushed again; functions, threads, other
+// tables and value tables with a field that is no number are left out. A
+// table's own fields are read, never through its metatable: no code of
+// `from` runs and no error is raised on it, since the copy runs inside a
+// protected call of `to`'s. `from`'s stack is as it was.
 int CopyValues(lua_State* from, lua_State* to, int skip, int count);
+// Raises Lua's argument error in L, naming `function`, for the first value
+// at positions `first` to the top that CopyValues would leave out for what
+// it holds rather than for its kind: a point, vector or colour table whose
+// field is no number. A caller checks its own values with it before another
+// script's call copies them, so that the error is the caller's own.
+void CheckCopyable(lua_State* L, int first, const char* function);
+// Values moved onto L's stack from another script's (positions `first` to
+// the top, in place) made what CopyValues would have copied: value tables
+// made afresh on L, engine objects pushed again, what it leaves out
+// removed. Answers how many are left. Its errors (the memory limit's) are
+// L's own.
+int KeepCopyable(lua_State* L, int first);
 
 // The number at `index` truncated toward zero (Lua's own conversion rounds),
 // held within 64 bits; NaN is 0. Lua's argument error for a non-number.

@@ -5,9 +5,10 @@
 // object, a tile map, a physics engine with a body). The engine must come back from every one
 // with the script's stack as it was, leave nothing behind when the script
 // goes, and leave what scripts share as it found it. The same text then runs
-// as a sprite's own script, whose copies run it again inside the calls that
-// make them (a step's Update, the engine's copy); once the sprite and its
-// copies go, the next script is made and runs whole.
+// as the own script of a sprite in a layer, whose copies run it again inside
+// the calls that make them (the steps' hooks, each step under its budget,
+// the engine's copy); once the layer, the sprite and its copies go, the next
+// script is made and runs whole.
 
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 #include "Physics_JointNail.h"
 #include "Physics_RigidBody.h"
 #include "SharedScriptState.h"
+#include "Vantrel_Layer.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Sprite.h"
 
@@ -96,6 +98,19 @@ Fuzz::Seeds MakeSeeds() {
                                         "then break end last = n end end"));
   seeds.push_back(Text("mount_chain", "function Update() local last = self for i = 1, 40 do "
                                       "local n = self:Clone() last:Mount(n) last = n end self:SetPosition(1, 2) end"));
+  // Storms: copies added to the layer, each of which copies itself at the
+  // next step, to the step's budget and to the memory limit; and a chain of
+  // copies each holding the next, which goes a link a collection.
+  const std::string addCopy = "local c = self:Clone() if c then self:GetLayer():AddGameObject(c) end ";
+  seeds.push_back(Text("storm_doubling", "function Update() " + addCopy + "end"));
+  seeds.push_back(Text("storm_burst", "function Update() for i = 1, 64 do " + addCopy + "end end"));
+  seeds.push_back(Text("storm_chain", "function Grow() kid = self:Clone() return kid end "
+                                      "function Update() local link = Grow() "
+                                      "for i = 2, 200 do link = link:ObjectFunction('Grow', 1) end end"));
+  seeds.push_back(Text("storm_values", "function Take(p) return p, CreateColor() end function Update() "
+                                       "local c = self:Clone() if not c then return end "
+                                       "pcall(c.ObjectFunction, c, 'Take', 2, { className = 'Point2D', X = 'x' }) "
+                                       "c:ObjectFunction('Take', 2, CreatePoint()) end"));
   for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
   // A script file that is one long chain: each term lengthens the compile of
   // every later one.
@@ -192,16 +207,26 @@ struct OwnedScriptFolder {
 
 const OwnedScriptFolder* owned = nullptr;
 
-// The input as a sprite's own script: run, given a step, copied once by the
-// engine; then the sprite and its copy go. Copies the script made are held
-// by its userdata and go with them, one collection for each copy in a chain.
+// Steps of the owner's layer: enough for copies that copy themselves to
+// meet the step's budget and the memory limit.
+constexpr int OwnedSteps = 3;
+
+// The input as the own script of a sprite in a layer: run, given steps of
+// its layer, copied once by the engine; then the layer, the sprite and
+// every copy in the layer go. Copies the script made and kept are held by
+// its userdata and go with them, one collection for each copy in a chain.
 void RunOwned(const std::uint8_t* data, std::size_t size) {
   {
+    const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer());
     const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
     sprite->SetScript(Core::String(owned->Write(data, size)));
     sprite->SetScripted(true);
+    layer->AddGameObject(sprite.Get());
     sprite->RunScript(false);
-    sprite->Update(1.0f / 60.0f);
+    for (int step = 0; step < OwnedSteps; ++step) {
+      const Lua::StepBudget budget;
+      layer->Update(1.0f / 60.0f);
+    }
     const Core::SmartPtr<Core::Object> copy(sprite->Clone());
   }
   for (std::size_t left = GetScriptCount(); left != 0;) {
@@ -247,6 +272,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // small part of that under the sanitizers.
   limits.cpuTimeLimit = 0.5;
   limits.memoryLimit = 8u * 1024u * 1024u;
+  // A step of a storm of copies ends at a twentieth of a second of its
+  // scripts, so that an input's three steps stay short.
+  limits.stepCpuBudget = 0.05;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   static const OwnedScriptFolder folder;

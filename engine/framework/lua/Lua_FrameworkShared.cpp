@@ -68,25 +68,32 @@ namespace {
 struct ObjectCall {
   lua_State* caller;
   int results;
-  int pushed = 0;
+  int moved = 0;
 };
 
-// The caller's values after the name and the result count. Lua leaves room
-// for a call's results to its caller: the thread is made room for them here,
-// before the call.
+// The caller's values after the name and the result count, checked by the
+// caller already. Lua leaves room for a call's results to its caller: the
+// thread is made room for them here, before the call.
 int PushCallerArguments(lua_State* thread, void* data) {
   auto& call = *static_cast<ObjectCall*>(data);
   if (!lua_checkstack(thread, call.results + 1)) luaL_error(thread, "no room for %d results", call.results);
   return Lua::CopyValues(call.caller, thread, 1, 0);
 }
 
-void CopyResults(lua_State* thread, int first, void* data) {
+// The results move to the caller's stack, which has room for them already:
+// nothing is made on the caller's thread, where no error may be raised while
+// the called script's call is under way. The caller copies them once it
+// is its own again.
+void MoveResults(lua_State* thread, int first, void* data) {
   auto& call = *static_cast<ObjectCall*>(data);
-  call.pushed = Lua::CopyValues(thread, call.caller, 0, lua_gettop(thread) - first + 1);
+  call.moved = lua_gettop(thread) - first + 1;
+  lua_xmove(thread, call.caller, call.moved);
 }
 
 // No script asks for more answers than a C call may leave on a stack.
 constexpr std::int64_t MaximumResults = 200;
+// Besides the results, the most a copy of them pushes at once.
+constexpr int CopyRoom = 8;
 
 }  // namespace
 
@@ -96,12 +103,15 @@ int CallObjectFunction(LuaScript* script, lua_State* L) {
   std::int64_t results = 0;
   if (HasArguments(L, 2) && !ToIndex(L, 2, results)) return 0;
   results = std::clamp<std::int64_t>(results, 0, MaximumResults);
+  Lua::CheckCopyable(L, 3, "ObjectFunction");
+  luaL_checkstack(L, static_cast<int>(results) + CopyRoom, "no room for the results");
   // The name outlives the call: the caller's stack keeps it.
   const char* name = lua_tostring(L, 1);
   Lua::CheckRoomForNestedEntry(L);
   ObjectCall call{L, static_cast<int>(results)};
-  Lua::CallFunction(*script, name, &PushCallerArguments, &call, static_cast<int>(results), &CopyResults, &call);
-  return call.pushed;
+  const int top = lua_gettop(L);
+  Lua::CallFunction(*script, name, &PushCallerArguments, &call, static_cast<int>(results), &MoveResults, &call);
+  return Lua::KeepCopyable(L, top + 1);
 }
 
 }  // namespace FrameworkLua

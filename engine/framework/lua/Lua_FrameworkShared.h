@@ -45,8 +45,11 @@ inline int PushObject(lua_State* L, Core::Object* object) {
 }
 // An object made for the script (a copy) that nothing holds yet: its
 // userdata holds it, so that a copy the script drops goes with its userdata
-// and one the script hands on (to a layer) lives on there.
+// and one the script hands on (to a layer) lives on there. It is held while
+// its userdata is made: a push the memory limit refuses raises through
+// here, and the object goes with the hold.
 inline int PushNewObject(lua_State* L, Core::Object* object) {
+  const Core::SmartPtr<Core::Object> held(object);
   PushObject(L, object);
   if (object) Lua::TakeOwnership(L, -1, *object);
   return 1;
