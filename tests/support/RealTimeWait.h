@@ -25,4 +25,16 @@ inline bool WaitUntil(const std::function<bool()>& done) {
   return true;
 }
 
+// Runs `pass` while `done` does not hold, for as long as the shared bound
+// allows: passes of a game or a GUI that wait for what the display server
+// delivers in its own time. False when `done` never held.
+inline bool PassUntil(const std::function<void()>& pass, const std::function<bool()>& done) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() - start > WaitBound) return false;
+    pass();
+  }
+  return true;
+}
+
 }  // namespace Testing
