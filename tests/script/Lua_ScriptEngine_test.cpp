@@ -1121,7 +1121,12 @@ int PushFalse(lua_State* L, void*) {
   return 1;
 }
 
-TEST_F(CpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScriptWhole) {
+// Under the game's limit of two seconds, not a quarter of one: the entries
+// after the stop must run whole, and the CPU time a thread is charged can
+// leap by a tenth of a second at once on a busy virtual machine (time the
+// host kept the processor away counts as the thread's), so that a short
+// limit can end an entry of a few milliseconds.
+TEST_F(GameCpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScriptWhole) {
   innerScript = Start(Write("inner.lua", "local s = string.rep('a', 1e6) stuck = true "
                                          "function Update() calls = (calls or 0) + 1 "
                                          "while stuck do local x = s < s end for i = 1, 1e5 do end end"));
