@@ -62,8 +62,9 @@ class GameOnADisplay : public ::testing::Test {
   void Passes(int count) {
     for (int i = 0; i < count; ++i) Pass();
   }
-  // Passes until the game sees what the X server was told, within the
-  // shared bound: a loaded machine delivers the events some passes later.
+  // Passes until the game sees what the X server was told, or what its
+  // steps bring about: a loaded machine delivers the events some passes
+  // later, and a slow one runs fewer passes a second.
   template <typename Condition>
   void PassUntil(Condition condition) {
     Testing::PassUntil([this] { Pass(); }, condition);

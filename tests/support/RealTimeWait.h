@@ -25,13 +25,15 @@ inline bool WaitUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// Runs `pass` while `done` does not hold, for as long as the shared bound
-// allows: passes of a game or a GUI that wait for what the display server
-// delivers in its own time. False when `done` never held.
-inline bool PassUntil(const std::function<void()>& pass, const std::function<bool()>& done) {
+// Runs `pass` while `done` does not hold: passes of a game or a GUI that
+// wait for what the display server delivers in its own time, or for game
+// time to pass. It gives up only after both `passes` passes and the shared
+// bound, so that neither a slow pass nor a slow server ends the wait. False
+// when `done` never held.
+inline bool PassUntil(const std::function<void()>& pass, const std::function<bool()>& done, int passes = 120) {
   const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > WaitBound) return false;
+  for (int made = 0; !done(); ++made) {
+    if (made >= passes && std::chrono::steady_clock::now() - start > WaitBound) return false;
     pass();
   }
   return true;
