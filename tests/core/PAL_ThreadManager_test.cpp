@@ -6,6 +6,7 @@
 #include "Core_Clock.h"
 #include "OS_Clock.h"
 #include "PAL_ThreadManager.h"
+#include "RealTimeWait.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ struct Shared {
 
 Shared& Of(PAL::Thread* thread) { return *static_cast<Shared*>(thread->GetUserData()); }
 
-// Waits (bounded) until `done` holds; false when it never did.
+// Waits until `done` holds; false when it never did within the shared bound,
+// which no machine's pace reaches.
 template <typename Predicate>
-bool WaitFor(Predicate done, double limitMs = 5000.0) {
+bool WaitFor(Predicate done, double limitMs = Testing::WaitBoundMs) {
   Core::Stopwatch watch;
   watch.Start();
   while (!done()) {
@@ -30,10 +32,11 @@ bool WaitFor(Predicate done, double limitMs = 5000.0) {
   return true;
 }
 
+// Naps of ten minutes, far longer than any wait of the tests.
 void LoopWithLongSleeps(PAL::Thread* thread) {
   while (thread->IsRunning()) {
     Of(thread).loops++;
-    PAL::ThreadManager::Sleep(10000, thread);
+    PAL::ThreadManager::Sleep(600000, thread);
   }
   Of(thread).finished = true;
 }
@@ -48,7 +51,7 @@ void EndAtOnce(PAL::Thread* thread) { Of(thread).finished = true; }
 
 }  // namespace
 
-// A stop request cuts a long Sleep short: the loop ends long before its 10 s nap.
+// A stop request cuts a long Sleep short: the loop ends long before its nap.
 TEST(ThreadManager, StopEndsASleepingLoop) {
   PAL::ThreadManager manager;
   Shared shared;
@@ -56,7 +59,7 @@ TEST(ThreadManager, StopEndsASleepingLoop) {
   ASSERT_NE(thread, nullptr);
   ASSERT_TRUE(WaitFor([&] { return shared.loops.load() > 0; }));
   manager.StopThread(thread, false);
-  EXPECT_TRUE(WaitFor([&] { return shared.finished.load(); }, 2000.0));
+  EXPECT_TRUE(WaitFor([&] { return shared.finished.load(); }));
   EXPECT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
 }
 

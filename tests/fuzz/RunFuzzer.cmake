@@ -26,8 +26,14 @@ foreach(seed ${seeds})
   endif()
 endforeach()
 
+# An input that runs past the time-out is a hang, a failure. The time-out
+# is wall-clock time, which a loaded machine stretches many times over: the
+# script targets' inputs may spend half a second of CPU time in each of a
+# dozen script entries, some seconds under the sanitizers and tens of
+# seconds on two busy cores. Five minutes lies past any machine's pace and
+# still ends a hang well inside the entry's own time-out.
 execute_process(
-  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -max_len=${max_len} -timeout=20 -rss_limit_mb=2048
+  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -max_len=${max_len} -timeout=300 -rss_limit_mb=2048
           -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix=${CORPUS}- ${CORPUS}
   RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

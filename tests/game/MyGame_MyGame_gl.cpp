@@ -15,6 +15,7 @@
 #include "OS_Backend.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
+#include "RealTimeWait.h"
 #include "ScopedEnvironment.h"
 #include "Vantrel_FindObjectByName.h"
 #include "Vantrel_Level.h"
@@ -61,11 +62,12 @@ class GameOnADisplay : public ::testing::Test {
   void Passes(int count) {
     for (int i = 0; i < count; ++i) Pass();
   }
-  // Passes until the game sees what the X server was told, within a bound: a
-  // loaded machine delivers the events some passes later.
+  // Passes until the game sees what the X server was told, or what its
+  // steps bring about: a loaded machine delivers the events some passes
+  // later, and a slow one runs fewer passes a second.
   template <typename Condition>
   void PassUntil(Condition condition) {
-    for (int i = 0; i < 120 && !condition(); ++i) Pass();
+    Testing::PassUntil([this] { Pass(); }, condition);
   }
   // Down until a step has seen it down, then up until a step has seen it up,
   // so the press lands in a step of its own. The key's state is asked, not
@@ -231,7 +233,7 @@ TEST_F(GameOnADisplay, AClickJustAfterAMoveActsOnTheButtonUnderThePointer) {
   // A pass may run more than one step: the click's own step is the one to see.
   bool together = false;
   game->SetStepHooks({nullptr, [&] { together = together || (mouse.IsTriggered(0) && mouse.IsMoved()); }});
-  for (int i = 0; i < 120 && !mouse.IsPressed(0); ++i) Pass();
+  PassUntil([&] { return mouse.IsPressed(0); });
   game->SetStepHooks({});
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);

@@ -10,6 +10,7 @@
 #include "OS_Clock.h"
 #include "OS_WindowSystem.h"
 #include "PAL_Window.h"
+#include "RealTimeWait.h"
 #include "StandInDemoForm.h"
 #include "StandInGame.h"
 
@@ -67,14 +68,11 @@ class DemoFormUnderXTest : public ::testing::TestWithParam<Pointer> {
     application->EndFrame();
   }
 
-  // Passes until the condition holds; the display server delivers in its
-  // own time.
+  // Passes until the condition holds after one; the display server
+  // delivers in its own time.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int pass = 0; pass < 120; ++pass) {
-      Pass();
-      if (done()) return true;
-    }
-    return false;
+    Pass();
+    return Testing::PassUntil([this] { Pass(); }, done);
   }
 
   // GUI coordinates (client pixels, y up) to the screen.

@@ -11,6 +11,7 @@
 #include "OS_Backend.h"
 #include "OS_Clock.h"
 #include "PAL_Window.h"
+#include "RealTimeWait.h"
 
 namespace {
 
@@ -49,15 +50,18 @@ class StandInOnADisplay : public ::testing::Test {
     Input::Mouse* mouse = Input::Mouse::GetInstance();
     mouse->SetPosition(x, y);
     int steps = 0;
-    for (int pass = 0; pass < 120; ++pass) {
-      if (pass > 0) application->EndFrame();
-      PAL::PumpMessages();
-      application->BeginFrame();
-      application->Update();
-      steps += standIn->GetLastPassSteps();
-      if (steps >= 2 && mouse->GetPositionX() == x && mouse->GetPositionY() == y) return;
-    }
-    ADD_FAILURE() << "the pointer did not arrive at " << x << "," << y;
+    bool first = true;
+    const bool arrived = Testing::PassUntil(
+        [&] {
+          if (!first) application->EndFrame();
+          first = false;
+          PAL::PumpMessages();
+          application->BeginFrame();
+          application->Update();
+          steps += standIn->GetLastPassSteps();
+        },
+        [&] { return steps >= 2 && mouse->GetPositionX() == x && mouse->GetPositionY() == y; });
+    if (!arrived) ADD_FAILURE() << "the pointer did not arrive at " << x << "," << y;
   }
 
   // What a pass drew, before it is presented: the test display cannot read a

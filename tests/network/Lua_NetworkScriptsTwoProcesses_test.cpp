@@ -17,6 +17,7 @@
 #include "MyGame_AnimationSheets.h"
 #include "OS_Path.h"
 #include "OS_Socket.h"
+#include "RealTimeWait.h"
 #include "TwoProcesses.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -133,8 +134,8 @@ void SetGlobal(const char* name, Core::Object* object) {
 
 // Game passes, each followed by a short real wait for the peer's packets,
 // until `done` or a bound passes; the bound only keeps a broken build from
-// hanging.
-bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = 8000) {
+// hanging, and no machine's pace reaches it.
+bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = Testing::WaitBoundMs) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
     harness.RunPass();
@@ -166,6 +167,8 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   game.SetNetworkBroadcastPort(ports.broadcast);
   SetGlobal("game", &game);
   std::string log = Answers("game:NetworkStart('ZEPT') net = game:GetNetworkEngine() return net:GetLocalPlayer()") + "\n";
+  // A join waits for the host's reply as long as a wait of the tests does.
+  game.GetNetworkEngine()->GetSession()->SetTransferTimeout(Testing::WaitBoundMs);
   if (!StepUntil(harness, [] { return Answers("return game:GetOnlineSessionsCount() > 0") == "true"; })) return 3;
   log += Answers("local s = game:GetOnlineSession(0) return s:GetHostName(), s:GetNetworkID(), "
                  "s:GetSessionMaxPlayers(), s:GetSessionPlayersNumber(), s:IsPasswordProtected()") +
@@ -279,7 +282,7 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
         }
         return client.HasExited();
       },
-      30000);
+      5 * Testing::WaitBoundMs);
   const std::string log = client.ReadLog();
   ASSERT_TRUE(client.ExitedCleanly()) << client.Status() << "\n" << log;
   EXPECT_EQ(log,

@@ -17,6 +17,7 @@
 
 #include "Network_Frame.h"
 #include "Network_QelSession.h"
+#include "RealTimeWait.h"
 
 namespace NetTest {
 
@@ -67,10 +68,11 @@ class EventLog {
   std::vector<Seen> events;
 };
 
-// Waits (polling the sessions that deliver in mode 0) until `done` holds or a
-// generous bound passes; the bound only keeps a broken build from hanging.
+// Waits (polling the sessions that deliver in mode 0) until `done` holds or
+// the bound passes: the shared one, out of any machine's reach, unless a
+// test waits a short while for something that must not come.
 inline bool WaitUntil(const std::function<bool()>& done, std::vector<Network::Qel_Session*> polled = {},
-                      int boundMs = 5000) {
+                      int boundMs = Testing::WaitBoundMs) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
     for (Network::Qel_Session* session : polled) session->PollEvents(1, 1);

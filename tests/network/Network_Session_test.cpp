@@ -151,7 +151,9 @@ TEST(EventDispatcher, PollDeliversOneEventWithoutBudgetAndReturnsAtOnceWhenIdle)
   dispatcher.Poll(0, 0, &delivered, &remaining);
   EXPECT_EQ(delivered, 1);
   EXPECT_EQ(remaining, 2);
-  dispatcher.Poll(50, 0, &delivered, &remaining);
+  // A budget no machine spends on two deliveries: the idle budget of 0 ends
+  // the poll once the queue is empty.
+  dispatcher.Poll(Testing::WaitBoundMs, 0, &delivered, &remaining);
   EXPECT_EQ(delivered, 2);
   remaining = 77;
   dispatcher.Poll(0, 0, &delivered, &remaining);
@@ -492,7 +494,7 @@ TEST_F(Session, ASynchronousReceiveReturnsEveryFrameOfItsReadAndIsBounded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     peer.SendAll(Slice(third, 20, 58));
   });
-  session->SetTransferTimeout(2000);
+  session->SetTransferTimeout(Testing::WaitBoundMs);
   ASSERT_TRUE(session->Receive(3, events));
   rest.join();
   ASSERT_EQ(events.size(), 3u);
@@ -591,13 +593,14 @@ TEST_F(Session, AtTheLimitANewcomerTakesTheOldestSilentPlaceNeverASpeakersPlace)
 // A connection that sends nothing whole by the greeting deadline, and a
 // frame left unfinished past the transfer time-out (stopped, or trickled a
 // byte at a time), end their connection; one that speaks in whole frames
-// stays and is heard.
+// stays and is heard. The deadlines are set once the first frames are in: a
+// machine slow to read them could otherwise count a peer that spoke in time
+// as silent.
 TEST_F(Session, SilentConnectionsAndUnfinishedFramesAreClosedAtTheirDeadlines) {
   ASSERT_TRUE(session->Listen(SocketAddress("127.0.0.1", 0), 8, 1, 64));
   SocketAddress bound;
   ASSERT_TRUE(session->GetLocalAddress(Qel_Session::ListenerId, bound));
-  session->SetGreetingDeadline(200);
-  session->SetTransferTimeout(300);
+  session->SetTransferTimeout(Testing::WaitBoundMs);
   RawSocket quiet(SOCK_STREAM);
   RawSocket halfHeader(SOCK_STREAM);
   RawSocket halfFrame(SOCK_STREAM);
@@ -610,17 +613,21 @@ TEST_F(Session, SilentConnectionsAndUnfinishedFramesAreClosedAtTheirDeadlines) {
   const auto frame = NetTest::Frame(7, Bytes(40));
   for (RawSocket* peer : {&halfFrame, &trickler, &keeper}) ASSERT_TRUE(peer->SendAll(frame));
   ASSERT_TRUE(WaitFor(Network::DataReceived, 3));
+  session->SetGreetingDeadline(200);
+  session->SetTransferTimeout(300);
   ASSERT_TRUE(halfFrame.SendAll(std::vector<std::uint8_t>(frame.begin(), frame.begin() + 20)));
+  // A byte every 20 ms of 4 KB: the frame would be whole only after the wait's bound.
+  const auto trickle = NetTest::Frame(9, Bytes(4000));
   std::size_t trickled = 0;
   const bool allClosed = NetTest::WaitUntil(
       [&] {
-        if (trickled < frame.size()) trickler.SendAll({frame[trickled++]});
+        if (trickled < trickle.size()) trickler.SendAll({trickle[trickled++]});
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return EventLog::Get().Count(Network::ConnectionClosed) >= 4;
       },
       {session});
   ASSERT_TRUE(allClosed);
-  EXPECT_LT(trickled, frame.size()) << "the trickled frame was cut off before it was whole";
+  EXPECT_LT(trickled, trickle.size()) << "the trickled frame was cut off before it was whole";
   EXPECT_EQ(ClosedPeerPorts(), PortsOf({&quiet, &halfHeader, &halfFrame, &trickler}));
   ASSERT_TRUE(keeper.SendAll(NetTest::Frame(8, {})));
   ASSERT_TRUE(WaitFor(Network::DataReceived, 4));

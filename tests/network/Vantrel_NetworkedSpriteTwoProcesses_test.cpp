@@ -11,6 +11,7 @@
 #include "HeadlessTest.h"
 #include "MyGame_AnimationSheets.h"
 #include "OS_Socket.h"
+#include "RealTimeWait.h"
 #include "TwoProcesses.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -57,8 +58,8 @@ Harness::TestLevelFactory* Levels() {
 
 // Game passes, each followed by a short real wait so that the peer's packets
 // come in, until `done` or a bound passes; the bound only keeps a broken
-// build from hanging.
-bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = 8000) {
+// build from hanging, and no machine's pace reaches it.
+bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = Testing::WaitBoundMs) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
     harness.RunPass();
@@ -90,6 +91,8 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   harness.Boot();
   QelNet& net = *game.GetNetworkEngine();
   if (!net.Start(false, &Vantrel::Game::OnNetworkMessage, "", "", 1, 1, 60, ports.broadcast, 0)) return 2;
+  // A join waits for the host's reply as long as a wait of the tests does.
+  net.GetSession()->SetTransferTimeout(Testing::WaitBoundMs);
   if (!StepUntil(harness, [&] { return !net.GetAnnouncements().empty(); })) return 3;
   if (!net.JoinGame("Ann", net.GetAnnouncements().front().GetAddress(), "")) return 5;
   std::ostringstream log;
@@ -153,7 +156,7 @@ TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollow
         }
         return client.HasExited();
       },
-      30000);
+      5 * Testing::WaitBoundMs);
   const std::string log = client.ReadLog();
   ASSERT_TRUE(client.ExitedCleanly()) << client.Status() << "\n" << log;
   EXPECT_EQ(log,

@@ -126,12 +126,12 @@ TEST_F(ListeningClient, MalformedAndFloodingAnnouncementsAreBounded) {
   Run(0.1f);
   EXPECT_TRUE(client.GetAnnouncements().empty());
   for (std::uint16_t port = 1; port <= 40; ++port) host.SendTo(Announcement(port, "Flood"), broadcastPort);
-  // A busy machine can be slow to hand the datagrams over: bounded short
-  // updates, all well inside an announcement's half-second life.
-  for (int i = 0; i < 20 && client.GetAnnouncements().size() < QelNet::MaxAnnouncements; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    client.Update(0.01f);
-  }
+  // A busy machine can be slow to hand the datagrams over: updates that take
+  // no game time, so that none ages out however long that takes.
+  EXPECT_TRUE(NetTest::WaitUntil([&] {
+    client.Update(0.0f);
+    return client.GetAnnouncements().size() >= QelNet::MaxAnnouncements;
+  }));
   EXPECT_EQ(client.GetAnnouncements().size(), QelNet::MaxAnnouncements);
   EXPECT_TRUE(Kinds().empty());
 }

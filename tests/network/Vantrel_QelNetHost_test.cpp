@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "NetworkTestSupport.h"
@@ -251,12 +249,11 @@ TEST_F(HostedGame, StalledAndStrayConnectionsNeverKeepAJoinerOut) {
   Peer bob;
   EXPECT_GT(Join(bob, "secret", "Bob"), 0);
   EXPECT_EQ(host->GetAllPlayers()->GetSize(), 3);
-  // Nothing waits for the stalled peers beyond the join deadline.
+  // Nothing waits for the stalled peers beyond the join deadline. The
+  // network thread closes them on real time, however long the machine takes
+  // to come round to it; the game's clock stands still meanwhile.
   host->GetSession()->SetGreetingDeadline(100);
-  for (int i = 0; i < 200 && host->GetSession()->GetConnectionCount() > 2; ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  EXPECT_TRUE(NetTest::WaitUntil([&] { return host->GetSession()->GetConnectionCount() <= 2; }));
   EXPECT_EQ(host->GetSession()->GetConnectionCount(), 2u);
   for (const auto& peer : stalled) EXPECT_TRUE(peer->Closed());
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "OS_Socket.h"
+#include "RealTimeWait.h"
 #include "TwoProcesses.h"
 #include "Vantrel_QelNet.h"
 
@@ -58,8 +59,9 @@ bool Heard(const std::string& line) {
   return false;
 }
 
-// Updates at about 60 a second until `done` or a bound passes.
-bool RunUntil(QelNet& net, const std::function<bool()>& done, int boundMs = 5000) {
+// Updates at about 60 a second until `done` or a bound passes: the shared
+// one, out of any machine's reach, unless given.
+bool RunUntil(QelNet& net, const std::function<bool()>& done, int boundMs = Testing::WaitBoundMs) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
     net.Update(1.0f / 60.0f);
@@ -75,6 +77,8 @@ int ClientMain(const NetTest::Ports& ports, int out, int) {
   OS::SetLocalAddressOverride("127.0.0.1");
   QelNet client;
   if (!client.Start(false, &LogReport, "", "", 1, 1, 60, ports.broadcast, 0)) return 2;
+  // A join waits for the host's reply as long as a wait of the tests does.
+  client.GetSession()->SetTransferTimeout(Testing::WaitBoundMs);
   if (!RunUntil(client, [&] { return !client.GetAnnouncements().empty(); })) return 3;
   const Vantrel::QelBroadcast heard = client.GetAnnouncements().front();
   std::ostringstream summary;
@@ -89,7 +93,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int) {
   RunUntil(client, [] { return Heard("6 welcome from Host"); });
   client.SendTextMessage(true, "hi", false);
   client.SendTextMessage(true, "echo", true);
-  RunUntil(client, [] { return false; }, 300);
+  RunUntil(client, [] { return Heard("6 echo from Ann"); });
   client.Shutdown();
   std::string all;
   for (const std::string& line : Heard()) all += line + "\n";
@@ -109,7 +113,8 @@ TEST(QelNetTwoProcesses, AClientHearsTheHostJoinsTalksAndLeaves) {
   ASSERT_TRUE(host.HostGame("Host", 4, 1, 0.05f));
   ports.game = host.GetLocalPlayer()->GetAddress().GetPort();
   ASSERT_TRUE(child.SendPorts(ports));
-  RunUntil(host, [&] { return child.HasExited(); }, 20000);
+  // Past every wait of the client's.
+  RunUntil(host, [&] { return child.HasExited(); }, 5 * Testing::WaitBoundMs);
   std::string clientLog = child.ReadLog();
   ASSERT_TRUE(child.ExitedCleanly()) << child.Status() << "\n" << clientLog;
   RunUntil(host, [] { return Heard("5 Ann"); });

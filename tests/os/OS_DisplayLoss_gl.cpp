@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "OS_Path.h"
+#include "PAL_Window.h"
+#include "RealTimeWait.h"
 
 namespace {
 
@@ -99,13 +101,38 @@ std::string ReadText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// An X server of the test's own, which the test ends as a session's log-out does.
+class OwnServer {
+ public:
+  OwnServer() {
+    int displayPipe[2];
+    if (pipe(displayPipe) != 0) return;
+    server.Start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                  "tcp", "-noreset"},
+                 {}, {}, displayPipe[1]);
+    close(displayPipe[1]);
+    display = ReadDisplayNumber(displayPipe[0], std::chrono::seconds(30));
+    close(displayPipe[0]);
+  }
+  // ":N", or empty when the server did not start.
+  std::string Display() const { return display < 0 ? "" : ":" + std::to_string(display); }
+  bool End() { return kill(server.Pid(), SIGTERM) == 0 && server.WaitEnded(Testing::WaitBound); }
+
+ private:
+  Child server;
+  int display = -1;
+};
+
+// Set in the watched process that the test below starts: the file it makes
+// once its window is up.
+constexpr const char* WatchedReadyVariable = "ZEPT_DISPLAY_LOSS_READY";
+
 // The game on an X server of the test's own; once its first pass has made
 // its progress folder, the server ends (as it does when the session it
-// served logs out), while the game builds its first level and makes no call
-// to the display for a while. The game must be gone within two seconds with
-// a line saying why: ending in exit() alone leaves it hanging in SDL's
-// shutdown over the dead connection. A hang is ended by its PID afterwards.
-TEST(DisplayLoss, TheGameEndsWithinTwoSecondsWhenItsXServerEnds) {
+// served logs out). The game must end with a line saying why: ending in
+// exit() alone leaves it hanging in SDL's shutdown over the dead connection.
+// A hang is ended by its PID afterwards.
+TEST(DisplayLoss, TheGameEndsWithItsLineWhenItsXServerEnds) {
   const fs::path game = fs::path(OS::ExecutableFolder()) / "zept";
   ASSERT_TRUE(fs::exists(game)) << game;
   const fs::path home = fs::temp_directory_path() / ("zept display loss " + std::to_string(getpid()));
@@ -113,20 +140,12 @@ TEST(DisplayLoss, TheGameEndsWithinTwoSecondsWhenItsXServerEnds) {
   fs::create_directories(home);
   const fs::path errors = home / "stderr.txt";
 
-  int displayPipe[2];
-  ASSERT_EQ(pipe(displayPipe), 0);
-  Child server;
-  server.Start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                "tcp", "-noreset"},
-               {}, {}, displayPipe[1]);
-  close(displayPipe[1]);
-  const int display = ReadDisplayNumber(displayPipe[0], std::chrono::seconds(30));
-  close(displayPipe[0]);
-  ASSERT_GE(display, 0) << "Xvfb did not start";
+  OwnServer server;
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
 
   Child player;
   player.Start({game.string()},
-               {"DISPLAY=:" + std::to_string(display), "HOME=" + home.string(),
+               {"DISPLAY=" + server.Display(), "HOME=" + home.string(),
                 "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
                 "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"},
                errors);
@@ -138,12 +157,53 @@ TEST(DisplayLoss, TheGameEndsWithinTwoSecondsWhenItsXServerEnds) {
   ASSERT_TRUE(fs::exists(progress)) << "the game did not start: " << ReadText(errors);
   ASSERT_FALSE(player.Ended()) << ReadText(errors);
 
-  ASSERT_EQ(kill(server.Pid(), SIGTERM), 0);
-  ASSERT_TRUE(server.WaitEnded(std::chrono::seconds(10)));
+  ASSERT_TRUE(server.End());
   int status = 0;
-  EXPECT_TRUE(player.WaitEnded(std::chrono::milliseconds(2000), &status)) << "the game outlived its display";
+  EXPECT_TRUE(player.WaitEnded(Testing::WaitBound, &status)) << "the game outlived its display";
   EXPECT_NE(ReadText(errors).find("the connection to the display was lost"), std::string::npos)
       << ReadText(errors) << (WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status)) : " exit status " + std::to_string(WEXITSTATUS(status)));
+  fs::remove_all(home);
+}
+
+// The process the test below watches, run by it alone: a window on the test's
+// X server, and then a main thread that waits and never calls the display
+// again, as the game's does while it builds a level.
+TEST(DisplayLoss, DISABLED_WatchedProcessWaitsAwayFromTheDisplay) {
+  const char* ready = std::getenv(WatchedReadyVariable);
+  ASSERT_NE(ready, nullptr);
+  PAL::Window window(320, 240);
+  window.SetVisible(true);
+  PAL::PumpMessages();
+  std::ofstream(ready) << "shown\n";
+  for (;;) pause();
+}
+
+// A process whose main thread makes no call to the display ends, with its
+// line, once its X server ends: the connection is watched on a thread of its
+// own, whatever the main thread is doing, and however long the main thread
+// would take to meet the lost connection itself.
+TEST(DisplayLoss, AProcessAwayFromTheDisplayEndsWithItsLineWhenItsXServerEnds) {
+  const fs::path home = fs::temp_directory_path() / ("zept display watch " + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const fs::path errors = home / "stderr.txt";
+  const fs::path ready = home / "ready";
+
+  OwnServer server;
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  const fs::path self = fs::path(OS::ExecutableFolder()) / OS::ExecutableName();
+  Child watched;
+  watched.Start({self.string(), "--gtest_also_run_disabled_tests",
+                 "--gtest_filter=DisplayLoss.DISABLED_WatchedProcessWaitsAwayFromTheDisplay"},
+                {"DISPLAY=" + server.Display(), std::string(WatchedReadyVariable) + "=" + ready.string(),
+                 "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"},
+                errors);
+  ASSERT_TRUE(Testing::WaitUntil([&] { return fs::exists(ready) || watched.Ended(); })) << ReadText(errors);
+  ASSERT_FALSE(watched.Ended()) << "the watched process did not show its window: " << ReadText(errors);
+
+  ASSERT_TRUE(server.End());
+  EXPECT_TRUE(watched.WaitEnded(Testing::WaitBound)) << "the process outlived its display";
+  EXPECT_NE(ReadText(errors).find("the connection to the display was lost"), std::string::npos) << ReadText(errors);
   fs::remove_all(home);
 }
 

@@ -1,6 +1,7 @@
 #include "Lua_ScriptEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "NextScripts.h"
 #include "OS_Events.h"
 #include "OS_MessageBox.h"
+#include "ScriptLimits.h"
 #include "ScriptTestSupport.h"
 #include "Vantrel_OwnScript.h"
 
@@ -31,8 +33,10 @@ OS::MessageResult RecordBox(const OS::MessageBoxRequest& request) {
   return OS::MessageResult::Ok;
 }
 
+// The budget and the memory limit, small, end the fixture's scripts; the
+// CPU time limit is out of reach, so that a slow machine ends them alike.
 Lua::Limits SmallLimits() {
-  Lua::Limits limits;
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::instructionBudget, &Lua::Limits::memoryLimit);
   limits.instructionBudget = 4000000;
   limits.memoryLimit = 16u * 1024u * 1024u;
   return limits;
@@ -510,10 +514,16 @@ TEST_F(ScriptEngineTest, LibraryFunctionsAnswerAsLua51s) {
   EXPECT_TRUE(reportedLines.empty());
 }
 
-// Hostile one-line scripts under the limits a game runs with.
+// Hostile one-line scripts under the budget, the memory limit and the chunk
+// limit a game runs with. The CPU time limit, which a slower machine meets
+// after fewer instructions, is out of reach; the fixtures below that check
+// it set it in reach and the others out.
 class HostileScriptTest : public ScriptEngineTest {
  protected:
-  HostileScriptTest() { limits = Lua::Limits(); }
+  HostileScriptTest() {
+    limits = ScriptTest::Checking(&Lua::Limits::instructionBudget, &Lua::Limits::memoryLimit,
+                                  &Lua::Limits::chunkLimit);
+  }
 
   // The next script still runs whole: patterns, the shared helpers, the
   // library and the string methods, after `definitions` (more of the script
@@ -709,13 +719,20 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The CPU time limit alone ends these tests' scripts, at the game's two
+// seconds: the budget, the memory limit and the chunk limit are out of reach.
+class GameCpuTimeLimitTest : public HostileScriptTest {
+ protected:
+  GameCpuTimeLimitTest() { limits = ScriptTest::Checking(&Lua::Limits::cpuTimeLimit); }
+};
+
 // The default limit of two seconds stops a loop the budget cannot weigh at
 // most half a second later, whether the entry's arming starts the CPU timer
 // or finds it running (an entry just before left it ticking). Each case runs
 // in a child of its own, where the first arming makes the timer afresh, and
 // the child measures the CPU time of the stopped call; the children run side
 // by side.
-TEST_F(HostileScriptTest, TheCpuTimeLimitStopsALoopAQuarterPastTheLimitAtMost) {
+TEST_F(GameCpuTimeLimitTest, TheCpuTimeLimitStopsALoopAQuarterPastTheLimitAtMost) {
   ASSERT_EQ(limits.cpuTimeLimit, 2.0);
   LuaScript* script = Start(Write("spin.lua", "local s = string.rep('a', 1e6) function Warm() end "
                                               "function Update() while true do local x = s < s end end"));
@@ -734,8 +751,11 @@ TEST_F(HostileScriptTest, TheCpuTimeLimitStopsALoopAQuarterPastTheLimitAtMost) {
       close(c.spentPipe[1]);
       continue;
     }
-    // A limit that never stops the loop ends the child instead of the suite.
-    alarm(60);
+    // A limit that never stops the loop ends the child instead of the suite,
+    // at a minute of the child's own CPU time: time spent waiting for a core
+    // on a busy machine does not count towards it.
+    const rlimit cpuMinute{60, 60};
+    setrlimit(RLIMIT_CPU, &cpuMinute);
     if (c.timerRunning) script->CallHook("Warm");
     const double start = ProcessCpuSeconds();
     const bool returned = script->CallHook("Update", 0.1f);
@@ -763,7 +783,10 @@ TEST_F(HostileScriptTest, TheCpuTimeLimitStopsALoopAQuarterPastTheLimitAtMost) {
 // quick under the sanitizers, and a full limit refuses the same at any size.
 class FullMemoryTest : public HostileScriptTest {
  protected:
-  FullMemoryTest() { limits.memoryLimit = 16u * 1024u * 1024u; }
+  FullMemoryTest() {
+    limits = ScriptTest::Checking(&Lua::Limits::memoryLimit);
+    limits.memoryLimit = 16u * 1024u * 1024u;
+  }
 
   // The next scripts run whole: a short one whose top level allocates, and
   // one of 16 KB of function definitions before its hook.
@@ -975,7 +998,7 @@ TEST_F(FullMemoryTest, AScriptThatCannotBeMadeIsNamedInOneLine) {
 // The CPU time limit's cases run under a short limit: what stops a script
 // is the same at any limit, and the default's two seconds a case would be
 // most of the suite's time.
-class CpuTimeLimitTest : public HostileScriptTest {
+class CpuTimeLimitTest : public GameCpuTimeLimitTest {
  protected:
   CpuTimeLimitTest() { limits.cpuTimeLimit = 0.25; }
 };
@@ -1010,12 +1033,10 @@ TEST_F(CpuTimeLimitTest, LongStringInstructionsEndAtTheCpuTimeLimit) {
 }
 
 // Compiles that run past the CPU time limit are stopped between two pieces
-// of their text. The chunk limit is raised so that one compile takes far
-// longer than the limit (a chain of 60,000 terms, some seconds).
-class CompileTimeTest : public CpuTimeLimitTest {
- protected:
-  CompileTimeTest() { limits.chunkLimit = 2u * 1024u * 1024u; }
-};
+// of their text. The chunk limit is out of reach, so that one compile takes
+// far longer than the limit (a chain of 60,000 terms, some seconds) and is
+// never refused for its size first, however fast the machine.
+using CompileTimeTest = CpuTimeLimitTest;
 
 TEST_F(CompileTimeTest, ACompileEndsAtTheCpuTimeLimit) {
   struct Case {
@@ -1064,11 +1085,10 @@ TEST_F(CpuTimeLimitTest, ALoopOfCompilesEndsAtTheCpuTimeLimit) {
   ExpectTheNextScriptWorks();
 }
 
-// The instruction budget alone decides here: a sanitizer build runs the
-// loop slowly enough to meet the default CPU-time limit first.
+// The instruction budget alone ends the script here.
 class AllocationBudgetTest : public HostileScriptTest {
  protected:
-  AllocationBudgetTest() { limits.cpuTimeLimit = 600.0; }
+  AllocationBudgetTest() { limits = ScriptTest::Checking(&Lua::Limits::instructionBudget); }
 };
 
 TEST_F(AllocationBudgetTest, AnAllocationThatSpendsTheBudgetStopsTheScriptAtItsNextInstruction) {
@@ -1101,7 +1121,12 @@ int PushFalse(lua_State* L, void*) {
   return 1;
 }
 
-TEST_F(CpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScriptWhole) {
+// Under the game's limit of two seconds, not a quarter of one: the entries
+// after the stop must run whole, and the CPU time a thread is charged can
+// leap by a tenth of a second at once on a busy virtual machine (time the
+// host kept the processor away counts as the thread's), so that a short
+// limit can end an entry of a few milliseconds.
+TEST_F(GameCpuTimeLimitTest, AStopInANestedEntryEndsTheOuterOneAndLeavesTheInnerScriptWhole) {
   innerScript = Start(Write("inner.lua", "local s = string.rep('a', 1e6) stuck = true "
                                          "function Update() calls = (calls or 0) + 1 "
                                          "while stuck do local x = s < s end for i = 1, 1e5 do end end"));

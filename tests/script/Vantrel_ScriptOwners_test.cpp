@@ -15,6 +15,7 @@
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
 #include "ScriptFolderTest.h"
+#include "ScriptLimits.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_Sprite.h"
@@ -138,8 +139,9 @@ TEST_F(ScriptOwnersTest, ScriptsCloningThemselvesStopAtTheDepthLimit) {
     for (const Route& route : routes) {
       SCOPED_TRACE(std::string(owner.what) + ", cloned from " + route.what);
       // A state of its own: the copies of the case before go with their state.
+      // The depth limit alone ends the chain.
       Lua::CloseState();
-      ASSERT_TRUE(Lua::OpenState());
+      ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
       const std::string name = Write("clones" + std::to_string(++file) + ".lua", route.text);
       ownerLines.clear();
       const OwnerHandle source = owner.make(Core::String(name));
@@ -179,7 +181,7 @@ TEST_F(ScriptOwnersTest, ScriptsCloningThemselvesStopAtTheDepthLimit) {
 // each size below, since the bytes the fill leaves over are what the next
 // script would have to live on.
 TEST_F(ScriptOwnersTest, AnOwnerGoneWithACopyThatFilledTheMemoryLeavesItToTheNextScripts) {
-  Lua::Limits limits;
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::memoryLimit);
   limits.memoryLimit = 16u * 1024u * 1024u;
   const std::string fillingCopy =
       "c = false function Update() c = self:Clone() c:ObjectFunction('Fill') end function Fill() t = {} "

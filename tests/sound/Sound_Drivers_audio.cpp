@@ -20,6 +20,7 @@
 #include "HeadlessTest.h"
 #include "MyGame_SoundEffects.h"
 #include "OS_Headless.h"
+#include "RealTimeWait.h"
 #include "SoundTestSupport.h"
 #include "Sound_Buffer.h"
 #include "Sound_Engine.h"
@@ -72,11 +73,7 @@ std::vector<std::uint8_t> MixedIntoTheWaveFile(const Core::String& file, int& ch
     EXPECT_TRUE(source) << file.c_str();
     if (!source) return {};
     EXPECT_TRUE(engine.Play(source));
-    const auto start = std::chrono::steady_clock::now();
-    while (engine.GetPlayingFlag(source) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_FALSE(engine.GetPlayingFlag(source));
+    EXPECT_TRUE(Testing::WaitUntil([&] { return !engine.GetPlayingFlag(source); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the mixer's last updates
     engine.Shutdown();  // closes the device, and the driver its file
   }

@@ -13,6 +13,7 @@
 
 #include "HeadlessTest.h"
 #include "OS_Headless.h"
+#include "RealTimeWait.h"
 #include "SoundTestSupport.h"
 #include "Sound_Buffer.h"
 #include "Sound_Source.h"
@@ -24,15 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Real time, never the headless manual clock: the mixer and the update
-// thread run in real time. Bounds are generous; they only stop a test that
-// would otherwise wait for ever.
-double WaitUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0) {
+// thread run in real time. The bound is the shared one, out of any machine's
+// reach; it only stops a test that would otherwise wait for ever. Answers
+// the milliseconds waited, or -1 past the bound.
+double WaitUntil(const std::function<bool()>& done) {
   const Clock::time_point start = Clock::now();
-  for (;;) {
-    if (done()) return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (Clock::now() - start > std::chrono::duration<double>(timeoutSeconds)) return -1.0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return Testing::WaitUntil(done) ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : -1.0;
 }
 
 void Hold(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
