@@ -21,9 +21,10 @@ constexpr const char* SoundFolder = "\\Resources\\Sounds\\";
 constexpr const char* SoundFolderPlace = "Sounds\\";
 
 // What a record keeps of a sound's file. A file of the sounds folder keeps
-// the bare name every record has always held; any other file below Resources
-// (the groups' sounds below "FX") keeps its place there. A file outside
-// Resources, which no load could find again, keeps its bare name as well.
+// its bare name, the form in which records name those files; any other file
+// below Resources (the groups' sounds below "FX") keeps its place there. A
+// file outside Resources, which no load could find again, keeps its bare
+// name as well.
 Core::String SavedName(const Core::String& path) {
   const Core::String place = Core::StoredResourceName(path);
   const std::size_t prefix = std::char_traits<char>::length(SoundFolderPlace);

@@ -1258,13 +1258,13 @@ TEST_F(HostileScriptTest, ScriptsCannotChangeWhatOtherScriptsShare) {
   EXPECT_EQ(Global(reader, "n"), "15");
   EXPECT_EQ(Global(reader, "raw"), "functionstring");
   // The collector still runs by itself: garbage does not pile up to the
-  // limit. Its 200,000 tables come in ten entries, as hooks make them frame
-  // by frame, so that each entry stays far inside the CPU time limit on a
+  // limit. Its 200,000 tables come in ten entries, as hooks make them step
+  // by step, so that each entry stays far inside the CPU time limit on a
   // slow build too: under the address sanitizer on a loaded host each
   // table costs the thread microseconds of CPU time.
   LuaScript* garbage = Start(Write("garbage.lua", "function Update() for i = 1, 20000 do local t = {i, i, i} end end"));
   EXPECT_TRUE(garbage->IsStarted());
-  for (int frame = 0; frame < 10; ++frame) EXPECT_TRUE(garbage->CallHook("Update", 0.1f)) << frame;
+  for (int step = 0; step < 10; ++step) EXPECT_TRUE(garbage->CallHook("Update", 0.1f)) << step;
   EXPECT_LT(Lua::GetMemoryInUse(), 8u * 1024u * 1024u);
   EXPECT_TRUE(reportedLines.empty()) << reportedLines.front();
 }

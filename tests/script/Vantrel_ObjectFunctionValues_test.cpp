@@ -10,6 +10,7 @@
 #include "Lua_ScriptEngine.h"
 #include "ScriptCases.h"
 #include "ScriptFolderTest.h"
+#include "ScriptLimits.h"
 #include "Vantrel_Sprite.h"
 
 namespace {
@@ -37,9 +38,10 @@ class ObjectFunctionValuesTest : public ScriptFolderTest, protected ScriptTest::
  protected:
   void SetUp() override {
     ScriptFolderTest::SetUp();
-    // A small memory limit: one case fills it.
+    // A small memory limit, which one case fills, and no other limit in
+    // reach: the filler ends at the memory limit on any machine.
     Lua::CloseState();
-    Lua::Limits limits;
+    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::memoryLimit);
     limits.memoryLimit = 8u * 1024u * 1024u;
     ASSERT_TRUE(Lua::OpenState(limits));
     L = Lua::GetState();

@@ -17,6 +17,7 @@
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
 #include "ScriptFolderTest.h"
+#include "ScriptLimits.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
@@ -90,7 +91,9 @@ end
 // frees. A new script is made after a few such collections, not after one
 // for every link, and the scripts after it are made and run whole.
 TEST_F(ScriptStormTest, ANewScriptAfterAChainOfCopiesWaitsForAFewCollectionsOnly) {
-  const Lua::Limits limits;
+  // The game's memory limit, which decides when a collection freed little,
+  // and its rounds; the CPU time limit and the budgets out of reach.
+  const Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::memoryLimit, &Lua::Limits::collectionRounds);
   Reopen(limits);
   LuaScript* live = ScriptTest::MakeAndRun(Writer(), "live.lua", LiveHeap);
   ASSERT_NE(live, nullptr);
@@ -171,11 +174,8 @@ class StormGame {
 // the budget and the stop's slack; and every object's Update either made
 // its copy, was the one stopped, or was skipped.
 TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
-  Lua::Limits limits;
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
   limits.stepCpuBudget = 0.05;
-  limits.cpuTimeLimit = 600.0;
-  limits.instructionBudget = 1000000000;
-  limits.memoryLimit = std::size_t{1} << 30;
   Reopen(limits);
   StormGame storm(Core::String(Write("storm.lua", SelfCopying)));
   int overBudget = 0;
@@ -227,9 +227,7 @@ bool ReadMemoryLine(const std::string& line, long& collections) {
 // counts them and its collections. Every copy whose userdata the limit
 // refused goes (the sanitizer build finds one that does not).
 TEST_F(ScriptStormTest, ALayerStormAtTheMemoryLimitWalksTheHeapOnceOrTwiceAStep) {
-  Lua::Limits limits;
-  limits.stepCpuBudget = 1e6;
-  limits.cpuTimeLimit = 600.0;
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::memoryLimit);
   limits.memoryLimit = 8u * 1024u * 1024u;
   Reopen(limits);
   StormGame storm(Core::String(Write("storm.lua", SelfCopying)));

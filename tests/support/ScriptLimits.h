@@ -13,14 +13,15 @@
 namespace ScriptTest {
 
 // Limits no test script comes near: hours of CPU time and of instructions, a
-// gigabyte of heap and 64 MB of source. Each of the engine's limits has its
-// line here.
+// gigabyte of heap and 64 MB of source, for an entry and for a step. Each of
+// the engine's limits has its line here.
 inline Lua::Limits LimitsOutOfReach() {
   Lua::Limits limits;
   limits.instructionBudget = std::int64_t{1} << 40;
   limits.memoryLimit = std::size_t{1} << 30;
   limits.cpuTimeLimit = 1e6;  // seconds
   limits.chunkLimit = std::size_t{64} << 20;
+  limits.stepCpuBudget = 1e6;  // seconds
   return limits;
 }
 
