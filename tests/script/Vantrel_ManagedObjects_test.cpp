@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "Lua_Budget.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
-#include "ScriptFolderTest.h"
+#include "ScriptLinesTest.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_ManagedObjects.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -27,25 +26,10 @@
 
 namespace ManagedObjectsCases {
 
-using OwnerHandle = Core::SmartPtr<Core::Object>;
+using ScriptTest::OwnerHandle;
+using ScriptTest::StepObject;
+using ScriptTest::WithScript;
 using Bytes = std::vector<std::uint8_t>;
-
-std::vector<std::string> lines;
-void RecordLine(const std::string& line) { lines.push_back(line); }
-
-// A game object, held, with its script running.
-OwnerHandle WithScript(Vantrel::GameObject* object, const Core::String& script) {
-  const OwnerHandle held(object);
-  object->SetScript(script);
-  object->SetScripted(true);
-  object->RunScript(false);
-  return held;
-}
-
-template <typename T>
-void StepObject(Core::Object& owner) {
-  static_cast<T&>(owner).Update(1.0f / 60.0f);
-}
 
 struct Owner {
   const char* what;
@@ -71,25 +55,8 @@ const Owner Owners[] = {
      &StepObject<Vantrel::GameObject>},
 };
 
-class ManagedObjectsTest : public ScriptFolderTest {
+class ManagedObjectsTest : public ScriptLinesTest {
  protected:
-  void SetUp() override {
-    ScriptFolderTest::SetUp();
-    lines.clear();
-    previousReporter = Lua::SetLineReporter(&RecordLine);
-  }
-  void TearDown() override {
-    Lua::SetLineReporter(previousReporter);
-    ScriptFolderTest::TearDown();
-  }
-
-  ScriptTest::ScriptWriter Writer() {
-    return [this](const std::string& name, const std::string& text) {
-      std::ofstream(folder / name, std::ios::binary) << text;
-      return (folder / name).string();
-    };
-  }
-
   // Collections until no script is left: each copy a script dropped goes
   // with its userdata, and lets go of what it managed.
   static void CollectEveryScript() {
@@ -116,9 +83,6 @@ class ManagedObjectsTest : public ScriptFolderTest {
     loaded->Load(reader);
     EXPECT_FALSE(reader.HasFailed());
   }
-
- private:
-  Lua::LineReporter previousReporter = nullptr;
 };
 
 // Each owner's script, in its step, tries one graph that is no tree. The

@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
-#include "ScriptFolderTest.h"
+#include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -22,10 +21,9 @@
 
 namespace {
 
-using OwnerHandle = Core::SmartPtr<Core::Object>;
-
-std::vector<std::string> ownerLines;
-void RecordOwnerLine(const std::string& line) { ownerLines.push_back(line); }
+using ScriptTest::OwnerHandle;
+using ScriptTest::StepObject;
+using ScriptTest::WithScript;
 
 // An owner kind: made with its script running, and given a step.
 struct Owner {
@@ -36,20 +34,6 @@ struct Owner {
   // an emitter's copies get one only once its script has started.
   bool copiesScriptAtTopLevel;
 };
-
-template <typename T>
-void StepObject(Core::Object& owner) {
-  static_cast<T&>(owner).Update(1.0f / 60.0f);
-}
-
-// A game object, held, with its script running.
-OwnerHandle WithScript(Vantrel::GameObject* object, const Core::String& script) {
-  const OwnerHandle held(object);
-  object->SetScript(script);
-  object->SetScripted(true);
-  object->RunScript(false);
-  return held;
-}
 
 const Owner Owners[] = {
     {"an emitter",
@@ -67,26 +51,8 @@ const Owner Owners[] = {
      &StepObject<Vantrel::GameObject>, true},
 };
 
-class ScriptOwnersTest : public ScriptFolderTest {
+class ScriptOwnersTest : public ScriptLinesTest {
  protected:
-  void SetUp() override {
-    ScriptFolderTest::SetUp();
-    ownerLines.clear();
-    previousReporter = Lua::SetLineReporter(&RecordOwnerLine);
-  }
-  void TearDown() override {
-    Lua::SetLineReporter(previousReporter);
-    ScriptFolderTest::TearDown();
-  }
-
-  // Next scripts written to the test's folder, run from their paths.
-  ScriptTest::ScriptWriter Writer() {
-    return [this](const std::string& name, const std::string& text) {
-      std::ofstream(folder / name, std::ios::binary) << text;
-      return (folder / name).string();
-    };
-  }
-
   // The copies a chain of scripts made, each held in the global "c" of the
   // script before it; each is whole: its own script has run, with the copy
   // as its "self". Answers how many there are.
@@ -104,9 +70,6 @@ class ScriptOwnersTest : public ScriptFolderTest {
       object = copy;
     }
   }
-
- private:
-  Lua::LineReporter previousReporter = nullptr;
 };
 
 // Each owner's script clones itself from every route a script's call can
@@ -143,14 +106,14 @@ TEST_F(ScriptOwnersTest, ScriptsCloningThemselvesStopAtTheDepthLimit) {
       Lua::CloseState();
       ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
       const std::string name = Write("clones" + std::to_string(++file) + ".lua", route.text);
-      ownerLines.clear();
+      lines.clear();
       const OwnerHandle source = owner.make(Core::String(name));
       ASSERT_NE(source->GetScript(), nullptr);
       if (route.topLevel && !owner.copiesScriptAtTopLevel) {
         auto* copy = static_cast<Core::Object*>(UserdataObject(source->GetScript(), "c"));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetScript(), nullptr);
-        EXPECT_TRUE(ownerLines.empty());
+        EXPECT_TRUE(lines.empty());
         continue;
       }
       OwnerHandle copy;
@@ -159,10 +122,10 @@ TEST_F(ScriptOwnersTest, ScriptsCloningThemselvesStopAtTheDepthLimit) {
       } else {
         owner.step(*source);
       }
-      ASSERT_EQ(ownerLines.size(), 1u);
-      EXPECT_NE(ownerLines[0].find(name + " " + route.refused + " would nest script entries deeper than 32"),
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(name + " " + route.refused + " would nest script entries deeper than 32"),
                 std::string::npos)
-          << ownerLines[0];
+          << lines[0];
       Core::Object& first = route.engineCopies ? *copy : *source;
       EXPECT_EQ(WholeCopiesFrom(first) + (route.engineCopies ? 1 : 0), route.copies);
       // The owner's script and one for each copy: the refused call made none.

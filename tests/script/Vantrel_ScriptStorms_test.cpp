@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "GameHarness.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
-#include "ScriptFolderTest.h"
+#include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -25,39 +24,13 @@
 
 namespace {
 
-std::vector<std::string> stormLines;
-void RecordStormLine(const std::string& line) { stormLines.push_back(line); }
-
-std::string StormLines() {
-  std::string joined;
-  for (const std::string& line : stormLines) joined += line + "\n";
-  return joined;
-}
-
-class ScriptStormTest : public ScriptFolderTest {
+class ScriptStormTest : public ScriptLinesTest {
  protected:
   // The state the test asks for, in place of the fixture's.
   void Reopen(const Lua::Limits& limits) {
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(limits));
   }
-  void SetUp() override {
-    ScriptFolderTest::SetUp();
-    stormLines.clear();
-    previousReporter = Lua::SetLineReporter(&RecordStormLine);
-  }
-  void TearDown() override {
-    Lua::SetLineReporter(previousReporter);
-    ScriptFolderTest::TearDown();
-  }
-
-  ScriptTest::ScriptWriter Writer() {
-    return [this](const std::string& name, const std::string& text) {
-      std::ofstream(folder / name, std::ios::binary) << text;
-      return (folder / name).string();
-    };
-  }
-
   // A sprite held, with its script running.
   Core::SmartPtr<Vantrel::Sprite> ScriptedSprite(const std::string& name) {
     const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
@@ -66,9 +39,6 @@ class ScriptStormTest : public ScriptFolderTest {
     sprite->RunScript(false);
     return sprite;
   }
-
- private:
-  Lua::LineReporter previousReporter = nullptr;
 };
 
 // 36 MB of small tables, which every full collection walks.
@@ -103,7 +73,7 @@ TEST_F(ScriptStormTest, ANewScriptAfterAChainOfCopiesWaitsForAFewCollectionsOnly
     owner->Update(1.0f / 60.0f);
     ASSERT_EQ(Global(owner->GetScript(), "grown"), "true");
   }
-  ASSERT_TRUE(stormLines.empty()) << StormLines();
+  ASSERT_TRUE(lines.empty()) << Lines();
   // The live script and a script for each link; the owner's went with it.
   const std::size_t links = 1000;
   ASSERT_EQ(GetScriptCount(), 1 + links);
@@ -114,7 +84,7 @@ TEST_F(ScriptStormTest, ANewScriptAfterAChainOfCopiesWaitsForAFewCollectionsOnly
   EXPECT_LE(destroyed, static_cast<std::size_t>(limits.collectionRounds));
   DestroyScript(next);
   ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
-  EXPECT_TRUE(stormLines.empty()) << StormLines();
+  EXPECT_TRUE(lines.empty()) << Lines();
 }
 
 // Every scripted object of the layer copies itself into the layer at each
@@ -186,23 +156,23 @@ TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
     // far past that is not stopped.
     ASSERT_LT(before, std::size_t{1} << 14);
     const std::uint64_t steps = storm.game->GetStepsRun();
-    stormLines.clear();
+    lines.clear();
     ASSERT_TRUE(storm.harness.RunPass());
     EXPECT_EQ(storm.game->GetStepsRun(), steps + 1);
     const std::size_t made = storm.Objects() - before;
     ASSERT_LE(made, before);
-    if (stormLines.empty()) {
+    if (lines.empty()) {
       EXPECT_EQ(made, before);
       continue;
     }
     ++overBudget;
-    ASSERT_EQ(stormLines.size(), 1u) << StormLines();
+    ASSERT_EQ(lines.size(), 1u) << Lines();
     double spent = 0.0;
     long skipped = 0;
-    ASSERT_TRUE(ReadStepLine(stormLines[0], spent, skipped)) << stormLines[0];
+    ASSERT_TRUE(ReadStepLine(lines[0], spent, skipped)) << lines[0];
     EXPECT_GT(spent, limits.stepCpuBudget);
     EXPECT_LT(spent, 2 * limits.stepCpuBudget);
-    EXPECT_GE(made + static_cast<std::size_t>(skipped) + 1, before) << stormLines[0];
+    EXPECT_GE(made + static_cast<std::size_t>(skipped) + 1, before) << lines[0];
   }
   EXPECT_EQ(overBudget, 3);
   EXPECT_EQ(shownBoxes, 0);
@@ -234,14 +204,14 @@ TEST_F(ScriptStormTest, ALayerStormAtTheMemoryLimitWalksTheHeapOnceOrTwiceAStep)
   int atTheLimit = 0;
   for (int pass = 0; pass < 30 && atTheLimit < 3; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
-    stormLines.clear();
+    lines.clear();
     ASSERT_TRUE(storm.harness.RunPass());
     long collections = 0;
-    if (stormLines.empty() || !ReadMemoryLine(stormLines.back(), collections)) continue;
+    if (lines.empty() || !ReadMemoryLine(lines.back(), collections)) continue;
     ++atTheLimit;
     // The first entry out of memory and the first script not made, each in
     // its line, and the step's.
-    EXPECT_LE(stormLines.size(), 3u) << StormLines();
+    EXPECT_LE(lines.size(), 3u) << Lines();
     EXPECT_GE(collections, 1);
     EXPECT_LE(collections, 2);
   }
