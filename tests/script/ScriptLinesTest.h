@@ -8,6 +8,7 @@
 #include "NextScripts.h"
 #include "ScriptFolderTest.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_ParticleEmitter.h"
 
 namespace ScriptTest {
 
@@ -19,6 +20,15 @@ inline OwnerHandle WithScript(Vantrel::GameObject* object, const Core::String& s
   object->SetScript(script);
   object->SetScripted(true);
   object->RunScript(false);
+  return held;
+}
+
+// A point emitter, held, with its script running.
+inline OwnerHandle EmitterWithScript(const Core::String& script) {
+  auto* emitter = ENGINE_NEW Vantrel::PointEmitter();
+  const OwnerHandle held(emitter);
+  emitter->SetScriptName(script);
+  emitter->RunScript();
   return held;
 }
 

@@ -36,15 +36,7 @@ struct Owner {
 };
 
 const Owner Owners[] = {
-    {"an emitter",
-     [](const Core::String& script) {
-       auto* emitter = ENGINE_NEW Vantrel::PointEmitter();
-       const OwnerHandle held(emitter);
-       emitter->SetScriptName(script);
-       emitter->RunScript();
-       return held;
-     },
-     &StepObject<Vantrel::ParticleEmitter>, false},
+    {"an emitter", &ScriptTest::EmitterWithScript, &StepObject<Vantrel::ParticleEmitter>, false},
     {"a camera", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Camera(45.0f), script); },
      &StepObject<Vantrel::GameObject>, true},
     {"a sprite", [](const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Sprite(), script); },
