@@ -138,23 +138,25 @@ class StormGame {
 };
 
 // With the memory limit and each entry's own limits out of reach, the
-// step's budget alone stops the storm's steps: a step whose entries spend
-// it stops the one under way, skips the rest in one line, and goes on to its
-// drawing. By the engine's own count, what the entries spent stays within
-// the budget and the stop's slack; and every object's Update either made
-// its copy, was the one stopped, or was skipped.
+// game's step budget alone stops the storm's steps: a step whose entries
+// spend it stops the one under way, skips the rest in one line, and goes on
+// to its drawing. By the engine's own count, what the entries spent stays
+// within the budget and the stop's slack; and every object's Update either
+// made its copy, was the one stopped, or was skipped. The slack allowed is
+// the budget again: far more than the stop's own, so that the CPU time a
+// busy virtual machine charges a thread in one leap (a tenth of a second
+// has been seen) does not decide the result.
 TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
-  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
-  limits.stepCpuBudget = 0.05;
+  const Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
   Reopen(limits);
   StormGame storm(Core::String(Write("storm.lua", SelfCopying)));
   int overBudget = 0;
   for (int pass = 0; pass < 30 && overBudget < 3; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
     const std::size_t before = storm.Objects();
-    // Some thousands of copies spend the budget: a storm that has doubled
-    // far past that is not stopped.
-    ASSERT_LT(before, std::size_t{1} << 14);
+    // Some ten thousand copies spend the budget on a fast machine, fewer on
+    // a slower one: a storm that has doubled far past that is not stopped.
+    ASSERT_LT(before, std::size_t{1} << 17);
     const std::uint64_t steps = storm.game->GetStepsRun();
     lines.clear();
     ASSERT_TRUE(storm.harness.RunPass());
