@@ -144,8 +144,8 @@ class StormGame {
 // within the budget and the stop's slack; and every object's Update either
 // made its copy, was the one stopped, or was skipped. The slack allowed is
 // the budget again: far more than the stop's own, so that the CPU time a
-// busy virtual machine charges a thread in one leap (a tenth of a second
-// has been seen) does not decide the result.
+// busy virtual machine can charge a thread in one leap, as much as a tenth
+// of a second, does not decide the result.
 TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
   const Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
   Reopen(limits);
