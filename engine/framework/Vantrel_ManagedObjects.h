@@ -61,7 +61,7 @@ class ManagedObjects {
   void Clear();
   std::size_t Count() const { return objects.size(); }
 
-  // The copy step of a scripted owner: a clone of each of `source`'s objects,
+  // For the copy of a scripted owner: a clone of each of `source`'s objects,
   // in order, under the same name, owned here; each clone that is not null
   // becomes `script`'s global of that name. Each clone is made with its own
   // objects before the next, and before `script` runs.

@@ -160,8 +160,10 @@ TEST(DisplayLoss, TheGameEndsWithItsLineWhenItsXServerEnds) {
   ASSERT_TRUE(server.End());
   int status = 0;
   EXPECT_TRUE(player.WaitEnded(Testing::WaitBound, &status)) << "the game outlived its display";
+  const std::string ending = WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status))
+                                                  : " exit status " + std::to_string(WEXITSTATUS(status));
   EXPECT_NE(ReadText(errors).find("the connection to the display was lost"), std::string::npos)
-      << ReadText(errors) << (WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status)) : " exit status " + std::to_string(WEXITSTATUS(status)));
+      << ReadText(errors) << ending;
   fs::remove_all(home);
 }
 
