@@ -11,8 +11,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "AssetGen_FontTable.h"
 #include "GeneratedArtTestSupport.h"
 #include "Gui_Graphics.h"
 #include "MyGame_AnimationSheets.h"
@@ -755,6 +757,183 @@ TEST(GeneratedSheets, TrailTexturesAreThePictureSizeOfWhatTheyFollow) {
       EXPECT_EQ(texture.width, sheet.width / followed->columns) << texture.fileName;
       EXPECT_EQ(texture.height, sheet.height / followed->rows) << texture.fileName;
     }
+  }
+}
+
+// ---- the end credits' picture ----
+
+// A line of the credits screen's words on its clear ground: the box of its
+// rows of ink, and in it the pixels its letters cover wholly and those they
+// leave bare, as offsets from the box's corner.
+struct InkLine {
+  int x0 = 0, y0 = 0, width = 0, height = 0;
+  std::vector<std::pair<int, int>> ink, bare;
+};
+
+// The picture's lines: each run of rows holding any ink, cut to its columns.
+std::vector<InkLine> InkLines(const OS::Bitmap& words) {
+  std::vector<InkLine> lines;
+  auto rowInk = [&](int y) {
+    for (int x = 0; x < words.width; ++x) {
+      if (Pixel(words, x, y)[3] > 0) return true;
+    }
+    return false;
+  };
+  for (int y = 0; y < words.height;) {
+    if (!rowInk(y)) {
+      ++y;
+      continue;
+    }
+    int end = y;
+    while (end < words.height && rowInk(end)) ++end;
+    int left = words.width, right = 0;
+    for (int j = y; j < end; ++j) {
+      for (int x = 0; x < words.width; ++x) {
+        if (Pixel(words, x, j)[3] == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+    }
+    InkLine line{left, y, right - left, end - y, {}, {}};
+    for (int j = 0; j < line.height; ++j) {
+      for (int i = 0; i < line.width; ++i) {
+        const std::uint8_t alpha = Pixel(words, left + i, y + j)[3];
+        if (alpha >= 230) line.ink.emplace_back(i, j);
+        if (alpha == 0) line.bare.emplace_back(i, j);
+      }
+    }
+    lines.push_back(std::move(line));
+    y = end;
+  }
+  return lines;
+}
+
+// Each pixel's brightness laid over black, 0 to 255, row by row.
+std::vector<float> Brightness(const OS::Bitmap& image) {
+  std::vector<float> lit(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = Pixel(image, x, y);
+      lit[static_cast<std::size_t>(y) * image.width + x] = (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) * p[3] / 255.0f;
+    }
+  }
+  return lit;
+}
+
+// How much brighter the line's letters stand than its bare pixels with its
+// box's corner at (x, y): the means of every `stride`th of each. Below
+// `floor` the answer is only known to be below it (the letters' mean alone
+// bounds it, brightness being never negative).
+float Contrast(const std::vector<float>& lit, int width, const InkLine& line, int x, int y, std::size_t stride,
+               float floor) {
+  auto mean = [&](const std::vector<std::pair<int, int>>& pixels) {
+    float sum = 0.0f;
+    int count = 0;
+    for (std::size_t k = 0; k < pixels.size(); k += stride, ++count)
+      sum += lit[static_cast<std::size_t>(y + pixels[k].second) * width + x + pixels[k].first];
+    return count ? sum / static_cast<float>(count) : 0.0f;
+  };
+  const float letters = mean(line.ink);
+  return letters <= floor ? letters : letters - mean(line.bare);
+}
+
+struct Found {
+  int x = 0, y = 0;
+  float letters = 0.0f;
+};
+
+// Where the line's box stands best in the picture, and the share of its
+// letters there brighter than nine tenths of its bare pixels there: near 1
+// where the same words stand, low where other words, a shifted copy or
+// nothing does.
+Found FindLine(const std::vector<float>& lit, int width, int height, const InkLine& line) {
+  // About 48 of each kind of pixel rank the places; the best is then
+  // weighed on all of them.
+  const std::size_t stride = std::max<std::size_t>(1, std::min(line.ink.size(), line.bare.size()) / 48);
+  Found best;
+  float bestContrast = -1.0f;
+  for (int y = 0; y + line.height <= height; ++y) {
+    for (int x = 0; x + line.width <= width; ++x) {
+      const float contrast = Contrast(lit, width, line, x, y, stride, bestContrast);
+      if (contrast > bestContrast) {
+        bestContrast = contrast;
+        best.x = x;
+        best.y = y;
+      }
+    }
+  }
+  std::vector<float> bare;
+  for (const auto& [i, j] : line.bare) bare.push_back(lit[static_cast<std::size_t>(best.y + j) * width + best.x + i]);
+  std::sort(bare.begin(), bare.end());
+  const float bareCeiling = bare.empty() ? 0.0f : bare[bare.size() * 9 / 10];
+  int brighter = 0;
+  for (const auto& [i, j] : line.ink)
+    brighter += lit[static_cast<std::size_t>(best.y + j) * width + best.x + i] > bareCeiling + 24.0f;
+  best.letters = line.ink.empty() ? 0.0f : static_cast<float>(brighter) / static_cast<float>(line.ink.size());
+  return best;
+}
+
+const Content::TextRow* TextRowNamed(const char* level, int layer, const char* name) {
+  const Content::LayerTable* table = Content::LevelLayers[LevelNames::IndexOf(level)][layer];
+  for (int r = 0; table && r < table->count; ++r) {
+    const Content::TextRow* row = table->rows[r].text;
+    if (row && std::string(row->name) == name) return row;
+  }
+  return nullptr;
+}
+
+struct Area {
+  float x0, y0, x1, y1;
+  bool Meets(const Area& other) const { return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1; }
+};
+
+// The end credits are played over their picture, which carries the credits
+// screen's words line for line (its lines found in the picture as the same
+// letters, lit over a darker ground), clear of the juggle counter's words
+// and of where the pusher and the box start: a player who reaches them
+// sees who made the game while the room still plays.
+TEST(GeneratedSheets, TheEndCreditsPictureCarriesTheCreditsClearOfTheCounterAndThePlay) {
+  const Content::SpriteRow* background = RowNamed("EndCredits", 1, "background");
+  ASSERT_NE(background, nullptr);
+  const OS::Bitmap picture = Picture(background->animations[0].name);
+  const OS::Bitmap credits = Picture(RowNamed("MainCredits", 1, "creditsForeground")->animations[0].name);
+  ASSERT_GT(picture.width, 0);
+  const std::vector<InkLine> lines = InkLines(credits);
+  ASSERT_GE(lines.size(), 5u);
+  const std::vector<float> lit = Brightness(picture);
+
+  // World units, y up, to the picture's pixels, y down, about its centre.
+  auto toPicture = [&](float x, float y) {
+    return std::pair<float, float>{x - background->x + picture.width * 0.5f, background->y - y + picture.height * 0.5f};
+  };
+  std::vector<std::pair<std::string, Area>> keepClear;
+  // A counter's words stand right of and above the point their row gives;
+  // a margin of ems around them holds JUGGLES: and a count of a few digits.
+  for (const char* name : {"juggles", "juggleText"}) {
+    const Content::TextRow* row = TextRowNamed("EndCredits", 1, name);
+    ASSERT_NE(row, nullptr) << name;
+    const AssetGen::FontSpec* font = AssetGen::FontNamed(row->font);
+    ASSERT_NE(font, nullptr) << row->font;
+    const float em = static_cast<float>(font->pixelSize);
+    const auto [x, y] = toPicture(row->x, row->y);
+    keepClear.push_back({name, Area{x - em, y - 2.0f * em, x + 8.0f * em, y + em}});
+  }
+  for (const char* name : {"pusher", "box1"}) {
+    const Content::SpriteRow* row = RowNamed("EndCredits", 1, name);
+    ASSERT_NE(row, nullptr) << name;
+    ArtTest::Outline box{};
+    ASSERT_TRUE(ArtTest::ActorFrameRectangle(row->actor, 0, 0, box)) << name;
+    const auto [x, y] = toPicture(row->x, row->y);
+    keepClear.push_back({name, Area{x + box.left, y - box.top, x + box.right, y - box.bottom}});
+  }
+
+  for (const InkLine& line : lines) {
+    SCOPED_TRACE("the credits screen's line at row " + std::to_string(line.y0));
+    const Found found = FindLine(lit, picture.width, picture.height, line);
+    EXPECT_GE(found.letters, 0.95f) << "best at " << found.x << ", " << found.y;
+    const Area drawn{static_cast<float>(found.x), static_cast<float>(found.y), static_cast<float>(found.x + line.width),
+                     static_cast<float>(found.y + line.height)};
+    for (const auto& [name, area] : keepClear) EXPECT_FALSE(drawn.Meets(area)) << "over " << name;
   }
 }
 

@@ -336,8 +336,9 @@ void PaintButton(Canvas& cell, const PixelBox& box, const ButtonWords& button, b
   cell.Text(words.substr(split + 1), box.CentreX(), box.CentreY() + size * 0.6f, size, ink);
 }
 
-// The credits the credits screen and the pause menu's second page show:
-// the maker and the engine of the opening's logos, and the game's team.
+// The credits the credits screen, the pause menu's second page and the end
+// credits' picture show: the maker and the engine of the opening's logos,
+// and the game's team.
 struct CreditLine {
   const char* text;
   float size;
@@ -350,12 +351,21 @@ constexpr CreditLine CreditLines[] = {
 
 // The lines centred on cx, the first one's middle at y; neighbours stand
 // three quarters of their two sizes apart, middle to middle.
-void PaintCredits(Canvas& cell, float cx, float y) {
+void PaintCredits(Canvas& cell, float cx, float y, const Colour& ink = Rgb(235, 240, 250)) {
   const std::size_t count = sizeof(CreditLines) / sizeof(CreditLines[0]);
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) y += (CreditLines[i - 1].size + CreditLines[i].size) * 0.75f;
-    if (CreditLines[i].text[0]) cell.Text(CreditLines[i].text, cx, y, CreditLines[i].size, Rgb(235, 240, 250));
+    if (CreditLines[i].text[0]) cell.Text(CreditLines[i].text, cx, y, CreditLines[i].size, ink);
   }
+}
+
+// The end credits' room is played over its picture: the credits stand
+// between the juggle counter, whose words sit about 80 to 130 pixels from the
+// top, and the floor the pusher and the box start on, in a dim ink so that the
+// white counter, the box and the shells read over them. The rest is left
+// clear for the sky behind.
+void PaintEndCredits(Canvas& cell) {
+  PaintCredits(cell, static_cast<float>(cell.Width()) * 0.5f, 190.0f, Rgb(150, 160, 205, 0.6f));
 }
 
 // ---- scenery ----
@@ -872,6 +882,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
     return;
   }
   if (lower == "creditsforeground") return PaintCredits(cell, box.CentreX(), box.CentreY() - 200);
+  if (lower == "endcreditsbg") return PaintEndCredits(cell);
   // The level-select buttons carry their own numbers; this overlay lies over
   // them and stays clear so that no scenery crosses their words.
   if (lower == "levelselectnum") return;
