@@ -149,9 +149,12 @@ class RawSocket {
     return sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
                   sizeof(address)) == static_cast<ssize_t>(bytes.size());
   }
-  // Reads exactly `count` bytes, or fewer when the stream ends or stays quiet.
-  std::vector<std::uint8_t> ReadExactly(std::size_t count, int boundMs = 3000) {
-    timeval limit{boundMs / 1000, (boundMs % 1000) * 1000};
+  // Reads exactly `count` bytes, or fewer when the stream ends or stays quiet
+  // for `quiet` (not 0, which would wait for ever): by default the shared
+  // bound, for bytes or an end that must come.
+  std::vector<std::uint8_t> ReadExactly(std::size_t count, std::chrono::milliseconds quiet = Testing::WaitBound) {
+    const auto ms = quiet.count();
+    timeval limit{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
     std::vector<std::uint8_t> bytes(count);
     std::size_t have = 0;
