@@ -119,8 +119,9 @@ struct ScopedAllocatorLock {
   ScopedAllocatorLock& operator=(const ScopedAllocatorLock&) = delete;
 };
 
-// The C heap keeps its own threads apart; taking the allocator lock around it
-// as well only made every thread wait for every other one's containers.
+// The C heap keeps its own threads apart, so the allocator's lock stays out
+// of it: taken around it, the lock would make every thread wait for every
+// other one's containers.
 void* UncheckedMalloc(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
 
 void* CheckedMalloc(std::size_t size) {

@@ -106,7 +106,7 @@ bool LeadsInsideResources(const String& path) {
 
 String PathIfInsideResources(const String& path) { return LeadsInsideResources(path) ? path : String(); }
 
-bool LeavesResources(const String& path) {
+bool ResourcePathLeadsOut(const String& path) {
   const std::string folder = OS::ExecutableFolder();
   const std::optional<std::string> place = PlaceBelowResources(folder, path);
   return place && !PlaceLeadsInside(folder, *place);

@@ -48,12 +48,13 @@ bool LeadsInsideResources(const String& path);
 // texture cache takes for a missing file without a look at the file system.
 String PathIfInsideResources(const String& path);
 
-// Whether a path the engine keeps and opens again long after the record or
-// script that named it (a sound's, bound again for a copy; a texture's, at a
-// reload) leads out of Resources now: a path whose text lies below that
-// folder where it does not lead inside it at this moment, since a link on
-// the way may have changed since the name was first judged. Any other path
-// is the engine's own, which no record names, and leaves nothing.
-bool LeavesResources(const String& path);
+// Whether a resource path, one whose text lies below the Resources folder as
+// the engine builds it, does not lead inside that folder at this moment: for
+// a path the engine keeps and opens again long after the record or script
+// that named it (a sound's, bound again for a copy; a texture's, at a
+// reload), since a link on the way may have changed since the name was first
+// judged. A path whose text lies elsewhere is the engine's own, which no
+// record names: false for it, so this is no negation of LeadsInsideResources.
+bool ResourcePathLeadsOut(const String& path);
 
 }  // namespace Core

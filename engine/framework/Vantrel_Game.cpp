@@ -105,11 +105,11 @@ void Game::Update() {
     stepClock.Restart();
   }
   for (int i = 0; i < steps && !stepClock.IsRestarted(); ++i) {
-    if (stepHooks.beforeStep && !stepHooks.beforeStep()) break;
+    if (toolHooks.beforeStep && !toolHooks.beforeStep()) break;
     float dt = StepClock::StepSeconds;
     UpdateStep(dt);
     stepClock.StepRan();
-    if (stepHooks.afterStep) stepHooks.afterStep();
+    if (toolHooks.afterStep) toolHooks.afterStep();
   }
   if (stepClock.HasStepSinceRestart()) DrawPass();
 }

@@ -72,6 +72,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Hooks of the game application.
   virtual void OnInitialize() {}
   virtual void OnShutdown() {}
+  // The step hook: the game's own work in every step, after the input stage.
   virtual void OnUpdate(float) {}
   // The contact rule for two game objects; the default asks for restitution
   // 0.3 and friction 0.5 and accepts the contact.
@@ -177,15 +178,15 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Steps run since the game was made; and by the last pass.
   std::uint64_t GetStepsRun() const { return stepClock.GetStepsRun(); }
   int GetLastPassSteps() const { return stepClock.GetPassSteps(); }
-  // Hooks around each step, for tools that hand input to the step it belongs
-  // to (a route player, a recorder of inputs by step). `beforeStep` answering
-  // false ends the pass there, its time kept for the next one. Either may be
-  // empty.
-  struct StepHooks {
+  // A tool's hooks around each step, apart from the game's own step hook
+  // (OnUpdate): for tools that hand input to the step it belongs to (a route
+  // player, a recorder of inputs by step). `beforeStep` answering false ends
+  // the pass there, its time kept for the next one. Either may be empty.
+  struct ToolHooks {
     std::function<bool()> beforeStep;
     std::function<void()> afterStep;
   };
-  void SetStepHooks(StepHooks hooks) { stepHooks = std::move(hooks); }
+  void SetToolHooks(ToolHooks hooks) { toolHooks = std::move(hooks); }
 
   // The master volume, the sound engine's listener gain: clamped to 0 .. 10;
   // the answer is the sound engine's (false while it runs silent).
@@ -300,7 +301,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Measures the passes and counts their steps; restarted at every level
   // change and load.
   StepClock stepClock;
-  StepHooks stepHooks;
+  ToolHooks toolHooks;
   std::int32_t resolutionWidth = 0;
   std::int32_t resolutionHeight = 0;
   std::int32_t currentLevelIndex = 0;

@@ -216,7 +216,7 @@ void ParticleSystem::Update(float dt) {
   const Math::Vector2D delta(p.x - settings.previousPosition.x, p.y - settings.previousPosition.y);
   settings.previousPosition = p;
 
-  // Taken once for the whole pass: nothing in it changes the draw records.
+  // Taken once for the whole loop: nothing in it changes the draw records.
   Engine::Particle* const records = GetDrawRecords();
   const std::size_t recordCount = records ? GetMaxParticles() : 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
@@ -242,7 +242,8 @@ void ParticleSystem::Emit(Particle& particle, float dt, const Math::Point2D& p, 
     const Math::Vector2D start = TurnPolar(particle.startPosition.x, particle.startPosition.y, angle);
     particle.startPosition = Math::Point2D(start.x + p.x, start.y + p.y);
     const Math::Vector2D turned = TurnPolar(direction.x, direction.y, angle);
-    // A per-update displacement added to a per-second velocity, as the trails have always moved.
+    // The system's displacement since its last update is added to a velocity
+    // per second: the units differ, and the trails' look is tuned to this sum.
     particle.velocity = RandomFloat(settings.speed[0], settings.speed[1]) * turned + delta;
   }
   particle.lifetime = RandomFloat(settings.lifetime[0], settings.lifetime[1]);

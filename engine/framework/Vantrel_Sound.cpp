@@ -92,7 +92,7 @@ void Sound::Bind(const Core::String& path) {
   buffer = SoundBufferHandle();
   // A copy, a clone and a replay's restore bind a name read from a record
   // again; where it leads is judged anew each time.
-  SoundEngine* engine = Core::LeavesResources(path) ? nullptr : GetRunningSoundEngine();
+  SoundEngine* engine = Core::ResourcePathLeadsOut(path) ? nullptr : GetRunningSoundEngine();
   if (engine) {
     buffer = engine->FindCachedBuffer(path, split);
     if (!buffer) {

@@ -48,8 +48,8 @@ class Sound : public GameObject {
   // is forgotten, not destroyed. A file that cannot be bound keeps the asked
   // path as the file name, so the saved record still names it. A path below
   // Resources is bound only where it leads inside Resources at the moment of
-  // the bind (Core::LeavesResources), as at every later bind of the name: a
-  // copy's, a clone's, a replay's restore.
+  // the bind (Core::ResourcePathLeadsOut), as at every later bind of the
+  // name: a copy's, a clone's, a replay's restore.
   void LoadSoundFile(const Core::String& fileName, int mode, float intensity, bool looping, float split,
                      bool forceStatic);
 

@@ -63,7 +63,7 @@ BitmapFont::BitmapFont(const Core::String& fontName) : name(fontName.empty() ? G
   // that name with an ending, which may be a link of its own, so where it
   // leads is judged as it is opened. One that leads out opens nothing, as a
   // font a record may not open does (Unopened).
-  if (Core::LeavesResources(glyphPath)) {
+  if (Core::ResourcePathLeadsOut(glyphPath)) {
     ComputeTexCoords();
     return;
   }

@@ -39,8 +39,9 @@ class BitmapFont : public Core::Object {
   // An empty name loads the default font. A missing or malformed glyph file
   // leaves every metric 0 and is named once on the engine's report path; a
   // missing image gives the texture cache's checkerboard. A glyph file below
-  // Resources that leads out of it at this moment (Core::LeavesResources) is
-  // not opened and leaves every metric 0 without a word, as Unopened does.
+  // Resources that leads out of it at this moment
+  // (Core::ResourcePathLeadsOut) is not opened and leaves every metric 0
+  // without a word, as Unopened does.
   explicit BitmapFont(const Core::String& name);
   // A font that keeps `name` but opens nothing, as if its files were missing:
   // for a name that may not be opened.

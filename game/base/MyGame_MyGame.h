@@ -19,6 +19,12 @@
 // (they name the level, object and factory classes above this folder); the
 // rest lives here.
 //
+// Words: a pass is one turn of the main loop and draws once; a step is 1/60 s
+// of game time. The game's classes keep their fields' and constants' given
+// names even where "Frame" or "Step" in one counts or measures something
+// else (reloadFrames counts steps, bobStep is a distance): the line beside
+// such a name says what it holds.
+//
 // Progress is ten flags per kind, element k for the play level "Level_<k+1>",
 // kept in two files of ten little-endian int32 in "ZEPT_Saves" of the user's
 // documents folder. A value other than 0 counts as set and is written back as

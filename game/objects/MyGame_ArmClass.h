@@ -62,6 +62,8 @@ class ArmClass : public Vantrel::Sprite, public ShellQueue {
   std::int32_t maxShells = 5;
   // Starts full: a shot is possible in the first step.
   std::int32_t reloadCounter = 30;
+  // Steps between two shots (0.5 s), counted only in steps the arm may fire
+  // in (not paused, not locked).
   std::int32_t reloadFrames = 30;
   Math::Point2D armScreenPosition;
 

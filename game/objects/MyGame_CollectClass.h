@@ -56,10 +56,13 @@ class CollectClass : public Vantrel::Sprite {
 
   float baseY = 0.0f;
   float lowY = 0.0f;
+  // The last bob's move in y, in world units: a distance, not a count.
   float bobStep = 0.0f;
   std::uint8_t sinking = 0;
   std::uint8_t collected = 0;
   std::int32_t spinDirection = 0;
+  // Steps of the taken photo's fading (paused steps left out) that found the
+  // caption and the pusher; past captionHoldFrames of them the caption fades.
   std::int32_t captionFrames = 0;
   std::int32_t captionHoldFrames = 0;
 

@@ -67,6 +67,8 @@ class PillarClass : public Vantrel::Sprite {
 
   Vantrel::StateMachine<PillarClass>* GetPillarSM() const { return machine.Get(); }
 
+  // The pillar's last eased move in x or y, in world units: a distance, not
+  // a count.
   float lastStep = 0.0f;
   float easeDivisor = 0.0f;
   Math::Point2D home;

@@ -178,6 +178,9 @@ class PusherClass : public Vantrel::Sprite {
   std::uint8_t thrownByBlast = 0;
   // 1: the sky drifts up and right; it starts rising.
   std::uint8_t skyRising = 1;
+  // Contact checks that found no contact since the last one that did,
+  // stopping at 30 (the first four restore the held animation): up to two a
+  // step, the platform's or the pillar's and the box's.
   std::int32_t animHoldFrames = 5;
   std::int32_t heldAnimation = 0;
   std::uint8_t heldFlip = 0;

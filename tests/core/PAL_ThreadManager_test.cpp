@@ -19,19 +19,6 @@ struct Shared {
 
 Shared& Of(PAL::Thread* thread) { return *static_cast<Shared*>(thread->GetUserData()); }
 
-// Waits until `done` holds; false when it never did within the shared bound,
-// which no machine's pace reaches.
-template <typename Predicate>
-bool WaitFor(Predicate done, double limitMs = Testing::WaitBoundMs) {
-  Core::Stopwatch watch;
-  watch.Start();
-  while (!done()) {
-    if (watch.GetElapsedMs() > limitMs) return false;
-    OS::SleepMs(1);
-  }
-  return true;
-}
-
 // Naps of ten minutes, far longer than any wait of the tests.
 void LoopWithLongSleeps(PAL::Thread* thread) {
   while (thread->IsRunning()) {
@@ -57,10 +44,10 @@ TEST(ThreadManager, StopEndsASleepingLoop) {
   Shared shared;
   PAL::Thread* thread = manager.CreateThread(nullptr, &LoopWithLongSleeps, &shared, 0, false);
   ASSERT_NE(thread, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return shared.loops.load() > 0; }));
+  ASSERT_TRUE(Testing::WaitUntil([&] { return shared.loops.load() > 0; }));
   manager.StopThread(thread, false);
-  EXPECT_TRUE(WaitFor([&] { return shared.finished.load(); }));
-  EXPECT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
+  EXPECT_TRUE(Testing::WaitUntil([&] { return shared.finished.load(); }));
+  EXPECT_TRUE(Testing::WaitUntil([&] { return manager.GetThreadCount() == 0; }));
 }
 
 // The record of an ended thread is freed; stopping it again must not touch it.
@@ -69,7 +56,7 @@ TEST(ThreadManager, StoppingAnEndedThreadIsHarmless) {
   Shared shared;
   PAL::Thread* thread = manager.CreateThread(nullptr, &EndAtOnce, &shared, 0, false);
   ASSERT_NE(thread, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
+  ASSERT_TRUE(Testing::WaitUntil([&] { return manager.GetThreadCount() == 0; }));
   manager.StopThread(thread, true);
   manager.StopThread(nullptr, false);
   EXPECT_TRUE(shared.finished.load());
@@ -86,12 +73,12 @@ TEST(ThreadManager, HandleIsKnownAsSoonAsTheThreadIsCreated) {
     const OS::ThreadId handle = thread->id;
     EXPECT_NE(handle, 0u) << i;
     if (handle != 0) manager.StopThread(thread, true);
-    ASSERT_TRUE(WaitFor([&] { return shared.self.load() != 0; }));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return shared.self.load() != 0; }));
     if (handle != 0) {
       EXPECT_EQ(handle, shared.self.load());
     }
     shared.release = true;
-    ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return manager.GetThreadCount() == 0; }));
   }
 }
 
@@ -108,7 +95,8 @@ TEST(ThreadManager, StragglerMovesToTheOrphanManager) {
   EXPECT_EQ(PAL::ThreadManager::GetOrphanManager().GetThreadCount(), orphansBefore + 1);
 
   shared.release = true;
-  EXPECT_TRUE(WaitFor([&] { return PAL::ThreadManager::GetOrphanManager().GetThreadCount() == orphansBefore; }));
+  EXPECT_TRUE(
+      Testing::WaitUntil([&] { return PAL::ThreadManager::GetOrphanManager().GetThreadCount() == orphansBefore; }));
   EXPECT_TRUE(shared.finished.load());
 }
 

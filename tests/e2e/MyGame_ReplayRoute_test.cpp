@@ -68,7 +68,8 @@ TEST(ReplayOfARoute, EveryPlayedFrameLeavesTheGameAsTheRecordedFrameDid) {
   std::vector<std::uint64_t> recorded;
   std::vector<int> releases;
   std::size_t next = 0;
-  // Every pass records a frame; the last stops at the exit's request for the next level.
+  // Each pass here runs one step, and the game records one replay frame a
+  // step; the last pass stops at the exit's request for the next level.
   for (int step = 0; step <= events->back().step + 600; ++step) {
     for (int button : releases) harness.ReleaseMouseButton(button);
     releases.clear();

@@ -105,7 +105,8 @@ class FrameworkTest : public HeadlessTest {
   LoggingGame& StartLogging(Vantrel::LevelFactory* factory, std::int32_t startingLevel = 0) {
     return harness->Start<LoggingGame>(factory, startingLevel);
   }
-  // The log from `first` on, with the entries the per-step hooks leave out.
+  // The log with the entries whose names begin with one of `dropped` left out
+  // (the hooks that run every step, so that the rest reads alone).
   static std::vector<std::string> LogWithout(const std::vector<std::string>& dropped) {
     std::vector<std::string> kept;
     for (const std::string& entry : CallLog()) {

@@ -444,7 +444,7 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   harness->RunPasses(3);
   game.ReplayRecordingStart("long");
   ChainedHashes recorded;
-  game.SetStepHooks({nullptr, [&] { recorded.Add(game); }});
+  game.SetToolHooks({nullptr, [&] { recorded.Add(game); }});
   TestSupport::SceneSequence script(7);
   for (int k = 0; k < 600; ++k) {
     if (k % 50 == 0) harness->PressKey(Letter(k % 100 == 0 ? 'D' : 'A'));
@@ -457,7 +457,7 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
     if (k % 3 == 0) harness->AdvanceTime(Harness::GameHarness::PassMs);
     harness->RunPass();
   }
-  game.SetStepHooks({});
+  game.SetToolHooks({});
   const std::size_t recordedSteps = game.GetReplayFrames().size();
   ASSERT_EQ(recorded.values.size(), recordedSteps);
   ASSERT_GT(recordedSteps, 600u) << "no pass ran two steps";
@@ -472,11 +472,11 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
 
   game.ReplayStart("long");
   ChainedHashes played;
-  game.SetStepHooks({nullptr, [&] { played.Add(game); }});
+  game.SetToolHooks({nullptr, [&] { played.Add(game); }});
   // One step a pass, one recorded frame a step; the pass after the start
   // snapshot's load measures no time and runs none.
   for (std::size_t pass = 0; pass < 2 * recordedSteps && game.IsPlayingBack(); ++pass) harness->RunPass();
-  game.SetStepHooks({});
+  game.SetToolHooks({});
   EXPECT_FALSE(game.IsPlayingBack());
   // The file keeps every recorded frame but the last.
   recorded.values.resize(recordedSteps - 1);

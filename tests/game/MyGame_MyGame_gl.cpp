@@ -232,9 +232,9 @@ TEST_F(GameOnADisplay, AClickJustAfterAMoveActsOnTheButtonUnderThePointer) {
   Input::Mouse& mouse = *game->GetMouse();
   // A pass may run more than one step: the click's own step is the one to see.
   bool together = false;
-  game->SetStepHooks({nullptr, [&] { together = together || (mouse.IsTriggered(0) && mouse.IsMoved()); }});
+  game->SetToolHooks({nullptr, [&] { together = together || (mouse.IsTriggered(0) && mouse.IsMoved()); }});
   PassUntil([&] { return mouse.IsPressed(0); });
-  game->SetStepHooks({});
+  game->SetToolHooks({});
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
   ASSERT_TRUE(together) << "the move and the click reached the game in different steps";

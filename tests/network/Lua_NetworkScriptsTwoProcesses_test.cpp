@@ -2,13 +2,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <lua.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameHarness.h"
@@ -132,19 +129,6 @@ void SetGlobal(const char* name, Core::Object* object) {
   lua_setglobal(L, name);
 }
 
-// Game passes, each followed by a short real wait for the peer's packets,
-// until `done` or a bound passes; the bound only keeps a broken build from
-// hanging, and no machine's pace reaches it.
-bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = Testing::WaitBoundMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    harness.RunPass();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
-  }
-  return true;
-}
-
 // The networked copies of the client's current level, in update order.
 std::vector<Vantrel::GameObject*> Copies(const Vantrel::Game& game) {
   std::vector<Vantrel::GameObject*> copies;
@@ -164,12 +148,14 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   Harness::GameHarness harness;
   LogGame& game = harness.Start<LogGame>(Levels(), 0);
   harness.Boot();
+  // A pass of the game is the try of each wait on the peer.
+  const auto pass = [&harness] { harness.RunPass(); };
   game.SetNetworkBroadcastPort(ports.broadcast);
   SetGlobal("game", &game);
   std::string log = Answers("game:NetworkStart('ZEPT') net = game:GetNetworkEngine() return net:GetLocalPlayer()") + "\n";
   // A join waits for the host's reply as long as a wait of the tests does.
   game.GetNetworkEngine()->GetSession()->SetTransferTimeout(Testing::WaitBoundMs);
-  if (!StepUntil(harness, [] { return Answers("return game:GetOnlineSessionsCount() > 0") == "true"; })) return 3;
+  if (!Testing::StepUntil(pass, [] { return Answers("return game:GetOnlineSessionsCount() > 0") == "true"; })) return 3;
   log += Answers("local s = game:GetOnlineSession(0) return s:GetHostName(), s:GetNetworkID(), "
                  "s:GetSessionMaxPlayers(), s:GetSessionPlayersNumber(), s:IsPasswordProtected()") +
          "\n";
@@ -179,7 +165,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
 
   // The host's level name takes the client to "Arena", where the host's
   // full state brings the ball with it.
-  const bool mirrored = StepUntil(harness, [&] {
+  const bool mirrored = Testing::StepUntil(pass, [&] {
     const std::vector<Vantrel::GameObject*> copies = Copies(game);
     SetGlobal("ball", copies.empty() ? nullptr : copies.front());
     return !copies.empty() && Answers("return ball:ObjectFunction('Report', 1)").find("ticking") != std::string::npos;
@@ -191,14 +177,14 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
                  "#net:GetSessionPlayers()") +
          "\n";
 
-  if (!StepUntil(harness, [&] { return game.Heard("hello Ann from Host"); })) return NetTest::SendLog(out, log + "no hello\n");
+  if (!Testing::StepUntil(pass, [&] { return game.Heard("hello Ann from Host"); })) return NetTest::SendLog(out, log + "no hello\n");
   log += Answers("return net:SendTextMessage(true, 'hi all'), net:SendTextMessageToPlayer(true, 'psst', "
                  "net:QueryPlayer('Host'), true)") +
          "\n";
   // A ball of Ann's own comes and goes with her objects.
   const char add = 'A';
   if (write(signal, &add, 1) != 1) return 6;
-  if (!StepUntil(harness, [&] { return Copies(game).size() == 2; })) return NetTest::SendLog(out, log + "no second ball\n");
+  if (!Testing::StepUntil(pass, [&] { return Copies(game).size() == 2; })) return NetTest::SendLog(out, log + "no second ball\n");
   SetGlobal("theirs", Copies(game).back());
   log += Answers("return theirs:GetNetworkOwner():GetName(), theirs:GetNetworkOwner():IsLocal(), "
                  "theirs:GetNetworkKeyboard() == game:GetKeyboard()") +
@@ -206,7 +192,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   SetGlobal("theirs", nullptr);
   const char remove = 'R';
   if (write(signal, &remove, 1) != 1) return 6;
-  const bool removed = StepUntil(harness, [&] { return Copies(game).size() == 1; });
+  const bool removed = Testing::StepUntil(pass, [&] { return Copies(game).size() == 1; });
   log += removed ? "Ann's ball removed\n" : "Ann's ball kept\n";
   log += Answers("return game:NetworkShutdown(), game:IsNetworkGame(), net:GetLocalPlayer()") + "\n";
   for (const std::string& line : game.heard) log += line + "\n";
@@ -232,6 +218,8 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
   Harness::GameHarness harness;
   LogGame& game = harness.Start<LogGame>(Levels(), 1);
   harness.Boot();
+  // A pass of the game is the try of each wait on the peer.
+  const auto pass = [&harness] { harness.RunPass(); };
   Vantrel::QelNet& net = *game.GetNetworkEngine();
   const NetTest::Ports ports{0, NetTest::FreeDatagramPort()};
   game.SetNetworkBroadcastPort(ports.broadcast);
@@ -257,8 +245,8 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
   ASSERT_TRUE(client.SendPorts(ports));
 
   bool greeted = false;
-  StepUntil(
-      harness,
+  Testing::StepUntil(
+      pass,
       [&] {
         if (!greeted && game.Heard("Ann joined")) {
           greeted = true;
@@ -282,7 +270,7 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
         }
         return client.HasExited();
       },
-      5 * Testing::WaitBoundMs);
+      NetTest::ClientExitBound);
   const std::string log = client.ReadLog();
   ASSERT_TRUE(client.ExitedCleanly()) << client.Status() << "\n" << log;
   EXPECT_EQ(log,
@@ -301,7 +289,7 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
             "hello Ann from Host\n"
             "psst from Ann\n"
             "Ann left\n");
-  StepUntil(harness, [&] { return game.Heard("Ann left"); });
+  Testing::StepUntil(pass, [&] { return game.Heard("Ann left"); });
   EXPECT_TRUE(game.Heard("hi all from Ann"));
   EXPECT_EQ(Answers("return net:GetSessionPlayersNumber(), net:QueryPlayer('Ann')"), "1 nil");
   SetGlobal("ball", nullptr);

@@ -68,18 +68,24 @@ class EventLog {
   std::vector<Seen> events;
 };
 
-// Waits (polling the sessions that deliver in mode 0) until `done` holds or
-// the bound passes: the shared one, out of any machine's reach, unless a
-// test waits a short while for something that must not come.
-inline bool WaitUntil(const std::function<bool()>& done, std::vector<Network::Qel_Session*> polled = {},
-                      int boundMs = Testing::WaitBoundMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    for (Network::Qel_Session* session : polled) session->PollEvents(1, 1);
-    if (polled.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
-  }
-  return true;
+// One try of a wait on sessions: those that deliver in mode 0 are polled,
+// each poll waiting up to a millisecond for events; without them the
+// sessions' own threads deliver and the try is a pause of a millisecond.
+inline void PollOrPause(const std::vector<Network::Qel_Session*>& polled) {
+  for (Network::Qel_Session* session : polled) session->PollEvents(1, 1);
+  if (polled.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Waits, polling `polled`, until `done` holds; false when it still does not
+// after the shared bound.
+inline bool WaitUntil(const std::function<bool()>& done, const std::vector<Network::Qel_Session*>& polled = {}) {
+  return Testing::StepUntil([&] { PollOrPause(polled); }, done, Testing::WaitBound, std::chrono::milliseconds(0));
+}
+
+// Polls `polled` for the short while of a wait for something that must not
+// come.
+inline void WaitWhileNothingComes(const std::vector<Network::Qel_Session*>& polled) {
+  Testing::StepWhileNothingComes([&] { PollOrPause(polled); }, std::chrono::milliseconds(0));
 }
 
 inline std::vector<std::uint8_t> Frame(std::int32_t messageId, const std::vector<std::uint8_t>& payload) {
@@ -143,9 +149,12 @@ class RawSocket {
     return sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
                   sizeof(address)) == static_cast<ssize_t>(bytes.size());
   }
-  // Reads exactly `count` bytes, or fewer when the stream ends or stays quiet.
-  std::vector<std::uint8_t> ReadExactly(std::size_t count, int boundMs = 3000) {
-    timeval limit{boundMs / 1000, (boundMs % 1000) * 1000};
+  // Reads exactly `count` bytes, or fewer when the stream ends or stays quiet
+  // for `quiet` (not 0, which would wait for ever): by default the shared
+  // bound, for bytes or an end that must come.
+  std::vector<std::uint8_t> ReadExactly(std::size_t count, std::chrono::milliseconds quiet = Testing::WaitBound) {
+    const auto ms = quiet.count();
+    timeval limit{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
     std::vector<std::uint8_t> bytes(count);
     std::size_t have = 0;

@@ -237,7 +237,7 @@ class SessionPair : public ::testing::TestWithParam<Delivery> {
     return received;
   }
   // Waits a little for something that must not come.
-  void Settle() { NetTest::WaitUntil([] { return false; }, Polled(), 100); }
+  void Settle() { NetTest::WaitWhileNothingComes(Polled()); }
 
   Network::Qel_Network_Manager manager;
   Qel_Session* host = nullptr;

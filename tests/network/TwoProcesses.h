@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,10 @@ struct Ports {
   std::uint16_t game;
   std::uint16_t broadcast;
 };
+
+// How long the host runs while it waits for its client to exit: past every
+// wait of the client's, each of them at most the shared bound.
+constexpr std::chrono::milliseconds ClientExitBound = 5 * Testing::WaitBound;
 
 // A broadcast port nobody listens on at the moment it is chosen.
 inline std::uint16_t FreeDatagramPort() {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameHarness.h"
@@ -56,19 +53,6 @@ Harness::TestLevelFactory* Levels() {
   return ENGINE_NEW Harness::TestLevelFactory(std::move(levels));
 }
 
-// Game passes, each followed by a short real wait so that the peer's packets
-// come in, until `done` or a bound passes; the bound only keeps a broken
-// build from hanging, and no machine's pace reaches it.
-bool StepUntil(Harness::GameHarness& harness, const std::function<bool()>& done, int boundMs = Testing::WaitBoundMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    harness.RunPass();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
-  }
-  return true;
-}
-
 // The networked object in the current level's first layer, if any.
 Vantrel::GameObject* FindBall(const Vantrel::Game& game) {
   const Vantrel::Level* level = game.GetCurrentLevel();
@@ -89,15 +73,17 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   Harness::GameHarness harness;
   Vantrel::Game& game = harness.Start<NetGame>(Levels(), 0);
   harness.Boot();
+  // A pass of the game is the try of each wait on the peer.
+  const auto pass = [&harness] { harness.RunPass(); };
   QelNet& net = *game.GetNetworkEngine();
   if (!net.Start(false, &Vantrel::Game::OnNetworkMessage, "", "", 1, 1, 60, ports.broadcast, 0)) return 2;
   // A join waits for the host's reply as long as a wait of the tests does.
   net.GetSession()->SetTransferTimeout(Testing::WaitBoundMs);
-  if (!StepUntil(harness, [&] { return !net.GetAnnouncements().empty(); })) return 3;
+  if (!Testing::StepUntil(pass, [&] { return !net.GetAnnouncements().empty(); })) return 3;
   if (!net.JoinGame("Ann", net.GetAnnouncements().front().GetAddress(), "")) return 5;
   std::ostringstream log;
   Vantrel::GameObject* ball = nullptr;
-  const bool mirrored = StepUntil(harness, [&] {
+  const bool mirrored = Testing::StepUntil(pass, [&] {
     ball = FindBall(game);
     return ball && net.GetLocalPlayer()->IsSynchronised();
   });
@@ -108,7 +94,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
   // The host moves it 10 units; the copy covers half the way each step.
   const char move = 'M';
   if (write(signal, &move, 1) != 1) return 6;
-  if (!StepUntil(harness, [&] { return ball->GetNetworkTargetPosition().x != 100.0f; })) {
+  if (!Testing::StepUntil(pass, [&] { return ball->GetNetworkTargetPosition().x != 100.0f; })) {
     return NetTest::SendLog(out, log.str() + "no move\n");
   }
   for (int step = 0; step < 2; ++step) {
@@ -118,7 +104,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int signal) {
 
   const char remove = 'R';
   if (write(signal, &remove, 1) != 1) return 6;
-  const bool removed = StepUntil(harness, [&] { return !FindBall(game) && net.GetNetObjectsCount() == 0; });
+  const bool removed = Testing::StepUntil(pass, [&] { return !FindBall(game) && net.GetNetObjectsCount() == 0; });
   log << (removed ? "removed" : "kept") << "\n";
   harness.Shutdown();
   return NetTest::SendLog(out, log.str());
@@ -134,6 +120,8 @@ TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollow
   Harness::GameHarness harness;
   Vantrel::Game& game = harness.Start<NetGame>(Levels(), 1);
   harness.Boot();
+  // A pass of the game is the try of each wait on the peer.
+  const auto pass = [&harness] { harness.RunPass(); };
   QelNet& net = *game.GetNetworkEngine();
   NetTest::Ports ports{0, NetTest::FreeDatagramPort()};
   ASSERT_TRUE(net.Start(true, &Vantrel::Game::OnNetworkMessage, "Lobby", "", 1, 1, 60, ports.broadcast, 0));
@@ -145,8 +133,8 @@ TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollow
   ports.game = net.GetLocalPlayer()->GetAddress().GetPort();
   ASSERT_TRUE(client.SendPorts(ports));
 
-  StepUntil(
-      harness,
+  Testing::StepUntil(
+      pass,
       [&] {
         const char signal = client.TakeSignal();
         if (signal == 'M') ball->SetPosition(110.0f, 50.0f);
@@ -156,7 +144,7 @@ TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollow
         }
         return client.HasExited();
       },
-      5 * Testing::WaitBoundMs);
+      NetTest::ClientExitBound);
   const std::string log = client.ReadLog();
   ASSERT_TRUE(client.ExitedCleanly()) << client.Status() << "\n" << log;
   EXPECT_EQ(log,

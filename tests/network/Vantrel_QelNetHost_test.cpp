@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "NetworkTestSupport.h"
 #include "OS_Socket.h"
+#include "RealTimeWait.h"
 #include "Vantrel_QelNet.h"
 
 namespace {
@@ -68,19 +71,23 @@ class Peer : public RawSocket {
  public:
   Peer() : RawSocket(SOCK_STREAM) {}
   bool Send(std::int32_t id, const std::vector<std::uint8_t>& payload) { return SendAll(NetTest::Frame(id, payload)); }
-  // The next frame, or id -1 when the stream ended or stayed quiet.
+  // The next frame, or id -1 when the stream ended or no frame came within
+  // the shared bound. Each try runs `pump` and then reads for up to 10 ms.
   Frame Next(const std::function<void()>& pump) {
     Frame frame;
     std::vector<std::uint8_t> header;
-    for (int round = 0; round < 200 && header.size() < 8; ++round) {
+    bool ended = false;
+    const auto readMore = [&] {
       pump();
-      const auto more = ReadExactly(8 - header.size(), 10);
+      const auto more = ReadExactly(8 - header.size(), std::chrono::milliseconds(10));
       header.insert(header.end(), more.begin(), more.end());
-      if (more.empty() && Closed()) return frame;
-    }
+      ended = more.empty() && Closed();
+    };
+    Testing::StepUntil(readMore, [&] { return header.size() >= 8 || ended; }, Testing::WaitBound,
+                       std::chrono::milliseconds(0));
     if (header.size() < 8) return frame;
     frame.id = Network::ReadInt32LE(header.data());
-    frame.payload = ReadExactly(static_cast<std::size_t>(Network::ReadInt32LE(header.data() + 4) - 8), 2000);
+    frame.payload = ReadExactly(static_cast<std::size_t>(Network::ReadInt32LE(header.data() + 4) - 8));
     return frame;
   }
   bool Closed() {

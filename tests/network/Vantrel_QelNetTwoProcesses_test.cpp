@@ -3,11 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OS_Socket.h"
@@ -59,16 +58,9 @@ bool Heard(const std::string& line) {
   return false;
 }
 
-// Updates at about 60 a second until `done` or a bound passes: the shared
-// one, out of any machine's reach, unless given.
-bool RunUntil(QelNet& net, const std::function<bool()>& done, int boundMs = Testing::WaitBoundMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    net.Update(1.0f / 60.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(boundMs)) return done();
-  }
-  return true;
+// One update of a step's length, the try of each wait on the peer.
+std::function<void()> Updates(QelNet& net) {
+  return [&net] { net.Update(1.0f / 60.0f); };
 }
 
 // The client's side, in the forked child: hears the host, is refused once,
@@ -79,7 +71,7 @@ int ClientMain(const NetTest::Ports& ports, int out, int) {
   if (!client.Start(false, &LogReport, "", "", 1, 1, 60, ports.broadcast, 0)) return 2;
   // A join waits for the host's reply as long as a wait of the tests does.
   client.GetSession()->SetTransferTimeout(Testing::WaitBoundMs);
-  if (!RunUntil(client, [&] { return !client.GetAnnouncements().empty(); })) return 3;
+  if (!Testing::StepUntil(Updates(client), [&] { return !client.GetAnnouncements().empty(); })) return 3;
   const Vantrel::QelBroadcast heard = client.GetAnnouncements().front();
   std::ostringstream summary;
   summary << "announce " << heard.GetHostName() << " " << heard.GetNetworkID() << " " << heard.GetSessionMaxPlayers()
@@ -90,10 +82,10 @@ int ClientMain(const NetTest::Ports& ports, int out, int) {
   Heard().push_back(std::string("player ") + (client.GetLocalPlayer() ? "kept" : "none"));
   Heard().push_back(std::string("join ") + (client.JoinGame("Ann", heard.GetAddress(), "secret") ? "yes" : "no"));
   Heard().push_back(std::string("network game ") + (client.IsNetworkGame() ? "yes" : "no"));
-  RunUntil(client, [] { return Heard("6 welcome from Host"); });
+  Testing::StepUntil(Updates(client), [] { return Heard("6 welcome from Host"); });
   client.SendTextMessage(true, "hi", false);
   client.SendTextMessage(true, "echo", true);
-  RunUntil(client, [] { return Heard("6 echo from Ann"); });
+  Testing::StepUntil(Updates(client), [] { return Heard("6 echo from Ann"); });
   client.Shutdown();
   std::string all;
   for (const std::string& line : Heard()) all += line + "\n";
@@ -114,10 +106,10 @@ TEST(QelNetTwoProcesses, AClientHearsTheHostJoinsTalksAndLeaves) {
   ports.game = host.GetLocalPlayer()->GetAddress().GetPort();
   ASSERT_TRUE(child.SendPorts(ports));
   // Past every wait of the client's.
-  RunUntil(host, [&] { return child.HasExited(); }, 5 * Testing::WaitBoundMs);
+  Testing::StepUntil(Updates(host), [&] { return child.HasExited(); }, NetTest::ClientExitBound);
   std::string clientLog = child.ReadLog();
   ASSERT_TRUE(child.ExitedCleanly()) << child.Status() << "\n" << clientLog;
-  RunUntil(host, [] { return Heard("5 Ann"); });
+  Testing::StepUntil(Updates(host), [] { return Heard("5 Ann"); });
 
   // The host's player record and its greeting may come in the same
   // reception as the join reply, before JoinGame returns, or later: where

@@ -5,14 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OS_Path.h"
@@ -22,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // A child process of the test's own, ended by its PID alone (never by name:
 // other servers and games run beside this one) if the test leaves it running.
@@ -66,13 +63,9 @@ class Child {
     if (status) *status = ended;
     return true;
   }
-  bool WaitEnded(std::chrono::milliseconds bound, int* status = nullptr) {
-    const auto until = Clock::now() + bound;
-    while (!Ended(status)) {
-      if (Clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+  // Within the shared bound.
+  bool WaitEnded(int* status = nullptr) {
+    return Testing::WaitUntil([&] { return Ended(status); });
   }
   pid_t Pid() const { return pid; }
 
@@ -80,20 +73,21 @@ class Child {
   pid_t pid = -1;
 };
 
-// The display number Xvfb writes to its -displayfd, or -1.
-int ReadDisplayNumber(int fd, std::chrono::seconds bound) {
-  std::string text;
-  const auto until = Clock::now() + bound;
+// The display number Xvfb writes to its -displayfd, or -1 when the pipe ends
+// first or no line comes within the shared bound.
+int ReadDisplayNumber(int fd) {
   fcntl(fd, F_SETFL, O_NONBLOCK);
-  while (Clock::now() < until) {
+  std::string text;
+  bool whole = false;
+  // Reads what has come; true once the line is whole or the pipe has ended.
+  const auto ended = [&] {
     char c = 0;
-    const ssize_t got = read(fd, &c, 1);
-    if (got == 1 && c == '\n') return text.empty() ? -1 : std::atoi(text.c_str());
-    if (got == 1) text += c;
-    if (got == 0) return -1;
-    if (got < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return -1;
+    ssize_t got = 0;
+    while ((got = read(fd, &c, 1)) == 1 && c != '\n') text += c;
+    whole = got == 1;
+    return got >= 0;
+  };
+  return Testing::WaitUntil(ended) && whole && !text.empty() ? std::atoi(text.c_str()) : -1;
 }
 
 std::string ReadText(const fs::path& path) {
@@ -111,12 +105,12 @@ class OwnServer {
                   "tcp", "-noreset"},
                  {}, {}, displayPipe[1]);
     close(displayPipe[1]);
-    display = ReadDisplayNumber(displayPipe[0], std::chrono::seconds(30));
+    display = ReadDisplayNumber(displayPipe[0]);
     close(displayPipe[0]);
   }
   // ":N", or empty when the server did not start.
   std::string Display() const { return display < 0 ? "" : ":" + std::to_string(display); }
-  bool End() { return kill(server.Pid(), SIGTERM) == 0 && server.WaitEnded(Testing::WaitBound); }
+  bool End() { return kill(server.Pid(), SIGTERM) == 0 && server.WaitEnded(); }
 
  private:
   Child server;
@@ -150,16 +144,13 @@ TEST(DisplayLoss, TheGameEndsWithItsLineWhenItsXServerEnds) {
                 "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"},
                errors);
   const fs::path progress = home / "Documents" / "ZEPT_Saves";
-  const auto startBound = Clock::now() + std::chrono::seconds(60);
-  while (!fs::exists(progress) && !player.Ended() && Clock::now() < startBound) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  Testing::WaitUntil([&] { return fs::exists(progress) || player.Ended(); });
   ASSERT_TRUE(fs::exists(progress)) << "the game did not start: " << ReadText(errors);
   ASSERT_FALSE(player.Ended()) << ReadText(errors);
 
   ASSERT_TRUE(server.End());
   int status = 0;
-  EXPECT_TRUE(player.WaitEnded(Testing::WaitBound, &status)) << "the game outlived its display";
+  EXPECT_TRUE(player.WaitEnded(&status)) << "the game outlived its display";
   const std::string ending = WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status))
                                                   : " exit status " + std::to_string(WEXITSTATUS(status));
   EXPECT_NE(ReadText(errors).find("the connection to the display was lost"), std::string::npos)
@@ -204,7 +195,7 @@ TEST(DisplayLoss, AProcessAwayFromTheDisplayEndsWithItsLineWhenItsXServerEnds) {
   ASSERT_FALSE(watched.Ended()) << "the watched process did not show its window: " << ReadText(errors);
 
   ASSERT_TRUE(server.End());
-  EXPECT_TRUE(watched.WaitEnded(Testing::WaitBound)) << "the process outlived its display";
+  EXPECT_TRUE(watched.WaitEnded()) << "the process outlived its display";
   EXPECT_NE(ReadText(errors).find("the connection to the display was lost"), std::string::npos) << ReadText(errors);
   fs::remove_all(home);
 }

@@ -14,15 +14,40 @@ namespace Testing {
 constexpr std::chrono::milliseconds WaitBound{60000};
 constexpr int WaitBoundMs = static_cast<int>(WaitBound.count());
 
-// Waits in real time, as the mixer and the sound thread run; false when
-// `done` still does not hold after the bound.
-inline bool WaitUntil(const std::function<bool()>& done) {
+// How long a wait for something that must not come (an event, a byte, a
+// report) lets pass before the test looks. It is short: on a slow machine it
+// can only let a fault go unseen, never fail a sound build.
+constexpr std::chrono::milliseconds NothingComesWait{100};
+
+// The real pause after each try of a wait on a peer: time for another thread
+// or process to run and for what it sends to come in.
+constexpr std::chrono::milliseconds PeerPause{2};
+
+// Runs `step` while `done` does not hold, `pause` of real time after each
+// run: passes of a game or updates of a network manager that wait for a peer,
+// a poll of sessions. False when `done` still does not hold after `bound`:
+// the shared one, or a multiple of it for a wait that outlasts other waits.
+inline bool StepUntil(const std::function<void()>& step, const std::function<bool()>& done,
+                      std::chrono::milliseconds bound = WaitBound, std::chrono::milliseconds pause = PeerPause) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
-    if (std::chrono::steady_clock::now() - start > WaitBound) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (std::chrono::steady_clock::now() - start > bound) return false;
+    step();
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
   }
   return true;
+}
+
+// Runs `step` for NothingComesWait, `pause` after each run, for a test that
+// then checks that nothing came.
+inline void StepWhileNothingComes(const std::function<void()>& step, std::chrono::milliseconds pause = PeerPause) {
+  StepUntil(step, [] { return false; }, NothingComesWait, pause);
+}
+
+// Waits in real time, as the mixer, the sound thread or another process
+// runs; false when `done` still does not hold after the shared bound.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  return StepUntil([] {}, done, WaitBound, std::chrono::milliseconds(1));
 }
 
 // Runs `pass` while `done` does not hold: passes of a game or a GUI that

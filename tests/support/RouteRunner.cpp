@@ -291,7 +291,7 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
   } else {
     const double start = harness->Now();
     const bool byStep = passTiming == Timing::ByStep;
-    game->SetStepHooks({[&] {
+    game->SetToolHooks({[&] {
                           if (over) return false;
                           if (byStep) beginStep();
                           return true;
@@ -311,7 +311,7 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
       if (!harness->RunPass()) break;
       if (stepless && !over) endStep();
     }
-    game->SetStepHooks({});
+    game->SetToolHooks({});
     harness->SetPassLength(nullptr);
   }
   harness->ReleaseAllKeys();

@@ -98,7 +98,7 @@ class Runner {
   // game, counts as one of the route's). Given pass lengths (in milliseconds,
   // asked anew for each pass: a slower machine, a jittery one), the route's
   // steps are the game's steps and each event goes in as `timing` says: ByStep
-  // hands it to the very step it names, by the game's step hooks; ByPass
+  // hands it to the very step it names, by the game's tool hooks; ByPass
   // gives it as a player would, before the first pass that starts at or
   // after its moment of game time, so the pass's first step sees it.
   enum class Timing { ByStep, ByPass };

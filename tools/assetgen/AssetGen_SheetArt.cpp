@@ -806,8 +806,9 @@ void PaintPillar(Canvas& cell, const PixelBox& box) {
 }
 
 // Anything else that has a place in a level: a riveted plate of its
-// rectangle with a small lamp that changes with the frame. No name on it:
-// players saw sheet names such as "filler2" written across the scenery.
+// rectangle with a small lamp that changes with the frame. No name on it: a
+// sheet name such as "filler2" means nothing to a player and has no place in
+// the scenery.
 void PaintObject(Canvas& cell, const SheetSpec& sheet, const PixelBox& box, int frame) {
   const Colour tint = Mix(LevelTint(sheet), Rgb(150, 156, 170), 0.5f);
   const float radius = std::min(box.Width(), box.Height()) * 0.12f;

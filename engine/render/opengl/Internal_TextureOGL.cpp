@@ -179,7 +179,7 @@ void TextureOGL::Load() {
 // time, since a link on the way may have changed in between. A name refused
 // is the empty name, which opens nothing and gives the checkerboard.
 Core::String TextureOGL::OpenablePath() const {
-  return Core::LeavesResources(fileName) ? Core::String() : fileName;
+  return Core::ResourcePathLeadsOut(fileName) ? Core::String() : fileName;
 }
 
 // The image's size from its header; with a context to upload to later, the
@@ -203,7 +203,7 @@ bool TextureOGL::ReadImage(const Core::String& openedPath) {
   // link of its own.
   const std::string strip = MipChain::StripPath(path);
   if (mipmapsRequested && UploadSide(width, limits) == width && UploadSide(height, limits) == height &&
-      (Core::LeavesResources(Core::String(strip)) || !OS::ReadRegularFile(strip, image->storedLevels))) {
+      (Core::ResourcePathLeadsOut(Core::String(strip)) || !OS::ReadRegularFile(strip, image->storedLevels))) {
     image->storedLevels.clear();
   }
   pending = std::move(image);

@@ -30,7 +30,7 @@ namespace Renderer {
 // uploaded at once, so creating a texture never fails. Without a current
 // context only the size is read and nothing is uploaded. A path below the
 // Resources folder is opened, at the load and at every later one, only where
-// it leads inside that folder at that moment (Core::LeavesResources), its
+// it leads inside that folder at that moment (Core::ResourcePathLeadsOut), its
 // stored levels likewise; otherwise it is the checkerboard, as a missing
 // file is.
 class TextureOGL : public ITexture {
