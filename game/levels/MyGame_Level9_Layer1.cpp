@@ -46,7 +46,9 @@ constexpr SpriteRow HingeTempRow =
 constexpr SpriteRow HingeRow =
     Physical(Turned(Idle(Geometry(Of(SpriteClass::Hinge, "hinge", Hinge, 139, -63.0f, -32.0f, -0.1f), 10.0f)), 45.0f),
              Swinging);
-constexpr SpriteRow PhotoRow = PhotoAt(-222.0f, -245.0f, -0.08f);
+// The photo hovers a little above the pit floor, which lies above the
+// title panel along the bottom of the screen, so both are seen whole.
+constexpr SpriteRow PhotoRow = PhotoAt(-222.0f, -226.0f, -0.08f);
 constexpr SpriteRow WallArrowRow = Plain("wallArrow", WallArrow, 46, 132.0f, -5.0f, -0.07f);
 constexpr SpriteRow SwitchRow = Geometry(Of(SpriteClass::Switch, "switch", Switch, 43, 134.0f, -60.0f, -0.05f), 4.0f);
 constexpr SpriteRow Corner1Row = CornerAt(Corner2, 123, 375.0f, 121.0f);

@@ -180,6 +180,49 @@ float Under(const Rect& r) {
                    r.top - PlayArea.top});
 }
 
+// The level's title panel as it shows now, where it is drawn over the
+// pusher: in the heads-up layer, or above him in his own. Empty (left past
+// right) where there is none, or it is hidden, see-through or under him.
+Rect TitlePanelOverThePusher() {
+  constexpr Rect None{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  const auto* panel = Vantrel::FindObjectByName<Vantrel::Sprite>("level1Text");
+  const auto* pusher = Vantrel::FindObjectByName<Vantrel::Sprite>("pusher");
+  if (!panel || !pusher || !panel->GetVisible() || panel->GetOpacity() <= 0.0f) return None;
+  const bool inHud = panel->GetLayer() == CurrentLevel().GetLayer(0);
+  const bool above = panel->GetLayer() == pusher->GetLayer() && panel->GetZOrder() > pusher->GetZOrder();
+  return inHud || above ? FigureRect(*panel) : None;
+}
+
+// How much of the rectangle's height the panel covers where they overlap;
+// 0 when they do not.
+float UnderPanel(const Rect& r, const Rect& panel) {
+  if (!r.Overlaps(panel)) return 0.0f;
+  return std::min(r.top, panel.top) - std::max(r.bottom, panel.bottom);
+}
+
+// Levels with a low floor a few units below the title panel's top: standing
+// there, the pusher has his boots covered by the panel, by no more than this.
+// Every other level keeps him clear of it wherever he stands.
+struct PanelCover {
+  const char* level;
+  float depth;
+};
+constexpr PanelCover PanelCovers[] = {{"Level_1", 11.0f}, {"Level_2", 8.0f}, {"Level_3", 5.0f}, {"Level_8", 18.0f}};
+
+float PanelCoverIn(const std::string& level) {
+  for (const PanelCover& cover : PanelCovers) {
+    if (level == cover.level) return cover.depth;
+  }
+  return 0.0f;
+}
+
+// How much of the pusher's figure is hidden in `level`: the deeper of its
+// reach under the frame's band and under the title panel past what the
+// level's floors are known to let the panel cover.
+float Hidden(const Rect& figure, const std::string& level) {
+  return std::max(Under(figure), UnderPanel(figure, TitlePanelOverThePusher()) - PanelCoverIn(level));
+}
+
 class ScreenLayoutTest : public HeadlessTest {
  protected:
   void Enter(const char* level) {
@@ -223,6 +266,34 @@ class ScreenLayoutTest : public HeadlessTest {
     }
     runner.GetHarness().ReleaseKey(key);
     return {step - restStep >= StillSteps, restX};
+  }
+  // Steps with `key` one step at a time, each followed by a rest, until the
+  // pusher has left the floor he stands on at `floorY`; `eachStep` sees him
+  // after every step. The x where he last came to rest firmly on it: as far
+  // as a player who edges out to the floor's end stands.
+  float StepToTheFloorsEnd(int key, float floorY, const std::function<void(const PusherClass&)>& eachStep) {
+    // Long enough for a step's slide to end.
+    constexpr int Rest = 20;
+    // On the floor's very corner he sinks as he slowly slips off it.
+    const auto firmlyOnFloor = [floorY](const PusherClass& p) {
+      return p.inAir == 0 && std::fabs(p.GetPositionY() - floorY) <= 0.5f;
+    };
+    const PusherClass* pusher = Route::FindPusher();
+    float restX = pusher ? pusher->GetPositionX() : 0.0f;
+    for (int tap = 0; tap < 200 && pusher; ++tap) {
+      runner.GetHarness().PressKey(key);
+      for (int step = 0; step <= Rest && pusher; ++step) {
+        runner.Idle(1);
+        if (step == 0) runner.GetHarness().ReleaseKey(key);
+        pusher = Route::FindPusher();
+        if (pusher) eachStep(*pusher);
+      }
+      // Off its end he has dropped below it well within a rest.
+      if (!pusher || pusher->GetPositionY() < floorY - 2.0f) return restX;
+      if (firmlyOnFloor(*pusher)) restX = pusher->GetPositionX();
+    }
+    ADD_FAILURE() << "still on the floor at x " << restX << " after 200 steps out";
+    return restX;
   }
   void PressEscape() {
     runner.GetHarness().PressKey(Input::KeyCode::Escape);
@@ -368,14 +439,17 @@ TEST_F(ScreenLayoutTest, EveryPlayLevelsPusherStaysInsideTheFrameWalkedAwayFromT
 }
 
 // Wherever the pusher stands in a play level, he is drawn wholly inside the
-// frame, on every side: on each level's floors that come nearest the frame's
-// band (its lowest floors and highest ledges, and the far ends of floors that
-// run to a wall), let go above the floor, left to stand through a whole idle
-// cycle or walked on to that wall first, his figure and helmet never reach
-// under the band in a step he stands. A figure in flight may cross the band;
-// so may the walk out past the exit, which lies beyond the screen's edge.
+// frame, on every side, and clear of the level's title panel: on each
+// level's floors that come nearest the frame's band or the panel (its lowest
+// floors and highest ledges, and the far ends of floors that run to a wall
+// or stop short of one), let go above the floor, left to stand through a
+// whole idle cycle, walked on to that wall first or stepped out to the
+// floor's end a little at a time, his figure and helmet never reach under
+// the band or the panel in a step he stands. A figure in flight may cross
+// the band; so may the walk out past the exit, which lies beyond the
+// screen's edge.
 TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
-  enum class Then { Stand, WalkLeft, WalkRight };
+  enum class Then { Stand, WalkLeft, WalkRight, StepToRightEnd };
   struct Place {
     const char* level;
     const char* where;
@@ -391,6 +465,7 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
       {"Level_2", "the switch in the far wall's pocket", -350.0f, -170.0f, Then::Stand},
       {"Level_2", "over the gap beside the switch", -314.0f, -170.0f, Then::Stand},
       {"Level_2", "the high ledge", 240.0f, 120.0f, Then::Stand},
+      {"Level_2", "the right end of the lower ledge", 310.0f, -30.0f, Then::StepToRightEnd},
       {"Level_3", "the low floor", -100.0f, -190.0f, Then::Stand},
       {"Level_3", "the ledge", 320.0f, 90.0f, Then::Stand},
       {"Level_4", "the floor past the pit", 60.0f, 10.0f, Then::Stand},
@@ -419,15 +494,21 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
     pusher->SetOldPosition(at);
     pusher->SetPosition(at);
     pusher->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    // The deepest reach under the band in a step he stood, and where.
+    // The deepest reach under the band or the panel in a step he stood,
+    // and where.
     float deepest = 0.0f;
     Rect worst{};
     Math::Point2D worstAt(0.0f, 0.0f);
+    // Stepping out to a floor's end, only that floor is looked at: off its
+    // end he may drop to the floor he walks out by.
+    bool onlyOnFloor = false;
+    float floorY = 0.0f;
     const auto look = [&](const PusherClass& standing) {
-      if (standing.inAir != 0) return;
+      if (standing.inAir != 0 || (onlyOnFloor && std::fabs(standing.GetPositionY() - floorY) > 2.0f)) return;
       const Rect figure = PusherFigure();
-      if (Under(figure) <= deepest) return;
-      deepest = Under(figure);
+      const float hidden = Hidden(figure, place.level);
+      if (hidden <= deepest) return;
+      deepest = hidden;
       worst = figure;
       worstAt = standing.GetPosition();
     };
@@ -440,7 +521,16 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
     }
     ASSERT_EQ(pusher->inAir, 0) << "not standing at (" << pusher->GetPositionX() << ", " << pusher->GetPositionY()
                                 << ")";
-    if (place.then != Then::Stand) {
+    floorY = pusher->GetPositionY();
+    if (place.then == Then::StepToRightEnd) {
+      onlyOnFloor = true;
+      const float end = StepToTheFloorsEnd(Input::KeyCode::Letter('D'), floorY, look);
+      // Set back where he last came to rest firmly on it, to stand there.
+      const Math::Point2D rest(end, floorY);
+      pusher->SetOldPosition(rest);
+      pusher->SetPosition(rest);
+      pusher->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    } else if (place.then != Then::Stand) {
       const Walked walked = WalkUntilStopped(Input::KeyCode::Letter(place.then == Then::WalkLeft ? 'A' : 'D'), look);
       EXPECT_TRUE(walked.stopped) << "still walking at x " << walked.x;
     }
@@ -453,20 +543,27 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
     EXPECT_EQ(runner.LevelName(), place.level);
     EXPECT_FALSE(pusher->IsDying());
     EXPECT_EQ(pusher->inAir, 0);
-    EXPECT_EQ(deepest, 0.0f) << "drawn " << deepest << " units under the frame at " << worst << ", standing at ("
-                             << worstAt.x << ", " << worstAt.y << ")";
+    if (onlyOnFloor) {
+      EXPECT_NEAR(pusher->GetPositionY(), floorY, 2.0f) << "he did not stand at the floor's end";
+    }
+    EXPECT_EQ(deepest, 0.0f) << "drawn " << deepest << " units under the frame or the title panel at " << worst
+                             << ", standing at (" << worstAt.x << ", " << worstAt.y << ")";
   }
 }
 
 // Wherever its route stands the pusher, every play level draws him wholly
-// inside the frame, save on his way out: the exit lies past the screen's edge,
-// so on its side the floor he leaves by, the last he stands on, runs under
-// the band. Every other floor on that side, and every floor on the others,
-// shows him whole. He is seen as the runner reports him, every tenth step.
+// inside the frame and clear of its title panel, save on his way out: the
+// exit lies past the screen's edge, so on its side the floor he leaves by,
+// the last he stands on, runs under the band. Every other floor on that
+// side, and every floor on the others, shows him whole. He is seen as the
+// runner reports him, every tenth step.
 TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut) {
   struct Stand {
     Route::Pose pose;
     Rect figure;
+    // How much of his figure the title panel covers past what his level's
+    // floors let it.
+    float underPanel;
   };
   for (const char* level : PlayLevels) {
     SCOPED_TRACE(level);
@@ -479,7 +576,9 @@ TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut
     const Route::Outcome outcome = runner.Play(level, *events, [&](const Route::Pose& pose) {
       if (runner.LevelName() != level) return;
       if (const auto* exit = Vantrel::FindObjectByName<Vantrel::Sprite>("exit")) exitX = exit->GetPositionX();
-      if (!pose.inAir) stands.push_back({pose, PusherFigure()});
+      if (pose.inAir) return;
+      const Rect figure = PusherFigure();
+      stands.push_back({pose, figure, UnderPanel(figure, TitlePanelOverThePusher()) - PanelCoverIn(level)});
     });
     ASSERT_TRUE(outcome.completed);
     ASSERT_NE(exitX, 0.0f);
@@ -494,14 +593,14 @@ TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut
       const float exitSide = exitOnRight ? f.right - PlayArea.right : PlayArea.left - f.left;
       const bool leaving = std::fabs(stand.pose.y - wayOutY) <= 2.0f;
       const float under = std::max({PlayArea.bottom - f.bottom, f.top - PlayArea.top, farSide,
-                                    leaving ? 0.0f : exitSide});
+                                    leaving ? 0.0f : exitSide, stand.underPanel});
       if (under <= deepest) continue;
       deepest = under;
       worst = &stand;
     }
     if (!worst) continue;
-    ADD_FAILURE() << "drawn " << deepest << " units under the frame at " << worst->figure << ", standing at ("
-                  << worst->pose.x << ", " << worst->pose.y << ") in step " << worst->pose.step;
+    ADD_FAILURE() << "drawn " << deepest << " units under the frame or the title panel at " << worst->figure
+                  << ", standing at (" << worst->pose.x << ", " << worst->pose.y << ") in step " << worst->pose.step;
   }
 }
 

@@ -287,7 +287,7 @@ const Figures layerFigures[] = {
     {"Level_6", 0, 12, 0x2ada1a1au,
      "gameLevel_txt,fadeBlack,escToPause,level1Text,levelTextSquare,menu,returnToMain,restart,"
      "levelSelect,creditsToggle,mouseCursor,loadScreen"},
-    {"Level_9", 1, 39, 0xbb85ac8fu,
+    {"Level_9", 1, 39, 0x836bd9cau,
      "printer_1,photos_txt,orbNum_txt,sky,background,deco1,hingeTemp,hinge,photo,wallArrow,switch,corner,corner,"
      "corner,pillar,exit,corner,doorLightFlicker,trackLine,electric1,arm,head,pusher,light,box1,platforms,fan,"
      "deco2,blackborder,vovoOrb,mouseTarget,crushedEdge,electricEdge,pipeSteam2,hingeEff,pusherEff,boxEff,"
