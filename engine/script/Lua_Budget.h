@@ -48,6 +48,9 @@ void ChargeWait(double seconds);
 // gets, so that a call the engine makes without one stays bounded too.
 std::int64_t GetWorkCeiling();
 
+// The most bytes the state's heap may hold: its memory limit.
+std::size_t GetMemoryLimit();
+
 // The most bytes of source one chunk may have: the state's chunk limit.
 std::size_t GetChunkLimit();
 
