@@ -36,6 +36,7 @@ class RunningThread {
 // and of the step's budget, whichever is less, since both count its waits
 // as well (ChargeWait). 0 for an entry that is spent; negative when no
 // entry runs or no limit counts, and the waiting call keeps its own bound.
+// Both this and ChargeWait are for the thread that runs the scripts.
 double GetWaitLeft();
 
 // Counts `seconds` of real time that the entry under way spent waiting
