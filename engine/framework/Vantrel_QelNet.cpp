@@ -1,10 +1,13 @@
 #include "Vantrel_QelNet.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Core_Allocator.h"
 #include "Core_Clock.h"
+#include "Lua_Budget.h"
 #include "Network_Frame.h"
+#include "OS_Clock.h"
 #include "Vantrel_GameObject.h"
 
 namespace Vantrel {
@@ -25,6 +28,41 @@ void AppendText(std::vector<std::uint8_t>& out, const Core::String& text) {
   out.insert(out.end(), text.begin(), text.end());
   out.push_back(0);
 }
+
+// While it lives, the session's waits of a call that a script makes wait no
+// longer than the script may still wait, and when it ends their real time
+// is charged to the script's limits: a script that waits on peers that
+// never answer is stopped as one that computes too long. A call the game
+// makes with no script under way keeps the session's own bounds. Only the
+// outermost of nested calls bounds and charges: the inner ones' waits are
+// its own.
+class ScriptWait {
+ public:
+  ScriptWait() : outermost(open++ == 0), left(outermost ? Lua::GetWaitLeft() : -1.0) {
+    if (left < 0) return;
+    start = OS::RealMonotonicMs();
+    deadline.emplace(start + left * 1000.0);
+  }
+  ~ScriptWait() {
+    --open;
+    if (left < 0) return;
+    const double now = OS::RealMonotonicMs();
+    const double waited = (now - start) / 1000.0;
+    // A call cut at the deadline has spent all that was left, however the
+    // clock's readings round.
+    Lua::ChargeWait(now >= start + left * 1000.0 ? std::max(waited, left) : waited);
+  }
+  ScriptWait(const ScriptWait&) = delete;
+  ScriptWait& operator=(const ScriptWait&) = delete;
+
+ private:
+  // Calls under way on the main thread, where scripts run.
+  static inline int open = 0;
+  const bool outermost;
+  const double left;  // seconds; negative: no script's limit
+  double start = 0.0;
+  std::optional<Network::WaitDeadline> deadline;
+};
 
 }  // namespace
 
@@ -157,7 +195,9 @@ bool QelNet::JoinGame(const Core::String& playerName, const Network::SocketAddre
   if (activeManager != this || isHost || joined || localPlayer) return false;
   if (!session->CreateSocket(ClientStreamId, Network::SocketTypeStream, Network::SocketAddress(), 0, 0)) return false;
   // Bounded: a host that does not answer fails the join after the session's
-  // transfer time-out instead of freezing the game.
+  // transfer time-out instead of freezing the game, or sooner when a script
+  // asked for the join and has less time left.
+  const ScriptWait bounded;
   if (!session->Connect(ClientStreamId, address)) {
     session->CloseSocket(ClientStreamId, false);
     return false;
@@ -300,9 +340,12 @@ void QelNet::SendInput() {
   SendMessage(NETMSG_MOUSE, payload.data(), static_cast<std::int32_t>(payload.size()), nullptr, false);
 }
 
+// A stream send waits while its peer reads too slowly: a script's send
+// waits within the script's limits.
 bool QelNet::SendMessage(std::int32_t messageId, const void* data, std::int32_t size, QelGroup* group,
                          bool reliable) {
   if (activeManager != this || !session) return false;
+  const ScriptWait bounded;
   if (isHost) {
     if (!hosting) return false;
     bool ok = true;
@@ -321,6 +364,7 @@ bool QelNet::SendMessage(std::int32_t messageId, const void* data, std::int32_t 
 bool QelNet::SendToPlayer(std::int32_t messageId, const void* data, std::int32_t size, QelPlayer* player,
                           bool reliable) {
   if (activeManager != this || !session) return false;
+  const ScriptWait bounded;
   if (isHost) {
     if (!hosting || !player) return false;
     return session->Send(reliable ? Network::Qel_Session::ListenerId : HostDatagramId, messageId, data, size,

@@ -204,7 +204,7 @@ bool Qel_Session::Connect(std::int32_t id, const SocketAddress& destination) {
       pendingConnects.back().handler = nullptr;
       ok = true;
     }
-  } else if (OS::ConnectWithin(entry->handle, destination.GetRaw(), transferTimeoutMs.load())) {
+  } else if (OS::ConnectWithin(entry->handle, destination.GetRaw(), WaitBound())) {
     const std::unique_lock<std::shared_mutex> locked(sessionLock);
     entry->connected = 1;
     entry->peerAddress = destination;

@@ -18,6 +18,28 @@
 
 namespace Network {
 
+// While it lives, every wait of a session's synchronous calls on the
+// calling thread (a blocking connect, a Receive, a stream send waiting to
+// write) ends by `realMs` on the real clock (OS::RealMonotonicMs), or
+// sooner by its own time-out; once that time has passed they look without
+// waiting. It bounds the calls of whoever runs under a limit of its own (a
+// script); other threads, and the session's own, keep their bounds. Scopes
+// nest: the innermost holds.
+class WaitDeadline {
+ public:
+  explicit WaitDeadline(double realMs);
+  ~WaitDeadline();
+  WaitDeadline(const WaitDeadline&) = delete;
+  WaitDeadline& operator=(const WaitDeadline&) = delete;
+
+  // `ownMs` (negative: no end) cut to what is left of the calling thread's
+  // deadline, if one lives.
+  static int Bound(int ownMs);
+
+ private:
+  const double previous;
+};
+
 // One session of the socket engine: a table of sockets named by small ids,
 // the connections accepted on its listening sockets, the network thread that
 // watches them, the event dispatcher and at most one periodic broadcast.
@@ -118,6 +140,9 @@ class Qel_Session : public Core::Object {
                          std::int32_t length = 0);
   void Post(const NetworkEvent& event);
 
+  // The wait of a synchronous call: the transfer time-out, cut to the
+  // calling thread's WaitDeadline.
+  int WaitBound() const { return WaitDeadline::Bound(transferTimeoutMs.load()); }
   bool SendFrame(NetworkSocket& framing, NetworkSocket& target, std::int32_t messageId, const void* data,
                  std::int32_t size, const SocketAddress* datagramDestination, std::int32_t* bytesSent);
   bool WriteWhole(NetworkSocket& target, const std::uint8_t* bytes, std::size_t size);

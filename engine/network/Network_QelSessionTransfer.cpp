@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "Network_Frame.h"
@@ -8,6 +11,9 @@ namespace Network {
 
 namespace {
 
+// The calling thread's deadline; none while negative.
+thread_local double waitDeadlineMs = -1.0;
+
 // Frees what a failed receive had gathered, so a false result owns nothing.
 void DropFrom(std::vector<NetworkEvent>& out, std::size_t first) {
   for (std::size_t i = first; i < out.size(); ++i) out[i].FreeBuffer();
@@ -15,6 +21,18 @@ void DropFrom(std::vector<NetworkEvent>& out, std::size_t first) {
 }
 
 }  // namespace
+
+WaitDeadline::WaitDeadline(double realMs) : previous(waitDeadlineMs) { waitDeadlineMs = std::max(realMs, 0.0); }
+
+WaitDeadline::~WaitDeadline() { waitDeadlineMs = previous; }
+
+int WaitDeadline::Bound(int ownMs) {
+  if (waitDeadlineMs < 0) return ownMs;
+  const double left = std::ceil(waitDeadlineMs - OS::RealMonotonicMs());
+  if (left <= 0) return 0;
+  const int cut = left < static_cast<double>(INT_MAX) ? static_cast<int>(left) : INT_MAX;
+  return ownMs < 0 ? cut : std::min(ownMs, cut);
+}
 
 bool Qel_Session::Send(std::int32_t id, std::int32_t messageId, const void* data, std::int32_t size,
                        const SocketAddress& destination, std::int32_t* bytesSent, std::int32_t) {
@@ -78,7 +96,7 @@ bool Qel_Session::WriteWhole(NetworkSocket& target, const std::uint8_t* bytes, s
     if (sent.status == OS::IoStatus::Done) {
       written += static_cast<std::size_t>(sent.bytes);
     } else if (sent.status != OS::IoStatus::WouldBlock ||
-               !OS::WaitWritable(target.handle, transferTimeoutMs.load())) {
+               !OS::WaitWritable(target.handle, WaitBound())) {
       break;
     }
   }
@@ -99,7 +117,7 @@ bool Qel_Session::Receive(std::int32_t id, std::vector<NetworkEvent>& out) {
   if (!entry) return false;
   bool ok = false;
   if (!(entry->mode & SOCKET_MODE_WATCHED)) {
-    const int waitMs = entry->IsNonBlocking() ? 0 : transferTimeoutMs.load();
+    const int waitMs = entry->IsNonBlocking() ? 0 : WaitBound();
     if (entry->IsStream() && entry->connected) {
       ok = OS::WaitReadable(entry->handle, waitMs) && ReceiveStream(*entry, out);
     } else if (!entry->IsStream()) {
@@ -146,7 +164,7 @@ bool Qel_Session::ReceiveStream(NetworkSocket& entry, std::vector<NetworkEvent>&
     if (count - position < static_cast<std::size_t>(FrameHeaderSize)) {
       bytes.resize(std::max(bytes.size(), position + FrameHeaderSize));
       while (count - position < static_cast<std::size_t>(FrameHeaderSize)) {
-        if (!OS::WaitReadable(entry.handle, transferTimeoutMs.load())) return DropFrom(out, first), false;
+        if (!OS::WaitReadable(entry.handle, WaitBound())) return DropFrom(out, first), false;
         const OS::IoResult more = OS::ReceiveBytes(entry.handle, bytes.data() + count, position + FrameHeaderSize - count);
         if (more.status != OS::IoStatus::Done || more.bytes == 0) return DropFrom(out, first), false;
         count += static_cast<std::size_t>(more.bytes);
@@ -159,7 +177,7 @@ bool Qel_Session::ReceiveStream(NetworkSocket& entry, std::vector<NetworkEvent>&
     std::memcpy(message, bytes.data() + position, have);
     std::size_t filled = have;
     while (filled < static_cast<std::size_t>(total)) {
-      const OS::IoResult more = OS::WaitReadable(entry.handle, transferTimeoutMs.load())
+      const OS::IoResult more = OS::WaitReadable(entry.handle, WaitBound())
                                     ? OS::ReceiveBytes(entry.handle, message + filled, total - filled)
                                     : OS::IoResult{};
       if (more.status != OS::IoStatus::Done || more.bytes == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <mutex>
@@ -35,6 +36,7 @@ struct ThreadCpuDeadline {
   std::atomic<int> ticked;  // since arming
   std::atomic<long long> limitNs;
   std::atomic<long long> spentNs;  // since arming
+  std::atomic<long long> chargedNs;  // waits charged since arming
   std::atomic<CpuDeadlineHandler> handler;
   std::atomic<void*> data;
   std::atomic<int> allowanceOpen;
@@ -106,7 +108,7 @@ void OnCpuTick(int, siginfo_t* info, void*) {
     if (armed) {
       if (d.ticked.exchange(1) == 0) {
         d.spentNs.store(0);
-      } else if (CountPast(d.spentNs, ns, d.limitNs.load(), tick)) {
+      } else if (CountPast(d.spentNs, ns, d.limitNs.load() - d.chargedNs.load(), tick)) {
         d.handler.load()(d.data.load());
       }
     }
@@ -224,6 +226,7 @@ bool ArmCpuDeadline(double limitSeconds, CpuDeadlineHandler handler, void* data)
   d.data.store(data, std::memory_order_relaxed);
   // The first tick after the arming starts the count afresh.
   d.ticked.store(0, std::memory_order_relaxed);
+  d.chargedNs.store(0, std::memory_order_relaxed);
   if (limitSeconds != d.armedSeconds) {
     d.armedSeconds = limitSeconds;
     d.limitNs.store(LimitNs(limitSeconds), std::memory_order_relaxed);
@@ -285,5 +288,43 @@ void LeaveCpuStretch() {
 }
 
 double GetCpuAllowanceSpent() { return static_cast<double>(threadCpuDeadline.allowanceSpentNs.load()) * 1e-9; }
+
+namespace {
+
+// The armed deadline's CPU time counted so far: nothing before its first
+// tick, which starts the count.
+long long DeadlineSpentNs(const ThreadCpuDeadline& d) { return d.ticked.load() ? d.spentNs.load() : 0; }
+
+bool CountsAllowance(const ThreadCpuDeadline& d) { return d.allowanceOpen.load() && d.inStretch.load(); }
+
+}  // namespace
+
+// A tick may land between an addition and its look at the limit: either
+// way a handler runs, and running it twice does no harm.
+void ChargeCpuTime(double seconds) {
+  ThreadCpuDeadline& d = threadCpuDeadline;
+  if (!(seconds > 0)) return;
+  // Rounded up: a wait of all that was left reaches the limit.
+  const long long ns = static_cast<long long>(std::ceil(std::min(seconds, LongestCpuLimitSeconds) * 1e9));
+  if (d.armed.load()) {
+    const long long charged = d.chargedNs.fetch_add(ns) + ns;
+    if (DeadlineSpentNs(d) + charged >= d.limitNs.load()) d.handler.load()(d.data.load());
+  }
+  if (CountsAllowance(d)) {
+    const long long counted = d.allowanceSpentNs.fetch_add(ns) + ns;
+    if (counted >= d.allowanceLimitNs.load()) d.allowanceHandler.load()(d.allowanceData.load());
+  }
+}
+
+double GetCpuTimeLeft() {
+  const ThreadCpuDeadline& d = threadCpuDeadline;
+  long long left = -1;
+  if (d.armed.load()) left = std::max(d.limitNs.load() - DeadlineSpentNs(d) - d.chargedNs.load(), 0LL);
+  if (CountsAllowance(d)) {
+    const long long allowance = std::max(d.allowanceLimitNs.load() - d.allowanceSpentNs.load(), 0LL);
+    left = left < 0 ? allowance : std::min(left, allowance);
+  }
+  return left < 0 ? -1.0 : static_cast<double>(left) * 1e-9;
+}
 
 }  // namespace OS

@@ -59,4 +59,17 @@ void LeaveCpuStretch();
 // The CPU time the allowance opened last has counted, in seconds.
 double GetCpuAllowanceSpent();
 
+// Time the thread spent waiting (on a peer, a socket) for code that a limit
+// of CPU time bounds, counted as if it were CPU time: against the armed
+// deadline, and against the open allowance when inside a stretch, so that
+// waiting and computing share one limit. A handler whose limit the charge
+// reaches runs at once, on this thread, outside any signal; later ticks
+// count on from there.
+void ChargeCpuTime(double seconds);
+// What is left, in seconds, of the armed deadline's limit and of the open
+// allowance's inside a stretch, whichever is less (0 when one is spent);
+// negative when neither counts. Counted at the ticks, as the limits are:
+// up to a tick of CPU time more than this may have gone already.
+double GetCpuTimeLeft();
+
 }  // namespace OS

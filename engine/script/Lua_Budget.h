@@ -31,9 +31,26 @@ class RunningThread {
   lua_State* const previous;
 };
 
+// How long, in seconds of real time, the entry under way may still wait on
+// the world outside (a peer's answer): what is left of its CPU time limit
+// and of the step's budget, whichever is less, since both count its waits
+// as well (ChargeWait). 0 for an entry that is spent; negative when no
+// entry runs or no limit counts, and the waiting call keeps its own bound.
+// Both this and ChargeWait are for the thread that runs the scripts.
+double GetWaitLeft();
+
+// Counts `seconds` of real time that the entry under way spent waiting
+// against its CPU time limit and the step's budget. A wait that reaches
+// either stops the entry as running past it does, at its next instruction,
+// with that limit's line. Outside an entry nothing is charged.
+void ChargeWait(double seconds);
+
 // The most one C call may charge outside an entry: the budget a whole entry
 // gets, so that a call the engine makes without one stays bounded too.
 std::int64_t GetWorkCeiling();
+
+// The most bytes the state's heap may hold: its memory limit.
+std::size_t GetMemoryLimit();
 
 // The most bytes of source one chunk may have: the state's chunk limit.
 std::size_t GetChunkLimit();

@@ -892,8 +892,21 @@ void CollectRefusedGarbage(lua_State* L) {
   CollectGarbage(L);
 }
 
+// A wait happens inside a C function, between two instructions: the hook
+// the handlers set stops the entry when the function returns.
+double GetWaitLeft() {
+  if (engine.depth == 0) return -1.0;
+  if (Spent()) return 0.0;
+  return OS::GetCpuTimeLeft();
+}
+
+void ChargeWait(double seconds) {
+  if (engine.depth > 0) OS::ChargeCpuTime(seconds);
+}
+
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
 std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
+std::size_t GetMemoryLimit() { return engine.limits.memoryLimit; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
 StepBudget::StepBudget() {

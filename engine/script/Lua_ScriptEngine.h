@@ -229,6 +229,19 @@ void RefuseCall(lua_State* L, const char* method, const char* refusal);
 // (OS::OpenCpuAllowance), so the entry under way runs a sixteenth of the
 // budget or so past it before it stops, and a step whose scripts stop at it
 // stops where the machine's speed puts it: its run is no longer repeatable.
+// A C function under way when the budget runs out stops only where it looks
+// at the budget: the pattern functions and string.rep look as they work,
+// but the other library calls, and the making of any long result, run
+// whole. The longest is one allocation and copy of a string as long as the
+// memory limit allows (or table.concat's joining of one): milliseconds on an
+// idle machine, but a loaded virtual machine that is slow to give a process
+// fresh memory has taken a few tenths of a second over it, all past the
+// budget.
+// Real time an entry spends waiting on the world outside (a network join,
+// a send to a peer that reads slowly) counts as its CPU time, against the
+// step's budget and its own CPU time limit, and no such wait outlasts what
+// is left of either (Lua::GetWaitLeft, Lua::ChargeWait): a loop of waits
+// stops at that limit as a loop of work does.
 //
 // A full collection made for a script that met the memory limit (its
 // entry's failure, a new script's retry, a compile's) that frees less than a

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <lua.hpp>
 
 #include "Lua_Budget.h"
@@ -44,14 +45,56 @@ std::int64_t StringBytes(lua_State* L, int first, int last) {
 // Bytes converted to a number per instruction.
 constexpr std::int64_t ConvertedBytesPerInstruction = 8;
 
-// string.rep builds its result from the one interned string it has made
-// before, so after its first call it allocates nothing the budget sees, while
-// its loop runs as long as the result is long: its length is charged before
-// the library's own function (upvalue 1) runs, and so is a count given as
-// text, which it converts.
+// Bytes string.rep copies between two looks at the budget: a tenth of a
+// millisecond's copying or so, so that a spent entry stops within it.
+constexpr std::size_t RepPieceBytes = std::size_t{1} << 20;
+
+// The result as it is made, outside the state's heap (its pages are first
+// touched by the copies, between looks at the budget): `size` bytes that
+// start with `length` of `text`.
+struct RepBlock {
+  RepBlock(const char* text, std::size_t length, std::size_t size) : bytes(new char[size]), size(size) {
+    std::memcpy(bytes.get(), text, length);
+  }
+  const std::unique_ptr<char[]> bytes;
+  const std::size_t size;
+};
+
+// The string `block` holds, pushed. Lua 5.1 refuses an allocation without
+// first collecting: a long result the memory limit refuses is pushed once
+// more after a full collection (what the script let go since its last
+// collection may be most of the heap), and a refusal after that is the
+// script's memory error.
+int PushBlock(lua_State* L) {
+  const auto& block = *static_cast<const RepBlock*>(lua_touserdata(L, 1));
+  lua_pushlstring(L, block.bytes.get(), block.size);
+  return 1;
+}
+
+void PushRepResult(lua_State* L, const RepBlock& block) {
+  if (block.size >= RepPieceBytes) {
+    lua_pushcfunction(L, &PushBlock);
+    lua_pushlightuserdata(L, const_cast<RepBlock*>(&block));
+    const int status = lua_pcall(L, 1, 1, 0);
+    if (status == 0) return;
+    if (status != LUA_ERRMEM) lua_error(L);
+    lua_pop(L, 1);
+    CollectRefusedGarbage(L);
+  }
+  lua_pushlstring(L, block.bytes.get(), block.size);
+}
+
+// string.rep as the library has it, its length charged before any work and
+// a count given as text charged for its conversion. The library's own adds
+// the string once for each repeat, a character at a time, and joins its
+// buffer's pieces again and again: one call runs a tenth of a second and
+// more for a result the memory limit allows, and no stop reaches it. This
+// one copies what it has made so far, a piece at a time, and looks at the
+// budget between pieces; a result the memory limit cannot hold is refused
+// before it is made.
 int ChargedRep(lua_State* L) {
   std::size_t length = 0;
-  luaL_checklstring(L, 1, &length);
+  const char* text = luaL_checklstring(L, 1, &length);
   const lua_Number count = lua_isnumber(L, 2) ? lua_tonumber(L, 2) : 0;
   std::int64_t instructions = StringBytes(L, 2, 2) / ConvertedBytesPerInstruction;
   if (count > 0) {
@@ -60,7 +103,23 @@ int ChargedRep(lua_State* L) {
     instructions += static_cast<std::int64_t>(std::min(bytes, Ceiling) / BytesPerRepInstruction);
   }
   ChargeWork(L, instructions);
-  return CallLibraryFunction(L);
+  const int repeats = luaL_checkint(L, 2);
+  if (repeats <= 0 || length == 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  const std::size_t times = static_cast<std::size_t>(repeats);
+  // Past the limit, the allocator refuses it with the memory error.
+  if (length > GetMemoryLimit() / times) lua_newuserdata(L, GetMemoryLimit() + 1);
+  const RepBlock block(text, length, length * times);
+  for (std::size_t made = length; made < block.size;) {
+    const std::size_t piece = std::min({made, block.size - made, RepPieceBytes});
+    std::memcpy(block.bytes.get() + made, block.bytes.get(), piece);
+    made += piece;
+    if (piece == RepPieceBytes) ChargeWork(L, 1);
+  }
+  PushRepResult(L, block);
+  return 1;
 }
 
 // What a library function's work grows with, charged by Charged below.
@@ -479,8 +538,8 @@ void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "string");
   const int strings = lua_gettop(L);
   InstallBoundedPatterns(L, strings);
-  lua_getfield(L, strings, "rep");
-  SetClosure(L, strings, "rep", &ChargedRep);
+  lua_pushcfunction(L, &ChargedRep);
+  lua_setfield(L, strings, "rep");
   for (const char* name : {"lower", "upper", "reverse"}) {
     Charge(L, strings, name, {{Measure::ResultBytes, CopiedByteWeight}});
   }

@@ -52,6 +52,8 @@ Fuzz::Seeds MakeSeeds() {
       Text("hooks", "function Update(dt) x = (x or 0) + dt end function OnClone(s) y = s end"),
       Text("loop", "function Update() while true do end end"),
       Text("grow", "local t = {} while true do t[#t + 1] = string.rep('x', 1e5) .. #t end"),
+      // Long results of one library call each, made until a stop ends one.
+      Text("rep_long", "function Update() for i = 1, 100 do local s = string.rep('xy', 1e6 + i) end end"),
       Text("values", "p = CreatePoint() p.X = 1 c = CreateColor() CreateArrayTable({}, 1, 2, 3, 4)"),
       Text("self", "function Update() local s = self s.x = 1 end"),
       Text("yield", "coroutine.yield(1) function Update() end"),

@@ -1,0 +1,301 @@
+// What a script can make the game wait for on the network: a join to a
+// host that accepts the connection and never answers waits no longer than
+// the script may still run, and its wait counts against the script's
+// limits, so that a loop of joins stops at the first limit it meets, in one
+// line, and the scripts after it run. A host that answers is still joined.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameHarness.h"
+#include "Lua_ScriptEngine.h"
+#include "Network_Frame.h"
+#include "Network_QelSession.h"
+#include "OS_Socket.h"
+#include "RealTimeWait.h"
+#include "ScriptLimits.h"
+#include "ScriptLinesTest.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_QelBroadcast.h"
+#include "Vantrel_QelNet.h"
+#include "Vantrel_Sprite.h"
+
+namespace {
+
+// Five joins in one Update; each answer is written down once the call
+// returns, so a script stopped by a wait's charge writes none.
+constexpr const char* JoinLoop = R"lua(
+calls = 0
+answers = ''
+function Update()
+  for i = 1, 5 do
+    calls = calls + 1
+    answers = answers .. tostring(game:JoinNetworkGame('Ann', host, '')) .. ' '
+  end
+end
+)lua";
+
+// A stream socket listening on the loopback: the system completes a
+// connection to it in its backlog, and the host never reads or writes; or,
+// when it answers, a thread of its own accepts one connection, reads the
+// join request whole and accepts it.
+class LoopbackHost {
+ public:
+  explicit LoopbackHost(bool answers) : fd(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    listening = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 && listen(fd, 4) == 0 &&
+                getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    port = ntohs(address.sin_port);
+    if (listening && answers) answering = std::thread([this] { Answer(); });
+  }
+  ~LoopbackHost() {
+    stop = true;
+    if (answering.joinable()) answering.join();
+    if (peer >= 0) close(peer);
+    close(fd);
+  }
+  LoopbackHost(const LoopbackHost&) = delete;
+  LoopbackHost& operator=(const LoopbackHost&) = delete;
+
+  int fd;
+  bool listening = false;
+  std::uint16_t port = 0;
+
+ private:
+  // Whether `socket` turns readable within the shared bound.
+  bool Readable(int socket) {
+    pollfd entry{socket, POLLIN, 0};
+    for (int waited = 0; !stop && waited < Testing::WaitBoundMs; waited += 10) {
+      if (poll(&entry, 1, 10) > 0) return true;
+    }
+    return false;
+  }
+  bool ReadExactly(std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t have = 0; have < count;) {
+      if (!Readable(peer)) return false;
+      const ssize_t got = recv(peer, bytes + have, count - have, 0);
+      if (got <= 0) return false;
+      have += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+  void Answer() {
+    if (!Readable(fd) || (peer = accept(fd, nullptr, nullptr)) < 0) return;
+    std::vector<std::uint8_t> frame(Network::FrameHeaderSize);
+    if (!ReadExactly(frame.data(), frame.size())) return;
+    const std::int32_t total = Network::ReadInt32LE(frame.data() + 4);
+    if (!Network::IsValidFrameLength(total)) return;
+    frame.resize(static_cast<std::size_t>(total));
+    if (!ReadExactly(frame.data() + Network::FrameHeaderSize, frame.size() - Network::FrameHeaderSize)) return;
+    // The joiner's id: a positive one accepts it.
+    std::uint8_t reply[Network::FrameHeaderSize + 4];
+    std::uint8_t id[4];
+    Network::WriteInt32LE(id, 7);
+    Network::WriteFrame(reply, Vantrel::QelNet::NETMSG_JOIN_REPLY, id, 4);
+    send(peer, reply, sizeof reply, MSG_NOSIGNAL);
+  }
+
+  std::atomic<bool> stop{false};
+  int peer = -1;
+  std::thread answering;
+};
+
+// A free port for the game's broadcast listener.
+std::uint16_t FreeDatagramPort() {
+  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+// Where the join loop runs: in the Update of a game step, whose script
+// entries share the step's budget, or in an Update the test calls outside
+// any step, an entry of its own limits alone.
+enum class Where { InAStep, OutsideAStep };
+
+struct WaitCase {
+  const char* name;
+  std::function<Lua::Limits()> limits;
+  Where where;
+  bool hostAnswers;
+  // The session's own bound on each wait, in milliseconds.
+  int transferTimeoutMs;
+  int calls;
+  const char* answers;
+  // The start of the one line the run says, or null for none.
+  const char* line;
+};
+
+// The limits with the entry's CPU time limit in reach, shortened: a wait
+// is charged to it as CPU time is.
+Lua::Limits ShortCpuTimeLimit() {
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::cpuTimeLimit);
+  limits.cpuTimeLimit = 0.25;
+  return limits;
+}
+
+// The step's budget in reach, as long as the tests' shared wait, with a
+// session bound longer still: the script's is the bound in force.
+Lua::Limits LongStepBudget() {
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
+  limits.stepCpuBudget = Testing::WaitBoundMs / 1000.0;
+  return limits;
+}
+
+// The session's bound, a second, lies past what a silent host leaves either
+// limit, so that the script's limit ends the wait on any machine; without
+// that limit five joins take five seconds.
+const WaitCase WaitCases[] = {
+    {"ASilentHostInAStepMeetsTheStepBudget", [] { return ScriptTest::Checking(&Lua::Limits::stepCpuBudget); },
+     Where::InAStep, false, 1000, 1, "", "Script step over its CPU budget: "},
+    {"ASilentHostOutsideAStepMeetsTheEntrysCpuTimeLimit", &ShortCpuTimeLimit, Where::OutsideAStep, false, 1000, 1,
+     "", "Script stopped: "},
+    {"AHostThatAnswersInAStepIsJoined", &LongStepBudget, Where::InAStep, true, 2 * Testing::WaitBoundMs, 5,
+     "true false false false false ", nullptr},
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class ScriptWaitTest : public ScriptLinesTest, public ::testing::WithParamInterface<WaitCase> {
+ protected:
+  void SetUp() override {
+    ScriptLinesTest::SetUp();
+    OS::SetLocalAddressOverride("127.0.0.1");
+  }
+  void TearDown() override {
+    OS::SetLocalAddressOverride("");
+    ScriptLinesTest::TearDown();
+  }
+  void Reopen(const Lua::Limits& limits) {
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(limits));
+  }
+};
+
+// A game whose one level holds a layer with one scripted sprite, "seed".
+class JoiningGame {
+ public:
+  explicit JoiningGame(const Core::String& script) {
+    std::vector<Harness::TestLevelFactory::Entry> levels{{"Join", [script](std::uint32_t) {
+                                                            auto* level = ENGINE_NEW Vantrel::Level();
+                                                            auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+                                                            level->AddLayer(layer);
+                                                            auto* seed = ENGINE_NEW Vantrel::Sprite();
+                                                            seed->SetName("seed");
+                                                            layer->AddGameObject(seed);
+                                                            seed->SetScript(script);
+                                                            seed->SetScripted(true);
+                                                            seed->RunScript(false);
+                                                            return level;
+                                                          }}};
+    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                         Harness::GameHarness::DefaultSettings(), 0);
+    harness.Boot();
+  }
+  ~JoiningGame() { harness.Shutdown(); }
+
+  Vantrel::GameObject* Seed() const {
+    Vantrel::Layer::GameObjectList found;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("seed"), found);
+    return found.size() == 1 ? found.front() : nullptr;
+  }
+
+  Harness::GameHarness harness;
+  Vantrel::Game* game = nullptr;
+};
+
+// The CPU time a step's line says its entries spent.
+bool ReadStepSpent(const std::string& line, double& spent) {
+  const std::string head = "Script step over its CPU budget: ";
+  if (line.compare(0, head.size(), head) != 0) return false;
+  spent = std::stod(line.substr(head.size()));
+  return true;
+}
+
+TEST_P(ScriptWaitTest, AJoinLoopWaitsWithinTheScriptsLimits) {
+  const WaitCase& c = GetParam();
+  const Lua::Limits limits = c.limits();
+  Reopen(limits);
+  LoopbackHost host(c.hostAnswers);
+  ASSERT_TRUE(host.listening);
+  JoiningGame joining(Core::String(Write("join.lua", JoinLoop)));
+  Vantrel::Game& game = *joining.game;
+  game.SetNetworkBroadcastPort(FreeDatagramPort());
+  ASSERT_TRUE(game.NetworkStart(Core::String("ZEPT")));
+  game.GetNetworkEngine()->GetSession()->SetTransferTimeout(c.transferTimeoutMs);
+  Vantrel::GameObject* seed = joining.Seed();
+  ASSERT_NE(seed, nullptr);
+  LuaScript* script = seed->GetScript();
+  ASSERT_NE(script, nullptr);
+  const Core::SmartPtr<Vantrel::QelBroadcast> announced(ENGINE_NEW Vantrel::QelBroadcast());
+  announced->address = Network::SocketAddress("127.0.0.1", 0);
+  announced->address.SetPort(host.port);
+  script->SetGlobal("game", &game);
+  script->SetGlobal("host", announced.Get());
+  lines.clear();
+
+  // Twice: the scripts of the pass after the stop run again.
+  for (int round = 1; round <= 2 && !HasFatalFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    lines.clear();
+    if (c.where == Where::InAStep) {
+      ASSERT_TRUE(joining.harness.RunPass());
+    } else {
+      seed->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(Global(script, "calls"), std::to_string(round * c.calls));
+    if (!c.line) {
+      EXPECT_TRUE(lines.empty()) << Lines();
+      break;
+    }
+    EXPECT_EQ(Global(script, "answers"), c.answers);
+    ASSERT_EQ(lines.size(), 1u) << Lines();
+    EXPECT_EQ(lines[0].compare(0, std::string(c.line).size(), c.line), 0) << lines[0];
+    EXPECT_NE(lines[0].find("join.lua (Update)"), std::string::npos) << lines[0];
+    // The step's entries spent its budget by the engine's count, the wait
+    // with them, and were stopped then: within the budget again, the slack
+    // the step storms are allowed.
+    double spent = 0.0;
+    if (ReadStepSpent(lines[0], spent)) {
+      EXPECT_GE(spent, limits.stepCpuBudget);
+      EXPECT_LT(spent, 2 * limits.stepCpuBudget);
+    }
+    // The join failed whole, as on a silent host.
+    EXPECT_FALSE(game.IsNetworkGame());
+    EXPECT_EQ(game.GetNetworkEngine()->GetLocalPlayer(), nullptr);
+    EXPECT_EQ(game.GetNetworkEngine()->GetAllPlayers()->GetSize(), 0);
+  }
+  if (!c.line) {
+    EXPECT_EQ(Global(script, "answers"), c.answers);
+    EXPECT_TRUE(game.IsNetworkGame());
+  }
+  script->SetGlobal("host", nullptr);
+  game.NetworkShutdown();
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, ScriptWaitTest, ::testing::ValuesIn(WaitCases),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
