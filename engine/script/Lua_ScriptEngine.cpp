@@ -894,6 +894,7 @@ void CollectRefusedGarbage(lua_State* L) {
 
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
 std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
+std::size_t GetObjectMemoryLimit() { return engine.limits.objectMemoryLimit; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
 StepBudget::StepBudget() {
