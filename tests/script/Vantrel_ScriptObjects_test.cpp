@@ -20,7 +20,13 @@
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
+#include "PAL_FileSystem.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Sound.h"
 #include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
 
 namespace {
 
@@ -58,6 +64,14 @@ class ScriptObjectsTest : public ScriptLinesTest {
   static std::int64_t NextObjectId() {
     const Core::SmartPtr<Vantrel::Sprite> probe(ENGINE_NEW Vantrel::Sprite());
     return probe->GetID();
+  }
+
+  // The state the test asks for, in place of the fixture's.
+  static void Reopen(std::size_t objectMemoryLimit) {
+    Lua::CloseState();
+    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::objectMemoryLimit);
+    limits.objectMemoryLimit = objectMemoryLimit;
+    ASSERT_TRUE(Lua::OpenState(limits));
   }
 
   std::size_t copyBytes = 0;
@@ -219,6 +233,63 @@ TEST_F(ScriptObjectsTest, ACopyThatWouldPassTheLimitIsRefusedWhole) {
   }
   ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
   EXPECT_EQ(shownBoxes, 0);
+}
+
+// Every table's copy counts, and the limit refuses each: a copy of every
+// kind of object a script can copy, made once where the limit leaves room
+// (the copies and what they copy along entered in the register), and refused
+// where it leaves none, with nothing made.
+TEST_F(ScriptObjectsTest, EveryKindOfCopyIsCountedAndRefusedAtTheLimit) {
+  struct Kind {
+    const char* what;
+    Core::Object* (*make)();
+    std::size_t objects;  // the copy, and what it copies along
+  };
+  const Kind kinds[] = {
+      {"a sprite", []() -> Core::Object* { return ENGINE_NEW Vantrel::Sprite(); }, 1},
+      {"a text", []() -> Core::Object* { return ENGINE_NEW Vantrel::Text(); }, 1},
+      {"a camera", []() -> Core::Object* { return ENGINE_NEW Vantrel::Camera(45.0f); }, 1},
+      {"a sound", []() -> Core::Object* { return ENGINE_NEW Vantrel::Sound(); }, 1},
+      {"an emitter", []() -> Core::Object* { return ENGINE_NEW Vantrel::PointEmitter(); }, 1},
+      // A system's copy copies its emitter.
+      {"a particle system",
+       []() -> Core::Object* {
+         return ENGINE_NEW Vantrel::ParticleSystem(
+             Core::String(PAL::GetExecutableDirectory()) + Vantrel::ParticleSystemBase::TextureFolder +
+                 "Particle_Texture.png",
+             400, 64.0f, Math::Vector2D());
+       },
+       2},
+  };
+  const std::string path = Writer()("copy.lua", "ok, refusal = pcall(function() c = x:Clone() end)");
+  for (const bool room : {true, false}) {
+    Reopen(room ? std::size_t{64} << 20 : 0);
+    lines.clear();
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.what) + (room ? " with room" : " at the limit"));
+      const Core::SmartPtr<Core::Object> source(kind.make());
+      LuaScript* script = CreateScript();
+      ASSERT_NE(script, nullptr);
+      script->SetGlobal("x", source.Get());
+      const std::int64_t next = NextObjectId();
+      script->Run(path.c_str());
+      if (room) {
+        EXPECT_NE(UserdataObject(script, "c"), nullptr);
+        EXPECT_EQ(Lua::GetMadeObjectCount(), kind.objects);
+      } else {
+        EXPECT_EQ(UserdataObject(script, "c"), nullptr);
+        EXPECT_EQ(NextObjectId(), next + 1) << "objects were made by a refused copy";
+        EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+        EXPECT_NE(Global(script, "refusal").find("Clone refused"), std::string::npos) << Global(script, "refusal");
+      }
+      DestroyScript(script);
+      lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+      EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+    }
+    // The limit met by the first refused copy has its line; the refusals
+    // after it, with nothing let go between, have none.
+    EXPECT_EQ(lines.size(), room ? 0u : 1u) << Lines();
+  }
 }
 
 }  // namespace
