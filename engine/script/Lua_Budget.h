@@ -55,6 +55,10 @@ std::size_t GetMemoryLimit();
 // The most bytes of source one chunk may have: the state's chunk limit.
 std::size_t GetChunkLimit();
 
+// The most bytes the engine objects that scripts made may be counted for
+// together: the state's object limit (see Lua_MadeObjects.h).
+std::size_t GetObjectMemoryLimit();
+
 // Bytes of the heap a full collection walks per instruction.
 constexpr std::size_t CollectedBytesPerInstruction = 16;
 

@@ -2,6 +2,7 @@
 
 #include "Core_Object.h"
 #include "Core_ScriptPush.h"
+#include "Lua_MadeObjects.h"
 
 #include <cstdint>
 #include <cstring>
@@ -133,6 +134,7 @@ void ErasePushed(void** slot) {
 }
 
 void ForgetAddress(const void* address) {
+  ForgetMadeObject(address);
   const auto object = Pushed().find(address);
   if (object == Pushed().end()) return;
   for (const auto& [slot, counted] : object->second) *slot = nullptr;

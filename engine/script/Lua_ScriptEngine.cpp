@@ -907,6 +907,7 @@ void ChargeWait(double seconds) {
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
 std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
 std::size_t GetMemoryLimit() { return engine.limits.memoryLimit; }
+std::size_t GetObjectMemoryLimit() { return engine.limits.objectMemoryLimit; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
 StepBudget::StepBudget() {

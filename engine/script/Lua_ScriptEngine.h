@@ -174,6 +174,17 @@ namespace Lua {
 // link a round. Four walks of a full heap take about a tenth of a second;
 // what is left is found by later collections, and by the new script's retry
 // when it needs the room.
+//
+// The object limit bounds the engine objects that scripts made and that are
+// alive (Lua_MadeObjects.h), by the bytes counted for each: copies live in
+// layers and owners, outside the script heap, and nothing else ends them.
+// It is a count of bytes rather than of objects because a particle system's
+// copy takes its whole pool of particles. 128 MB is 32,768 copies of a
+// plain sprite, about 110 MB of the process's memory, each of which every
+// step updates and every pass draws: a layer that full steps in a few
+// hundredths of a second. The game's own levels make their objects in C++;
+// a script that spawns the odd shot or spark keeps a few hundred at once.
+// 0 refuses every copy.
 struct Limits {
   std::int64_t instructionBudget = 10000000;
   std::size_t memoryLimit = 64u * 1024u * 1024u;
@@ -181,6 +192,7 @@ struct Limits {
   std::size_t chunkLimit = 32u * 1024u;  // bytes
   double stepCpuBudget = 0.25;  // seconds
   int collectionRounds = 4;
+  std::size_t objectMemoryLimit = 128u * 1024u * 1024u;  // bytes
 };
 
 // The one global state: base, table, string and math libraries, the shared

@@ -109,6 +109,15 @@ Fuzz::Seeds MakeSeeds() {
   seeds.push_back(Text("storm_chain", "function Grow() kid = self:Clone() return kid end "
                                       "function Update() local link = Grow() "
                                       "for i = 2, 200 do link = link:ObjectFunction('Grow', 1) end end"));
+  // Floods of copies that nothing but their layer or their owner holds: each
+  // step adds copies of an unscripted sprite to the layer, or an owner
+  // manages copies and then copies itself with all of them, until the
+  // object limit refuses them.
+  seeds.push_back(Text("flood_layer", "function Update() local l = self:GetLayer() p = p or self:Clone() "
+                                      "for i = 1, 2000 do l:AddGameObject(p:Clone()) end end"));
+  seeds.push_back(Text("flood_managed", "function Update() p = p or self:Clone() for i = 1, 2000 do "
+                                        "if not pcall(function() self:AddManagedObject(p:Clone(), 'm' .. i) end) "
+                                        "then break end end c = self:Clone() end"));
   seeds.push_back(Text("storm_values", "function Take(p) return p, CreateColor() end function Update() "
                                        "local c = self:Clone() if not c then return end "
                                        "pcall(c.ObjectFunction, c, 'Take', 2, { className = 'Point2D', X = 'x' }) "
@@ -277,6 +286,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // A step of a storm of copies ends at a twentieth of a second of its
   // scripts, so that an input's three steps stay short.
   limits.stepCpuBudget = 0.05;
+  // A flood of copies meets the object limit within an input's steps.
+  limits.objectMemoryLimit = 4u * 1024u * 1024u;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   static const OwnedScriptFolder folder;

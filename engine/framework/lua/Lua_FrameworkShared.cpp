@@ -4,10 +4,13 @@
 #include <string>
 
 #include "Core_File.h"
+#include "Engine_ParticleSystem.h"
 #include "Lua_Budget.h"
 #include "Lua_ScriptCall.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_ParticleSystem.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Viewport.h"
 
@@ -36,6 +39,82 @@ const Vantrel::Viewport* ToViewport(lua_State* L, int index) {
 void CheckOwnerLink(lua_State* L, const char* method, const Vantrel::OwnerLinkCheck& check) {
   Lua::ChargeWork(L, check.work);
   if (check.refusal) Lua::RefuseCall(L, method, check.refusal);
+}
+
+namespace {
+
+// What one object is counted for beside its particles. A plain sprite's
+// copy in a layer takes about 2.3 KB of the process's memory (the object,
+// its scene node, its entries in the layer's lists and in the register);
+// the count leaves room for the collision shapes, bodies and names that
+// other copies carry.
+constexpr std::size_t BytesPerObject = 4096;
+// What one particle of a system's pool takes: its simulation state, its
+// draw record and its share of the drawing's work lists.
+constexpr std::size_t BytesPerParticle = sizeof(Vantrel::ParticleSystem::Particle) + 2 * sizeof(Engine::Particle);
+
+// Visits `object` and every object that a copy of it copies along, each
+// before its own, until `visit` answers false: the objects an owner manages
+// and a particle system's emitter, theirs in turn. The links form a tree no
+// deeper than the owner chain limit, but an emitter shared by systems is
+// copied once for each, and visited so.
+template <typename Visit>
+bool ForEachCopied(const Core::Object& object, Visit& visit) {
+  if (!visit(object)) return false;
+  const Vantrel::ManagedObjects* managed = nullptr;
+  if (const auto* owner = dynamic_cast<const Vantrel::GameObject*>(&object)) {
+    managed = &owner->GetManagedObjects();
+  } else if (const auto* emitter = dynamic_cast<const Vantrel::ParticleEmitter*>(&object)) {
+    managed = &emitter->GetManagedObjects();
+  }
+  bool going = true;
+  if (managed) {
+    managed->ForEach([&](const Core::Object& next) { going = going && ForEachCopied(next, visit); });
+  }
+  const auto* system = dynamic_cast<const Vantrel::ParticleSystem*>(&object);
+  if (going && system && system->GetEmitter()) going = ForEachCopied(*system->GetEmitter(), visit);
+  return going;
+}
+
+}  // namespace
+
+std::size_t MadeObjectBytes(const Core::Object& object) {
+  std::size_t bytes = BytesPerObject;
+  if (const auto* system = dynamic_cast<const Vantrel::ParticleSystemBase*>(&object)) {
+    bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
+  }
+  return bytes;
+}
+
+std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source) {
+  // The walk stops once the copy is known not to fit: a copy of half a
+  // million managed objects is refused after the first few thousand.
+  const std::size_t limit = Lua::GetObjectMemoryLimit();
+  const std::size_t used = Lua::GetMadeObjectBytes();
+  const std::size_t room = used < limit ? limit - used : 0;
+  std::size_t bytes = 0;
+  std::int64_t met = 0;
+  auto count = [&](const Core::Object& object) {
+    ++met;
+    bytes += MadeObjectBytes(object);
+    return bytes <= room;
+  };
+  ForEachCopied(source, count);
+  Lua::ChargeWork(L, met);
+  if (bytes <= room) return bytes;
+  const std::string refusal = "the engine objects scripts made would pass their limit of " + std::to_string(limit) +
+                              " bytes";
+  if (Lua::IsFirstRefusalAtLimit()) Lua::RefuseCall(L, method, refusal.c_str());
+  luaL_error(L, "%s refused: %s", method, refusal.c_str());
+  return 0;
+}
+
+void NoteMadeObjects(const Core::Object& made) {
+  auto note = [](const Core::Object& object) {
+    Lua::NoteMadeObject(object, MadeObjectBytes(object));
+    return true;
+  };
+  ForEachCopied(made, note);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <lua.hpp>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Core_String.h"
 #include "Lua_Arguments.h"
 #include "Lua_Dispatch.h"
+#include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"
 #include "Math_Color.h"
@@ -54,14 +56,43 @@ inline int PushNewObject(lua_State* L, Core::Object* object) {
   if (object) Lua::TakeOwnership(L, -1, *object);
   return 1;
 }
-// The script's own copy of `source`, as PushNewObject hands it over. A
-// scripted source's copy runs its script inside this call: where that would
-// nest script entries past their limit, the call fails before it makes
-// anything.
+
+// The bytes an engine object a script made is counted for (Lua_MadeObjects.h).
+std::size_t MadeObjectBytes(const Core::Object& object);
+// For a call that copies `source`: the bytes its copy will be counted for,
+// the source's and those of every object copied with it (its managed
+// objects, a particle system's emitter, theirs in turn), the walk charged to
+// the script's budget. Where they would pass the object limit, the call is
+// refused (a script error, in one line the first time the limit is met)
+// before anything is made.
+std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source);
+// Enters a script's new object, and every object copied with it, in the
+// register of objects scripts made.
+void NoteMadeObjects(const Core::Object& made);
+
+// A copy made by `make` (a Core::SmartPtr of it) for a call that copies
+// `source`: the room checked and held while the copy's scripts run, then
+// the copy handed over as PushNewObject does and entered in the register.
+// A scripted source's copy runs its script inside this call: where that
+// would nest script entries past their limit, the call fails before it
+// makes anything.
+template <typename Make>
+int PushMadeCopy(lua_State* L, const char* method, const Core::Object& source, Make make) {
+  Lua::CheckRoomForNestedEntry(L);
+  const std::size_t bytes = CheckRoomForCopy(L, method, source);
+  Core::SmartPtr<Core::Object> copy;
+  {
+    const Lua::MadeObjectRoom room(bytes);
+    copy = make();
+  }
+  PushNewObject(L, copy.Get());
+  if (copy) NoteMadeObjects(*copy);
+  return 1;
+}
+// The script's own copy of `source`, as PushMadeCopy hands it over.
 template <typename T>
 int PushClone(lua_State* L, const T& source) {
-  Lua::CheckRoomForNestedEntry(L);
-  return PushNewObject(L, source.Clone());
+  return PushMadeCopy(L, "Clone", source, [&source] { return Core::SmartPtr<Core::Object>(source.Clone()); });
 }
 inline int PushPoint(lua_State* L, const Math::Point2D& point) {
   Lua::VovoPoint2D(L, point);

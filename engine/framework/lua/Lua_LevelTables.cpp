@@ -9,7 +9,9 @@
 #include "Vantrel_Jukebox.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_QelNet.h"
 #include "Vantrel_QelPlayer.h"
+#include "Vantrel_RunningEngines.h"
 #include "Vantrel_SpriteAnimation.h"
 #include "Vantrel_Viewport.h"
 
@@ -216,10 +218,26 @@ int AddGameObject(void* address, lua_State* L) {
   TheLayer(address).AddGameObject(&object, networked, OptionalPlayer(L, 3));
   return 0;
 }
+// The copy of a base object that the server's layer makes for the script
+// counts among the objects scripts made, as a script's own copy does.
 int AddNetworkGameObject(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  GameObject* clone = TheLayer(address).AddNetworkGameObject(ToString(L, 1), OptionalPlayer(L, 2));
-  return clone ? PushObject(L, clone) : 0;
+  const Core::String baseName = ToString(L, 1);
+  Vantrel::QelPlayer* owner = OptionalPlayer(L, 2);
+  const Vantrel::QelNet* network = Vantrel::GetRunningNetwork();
+  const bool serving = network && network->IsNetworkGame() && network->IsServer();
+  const GameObject* base = serving ? network->FindBaseNetObject(baseName) : nullptr;
+  if (!base) return 0;
+  Lua::CheckRoomForNestedEntry(L);
+  const std::size_t bytes = CheckRoomForCopy(L, "AddNetworkGameObject", *base);
+  GameObject* clone = nullptr;
+  {
+    const Lua::MadeObjectRoom room(bytes);
+    clone = TheLayer(address).AddNetworkGameObject(baseName, owner);
+  }
+  if (!clone) return 0;
+  NoteMadeObjects(*clone);
+  return PushObject(L, clone);
 }
 int RemoveGameObject(void* address, lua_State* L) {
   if (HasArguments(L, 1)) TheLayer(address).RemoveGameObject(&CheckEngineObject<GameObject>(L, 1, "GameObject"));

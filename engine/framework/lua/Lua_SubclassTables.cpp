@@ -117,11 +117,12 @@ int GetIntensity(void* address, lua_State* L) { return PushNumber(L, TheSound(ad
 // The copy is silent and has no script; the source's script hears of it,
 // given the source.
 int CloneSound(void* address, lua_State* L) {
-  Lua::CheckRoomForNestedEntry(L);
   Sound& source = TheSound(address);
-  Sound* clone = source.Clone();
-  if (LuaScript* script = source.GetScript()) script->CallHook("OnClone", &source);
-  return PushNewObject(L, clone);
+  return PushMadeCopy(L, "Clone", source, [&source] {
+    Core::SmartPtr<Core::Object> clone(source.Clone());
+    if (LuaScript* script = source.GetScript()) script->CallHook("OnClone", &source);
+    return clone;
+  });
 }
 
 const std::vector<Lua::Method> SoundMethods =

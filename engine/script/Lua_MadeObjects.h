@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+
+#include "Core_Object.h"
+
+// The engine objects that scripts made (copies, through the script tables)
+// and that are still alive, each counted for the bytes its maker said it
+// takes. The script heap's limit does not see them: a copy added to a layer
+// is held by the layer, not by its userdata, and one userdata of a few dozen
+// bytes holds an object of kilobytes. Together they get the state's object
+// limit (Lua::Limits::objectMemoryLimit); a call that would make more is
+// refused before it makes anything.
+//
+// The register learns that an object went from the script engine's
+// forgetter, which every Core::Object calls as it is destroyed: a count that
+// nothing but the objects' own lives lowers, wherever they are held (a
+// layer, an owner's managed objects, a script's tables).
+namespace Lua {
+
+// Bytes counted for the objects alive, with those held for copies under way.
+std::size_t GetMadeObjectBytes();
+// Objects alive in the register.
+std::size_t GetMadeObjectCount();
+// Whether `bytes` more stay within the limit.
+bool HasRoomForMadeObjects(std::size_t bytes);
+
+// Enters `object`, counted for `bytes`, until it goes. An object entered
+// already keeps its first count.
+void NoteMadeObject(const Core::Object& object, std::size_t bytes);
+
+// Called as any object goes (the forgetter): its count leaves the register.
+void ForgetMadeObject(const void* address);
+
+// Whether the refusal of a call at the limit is the first since the register
+// last had an object go: the limit is met once by a flood of copies, however
+// many of its calls are refused after, and says so in one line.
+bool IsFirstRefusalAtLimit();
+
+// Room held for a copy under way: the copy runs its scripts as it is made,
+// and their own copies must find the room this one will take already taken.
+// Given back when the copy is whole and entered object by object.
+class MadeObjectRoom {
+ public:
+  explicit MadeObjectRoom(std::size_t bytes);
+  ~MadeObjectRoom();
+  MadeObjectRoom(const MadeObjectRoom&) = delete;
+  MadeObjectRoom& operator=(const MadeObjectRoom&) = delete;
+
+ private:
+  const std::size_t bytes;
+};
+
+}  // namespace Lua

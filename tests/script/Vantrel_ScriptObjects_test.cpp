@@ -1,0 +1,295 @@
+// What scripts can make of engine objects: copies that a layer or an owner
+// holds live outside the script heap, so the heap's limit never sees them.
+// The objects scripts made, alive, get the object limit together: a copy
+// that would pass it is refused before anything is made, in one line the
+// first time, and the scripts after it run whole.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "Lua_MadeObjects.h"
+#include "Lua_ScriptEngine.h"
+#include "NextScripts.h"
+#include "ScriptLinesTest.h"
+#include "ScriptLimits.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "PAL_FileSystem.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_ParticleEmitter.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Sound.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
+
+namespace {
+
+// The limit the tests set: room for this many copies of a plain sprite,
+// whatever each is counted for.
+constexpr std::size_t CopiesInReach = 150;
+
+class ScriptObjectsTest : public ScriptLinesTest {
+ protected:
+  void SetUp() override {
+    ScriptLinesTest::SetUp();
+    // The bytes a plain sprite's copy is counted for, from one copy made.
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    {
+      const Core::SmartPtr<Vantrel::Sprite> plain(ENGINE_NEW Vantrel::Sprite());
+      const std::string path = Writer()("probe.lua", "kept = p:Clone()");
+      LuaScript* probe = CreateScript();
+      ASSERT_NE(probe, nullptr);
+      probe->SetGlobal("p", plain.Get());
+      probe->Run(path.c_str());
+      ASSERT_EQ(Lua::GetMadeObjectCount(), 1u);
+      copyBytes = Lua::GetMadeObjectBytes();
+    }
+    ASSERT_GT(copyBytes, 0u);
+    Lua::CloseState();
+    ASSERT_EQ(Lua::GetMadeObjectCount(), 0u);
+    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::objectMemoryLimit);
+    limits.objectMemoryLimit = CopiesInReach * copyBytes;
+    ASSERT_TRUE(Lua::OpenState(limits));
+  }
+
+  // A new object's id is the next of the engine's count of game objects:
+  // two probes made with nothing between them are one id apart.
+  static std::int64_t NextObjectId() {
+    const Core::SmartPtr<Vantrel::Sprite> probe(ENGINE_NEW Vantrel::Sprite());
+    return probe->GetID();
+  }
+
+  // The state the test asks for, in place of the fixture's.
+  static void Reopen(std::size_t objectMemoryLimit) {
+    Lua::CloseState();
+    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::objectMemoryLimit);
+    limits.objectMemoryLimit = objectMemoryLimit;
+    ASSERT_TRUE(Lua::OpenState(limits));
+  }
+
+  std::size_t copyBytes = 0;
+};
+
+// A game whose one level holds a layer with an unscripted sprite, "plain",
+// and a scripted one, "flood", whose script `name` runs.
+class FloodGame {
+ public:
+  explicit FloodGame(const Core::String& name) {
+    std::vector<Harness::TestLevelFactory::Entry> levels{{"Flood", [name](std::uint32_t) {
+                                                            auto* level = ENGINE_NEW Vantrel::Level();
+                                                            auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+                                                            level->AddLayer(layer);
+                                                            auto* plain = ENGINE_NEW Vantrel::Sprite();
+                                                            plain->SetName("plain");
+                                                            layer->AddGameObject(plain);
+                                                            auto* flood = ENGINE_NEW Vantrel::Sprite();
+                                                            flood->SetName("flood");
+                                                            layer->AddGameObject(flood);
+                                                            flood->SetScript(name);
+                                                            flood->SetScripted(true);
+                                                            flood->RunScript(false);
+                                                            return level;
+                                                          }}};
+    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                         Harness::GameHarness::DefaultSettings(), 0);
+    harness.Boot();
+  }
+
+  // The plain sprite and its copies, in the layer or on their way to it.
+  std::size_t Plain() const {
+    Vantrel::Layer::GameObjectList found;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("plain"), found);
+    return found.size();
+  }
+
+  Harness::GameHarness harness;
+  Vantrel::Game* game = nullptr;
+};
+
+// Every step, a thousand copies of the unscripted sprite join its layer:
+// without a bound the layer grows by thousands of objects a pass, which no
+// script holds. The copies stop at the limit, in one line however many
+// steps meet it, and each copy in the layer is in the register.
+constexpr const char* PlainFlood = R"lua(
+function Update()
+  local layer = self:GetLayer()
+  if not p then
+    for _, o in ipairs(layer:GetGameObjects()) do
+      if o:GetName() == 'plain' then p = o end
+    end
+  end
+  for i = 1, 1000 do layer:AddGameObject(p:Clone()) end
+end
+)lua";
+
+TEST_F(ScriptObjectsTest, AFloodOfCopiesIntoALayerStopsAtTheObjectLimit) {
+  {
+    FloodGame flood(Core::String(Write("flood.lua", PlainFlood)));
+    std::size_t atLimit = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+      SCOPED_TRACE("pass " + std::to_string(pass));
+      ASSERT_TRUE(flood.harness.RunPass());
+      const std::size_t copies = flood.Plain() - 1;
+      ASSERT_GT(copies, 0u);
+      ASSERT_LE(copies, CopiesInReach);
+      if (pass > 0) {
+        EXPECT_EQ(copies, atLimit);
+      }
+      atLimit = copies;
+    }
+    EXPECT_EQ(Lua::GetMadeObjectCount(), atLimit);
+    EXPECT_LE(Lua::GetMadeObjectBytes(), CopiesInReach * copyBytes);
+    // Room for one more copy would have taken one.
+    EXPECT_GT(Lua::GetMadeObjectBytes() + copyBytes, CopiesInReach * copyBytes);
+    ASSERT_EQ(lines.size(), 1u) << Lines();
+    EXPECT_NE(lines[0].find("Clone refused"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("flood.lua"), std::string::npos) << lines[0];
+  }
+  // The level went with the game, and its copies with it once their
+  // userdata are collected.
+  lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+  EXPECT_EQ(Lua::GetMadeObjectBytes(), 0u);
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// An owner manages copies of an unscripted sprite, as many as `tries` asks
+// or as the limit lets it make, each call protected; then it copies itself,
+// which would copy every managed object with it.
+constexpr const char* ManagedFlood = R"lua(
+function Fill()
+  made = 0
+  for i = 1, tries do
+    local ok, copy = pcall(p.Clone, p)
+    if not ok then return end
+    self:AddManagedObject(copy, 'm' .. i)
+    made = i
+  end
+end
+function CopySelf() copy = self:Clone() end
+function CopyPlain() plainCopy = p:Clone() end
+)lua";
+
+// Whichever way the owner came by its managed objects, its copy does not
+// fit beside them, and is refused whole: no object is made, not even the
+// owner's own copy, and the next call that fits makes its copy.
+TEST_F(ScriptObjectsTest, ACopyThatWouldPassTheLimitIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    int tries;
+    bool fillMeetsLimit;
+  };
+  const Case cases[] = {
+      {"two thirds of the limit managed", static_cast<int>(CopiesInReach * 2 / 3), false},
+      {"a flood of managed copies to the limit", 4000, true},
+  };
+  const Core::SmartPtr<Vantrel::Sprite> plain(ENGINE_NEW Vantrel::Sprite());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    {
+      const std::string text = "tries = " + std::to_string(c.tries) + "\n" + ManagedFlood;
+      const ScriptTest::OwnerHandle owner =
+          ScriptTest::WithScript(ENGINE_NEW Vantrel::Sprite(), Core::String(Write("owner.lua", text)));
+      LuaScript* script = owner->GetScript();
+      ASSERT_NE(script, nullptr);
+      script->SetGlobal("p", plain.Get());
+      ASSERT_TRUE(script->CallHook("Fill"));
+      const std::string made = Global(script, "made");
+      const auto& sprite = static_cast<const Vantrel::GameObject&>(*owner);
+      EXPECT_EQ(std::to_string(sprite.GetManagedObjectsCount()), made);
+      EXPECT_EQ(c.fillMeetsLimit, sprite.GetManagedObjectsCount() < c.tries);
+      EXPECT_EQ(lines.size(), c.fillMeetsLimit ? 1u : 0u) << Lines();
+
+      const std::size_t bytes = Lua::GetMadeObjectBytes();
+      const std::int64_t next = NextObjectId();
+      lines.clear();
+      EXPECT_FALSE(script->CallHook("CopySelf"));
+      EXPECT_EQ(Global(script, "copy"), "nil");
+      EXPECT_EQ(NextObjectId(), next + 1) << "objects were made by a refused copy";
+      EXPECT_EQ(Lua::GetMadeObjectBytes(), bytes);
+      EXPECT_EQ(std::to_string(sprite.GetManagedObjectsCount()), made);
+      // At the limit already, the owner's first refusal had the line.
+      ASSERT_EQ(lines.size(), c.fillMeetsLimit ? 0u : 1u) << Lines();
+      if (!lines.empty()) {
+        EXPECT_NE(lines[0].find("Clone refused"), std::string::npos) << lines[0];
+      }
+
+      if (!c.fillMeetsLimit) {
+        EXPECT_TRUE(script->CallHook("CopyPlain"));
+        EXPECT_NE(UserdataObject(script, "plainCopy"), nullptr);
+      }
+    }
+    lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+    EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+  }
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// Every table's copy counts, and the limit refuses each: a copy of every
+// kind of object a script can copy, made once where the limit leaves room
+// (the copies and what they copy along entered in the register), and refused
+// where it leaves none, with nothing made.
+TEST_F(ScriptObjectsTest, EveryKindOfCopyIsCountedAndRefusedAtTheLimit) {
+  struct Kind {
+    const char* what;
+    Core::Object* (*make)();
+    std::size_t objects;  // the copy, and what it copies along
+  };
+  const Kind kinds[] = {
+      {"a sprite", []() -> Core::Object* { return ENGINE_NEW Vantrel::Sprite(); }, 1},
+      {"a text", []() -> Core::Object* { return ENGINE_NEW Vantrel::Text(); }, 1},
+      {"a camera", []() -> Core::Object* { return ENGINE_NEW Vantrel::Camera(45.0f); }, 1},
+      {"a sound", []() -> Core::Object* { return ENGINE_NEW Vantrel::Sound(); }, 1},
+      {"an emitter", []() -> Core::Object* { return ENGINE_NEW Vantrel::PointEmitter(); }, 1},
+      // A system's copy copies its emitter.
+      {"a particle system",
+       []() -> Core::Object* {
+         return ENGINE_NEW Vantrel::ParticleSystem(
+             Core::String(PAL::GetExecutableDirectory()) + Vantrel::ParticleSystemBase::TextureFolder +
+                 "Particle_Texture.png",
+             400, 64.0f, Math::Vector2D());
+       },
+       2},
+  };
+  const std::string path = Writer()("copy.lua", "ok, refusal = pcall(function() c = x:Clone() end)");
+  for (const bool room : {true, false}) {
+    Reopen(room ? std::size_t{64} << 20 : 0);
+    lines.clear();
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.what) + (room ? " with room" : " at the limit"));
+      const Core::SmartPtr<Core::Object> source(kind.make());
+      LuaScript* script = CreateScript();
+      ASSERT_NE(script, nullptr);
+      script->SetGlobal("x", source.Get());
+      const std::int64_t next = NextObjectId();
+      script->Run(path.c_str());
+      if (room) {
+        EXPECT_NE(UserdataObject(script, "c"), nullptr);
+        EXPECT_EQ(Lua::GetMadeObjectCount(), kind.objects);
+      } else {
+        EXPECT_EQ(UserdataObject(script, "c"), nullptr);
+        EXPECT_EQ(NextObjectId(), next + 1) << "objects were made by a refused copy";
+        EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+        EXPECT_NE(Global(script, "refusal").find("Clone refused"), std::string::npos) << Global(script, "refusal");
+      }
+      DestroyScript(script);
+      lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+      EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+    }
+    // The limit met by the first refused copy has its line; the refusals
+    // after it, with nothing let go between, have none.
+    EXPECT_EQ(lines.size(), room ? 0u : 1u) << Lines();
+  }
+}
+
+}  // namespace
