@@ -55,8 +55,9 @@ class ManagedObjects {
   ManagedObjects& operator=(const ManagedObjects&) = delete;
 
   // Whether `object` may join: not the game, not the owner, not managed
-  // already (here or elsewhere), owning none of the owner's owners, and
-  // making no chain longer than the limit.
+  // already (here or elsewhere), owning none of the owner's owners, making
+  // no chain longer than the limit, and holding the owner through no
+  // container (CheckHoldingLink).
   OwnerLinkCheck Check(const Core::Object& object) const;
   // Adds the object under the name when the check lets it join; false, and
   // nothing changed, for null or a refused object.
