@@ -14,6 +14,7 @@
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_Report.h"
 
 namespace Vantrel {
@@ -63,6 +64,84 @@ bool ReadsAsSavedGameStart(const std::vector<std::uint8_t>& bytes) {
   return engine.Load(file) && !file.HasFailed();
 }
 
+// Whether a layer of the level files the object under its name, as a
+// loaded game's mount links need.
+bool InLevelLayer(const Level& level, const GameObject& object) {
+  for (std::uint32_t l = 0; l < level.GetLayersCount(); ++l) {
+    const Layer* layer = level.GetLayer(l);
+    if (!layer) continue;
+    Layer::GameObjectList named;
+    layer->GetGameObjectsByName(object.GetNameRef(), named);
+    if (std::find(named.begin(), named.end(), &object) != named.end()) return true;
+  }
+  return false;
+}
+
+// Whether the level keeps the object when it is read back: in one of its
+// layers, or the camera of one of its viewports.
+bool KeptByLevel(const Level& level, const GameObject& object) {
+  if (InLevelLayer(level, object)) return true;
+  for (std::uint32_t v = 0; v < level.GetViewportsCount(); ++v) {
+    const Viewport* viewport = level.GetViewport(v);
+    if (viewport && viewport->GetCamera() == &object) return true;
+  }
+  return false;
+}
+
+// Mount links are plain pointers: an object of a layer carries and is
+// carried only by objects of the level's layers, or a read one would name
+// an object nothing takes in, which nothing would then end or free.
+bool HasMountPartnerOutsideLayers(const Level& level, const GameObject& object) {
+  if (object.GetMountSupport() && !InLevelLayer(level, *object.GetMountSupport())) return true;
+  for (std::int32_t m = 0; m < object.GetMountsCount(); ++m) {
+    if (!InLevelLayer(level, *object.GetMount(m))) return true;
+  }
+  return false;
+}
+
+// Asked of a game about to be saved and of one just loaded: every object
+// of the level's layers carries and is carried within them.
+bool LayerMountsStayInLevel(const Level& level) {
+  for (std::uint32_t l = 0; l < level.GetLayersCount(); ++l) {
+    const Layer* layer = level.GetLayer(l);
+    if (!layer) continue;
+    Layer::GameObjectList objects;
+    layer->GetGameObjects(objects);
+    for (const GameObject* object : objects) {
+      if (HasMountPartnerOutsideLayers(level, *object)) return false;
+    }
+  }
+  return true;
+}
+
+bool HasMountPartnerNotKept(const Level& level, const GameObject& object) {
+  if (object.GetMountSupport() && !KeptByLevel(level, *object.GetMountSupport())) return true;
+  for (std::int32_t m = 0; m < object.GetMountsCount(); ++m) {
+    if (!KeptByLevel(level, *object.GetMount(m))) return true;
+  }
+  return false;
+}
+
+// What a load would refuse as damaged in the record just made, found before
+// it is written: the load's own checks, asked of the game as it was saved.
+// Null when the load takes the record whole.
+const char* FindUnreadableLink(const Level* level, const SavedGameRecord& record) {
+  if (record.GetFault()) return record.GetFault();
+  if (!level) return nullptr;
+  if (FindHoldingLoop(*level, false)) return "a managed object holds its owner";
+  const char* const mountedOutside = "an object is mounted to one in no layer of the level";
+  if (!LayerMountsStayInLevel(*level)) return mountedOutside;
+  for (std::uint32_t v = 0; v < level->GetViewportsCount(); ++v) {
+    const Viewport* viewport = level->GetViewport(v);
+    const Camera* camera = viewport ? viewport->GetCamera() : nullptr;
+    if (camera && HasMountPartnerNotKept(*level, *camera)) return mountedOutside;
+  }
+  // The listener is read on its own: it must be an object the level keeps.
+  const Camera* listener = Camera::GetActiveListener();
+  if (listener && !KeptByLevel(*level, *listener)) return "the listening camera is in no layer of the level";
+  return nullptr;
+}
+
 }  // namespace
 
 void Game::ProcessFileRequests() {
@@ -94,8 +173,12 @@ void Game::ProcessFileRequests() {
 // temporary name, flushed to the disk and renamed over it: a full disk, a
 // read-only folder or a crash mid-write leaves the old file whole.
 bool Game::SaveGameFile(const Core::String& path) {
-  Core::MemoryFile record;
+  SavedGameRecord record;
   Save(record);
+  if (const char* unreadable = FindUnreadableLink(currentLevel.Get(), record)) {
+    Report(Core::String("Save refused, ") + unreadable + ": " + SystemPath(path));
+    return false;
+  }
   // No load would read it: the file it would replace stays.
   if (static_cast<std::uint64_t>(record.GetBuffer().GetSize()) > MaxSavedGameBytes) {
     Report("Save failed, the saved game is larger than a load reads: " + SystemPath(path));
@@ -160,7 +243,9 @@ bool Game::LoadGameFile(const Core::String& path) {
   // link: such a file describes a level that does not own its objects.
   GameObject::ResetDroppedRecordLinks();
   Load(file);
-  if (file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
+  // Cut whatever else the file holds: a loop would keep its objects for ever.
+  const bool holdingLoop = currentLevel && FindHoldingLoop(*currentLevel, true);
+  if (holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
     Report("Load failed, the saved game is damaged and the level starts again: " + SystemPath(path));
     stepClock.SetLastPassMs(period);
     resolutionWidth = width;
@@ -354,28 +439,7 @@ void Game::RelinkRigidBodies() {
 // no layer took in, which nothing would then end or free.
 bool Game::IsLoadedGameWhole() const {
   if (!currentLevel) return true;
-  const auto ownedByLayer = [this](const GameObject* object) {
-    for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
-      const Layer* layer = currentLevel->GetLayer(l);
-      if (!layer) continue;
-      Layer::GameObjectList named;
-      layer->GetGameObjectsByName(object->GetNameRef(), named);
-      if (std::find(named.begin(), named.end(), object) != named.end()) return true;
-    }
-    return false;
-  };
-  for (std::uint32_t l = 0; l < currentLevel->GetLayersCount(); ++l) {
-    const Layer* layer = currentLevel->GetLayer(l);
-    if (!layer) continue;
-    Layer::GameObjectList objects;
-    layer->GetGameObjects(objects);
-    for (const GameObject* object : objects) {
-      if (object->GetMountSupport() && !ownedByLayer(object->GetMountSupport())) return false;
-      for (std::int32_t m = 0; m < object->GetMountsCount(); ++m) {
-        if (!ownedByLayer(object->GetMount(m))) return false;
-      }
-    }
-  }
+  if (!LayerMountsStayInLevel(*currentLevel)) return false;
   std::string reason;
   return physicsEngine->Validate(&reason);
 }

@@ -9,6 +9,7 @@
 #include "Math_Matrix4x4.h"
 #include "Vantrel_Circle.h"
 #include "Vantrel_Line.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_Report.h"
 #include "Vantrel_RunningEngines.h"
@@ -84,6 +85,7 @@ void Layer::SetCollisionProperties(const Math::Point2D& origin, int width, int h
 
 bool Layer::AddGameObject(GameObject* object, bool networked, QelPlayer* owner) {
   if (!object || object->GetLayer() || object->IsDestroyed()) return false;
+  if (CheckHoldingLink(*this, *object).refusal) return false;
   if (auto* collision = GetRunningCollisionEngine()) {
     const Collision2D::CollisionId id = object->GetCollisionId();
     collision->SetObjectPosition(id, object->GetPosition());

@@ -79,8 +79,9 @@ class Layer : public Core::Object {
   void SetCollisionProperties(const Math::Point2D& origin, int width, int height, int cellSize);
 
   // Queues the object for attachment at the next Update; false (nothing
-  // changed) for null, an object already in a layer (pending counts) or one
-  // removed from the world. Its collision object is placed at its pose now
+  // changed) for null, an object already in a layer (pending counts), one
+  // removed from the world, or one that holds the layer already (one whose
+  // script manages it: CheckHoldingLink). Its collision object is placed at its pose now
   // and starts its first sweep there. A networked object must first be
   // taken by the network layer (owner null: the local player).
   bool AddGameObject(GameObject* object, bool networked = false, QelPlayer* owner = nullptr);
@@ -115,6 +116,18 @@ class Layer : public Core::Object {
   std::int32_t GetGameObjectsCount() const { return static_cast<std::int32_t>(objectsById.size()); }
   // True when one of the layer's lists (attached, by name, pending) holds the object.
   bool Holds(const GameObject* object) const;
+  // Every object the layer holds a reference to, attached or waiting to
+  // join or leave; one may come more than once.
+  template <typename Visit>
+  void ForEachHeldObject(Visit visit) const {
+    for (const auto& [id, object] : objectsById) visit(*object);
+    for (const auto& [entry, list] : objectsByName) {
+      for (const auto& object : list) visit(*object);
+    }
+    for (const ObjectList* list : {&pendingAdditions, &pendingRemovals}) {
+      for (const auto& object : *list) visit(*object);
+    }
+  }
 
   // Pending additions (node attached, OnStart), pending removals (node
   // detached, OnEnd, RemoveFromWorld), OnUpdate, then every attached object's

@@ -112,7 +112,7 @@ void Level::EndObjects() {
 }
 
 void Level::AddLayer(Layer* layer) {
-  if (!layer) return;
+  if (!layer || CheckHoldingLink(*this, *layer).refusal) return;
   layer->SetIndex(GetLayersCount());
   layers.emplace_back(layer);
   if (Engine::SceneGraph* scene = GameSceneGraph()) {
@@ -162,7 +162,7 @@ void Level::Render() {
 }
 
 void Level::AddViewport(Viewport* viewport) {
-  if (!viewport) return;
+  if (!viewport || CheckHoldingLink(*this, *viewport).refusal) return;
   for (const auto& listed : viewports) {
     if (listed.Get() == viewport) return;
   }

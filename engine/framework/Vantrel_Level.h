@@ -56,7 +56,9 @@ class Level : public Core::Object {
   bool IsUnloaded() const { return unloaded != 0; }
 
   // Layers in the order they were added; a layer's index is its place. The
-  // layer's group hangs under the scene graph's root. No test for duplicates.
+  // layer's group hangs under the scene graph's root. No test for duplicates;
+  // null and a layer that holds the level already (CheckHoldingLink) are
+  // ignored.
   void AddLayer(Layer* layer);
   std::uint32_t GetLayersCount() const { return static_cast<std::uint32_t>(layers.size()); }
   // Null when the index is not below the count.
@@ -77,8 +79,9 @@ class Level : public Core::Object {
     return nullptr;
   }
 
-  // Viewports render in the order they were added. Null and a viewport
-  // already listed are ignored; the level keeps a counted reference.
+  // Viewports render in the order they were added. Null, a viewport already
+  // listed and one that holds the level already (CheckHoldingLink) are
+  // ignored; the level keeps a counted reference.
   void AddViewport(Viewport* viewport);
   // Nothing when the viewport is not listed.
   void RemoveViewport(Viewport* viewport);

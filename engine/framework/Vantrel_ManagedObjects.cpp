@@ -7,6 +7,7 @@
 #include "Core_File.h"
 #include "Engine_Application.h"
 #include "Lua_ScriptEngine.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
 
@@ -17,7 +18,7 @@ namespace {
 // tables only while a list holds it, so each key is alive. The emitter
 // links live in the systems and their emitters.
 struct ManagedLinks {
-  std::unordered_map<const Core::Object*, const ManagedObjects*> listOf;
+  std::unordered_map<const Core::Object*, ManagedObjects*> listOf;
   std::unordered_map<const Core::Object*, const Core::Object*> managerOf;
 };
 
@@ -43,6 +44,69 @@ void ForEachOwnerOf(const Core::Object& object, Visit visit) {
   if (const auto manager = links.managerOf.find(&object); manager != links.managerOf.end()) visit(*manager->second);
   if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&object)) emitter->ForEachHolder(visit);
 }
+
+// Owner links first, then whichever container the object is: the links
+// along which it keeps or carries others.
+template <typename Visit>
+void ForEachHeld(const Core::Object& object, Visit visit) {
+  ForEachOwned(object, visit);
+  if (const auto* carrier = dynamic_cast<const GameObject*>(&object)) {
+    for (std::int32_t m = 0; m < carrier->GetMountsCount(); ++m) {
+      if (const GameObject* mounted = carrier->GetMount(m)) visit(*mounted);
+    }
+  } else if (const auto* layer = dynamic_cast<const Layer*>(&object)) {
+    layer->ForEachHeldObject([&visit](const GameObject& held) { visit(held); });
+  } else if (const auto* level = dynamic_cast<const Level*>(&object)) {
+    for (std::uint32_t l = 0; l < level->GetLayersCount(); ++l) {
+      if (const Layer* held = level->GetLayer(l)) visit(*held);
+    }
+    for (std::uint32_t v = 0; v < level->GetViewportsCount(); ++v) {
+      if (const Viewport* held = level->GetViewport(v)) visit(*held);
+    }
+  } else if (const auto* viewport = dynamic_cast<const Viewport*>(&object)) {
+    if (const Camera* camera = viewport->GetCamera()) visit(*camera);
+  }
+}
+
+// Whether an object holds another through any chain of held links, each
+// object met once: a level reaches every object of its layers.
+class HoldWalk {
+ public:
+  bool Reaches(const Core::Object& from, const Core::Object& target) {
+    met.clear();
+    pending.clear();
+    // Most objects hold nothing: their check makes no tables.
+    bool holdsAny = false;
+    ForEachHeld(from, [&holdsAny](const Core::Object&) { holdsAny = true; });
+    if (!holdsAny) {
+      ++work;
+      return false;
+    }
+    met.insert(&from);
+    pending.push_back(&from);
+    while (!pending.empty()) {
+      const Core::Object* next = pending.back();
+      pending.pop_back();
+      ++work;
+      bool found = false;
+      ForEachHeld(*next, [&](const Core::Object& held) {
+        if (&held == &target) found = true;
+        if (!found && met.insert(&held).second) pending.push_back(&held);
+      });
+      if (found) return true;
+    }
+    return false;
+  }
+  std::int64_t Work() const { return work; }
+
+ private:
+  std::unordered_set<const Core::Object*> met;
+  std::vector<const Core::Object*> pending;
+  std::int64_t work = 0;
+};
+
+const char* const HoldsItsOwner = "the object holds its owner";
+const char* const HoldsItsContainer = "the object holds its container";
 
 // The longest chains of links above and below objects, each object met once
 // (an emitter shared by several systems is reached by several paths). Past
@@ -101,6 +165,10 @@ OwnerLinkCheck CheckLink(const Core::Object& owner, const Core::Object& object) 
     check.refusal = tooLong.c_str();
   }
   check.work = walk.Work();
+  if (check.refusal) return check;
+  const OwnerLinkCheck held = CheckHoldingLink(owner, object);
+  if (held.refusal) check.refusal = HoldsItsOwner;
+  check.work += held.work;
   return check;
 }
 
@@ -144,6 +212,16 @@ void ManagedObjects::Clear() {
   links.listOf.erase(&owner);
 }
 
+void ManagedObjects::Release(const Core::Object& object) {
+  const auto place = std::find_if(objects.begin(), objects.end(),
+                                  [&object](const Core::SmartPtr<Core::Object>& held) { return held == &object; });
+  if (place == objects.end()) return;
+  Links().managerOf.erase(&object);
+  // The object may go with this reference, and its release may reach this list.
+  const Core::SmartPtr<Core::Object> leaving(std::move(*place));
+  *place = nullptr;
+}
+
 void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript& script) {
   const std::vector<Core::SmartPtr<Core::Object>> originals = source.Snapshot();
   const std::vector<Core::String> originalNames = source.names;
@@ -161,8 +239,11 @@ void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript& script) 
 }
 
 void ManagedObjects::Save(Core::File& file) const {
+  auto* record = dynamic_cast<SavedGameRecord*>(&file);
   for (const auto& object : Snapshot()) {
-    if (object) object->Save(file);
+    if (!object) continue;
+    if (record) record->NoteInPlace(*object);
+    object->Save(file);
   }
 }
 
@@ -173,6 +254,80 @@ void ManagedObjects::Load(Core::File& file) const {
     if (!object) continue;
     file.JoinRecord(object.Get());
     object->Load(file);
+  }
+}
+
+OwnerLinkCheck CheckHoldingLink(const Core::Object& holder, const Core::Object& held) {
+  HoldWalk walk;
+  OwnerLinkCheck check;
+  if (&holder == &held || walk.Reaches(held, holder)) check.refusal = HoldsItsContainer;
+  check.work = walk.Work();
+  return check;
+}
+
+// Each owner met, from the level down, is asked about each of its links; a
+// walk from each owned object. Owners are few beside what a level holds.
+const Core::Object* FindHoldingLoop(const Level& level, bool cut) {
+  std::unordered_set<const Core::Object*> met{&level};
+  std::vector<const Core::Object*> pending{&level};
+  std::vector<std::pair<const Core::Object*, const Core::Object*>> loops;
+  HoldWalk walk;
+  while (!pending.empty()) {
+    const Core::Object* next = pending.back();
+    pending.pop_back();
+    ForEachHeld(*next, [&](const Core::Object& held) {
+      if (met.insert(&held).second) pending.push_back(&held);
+    });
+    const auto list = Links().listOf.find(next);
+    if (list == Links().listOf.end()) continue;
+    list->second->ForEach([&](const Core::Object& owned) {
+      if (walk.Reaches(owned, *next)) loops.emplace_back(next, &owned);
+    });
+  }
+  if (loops.empty()) return nullptr;
+  const Core::Object* first = loops.front().first;
+  if (!cut) return first;
+  // Held while the lists let go: a release may end an owner met later. The
+  // walks see objects as they stand; the holds here change no link.
+  std::vector<Core::SmartPtr<Core::Object>> keep;
+  for (const auto& [owner, owned] : loops) {
+    keep.emplace_back(const_cast<Core::Object*>(owner));
+    keep.emplace_back(const_cast<Core::Object*>(owned));
+  }
+  for (const auto& [owner, owned] : loops) {
+    const auto list = Links().listOf.find(owner);
+    if (list != Links().listOf.end()) list->second->Release(*owned);
+  }
+  return first;
+}
+
+// Which other link names an object its owner writes in place.
+const char* WhyWrittenTwice(const Core::Object& object) {
+  if (const auto* gameObject = dynamic_cast<const GameObject*>(&object)) {
+    if (gameObject->GetLayer()) return "a managed object is also in a layer";
+    if (gameObject->GetMountSupport() || gameObject->GetMountsCount() != 0) {
+      return "a managed object is mounted or carries mounts";
+    }
+  }
+  if (dynamic_cast<const Viewport*>(&object)) return "a managed object is also a viewport of the level";
+  if (dynamic_cast<const Layer*>(&object)) return "a managed object is also a layer of the level";
+  return "a managed object is also named by another link of the game";
+}
+
+void SavedGameRecord::WriteObject(Core::Object* object) {
+  if (object && referenced.insert(object).second && !fault && inPlace.count(object) != 0) {
+    fault = WhyWrittenTwice(*object);
+  }
+  Core::MemoryFile::WriteObject(object);
+}
+
+void SavedGameRecord::NoteInPlace(const Core::Object& object) {
+  inPlace.insert(&object);
+  if (fault) return;
+  const auto* gameObject = dynamic_cast<const GameObject*>(&object);
+  if (referenced.count(&object) != 0 ||
+      (gameObject && (gameObject->GetMountSupport() || gameObject->GetMountsCount() != 0))) {
+    fault = WhyWrittenTwice(object);
   }
 }
 

@@ -2,18 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
+#include "Core_File.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 
 class LuaScript;
 
-namespace Core {
-class File;
-}
-
 namespace Vantrel {
+
+class Level;
 
 // Owner links run from an owner (a game object of any kind, an emitter, a
 // level, the game) to each object its script hands it with
@@ -30,7 +30,11 @@ namespace Vantrel {
 // two deep. Levels, layers and viewports hold what they hold by counted
 // reference as well, but no copy or record goes down those links (a level
 // is not copied, a record names a layer's objects by reference), so they
-// are not owner links.
+// are not owner links and no chain counts them. They still keep what they
+// hold alive: an owner held, through them, by an object it manages would
+// keep it and be kept by it for ever (a level's end lets its layers go, but
+// no layer lets its objects go), so no such loop is made (see
+// CheckHoldingLink).
 constexpr int OwnerChainLimit = 16;
 
 // What a check of a new owner link found: the refusal (null when the link
@@ -51,14 +55,19 @@ class ManagedObjects {
   ManagedObjects& operator=(const ManagedObjects&) = delete;
 
   // Whether `object` may join: not the game, not the owner, not managed
-  // already (here or elsewhere), owning none of the owner's owners, and
-  // making no chain longer than the limit.
+  // already (here or elsewhere), owning none of the owner's owners, making
+  // no chain longer than the limit, and holding the owner through no
+  // container (CheckHoldingLink).
   OwnerLinkCheck Check(const Core::Object& object) const;
   // Adds the object under the name when the check lets it join; false, and
   // nothing changed, for null or a refused object.
   bool Add(Core::Object* object, const Core::String& name);
   // Lets every object go; each has no owner afterwards.
   void Clear();
+  // Lets the one object go, leaving its place empty as a copy leaves the
+  // place of an object it could not copy: the names stay in step with the
+  // records of the objects after it.
+  void Release(const Core::Object& object);
   std::size_t Count() const { return objects.size(); }
 
   // For the copy of a scripted owner: a clone of each of `source`'s objects,
@@ -87,6 +96,46 @@ class ManagedObjects {
   const Core::Object& owner;
   std::vector<Core::SmartPtr<Core::Object>> objects;
   std::vector<Core::String> names;
+};
+
+// The links along which one object keeps another: owner links, a particle
+// system's emitter, a layer's objects, a level's layers and viewports, a
+// viewport's camera, and a support's mounts (which hold no reference but
+// carry their objects). A link from `holder` to `held` is refused when
+// `held` holds `holder` already, through any chain of them ("the object
+// holds its container"; an owner link's check says "its owner"); the
+// check's work is the objects met.
+OwnerLinkCheck CheckHoldingLink(const Core::Object& holder, const Core::Object& held);
+
+// The first owner link, among those of the level and of everything it
+// holds, whose object holds its owner through any chain of links: an owner
+// link made while a record is read, before the container that closes the
+// loop has read its own list. Null when there is none; with `cut`, every
+// such link is let go (as ManagedObjects::Release does) and the first is
+// still answered.
+const Core::Object* FindHoldingLoop(const Level& level, bool cut);
+
+// A saved game's record as it is written. A managed object's record lies
+// inside its owner's, and a load reads it into the object the owner's
+// script makes again; a reference names an object the load makes from the
+// record itself. One object written both ways comes back as two, whose
+// links to the rest no longer meet, and the load finds the file damaged; so
+// does a managed object's mount link, which names its partner by reference
+// and the partner names it back. The record notes the objects written each
+// way and says what it found while each object is at hand: the sets only
+// compare addresses, since a script's save hook may let an object go
+// before the record ends.
+class SavedGameRecord : public Core::MemoryFile {
+ public:
+  void WriteObject(Core::Object* object) override;
+  void NoteInPlace(const Core::Object& object);
+  // What the first such object was, else null.
+  const char* GetFault() const { return fault; }
+
+ private:
+  std::unordered_set<const Core::Object*> referenced;
+  std::unordered_set<const Core::Object*> inPlace;
+  const char* fault = nullptr;
 };
 
 class ParticleEmitter;

@@ -5,6 +5,7 @@
 #include "Core_File.h"
 #include "Core_StoredPath.h"
 #include "Engine_SceneGraph.h"
+#include "Vantrel_ManagedObjects.h"
 #include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
@@ -47,6 +48,11 @@ void Viewport::Render() {
   Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
   if (!scene) return;
   scene->RenderView(Core::SmartPtr<Engine::Camera>(camera->GetEngineCamera()), engineViewport);
+}
+
+void Viewport::SetCamera(Camera* newCamera) {
+  if (newCamera && CheckHoldingLink(*this, *newCamera).refusal) return;
+  camera = newCamera;
 }
 
 void Viewport::Save(Core::File& file) {

@@ -54,7 +54,9 @@ class Viewport : public Core::Object {
   // Keeps the path and has the engine viewport load the picture.
   void SetBackground(const Core::String& path);
   const Core::String& GetBackground() const { return background; }
-  void SetCamera(Camera* newCamera) { camera = newCamera; }
+  // A camera that holds the viewport already (a script's camera managing
+  // it) is refused: the two would keep each other for ever.
+  void SetCamera(Camera* newCamera);
   Camera* GetCamera() const { return camera.Get(); }
   Engine::Viewport* GetEngineViewport() const { return engineViewport.Get(); }
 

@@ -14,9 +14,11 @@
 // the pile's index, which the next input's load tears down like any other.
 //
 // The seeds are the pile's saved game, whole and cut in half, the same with
-// two objects that support each other, and with a scripted owner whose
-// script makes a chain of managed copies again at every load and tries
-// managed loops at every step.
+// two objects that support each other, with a scripted owner whose script
+// makes a chain of managed copies again at every load and tries managed
+// loops at every step, and with one that manages a layer of its own, whose
+// script, at a load, manages the layer it is read from instead: the record
+// names a loop of holders.
 
 #include <cstddef>
 #include <cstdint>
@@ -136,12 +138,24 @@ function Update()
 end
 )lua";
 
+// The holder's script: managed, the layer the test hands it; read back
+// from a layer's record, the layer it is in.
+constexpr const char* HolderScriptName = "zept_fuzz_savedgame\\holder.lua";
+constexpr const char* HolderScript = R"lua(
+function Constructor()
+  local layer = self:GetLayer()
+  if layer then self:AddManagedObject(layer, 'kept') end
+end
+function Manage(object) self:AddManagedObject(object, 'kept') end
+)lua";
+
 struct OwnerScriptFolder {
   OwnerScriptFolder()
       : folder(OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() +
                               "\\Resources\\Scripts\\zept_fuzz_savedgame")) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "owner.lua", std::ios::binary | std::ios::trunc) << OwnerScript;
+    std::ofstream(folder / "holder.lua", std::ios::binary | std::ios::trunc) << HolderScript;
   }
   ~OwnerScriptFolder() {
     std::error_code ignored;
@@ -192,6 +206,17 @@ Fuzz::Seeds MakeSeeds() {
   owner->RunScript(false);
   if (owner->GetManagedObjectsCount() != 1) Fuzz::Fail("the scripted owner made no chain");
   seeds.push_back({"managed_chain", SavedWith({owner}, [] {})});
+
+  // A scripted owner that manages a layer of no level.
+  const Core::SmartPtr<Vantrel::Sprite> holder(ENGINE_NEW Vantrel::Sprite());
+  holder->SetName("holder");
+  holder->SetScript(HolderScriptName);
+  holder->SetScripted(true);
+  holder->RunScript(false);
+  const Core::SmartPtr<Vantrel::Layer> own(ENGINE_NEW Vantrel::Layer(2.0f));
+  holder->GetScript()->CallHook("Manage", own.Get());
+  if (holder->GetManagedObjectsCount() != 1) Fuzz::Fail("the holder manages no layer");
+  seeds.push_back({"managed_layer_loop", SavedWith({holder}, [] {})});
   return seeds;
 }
 

@@ -100,6 +100,12 @@ Fuzz::Seeds MakeSeeds() {
                                         "then break end last = n end end"));
   seeds.push_back(Text("mount_chain", "function Update() local last = self for i = 1, 40 do "
                                       "local n = self:Clone() last:Mount(n) last = n end self:SetPosition(1, 2) end"));
+  // Containers that would hold their owner: the owner's own layer, and a
+  // copy that manages the layer before the layer would take it in.
+  seeds.push_back(Text("managed_layer", "function Update() self:AddManagedObject(self:GetLayer(), 'l') end"));
+  seeds.push_back(Text("managed_layer_first", "function Update() local c = self:Clone() "
+                                              "c:AddManagedObject(self:GetLayer(), 'l') "
+                                              "self:GetLayer():AddGameObject(c) end"));
   // Storms: copies added to the layer, each of which copies itself at the
   // next step, to the step's budget and to the memory limit; and a chain of
   // copies each holding the next, which goes a link a collection.

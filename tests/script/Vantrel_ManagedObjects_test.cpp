@@ -17,12 +17,15 @@
 #include "NextScripts.h"
 #include "ScriptLinesTest.h"
 #include "Vantrel_Camera.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
 #include "Vantrel_ManagedObjects.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Sprite.h"
 #include "Vantrel_Text.h"
+#include "Vantrel_Viewport.h"
 
 namespace ManagedObjectsCases {
 
@@ -120,6 +123,175 @@ TEST_F(ManagedObjectsTest, AnOwnerGraphThatIsNoTreeFailsInOneLine) {
       EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
       ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
     }
+  }
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// A scripted owner in a small world, what its script is handed (null: the
+// script finds it), and what else must live as long as the two.
+struct World {
+  OwnerHandle owner;
+  Core::SmartPtr<Core::Object> handed;
+  std::vector<Core::SmartPtr<Core::Object>> kept;
+};
+
+OwnerHandle ScriptedSprite(const Core::String& script) { return WithScript(ENGINE_NEW Vantrel::Sprite(), script); }
+
+World SpriteInLayer(const Core::String& script) {
+  const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer(1.0f));
+  World world{ScriptedSprite(script), nullptr, {layer}};
+  layer->AddGameObject(static_cast<Vantrel::GameObject*>(world.owner.Get()));
+  return world;
+}
+
+World SpriteInLevel(const Core::String& script) {
+  World world = SpriteInLayer(script);
+  const Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Vantrel::Level());
+  level->AddLayer(static_cast<Vantrel::Layer*>(world.kept[0].Get()));
+  world.handed = level;
+  return world;
+}
+
+World CameraOfViewport(const Core::String& script) {
+  const OwnerHandle camera = WithScript(ENGINE_NEW Vantrel::Camera(45.0f), script);
+  const Core::SmartPtr<Vantrel::Viewport> viewport(ENGINE_NEW Vantrel::Viewport());
+  viewport->SetCamera(static_cast<Vantrel::Camera*>(camera.Get()));
+  return World{camera, viewport, {}};
+}
+
+World CarriedSprite(const Core::String& script) {
+  const Core::SmartPtr<Vantrel::Sprite> support(ENGINE_NEW Vantrel::Sprite());
+  World world{ScriptedSprite(script), support, {}};
+  support->Mount(static_cast<Vantrel::GameObject*>(world.owner.Get()));
+  return world;
+}
+
+World EmitterOfSystemInLayer(const Core::String& script) {
+  const OwnerHandle emitter = ScriptTest::EmitterWithScript(script);
+  const Core::SmartPtr<Vantrel::ParticleSystem> system(Vantrel::ParticleSystem::ParticleSystemFromTexture(
+      Vantrel::RunningGame::GetDirectory() + "\\Resources\\ParticleSystems\\Particle_Texture.png", 4, 16.0f,
+      Math::Vector2D(0.0f, 0.0f)));
+  system->SetEmitter(static_cast<Vantrel::ParticleEmitter*>(emitter.Get()));
+  const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer(1.0f));
+  layer->AddGameObject(system.Get());
+  return World{emitter, layer, {}};
+}
+
+std::size_t ManagedCount(Core::Object& owner) {
+  if (auto* object = dynamic_cast<Vantrel::GameObject*>(&owner)) {
+    return static_cast<std::size_t>(object->GetManagedObjectsCount());
+  }
+  if (auto* emitter = dynamic_cast<Vantrel::ParticleEmitter*>(&owner)) return emitter->GetManagedObjectsCount();
+  return 0;
+}
+
+// Containers keep what they hold by counted reference: a layer its objects,
+// a level its layers and viewports, a viewport its camera, a system its
+// emitter; a support carries its mounts. An owner that managed one of the
+// containers it is in would keep it, and be kept by it, for ever. Each
+// owner's script tries it from its place in a small world: the call fails
+// in one line, the owner manages nothing, and once the world is let go,
+// every script in it goes.
+TEST_F(ManagedObjectsTest, AnOwnerNeverManagesAContainerThatHoldsIt) {
+  struct Case {
+    const char* what;
+    World (*make)(const Core::String& script);
+  };
+  const Case cases[] = {
+      {"a sprite, its own layer", &SpriteInLayer},
+      {"a sprite, the level its layer is in", &SpriteInLevel},
+      {"a camera, the viewport that shows through it", &CameraOfViewport},
+      {"a sprite, the sprite that carries it", &CarriedSprite},
+      {"an emitter, the layer of the system that holds it", &EmitterOfSystemInLayer},
+  };
+  const std::string name = Write("container.lua",
+                                 "function Take(object) self:AddManagedObject(object or self:GetLayer(), 'held') end");
+  for (const Case& owned : cases) {
+    SCOPED_TRACE(owned.what);
+    lines.clear();
+    {
+      const World world = owned.make(Core::String(name));
+      LuaScript* script = world.owner->GetScript();
+      ASSERT_NE(script, nullptr);
+      EXPECT_FALSE(script->CallHook("Take", world.handed.Get()));
+      ASSERT_EQ(lines.size(), 1u) << Lines();
+      EXPECT_NE(lines[0].find(name + " (Take)"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("AddManagedObject refused: the object holds its owner"), std::string::npos)
+          << lines[0];
+      EXPECT_EQ(ManagedCount(*world.owner), 0u);
+    }
+    CollectEveryScript();
+    EXPECT_EQ(GetScriptCount(), 0u);
+    ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  }
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// The same loops closed from the container's side: an owner manages a
+// container first, then the container would take the owner in. The
+// container's call fails in one line, the owner's link stays, and once the
+// world is let go, every script in it goes.
+TEST_F(ManagedObjectsTest, AContainerNeverTakesInAnObjectThatHoldsIt) {
+  struct Case {
+    const char* what;
+    World (*make)(const Core::String& script);
+    const char* function;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"a layer its sprite's owner",
+       [](const Core::String& script) {
+         return World{ScriptedSprite(script), Core::SmartPtr<Core::Object>(ENGINE_NEW Vantrel::Layer(1.0f)), {}};
+       },
+       "IntoLayer", "AddGameObject"},
+      {"a viewport the camera that manages it",
+       [](const Core::String& script) {
+         return World{WithScript(ENGINE_NEW Vantrel::Camera(45.0f), script),
+                      Core::SmartPtr<Core::Object>(ENGINE_NEW Vantrel::Viewport()),
+                      {}};
+       },
+       "AsCamera", "SetCamera"},
+      {"a level the layer of its owner",
+       [](const Core::String& script) {
+         World world = SpriteInLayer(script);
+         world.handed = Core::SmartPtr<Core::Object>(ENGINE_NEW Vantrel::Level());
+         return world;
+       },
+       "LayerIntoLevel", "AddLayer"},
+      {"a level the viewport of its owner",
+       [](const Core::String& script) {
+         World world = CameraOfViewport(script);
+         world.kept.push_back(world.handed);
+         world.owner->GetScript()->SetGlobal("viewport", world.handed.Get());
+         world.handed = Core::SmartPtr<Core::Object>(ENGINE_NEW Vantrel::Level());
+         return world;
+       },
+       "ViewportIntoLevel", "AddViewport"},
+  };
+  const std::string name = Write("taken.lua", R"lua(
+function IntoLayer(layer) self:AddManagedObject(layer, 'held') layer:AddGameObject(self) end
+function AsCamera(viewport) self:AddManagedObject(viewport, 'held') viewport:SetCamera(self) end
+function LayerIntoLevel(level) self:AddManagedObject(level, 'held') level:AddLayer(self:GetLayer()) end
+function ViewportIntoLevel(level) self:AddManagedObject(level, 'held') level:AddViewport(viewport) end
+)lua");
+  for (const Case& taken : cases) {
+    SCOPED_TRACE(taken.what);
+    lines.clear();
+    {
+      const World world = taken.make(Core::String(name));
+      LuaScript* script = world.owner->GetScript();
+      ASSERT_NE(script, nullptr);
+      EXPECT_FALSE(script->CallHook(taken.function, world.handed.Get()));
+      ASSERT_EQ(lines.size(), 1u) << Lines();
+      EXPECT_NE(lines[0].find(name + " (" + taken.function + ")"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(std::string(taken.refused) + " refused: the object holds its container"),
+                std::string::npos)
+          << lines[0];
+      EXPECT_EQ(ManagedCount(*world.owner), 1u);
+    }
+    CollectEveryScript();
+    EXPECT_EQ(GetScriptCount(), 0u);
+    ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
   }
   EXPECT_EQ(shownBoxes, 0);
 }

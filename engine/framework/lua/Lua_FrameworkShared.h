@@ -138,7 +138,8 @@ int CallObjectFunction(LuaScript* script, lua_State* L);
 // two arguments and an engine object first, the owner keeps a counted
 // reference to it under the name. An object the ownership tree refuses
 // (the game, the owner itself, one managed already, one that owns the
-// owner, one that would make a chain of owners too long) is a script error
+// owner, one that would make a chain of owners too long, one that holds the
+// owner through a container) is a script error
 // that says why, reported in one line, and nothing changes.
 // CheckOwnerLink charges the check's walk over the links to the script's
 // budget, one instruction an object met, and raises the refusal.

@@ -73,6 +73,7 @@ int AddLayer(void* address, lua_State* L) {
   for (std::uint32_t i = 0; i < level.GetLayersCount(); ++i) {
     if (level.GetLayer(i) == &layer) return 0;
   }
+  CheckOwnerLink(L, "AddLayer", Vantrel::CheckHoldingLink(level, layer));
   level.AddLayer(&layer);
   return 0;
 }
@@ -94,7 +95,10 @@ int GetByIndexOrName(void* address, lua_State* L) {
 }
 
 int AddViewport(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheLevel(address).AddViewport(&CheckEngineObject<Viewport>(L, 1, "Viewport"));
+  if (!HasArguments(L, 1)) return 0;
+  Viewport& viewport = CheckEngineObject<Viewport>(L, 1, "Viewport");
+  CheckOwnerLink(L, "AddViewport", Vantrel::CheckHoldingLink(TheLevel(address), viewport));
+  TheLevel(address).AddViewport(&viewport);
   return 0;
 }
 int RemoveViewport(void* address, lua_State* L) {
@@ -215,6 +219,7 @@ int AddGameObject(void* address, lua_State* L) {
   if (!HasArguments(L, 1) || lua_type(L, 1) != LUA_TUSERDATA) return 0;
   GameObject& object = CheckEngineObject<GameObject>(L, 1, "GameObject");
   const bool networked = HasArguments(L, 2) && lua_toboolean(L, 2) != 0;
+  CheckOwnerLink(L, "AddGameObject", Vantrel::CheckHoldingLink(TheLayer(address), object));
   TheLayer(address).AddGameObject(&object, networked, OptionalPlayer(L, 3));
   return 0;
 }
@@ -384,7 +389,9 @@ int ViewportSetClearColor(void* address, lua_State* L) {
 int ViewportGetClearColor(void* address, lua_State* L) { return PushColor(L, TheViewport(address).GetClearColor()); }
 int SetCamera(void* address, lua_State* L) {
   if (HasArguments(L, 1) && lua_type(L, 1) == LUA_TUSERDATA) {
-    TheViewport(address).SetCamera(&CheckEngineObject<Vantrel::Camera>(L, 1, "Camera"));
+    Vantrel::Camera& camera = CheckEngineObject<Vantrel::Camera>(L, 1, "Camera");
+    CheckOwnerLink(L, "SetCamera", Vantrel::CheckHoldingLink(TheViewport(address), camera));
+    TheViewport(address).SetCamera(&camera);
   }
   return 0;
 }

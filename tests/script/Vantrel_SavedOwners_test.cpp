@@ -1,0 +1,232 @@
+// A saved game writes each managed object's record inside its owner's, and
+// a load reads it into the object the owner's script makes again; every
+// other link names its object by reference, which the load makes from the
+// file. A managed object that another link names too would come back as
+// two objects whose links no longer meet, and the load would find the file
+// damaged: such a save is refused before it writes, in one line, and the
+// saved game that was there stays as it was. A file whose objects, read
+// back, close a loop of holders is refused at load as a damaged one is, and
+// the loop's objects go with the level read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "HeadlessTest.h"
+#include "Lua_Budget.h"
+#include "Lua_ScriptEngine.h"
+#include "OS_Path.h"
+#include "Vantrel_Camera.h"
+#include "Vantrel_FindObjectByName.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Viewport.h"
+
+namespace SavedOwnersCases {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<char>;
+
+// The owner is a camera of the level's layer; each function makes one
+// graph.
+constexpr const char* OwnerScript = R"lua(
+function Manage(object) self:AddManagedObject(object, 'kept') end
+function MountManaged(template)
+  kept = template:Clone()
+  self:AddManagedObject(kept, 'kept')
+  self:Mount(kept)
+end
+function ManageInLayer(template)
+  kept = template:Clone()
+  self:GetLayer():AddGameObject(kept)
+  self:AddManagedObject(kept, 'kept')
+end
+)lua";
+
+// An owner's constructor that manages the layer the owner is in when it
+// has one, which it has only when a load reads it from a layer's record.
+constexpr const char* ManagingItsLayer = R"lua(
+function Constructor()
+  local layer = self:GetLayer()
+  if layer then self:AddManagedObject(layer, 'kept') end
+end
+)lua";
+
+class SavedOwnersTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    const std::string id = std::to_string(getpid());
+    sub = "zept_owners_" + id;
+    scripts = OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub);
+    fs::create_directories(scripts);
+    std::ofstream(scripts / "owner.lua", std::ios::binary) << OwnerScript << constructor;
+    const Core::String scriptName((sub + "\\owner.lua").c_str());
+    std::vector<Harness::TestLevelFactory::Entry> levels{
+        {"Owners", [scriptName](std::uint32_t) { return Build(scriptName); }}};
+    harness = std::make_unique<Harness::GameHarness>();
+    game = &harness->Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                          Harness::GameHarness::DefaultSettings(), 0);
+    harness->Boot();
+    harness->ClearReports();
+  }
+  void TearDown() override {
+    harness.reset();
+    OS::Headless::Reset();
+    fs::remove_all(scripts);
+    HeadlessTest::TearDown();
+  }
+
+  // One layer: a plain sprite to copy, the scripted owner (a camera), and a
+  // camera the level's second viewport shows through; the first shows
+  // through the owner.
+  static Vantrel::Level* Build(const Core::String& scriptName) {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+    level->AddLayer(layer);
+    auto* sprite = ENGINE_NEW Vantrel::Sprite();
+    sprite->SetName("template");
+    layer->AddGameObject(sprite);
+    auto* owner = ENGINE_NEW Vantrel::Camera(45.0f);
+    owner->SetName("owner");
+    owner->SetScript(scriptName);
+    owner->SetScripted(true);
+    owner->RunScript(false);
+    layer->AddGameObject(owner);
+    auto* eye = ENGINE_NEW Vantrel::Camera(45.0f);
+    eye->SetName("eye");
+    layer->AddGameObject(eye);
+    for (Vantrel::Camera* camera : {owner, eye}) {
+      auto* viewport = ENGINE_NEW Vantrel::Viewport(0, 0, 400, 600);
+      viewport->SetCamera(camera);
+      level->AddViewport(viewport);
+    }
+    return level;
+  }
+
+  static Vantrel::Camera* Owner() { return Vantrel::FindObjectByName<Vantrel::Camera>("owner"); }
+
+  // Where the game's save of that name goes: a folder of the test's own.
+  static fs::path SaveFile() {
+    return OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\owners");
+  }
+  Bytes SavedBytes() const {
+    std::ifstream in(SaveFile(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // The next step carries out the request; a pass after a level change
+  // runs none.
+  void CarryOut() {
+    for (int pass = 0; pass < 3 && game->GetFileRequest() != Vantrel::Game::NoFileRequest; ++pass) {
+      harness->RunPass();
+    }
+    EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest);
+  }
+  void SaveGame() {
+    game->RequestSave("owners");
+    CarryOut();
+  }
+  void LoadGame() {
+    game->RequestLoad("owners");
+    CarryOut();
+  }
+
+  static std::size_t ScriptsLeft() {
+    Lua::CollectRefusedGarbage(Lua::GetState());
+    return GetScriptCount();
+  }
+
+  // Written after the owner's script.
+  std::string constructor;
+  std::string sub;
+  fs::path scripts;
+  std::unique_ptr<Harness::GameHarness> harness;
+  Vantrel::Game* game = nullptr;
+};
+
+// Each graph a load would refuse: the save that would write it is refused
+// in one line that says why, and the saved game written before it is still
+// there, byte for byte, and loads.
+TEST_F(SavedOwnersTest, ASaveItsLoadWouldRefuseIsNeverWritten) {
+  struct Graph {
+    const char* what;
+    const char* function;
+    const char* handed;  // the object of the level handed to the function
+    const char* refusal;
+  };
+  const Graph graphs[] = {
+      {"an owner that mounts its managed object", "MountManaged", "template",
+       "a managed object is mounted or carries mounts"},
+      {"a managed object also in a layer", "ManageInLayer", "template", "a managed object is also in a layer"},
+      {"a camera that manages a viewport of the level", "Manage", "viewport",
+       "a managed object is also a viewport of the level"},
+  };
+  for (const Graph& graph : graphs) {
+    SCOPED_TRACE(graph.what);
+    game->RestartLevel();
+    harness->RunPasses(2);
+    SaveGame();
+    ASSERT_TRUE(harness->GetReports().empty()) << harness->GetReports()[0];
+    const Bytes before = SavedBytes();
+    ASSERT_FALSE(before.empty());
+
+    Vantrel::Level* level = game->GetCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    Core::Object* handed = std::string(graph.handed) == "viewport"
+                               ? static_cast<Core::Object*>(level->GetViewport(1))
+                               : Vantrel::FindObjectByName<Vantrel::Sprite>("template");
+    ASSERT_NE(handed, nullptr);
+    ASSERT_TRUE(Owner()->GetScript()->CallHook(graph.function, handed));
+    ASSERT_EQ(Owner()->GetManagedObjectsCount(), 1);
+    SaveGame();
+    ASSERT_EQ(harness->GetReports().size(), 1u);
+    EXPECT_EQ(harness->GetReports()[0].rfind(std::string("Save refused, ") + graph.refusal + ": ", 0), 0u)
+        << harness->GetReports()[0];
+    EXPECT_EQ(SavedBytes(), before);
+    harness->ClearReports();
+
+    LoadGame();
+    EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports()[0];
+    ASSERT_NE(Owner(), nullptr);
+    EXPECT_EQ(Owner()->GetManagedObjectsCount(), 0);
+    harness->ClearReports();
+  }
+}
+
+class LoopingOwnerTest : public SavedOwnersTest {
+ protected:
+  LoopingOwnerTest() { constructor = ManagingItsLayer; }
+};
+
+// The owner manages a layer of its own when it is saved, and its
+// constructor, run again by the load, manages the layer it is read from:
+// the layer holds the owner and the owner the layer. The load is refused as
+// damaged, the level starts again, and the loop's objects and scripts go.
+TEST_F(LoopingOwnerTest, ALoadWhoseObjectsCloseALoopOfHoldersIsRefused) {
+  const std::size_t scriptsOfALevel = ScriptsLeft();
+  const Core::SmartPtr<Vantrel::Layer> own(ENGINE_NEW Vantrel::Layer(2.0f));
+  ASSERT_TRUE(Owner()->GetScript()->CallHook("Manage", own.Get()));
+  ASSERT_EQ(Owner()->GetManagedObjectsCount(), 1);
+  SaveGame();
+  ASSERT_TRUE(harness->GetReports().empty()) << harness->GetReports()[0];
+
+  LoadGame();
+  ASSERT_EQ(harness->GetReports().size(), 1u);
+  EXPECT_EQ(harness->GetReports()[0].rfind("Load failed, the saved game is damaged and the level starts again: ", 0),
+            0u)
+      << harness->GetReports()[0];
+  ASSERT_NE(Owner(), nullptr);
+  EXPECT_EQ(Owner()->GetManagedObjectsCount(), 0);
+  EXPECT_EQ(ScriptsLeft(), scriptsOfALevel);
+}
+
+}  // namespace SavedOwnersCases
