@@ -22,6 +22,7 @@ inline Lua::Limits LimitsOutOfReach() {
   limits.cpuTimeLimit = 1e6;  // seconds
   limits.chunkLimit = std::size_t{64} << 20;
   limits.stepCpuBudget = 1e6;  // seconds
+  limits.sharedCpuBudget = 1e6;  // seconds
   return limits;
 }
 
