@@ -97,6 +97,12 @@ struct Engine {
   // The CPU time the open scope's entries share: a step's budget, or a
   // save's or a load's (SharedBudget).
   double budgetSeconds = 0.0;
+  // The open scope is a save's or a load's: an entry stopped by its own
+  // limits there is counted for the scope's one line instead of said, as
+  // hundreds of hooks that each run to their limits would say it hundreds
+  // of times.
+  bool sharedOpen = false;
+  std::int64_t stoppedInShared = 0;
   std::atomic<int> stepSpent{0};
   std::string stoppedInStep;
   std::int64_t skippedInStep = 0;
@@ -218,7 +224,13 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
 void Charge(lua_State* L, std::int64_t instructions) {
   engine.instructions += instructions;
   if (!Spent()) return;
-  // An entry the step's budget stopped is named in the step's line.
+  // An entry the step's budget stopped is named in the step's line; one
+  // that its own limits stopped in a save or a load is counted for the
+  // line of that.
+  if (!engine.reported && !engine.stepSpent.load() && engine.sharedOpen) {
+    engine.reported = true;
+    ++engine.stoppedInShared;
+  }
   if (!engine.reported && !engine.stepSpent.load()) {
     engine.reported = true;
     const bool late = engine.outOfTime.load() != 0 && engine.instructions <= engine.limits.instructionBudget;
@@ -926,13 +938,19 @@ void CloseBudget() {
   engine.collectionFreedLittle = false;
 }
 
+// The entries of a save's or a load's scope that their own limits stopped.
+std::string StoppedInSharedAccount() {
+  if (engine.stoppedInShared == 0) return {};
+  return ", " + std::to_string(engine.stoppedInShared) + " entries stopped by their own limits";
+}
+
 // What the open scope's entries spent of its budget, the entry that it
 // stopped and how many it skipped.
 std::string BudgetAccount(double spent) {
   char text[96];
   std::snprintf(text, sizeof text, "%.3f s of script entries (budget %.3f s)", spent, engine.budgetSeconds);
   return std::string(text) + (engine.stoppedInStep.empty() ? "" : ", " + engine.stoppedInStep + " stopped") + ", " +
-         std::to_string(engine.skippedInStep) + " later entries skipped";
+         std::to_string(engine.skippedInStep) + " later entries skipped" + StoppedInSharedAccount();
 }
 
 // How many more of the scope's entries ran out of memory and how many more
@@ -963,12 +981,19 @@ StepBudget::~StepBudget() {
 }
 
 SharedBudget::SharedBudget() : joined(engine.stepOpen) {
-  if (!joined) OpenBudget(engine.limits.sharedCpuBudget);
+  if (joined) return;
+  OpenBudget(engine.limits.sharedCpuBudget);
+  engine.sharedOpen = true;
+  engine.stoppedInShared = 0;
 }
 
+// A spent scope's stopped entries are in the caller's line of its failure.
 SharedBudget::~SharedBudget() {
   if (joined) return;
+  if (!IsSpent() && engine.stoppedInShared > 0) Report("Script save or load" + StoppedInSharedAccount());
   ReportMemory("save or load");
+  engine.sharedOpen = false;
+  engine.stoppedInShared = 0;
   CloseBudget();
 }
 

@@ -262,7 +262,10 @@ class StepBudget {
 // way stops and every later outermost entry is skipped, with no line of
 // their own: the caller asks IsSpent() and fails whole, in one line that
 // Account() fills, since a record whose hooks were skipped is not whole.
-// Its lines about the memory limit are a step's, summed once at its end.
+// The entries its own limits stop (instructions, CPU time) are counted, not
+// said one a line: in Account(), or when the budget is not spent in the
+// scope's one line at its end. Its lines about the memory limit are a
+// step's, summed once at its end.
 //
 // Opened inside a step, it shares the step's budget instead, what is left
 // of it: at the game's limits the tighter of the two. A step whose budget

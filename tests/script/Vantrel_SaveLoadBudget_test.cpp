@@ -57,10 +57,7 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
  protected:
   void SetUp() override {
     ScriptLinesTest::SetUp();
-    // The shared budget alone can end the hooks: every entry's own limits
-    // and the step's budget are out of reach.
-    limits = ScriptTest::Checking(&Lua::Limits::sharedCpuBudget);
-    limits.sharedCpuBudget = 0.25;
+    limits = Limits();
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(limits));
     saveName = "zept_save_budget_" + std::to_string(getpid());
@@ -77,6 +74,14 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     harness.Shutdown();
     std::filesystem::remove(savePath);
     ScriptLinesTest::TearDown();
+  }
+
+  // The shared budget alone can end the hooks: every entry's own limits
+  // and the step's budget are out of reach.
+  virtual Lua::Limits Limits() const {
+    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::sharedCpuBudget);
+    checked.sharedCpuBudget = 0.25;
+    return checked;
   }
 
   // One layer of scripted sprites at the origin.
@@ -214,6 +219,30 @@ TEST_F(SaveLoadBudgetTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWholeAndTheLe
   ExpectTheNextStepRunsEveryHook();
   ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
   EXPECT_EQ(shownBoxes, 0);
+}
+
+// Hooks that each run past their own instruction budget, with the shared
+// budget out of reach: the save is whole (a hook's own failure is its own,
+// as outside a save), and says so in one line that counts them all.
+class OwnLimitsInSaveTest : public SaveLoadBudgetTest {
+ protected:
+  Lua::Limits Limits() const override {
+    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::instructionBudget);
+    checked.instructionBudget = 100000;
+    return checked;
+  }
+};
+
+TEST_F(OwnLimitsInSaveTest, HooksStoppedByTheirOwnLimitsAreCountedInOneLine) {
+  SaveWhole();
+  SetEverySpinner(1.0f, true);
+  game->RequestSave(Core::String(saveName.c_str()));
+  harness.RunPass();
+  const std::vector<std::string> said = TakeLines();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Script save or load, " + std::to_string(Hooks) + " entries stopped by their own limits");
+  EXPECT_EQ(Counting("saves", "1"), Hooks);
+  ExpectTheNextStepRunsEveryHook();
 }
 
 // A save made inside a step shares what is left of the step's budget, the
