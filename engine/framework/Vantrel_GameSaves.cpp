@@ -6,6 +6,7 @@
 
 #include "Collision_DynamicObject.h"
 #include "Core_Random.h"
+#include "Lua_ScriptEngine.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
 #include "Physics_Engine.h"
@@ -30,6 +31,10 @@ const char* const UpperReplayDataSuffix = "_REPLAYDATA";
 // game or replay of the player's.
 const char TemporaryPrefix = '.';
 const char* const TemporarySuffix = ".writing";
+
+// A save's scripts that spend more CPU time than this, a step's budget at
+// the game's limits, have held the game for longer than its steps allow.
+constexpr double HeldTheGameSeconds = 0.25;
 
 bool IsSaveTemporary(const Core::String& name) {
   return !name.empty() && name[0] == TemporaryPrefix && name.EndsWith(TemporarySuffix);
@@ -155,9 +160,10 @@ void Game::ProcessFileRequests() {
       loadPath.clear();
       break;
     case StartReplayRequest:
-      SaveGameFile(savePath);
-      // A start snapshot that is missing or damaged leaves no playback to run.
-      if (LoadGameFile(loadPath)) {
+      // A start snapshot that is missing or damaged leaves no playback to
+      // run; without a snapshot of the running game, the playback's end
+      // would have no game to come back to.
+      if (SaveGameFile(savePath) && LoadGameFile(loadPath)) {
         recording = 0;
       } else {
         playingBack = 0;
@@ -172,9 +178,26 @@ void Game::ProcessFileRequests() {
 // The record is made in memory and written beside the target under a
 // temporary name, flushed to the disk and renamed over it: a full disk, a
 // read-only folder or a crash mid-write leaves the old file whole.
+//
+// The record's script hooks share one budget of CPU time: a record whose
+// hooks spent it, the later ones skipped, is no whole record, and the file
+// it would replace stays. A script may ask for a save every step; the time
+// a save's scripts held the game for longer than a step's budget does not
+// count towards the next steps, so that the pass it ran in draws and reads
+// the keys before the next save.
 bool Game::SaveGameFile(const Core::String& path) {
   SavedGameRecord record;
-  Save(record);
+  {
+    const Lua::SharedBudget scripts;
+    Save(record);
+    if (scripts.GetSpent() > HeldTheGameSeconds || scripts.IsSpent()) stepClock.Restart();
+    if (scripts.IsSpent()) {
+      Report(Core::String("Save failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
+                          "), and the saved game stays as it was: ") +
+             SystemPath(path));
+      return false;
+    }
+  }
   if (const char* unreadable = FindUnreadableLink(currentLevel.Get(), record)) {
     Report(Core::String("Save refused, ") + unreadable + ": " + SystemPath(path));
     return false;
@@ -242,11 +265,28 @@ bool Game::LoadGameFile(const Core::String& path) {
   // The reader releases an object only a plain link named and cuts the
   // link: such a file describes a level that does not own its objects.
   GameObject::ResetDroppedRecordLinks();
-  Load(file);
+  // The scripts the record starts again share one budget of CPU time, their
+  // hooks and top levels alike: a load whose scripts spent it, the later
+  // ones skipped, is no whole game, and fails as a damaged file does. The
+  // scope ends before the level starts again, whose scripts run whole.
+  std::string scriptsSpent;
+  {
+    const Lua::SharedBudget scripts;
+    Load(file);
+    if (scripts.IsSpent()) scriptsSpent = scripts.Account();
+  }
   // Cut whatever else the file holds: a loop would keep its objects for ever.
   const bool holdingLoop = currentLevel && FindHoldingLoop(*currentLevel, true);
-  if (holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole()) {
-    Report("Load failed, the saved game is damaged and the level starts again: " + SystemPath(path));
+  const bool damaged =
+      holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
+  if (damaged || !scriptsSpent.empty()) {
+    if (scriptsSpent.empty()) {
+      Report("Load failed, the saved game is damaged and the level starts again: " + SystemPath(path));
+    } else {
+      Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scriptsSpent +
+                          "), and the level starts again: ") +
+             SystemPath(path));
+    }
     stepClock.SetLastPassMs(period);
     resolutionWidth = width;
     resolutionHeight = height;

@@ -94,6 +94,15 @@ struct Engine {
   // handler. `stoppedInStep` names the entry under way when it ran out.
   bool stepOpen = false;
   bool stepAllowanceOpen = false;
+  // The CPU time the open scope's entries share: a step's budget, or a
+  // save's or a load's (SharedBudget).
+  double budgetSeconds = 0.0;
+  // The open scope is a save's or a load's: an entry stopped by its own
+  // limits there is counted for the scope's one line instead of said, as
+  // hundreds of hooks that each run to their limits would say it hundreds
+  // of times.
+  bool sharedOpen = false;
+  std::int64_t stoppedInShared = 0;
   std::atomic<int> stepSpent{0};
   std::string stoppedInStep;
   std::int64_t skippedInStep = 0;
@@ -215,7 +224,13 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
 void Charge(lua_State* L, std::int64_t instructions) {
   engine.instructions += instructions;
   if (!Spent()) return;
-  // An entry the step's budget stopped is named in the step's line.
+  // An entry the step's budget stopped is named in the step's line; one
+  // that its own limits stopped in a save or a load is counted for the
+  // line of that.
+  if (!engine.reported && !engine.stepSpent.load() && engine.sharedOpen) {
+    engine.reported = true;
+    ++engine.stoppedInShared;
+  }
   if (!engine.reported && !engine.stepSpent.load()) {
     engine.reported = true;
     const bool late = engine.outOfTime.load() != 0 && engine.instructions <= engine.limits.instructionBudget;
@@ -302,8 +317,8 @@ class Entry {
   // An entry of a step: its allowance is opened at the step's first, before
   // the deadline is armed, so that the timer ticks at the step's pace.
   static void BeginStretch() {
-    if (!engine.stepAllowanceOpen && engine.limits.stepCpuBudget > 0) {
-      engine.stepAllowanceOpen = OS::OpenCpuAllowance(engine.limits.stepCpuBudget, &OnStepSpent, nullptr);
+    if (!engine.stepAllowanceOpen && engine.budgetSeconds > 0) {
+      engine.stepAllowanceOpen = OS::OpenCpuAllowance(engine.budgetSeconds, &OnStepSpent, nullptr);
     }
     OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
     OS::EnterCpuStretch();
@@ -910,7 +925,12 @@ std::size_t GetMemoryLimit() { return engine.limits.memoryLimit; }
 std::size_t GetObjectMemoryLimit() { return engine.limits.objectMemoryLimit; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
-StepBudget::StepBudget() {
+namespace {
+
+// Opens the scope whose outermost entries share `seconds` of CPU time: a
+// step's, or a save's or a load's.
+void OpenBudget(double seconds) {
+  engine.budgetSeconds = seconds;
   engine.stepOpen = true;
   engine.stepAllowanceOpen = false;
   engine.stepSpent.store(0);
@@ -922,37 +942,80 @@ StepBudget::StepBudget() {
   engine.collectionFreedLittle = false;
 }
 
-namespace {
+double SpentInBudget() { return engine.stepAllowanceOpen ? OS::GetCpuAllowanceSpent() : 0.0; }
 
-// The step's lines for what it did not say one line each for: at most one
-// for its budget and one for the memory limit.
-void ReportStep(double spent) {
-  if (engine.stepSpent.load()) {
-    char text[160];
-    std::snprintf(text, sizeof text, "Script step over its CPU budget: %.3f s of script entries (budget %.3f s)",
-                  spent, engine.limits.stepCpuBudget);
-    Report(std::string(text) + (engine.stoppedInStep.empty() ? "" : ", " + engine.stoppedInStep + " stopped") +
-           ", " + std::to_string(engine.skippedInStep) + " later entries skipped");
-  }
-  if (engine.outOfMemoryInStep > 1 || engine.notMadeInStep > 1) {
-    const auto more = [](std::int64_t count) { return std::to_string(std::max<std::int64_t>(count - 1, 0)); };
-    Report("Script step at the memory limit: " + more(engine.outOfMemoryInStep) + " more entries ran out of memory, " +
-           more(engine.notMadeInStep) + " more scripts not made, full collections made: " +
-           std::to_string(engine.collectionsInStep));
-  }
-}
-
-}  // namespace
-
-StepBudget::~StepBudget() {
-  const double spent = engine.stepAllowanceOpen ? OS::GetCpuAllowanceSpent() : 0.0;
+void CloseBudget() {
   if (engine.stepAllowanceOpen) OS::CloseCpuAllowance();
-  ReportStep(spent);
   engine.stepOpen = false;
   engine.stepAllowanceOpen = false;
   engine.stepSpent.store(0);
   engine.collectionFreedLittle = false;
 }
+
+// The entries of a save's or a load's scope that their own limits stopped.
+std::string StoppedInSharedAccount() {
+  if (engine.stoppedInShared == 0) return {};
+  return ", " + std::to_string(engine.stoppedInShared) + " entries stopped by their own limits";
+}
+
+// What the open scope's entries spent of its budget, the entry that it
+// stopped and how many it skipped.
+std::string BudgetAccount(double spent) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f s of script entries (budget %.3f s)", spent, engine.budgetSeconds);
+  return std::string(text) + (engine.stoppedInStep.empty() ? "" : ", " + engine.stoppedInStep + " stopped") + ", " +
+         std::to_string(engine.skippedInStep) + " later entries skipped" + StoppedInSharedAccount();
+}
+
+// How many more of the scope's entries ran out of memory and how many more
+// scripts were not made than the first of each, which have their own lines.
+void ReportMemory(const char* scope) {
+  if (engine.outOfMemoryInStep > 1 || engine.notMadeInStep > 1) {
+    const auto more = [](std::int64_t count) { return std::to_string(std::max<std::int64_t>(count - 1, 0)); };
+    Report(std::string("Script ") + scope + " at the memory limit: " + more(engine.outOfMemoryInStep) +
+           " more entries ran out of memory, " + more(engine.notMadeInStep) +
+           " more scripts not made, full collections made: " + std::to_string(engine.collectionsInStep));
+  }
+}
+
+// The step's lines for what it did not say one line each for: at most one
+// for its budget and one for the memory limit.
+void ReportStep(double spent) {
+  if (engine.stepSpent.load()) Report("Script step over its CPU budget: " + BudgetAccount(spent));
+  ReportMemory("step");
+}
+
+}  // namespace
+
+StepBudget::StepBudget() { OpenBudget(engine.limits.stepCpuBudget); }
+
+StepBudget::~StepBudget() {
+  ReportStep(SpentInBudget());
+  CloseBudget();
+}
+
+SharedBudget::SharedBudget() : joined(engine.stepOpen) {
+  if (joined) return;
+  OpenBudget(engine.limits.sharedCpuBudget);
+  engine.sharedOpen = true;
+  engine.stoppedInShared = 0;
+}
+
+// A spent scope's stopped entries are in the caller's line of its failure.
+SharedBudget::~SharedBudget() {
+  if (joined) return;
+  if (!IsSpent() && engine.stoppedInShared > 0) Report("Script save or load" + StoppedInSharedAccount());
+  ReportMemory("save or load");
+  engine.sharedOpen = false;
+  engine.stoppedInShared = 0;
+  CloseBudget();
+}
+
+bool SharedBudget::IsSpent() const { return engine.stepSpent.load() != 0; }
+
+double SharedBudget::GetSpent() const { return SpentInBudget(); }
+
+std::string SharedBudget::Account() const { return BudgetAccount(GetSpent()); }
 
 LineReporter SetLineReporter(LineReporter reporter) {
   const LineReporter previous = engine.reporter;

@@ -193,6 +193,10 @@ struct Limits {
   double stepCpuBudget = 0.25;  // seconds
   int collectionRounds = 4;
   std::size_t objectMemoryLimit = 128u * 1024u * 1024u;  // bytes
+  // The script entries of one save or one load of the game together (see
+  // SharedBudget): below the CPU time limit, so that the shared budget, not
+  // one entry's own limit, ends a save whose one hook runs amok.
+  double sharedCpuBudget = 1.5;  // seconds
 };
 
 // The one global state: base, table, string and math libraries, the shared
@@ -273,6 +277,42 @@ class StepBudget {
   ~StepBudget();
   StepBudget(const StepBudget&) = delete;
   StepBudget& operator=(const StepBudget&) = delete;
+};
+
+// The script entries of one save or one load of the game, while it lives:
+// together they get the shared budget of CPU time (Limits::sharedCpuBudget),
+// counted and spent as a step's budget is (see StepBudget), so that a
+// record of hundreds of objects whose hooks each run to their own limits
+// still ends in a bounded time. Once the budget is spent, the entry under
+// way stops and every later outermost entry is skipped, with no line of
+// their own: the caller asks IsSpent() and fails whole, in one line that
+// Account() fills, since a record whose hooks were skipped is not whole.
+// The entries its own limits stop (instructions, CPU time) are counted, not
+// said one a line: in Account(), or when the budget is not spent in the
+// scope's one line at its end. Its lines about the memory limit are a
+// step's, summed once at its end.
+//
+// Opened inside a step, it shares the step's budget instead, what is left
+// of it: at the game's limits the tighter of the two. A step whose budget
+// is off leaves such a save to each entry's own limits, as its other
+// entries are. One scope is open at a time, besides that: a step opens no
+// scope inside a save.
+class SharedBudget {
+ public:
+  SharedBudget();
+  ~SharedBudget();
+  SharedBudget(const SharedBudget&) = delete;
+  SharedBudget& operator=(const SharedBudget&) = delete;
+
+  bool IsSpent() const;
+  // The CPU time its entries spent, by the budget's count, in seconds.
+  double GetSpent() const;
+  // "<spent> s of script entries (budget <budget> s), <entry> stopped,
+  // <count> later entries skipped": what the caller's line says of it.
+  std::string Account() const;
+
+ private:
+  const bool joined;
 };
 
 // Where the reports of stopped scripts go (one line each); null restores

@@ -23,6 +23,7 @@
 #include "Collision_Engine.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_TileMap.h"
+#include "Core_File.h"
 #include "DynamicObjectTestSupport.h"
 #include "FuzzSupport.h"
 #include "Lua_Budget.h"
@@ -128,6 +129,12 @@ Fuzz::Seeds MakeSeeds() {
                                        "local c = self:Clone() if not c then return end "
                                        "pcall(c.ObjectFunction, c, 'Take', 2, { className = 'Point2D', X = 'x' }) "
                                        "c:ObjectFunction('Take', 2, CreatePoint()) end"));
+  // Save hooks that spin, in a layer of copies that each spin
+  // again: the saves of the layer end at the budget they share.
+  seeds.push_back(Text("save_spin", "function Save() while true do end end "
+                                    "function Update() " + addCopy + "end"));
+  seeds.push_back(Text("save_spin_pcall", "function Save() while true do pcall(error) end end "
+                                          "function Update() for i = 1, 8 do " + addCopy + "end end"));
   for (const auto& [name, text] : Fuzz::ScriptAttacks()) seeds.push_back(Text(name, text));
   // A script file that is one long chain: each term lengthens the compile of
   // every later one.
@@ -229,9 +236,11 @@ const OwnedScriptFolder* owned = nullptr;
 constexpr int OwnedSteps = 3;
 
 // The input as the own script of a sprite in a layer: run, given steps of
-// its layer, copied once by the engine; then the layer, the sprite and
-// every copy in the layer go. Copies the script made and kept are held by
-// its userdata and go with them, one collection for each copy in a chain.
+// its layer, the layer saved (its objects' "Save" hooks under the budget a
+// save's entries share), copied once by the engine; then the layer, the
+// sprite and every copy in the layer go. Copies the script made and kept
+// are held by its userdata and go with them, one collection for each copy
+// in a chain.
 void RunOwned(const std::uint8_t* data, std::size_t size) {
   {
     const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer());
@@ -243,6 +252,11 @@ void RunOwned(const std::uint8_t* data, std::size_t size) {
     for (int step = 0; step < OwnedSteps; ++step) {
       const Lua::StepBudget budget;
       layer->Update(1.0f / 60.0f);
+    }
+    {
+      const Lua::SharedBudget save;
+      Core::MemoryFile record;
+      record.WriteObject(layer.Get());
     }
     const Core::SmartPtr<Core::Object> copy(sprite->Clone());
   }
@@ -294,6 +308,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   limits.stepCpuBudget = 0.05;
   // A flood of copies meets the object limit within an input's steps.
   limits.objectMemoryLimit = 4u * 1024u * 1024u;
+  // A save of the layer ends at the same twentieth of a second of its hooks.
+  limits.sharedCpuBudget = 0.05;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   static const OwnedScriptFolder folder;

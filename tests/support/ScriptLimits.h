@@ -24,6 +24,7 @@ inline Lua::Limits LimitsOutOfReach() {
   limits.chunkLimit = std::size_t{64} << 20;
   limits.stepCpuBudget = 1e6;  // seconds
   limits.objectMemoryLimit = std::size_t{1} << 40;
+  limits.sharedCpuBudget = 1e6;  // seconds
   return limits;
 }
 

@@ -1,0 +1,284 @@
+// A save runs every object's "Save" hook, and a load every object's "Load":
+// hundreds of hooks that each spend a while would hold the game for as many
+// whiles. The hooks of one save, or of one load, share one budget of CPU
+// time; past it the save or the load fails whole in one line, and the game
+// and the next scripts go on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "Lua_ScriptEngine.h"
+#include "NextScripts.h"
+#include "OS_Path.h"
+#include "ScriptLinesTest.h"
+#include "ScriptLimits.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_Sprite.h"
+
+namespace {
+
+// Each hook spins through ten million empty turns of a loop, some tens of
+// milliseconds on a fast machine, when it is asked to: its "Save" when the
+// test sets its global "spinSave", its "Load" when the object was saved
+// right of the origin. The hooks that ran whole are counted.
+constexpr const char* SpinningHooks = R"lua(
+local function Spin() for i = 1, 1e7 do end end
+function Save() if spinSave then Spin() end saves = (saves or 0) + 1 end
+function Load() if self:GetPositionX() > 0 then Spin() end loads = (loads or 0) + 1 end
+function Update() updates = (updates or 0) + 1 end
+)lua";
+
+// Enough hooks that together they spin for many times the shared budget
+// (some seconds against the test's quarter of a second), on any machine.
+constexpr std::size_t Hooks = 300;
+
+// How many later entries the failure's line says were skipped; -1 when the
+// line says no count.
+long SkippedIn(const std::string& line) {
+  const std::string tail = " later entries skipped";
+  const std::size_t end = line.find(tail);
+  const std::size_t start = line.rfind(", ", end);
+  if (end == std::string::npos || start == std::string::npos) return -1;
+  return std::stol(line.substr(start + 2, end - start - 2));
+}
+
+class SaveLoadBudgetTest : public ScriptLinesTest {
+ protected:
+  void SetUp() override {
+    ScriptLinesTest::SetUp();
+    limits = Limits();
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(limits));
+    saveName = "zept_save_budget_" + std::to_string(getpid());
+    savePath = OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + saveName);
+    const Core::String script(Write("spin.lua", SpinningHooks).c_str());
+    std::vector<Harness::TestLevelFactory::Entry> levels{{"Spinners", [script](std::uint32_t) {
+                                                            return Build(script);
+                                                          }}};
+    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                         Harness::GameHarness::DefaultSettings(), 0);
+    harness.Boot();
+  }
+  void TearDown() override {
+    harness.Shutdown();
+    std::filesystem::remove(savePath);
+    ScriptLinesTest::TearDown();
+  }
+
+  // The shared budget alone can end the hooks: every entry's own limits
+  // and the step's budget are out of reach.
+  virtual Lua::Limits Limits() const {
+    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::sharedCpuBudget);
+    checked.sharedCpuBudget = 0.25;
+    return checked;
+  }
+
+  // One layer of scripted sprites at the origin.
+  static Vantrel::Level* Build(const Core::String& script) {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+    level->AddLayer(layer);
+    for (std::size_t i = 0; i < Hooks; ++i) {
+      auto* sprite = ENGINE_NEW Vantrel::Sprite();
+      sprite->SetName("spinner");
+      layer->AddGameObject(sprite);
+      sprite->SetScript(script);
+      sprite->SetScripted(true);
+      sprite->RunScript(false);
+    }
+    return level;
+  }
+
+  Vantrel::Layer::GameObjectList Spinners() const {
+    Vantrel::Layer::GameObjectList found;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("spinner"), found);
+    return found;
+  }
+
+  // How many spinners' scripts have `name` at `value`.
+  std::size_t Counting(const char* name, const std::string& value) const {
+    std::size_t count = 0;
+    for (Vantrel::GameObject* spinner : Spinners()) count += ScriptTest::GlobalText(spinner->GetScript(), name) == value;
+    return count;
+  }
+
+  void SetEverySpinner(float x, bool spinSave) {
+    for (Vantrel::GameObject* spinner : Spinners()) {
+      spinner->SetPosition(x, 0.0f);
+      lua_State* thread = spinner->GetScript()->GetThread();
+      lua_pushboolean(thread, spinSave);
+      lua_setfield(thread, LUA_GLOBALSINDEX, "spinSave");
+    }
+  }
+
+  std::vector<char> SavedBytes() const {
+    std::ifstream in(savePath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The engine's lines and the scripts' since the last call, one list.
+  std::vector<std::string> TakeLines() {
+    std::vector<std::string> all = harness.GetReports();
+    all.insert(all.end(), lines.begin(), lines.end());
+    harness.ClearReports();
+    lines.clear();
+    return all;
+  }
+
+  // A save that its hooks let through, to be the file a later save keeps.
+  void SaveWhole() {
+    game->RequestSave(Core::String(saveName.c_str()));
+    harness.RunPass();
+    ASSERT_TRUE(TakeLines().empty());
+    ASSERT_EQ(Counting("saves", "1"), Hooks);
+  }
+
+  // The one line of a failure, and that the hooks it skipped, the one it
+  // stopped and those that ran whole make up all of them.
+  static void ExpectOneFailureLine(const std::vector<std::string>& said, const std::string& head,
+                                   std::size_t whole) {
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].compare(0, head.size(), head), 0) << said[0];
+    const long skipped = SkippedIn(said[0]);
+    EXPECT_GT(skipped, 0) << said[0];
+    // The entry the budget ran out in may have been at its last instruction.
+    EXPECT_GE(whole + static_cast<std::size_t>(skipped) + 1, Hooks) << said[0];
+    EXPECT_LE(whole + static_cast<std::size_t>(skipped), Hooks) << said[0];
+  }
+
+  // Every spinner's Update runs at the next step: the budget of the save
+  // or the load is no step's.
+  void ExpectTheNextStepRunsEveryHook() {
+    const std::size_t before = Counting("updates", "nil");
+    harness.RunPasses(2);
+    EXPECT_EQ(Counting("updates", "nil"), 0u) << before;
+    EXPECT_TRUE(TakeLines().empty());
+  }
+
+  Lua::Limits limits;
+  std::string saveName;
+  std::filesystem::path savePath;
+  Harness::GameHarness harness;
+  Vantrel::Game* game = nullptr;
+};
+
+TEST_F(SaveLoadBudgetTest, ASaveWhoseHooksSpendTheSharedBudgetFailsWholeAndKeepsTheFile) {
+  SaveWhole();
+  const std::vector<char> kept = SavedBytes();
+  ASSERT_FALSE(kept.empty());
+
+  // Moved, the spinners would make a record other than the kept one.
+  SetEverySpinner(1.0f, true);
+  game->RequestSave(Core::String(saveName.c_str()));
+  harness.RunPass();
+
+  ExpectOneFailureLine(TakeLines(), "Save failed, its scripts ran past their shared CPU budget", Counting("saves", "2"));
+  EXPECT_LT(Counting("saves", "2"), Hooks);
+  EXPECT_EQ(SavedBytes(), kept);
+  ExpectTheNextStepRunsEveryHook();
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+TEST_F(SaveLoadBudgetTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWholeAndTheLevelStartsAgain) {
+  // Saved right of the origin, every spinner's Load spins.
+  SetEverySpinner(1.0f, false);
+  SaveWhole();
+  const std::int32_t index = game->GetCurrentLevelIndex();
+  const Core::String title = game->GetTitle();
+
+  game->RequestLoad(Core::String(saveName.c_str()));
+  harness.RunPass();
+
+  // The loaded objects went with the failure: the line alone counts the
+  // hooks skipped, and none of the loaded ones is left.
+  const std::vector<std::string> said = TakeLines();
+  ASSERT_EQ(said.size(), 1u);
+  const std::string head = "Load failed, its scripts ran past their shared CPU budget";
+  EXPECT_EQ(said[0].compare(0, head.size(), head), 0) << said[0];
+  EXPECT_GT(SkippedIn(said[0]), 0) << said[0];
+  EXPECT_EQ(game->GetCurrentLevelIndex(), index);
+  EXPECT_EQ(game->GetTitle(), title);
+  const Vantrel::Layer::GameObjectList spinners = Spinners();
+  ASSERT_EQ(spinners.size(), Hooks);
+  for (Vantrel::GameObject* spinner : spinners) {
+    ASSERT_EQ(spinner->GetPositionX(), 0.0f);
+    ASSERT_EQ(ScriptTest::GlobalText(spinner->GetScript(), "loads"), "nil");
+  }
+  ExpectTheNextStepRunsEveryHook();
+  ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// Hooks that each run past their own instruction budget, with the shared
+// budget out of reach: the save is whole (a hook's own failure is its own,
+// as outside a save), and says so in one line that counts them all.
+class OwnLimitsInSaveTest : public SaveLoadBudgetTest {
+ protected:
+  Lua::Limits Limits() const override {
+    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::instructionBudget);
+    checked.instructionBudget = 100000;
+    return checked;
+  }
+};
+
+TEST_F(OwnLimitsInSaveTest, HooksStoppedByTheirOwnLimitsAreCountedInOneLine) {
+  SaveWhole();
+  SetEverySpinner(1.0f, true);
+  game->RequestSave(Core::String(saveName.c_str()));
+  harness.RunPass();
+  const std::vector<std::string> said = TakeLines();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Script save or load, " + std::to_string(Hooks) + " entries stopped by their own limits");
+  EXPECT_EQ(Counting("saves", "1"), Hooks);
+  ExpectTheNextStepRunsEveryHook();
+}
+
+// A save made inside a step shares what is left of the step's budget, the
+// tighter of the two here: its hook that spins stops at the step's budget
+// with no line of its own, the step's later entries are skipped, and the
+// step's one line says so. Each hook's work is many times the step's budget.
+class NestedBudgetTest : public ScriptLinesTest {};
+
+TEST_F(NestedBudgetTest, ASaveInsideAStepSharesWhatIsLeftOfTheStepsBudget) {
+  Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
+  limits.stepCpuBudget = 0.02;
+  Lua::CloseState();
+  ASSERT_TRUE(Lua::OpenState(limits));
+  LuaScript* saving = ScriptTest::MakeAndRun(Writer(), "saving.lua", "function Save() for i = 1, 1e8 do end end");
+  LuaScript* later = ScriptTest::MakeAndRun(Writer(), "later.lua", "function Update() updated = true end");
+  ASSERT_NE(saving, nullptr);
+  ASSERT_NE(later, nullptr);
+  {
+    const Lua::StepBudget step;
+    {
+      const Lua::SharedBudget save;
+      EXPECT_FALSE(saving->CallHook("Save"));
+      EXPECT_TRUE(save.IsSpent());
+      EXPECT_TRUE(lines.empty()) << Lines();
+    }
+    EXPECT_FALSE(later->CallHook("Update"));
+  }
+  EXPECT_EQ(ScriptTest::GlobalText(later, "updated"), "nil");
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  EXPECT_NE(lines[0].find("Script step over its CPU budget"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("saving.lua (Save) stopped, 1 later entries skipped"), std::string::npos) << lines[0];
+  // Out of the step, the scripts run whole.
+  EXPECT_TRUE(later->CallHook("Update"));
+  EXPECT_EQ(ScriptTest::GlobalText(later, "updated"), "true");
+  DestroyScript(saving);
+  DestroyScript(later);
+}
+
+}  // namespace
