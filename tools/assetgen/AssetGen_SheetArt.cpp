@@ -661,9 +661,11 @@ void PaintTitleBar(Canvas& cell, const PixelBox& box) {
   const float bottom = static_cast<float>(cell.Height());
   const float width = std::min(box.Width(), 640.0f);
   const float left = box.CentreX() - width / 2, right = box.CentreX() + width / 2;
-  cell.RoundRect(left, top, right, bottom + 8, 6, Rgb(26, 36, 56, 0.85f));
+  // Only its upper corners are rounded: the lower ones lie past the cell.
+  constexpr float Radius = 6.0f;
+  cell.RoundRect(left, top, right, bottom + Radius, Radius, Rgb(26, 36, 56, 0.85f));
   // A lit rule along its top marks the bar off from the black band.
-  cell.Rect(left + 6, top, right - 6, top + 1, Rgb(110, 140, 190, 0.9f));
+  cell.Rect(left + Radius, top, right - Radius, top + 1, Rgb(110, 140, 190, 0.9f));
 }
 
 void PaintTick(Canvas& cell, const PixelBox& box) {
