@@ -16,6 +16,7 @@
 
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
+#include "Engine_BitmapFont.h"
 #include "Engine_Text.h"
 #include "HeadlessTest.h"
 #include "Input_KeyTable.h"
@@ -200,27 +201,47 @@ float UnderPanel(const Rect& r, const Rect& panel) {
   return std::min(r.top, panel.top) - std::max(r.bottom, panel.bottom);
 }
 
-// Levels with a low floor a few units below the title panel's top: standing
-// there, the pusher has his boots covered by the panel, by no more than this.
-// Every other level keeps him clear of it wherever he stands.
-struct PanelCover {
-  const char* level;
-  float depth;
-};
-constexpr PanelCover PanelCovers[] = {{"Level_1", 11.0f}, {"Level_2", 8.0f}, {"Level_3", 5.0f}, {"Level_8", 18.0f}};
+// How much of the pusher's figure is hidden: the deeper of its reach under
+// the frame's band and under the title panel.
+float Hidden(const Rect& figure) { return std::max(Under(figure), UnderPanel(figure, TitlePanelOverThePusher())); }
 
-float PanelCoverIn(const std::string& level) {
-  for (const PanelCover& cover : PanelCovers) {
-    if (level == cover.level) return cover.depth;
+// The rows the text's letters ink, as it shows now: the opaque pixels of
+// each character's cell in its font's image (96 square cells from the
+// space, ten to a row from the top left), over the cells its one line lays
+// out; left and right are the laid-out cells'. Empty for no letters.
+Rect LetterRows(Vantrel::Text& text) {
+  constexpr Rect None{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  Engine::Text& engineText = *text.GetEngineText();
+  const auto font = engineText.GetFont();
+  if (!font) return None;
+  static std::map<std::string, OS::Bitmap> images;
+  const std::string path = std::string(font->GetName().c_str()) + ".png";
+  OS::Bitmap& image = images[path];
+  if (image.pixels.empty()) {
+    EXPECT_TRUE(OS::DecodeImage(path, image)) << path;
   }
-  return 0.0f;
-}
-
-// How much of the pusher's figure is hidden in `level`: the deeper of its
-// reach under the frame's band and under the title panel past what the
-// level's floors are known to let the panel cover.
-float Hidden(const Rect& figure, const std::string& level) {
-  return std::max(Under(figure), UnderPanel(figure, TitlePanelOverThePusher()) - PanelCoverIn(level));
+  const int side = font->GetCellSize();
+  int topRow = side, bottomRow = -1;
+  for (const char character : std::string(engineText.GetText().c_str())) {
+    const int index = static_cast<unsigned char>(character) - Engine::BitmapFont::FirstCharacter;
+    if (index < 0 || index >= Engine::BitmapFont::GlyphCount) continue;
+    const int cellX = index % Engine::BitmapFont::CellsPerRow * side;
+    const int cellY = index / Engine::BitmapFont::CellsPerRow * side;
+    for (int y = 0; y < side && cellY + y < image.height; ++y) {
+      for (int x = 0; x < side && cellX + x < image.width; ++x) {
+        const std::size_t pixel = static_cast<std::size_t>(cellY + y) * image.width + cellX + x;
+        if (image.pixels[pixel * 4 + 3] < 128) continue;
+        topRow = std::min(topRow, y);
+        bottomRow = std::max(bottomRow, y);
+      }
+    }
+  }
+  if (bottomRow < 0) return None;
+  const Rect cells = TextRect(text);
+  // One line: every cell stands on the line's bottom, `side` units high.
+  const float cellTop = cells.bottom + static_cast<float>(side) * text.GetScaleY();
+  return Rect{cells.left, cellTop - static_cast<float>(bottomRow + 1) * text.GetScaleY(), cells.right,
+              cellTop - static_cast<float>(topRow) * text.GetScaleY()};
 }
 
 class ScreenLayoutTest : public HeadlessTest {
@@ -506,7 +527,7 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
     const auto look = [&](const PusherClass& standing) {
       if (standing.inAir != 0 || (onlyOnFloor && std::fabs(standing.GetPositionY() - floorY) > 2.0f)) return;
       const Rect figure = PusherFigure();
-      const float hidden = Hidden(figure, place.level);
+      const float hidden = Hidden(figure);
       if (hidden <= deepest) return;
       deepest = hidden;
       worst = figure;
@@ -561,8 +582,7 @@ TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut
   struct Stand {
     Route::Pose pose;
     Rect figure;
-    // How much of his figure the title panel covers past what his level's
-    // floors let it.
+    // How much of his figure the title panel covers.
     float underPanel;
   };
   for (const char* level : PlayLevels) {
@@ -578,7 +598,7 @@ TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut
       if (const auto* exit = Vantrel::FindObjectByName<Vantrel::Sprite>("exit")) exitX = exit->GetPositionX();
       if (pose.inAir) return;
       const Rect figure = PusherFigure();
-      stands.push_back({pose, figure, UnderPanel(figure, TitlePanelOverThePusher()) - PanelCoverIn(level)});
+      stands.push_back({pose, figure, UnderPanel(figure, TitlePanelOverThePusher())});
     });
     ASSERT_TRUE(outcome.completed);
     ASSERT_NE(exitX, 0.0f);
@@ -601,6 +621,42 @@ TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut
     if (!worst) continue;
     ADD_FAILURE() << "drawn " << deepest << " units under the frame or the title panel at " << worst->figure
                   << ", standing at (" << worst->pose.x << ", " << worst->pose.y << ") in step " << worst->pose.step;
+  }
+}
+
+// In every play level the title panel lies in the frame's bottom band, below
+// every floor the pusher can stand on, and the title typed over it stands on
+// it: the rows its letters ink lie within the panel's, once it is typed.
+TEST_F(ScreenLayoutTest, EveryPlayLevelsTitlePanelLiesInTheBottomBandUnderItsTitle) {
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    Enter(level);
+    auto* title = Vantrel::FindObjectByName<Vantrel::Text>("gameLevel_txt");
+    ASSERT_NE(title, nullptr);
+    // Typed a character every few steps after a wait of some 180; once
+    // begun, held for longer than a character takes, it is whole.
+    Core::String typed;
+    int held = 0;
+    for (int step = 0; step < 1500 && held < 60; ++step) {
+      runner.Idle(1);
+      held = !typed.empty() && title->GetText() == typed ? held + 1 : 0;
+      typed = title->GetText();
+    }
+    ASSERT_EQ(held, 60) << "still typing \"" << typed.c_str() << "\"";
+    ASSERT_GT(typed.size(), 10u);
+    const auto* panel = Vantrel::FindObjectByName<Vantrel::Sprite>("level1Text");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetVisible());
+    const Rect bar = FigureRect(*panel);
+    ASSERT_LT(bar.left, bar.right);
+    EXPECT_LE(bar.top, PlayArea.bottom) << "the panel at " << bar;
+    const Rect letters = LetterRows(*title);
+    ASSERT_LT(letters.bottom, letters.top) << "\"" << typed.c_str() << "\"";
+    EXPECT_LE(letters.top, bar.top) << "\"" << typed.c_str() << "\" inked at " << letters << ", the panel at " << bar;
+    EXPECT_GE(letters.bottom, bar.bottom) << "\"" << typed.c_str() << "\" inked at " << letters << ", the panel at "
+                                          << bar;
+    EXPECT_GE(letters.left, bar.left) << "\"" << typed.c_str() << "\" laid out at " << letters << ", the panel at "
+                                      << bar;
   }
 }
 

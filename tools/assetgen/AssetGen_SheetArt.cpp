@@ -11,6 +11,7 @@
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformSpriteArt.h"
 #include "AssetGen_StaticFloorArt.h"
+#include "MyGame_HudTemplate.h"
 #include "MyGame_PauseButtons.h"
 #include "MyGame_ScreenFrame.h"
 
@@ -142,10 +143,11 @@ constexpr ButtonWords PanelWords[] = {
 constexpr Words SignWords[] = {
     {"InstructionsMove", "A / D TO MOVE, W TO JUMP"},
     {"instructionsSHOOT", "CLICK TO SHOOT, RIGHT CLICK TO DETONATE"},
-    // The level's title is typed over this bar at run time: the bar carries
-    // no words of its own to clash with it.
-    {"LEVEL1TEXT", ""},
 };
+
+// The bar the level's title is typed over at run time (it carries no words
+// of its own to clash with the typed ones).
+constexpr const char* TitleBarSheet = "LEVEL1TEXT";
 
 // The hover picture of a button is its normal name with one of these
 // endings (or this whole name), spelled as the tables spell it.
@@ -644,6 +646,28 @@ void PaintSign(Canvas& cell, const PixelBox& box, const char* text, int frame) {
   cell.Text(text, cx, cy, size, frame % 2 == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
 }
 
+// The level's title bar, as the title sprite stands on the screen: inside
+// the bottom band of the screen's frame, its top on the band's inner edge.
+// No floor lies lower than that edge, so the bar never hides the pusher's
+// boots; the title is typed inside the band and stands whole on it. Below
+// the screen it runs to the cell's bottom. Every frame is alike: the typed
+// title is what changes.
+void PaintTitleBar(Canvas& cell, const PixelBox& box) {
+  constexpr float ScreenBottom = -300.0f;
+  constexpr float BandTop = ScreenBottom + GameAssets::ScreenFrame::Width;
+  // Rows down from the cell's top, whose middle row the sprite's position is.
+  const float cellMiddle = static_cast<float>(cell.Height()) * 0.5f;
+  const float top = cellMiddle - (BandTop - Content::Hud::Level1Text.y);
+  const float bottom = static_cast<float>(cell.Height());
+  const float width = std::min(box.Width(), 640.0f);
+  const float left = box.CentreX() - width / 2, right = box.CentreX() + width / 2;
+  // Only its upper corners are rounded: the lower ones lie past the cell.
+  constexpr float Radius = 6.0f;
+  cell.RoundRect(left, top, right, bottom + Radius, Radius, Rgb(26, 36, 56, 0.85f));
+  // A lit rule along its top marks the bar off from the black band.
+  cell.Rect(left + Radius, top, right - Radius, top + 1, Rgb(110, 140, 190, 0.9f));
+}
+
 void PaintTick(Canvas& cell, const PixelBox& box) {
   const float h = box.Height();
   cell.Line(box.CentreX() - h * 0.3f, box.CentreY(), box.CentreX() - h * 0.05f, box.CentreY() + h * 0.28f, h * 0.14f,
@@ -842,6 +866,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   for (const Words& sign : SignWords) {
     if (name == sign.sheet) return PaintSign(cell, box, sign.text, frame);
   }
+  if (name == TitleBarSheet) return PaintTitleBar(cell, box);
   if (IsStaticFloorSheet(sheet)) {
     PaintStaticFloors(cell, sheet);
     return;
