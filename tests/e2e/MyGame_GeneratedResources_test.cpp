@@ -81,9 +81,8 @@ std::vector<char> Bytes(const fs::path& path) {
 
 // A second run of the generator, into a folder of its own, writes the very
 // bytes the build's run wrote, file for file. It runs on one worker more than
-// the machine has cores, a count the build's run never takes (it takes one a
-// core at most), so the bytes are shown not to hang on how the files fall to
-// the workers.
+// the machine has cores, where the build's run, left to itself, takes one a
+// core at most: the bytes do not hang on how the files fall to the workers.
 TEST(GeneratedResourcesRerun, TheGeneratorWritesTheSameBytesAgain) {
   const fs::path bin = OS::ExecutableFolder();
   const fs::path again = fs::path(::testing::TempDir()) / "zept assetgen again";
