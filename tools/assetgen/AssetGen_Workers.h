@@ -19,9 +19,10 @@ bool ChooseWorkerCount(const char* setting, unsigned cores, unsigned& count);
 
 // Calls work(0) to work(count - 1), each index once, on up to `workers`
 // threads side by side (the caller's among them; no worker counts as one),
-// handing the indices out in order. Once a call returns false, no index not yet handed out is started.
-// True when every index ran and returned true. Each index must own what it
-// writes: nothing orders one call's effects before another's.
+// handing the indices out in order. Once a call returns false, no index not
+// yet handed out is started. True when every index ran and returned true.
+// Each index must own what it writes: nothing orders one call's effects
+// before another's.
 bool RunSideBySide(std::size_t count, unsigned workers, const std::function<bool(std::size_t)>& work);
 
 }  // namespace AssetGen
