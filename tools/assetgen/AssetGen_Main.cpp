@@ -26,8 +26,8 @@ using Generator = bool (*)(const AssetGen::Context& context);
 // reads what another writes, so they run side by side, each on one worker
 // (the sheets' entry spreads its sheets over the workers itself), taken in
 // this order: the longest first. An entry marked `afterPrevious` runs on the
-// same worker right after the entry above it, because it clears stale copies
-// from a folder that entry writes.
+// same worker right after the entry above it: one of the two clears stale
+// copies from a folder the other writes, so the pair keeps one order.
 struct GeneratorEntry {
   const char* name;
   Generator generate;
