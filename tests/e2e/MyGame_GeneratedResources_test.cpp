@@ -3,12 +3,14 @@
 // bytes on a second run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HeadlessTest.h"
@@ -78,17 +80,20 @@ std::vector<char> Bytes(const fs::path& path) {
 }
 
 // A second run of the generator, into a folder of its own, writes the very
-// bytes the build's run wrote, file for file.
+// bytes the build's run wrote, file for file. It runs on one worker more than
+// the machine has cores, where the build's run, left to itself, takes one a
+// core at most: the bytes do not hang on how the files fall to the workers.
 TEST(GeneratedResourcesRerun, TheGeneratorWritesTheSameBytesAgain) {
   const fs::path bin = OS::ExecutableFolder();
   const fs::path again = fs::path(::testing::TempDir()) / "zept assetgen again";
   fs::remove_all(again);
   fs::create_directories(again / "bin");
+  const unsigned workers = std::min(std::thread::hardware_concurrency() + 1, 64u);
   // The build's run reads DejaVu from this folder, and the static-collision
   // files from the sources, of which Resources/ holds copies.
-  const std::string command = "ZEPT_AUTHORED_RESOURCES=\"" + (bin / "Resources").string() + "\" \"" +
-                              (bin / "assetgen").string() + "\" \"" + (again / "bin").string() +
-                              "\" /usr/share/fonts/truetype/dejavu > /dev/null";
+  const std::string command = "ZEPT_ASSETGEN_WORKERS=" + std::to_string(workers) + " ZEPT_AUTHORED_RESOURCES=\"" +
+                              (bin / "Resources").string() + "\" \"" + (bin / "assetgen").string() + "\" \"" +
+                              (again / "bin").string() + "\" /usr/share/fonts/truetype/dejavu > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   int compared = 0;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(again / "bin" / "Resources")) {

@@ -58,7 +58,11 @@ float Advance(FT_Face face, const std::string& text) {
 
 }  // namespace
 
-void SetTypeFolder(const std::string& folder) { typeFolder = folder; }
+void SetTypeFolder(const std::string& folder) {
+  // Generators running side by side each name the folder.
+  const std::lock_guard<std::mutex> hold(typeLock);
+  typeFolder = folder;
+}
 
 Colour Mix(const Colour& a, const Colour& b, float t) {
   return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -15,6 +15,8 @@ struct Context {
   std::string binFolder;
   // Folder of the DejaVu TrueType files.
   std::string fontFolder;
+  // How many threads a generator may make its files on (AssetGen_Workers.h).
+  unsigned workers = 1;
 
   std::string EnginePath(const char* resourcePath) const { return binFolder + resourcePath; }
 };

@@ -1,18 +1,17 @@
 #include "AssetGen_SheetGenerator.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AssetGen_PictureSheet.h"
 #include "OS_FileSystem.h"
 #include "AssetGen_SheetArt.h"
 #include "AssetGen_StaticFloorArt.h"
+#include "AssetGen_Workers.h"
 #include "MyGame_AnimationSheets.h"
 
 namespace AssetGen {
@@ -71,10 +70,11 @@ class ContactSheet {
     canvas.Rect(0, 0, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height()), Rgb(28, 30, 36));
   }
 
-  void Add(const SheetSpec& sheet, const OS::Bitmap& thumbnail) {
-    const int x = static_cast<int>(added % TilesPerRow) * TileWidth;
-    const int y = static_cast<int>(added / TilesPerRow) * (TileHeight + LabelHeight);
-    ++added;
+  // The tile of the index'th sheet, in a cell of its own that nothing else
+  // touches: tiles may be added side by side, in any order.
+  void Add(std::size_t index, const SheetSpec& sheet, const OS::Bitmap& thumbnail) {
+    const int x = static_cast<int>(index % TilesPerRow) * TileWidth;
+    const int y = static_cast<int>(index / TilesPerRow) * (TileHeight + LabelHeight);
     const Canvas thumb = FromBitmap(thumbnail);
     const int tx = x + (TileWidth - thumb.Width()) / 2;
     const int ty = y + (TileHeight - thumb.Height()) / 2;
@@ -92,9 +92,6 @@ class ContactSheet {
   }
 
   Canvas canvas;
-
- private:
-  std::size_t added = 0;
 };
 
 // A picture sheet's pictures come out of `images` (painted as files of their
@@ -136,36 +133,30 @@ bool GenerateSpriteSheets(const Context& context) {
   SetCollisionFolder(authored ? std::string(authored) + "/Layers Collisions"
                               : context.EnginePath("\\Resources\\Layers Collisions"));
   SetTypeFolder(context.fontFolder);
-  // The sheets are painted and written by a few workers, each sheet on its
-  // own, so the files are the same whatever the order; the contact sheet is
-  // laid out in the tables' order afterwards.
-  std::vector<OS::Bitmap> thumbnails(sheets.size());
+  // The sheets are painted and written by the workers, each sheet on its
+  // own, so the files are the same whatever the order; the largest start
+  // first, so that none of them is left to run alone at the end. Each adds
+  // its tile to the contact sheet, which keeps the tables' order.
+  std::vector<std::size_t> order(sheets.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto area = [&](std::size_t i) { return static_cast<long long>(sheets[i].Width()) * sheets[i].Height(); };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
+  ContactSheet contact(sheets.size());
   // The pictures a picture sheet keeps, until it is laid out.
   std::vector<OS::Bitmap> kept(sheets.size());
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < sheets.size() && !failed; i = next++) {
-      const SheetSpec& sheet = sheets[i];
-      const std::string path = context.EnginePath(GameAssets::AnimationFolder) + sheet.name + ".png";
-      OS::Bitmap image = PaintSheet(sheet).ToBitmap();
-      thumbnails[i] = Thumbnail(image);
-      if (GameAssets::SheetKeeping(sheet.name)) {
-        kept[i] = std::move(image);
-      } else if (!WriteTexture(path, image)) {
-        failed = true;
-        return;
-      }
+  const bool painted = RunSideBySide(order.size(), context.workers, [&](std::size_t k) {
+    const std::size_t i = order[k];
+    const SheetSpec& sheet = sheets[i];
+    const std::string path = context.EnginePath(GameAssets::AnimationFolder) + sheet.name + ".png";
+    OS::Bitmap image = PaintSheet(sheet).ToBitmap();
+    contact.Add(i, sheet, Thumbnail(image));
+    if (GameAssets::SheetKeeping(sheet.name)) {
+      kept[i] = std::move(image);
+      return true;
     }
-  };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  std::vector<std::thread> threads;
-  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& thread : threads) thread.join();
-  if (failed || !WritePictureSheets(context, sheets, kept)) return false;
-  ContactSheet contact(sheets.size());
-  for (std::size_t i = 0; i < sheets.size(); ++i) contact.Add(sheets[i], thumbnails[i]);
+    return WriteTexture(path, image);
+  });
+  if (!painted || !WritePictureSheets(context, sheets, kept)) return false;
   // Beside the bin folder: for review, not for the game.
   const std::string contactPath = context.binFolder + "/../assetgen-contact-sheet.png";
   if (!OS::WritePng(contactPath, contact.canvas.ToBitmap())) {
