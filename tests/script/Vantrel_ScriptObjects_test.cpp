@@ -15,6 +15,7 @@
 #include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
+#include "OneLayerGame.h"
 #include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
@@ -77,42 +78,6 @@ class ScriptObjectsTest : public ScriptLinesTest {
   std::size_t copyBytes = 0;
 };
 
-// A game whose one level holds a layer with an unscripted sprite, "plain",
-// and a scripted one, "flood", whose script `name` runs.
-class FloodGame {
- public:
-  explicit FloodGame(const Core::String& name) {
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Flood", [name](std::uint32_t) {
-                                                            auto* level = ENGINE_NEW Vantrel::Level();
-                                                            auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-                                                            level->AddLayer(layer);
-                                                            auto* plain = ENGINE_NEW Vantrel::Sprite();
-                                                            plain->SetName("plain");
-                                                            layer->AddGameObject(plain);
-                                                            auto* flood = ENGINE_NEW Vantrel::Sprite();
-                                                            flood->SetName("flood");
-                                                            layer->AddGameObject(flood);
-                                                            flood->SetScript(name);
-                                                            flood->SetScripted(true);
-                                                            flood->RunScript(false);
-                                                            return level;
-                                                          }}};
-    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                         Harness::GameHarness::DefaultSettings(), 0);
-    harness.Boot();
-  }
-
-  // The plain sprite and its copies, in the layer or on their way to it.
-  std::size_t Plain() const {
-    Vantrel::Layer::GameObjectList found;
-    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("plain"), found);
-    return found.size();
-  }
-
-  Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
-};
-
 // Every step, a thousand copies of the unscripted sprite join its layer:
 // without a bound the layer grows by thousands of objects a pass, which no
 // script holds. The copies stop at the limit, in one line however many
@@ -131,12 +96,12 @@ end
 
 TEST_F(ScriptObjectsTest, AFloodOfCopiesIntoALayerStopsAtTheObjectLimit) {
   {
-    FloodGame flood(Core::String(Write("flood.lua", PlainFlood)));
+    ScriptTest::OneLayerGame flood("Flood", {"plain"}, "flood", Core::String(Write("flood.lua", PlainFlood)));
     std::size_t atLimit = 0;
     for (int pass = 0; pass < 5; ++pass) {
       SCOPED_TRACE("pass " + std::to_string(pass));
       ASSERT_TRUE(flood.harness.RunPass());
-      const std::size_t copies = flood.Plain() - 1;
+      const std::size_t copies = flood.Count("plain") - 1;
       ASSERT_GT(copies, 0u);
       ASSERT_LE(copies, CopiesInReach);
       if (pass > 0) {

@@ -15,6 +15,7 @@
 #include "GameHarness.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
+#include "OneLayerGame.h"
 #include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
@@ -104,39 +105,6 @@ bool ReadStepLine(const std::string& line, double& spent, long& skipped) {
   return true;
 }
 
-// A game whose one level holds a layer with one scripted sprite, "seed",
-// whose script `name` runs.
-class StormGame {
- public:
-  explicit StormGame(const Core::String& name) {
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Storm", [name](std::uint32_t) {
-                                                            auto* level = ENGINE_NEW Vantrel::Level();
-                                                            auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-                                                            level->AddLayer(layer);
-                                                            auto* seed = ENGINE_NEW Vantrel::Sprite();
-                                                            seed->SetName("seed");
-                                                            layer->AddGameObject(seed);
-                                                            seed->SetScript(name);
-                                                            seed->SetScripted(true);
-                                                            seed->RunScript(false);
-                                                            return level;
-                                                          }}};
-    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                         Harness::GameHarness::DefaultSettings(), 0);
-    harness.Boot();
-  }
-
-  // The seed and its copies, in the layer or on their way to it.
-  std::size_t Objects() const {
-    Vantrel::Layer::GameObjectList found;
-    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("seed"), found);
-    return found.size();
-  }
-
-  Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
-};
-
 // With the memory limit and each entry's own limits out of reach, the
 // game's step budget alone stops the storm's steps: a step whose entries
 // spend it stops the one under way, skips the rest in one line, and goes on
@@ -149,11 +117,11 @@ class StormGame {
 TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
   const Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
   Reopen(limits);
-  StormGame storm(Core::String(Write("storm.lua", SelfCopying)));
+  ScriptTest::OneLayerGame storm("Storm", {}, "seed", Core::String(Write("storm.lua", SelfCopying)));
   int overBudget = 0;
   for (int pass = 0; pass < 30 && overBudget < 3; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
-    const std::size_t before = storm.Objects();
+    const std::size_t before = storm.Count("seed");
     // Some ten thousand copies spend the budget on a fast machine, fewer on
     // a slower one: a storm that has doubled far past that is not stopped.
     ASSERT_LT(before, std::size_t{1} << 17);
@@ -161,7 +129,7 @@ TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
     lines.clear();
     ASSERT_TRUE(storm.harness.RunPass());
     EXPECT_EQ(storm.game->GetStepsRun(), steps + 1);
-    const std::size_t made = storm.Objects() - before;
+    const std::size_t made = storm.Count("seed") - before;
     ASSERT_LE(made, before);
     if (lines.empty()) {
       EXPECT_EQ(made, before);
@@ -202,7 +170,7 @@ TEST_F(ScriptStormTest, ALayerStormAtTheMemoryLimitWalksTheHeapOnceOrTwiceAStep)
   Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::memoryLimit);
   limits.memoryLimit = 8u * 1024u * 1024u;
   Reopen(limits);
-  StormGame storm(Core::String(Write("storm.lua", SelfCopying)));
+  ScriptTest::OneLayerGame storm("Storm", {}, "seed", Core::String(Write("storm.lua", SelfCopying)));
   int atTheLimit = 0;
   for (int pass = 0; pass < 30 && atTheLimit < 3; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));

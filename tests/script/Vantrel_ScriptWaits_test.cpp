@@ -22,6 +22,7 @@
 #include "Network_Frame.h"
 #include "Network_QelSession.h"
 #include "OS_Socket.h"
+#include "OneLayerGame.h"
 #include "RealTimeWait.h"
 #include "ScriptLimits.h"
 #include "ScriptLinesTest.h"
@@ -192,38 +193,6 @@ class ScriptWaitTest : public ScriptLinesTest, public ::testing::WithParamInterf
   }
 };
 
-// A game whose one level holds a layer with one scripted sprite, "seed".
-class JoiningGame {
- public:
-  explicit JoiningGame(const Core::String& script) {
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Join", [script](std::uint32_t) {
-                                                            auto* level = ENGINE_NEW Vantrel::Level();
-                                                            auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-                                                            level->AddLayer(layer);
-                                                            auto* seed = ENGINE_NEW Vantrel::Sprite();
-                                                            seed->SetName("seed");
-                                                            layer->AddGameObject(seed);
-                                                            seed->SetScript(script);
-                                                            seed->SetScripted(true);
-                                                            seed->RunScript(false);
-                                                            return level;
-                                                          }}};
-    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                         Harness::GameHarness::DefaultSettings(), 0);
-    harness.Boot();
-  }
-  ~JoiningGame() { harness.Shutdown(); }
-
-  Vantrel::GameObject* Seed() const {
-    Vantrel::Layer::GameObjectList found;
-    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("seed"), found);
-    return found.size() == 1 ? found.front() : nullptr;
-  }
-
-  Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
-};
-
 // The CPU time a step's line says its entries spent.
 bool ReadStepSpent(const std::string& line, double& spent) {
   const std::string head = "Script step over its CPU budget: ";
@@ -238,13 +207,14 @@ TEST_P(ScriptWaitTest, AJoinLoopWaitsWithinTheScriptsLimits) {
   Reopen(limits);
   LoopbackHost host(c.hostAnswers);
   ASSERT_TRUE(host.listening);
-  JoiningGame joining(Core::String(Write("join.lua", JoinLoop)));
+  ScriptTest::OneLayerGame joining("Join", {}, "seed", Core::String(Write("join.lua", JoinLoop)));
   Vantrel::Game& game = *joining.game;
   game.SetNetworkBroadcastPort(FreeDatagramPort());
   ASSERT_TRUE(game.NetworkStart(Core::String("ZEPT")));
   game.GetNetworkEngine()->GetSession()->SetTransferTimeout(c.transferTimeoutMs);
-  Vantrel::GameObject* seed = joining.Seed();
-  ASSERT_NE(seed, nullptr);
+  const Vantrel::Layer::GameObjectList seeds = joining.Named("seed");
+  ASSERT_EQ(seeds.size(), 1u);
+  Vantrel::GameObject* seed = seeds.front();
   LuaScript* script = seed->GetScript();
   ASSERT_NE(script, nullptr);
   const Core::SmartPtr<Vantrel::QelBroadcast> announced(ENGINE_NEW Vantrel::QelBroadcast());

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Core_String.h"
+#include "GameHarness.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_Sprite.h"
+
+namespace ScriptTest {
+
+// A booted game whose one level, `levelName`, holds one layer: an unscripted
+// sprite for each name of `plainNames`, then the sprite `scriptedName`, whose
+// script `script` runs. What the hostile-script tests play their scripts in.
+class OneLayerGame {
+ public:
+  OneLayerGame(const char* levelName, std::vector<std::string> plainNames, const char* scriptedName,
+               const Core::String& script) {
+    std::vector<Harness::TestLevelFactory::Entry> levels{
+        {levelName, [plainNames = std::move(plainNames), scriptedName, script](std::uint32_t) {
+           auto* level = ENGINE_NEW Vantrel::Level();
+           auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+           level->AddLayer(layer);
+           for (const std::string& name : plainNames) {
+             auto* plain = ENGINE_NEW Vantrel::Sprite();
+             plain->SetName(name.c_str());
+             layer->AddGameObject(plain);
+           }
+           auto* scripted = ENGINE_NEW Vantrel::Sprite();
+           scripted->SetName(scriptedName);
+           layer->AddGameObject(scripted);
+           scripted->SetScript(script);
+           scripted->SetScripted(true);
+           scripted->RunScript(false);
+           return level;
+         }}};
+    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                         Harness::GameHarness::DefaultSettings(), 0);
+    harness.Boot();
+  }
+  OneLayerGame(const OneLayerGame&) = delete;
+  OneLayerGame& operator=(const OneLayerGame&) = delete;
+
+  // The objects of the layer named `name`: those made with the level and
+  // their copies, in the layer or on their way to it.
+  Vantrel::Layer::GameObjectList Named(const char* name) const {
+    Vantrel::Layer::GameObjectList found;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String(name), found);
+    return found;
+  }
+  std::size_t Count(const char* name) const { return Named(name).size(); }
+
+  Harness::GameHarness harness;
+  Vantrel::Game* game = nullptr;
+};
+
+}  // namespace ScriptTest
