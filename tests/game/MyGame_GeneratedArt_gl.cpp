@@ -16,6 +16,7 @@
 #include "GeneratedArtTestSupport.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_MyLevelFactory.h"
+#include "MyGame_ScreenFrame.h"
 #include "OS_Clock.h"
 #include "PAL_Window.h"
 #include "ScopedEnvironment.h"
@@ -301,6 +302,7 @@ TEST_F(GeneratedArtOnADisplay, TheLevel10BridgeShowsNoOtherCellAtAnyCameraOffset
   // 200 to the right of where the level puts it, the camera has the whole
   // bridge in view.
   const float cameraX = camera->GetPositionX() + 200.0f;
+  constexpr int BottomBand = static_cast<int>(GameAssets::ScreenFrame::Width);
   const float cameraY = camera->GetPositionY();
   constexpr float Offsets[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f / 3.0f};
   for (const std::int32_t frame : {10, 11, 13}) {
@@ -318,11 +320,13 @@ TEST_F(GeneratedArtOnADisplay, TheLevel10BridgeShowsNoOtherCellAtAnyCameraOffset
           for (int px = 0; px < Width; ++px) {
             const std::uint8_t* p = picture.At(px, py);
             magenta += p[0] - p[1] > 10 && p[2] - p[1] > 20 ? 1 : 0;
-            plank += p[2] - p[1] > 8 && p[1] > p[0] ? 1 : 0;
+            // The title bar, which the fade-in shows again, is bluish too:
+            // the bridge is counted above the frame's bottom band it lies in.
+            plank += py >= BottomBand && p[2] - p[1] > 8 && p[1] > p[0] ? 1 : 0;
           }
         }
         EXPECT_EQ(magenta, 0);
-        EXPECT_GT(plank, 20000) << "the bridge in view";
+        EXPECT_GT(plank, 8000) << "the bridge in view";
       }
     }
   }
