@@ -301,6 +301,8 @@ bool Game::LoadGameFile(const Core::String& path) {
     back = ReadGame(again, againSpent);
     if (!back) putValuesBack();
   }
+  // The record's collision objects set the sub-step maximum as they read:
+  // the running game's is the one it had, whatever its objects hold.
   Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
   const char* const outcome = back ? "the game stays as it was: " : "the level starts again: ";
   if (scriptsSpent.empty()) {
