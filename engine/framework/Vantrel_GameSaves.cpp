@@ -234,8 +234,11 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffe
 // A file that is not there does nothing. One larger than any saved game is
 // refused by its size alone, unread; any other is read whole and its start
 // checked before the running level is torn down. A fault found only after
-// that leaves the level of the current index rebuilt from the factory, as a
-// restart would, with nothing of the file left in any engine.
+// that puts back the game as it was just before the load, from a record of
+// it made the way a save makes one, with nothing of the file left in any
+// engine. Where that record could not be made or is not read back whole,
+// the level of the current index starts again from the factory instead, as
+// a restart would: a player's load goes ahead either way.
 bool Game::LoadGameFile(const Core::String& path) {
   std::vector<std::uint8_t> bytes;
   const OS::FileRead read = OS::ReadRegularFile(path.ToStdString(), bytes, MaxSavedGameBytes);
@@ -248,6 +251,8 @@ bool Game::LoadGameFile(const Core::String& path) {
     Report("Load refused, the saved game is damaged: " + SystemPath(path));
     return false;
   }
+  SavedGameRecord before;
+  const bool recorded = RecordRunningGame(before);
   // The values a damaged file may have overwritten before its fault showed.
   const double period = stepClock.GetLastPassMs();
   const std::int32_t width = resolutionWidth;
@@ -260,33 +265,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   const Core::String title = GetTitle();
   Core::MemoryFile physicsSettings;
   physicsEngine->SaveSettings(physicsSettings);
-  TearDownLevel();
-  Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
-  // The reader releases an object only a plain link named and cuts the
-  // link: such a file describes a level that does not own its objects.
-  GameObject::ResetDroppedRecordLinks();
-  // The scripts the record starts again share one budget of CPU time, their
-  // hooks and top levels alike: a load whose scripts spent it, the later
-  // ones skipped, is no whole game, and fails as a damaged file does. The
-  // scope ends before the level starts again, whose scripts run whole.
-  std::string scriptsSpent;
-  {
-    const Lua::SharedBudget scripts;
-    Load(file);
-    if (scripts.IsSpent()) scriptsSpent = scripts.Account();
-  }
-  // Cut whatever else the file holds: a loop would keep its objects for ever.
-  const bool holdingLoop = currentLevel && FindHoldingLoop(*currentLevel, true);
-  const bool damaged =
-      holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
-  if (damaged || !scriptsSpent.empty()) {
-    if (scriptsSpent.empty()) {
-      Report("Load failed, the saved game is damaged and the level starts again: " + SystemPath(path));
-    } else {
-      Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scriptsSpent +
-                          "), and the level starts again: ") +
-             SystemPath(path));
-    }
+  const auto putValuesBack = [&] {
     stepClock.SetLastPassMs(period);
     resolutionWidth = width;
     resolutionHeight = height;
@@ -299,11 +278,67 @@ bool Game::LoadGameFile(const Core::String& path) {
     Core::MemoryFile settingsBack(physicsSettings.GetBuffer().GetData(), physicsSettings.GetBuffer().GetSize());
     physicsEngine->LoadSettings(settingsBack);
     Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
-    RebuildCurrentLevel();
-    return false;
+  };
+  TearDownLevel();
+  Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+  // The scripts the record starts again share one budget of CPU time, their
+  // hooks and top levels alike: a load whose scripts spent it, the later
+  // ones skipped, is no whole game, and fails as a damaged file does.
+  std::string scriptsSpent;
+  if (ReadGame(file, scriptsSpent)) {
+    stepClock.Restart();
+    return true;
   }
-  stepClock.Restart();
-  return true;
+  putValuesBack();
+  // The running game's record was made by the same scripts a moment ago;
+  // its reading has a budget of its own, so that a game whose Load hooks
+  // cannot be read back within one starts again instead of holding on.
+  bool back = false;
+  if (recorded) {
+    DiscardReadGame();
+    Core::MemoryFile again(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
+    std::string againSpent;
+    back = ReadGame(again, againSpent);
+    if (!back) putValuesBack();
+  }
+  // The record's collision objects set the sub-step maximum as they read:
+  // the running game's is the one it had, whatever its objects hold.
+  Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
+  const char* const outcome = back ? "the game stays as it was: " : "the level starts again: ";
+  if (scriptsSpent.empty()) {
+    Report(Core::String("Load failed, the saved game is damaged and ") + outcome + SystemPath(path));
+  } else {
+    Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scriptsSpent + "), and ") +
+           outcome + SystemPath(path));
+  }
+  if (back) {
+    stepClock.Restart();
+  } else {
+    RebuildCurrentLevel();
+  }
+  return false;
+}
+
+bool Game::RecordRunningGame(SavedGameRecord& record) {
+  const Lua::SharedBudget scripts;
+  Save(record);
+  return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), record);
+}
+
+bool Game::ReadGame(Core::MemoryFile& file, std::string& scriptsSpent) {
+  // The reader releases an object only a plain link named and cuts the
+  // link: such a file describes a level that does not own its objects.
+  GameObject::ResetDroppedRecordLinks();
+  {
+    const Lua::SharedBudget scripts;
+    Load(file);
+    if (scripts.IsSpent()) scriptsSpent = scripts.Account();
+  }
+  // Cut whatever else the file holds: a loop would keep its objects for ever.
+  const bool holdingLoop = currentLevel && FindHoldingLoop(*currentLevel, true);
+  const bool damaged =
+      holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
+  return !damaged && scriptsSpent.empty();
 }
 
 void Game::TearDownLevel() {
@@ -337,10 +372,9 @@ void Game::ClearEngines(std::int32_t levelIndex) {
   GameObject::ResetIdCounter();
 }
 
-// What a damaged file brought in goes without its level's hooks running (a
-// half-read level's objects and scripts are not in a state to end), and the
-// level of the current index starts again.
-void Game::RebuildCurrentLevel() {
+// A half-read level's objects and scripts are not in a state to end: they
+// go unloaded, without their hooks.
+void Game::DiscardReadGame() {
   hud->Reset();
   if (currentLevel) {
     currentLevel->Unload();
@@ -352,6 +386,12 @@ void Game::RebuildCurrentLevel() {
   physicsEngine->SetContactListUpdateData(this);
   ClearEngines(currentLevelIndex);
   levelChangePending = 0;
+}
+
+// What a damaged file brought in goes, and the level of the current index
+// starts again.
+void Game::RebuildCurrentLevel() {
+  DiscardReadGame();
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
   stepClock.Restart();

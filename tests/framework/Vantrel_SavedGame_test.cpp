@@ -368,13 +368,19 @@ TEST_F(SavedGameTest, AFileLargerThanAnySavedGameIsRefusedUnreadAndTheNextLoadWo
 }
 
 // Each file is the round-trip save cut or altered; each load is refused with
-// one report, leaving the level of the current index running from its start
-// and both engines whole.
-TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
+// one report, leaving the game running as it was before the load and both
+// engines whole. A marker no factory makes, moved before each load to where
+// no file has it, tells the game put back from the file and the factory's.
+TEST_F(SavedGameTest, DamagedSavesLeaveTheGameAsItWasWithOneReport) {
   LoggingGame& game = StartPile();
   game.GoToNextLevel();
   // The pass after a level change starts the clock again and runs nothing.
   harness->RunPasses(2);
+  {
+    const Core::SmartPtr<GameObject> marker(ENGINE_NEW GameObject());
+    marker->SetName("marker");
+    game.GetCurrentLevel()->GetLayer(0)->AddGameObject(marker.Get());
+  }
   game.RequestSave("good");
   harness->RunPass();
   const Bytes good = ReadAll(saves / "good");
@@ -469,18 +475,30 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheCurrentLevelRebuiltWithOneReport) {
   }
   const std::uint32_t accuracy = game.GetPhysicsEngine()->GetAccuracy();
   const float scale = game.GetPhysicsEngine()->GetScale();
+  const std::string bad = (saves / "bad").string();
+  float markerX = 0.0f;
   for (const Damage& damage : damages) {
     WriteAll(saves / "bad", damage.bytes);
+    markerX += 10.0f;
+    GameObject* marker = Vantrel::FindObjectByName<GameObject>("marker");
+    ASSERT_NE(marker, nullptr) << damage.what;
+    marker->SetPosition(markerX, -3.0f);
     harness->ClearReports();
     CallLog().clear();
     game.RequestLoad("bad");
     harness->RunPasses(2);
     EXPECT_EQ(harness->GetReports().size(), 1u) << damage.what << ": " << ::testing::PrintToString(harness->GetReports());
     for (const std::string& line : harness->GetReports()) {
-      EXPECT_EQ(line.rfind("Load ", 0), 0u) << damage.what << ": " << line;
+      EXPECT_TRUE(line == "Load refused, the saved game is damaged: " + bad ||
+                  line == "Load failed, the saved game is damaged and the game stays as it was: " + bad)
+          << damage.what << ": " << line;
     }
     EXPECT_EQ(game.GetCurrentLevelIndex(), 1) << damage.what;
     ASSERT_NE(game.GetCurrentLevel(), nullptr) << damage.what;
+    marker = Vantrel::FindObjectByName<GameObject>("marker");
+    ASSERT_NE(marker, nullptr) << damage.what;
+    EXPECT_EQ(marker->GetPositionX(), markerX) << damage.what;
+    EXPECT_EQ(marker->GetPositionY(), -3.0f) << damage.what;
     std::string reason;
     EXPECT_TRUE(game.GetPhysicsEngine()->Validate(&reason)) << damage.what << ": " << reason;
     EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), objects) << damage.what;

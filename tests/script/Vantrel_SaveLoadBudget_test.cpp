@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -191,10 +192,31 @@ TEST_F(SaveLoadBudgetTest, ASaveWhoseHooksSpendTheSharedBudgetFailsWholeAndKeeps
   EXPECT_EQ(shownBoxes, 0);
 }
 
-TEST_F(SaveLoadBudgetTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWholeAndTheLevelStartsAgain) {
-  // Saved right of the origin, every spinner's Load spins.
+// The file holds every spinner right of the origin, where its Load spins.
+// The game running at the load is put back from its own record, whose
+// reading has a budget of its own: moved left of the origin, its Load hooks
+// are quick and the game stays as it was, neither the file's nor the
+// factory's; left where the file has them, its Load hooks spend that budget
+// too, and the level starts again from the factory.
+struct FailedLoadCase {
+  const char* name;
+  float runningX;
+  const char* outcome;
+  float expectedX;
+  // A spinner's "loads" after the load: the Load hooks of the record put
+  // back ran once each; a level from the factory ran none.
+  const char* loads;
+};
+
+void PrintTo(const FailedLoadCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedLoadTest : public SaveLoadBudgetTest, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoadTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWhole) {
+  const FailedLoadCase& c = GetParam();
   SetEverySpinner(1.0f, false);
   SaveWhole();
+  SetEverySpinner(c.runningX, false);
   const std::int32_t index = game->GetCurrentLevelIndex();
   const Core::String title = game->GetTitle();
 
@@ -208,18 +230,27 @@ TEST_F(SaveLoadBudgetTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWholeAndTheLe
   const std::string head = "Load failed, its scripts ran past their shared CPU budget";
   EXPECT_EQ(said[0].compare(0, head.size(), head), 0) << said[0];
   EXPECT_GT(SkippedIn(said[0]), 0) << said[0];
+  const std::string tail = std::string("), and ") + c.outcome + ": " + savePath.string();
+  EXPECT_TRUE(said[0].size() > tail.size() && said[0].compare(said[0].size() - tail.size(), tail.size(), tail) == 0)
+      << said[0];
   EXPECT_EQ(game->GetCurrentLevelIndex(), index);
   EXPECT_EQ(game->GetTitle(), title);
   const Vantrel::Layer::GameObjectList spinners = Spinners();
   ASSERT_EQ(spinners.size(), Hooks);
   for (Vantrel::GameObject* spinner : spinners) {
-    ASSERT_EQ(spinner->GetPositionX(), 0.0f);
-    ASSERT_EQ(ScriptTest::GlobalText(spinner->GetScript(), "loads"), "nil");
+    ASSERT_EQ(spinner->GetPositionX(), c.expectedX);
+    ASSERT_EQ(ScriptTest::GlobalText(spinner->GetScript(), "loads"), c.loads);
   }
   ExpectTheNextStepRunsEveryHook();
   ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
   EXPECT_EQ(shownBoxes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Running, FailedLoadTest,
+    ::testing::Values(FailedLoadCase{"QuickToReadBack", -2.0f, "the game stays as it was", -2.0f, "1"},
+                      FailedLoadCase{"SpinningAsTheFile", 1.0f, "the level starts again", 0.0f, "nil"}),
+    [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
 
 // Hooks that each run past their own instruction budget, with the shared
 // budget out of reach: the save is whole (a hook's own failure is its own,
