@@ -93,15 +93,22 @@ bool KeptByLevel(const Level& level, const GameObject& object) {
   return false;
 }
 
+// Whether the object carries, or is carried by, an object `kept` does not
+// answer for.
+template <typename Kept>
+bool HasMountPartnerNot(const GameObject& object, Kept kept) {
+  if (object.GetMountSupport() && !kept(*object.GetMountSupport())) return true;
+  for (std::int32_t m = 0; m < object.GetMountsCount(); ++m) {
+    if (!kept(*object.GetMount(m))) return true;
+  }
+  return false;
+}
+
 // Mount links are plain pointers: an object of a layer carries and is
 // carried only by objects of the level's layers, or a read one would name
 // an object nothing takes in, which nothing would then end or free.
 bool HasMountPartnerOutsideLayers(const Level& level, const GameObject& object) {
-  if (object.GetMountSupport() && !InLevelLayer(level, *object.GetMountSupport())) return true;
-  for (std::int32_t m = 0; m < object.GetMountsCount(); ++m) {
-    if (!InLevelLayer(level, *object.GetMount(m))) return true;
-  }
-  return false;
+  return HasMountPartnerNot(object, [&level](const GameObject& partner) { return InLevelLayer(level, partner); });
 }
 
 // Asked of a game about to be saved and of one just loaded: every object
@@ -120,11 +127,7 @@ bool LayerMountsStayInLevel(const Level& level) {
 }
 
 bool HasMountPartnerNotKept(const Level& level, const GameObject& object) {
-  if (object.GetMountSupport() && !KeptByLevel(level, *object.GetMountSupport())) return true;
-  for (std::int32_t m = 0; m < object.GetMountsCount(); ++m) {
-    if (!KeptByLevel(level, *object.GetMount(m))) return true;
-  }
-  return false;
+  return HasMountPartnerNot(object, [&level](const GameObject& partner) { return KeptByLevel(level, partner); });
 }
 
 // What a load would refuse as damaged in the record just made, found before
