@@ -50,8 +50,33 @@ const Owner Owners[] = {
      &StepObject<Vantrel::GameObject>},
 };
 
+std::size_t ManagedCount(Core::Object& owner);
+
 class ManagedObjectsTest : public ScriptLinesTest {
  protected:
+  // Calls `function` of the owner of the world `make` builds, with the
+  // object the world hands it: the call fails in one line naming it and
+  // `refusal`, the owner then manages `managed` objects, and once the world
+  // is let go every script in it goes and the next scripts run whole.
+  template <typename Make>
+  void ExpectRefusedInOneLine(Make make, const std::string& script, const std::string& function,
+                              const std::string& refusal, std::size_t managed) {
+    lines.clear();
+    {
+      const auto world = make(Core::String(script));
+      LuaScript* owner = world.owner->GetScript();
+      ASSERT_NE(owner, nullptr);
+      EXPECT_FALSE(owner->CallHook(function.c_str(), world.handed.Get()));
+      ASSERT_EQ(lines.size(), 1u) << Lines();
+      EXPECT_NE(lines[0].find(script + " (" + function + ")"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(refusal), std::string::npos) << lines[0];
+      EXPECT_EQ(ManagedCount(*world.owner), managed);
+    }
+    CollectEveryScript();
+    EXPECT_EQ(GetScriptCount(), 0u);
+    ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+  }
+
   // Collections until no script is left: each copy a script dropped goes
   // with its userdata, and lets go of what it managed.
   static void CollectEveryScript() {
@@ -208,21 +233,7 @@ TEST_F(ManagedObjectsTest, AnOwnerNeverManagesAContainerThatHoldsIt) {
                                  "function Take(object) self:AddManagedObject(object or self:GetLayer(), 'held') end");
   for (const Case& owned : cases) {
     SCOPED_TRACE(owned.what);
-    lines.clear();
-    {
-      const World world = owned.make(Core::String(name));
-      LuaScript* script = world.owner->GetScript();
-      ASSERT_NE(script, nullptr);
-      EXPECT_FALSE(script->CallHook("Take", world.handed.Get()));
-      ASSERT_EQ(lines.size(), 1u) << Lines();
-      EXPECT_NE(lines[0].find(name + " (Take)"), std::string::npos) << lines[0];
-      EXPECT_NE(lines[0].find("AddManagedObject refused: the object holds its owner"), std::string::npos)
-          << lines[0];
-      EXPECT_EQ(ManagedCount(*world.owner), 0u);
-    }
-    CollectEveryScript();
-    EXPECT_EQ(GetScriptCount(), 0u);
-    ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+    ExpectRefusedInOneLine(owned.make, name, "Take", "AddManagedObject refused: the object holds its owner", 0);
   }
   EXPECT_EQ(shownBoxes, 0);
 }
@@ -276,22 +287,8 @@ function ViewportIntoLevel(level) self:AddManagedObject(level, 'held') level:Add
 )lua");
   for (const Case& taken : cases) {
     SCOPED_TRACE(taken.what);
-    lines.clear();
-    {
-      const World world = taken.make(Core::String(name));
-      LuaScript* script = world.owner->GetScript();
-      ASSERT_NE(script, nullptr);
-      EXPECT_FALSE(script->CallHook(taken.function, world.handed.Get()));
-      ASSERT_EQ(lines.size(), 1u) << Lines();
-      EXPECT_NE(lines[0].find(name + " (" + taken.function + ")"), std::string::npos) << lines[0];
-      EXPECT_NE(lines[0].find(std::string(taken.refused) + " refused: the object holds its container"),
-                std::string::npos)
-          << lines[0];
-      EXPECT_EQ(ManagedCount(*world.owner), 1u);
-    }
-    CollectEveryScript();
-    EXPECT_EQ(GetScriptCount(), 0u);
-    ScriptTest::ExpectThreeNextScriptsRunWhole(Writer());
+    ExpectRefusedInOneLine(taken.make, name, taken.function,
+                           std::string(taken.refused) + " refused: the object holds its container", 1);
   }
   EXPECT_EQ(shownBoxes, 0);
 }
