@@ -356,13 +356,19 @@ Label ReadLabel(const OS::Bitmap& image, const ArtTest::Outline& box, bool hover
   return label;
 }
 
-const Content::SpriteRow* RowNamed(const char* level, int layer, const char* name) {
+// The row of `kind` (a sprite's or a text's) named `name` in a layer's table.
+template <typename Row>
+const Row* RowOfKindNamed(const Row* Content::LayerRow::*kind, const char* level, int layer, const char* name) {
   const Content::LayerTable* table = Content::LevelLayers[LevelNames::IndexOf(level)][layer];
   for (int r = 0; table && r < table->count; ++r) {
-    const Content::SpriteRow* row = table->rows[r].sprite;
+    const Row* row = table->rows[r].*kind;
     if (row && std::string(row->name) == name) return row;
   }
   return nullptr;
+}
+
+const Content::SpriteRow* RowNamed(const char* level, int layer, const char* name) {
+  return RowOfKindNamed(&Content::LayerRow::sprite, level, layer, name);
 }
 
 // The words of one menu's buttons, plain and lit, are painted at one size
@@ -874,12 +880,7 @@ Found FindLine(const std::vector<float>& lit, int width, int height, const InkLi
 }
 
 const Content::TextRow* TextRowNamed(const char* level, int layer, const char* name) {
-  const Content::LayerTable* table = Content::LevelLayers[LevelNames::IndexOf(level)][layer];
-  for (int r = 0; table && r < table->count; ++r) {
-    const Content::TextRow* row = table->rows[r].text;
-    if (row && std::string(row->name) == name) return row;
-  }
-  return nullptr;
+  return RowOfKindNamed(&Content::LayerRow::text, level, layer, name);
 }
 
 struct Area {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
 #include "Lua_ScriptEngine.h"
@@ -35,20 +36,6 @@ TEST(NetworkTables, HoldExactlyTheirNamesInOrder) {
   EXPECT_EQ(NamesOf("QelPlayer"), (Names{"GetName", "IsLocal", "IsHost", "GetID", "GetPingTime"}));
   EXPECT_EQ(NamesOf("QelGroup"),
             (Names{"GetName", "GetID", "GetOwner", "AddPlayer", "RemovePlayer", "QueryPlayer", "GetSize"}));
-}
-
-// A UDP port nobody holds when it is chosen: the announcements of this test
-// stay off the game's own port, where another test may listen.
-std::uint16_t FreeBroadcastPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 // A game that writes down the texts it hears.
@@ -80,7 +67,7 @@ class NetworkTablesTest : public HeadlessTest, protected ScriptTest::Cases {
     OS::SetLocalAddressOverride("127.0.0.1");
     game = &harness.Start<TextGame>(OneLayer(), Harness::GameHarness::DefaultSettings(), 0);
     harness.Boot();
-    game->SetNetworkBroadcastPort(FreeBroadcastPort());
+    game->SetNetworkBroadcastPort(Testing::FreeDatagramPort());
     net = game->GetNetworkEngine();
     L = Lua::GetState();
     ASSERT_NE(L, nullptr);

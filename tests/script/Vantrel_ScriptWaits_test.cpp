@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "FreePorts.h"
 #include "GameHarness.h"
 #include "Lua_ScriptEngine.h"
 #include "Network_Frame.h"
@@ -116,19 +117,6 @@ class LoopbackHost {
   std::thread answering;
 };
 
-// A free port for the game's broadcast listener.
-std::uint16_t FreeDatagramPort() {
-  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
-}
-
 // Where the join loop runs: in the Update of a game step, whose script
 // entries share the step's budget, or in an Update the test calls outside
 // any step, an entry of its own limits alone.
@@ -209,7 +197,7 @@ TEST_P(ScriptWaitTest, AJoinLoopWaitsWithinTheScriptsLimits) {
   ASSERT_TRUE(host.listening);
   ScriptTest::OneLayerGame joining("Join", {}, "seed", Core::String(Write("join.lua", JoinLoop)));
   Vantrel::Game& game = *joining.game;
-  game.SetNetworkBroadcastPort(FreeDatagramPort());
+  game.SetNetworkBroadcastPort(Testing::FreeDatagramPort());
   ASSERT_TRUE(game.NetworkStart(Core::String("ZEPT")));
   game.GetNetworkEngine()->GetSession()->SetTransferTimeout(c.transferTimeoutMs);
   const Vantrel::Layer::GameObjectList seeds = joining.Named("seed");
