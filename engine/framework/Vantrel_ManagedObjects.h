@@ -69,6 +69,9 @@ class ManagedObjects {
   // records of the objects after it.
   void Release(const Core::Object& object);
   std::size_t Count() const { return objects.size(); }
+  // The list of the objects `owner` manages; null where none has joined it
+  // since it was last cleared.
+  static const ManagedObjects* Of(const Core::Object& owner);
 
   // For the copy of a scripted owner: a clone of each of `source`'s objects,
   // in order, under the same name, owned here; each clone that is not null
@@ -97,6 +100,20 @@ class ManagedObjects {
   std::vector<Core::SmartPtr<Core::Object>> objects;
   std::vector<Core::String> names;
 };
+
+// A particle system's emitter; null for any other object, and for a system
+// without one.
+const Core::Object* EmitterOf(const Core::Object& object);
+
+// Visits the objects at the far ends of `object`'s owner links, in order:
+// those it manages, then a particle system's emitter. Each walk of the tree
+// of owner links goes down these, the copy of an owner among them: an owner
+// copies them along in this order, each with its own before the next.
+template <typename Visit>
+void ForEachOwned(const Core::Object& object, Visit visit) {
+  if (const ManagedObjects* managed = ManagedObjects::Of(object)) managed->ForEach(visit);
+  if (const Core::Object* emitter = EmitterOf(object)) visit(*emitter);
+}
 
 // The links along which one object keeps another: owner links, a particle
 // system's emitter, a layer's objects, a level's layers and viewports, a
