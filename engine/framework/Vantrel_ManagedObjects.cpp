@@ -171,6 +171,8 @@ const ManagedObjects* ManagedObjects::Of(const Core::Object& owner) {
   return list != links.listOf.end() ? list->second : nullptr;
 }
 
+bool ManagedObjects::GoesWithCopies() const { return !dynamic_cast<const Level*>(&owner); }
+
 const Core::Object* EmitterOf(const Core::Object& object) {
   const auto* system = dynamic_cast<const ParticleSystem*>(&object);
   return system ? system->GetEmitter() : nullptr;

@@ -56,14 +56,13 @@ constexpr std::size_t BytesPerParticle = sizeof(Vantrel::ParticleSystem::Particl
 // before its own, until `visit` answers false: the objects at the ends of its
 // owner links, theirs in turn. The links form a tree no deeper than the owner
 // chain limit, but an emitter shared by systems is copied once for each, and
-// visited so. A level that an owner manages is copied as a plain object,
-// without the objects the level manages.
+// visited so.
 template <typename Visit>
 bool ForEachCopied(const Core::Object& object, Visit& visit) {
   if (!visit(object)) return false;
-  if (dynamic_cast<const Vantrel::Level*>(&object)) return true;
   bool going = true;
-  Vantrel::ForEachOwned(object, [&](const Core::Object& next) { going = going && ForEachCopied(next, visit); });
+  const auto copiedAlong = [&](const Core::Object& next) { going = going && ForEachCopied(next, visit); };
+  Vantrel::ForEachOwned(object, copiedAlong, Vantrel::OwnerLinks::CopiedAlong);
   return going;
 }
 
