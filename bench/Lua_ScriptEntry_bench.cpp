@@ -8,7 +8,11 @@
 // each outermost entry counts against: the hooks in a step, with a budget
 // the loop never spends, measure that. A hook that makes range(0) userdata
 // of one object and collects them measures the register of pushed userdata,
-// whose cost for each must not grow with how many the object has.
+// whose cost for each must not grow with how many the object has. A script's
+// Clone of a plain sprite, and of a scripted owner of range(0) sprites,
+// measures a copy with what it carries along: the walks that count it and
+// enter it in the register of objects scripts made, the copy, and its end
+// once the script lets it go.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,7 +21,9 @@
 #include <unistd.h>
 
 #include "Lua_ScriptEngine.h"
+#include "OS_Path.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_RunningGame.h"
 #include "Vantrel_Sprite.h"
 
 namespace {
@@ -113,6 +119,42 @@ void WorkingHook(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
 }
 
+// The copies are garbage at once: the collector's steps end them as the
+// loop goes, as they end a game's dropped copies.
+void CloneOfAPlainSprite(benchmark::State& state) {
+  ScriptState scripts(true);
+  const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
+  LuaScript* script = scripts.Start("copy.lua", "function Copy() sprite:Clone() end");
+  if (!script) state.SkipWithError("no script");
+  script->SetGlobal("sprite", sprite.Get());
+  for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Copy"));
+}
+
+// An owner runs its script from the game's scripts folder, as a level's
+// objects do; its copy runs a copy of the script and copies every sprite.
+void CloneOfAnOwner(benchmark::State& state) {
+  ScriptState scripts(true);
+  const std::string sub = "zept_clone_bench_" + std::to_string(getpid());
+  const std::filesystem::path folder =
+      OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "owner.lua", std::ios::binary) << "function Copy() self:Clone() end";
+  {
+    const Core::SmartPtr<Vantrel::Sprite> owner(ENGINE_NEW Vantrel::Sprite());
+    owner->SetScript(Core::String((sub + "\\owner.lua").c_str()));
+    owner->SetScripted(true);
+    owner->RunScript(false);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+      owner->AddManagedObject(ENGINE_NEW Vantrel::Sprite(), Core::String(("m" + std::to_string(i)).c_str()));
+    }
+    LuaScript* script = owner->GetScript();
+    if (!script) state.SkipWithError("no script");
+    for (auto _ : state) benchmark::DoNotOptimize(script && script->CallHook("Copy"));
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 BENCHMARK(EmptyHook)->Arg(0)->Arg(1);
@@ -121,3 +163,5 @@ BENCHMARK(UndefinedHook)->Arg(0)->Arg(1);
 BENCHMARK(NestedHook)->Arg(0)->Arg(1);
 BENCHMARK(WorkingHook)->Arg(0)->Arg(1);
 BENCHMARK(UserdataOfOneObject)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CloneOfAPlainSprite);
+BENCHMARK(CloneOfAnOwner)->Arg(0)->Arg(16);

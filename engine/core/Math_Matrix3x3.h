@@ -43,8 +43,12 @@ class Matrix3x3 {
     return Matrix3x3(c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f);
   }
 
-  // Every term of every entry is computed, in this order, even where a
-  // factor is 0 or 1: an infinite or NaN entry spreads as it always has.
+  // Every term of every entry is computed and summed left to right, even
+  // where a factor is 0 or 1 (the bottom row of an affine transform): the
+  // product is the full one. An infinite or NaN entry reaches each entry it
+  // is a term of, as NaN where it meets a 0 (0 times infinity is NaN),
+  // instead of vanishing with a skipped term, and every build rounds the
+  // sums alike, so a replay's transforms come out bit for bit.
   Matrix3x3 operator*(const Matrix3x3& o) const {
     return Matrix3x3(m0 * o.m0 + m1 * o.m3 + m2 * o.m6, m0 * o.m1 + m1 * o.m4 + m2 * o.m7,
                      m0 * o.m2 + m1 * o.m5 + m2 * o.m8,  //

@@ -30,15 +30,6 @@ ManagedLinks& Links() {
 }
 
 template <typename Visit>
-void ForEachOwned(const Core::Object& object, Visit visit) {
-  ManagedLinks& links = Links();
-  if (const auto list = links.listOf.find(&object); list != links.listOf.end()) list->second->ForEach(visit);
-  if (const auto* system = dynamic_cast<const ParticleSystem*>(&object); system && system->GetEmitter()) {
-    visit(*system->GetEmitter());
-  }
-}
-
-template <typename Visit>
 void ForEachOwnerOf(const Core::Object& object, Visit visit) {
   ManagedLinks& links = Links();
   if (const auto manager = links.managerOf.find(&object); manager != links.managerOf.end()) visit(*manager->second);
@@ -173,6 +164,19 @@ OwnerLinkCheck CheckLink(const Core::Object& owner, const Core::Object& object) 
 }
 
 }  // namespace
+
+const ManagedObjects* ManagedObjects::Of(const Core::Object& owner) {
+  const ManagedLinks& links = Links();
+  const auto list = links.listOf.find(&owner);
+  return list != links.listOf.end() ? list->second : nullptr;
+}
+
+bool ManagedObjects::GoesWithCopies() const { return !dynamic_cast<const Level*>(&owner); }
+
+const Core::Object* EmitterOf(const Core::Object& object) {
+  const auto* system = dynamic_cast<const ParticleSystem*>(&object);
+  return system ? system->GetEmitter() : nullptr;
+}
 
 OwnerLinkCheck ManagedObjects::Check(const Core::Object& object) const {
   OwnerLinkCheck check;

@@ -69,6 +69,12 @@ class ManagedObjects {
   // records of the objects after it.
   void Release(const Core::Object& object);
   std::size_t Count() const { return objects.size(); }
+  // The list of the objects `owner` manages; null where none has joined it
+  // since it was last cleared.
+  static const ManagedObjects* Of(const Core::Object& owner);
+  // Whether a copy of the owner copies the list along: a level's copy is a
+  // plain object, and what the level manages stays with the level.
+  bool GoesWithCopies() const;
 
   // For the copy of a scripted owner: a clone of each of `source`'s objects,
   // in order, under the same name, owned here; each clone that is not null
@@ -97,6 +103,25 @@ class ManagedObjects {
   std::vector<Core::SmartPtr<Core::Object>> objects;
   std::vector<Core::String> names;
 };
+
+// A particle system's emitter; null for any other object, and for a system
+// without one.
+const Core::Object* EmitterOf(const Core::Object& object);
+
+// Which of an object's owner links a walk goes down: every one (the tree
+// the chain limit bounds), or those its copy copies along.
+enum class OwnerLinks { All, CopiedAlong };
+
+// Visits the objects at the far ends of `object`'s owner links, in order:
+// those it manages, then a particle system's emitter, the order in which a
+// copy of the object copies them along. Every walk of the tree of owner
+// links goes down these.
+template <typename Visit>
+void ForEachOwned(const Core::Object& object, Visit visit, OwnerLinks links = OwnerLinks::All) {
+  const ManagedObjects* managed = ManagedObjects::Of(object);
+  if (managed && (links == OwnerLinks::All || managed->GoesWithCopies())) managed->ForEach(visit);
+  if (const Core::Object* emitter = EmitterOf(object)) visit(*emitter);
+}
 
 // The links along which one object keeps another: owner links, a particle
 // system's emitter, a layer's objects, a level's layers and viewports, a

@@ -1,9 +1,12 @@
 #include "OS_Thread.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <pthread.h>
 #include <sched.h>
+#include <thread>
 
 namespace OS {
 
@@ -31,6 +34,29 @@ struct StartRecord {
   ThreadEntry entry;
   void* argument;
 };
+
+// The most CPUs an affinity mask is read for: past every kernel's limit.
+constexpr int MostCpus = 1 << 16;
+
+struct CpuSetFree {
+  void operator()(cpu_set_t* set) const { CPU_FREE(set); }
+};
+
+// The count of the calling thread's mask, read into a set with room for
+// `cpus`; 0 where it cannot be read, with `error` saying why.
+int CountAffinity(int cpus, int& error) {
+  const std::unique_ptr<cpu_set_t, CpuSetFree> set(CPU_ALLOC(cpus));
+  if (!set) {
+    error = ENOMEM;
+    return 0;
+  }
+  const std::size_t size = CPU_ALLOC_SIZE(cpus);
+  if (sched_getaffinity(0, size, set.get()) != 0) {
+    error = errno;
+    return 0;
+  }
+  return CPU_COUNT_S(size, set.get());
+}
 
 void* ThreadStart(void* raw) {
   StartRecord record = *static_cast<StartRecord*>(raw);
@@ -72,6 +98,19 @@ bool StartDetachedThread(ThreadEntry entry, void* argument, int priority, bool e
   }
   pthread_attr_destroy(&attributes);
   return ok;
+}
+
+// The kernel refuses a set smaller than its own count of possible CPUs
+// (EINVAL): the set doubles until it fits.
+unsigned CountUsableCores() {
+  for (int cpus = CPU_SETSIZE; cpus <= MostCpus; cpus *= 2) {
+    int error = 0;
+    const int usable = CountAffinity(cpus, error);
+    if (usable > 0) return static_cast<unsigned>(usable);
+    if (error != EINVAL) break;
+  }
+  const unsigned machine = std::thread::hardware_concurrency();
+  return machine > 0 ? machine : 1;
 }
 
 ThreadId CurrentThreadId() { return static_cast<ThreadId>(pthread_self()); }

@@ -29,6 +29,12 @@ ThreadId CurrentThreadId();
 // Sets SCHED_OTHER at `priority` for the given thread.
 bool SetThreadPriority(ThreadId thread, int priority);
 
+// The cores the calling thread may run on: those of its CPU affinity mask,
+// which a process held to some cores (taskset, a container's cpuset) hands to
+// every thread it starts. Where the system cannot tell, the machine's
+// hardware threads; at least 1.
+unsigned CountUsableCores();
+
 NativeMutex* CreateMutex(int type);  // 0: default (non-recursive)
 bool DestroyMutex(NativeMutex* mutex);  // try-lock, unlock, destroy
 bool LockMutex(NativeMutex* mutex);

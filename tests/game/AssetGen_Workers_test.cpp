@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AssetGen_Workers.h"
+#include "HeldToCores.h"
 
 // The generator's workers: how many it takes, and that every file's task
 // runs once, whatever the number of workers.
@@ -48,6 +49,30 @@ TEST(AssetGenWorkers, TheSettingNamesTheCountAndTheCoresGiveItOtherwise) {
     unsigned count = Untouched;
     EXPECT_EQ(ChooseWorkerCount(c.setting, c.cores, count), c.accepted);
     EXPECT_EQ(count, c.accepted ? c.count : Untouched);
+  }
+}
+
+// Held to fewer cores than the machine has, as `taskset -c 0` holds it, the
+// generator takes the cores it may run on; a setting still names the count.
+TEST(AssetGenWorkers, WithoutASettingTheCountIsTheCoresTheProcessMayRunOn) {
+  struct HeldCase {
+    const char* name;
+    int cores;
+    const char* setting;
+    unsigned named;  // 0: the cores it is held to
+  };
+  constexpr HeldCase HeldCases[] = {
+      {"held to one core", 1, nullptr, 0},
+      {"held to two cores", 2, nullptr, 0},
+      {"a setting, held to one core", 1, "3", 3},
+  };
+  for (const HeldCase& c : HeldCases) {
+    SCOPED_TRACE(c.name);
+    const HeldToCores hold(c.cores);
+    ASSERT_TRUE(hold.IsHeld());
+    unsigned count = Untouched;
+    EXPECT_TRUE(ChooseWorkerCount(c.setting, count));
+    EXPECT_EQ(count, c.named != 0 ? c.named : static_cast<unsigned>(hold.Cores()));
   }
 }
 

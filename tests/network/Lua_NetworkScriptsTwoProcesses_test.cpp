@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
 #include "Lua_ScriptEngine.h"
@@ -221,7 +222,7 @@ TEST_F(NetworkScriptsTwoProcesses, ScriptsHostJoinTalkAndShareAnObjectWithItsScr
   // A pass of the game is the try of each wait on the peer.
   const auto pass = [&harness] { harness.RunPass(); };
   Vantrel::QelNet& net = *game.GetNetworkEngine();
-  const NetTest::Ports ports{0, NetTest::FreeDatagramPort()};
+  const NetTest::Ports ports{0, Testing::FreeDatagramPort()};
   game.SetNetworkBroadcastPort(ports.broadcast);
   Vantrel::Layer* layer = game.GetCurrentLevel()->GetLayer(0);
   Vantrel::Sprite* ball = LevelBall().Get();

@@ -24,13 +24,6 @@ struct Ports {
 // wait of the client's, each of them at most the shared bound.
 constexpr std::chrono::milliseconds ClientExitBound = 5 * Testing::WaitBound;
 
-// A broadcast port nobody listens on at the moment it is chosen.
-inline std::uint16_t FreeDatagramPort() {
-  RawSocket probe(SOCK_DGRAM);
-  probe.Bind(0);
-  return probe.Port();
-}
-
 // A client in a forked child, since one process has one active network game.
 // The child waits for the host's ports, runs `main` and leaves with its
 // answer. `main` sends its log through `out` and may signal the host with

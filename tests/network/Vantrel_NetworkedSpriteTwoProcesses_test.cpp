@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
 #include "MyGame_AnimationSheets.h"
@@ -123,7 +124,7 @@ TEST_F(NetworkedSpriteTwoProcesses, AClientFollowsTheLevelMirrorsTheSpriteFollow
   // A pass of the game is the try of each wait on the peer.
   const auto pass = [&harness] { harness.RunPass(); };
   QelNet& net = *game.GetNetworkEngine();
-  NetTest::Ports ports{0, NetTest::FreeDatagramPort()};
+  NetTest::Ports ports{0, Testing::FreeDatagramPort()};
   ASSERT_TRUE(net.Start(true, &Vantrel::Game::OnNetworkMessage, "Lobby", "", 1, 1, 60, ports.broadcast, 0));
   ASSERT_TRUE(net.HostGame("Host", 4, 1, 0.05f));
   Vantrel::Layer* layer = game.GetCurrentLevel()->GetLayer(0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePorts.h"
 #include "OS_Socket.h"
 #include "RealTimeWait.h"
 #include "TwoProcesses.h"
@@ -98,7 +99,7 @@ TEST(QelNetTwoProcesses, AClientHearsTheHostJoinsTalksAndLeaves) {
   // One active manager per process: the child forks before the host starts.
   NetTest::ClientProcess child(&ClientMain);
   ASSERT_TRUE(child.Started());
-  NetTest::Ports ports{0, NetTest::FreeDatagramPort()};
+  NetTest::Ports ports{0, Testing::FreeDatagramPort()};
   QelNet host;
   ASSERT_TRUE(host.Start(true, &HostReport, "Lobby", "secret", 1, 1, 60, ports.broadcast, 0));
   host.SetNetworkID("ZEPT");

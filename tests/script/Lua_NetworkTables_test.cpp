@@ -12,6 +12,7 @@
 #include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
+#include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Socket.h"
 #include "ScriptCases.h"
@@ -244,6 +245,19 @@ TEST_F(NetworkTablesTest, BaseObjectsCloneIntoNetworkedObjectsThatTheirOwnersTak
   EXPECT_EQ(net->GetNetObjectsCount(), 3u);
   ExpectAnswers({{"net:RemoveNetObjectsControlledBy(ann) net:RemoveNetObjectsControlledBy(1)", ""}});
   EXPECT_EQ(net->GetNetObjectsCount(), 1u) << "ann's two objects went, the host's stayed";
+}
+
+// Each copy the server's layer makes of a base object counts among the
+// objects scripts made, as a script's own copy does; a name without a base
+// makes nothing.
+TEST_F(NetworkTablesTest, TheServersCopiesCountAmongTheObjectsScriptsMade) {
+  Host();
+  ExpectAnswers({{"return net:AddBaseNetObject(ball, 'ball')", "true"}});
+  const std::size_t before = Lua::GetMadeObjectCount();
+  ExpectAnswers({{"a1 = layer:AddNetworkGameObject('ball', ann) b1 = layer:AddNetworkGameObject('ball', bob) "
+                  "return select('#', layer:AddNetworkGameObject('none'))",
+                  "0"}});
+  EXPECT_EQ(Lua::GetMadeObjectCount(), before + 2);
 }
 
 // A player a script keeps outlives its place in the session.

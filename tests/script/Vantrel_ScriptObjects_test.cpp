@@ -200,6 +200,29 @@ TEST_F(ScriptObjectsTest, ACopyThatWouldPassTheLimitIsRefusedWhole) {
   EXPECT_EQ(shownBoxes, 0);
 }
 
+// A copy is counted for what it makes. A level an owner manages is copied as
+// one plain object, without the objects the level manages: the owner's copy
+// and the level's fit in room for two objects, however many the level has.
+TEST_F(ScriptObjectsTest, AManagedLevelIsCountedAsTheOneObjectItsCopyIs) {
+  Reopen(2 * copyBytes);
+  const Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Vantrel::Level());
+  for (const char* name : {"a", "b"}) ASSERT_TRUE(level->AddManagedObject(ENGINE_NEW Vantrel::Sprite(), name));
+  {
+    const ScriptTest::OwnerHandle owner = ScriptTest::WithScript(
+        ENGINE_NEW Vantrel::Sprite(), Core::String(Write("owner.lua", "function CopySelf() copy = self:Clone() end")));
+    auto& sprite = static_cast<Vantrel::GameObject&>(*owner);
+    ASSERT_TRUE(sprite.AddManagedObject(level.Get(), "level"));
+    LuaScript* script = sprite.GetScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->CallHook("CopySelf"));
+    EXPECT_NE(UserdataObject(script, "copy"), nullptr);
+    EXPECT_EQ(Lua::GetMadeObjectCount(), 2u);
+    EXPECT_TRUE(lines.empty()) << Lines();
+  }
+  lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+}
+
 // Every table's copy counts, and the limit refuses each: a copy of every
 // kind of object a script can copy, made once where the limit leaves room
 // (the copies and what they copy along entered in the register), and refused

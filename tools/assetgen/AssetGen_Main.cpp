@@ -1,7 +1,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "AssetGen_AnimationGenerator.h"
@@ -75,7 +74,7 @@ int main(int argc, char** argv) {
   }
   const char* setting = std::getenv("ZEPT_ASSETGEN_WORKERS");
   unsigned workers = 1;
-  if (!AssetGen::ChooseWorkerCount(setting, std::thread::hardware_concurrency(), workers)) {
+  if (!AssetGen::ChooseWorkerCount(setting, workers)) {
     std::fprintf(stderr, "assetgen: ZEPT_ASSETGEN_WORKERS=\"%s\" is not a count of 1 to 64\n", setting);
     return 2;
   }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "OS_Thread.h"
+
 namespace AssetGen {
 namespace {
 
@@ -30,6 +32,10 @@ bool ChooseWorkerCount(const char* setting, unsigned cores, unsigned& count) {
   if (errno != 0 || *end != '\0' || named < 1 || named > MostNamedWorkers) return false;
   count = static_cast<unsigned>(named);
   return true;
+}
+
+bool ChooseWorkerCount(const char* setting, unsigned& count) {
+  return ChooseWorkerCount(setting, OS::CountUsableCores(), count);
 }
 
 bool RunSideBySide(std::size_t count, unsigned workers, const std::function<bool(std::size_t)>& work) {

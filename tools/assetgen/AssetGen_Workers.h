@@ -16,6 +16,10 @@ constexpr unsigned MostWorkers = 16;
 // MostWorkers. False, with `count` untouched, when the setting is not such a
 // number.
 bool ChooseWorkerCount(const char* setting, unsigned cores, unsigned& count);
+// The same with the cores this process may run on (OS::CountUsableCores):
+// a generator held to one core makes its files on one thread, where one
+// sheet at a time is in memory.
+bool ChooseWorkerCount(const char* setting, unsigned& count);
 
 // Calls work(0) to work(count - 1), each index once, on up to `workers`
 // threads side by side (the caller's among them; no worker counts as one),

@@ -9,7 +9,6 @@
 #include "Lua_ScriptCall.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Level.h"
-#include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Viewport.h"
@@ -54,25 +53,16 @@ constexpr std::size_t BytesPerObject = 4096;
 constexpr std::size_t BytesPerParticle = sizeof(Vantrel::ParticleSystem::Particle) + 2 * sizeof(Engine::Particle);
 
 // Visits `object` and every object that a copy of it copies along, each
-// before its own, until `visit` answers false: the objects an owner manages
-// and a particle system's emitter, theirs in turn. The links form a tree no
-// deeper than the owner chain limit, but an emitter shared by systems is
-// copied once for each, and visited so.
+// before its own, until `visit` answers false: the objects at the ends of its
+// owner links, theirs in turn. The links form a tree no deeper than the owner
+// chain limit, but an emitter shared by systems is copied once for each, and
+// visited so.
 template <typename Visit>
 bool ForEachCopied(const Core::Object& object, Visit& visit) {
   if (!visit(object)) return false;
-  const Vantrel::ManagedObjects* managed = nullptr;
-  if (const auto* owner = dynamic_cast<const Vantrel::GameObject*>(&object)) {
-    managed = &owner->GetManagedObjects();
-  } else if (const auto* emitter = dynamic_cast<const Vantrel::ParticleEmitter*>(&object)) {
-    managed = &emitter->GetManagedObjects();
-  }
   bool going = true;
-  if (managed) {
-    managed->ForEach([&](const Core::Object& next) { going = going && ForEachCopied(next, visit); });
-  }
-  const auto* system = dynamic_cast<const Vantrel::ParticleSystem*>(&object);
-  if (going && system && system->GetEmitter()) going = ForEachCopied(*system->GetEmitter(), visit);
+  const auto copiedAlong = [&](const Core::Object& next) { going = going && ForEachCopied(next, visit); };
+  Vantrel::ForEachOwned(object, copiedAlong, Vantrel::OwnerLinks::CopiedAlong);
   return going;
 }
 

@@ -70,21 +70,22 @@ std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Objec
 // register of objects scripts made.
 void NoteMadeObjects(const Core::Object& made);
 
-// A copy made by `make` (a Core::SmartPtr of it) for a call that copies
-// `source`: the room checked and held while the copy's scripts run, then
-// the copy handed over as PushNewObject does and entered in the register.
-// A scripted source's copy runs its script inside this call: where that
-// would nest script entries past their limit, the call fails before it
-// makes anything.
+// What `make` makes for a call that copies `source`, with the room checked
+// and held while the copy's scripts run; the caller hands the copy over and
+// enters it in the register (NoteMadeObjects). A scripted source's copy runs
+// its script inside this call: where that would nest script entries past
+// their limit, the call fails before it makes anything.
+template <typename Make>
+auto MakeCopy(lua_State* L, const char* method, const Core::Object& source, Make make) {
+  Lua::CheckRoomForNestedEntry(L);
+  const Lua::MadeObjectRoom room(CheckRoomForCopy(L, method, source));
+  return make();
+}
+// A copy made by `make` (a Core::SmartPtr of it) as MakeCopy makes it, then
+// handed over as PushNewObject does and entered in the register.
 template <typename Make>
 int PushMadeCopy(lua_State* L, const char* method, const Core::Object& source, Make make) {
-  Lua::CheckRoomForNestedEntry(L);
-  const std::size_t bytes = CheckRoomForCopy(L, method, source);
-  Core::SmartPtr<Core::Object> copy;
-  {
-    const Lua::MadeObjectRoom room(bytes);
-    copy = make();
-  }
+  const Core::SmartPtr<Core::Object> copy = MakeCopy(L, method, source, make);
   PushNewObject(L, copy.Get());
   if (copy) NoteMadeObjects(*copy);
   return 1;

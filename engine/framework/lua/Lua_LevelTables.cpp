@@ -233,13 +233,8 @@ int AddNetworkGameObject(void* address, lua_State* L) {
   const bool serving = network && network->IsNetworkGame() && network->IsServer();
   const GameObject* base = serving ? network->FindBaseNetObject(baseName) : nullptr;
   if (!base) return 0;
-  Lua::CheckRoomForNestedEntry(L);
-  const std::size_t bytes = CheckRoomForCopy(L, "AddNetworkGameObject", *base);
-  GameObject* clone = nullptr;
-  {
-    const Lua::MadeObjectRoom room(bytes);
-    clone = TheLayer(address).AddNetworkGameObject(baseName, owner);
-  }
+  GameObject* clone = MakeCopy(L, "AddNetworkGameObject", *base,
+                               [&] { return TheLayer(address).AddNetworkGameObject(baseName, owner); });
   if (!clone) return 0;
   NoteMadeObjects(*clone);
   return PushObject(L, clone);
