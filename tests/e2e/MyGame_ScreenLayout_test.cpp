@@ -893,6 +893,52 @@ TEST_F(ScreenLayoutTest, EveryPlayLevelsTitleIsReadOnItsBar) {
   }
 }
 
+// An electric beam longer than its pit is deep, its foot in the solid under
+// the pit's floor, shows nothing below that floor: in every frame of its
+// animation, each pixel it draws there inside the view lies under an opaque
+// pixel of a sprite drawn after it (the floor's slab, the frame's band).
+struct BeamInAPit {
+  const char* level;
+  const char* beam;
+  // The floor's height in the world.
+  float floor;
+};
+constexpr BeamInAPit BeamsInPits[] = {
+    {"Level_9", "electric1", -250.0f},
+};
+
+TEST_F(ScreenLayoutTest, NoBeamInAPitShowsBelowItsFloor) {
+  for (const BeamInAPit& pit : BeamsInPits) {
+    SCOPED_TRACE(std::string(pit.level) + " " + pit.beam);
+    Enter(pit.level);
+    auto* beam = Vantrel::FindObjectByName<Vantrel::Sprite>(pit.beam);
+    ASSERT_NE(beam, nullptr);
+    const float floor = pit.floor + ViewOffset(*beam).y;
+    const auto over = SpritesDrawnOver(*beam);
+    const std::int32_t frames = beam->GetFramesCount(beam->GetCurrentAnimationIndex());
+    ASSERT_GT(frames, 0);
+    int drawn = 0;
+    int shown = 0;
+    Rect lowest{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+      beam->SetCurrentFrameIndex(frame, true);
+      ForEachPixel(*beam, 16, [&](const Rect& pixel) {
+        const float x = (pixel.left + pixel.right) * 0.5f, y = (pixel.bottom + pixel.top) * 0.5f;
+        if (y >= floor || std::fabs(x) >= HalfWidth || std::fabs(y) >= HalfHeight) return;
+        ++drawn;
+        const auto hides = [&](const std::pair<std::string, ShownCell>& sprite) {
+          return sprite.second.AlphaAt(x, y) >= 250;
+        };
+        if (std::any_of(over.begin(), over.end(), hides)) return;
+        ++shown;
+        if (pixel.bottom < lowest.bottom) lowest = pixel;
+      });
+    }
+    EXPECT_GT(drawn, 0) << "no pixel of the beam below the floor to hold";
+    EXPECT_EQ(shown, 0) << "pixels of the beam shown below the floor at " << floor << ", the lowest at " << lowest;
+  }
+}
+
 // Every line the opening shows, typed or standing, lies whole inside the
 // frame its border draws, in every step of the scene; the pusher's own
 // lines stand clear of his figure, and are drawn over it.
