@@ -128,21 +128,29 @@ struct ShownCell {
   float originX = 0.0f, originY = 0.0f, scaleX = 1.0f, scaleY = 1.0f, cosine = 1.0f, sine = 0.0f;
   float opacity = 1.0f;
 
-  // The alpha (0 to 255) of the cell's pixel, 0 past its edges.
-  int Alpha(int column, int row) const {
-    if (!sheet || column < 0 || row < 0 || column >= width || row >= height || y + row >= sheet->height) return 0;
-    return sheet->pixels[(static_cast<std::size_t>(y + row) * sheet->width + x + column) * 4 + 3];
+  // The cell's pixel, RGBA; null past its edges.
+  const std::uint8_t* Pixel(int column, int row) const {
+    if (!sheet || column < 0 || row < 0 || column >= width || row >= height || y + row >= sheet->height) return nullptr;
+    return &sheet->pixels[(static_cast<std::size_t>(y + row) * sheet->width + x + column) * 4];
   }
-  // The alpha the sprite shows at the view point, its opacity taken in: the
-  // pixel's whose square holds the point.
-  int AlphaAt(float vx, float vy) const {
-    if (!sheet || scaleX == 0.0f || scaleY == 0.0f) return 0;
+  int Alpha(int column, int row) const {
+    const std::uint8_t* pixel = Pixel(column, row);
+    return pixel ? pixel[3] : 0;
+  }
+  // The pixel whose square holds the view point; null where none does.
+  const std::uint8_t* PixelAt(float vx, float vy) const {
+    if (!sheet || scaleX == 0.0f || scaleY == 0.0f) return nullptr;
     const float dx = vx - originX, dy = vy - originY;
     const float lx = (dx * cosine + dy * sine) / scaleX;
     const float ly = (dy * cosine - dx * sine) / scaleY;
     const int column = static_cast<int>(std::floor(lx + static_cast<float>(width / 2)));
     const int row = static_cast<int>(std::floor(static_cast<float>(height / 2) - ly));
-    return static_cast<int>(static_cast<float>(Alpha(column, row)) * opacity);
+    return Pixel(column, row);
+  }
+  // The alpha the sprite shows at the view point, its opacity taken in.
+  int AlphaAt(float vx, float vy) const {
+    const std::uint8_t* pixel = PixelAt(vx, vy);
+    return pixel ? static_cast<int>(static_cast<float>(pixel[3]) * opacity) : 0;
   }
 };
 
@@ -263,19 +271,38 @@ DrawPlace PlaceOf(const Vantrel::GameObject& object) {
   return DrawPlace{false, 0.0f, 0, 0};
 }
 
-// The sprites of the level drawn after `object` in a pass and shown, as
-// they show now, by name.
-std::vector<std::pair<std::string, ShownCell>> SpritesDrawnOver(const Vantrel::GameObject& object) {
-  const DrawPlace place = PlaceOf(object);
+// A sprite of the level that shows, as it shows now.
+struct ShownSprite {
+  std::string name;
+  DrawPlace place;
+  ShownCell cell;
+};
+
+// The sprites of the level that show, in the order a pass draws them.
+std::vector<ShownSprite> SpritesInDrawingOrder() {
   Vantrel::Layer::GameObjectList objects;
   CurrentLevel().GetGameObjects(objects);
-  std::vector<std::pair<std::string, ShownCell>> over;
-  for (const Vantrel::GameObject* other : objects) {
-    const auto* sprite = dynamic_cast<const Vantrel::Sprite*>(other);
-    if (!sprite || sprite == &object || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f) continue;
-    if (place.Before(PlaceOf(*sprite))) over.emplace_back(sprite->GetName().c_str(), CellShown(*sprite));
+  std::vector<ShownSprite> sprites;
+  for (const Vantrel::GameObject* object : objects) {
+    const auto* sprite = dynamic_cast<const Vantrel::Sprite*>(object);
+    if (!sprite || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f) continue;
+    sprites.push_back(ShownSprite{sprite->GetName().c_str(), PlaceOf(*sprite), CellShown(*sprite)});
   }
-  return over;
+  std::stable_sort(sprites.begin(), sprites.end(),
+                   [](const ShownSprite& a, const ShownSprite& b) { return a.place.Before(b.place); });
+  return sprites;
+}
+
+// Those drawn before `object` (`after` false) or after it.
+std::vector<ShownSprite> SpritesDrawn(const Vantrel::GameObject& object, bool after) {
+  const DrawPlace place = PlaceOf(object);
+  std::vector<ShownSprite> sprites = SpritesInDrawingOrder();
+  sprites.erase(std::remove_if(sprites.begin(), sprites.end(),
+                               [&](const ShownSprite& sprite) {
+                                 return after ? !place.Before(sprite.place) : !sprite.place.Before(place);
+                               }),
+                sprites.end());
+  return sprites;
 }
 
 // The pusher as he is drawn: his figure and the helmet mounted on it, where
@@ -862,9 +889,10 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStaysInsideTheBottomBandAndOnTheBar) {
   }
 }
 
-// Once typed, every play level's title is read on its bar: the bar lies
-// under every pixel the letters' rows and columns span, and no sprite drawn
-// after the bar covers it there (as a frame drawn over the bar would).
+// Once typed, every play level's title is read on its bar: under every
+// pixel the letters' rows and columns span, the last opaque sprite drawn
+// before the title shows the bar's colour there: the bar itself, or a frame
+// drawn over it that carries its picture, but never a frame that hides it.
 TEST_F(ScreenLayoutTest, EveryPlayLevelsTitleIsReadOnItsBar) {
   for (const char* level : PlayLevels) {
     SCOPED_TRACE(level);
@@ -873,22 +901,28 @@ TEST_F(ScreenLayoutTest, EveryPlayLevelsTitleIsReadOnItsBar) {
     const auto* bar = Vantrel::FindObjectByName<Vantrel::Sprite>("level1Text");
     ASSERT_NE(title, nullptr);
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(PlaceOf(*bar).Before(PlaceOf(*title))) << "the title is drawn under its bar";
     const ShownCell panel = CellShown(*bar);
-    const auto over = SpritesDrawnOver(*bar);
+    const std::vector<ShownSprite> under = SpritesDrawn(*title, false);
     const Rect letters = LetterRows(*title);
     ASSERT_LT(letters.left, letters.right);
     int bare = 0;
-    std::map<std::string, int> covered;
+    std::map<std::string, int> hiding;
     for (float y = std::floor(letters.bottom) + 0.5f; y < letters.top; y += 1.0f) {
       for (float x = std::floor(letters.left) + 0.5f; x < letters.right; x += 1.0f) {
-        bare += panel.AlphaAt(x, y) < 128 ? 1 : 0;
-        for (const auto& [name, cell] : over) covered[name] += cell.AlphaAt(x, y) >= 128 ? 1 : 0;
+        const std::uint8_t* own = panel.AlphaAt(x, y) >= 128 ? panel.PixelAt(x, y) : nullptr;
+        bare += own ? 0 : 1;
+        const auto top = std::find_if(under.rbegin(), under.rend(),
+                                      [&](const ShownSprite& sprite) { return sprite.cell.AlphaAt(x, y) >= 128; });
+        if (!own || top == under.rend()) continue;
+        const std::uint8_t* shown = top->cell.PixelAt(x, y);
+        const bool same = std::abs(shown[0] - own[0]) <= 2 && std::abs(shown[1] - own[1]) <= 2 &&
+                          std::abs(shown[2] - own[2]) <= 2;
+        hiding[top->name] += same ? 0 : 1;
       }
     }
     EXPECT_EQ(bare, 0) << "pixels of \"" << title->GetText().c_str() << "\" at " << letters << " without the bar";
-    for (const auto& [name, count] : covered) {
-      EXPECT_EQ(count, 0) << "pixels of the bar under the title covered by \"" << name << "\"";
+    for (const auto& [name, count] : hiding) {
+      EXPECT_EQ(count, 0) << "pixels of the bar under the title hidden by \"" << name << "\"";
     }
   }
 }
@@ -914,7 +948,7 @@ TEST_F(ScreenLayoutTest, NoBeamInAPitShowsBelowItsFloor) {
     auto* beam = Vantrel::FindObjectByName<Vantrel::Sprite>(pit.beam);
     ASSERT_NE(beam, nullptr);
     const float floor = pit.floor + ViewOffset(*beam).y;
-    const auto over = SpritesDrawnOver(*beam);
+    const std::vector<ShownSprite> over = SpritesDrawn(*beam, true);
     const std::int32_t frames = beam->GetFramesCount(beam->GetCurrentAnimationIndex());
     ASSERT_GT(frames, 0);
     int drawn = 0;
@@ -926,9 +960,7 @@ TEST_F(ScreenLayoutTest, NoBeamInAPitShowsBelowItsFloor) {
         const float x = (pixel.left + pixel.right) * 0.5f, y = (pixel.bottom + pixel.top) * 0.5f;
         if (y >= floor || std::fabs(x) >= HalfWidth || std::fabs(y) >= HalfHeight) return;
         ++drawn;
-        const auto hides = [&](const std::pair<std::string, ShownCell>& sprite) {
-          return sprite.second.AlphaAt(x, y) >= 250;
-        };
+        const auto hides = [&](const ShownSprite& sprite) { return sprite.cell.AlphaAt(x, y) >= 250; };
         if (std::any_of(over.begin(), over.end(), hides)) return;
         ++shown;
         if (pixel.bottom < lowest.bottom) lowest = pixel;

@@ -648,19 +648,18 @@ void PaintSign(Canvas& cell, const PixelBox& box, const char* text, int frame) {
   cell.Text(text, cx, cy, size, frame % 2 == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
 }
 
-// The bar's colour: the band's black shows through nowhere, so the bar
-// looks the same over the band and where a frame leaves room for it.
+// The bar's colour, opaque: the bar reads the same over any band, and a
+// frame that carries its picture shows it as the bar itself would.
 constexpr Colour TitleBarInk = Rgb(22, 31, 48);
 
-// The level's title bar, as the title sprite stands on the screen (TitleBar):
-// the typed title stands whole on it. Below the screen it runs to the cell's
-// bottom. Every frame is alike: the typed title is what changes.
-void PaintTitleBar(Canvas& cell) {
-  const Content::SpriteRow& title = Content::Hud::Level1Text;
+// The title bar (TitleBar) in a cell whose middle stands at the screen point
+// (x, y): the typed title stands whole on it. Below the screen it runs to
+// the cell's bottom.
+void PaintTitleBar(Canvas& cell, float x, float y) {
   const float middleX = static_cast<float>(cell.Width()) * 0.5f;
   const float middleY = static_cast<float>(cell.Height()) * 0.5f;
-  const float left = middleX + (TitleBar::Left - title.x), right = middleX + (TitleBar::Right - title.x);
-  const float top = middleY - (TitleBar::Top - title.y);
+  const float left = middleX + (TitleBar::Left - x), right = middleX + (TitleBar::Right - x);
+  const float top = middleY - (TitleBar::Top - y);
   cell.Rect(left, top, right, static_cast<float>(cell.Height()), TitleBarInk);
   // A lit rule along its top marks the bar off from the black band.
   cell.Rect(left, top, right, top + 1, Rgb(110, 140, 190, 0.9f));
@@ -678,19 +677,13 @@ void PaintTitleCursor(Canvas& cell, int frame) {
   PaintBorderBox(cell, PixelBox{x0, y0, x1, y1}, 1.0f, ink);
 }
 
-// A frame drawn over its layer's title bar leaves the bar's place in its
-// bottom band open, so the title is read on its bar there too.
-void OpenTitleBarWindow(Canvas& cell, const SheetSpec& sheet) {
+// A frame drawn over its layer's title bar carries the bar's picture where
+// the bar lies, so the title is read on its bar there too. Its bands stay
+// opaque: what a frame hides, the renderer need not draw (the haze of a
+// chasm along the bottom band costs millions of fragments a frame).
+void PaintTitleBarOnFrame(Canvas& cell, const SheetSpec& sheet) {
   for (const SheetUse& use : sheet.uses) {
-    if (!use.overTitleBar) continue;
-    const float middleX = static_cast<float>(cell.Width()) * 0.5f;
-    const float middleY = static_cast<float>(cell.Height()) * 0.5f;
-    const int left = static_cast<int>(std::lround(middleX + TitleBar::Left - use.x));
-    const int right = static_cast<int>(std::lround(middleX + TitleBar::Right - use.x));
-    const int top = static_cast<int>(std::lround(middleY - (TitleBar::Top - use.y)));
-    for (int y = std::max(top, 0); y < cell.Height(); ++y) {
-      for (int x = std::max(left, 0); x < std::min(right, cell.Width()); ++x) cell.Set(x, y, Colour{0, 0, 0, 0});
-    }
+    if (use.overTitleBar) PaintTitleBar(cell, use.x, use.y);
   }
 }
 
@@ -892,7 +885,8 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   for (const Words& sign : SignWords) {
     if (name == sign.sheet) return PaintSign(cell, box, sign.text, frame);
   }
-  if (name == TitleBarSheet) return PaintTitleBar(cell);
+  // Every frame is alike: the typed title is what changes.
+  if (name == TitleBarSheet) return PaintTitleBar(cell, Content::Hud::Level1Text.x, Content::Hud::Level1Text.y);
   if (name == TitleCursorSheet) return PaintTitleCursor(cell, frame);
   if (IsStaticFloorSheet(sheet)) {
     PaintStaticFloors(cell, sheet);
@@ -911,7 +905,7 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   if (lower == "goldborder") return PaintBorder(cell, Rgb(200, 160, 60), 14);
   if (Has(lower, "border") || lower == "level4hudblack" || lower == "frame") {
     PaintBorder(cell, Rgb(0, 0, 0), GameAssets::ScreenFrame::Width);
-    return OpenTitleBarWindow(cell, sheet);
+    return PaintTitleBarOnFrame(cell, sheet);
   }
   if (lower == "crushdeathedge") return PaintEdgeGlow(cell, Rgb(200, 20, 20));
   if (lower == "electroedge") return PaintEdgeGlow(cell, Rgb(60, 140, 255));
