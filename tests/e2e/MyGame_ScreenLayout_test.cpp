@@ -11,7 +11,10 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Collision_DynamicObject.h"
@@ -116,10 +119,43 @@ Rect PauseTitle(const Vantrel::Sprite& menu) {
   return title;
 }
 
-// Where a sprite's figure stands now: the opaque pixels of its current
-// frame's cell (the sheet's cells in reading order), round its position,
-// mirrored as the sprite is flipped and turned as it is turned.
-Rect FigureRect(const Vantrel::Sprite& sprite) {
+// The cell of a sprite's current frame (the sheet's cells in reading order)
+// and how the sprite shows it: its position in the view, its scale (less
+// than 0 where it is flipped), its turn and its opacity.
+struct ShownCell {
+  const OS::Bitmap* sheet = nullptr;
+  int x = 0, y = 0, width = 0, height = 0;
+  float originX = 0.0f, originY = 0.0f, scaleX = 1.0f, scaleY = 1.0f, cosine = 1.0f, sine = 0.0f;
+  float opacity = 1.0f;
+
+  // The cell's pixel, RGBA; null past its edges.
+  const std::uint8_t* Pixel(int column, int row) const {
+    if (!sheet || column < 0 || row < 0 || column >= width || row >= height || y + row >= sheet->height) return nullptr;
+    return &sheet->pixels[(static_cast<std::size_t>(y + row) * sheet->width + x + column) * 4];
+  }
+  int Alpha(int column, int row) const {
+    const std::uint8_t* pixel = Pixel(column, row);
+    return pixel ? pixel[3] : 0;
+  }
+  // The pixel whose square holds the view point; null where none does.
+  const std::uint8_t* PixelAt(float vx, float vy) const {
+    if (!sheet || scaleX == 0.0f || scaleY == 0.0f) return nullptr;
+    const float dx = vx - originX, dy = vy - originY;
+    const float lx = (dx * cosine + dy * sine) / scaleX;
+    const float ly = (dy * cosine - dx * sine) / scaleY;
+    const int column = static_cast<int>(std::floor(lx + static_cast<float>(width / 2)));
+    const int row = static_cast<int>(std::floor(static_cast<float>(height / 2) - ly));
+    return Pixel(column, row);
+  }
+  // The alpha the sprite shows at the view point, its opacity taken in.
+  int AlphaAt(float vx, float vy) const {
+    const std::uint8_t* pixel = PixelAt(vx, vy);
+    return pixel ? static_cast<int>(static_cast<float>(pixel[3]) * opacity) : 0;
+  }
+};
+
+// Empty (no sheet) where the sprite has no cell to show.
+ShownCell CellShown(const Vantrel::Sprite& sprite) {
   const std::int32_t animation = sprite.GetCurrentAnimationIndex();
   const std::string path =
       OS::ExecutableFolder() + GameAssets::AnimationFolder + sprite.GetCurrentAnimationName().c_str() + ".png";
@@ -128,36 +164,145 @@ Rect FigureRect(const Vantrel::Sprite& sprite) {
   if (sheet.pixels.empty()) {
     EXPECT_TRUE(OS::DecodeImage(path, sheet)) << path;
   }
-  const int cellWidth = sprite.GetFrameWidth(animation);
-  const int cellHeight = sprite.GetFrameHeight(animation);
-  Rect figure{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
-  if (cellWidth <= 0 || cellHeight <= 0 || sheet.width < cellWidth) return figure;
-  const int columns = sheet.width / cellWidth;
-  const int cellX = sprite.GetCurrentFrameIndex() % columns * cellWidth;
-  const int cellY = sprite.GetCurrentFrameIndex() / columns * cellHeight;
+  ShownCell cell;
+  cell.width = sprite.GetFrameWidth(animation);
+  cell.height = sprite.GetFrameHeight(animation);
+  if (cell.width <= 0 || cell.height <= 0 || sheet.width < cell.width) return cell;
+  cell.sheet = &sheet;
+  const int columns = sheet.width / cell.width;
+  cell.x = sprite.GetCurrentFrameIndex() % columns * cell.width;
+  cell.y = sprite.GetCurrentFrameIndex() / columns * cell.height;
   const Math::Point2D offset = ViewOffset(sprite);
-  const float sx = sprite.GetFlipHorizontal() ? -sprite.GetScaleX() : sprite.GetScaleX();
-  const float sy = sprite.GetFlipVertical() ? -sprite.GetScaleY() : sprite.GetScaleY();
+  cell.originX = sprite.GetPositionX() + offset.x;
+  cell.originY = sprite.GetPositionY() + offset.y;
+  cell.scaleX = sprite.GetFlipHorizontal() ? -sprite.GetScaleX() : sprite.GetScaleX();
+  cell.scaleY = sprite.GetFlipVertical() ? -sprite.GetScaleY() : sprite.GetScaleY();
   const float turn = sprite.GetRotationAngle() * 3.14159265f / 180.0f;
-  const float cosine = std::cos(turn), sine = std::sin(turn);
-  for (int y = 0; y < cellHeight && cellY + y < sheet.height; ++y) {
-    for (int x = 0; x < cellWidth; ++x) {
-      const std::size_t pixel = static_cast<std::size_t>(cellY + y) * sheet.width + cellX + x;
-      if (sheet.pixels[pixel * 4 + 3] < 128) continue;
-      // The pixel's corners about the sprite's position, y up.
-      for (const float cornerX : {0.0f, 1.0f}) {
-        for (const float cornerY : {0.0f, 1.0f}) {
-          const float lx = (static_cast<float>(x - cellWidth / 2) + cornerX) * sx;
-          const float ly = (static_cast<float>(cellHeight / 2 - y) - cornerY) * sy;
-          const float vx = sprite.GetPositionX() + offset.x + lx * cosine - ly * sine;
-          const float vy = sprite.GetPositionY() + offset.y + lx * sine + ly * cosine;
-          figure = Rect{std::min(figure.left, vx), std::min(figure.bottom, vy), std::max(figure.right, vx),
-                        std::max(figure.top, vy)};
-        }
-      }
+  cell.cosine = std::cos(turn);
+  cell.sine = std::sin(turn);
+  cell.opacity = sprite.GetVisible() ? std::clamp(sprite.GetOpacity(), 0.0f, 1.0f) : 0.0f;
+  return cell;
+}
+
+// The view rectangle round the cell's pixels from (x0, y0) to (x1, y1)
+// (whole pixels, x1 and y1 past the last), turned and mirrored as shown.
+Rect PixelsInView(const ShownCell& cell, int x0, int y0, int x1, int y1) {
+  Rect pixels{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  // The corners about the sprite's position, y up.
+  for (const int x : {x0, x1}) {
+    for (const int y : {y0, y1}) {
+      const float lx = static_cast<float>(x - cell.width / 2) * cell.scaleX;
+      const float ly = static_cast<float>(cell.height / 2 - y) * cell.scaleY;
+      const float vx = cell.originX + lx * cell.cosine - ly * cell.sine;
+      const float vy = cell.originY + lx * cell.sine + ly * cell.cosine;
+      pixels = Rect{std::min(pixels.left, vx), std::min(pixels.bottom, vy), std::max(pixels.right, vx),
+                    std::max(pixels.top, vy)};
     }
   }
-  return figure;
+  return pixels;
+}
+
+// Calls `each` with the view rectangle round every pixel of the sprite's
+// current frame whose alpha is at least `least`.
+template <typename Each>
+void ForEachPixel(const Vantrel::Sprite& sprite, int least, const Each& each) {
+  const ShownCell cell = CellShown(sprite);
+  for (int y = 0; y < cell.height && cell.sheet; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      if (cell.Alpha(x, y) >= least) each(PixelsInView(cell, x, y, x + 1, y + 1));
+    }
+  }
+}
+
+// Where a sprite's figure stands now: its opaque pixels, mirrored as the
+// sprite is flipped and turned as it is turned. Unturned, the box round the
+// opaque pixels in the cell is shown as a box, and only its corners are placed.
+Rect FigureRect(const Vantrel::Sprite& sprite) {
+  Rect figure{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  const ShownCell cell = CellShown(sprite);
+  if (cell.sine != 0.0f) {
+    ForEachPixel(sprite, 128, [&](const Rect& pixel) {
+      figure = Rect{std::min(figure.left, pixel.left), std::min(figure.bottom, pixel.bottom),
+                    std::max(figure.right, pixel.right), std::max(figure.top, pixel.top)};
+    });
+    return figure;
+  }
+  int x0 = cell.width, y0 = cell.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < cell.height && cell.sheet; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      if (cell.Alpha(x, y) < 128) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  }
+  return x1 < 0 ? figure : PixelsInView(cell, x0, y0, x1 + 1, y1 + 1);
+}
+
+// Where an object comes in the drawing of a pass: the heads-up layer's over
+// every other, then by depth (its layer's and its own), then as queued:
+// layer by layer, each in the order of its objects.
+struct DrawPlace {
+  bool hud;
+  float depth;
+  std::uint32_t layer;
+  std::size_t index;
+
+  bool Before(const DrawPlace& other) const {
+    if (hud != other.hud) return other.hud;
+    if (depth != other.depth) return depth < other.depth;
+    if (layer != other.layer) return layer < other.layer;
+    return index < other.index;
+  }
+};
+
+DrawPlace PlaceOf(const Vantrel::GameObject& object) {
+  const Vantrel::Level& level = CurrentLevel();
+  for (std::uint32_t i = 0; i < level.GetLayersCount(); ++i) {
+    Vantrel::Layer::GameObjectList objects;
+    level.GetLayer(i)->GetGameObjects(objects);
+    const auto found = std::find(objects.begin(), objects.end(), &object);
+    if (found == objects.end()) continue;
+    return DrawPlace{i == 0, level.GetLayer(i)->GetZOrder() + object.GetZOrder(), i,
+                     static_cast<std::size_t>(found - objects.begin())};
+  }
+  ADD_FAILURE() << "\"" << object.GetName().c_str() << "\" is in no layer";
+  return DrawPlace{false, 0.0f, 0, 0};
+}
+
+// A sprite of the level that shows, as it shows now.
+struct ShownSprite {
+  std::string name;
+  DrawPlace place;
+  ShownCell cell;
+};
+
+// The sprites of the level that show, in the order a pass draws them.
+std::vector<ShownSprite> SpritesInDrawingOrder() {
+  Vantrel::Layer::GameObjectList objects;
+  CurrentLevel().GetGameObjects(objects);
+  std::vector<ShownSprite> sprites;
+  for (const Vantrel::GameObject* object : objects) {
+    const auto* sprite = dynamic_cast<const Vantrel::Sprite*>(object);
+    if (!sprite || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f) continue;
+    sprites.push_back(ShownSprite{sprite->GetName().c_str(), PlaceOf(*sprite), CellShown(*sprite)});
+  }
+  std::stable_sort(sprites.begin(), sprites.end(),
+                   [](const ShownSprite& a, const ShownSprite& b) { return a.place.Before(b.place); });
+  return sprites;
+}
+
+// Those drawn before `object` (`after` false) or after it.
+std::vector<ShownSprite> SpritesDrawn(const Vantrel::GameObject& object, bool after) {
+  const DrawPlace place = PlaceOf(object);
+  std::vector<ShownSprite> sprites = SpritesInDrawingOrder();
+  sprites.erase(std::remove_if(sprites.begin(), sprites.end(),
+                               [&](const ShownSprite& sprite) {
+                                 return after ? !place.Before(sprite.place) : !sprite.place.Before(place);
+                               }),
+                sprites.end());
+  return sprites;
 }
 
 // The pusher as he is drawn: his figure and the helmet mounted on it, where
@@ -321,6 +466,27 @@ class ScreenLayoutTest : public HeadlessTest {
     runner.Idle(1);
     runner.GetHarness().ReleaseKey(Input::KeyCode::Escape);
     runner.Idle(1);
+  }
+  // Enters the play level and steps it from its first step until its title
+  // is typed whole and its cursor has gone; `eachStep` sees the title after
+  // every step. The title as typed.
+  Core::String WatchTheTitle(const char* level, const std::function<void(Vantrel::Text&)>& eachStep) {
+    runner.Enter(level);
+    auto* title = Vantrel::FindObjectByName<Vantrel::Text>("gameLevel_txt");
+    const auto* cursor = Vantrel::FindObjectByName<Vantrel::Sprite>("levelTextSquare");
+    if (!title || !cursor) {
+      ADD_FAILURE() << "no title or no cursor";
+      return Core::String();
+    }
+    // After the fade, a wait of some 180 steps, a character every few steps,
+    // then the whole title held some 180 steps before the cursor goes.
+    for (int step = 0; step < 1500; ++step) {
+      runner.Idle(1);
+      eachStep(*title);
+      if (!title->GetText().empty() && !cursor->GetVisible()) return title->GetText();
+    }
+    ADD_FAILURE() << "still typing \"" << title->GetText().c_str() << "\" after 1500 steps";
+    return title->GetText();
   }
 
   const std::filesystem::path documents = std::filesystem::path(::testing::TempDir()) / "zept screen layout";
@@ -657,6 +823,151 @@ TEST_F(ScreenLayoutTest, EveryPlayLevelsTitlePanelLiesInTheBottomBandUnderItsTit
                                           << bar;
     EXPECT_GE(letters.left, bar.left) << "\"" << typed.c_str() << "\" laid out at " << letters << ", the panel at "
                                       << bar;
+  }
+}
+
+// While every play level types its title, and after, the title stands on
+// its bar: the bar shows, and the rows and columns the typed letters take lie
+// within the bar's.
+TEST_F(ScreenLayoutTest, EveryPlayLevelsTitleStaysOnItsBarWhileItTypesAndAfter) {
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    int typing = 0;
+    std::ostringstream first;
+    Core::String seen;
+    const Core::String typed = WatchTheTitle(level, [&](Vantrel::Text& title) {
+      // The letters move only as they are typed; the bar stands still.
+      if (title.GetText().empty() || title.GetText() == seen || !first.str().empty()) return;
+      seen = title.GetText();
+      ++typing;
+      const auto* bar = Vantrel::FindObjectByName<Vantrel::Sprite>("level1Text");
+      if (!bar || !bar->GetVisible() || bar->GetOpacity() <= 0.0f) {
+        first << "no bar under \"" << title.GetText().c_str() << "\"";
+        return;
+      }
+      const Rect letters = LetterRows(title);
+      const Rect panel = FigureRect(*bar);
+      if (letters.Inside(panel)) return;
+      first << "\"" << title.GetText().c_str() << "\" at " << letters << ", the bar at " << panel;
+    });
+    EXPECT_GT(typed.size(), 10u);
+    EXPECT_GT(typing, 0);
+    EXPECT_EQ(first.str(), "");
+  }
+}
+
+// Wherever the title's cursor shows, before the title types, while it types
+// and through the hold after it, it lies inside the frame's bottom band, and
+// on the bar while the bar shows.
+TEST_F(ScreenLayoutTest, TheTitleCursorStaysInsideTheBottomBandAndOnTheBar) {
+  constexpr Rect BottomBand{-HalfWidth, -HalfHeight, HalfWidth, PlayArea.bottom};
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    int shown = 0;
+    std::ostringstream first;
+    // Where the cursor was last held, with its frame and whether the bar showed.
+    std::tuple<float, float, std::int32_t, bool> seen{};
+    WatchTheTitle(level, [&](Vantrel::Text&) {
+      const auto* cursor = Vantrel::FindObjectByName<Vantrel::Sprite>("levelTextSquare");
+      if (!cursor || !cursor->GetVisible() || cursor->GetOpacity() <= 0.0f || !first.str().empty()) return;
+      const auto* bar = Vantrel::FindObjectByName<Vantrel::Sprite>("level1Text");
+      const bool onBar = bar && bar->GetVisible() && bar->GetOpacity() > 0.0f;
+      const auto now =
+          std::make_tuple(cursor->GetPositionX(), cursor->GetPositionY(), cursor->GetCurrentFrameIndex(), onBar);
+      if (shown > 0 && now == seen) return;
+      seen = now;
+      const Rect block = FigureRect(*cursor);
+      if (block.left > block.right) return;
+      ++shown;
+      if (!block.Inside(BottomBand) || (onBar && !block.Inside(FigureRect(*bar)))) {
+        first << "the cursor at " << block << (onBar ? ", the bar at " : "");
+        if (onBar) first << FigureRect(*bar);
+      }
+    });
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(first.str(), "");
+  }
+}
+
+// Once typed, every play level's title is read on its bar: under every
+// pixel the letters' rows and columns span, the last opaque sprite drawn
+// before the title shows the bar's colour there: the bar itself, or a frame
+// drawn over it that carries its picture, but never a frame that hides it.
+TEST_F(ScreenLayoutTest, EveryPlayLevelsTitleIsReadOnItsBar) {
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    WatchTheTitle(level, [](Vantrel::Text&) {});
+    auto* title = Vantrel::FindObjectByName<Vantrel::Text>("gameLevel_txt");
+    const auto* bar = Vantrel::FindObjectByName<Vantrel::Sprite>("level1Text");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const ShownCell panel = CellShown(*bar);
+    const std::vector<ShownSprite> under = SpritesDrawn(*title, false);
+    const Rect letters = LetterRows(*title);
+    ASSERT_LT(letters.left, letters.right);
+    int bare = 0;
+    std::map<std::string, int> hiding;
+    for (float y = std::floor(letters.bottom) + 0.5f; y < letters.top; y += 1.0f) {
+      for (float x = std::floor(letters.left) + 0.5f; x < letters.right; x += 1.0f) {
+        const std::uint8_t* own = panel.AlphaAt(x, y) >= 128 ? panel.PixelAt(x, y) : nullptr;
+        bare += own ? 0 : 1;
+        const auto top = std::find_if(under.rbegin(), under.rend(),
+                                      [&](const ShownSprite& sprite) { return sprite.cell.AlphaAt(x, y) >= 128; });
+        if (!own || top == under.rend()) continue;
+        const std::uint8_t* shown = top->cell.PixelAt(x, y);
+        const bool same = std::abs(shown[0] - own[0]) <= 2 && std::abs(shown[1] - own[1]) <= 2 &&
+                          std::abs(shown[2] - own[2]) <= 2;
+        hiding[top->name] += same ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(bare, 0) << "pixels of \"" << title->GetText().c_str() << "\" at " << letters << " without the bar";
+    for (const auto& [name, count] : hiding) {
+      EXPECT_EQ(count, 0) << "pixels of the bar under the title hidden by \"" << name << "\"";
+    }
+  }
+}
+
+// An electric beam longer than its pit is deep, its foot in the solid under
+// the pit's floor, shows nothing below that floor: in every frame of its
+// animation, each pixel it draws there inside the view lies under an opaque
+// pixel of a sprite drawn after it (the floor's slab, the frame's band).
+struct BeamInAPit {
+  const char* level;
+  const char* beam;
+  // The floor's height in the world.
+  float floor;
+};
+constexpr BeamInAPit BeamsInPits[] = {
+    {"Level_9", "electric1", -250.0f},
+};
+
+TEST_F(ScreenLayoutTest, NoBeamInAPitShowsBelowItsFloor) {
+  for (const BeamInAPit& pit : BeamsInPits) {
+    SCOPED_TRACE(std::string(pit.level) + " " + pit.beam);
+    Enter(pit.level);
+    auto* beam = Vantrel::FindObjectByName<Vantrel::Sprite>(pit.beam);
+    ASSERT_NE(beam, nullptr);
+    const float floor = pit.floor + ViewOffset(*beam).y;
+    const std::vector<ShownSprite> over = SpritesDrawn(*beam, true);
+    const std::int32_t frames = beam->GetFramesCount(beam->GetCurrentAnimationIndex());
+    ASSERT_GT(frames, 0);
+    int drawn = 0;
+    int shown = 0;
+    Rect lowest{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+      beam->SetCurrentFrameIndex(frame, true);
+      ForEachPixel(*beam, 16, [&](const Rect& pixel) {
+        const float x = (pixel.left + pixel.right) * 0.5f, y = (pixel.bottom + pixel.top) * 0.5f;
+        if (y >= floor || std::fabs(x) >= HalfWidth || std::fabs(y) >= HalfHeight) return;
+        ++drawn;
+        const auto hides = [&](const ShownSprite& sprite) { return sprite.cell.AlphaAt(x, y) >= 250; };
+        if (std::any_of(over.begin(), over.end(), hides)) return;
+        ++shown;
+        if (pixel.bottom < lowest.bottom) lowest = pixel;
+      });
+    }
+    EXPECT_GT(drawn, 0) << "no pixel of the beam below the floor to hold";
+    EXPECT_EQ(shown, 0) << "pixels of the beam shown below the floor at " << floor << ", the lowest at " << lowest;
   }
 }
 

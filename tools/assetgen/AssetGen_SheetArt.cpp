@@ -11,6 +11,7 @@
 #include "AssetGen_ActorArt.h"
 #include "AssetGen_PlatformSpriteArt.h"
 #include "AssetGen_StaticFloorArt.h"
+#include "AssetGen_TitleBar.h"
 #include "MyGame_HudTemplate.h"
 #include "MyGame_PauseButtons.h"
 #include "MyGame_ScreenFrame.h"
@@ -146,8 +147,9 @@ constexpr Words SignWords[] = {
 };
 
 // The bar the level's title is typed over at run time (it carries no words
-// of its own to clash with the typed ones).
+// of its own to clash with the typed ones), and the typing's cursor.
 constexpr const char* TitleBarSheet = "LEVEL1TEXT";
+constexpr const char* TitleCursorSheet = "LEVELTEXTSQUARE";
 
 // The hover picture of a button is its normal name with one of these
 // endings (or this whole name), spelled as the tables spell it.
@@ -646,26 +648,43 @@ void PaintSign(Canvas& cell, const PixelBox& box, const char* text, int frame) {
   cell.Text(text, cx, cy, size, frame % 2 == 0 ? Rgb(255, 255, 255) : Rgb(255, 220, 120));
 }
 
-// The level's title bar, as the title sprite stands on the screen: inside
-// the bottom band of the screen's frame, its top on the band's inner edge.
-// No floor lies lower than that edge, so the bar never hides the pusher's
-// boots; the title is typed inside the band and stands whole on it. Below
-// the screen it runs to the cell's bottom. Every frame is alike: the typed
-// title is what changes.
-void PaintTitleBar(Canvas& cell, const PixelBox& box) {
-  constexpr float ScreenBottom = -300.0f;
-  constexpr float BandTop = ScreenBottom + GameAssets::ScreenFrame::Width;
-  // Rows down from the cell's top, whose middle row the sprite's position is.
-  const float cellMiddle = static_cast<float>(cell.Height()) * 0.5f;
-  const float top = cellMiddle - (BandTop - Content::Hud::Level1Text.y);
-  const float bottom = static_cast<float>(cell.Height());
-  const float width = std::min(box.Width(), 640.0f);
-  const float left = box.CentreX() - width / 2, right = box.CentreX() + width / 2;
-  // Only its upper corners are rounded: the lower ones lie past the cell.
-  constexpr float Radius = 6.0f;
-  cell.RoundRect(left, top, right, bottom + Radius, Radius, Rgb(26, 36, 56, 0.85f));
+// The bar's colour, opaque: the bar reads the same over any band, and a
+// frame that carries its picture shows it as the bar itself would.
+constexpr Colour TitleBarInk = Rgb(22, 31, 48);
+
+// The title bar (TitleBar) in a cell whose middle stands at the screen point
+// (x, y): the typed title stands whole on it. Below the screen it runs to
+// the cell's bottom.
+void PaintTitleBar(Canvas& cell, float x, float y) {
+  const float middleX = static_cast<float>(cell.Width()) * 0.5f;
+  const float middleY = static_cast<float>(cell.Height()) * 0.5f;
+  const float left = middleX + (TitleBar::Left - x), right = middleX + (TitleBar::Right - x);
+  const float top = middleY - (TitleBar::Top - y);
+  cell.Rect(left, top, right, static_cast<float>(cell.Height()), TitleBarInk);
   // A lit rule along its top marks the bar off from the black band.
-  cell.Rect(left + Radius, top, right - Radius, top + 1, Rgb(110, 140, 190, 0.9f));
+  cell.Rect(left, top, right, top + 1, Rgb(110, 140, 190, 0.9f));
+}
+
+// The typing's block cursor at the cell's centre, as tall and wide as a
+// typed capital; its second frame, the blink, leaves the outline.
+void PaintTitleCursor(Canvas& cell, int frame) {
+  const float cx = static_cast<float>(cell.Width()) * 0.5f;
+  const float cy = static_cast<float>(cell.Height()) * 0.5f;
+  const Colour ink = Rgb(230, 236, 250);
+  const float x0 = cx - TitleBar::CursorHalfWidth, x1 = cx + TitleBar::CursorHalfWidth;
+  const float y0 = cy - TitleBar::CursorAbove, y1 = cy + TitleBar::CursorBelow;
+  if (frame == 0) return cell.Rect(x0, y0, x1, y1, ink);
+  PaintBorderBox(cell, PixelBox{x0, y0, x1, y1}, 1.0f, ink);
+}
+
+// A frame drawn over its layer's title bar carries the bar's picture where
+// the bar lies, so the title is read on its bar there too. Its bands stay
+// opaque: what a frame hides, the renderer need not draw (the haze of a
+// chasm along the bottom band costs millions of fragments a frame).
+void PaintTitleBarOnFrame(Canvas& cell, const SheetSpec& sheet) {
+  for (const SheetUse& use : sheet.uses) {
+    if (use.overTitleBar) PaintTitleBar(cell, use.x, use.y);
+  }
 }
 
 void PaintTick(Canvas& cell, const PixelBox& box) {
@@ -866,7 +885,9 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   for (const Words& sign : SignWords) {
     if (name == sign.sheet) return PaintSign(cell, box, sign.text, frame);
   }
-  if (name == TitleBarSheet) return PaintTitleBar(cell, box);
+  // Every frame is alike: the typed title is what changes.
+  if (name == TitleBarSheet) return PaintTitleBar(cell, Content::Hud::Level1Text.x, Content::Hud::Level1Text.y);
+  if (name == TitleCursorSheet) return PaintTitleCursor(cell, frame);
   if (IsStaticFloorSheet(sheet)) {
     PaintStaticFloors(cell, sheet);
     return;
@@ -882,8 +903,10 @@ void PaintFrame(Canvas& cell, const SheetSpec& sheet, int frame) {
   }
   if (lower == "sky") return PaintSky(cell, sheet);
   if (lower == "goldborder") return PaintBorder(cell, Rgb(200, 160, 60), 14);
-  if (Has(lower, "border") || lower == "level4hudblack" || lower == "frame")
-    return PaintBorder(cell, Rgb(0, 0, 0), GameAssets::ScreenFrame::Width);
+  if (Has(lower, "border") || lower == "level4hudblack" || lower == "frame") {
+    PaintBorder(cell, Rgb(0, 0, 0), GameAssets::ScreenFrame::Width);
+    return PaintTitleBarOnFrame(cell, sheet);
+  }
   if (lower == "crushdeathedge") return PaintEdgeGlow(cell, Rgb(200, 20, 20));
   if (lower == "electroedge") return PaintEdgeGlow(cell, Rgb(60, 140, 255));
   if (lower == "vantrellogo" || lower == "vantrelblur")

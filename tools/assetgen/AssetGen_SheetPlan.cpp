@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "AssetGen_TitleBar.h"
 #include "MyGame_ActorFrameShapes.h"
 #include "MyGame_CollisionActorTable.h"
 #include "MyGame_LevelTables.h"
@@ -25,15 +26,16 @@ const Shapes::UnitTable* const Units[Shapes::UnitCount] = {
     &Shapes::collisionActorsUnit15, &Shapes::collisionActorsUnit16, &Shapes::collisionActorsUnit17,
 };
 
-// Sheets whose cell is decided rather than read from their actor: the
-// cursor's actor has no usable rectangle after its first frame, and its tip
-// sits at the cell's centre.
+// Sheets whose cell is decided rather than read from their actor (a side
+// of 0 is read): the cursor's actor has no usable rectangle after its first
+// frame, and its tip sits at the cell's centre; the title bar runs past its
+// actor's rectangle to hold the longest title.
 struct CellOverride {
   const char* name;
   int width;
   int height;
 };
-constexpr CellOverride DecidedCells[] = {{"MOUSECURSOR", 32, 32}};
+constexpr CellOverride DecidedCells[] = {{"MOUSECURSOR", 32, 32}, {"LEVEL1TEXT", TitleBar::CellWidth, 0}};
 
 // A sprite whose actor gives no rectangle at all still draws something.
 constexpr int FallbackCell = 32;
@@ -56,19 +58,17 @@ bool CoverUse(const SheetUse& use, const char* name, int frames, int& width, int
 }
 
 void SizeCells(SheetSpec& sheet) {
-  for (const CellOverride& decided : DecidedCells) {
-    if (sheet.name == decided.name) {
-      sheet.cellWidth = decided.width;
-      sheet.cellHeight = decided.height;
-      return;
-    }
-  }
   int width = 0;
   int height = 0;
   bool any = false;
   for (const SheetUse& use : sheet.uses) any = CoverUse(use, sheet.name.c_str(), sheet.frameCount, width, height) || any;
   sheet.cellWidth = any ? std::max(width, 2) : FallbackCell;
   sheet.cellHeight = any ? std::max(height, 2) : FallbackCell;
+  for (const CellOverride& decided : DecidedCells) {
+    if (sheet.name != decided.name) continue;
+    if (decided.width > 0) sheet.cellWidth = decided.width;
+    if (decided.height > 0) sheet.cellHeight = decided.height;
+  }
 }
 
 }  // namespace
@@ -120,6 +120,18 @@ bool OverPlayer(const Content::LayerTable& table, const Content::SpriteRow& row)
   return false;
 }
 
+// Whether row r of the table is drawn over its title bar: deeper, or as
+// deep and listed after it, as the renderer keeps the order of equal depths.
+bool OverTitleBar(const Content::LayerTable& table, int r) {
+  const Content::SpriteRow& row = *table.rows[r].sprite;
+  for (int bar = 0; bar < table.count; ++bar) {
+    const Content::SpriteRow* other = table.rows[bar].sprite;
+    if (!other || std::strcmp(other->name, "level1Text") != 0) continue;
+    if (row.z > other->z || (row.z == other->z && r > bar)) return true;
+  }
+  return false;
+}
+
 std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
   std::vector<SheetSpec> sheets;
   std::map<std::string, std::size_t> byName;
@@ -132,7 +144,8 @@ std::vector<SheetSpec> PlanSheets(std::vector<std::string>& problems) {
         if (!row) continue;
         for (int a = 0; a < row->animationCount; ++a) {
           const Content::Animation& animation = row->animations[a];
-          const SheetUse use{level, layer, row->name, row->actor, a, row->x, row->y, OverPlayer(*table, *row)};
+          const SheetUse use{level, layer, row->name, row->actor, a, row->x, row->y, OverPlayer(*table, *row),
+                           OverTitleBar(*table, r)};
           const auto found = byName.find(animation.name);
           if (found == byName.end()) {
             SheetSpec sheet;

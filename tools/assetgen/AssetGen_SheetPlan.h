@@ -24,6 +24,8 @@ struct SheetUse {
   float y;
   // Drawn in front of the pusher, the box or the photo of its layer.
   bool overPlayer = false;
+  // Drawn over its layer's title bar "level1Text".
+  bool overTitleBar = false;
 };
 
 // A sheet "\Resources\Animations\<name>.png" as the level tables name it:

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "MyGame_ScreenFrame.h"
 #include "OS_Path.h"
 
 namespace AssetGen {
@@ -25,6 +26,10 @@ bool NextNumber(std::istringstream& in, float& value) {
 // into their solid side.
 constexpr float SlabDepth = 14.0f;
 constexpr float WallDepth = 18.0f;
+
+// The inner edge of the bordered rooms' bottom band, in world units of a
+// room whose camera stands at the origin.
+constexpr float BandTop = -300.0f + GameAssets::ScreenFrame::Width;
 
 // How far from `from` along the unit direction (dx, dy) the nearest segment
 // other than `self` lies, in world units; `limit` where none is nearer.
@@ -54,6 +59,19 @@ float FillDepth(const std::vector<StaticSegment>& segments, std::size_t self, fl
     depth = DistanceToSegment(segments, self, s.ax + (s.bx - s.ax) * t, s.ay + (s.by - s.ay) * t, dx, dy, depth);
   }
   return depth;
+}
+
+// How deep a floor's slab goes: SlabDepth, or less where another segment
+// bounds the solid sooner. Where the room would show a sliver narrower than
+// a slab between the slab and the bottom band, the slab runs on to the band:
+// a sliver reads as a gap under the floor, and shows what reaches down into
+// the solid below it (an electric beam longer than its pit is deep).
+float SlabUnder(const std::vector<StaticSegment>& segments, std::size_t floor) {
+  const float slab = FillDepth(segments, floor, 0.0f, -1.0f, SlabDepth);
+  const float lowest = std::min(segments[floor].ay, segments[floor].by);
+  const float sliver = lowest - slab - BandTop;
+  if (slab < SlabDepth || sliver <= 0.0f || sliver >= SlabDepth) return slab;
+  return FillDepth(segments, floor, 0.0f, -1.0f, lowest - BandTop);
 }
 
 }  // namespace
@@ -104,7 +122,7 @@ void PaintStaticFloors(Canvas& cell, const SheetSpec& sheet) {
       const float length = std::hypot(bx - ax, by - ay);
       if (length <= 0.0f) continue;
       if (floor) {
-        const float slab = FillDepth(segments, i, 0.0f, -1.0f, SlabDepth);
+        const float slab = SlabUnder(segments, i);
         cell.Polygon({ax, ay, bx, by, bx, by + slab, ax, ay + slab}, Rgb(96, 104, 118));
         cell.Line(ax, ay + 1.0f, bx, by + 1.0f, 2.5f, Rgb(190, 200, 214));
         cell.Line(ax, ay + slab - 1.0f, bx, by + slab - 1.0f, 2.0f, Rgb(50, 54, 64));
