@@ -5,7 +5,9 @@
 #include <lua.hpp>
 #include <string>
 
+#include "Core_Lengths.h"
 #include "Core_String.h"
+#include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"
 
 // How every folder's script tables read their arguments and push their
@@ -20,6 +22,30 @@ inline Core::String ToString(lua_State* L, int index) {
   std::size_t length = 0;
   const char* text = luaL_checklstring(L, index, &length);
   return Core::String(std::string(text, length).c_str());
+}
+
+// A string argument the engine keeps, no longer than `bound` bytes: a longer
+// one is the script error "<method> refused: <what> of N bytes is longer than
+// its bound of M", in one line (Lua::RefuseCall), before anything is copied.
+inline Core::String ToBoundedString(lua_State* L, int index, const char* method, std::size_t bound,
+                                    const char* what) {
+  std::size_t length = 0;
+  luaL_checklstring(L, index, &length);
+  if (length > bound) {
+    const std::string refusal = std::string(what) + " of " + std::to_string(length) +
+                                " bytes is longer than its bound of " + std::to_string(bound);
+    Lua::RefuseCall(L, method, refusal.c_str());
+  }
+  return ToString(L, index);
+}
+inline Core::String ToName(lua_State* L, int index, const char* method) {
+  return ToBoundedString(L, index, method, Core::MaxNameLength, "a name");
+}
+inline Core::String ToText(lua_State* L, int index, const char* method) {
+  return ToBoundedString(L, index, method, Core::MaxTextLength, "a text");
+}
+inline Core::String ToPath(lua_State* L, int index, const char* method) {
+  return ToBoundedString(L, index, method, Core::MaxPathLength, "a file name");
 }
 
 // An index or count read from a script: false (nothing to do) for NaN and

@@ -1,5 +1,6 @@
 #include <iterator>
 #include <lua.hpp>
+#include <string>
 #include <vector>
 
 #include "Collision_Cell.h"
@@ -10,6 +11,7 @@
 #include "Collision_TileMap.h"
 #include "Core_String.h"
 #include "Lua_CollisionShared.h"
+#include "Lua_ScriptEngine.h"
 
 // The script tables of the collision engine and of a tile map. The engine's
 // methods name objects by collision id; an id that names no object of the
@@ -33,8 +35,17 @@ DynamicObject* DynamicAt(void* address, lua_State* L) {
   return HasArguments(L, 1) ? Engine(address).GetDynamicObject(ToId(L, 1)) : nullptr;
 }
 
+// Every moving object may be tested at up to this many points of its sweep
+// a step: more than the engine's ceiling is refused in one line.
 int SetMaximumInterpolationValue(void*, lua_State* L) {
-  if (HasArguments(L, 1)) DynamicObject::SetMaximumInterpolationValue(ToInt(L, 1));
+  if (!HasArguments(L, 1)) return 0;
+  const std::int32_t value = ToInt(L, 1);
+  if (value > DynamicObject::InterpolationValueCeiling) {
+    const std::string refusal = std::to_string(value) + " points are more than its bound of " +
+                                std::to_string(DynamicObject::InterpolationValueCeiling);
+    Lua::RefuseCall(L, "SetMaximumInterpolationValue", refusal.c_str());
+  }
+  DynamicObject::SetMaximumInterpolationValue(value);
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <lua.hpp>
 #include <vector>
 
@@ -124,14 +125,19 @@ int GetEmitter(void* address, lua_State* L) {
 }
 
 // A warm-up runs one particle update per hundredth of a second, all within
-// the call: a script's duration is held to a minute of updates, so that no
-// number it passes can stall a pass for hours. NaN and the infinities count nothing.
+// the call: a script's duration is at most a minute of updates, so that no
+// number it passes can stall a pass for hours. NaN counts nothing.
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
   const float seconds = ToFloat(L, 1);
-  if (!std::isfinite(seconds)) return 0;
-  System(address).WarmUp(seconds < LongestScriptWarmUp ? seconds : LongestScriptWarmUp);
+  if (std::isnan(seconds)) return 0;
+  if (seconds > LongestScriptWarmUp) {
+    char refusal[96];
+    std::snprintf(refusal, sizeof refusal, "%g seconds are longer than its bound of %g", seconds, LongestScriptWarmUp);
+    Lua::RefuseCall(L, "WarmUp", refusal);
+  }
+  System(address).WarmUp(seconds);
   return 0;
 }
 int Reset(void* address, lua_State*) {

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <iterator>
 #include <lua.hpp>
+#include <string>
 
 #include "Lua_Dispatch.h"
+#include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"
 #include "Math_Matrix3x3.h"
 #include "Physics_Contact.h"
@@ -210,11 +212,18 @@ int GetAccuracy(void* address, lua_State* L) {
   return 1;
 }
 
+// Every step runs the solver's iterations over every constraint: more than
+// the engine's most is refused in one line; fewer than its least are raised
+// to it.
 int SetAccuracy(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) {
-    const std::int64_t iterations = Lua::CheckTruncated(L, 1);
-    Engine(address).SetAccuracy(static_cast<std::uint32_t>(std::clamp<std::int64_t>(iterations, 0, UINT32_MAX)));
+  if (!HasArguments(L, 1)) return 0;
+  const std::int64_t iterations = Lua::CheckTruncated(L, 1);
+  if (iterations > PhysicsEngine::MaximumAccuracy) {
+    const std::string refusal = std::to_string(iterations) + " iterations are more than its bound of " +
+                                std::to_string(PhysicsEngine::MaximumAccuracy);
+    Lua::RefuseCall(L, "SetAccuracy", refusal.c_str());
   }
+  Engine(address).SetAccuracy(static_cast<std::uint32_t>(std::max<std::int64_t>(iterations, 0)));
   return 0;
 }
 
