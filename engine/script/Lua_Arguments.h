@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <lua.hpp>
 #include <string>
 
@@ -24,17 +25,26 @@ inline Core::String ToString(lua_State* L, int index) {
   return Core::String(std::string(text, length).c_str());
 }
 
+// A size past the bound of what the engine keeps or works by: the script
+// error "<method> refused: <what> of <value> <unit> is <beyond> its bound of
+// <bound>" ("... a game of 70 players is larger than its bound of 64"), in
+// one line (Lua::RefuseCall).
+inline void RefuseBeyondBound(lua_State* L, const char* method, const char* what, double value, const char* unit,
+                              const char* beyond, double bound) {
+  char refusal[200];
+  std::snprintf(refusal, sizeof refusal, "%s of %.15g %s is %s its bound of %.15g", what, value, unit, beyond, bound);
+  Lua::RefuseCall(L, method, refusal);
+}
+
 // A string argument the engine keeps, no longer than `bound` bytes: a longer
 // one is the script error "<method> refused: <what> of N bytes is longer than
-// its bound of M", in one line (Lua::RefuseCall), before anything is copied.
+// its bound of M", in one line, before anything is copied.
 inline Core::String ToBoundedString(lua_State* L, int index, const char* method, std::size_t bound,
                                     const char* what) {
   std::size_t length = 0;
   luaL_checklstring(L, index, &length);
   if (length > bound) {
-    const std::string refusal = std::string(what) + " of " + std::to_string(length) +
-                                " bytes is longer than its bound of " + std::to_string(bound);
-    Lua::RefuseCall(L, method, refusal.c_str());
+    RefuseBeyondBound(L, method, what, static_cast<double>(length), "bytes", "longer than", static_cast<double>(bound));
   }
   return ToString(L, index);
 }

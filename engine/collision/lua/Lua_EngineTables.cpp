@@ -1,6 +1,5 @@
 #include <iterator>
 #include <lua.hpp>
-#include <string>
 #include <vector>
 
 #include "Collision_Cell.h"
@@ -10,8 +9,8 @@
 #include "Collision_Tile.h"
 #include "Collision_TileMap.h"
 #include "Core_String.h"
+#include "Lua_Arguments.h"
 #include "Lua_CollisionShared.h"
-#include "Lua_ScriptEngine.h"
 
 // The script tables of the collision engine and of a tile map. The engine's
 // methods name objects by collision id; an id that names no object of the
@@ -41,9 +40,8 @@ int SetMaximumInterpolationValue(void*, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
   const std::int32_t value = ToInt(L, 1);
   if (value > DynamicObject::InterpolationValueCeiling) {
-    const std::string refusal = std::to_string(value) + " points are more than its bound of " +
-                                std::to_string(DynamicObject::InterpolationValueCeiling);
-    Lua::RefuseCall(L, "SetMaximumInterpolationValue", refusal.c_str());
+    ScriptArgs::RefuseBeyondBound(L, "SetMaximumInterpolationValue", "a sweep", value, "points", "longer than",
+                                  DynamicObject::InterpolationValueCeiling);
   }
   DynamicObject::SetMaximumInterpolationValue(value);
   return 0;

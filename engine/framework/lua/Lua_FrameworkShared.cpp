@@ -215,9 +215,8 @@ int CallObjectFunction(LuaScript* script, lua_State* L) {
   std::int64_t results = 0;
   if (HasArguments(L, 2) && !ToIndex(L, 2, results)) return 0;
   if (results > MaximumResults) {
-    const std::string refusal =
-        std::to_string(results) + " results are more than its bound of " + std::to_string(MaximumResults);
-    Lua::RefuseCall(L, "ObjectFunction", refusal.c_str());
+    ScriptArgs::RefuseBeyondBound(L, "ObjectFunction", "an answer", static_cast<double>(results), "results",
+                                  "longer than", MaximumResults);
   }
   results = std::max<std::int64_t>(results, 0);
   Lua::CheckCopyable(L, 3, "ObjectFunction");

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <lua.hpp>
 #include <string>
@@ -127,9 +126,7 @@ int HostNetworkGame(void* address, lua_State* L) {
   const Core::String password = ToName(L, 3, "HostNetworkGame");
   const std::int32_t players = ToInt(L, 4);
   if (players > MostScriptPlayers) {
-    const std::string refusal = std::to_string(players) + " players are more than its bound of " +
-                                std::to_string(MostScriptPlayers);
-    Lua::RefuseCall(L, "HostNetworkGame", refusal.c_str());
+    ScriptArgs::RefuseBeyondBound(L, "HostNetworkGame", "a game", players, "players", "larger than", MostScriptPlayers);
   }
   return PushBool(L, TheGame(address).HostNetworkGame(session, player, password, players));
 }
@@ -174,10 +171,8 @@ int SetDesiredFrameRate(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
   const double rate = luaL_checknumber(L, 1);
   if (!(rate >= SlowestScriptFrameRate)) {
-    char refusal[96];
-    std::snprintf(refusal, sizeof refusal, "%g frames a second are fewer than its bound of %g", rate,
-                  SlowestScriptFrameRate);
-    Lua::RefuseCall(L, "SetDesiredFrameRate", refusal);
+    ScriptArgs::RefuseBeyondBound(L, "SetDesiredFrameRate", "a rate", rate, "frames a second", "lower than",
+                                  SlowestScriptFrameRate);
   }
   TheGame(address).SetDesiredFrameRate(rate);
   return 0;

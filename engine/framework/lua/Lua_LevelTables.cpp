@@ -302,10 +302,9 @@ int SetCollisionProperties(void* address, lua_State* L) {
   if (!HasArguments(L, 3) || !lua_istable(L, 1)) return 0;
   const std::int32_t width = ToInt(L, 2);
   const std::int32_t height = ToInt(L, 3);
-  if (width > LongestScriptGridSide || height > LongestScriptGridSide) {
-    const std::string refusal = "an area of " + std::to_string(width) + " by " + std::to_string(height) +
-                                " is larger than its bound of " + std::to_string(LongestScriptGridSide) + " a side";
-    Lua::RefuseCall(L, "SetCollisionProperties", refusal.c_str());
+  if (std::max(width, height) > LongestScriptGridSide) {
+    ScriptArgs::RefuseBeyondBound(L, "SetCollisionProperties", "an area's side", std::max(width, height), "units",
+                                  "longer than", LongestScriptGridSide);
   }
   TheLayer(address).SetCollisionProperties(Lua::ToPoint2D(L, 1), width, height, ScriptCellSize);
   return 0;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <lua.hpp>
 #include <vector>
 
@@ -130,14 +129,12 @@ int GetEmitter(void* address, lua_State* L) {
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
-  const float seconds = ToFloat(L, 1);
+  const double seconds = luaL_checknumber(L, 1);
   if (std::isnan(seconds)) return 0;
   if (seconds > LongestScriptWarmUp) {
-    char refusal[96];
-    std::snprintf(refusal, sizeof refusal, "%g seconds are longer than its bound of %g", seconds, LongestScriptWarmUp);
-    Lua::RefuseCall(L, "WarmUp", refusal);
+    ScriptArgs::RefuseBeyondBound(L, "WarmUp", "a warm-up", seconds, "seconds", "longer than", LongestScriptWarmUp);
   }
-  System(address).WarmUp(seconds);
+  System(address).WarmUp(static_cast<float>(seconds));
   return 0;
 }
 int Reset(void* address, lua_State*) {

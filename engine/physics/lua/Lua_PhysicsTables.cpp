@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <iterator>
 #include <lua.hpp>
-#include <string>
 
+#include "Lua_Arguments.h"
 #include "Lua_Dispatch.h"
-#include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"
 #include "Math_Matrix3x3.h"
 #include "Physics_Contact.h"
@@ -219,9 +218,8 @@ int SetAccuracy(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
   const std::int64_t iterations = Lua::CheckTruncated(L, 1);
   if (iterations > PhysicsEngine::MaximumAccuracy) {
-    const std::string refusal = std::to_string(iterations) + " iterations are more than its bound of " +
-                                std::to_string(PhysicsEngine::MaximumAccuracy);
-    Lua::RefuseCall(L, "SetAccuracy", refusal.c_str());
+    ScriptArgs::RefuseBeyondBound(L, "SetAccuracy", "a solve", static_cast<double>(iterations), "iterations",
+                                  "longer than", PhysicsEngine::MaximumAccuracy);
   }
   Engine(address).SetAccuracy(static_cast<std::uint32_t>(std::max<std::int64_t>(iterations, 0)));
   return 0;
