@@ -622,7 +622,7 @@ void GameObject::ReadRecord(Core::File& file) {
   mountSupport = ReadTyped<GameObject>(file);
   layer = ReadTyped<Layer>(file);
   file >> name;
-  // Only a record written before names had their bound holds a longer one.
+  // The engine writes no longer name; a damaged or a hand-made record may.
   Core::CutToLength(name, Core::MaxNameLength);
   file.ReadValue(scaleX);
   file.ReadValue(scaleY);

@@ -139,7 +139,9 @@ GameObject::NetworkSyncState GameObject::ReadNetworkSync(Core::File& file) const
   state.scripted = ReadByte(file);
   state.senderStarted = ReadByte(file);
   state.scriptFileName = scriptFileName;
-  if (state.scripted && state.senderStarted) ReadString(file, state.scriptFileName, Core::MaxPathLength, "script file name");
+  if (state.scripted && state.senderStarted) {
+    ReadString(file, state.scriptFileName, Core::MaxPathLength, "script file name");
+  }
   return state;
 }
 

@@ -1,12 +1,11 @@
 #include "Vantrel_NetworkFile.h"
 
-#include "Core_Lengths.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "Core_Lengths.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
 

@@ -49,7 +49,7 @@ void ResizeMadeObject(const Core::Object& object, std::size_t from, std::size_t 
   if (from == to || made.objects.empty()) return;
   const auto found = made.objects.find(static_cast<const void*>(&object));
   if (found == made.objects.end()) return;
-  // `from` is part of the object's count: its own size never is.
+  // Unsigned, a shrinking difference wraps, and adding it takes it off.
   found->second += to - from;
   made.bytes += to - from;
 }

@@ -106,9 +106,12 @@ TEST_F(ParticleSystemTableTest, WarmUpResetAndTheEmitter) {
   // A warm-up is at most a minute of steps: a longer one, the infinity
   // included, is refused before any; NaN warms nothing.
   system->updates = 0;
-  ExpectAnswers({{"ps:WarmUp(60) ps:WarmUp(0/0)", ""},
-                 {"return pcall(ps.WarmUp, ps, 1e30)", "false WarmUp refused: a warm-up of 1e+30 seconds is longer than its bound of 60"},
-                 {"return pcall(ps.WarmUp, ps, 1/0)", "false WarmUp refused: a warm-up of inf seconds is longer than its bound of 60"}});
+  ExpectAnswers({
+      {"ps:WarmUp(60) ps:WarmUp(0/0)", ""},
+      {"return pcall(ps.WarmUp, ps, 1e30)",
+       "false WarmUp refused: a warm-up of 1e+30 seconds is longer than its bound of 60"},
+      {"return pcall(ps.WarmUp, ps, 1/0)", "false WarmUp refused: a warm-up of inf seconds is longer than its bound of 60"},
+  });
   EXPECT_EQ(system->updates, 6000);
   ExpectAnswers({{"ps:Reset()", ""}});
   EXPECT_EQ(system->GetSettings().emittedCount, 0u);
