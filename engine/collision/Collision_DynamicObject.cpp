@@ -33,13 +33,15 @@ const CollisionFrame* RichestFrame(const CollisionActor& actor, CountOf countOf)
   return richest;
 }
 
-// Appends the NoFlip variant of every shape of `frame`'s list to the three
-// world lists of its kind.
+// Appends the NoFlip variant of each shape of `frame`'s list that the three
+// world lists of its kind hold no entry for yet. Each transform rewrites the
+// entries of the current frame, so the lists are as long as the richest
+// frame the object was given, however often it is given one.
 template <typename ShapeList, typename World, typename Variant>
 void AppendWorkShapes(const ShapeList* shapes, World& old, World& current, World& subStep, Variant variant) {
   if (!shapes) return;
-  for (const auto& shape : *shapes) {
-    const auto copy = variant(*shape);
+  for (std::size_t k = old.size(); k < shapes->size(); ++k) {
+    const auto copy = variant(*(*shapes)[k]);
     old.push_back(copy);
     current.push_back(copy);
     subStep.push_back(copy);

@@ -129,9 +129,11 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
 
   // Attaches an asset: `collisionFrame` becomes frame `frame` of animation
   // `animation` (null when either names nothing), the world rectangles take its
-  // NoFlip bounds, and the world lists are appended enough shapes for the
-  // actor's largest frame of each kind. The lists are not emptied first: a
-  // second actor attached this way keeps the first one's buffers. The stored
+  // NoFlip bounds, and the world lists grow to hold the actor's largest frame
+  // of each kind, its shapes in the entries they add. The lists are not
+  // emptied first: a second actor attached this way keeps the first one's
+  // buffers, and they grow only where its largest frame is larger, so that
+  // attaching again and again holds no more than attaching once. The stored
   // animation, frame and flips are not changed.
   void AddCollisionData(const CollisionActor* actor, std::int32_t animation, std::int32_t frame);
   // As AddCollisionData, after freeing the world lists: the actor replacement

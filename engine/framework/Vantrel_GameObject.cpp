@@ -6,6 +6,7 @@
 #include "Collision_Engine.h"
 #include "Collision_MainCollisionObject.h"
 #include "Core_File.h"
+#include "Core_Lengths.h"
 #include "Lua_ScriptEngine.h"
 #include "Vantrel_OwnScript.h"
 #include "Math_Angles.h"
@@ -621,6 +622,8 @@ void GameObject::ReadRecord(Core::File& file) {
   mountSupport = ReadTyped<GameObject>(file);
   layer = ReadTyped<Layer>(file);
   file >> name;
+  // The engine writes no longer name; a damaged or a hand-made record may.
+  Core::CutToLength(name, Core::MaxNameLength);
   file.ReadValue(scaleX);
   file.ReadValue(scaleY);
   file.ReadValue(opacity);

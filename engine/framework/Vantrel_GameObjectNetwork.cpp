@@ -1,4 +1,5 @@
 #include "Core_Allocator.h"
+#include "Core_Lengths.h"
 #include "Physics_Engine.h"
 #include "Vantrel_FileFields.h"
 #include "Vantrel_GameObject.h"
@@ -75,7 +76,7 @@ void GameObject::NetworkSave(Core::File& file) {
 
 void GameObject::NetworkLoad(Core::File& file) {
   Core::String readName = name;
-  ReadString(file, readName);
+  ReadString(file, readName, Core::MaxNameLength, "object name");
   if (readName != name) SetName(readName);
   position = ReadPoint(file);
   networkTargetPosition = position;
@@ -106,7 +107,7 @@ void GameObject::NetworkLoad(Core::File& file) {
     }
   }
   scripted = ReadByte(file);
-  ReadString(file, scriptFileName);
+  ReadString(file, scriptFileName, Core::MaxPathLength, "script file name");
   cloneScript = ReadByte(file);
   scriptStarted = ReadByte(file);
   if (file.HasFailed() || !scripted || !scriptStarted) return;
@@ -127,7 +128,7 @@ void GameObject::NetworkSyncSend(Core::File& file) {
 GameObject::NetworkSyncState GameObject::ReadNetworkSync(Core::File& file) const {
   NetworkSyncState state;
   state.name = name;
-  ReadString(file, state.name);
+  ReadString(file, state.name, Core::MaxNameLength, "object name");
   state.target = ReadPoint(file);
   state.center = ReadPoint(file);
   state.targetRotation = ReadFloat(file);
@@ -138,7 +139,9 @@ GameObject::NetworkSyncState GameObject::ReadNetworkSync(Core::File& file) const
   state.scripted = ReadByte(file);
   state.senderStarted = ReadByte(file);
   state.scriptFileName = scriptFileName;
-  if (state.scripted && state.senderStarted) ReadString(file, state.scriptFileName);
+  if (state.scripted && state.senderStarted) {
+    ReadString(file, state.scriptFileName, Core::MaxPathLength, "script file name");
+  }
   return state;
 }
 

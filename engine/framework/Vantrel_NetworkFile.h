@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Core_File.h"
 #include "Core_String.h"
 
@@ -25,7 +27,16 @@ class NetworkFile : public Core::MemoryFile {
 };
 
 // Reads a string whose length fits in what is left; the text is taken up to
-// its first zero byte, and a length of 0 leaves `text` as it was.
-Core::File& ReadString(Core::File& file, Core::String& text);
+// its first zero byte, and a length of 0 leaves `text` as it was. A peer's
+// string longer than `bound` keeps its first `bound` bytes, and the cut is
+// said (ReportPeerCut) naming `what`.
+Core::File& ReadString(Core::File& file, Core::String& text, std::size_t bound, const char* what);
+
+// A string a peer sent, `length` bytes long, cut to its `bound`: said in one
+// line the first time in a network session, since a peer that sends one
+// sends it again with every record.
+void ReportPeerCut(const char* what, std::size_t length, std::size_t bound);
+// A new session says its first cut again.
+void ResetPeerCuts();
 
 }  // namespace Vantrel

@@ -9,6 +9,7 @@
 #include "Network_Frame.h"
 #include "OS_Clock.h"
 #include "Vantrel_GameObject.h"
+#include "Vantrel_NetworkFile.h"
 
 namespace Vantrel {
 
@@ -109,6 +110,7 @@ bool QelNet::Start(bool host, NetMessageCallback messageCallback, const Core::St
                    std::int32_t rate, std::uint16_t announcePort, std::uint16_t listenPort) {
   if (activeManager || !messageCallback) return false;
   activeManager = this;
+  ResetPeerCuts();
   session = host ? networkManager.CreateSession(sessionName.c_str(), password.c_str(), password.empty() ? 0 : 1,
                                                 &QelNet::HostMessageHandler, 0, 0, 0, 0, 1)
                  : networkManager.CreateSession(sessionName.c_str(), "", 0, &QelNet::ClientMessageHandler, 0, 0, 0,

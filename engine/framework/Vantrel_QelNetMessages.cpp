@@ -3,6 +3,7 @@
 
 #include "Core_Allocator.h"
 #include "Core_Clock.h"
+#include "Core_Lengths.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_NetReader.h"
 #include "Vantrel_QelNet.h"
@@ -151,7 +152,7 @@ void QelNet::HostGroupCreated(QelPlayer* sender, const std::uint8_t* data, std::
   NetReader reader(data, size);
   reader.Int32();
   const std::int32_t groupId = reader.Int32();
-  const Core::String name = reader.Text();
+  const Core::String name = reader.Text(Core::MaxNameLength, "group name");
   if (!reader.Ok() || groups.size() >= MaxGroups) return;
   const Core::SmartPtr<QelGroup> group(ENGINE_NEW QelGroup(name, sender));
   group->SetID(groupId);
@@ -167,7 +168,7 @@ void QelNet::HostRelay(std::int32_t messageId, QelPlayer* sender, const std::uin
   std::int32_t dataId = 0;
   std::int32_t dataSize = 0;
   if (messageId == NETMSG_TEXT) {
-    text = reader.Text();
+    text = reader.Text(Core::MaxTextLength, "text message");
   } else {
     dataId = reader.Int32();
     dataSize = reader.Int32();
@@ -253,7 +254,7 @@ void QelNet::HandleClientMessage(std::int32_t messageId, const std::uint8_t* dat
     case NETMSG_TEXT: {
       QelPlayer* sender = allPlayers->FindPlayer(reader.Int32());
       reader.Int32();
-      const Core::String text = reader.Text();
+      const Core::String text = reader.Text(Core::MaxTextLength, "text message");
       if (reader.Ok() && sender && !sender->IsLocal()) Report(ENGINE_NEW NetTextMessage(text, sender));
       break;
     }
@@ -304,9 +305,11 @@ void QelNet::ClientAnnouncement(const std::uint8_t* data, std::int32_t size, con
   const std::int32_t nameLength = reader.Int32();
   if (!reader.Ok() || nameLength < 1 || static_cast<std::size_t>(nameLength) > reader.Remaining()) return;
   const auto* name = reinterpret_cast<const char*>(reader.Here());
-  received.hostName = Core::String(name, strnlen(name, static_cast<std::size_t>(nameLength)));
+  const std::size_t hostNameLength = strnlen(name, static_cast<std::size_t>(nameLength));
+  if (hostNameLength > Core::MaxNameLength) ReportPeerCut("session name", hostNameLength, Core::MaxNameLength);
+  received.hostName = Core::String(name, std::min(hostNameLength, Core::MaxNameLength));
   reader.Skip(static_cast<std::size_t>(nameLength));
-  received.networkId = reader.Text();
+  received.networkId = reader.Text(Core::MaxNameLength, "network id");
   if (!reader.Ok()) return;
   // The port is the announced one; the host is whoever sent the datagram, so
   // a forged announcement cannot send joiners to a third machine.

@@ -21,7 +21,7 @@ void QelPlayer::WriteRecord(std::uint8_t* out) const {
   out[21 + name.size()] = 0;
 }
 
-void QelPlayer::ReadRecord(const std::uint8_t* in) {
+void QelPlayer::ReadRecord(const std::uint8_t* in, std::size_t nameBound) {
   id = Network::ReadInt32LE(in);
   isHost = in[4] != 0 ? 1 : 0;
   OS::InetAddress raw;
@@ -29,7 +29,8 @@ void QelPlayer::ReadRecord(const std::uint8_t* in) {
   std::memcpy(&raw.addressNet, in + 9, 4);
   address = Network::SocketAddress(raw);
   address.UpdateHostText();
-  name = reinterpret_cast<const char*>(in + 21);
+  const char* const text = reinterpret_cast<const char*>(in + 21);
+  name = Core::String(text, strnlen(text, nameBound));
 }
 
 Input::Keyboard* QelPlayer::GetKeyboard() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Core_Object.h"
@@ -39,9 +40,10 @@ class QelPlayer : public Core::Object {
   // Writes GetRecordSize() bytes at `out`.
   void WriteRecord(std::uint8_t* out) const;
   // Reads a record that lies wholly in the caller's bytes (the caller checked
-  // that a NUL ends the name inside them). Is-local, synchronised, ping and
-  // devices are left as they were.
-  void ReadRecord(const std::uint8_t* in);
+  // that a NUL ends the name inside them), keeping at most `nameBound` bytes
+  // of the name. Is-local, synchronised, ping and devices are left as they
+  // were.
+  void ReadRecord(const std::uint8_t* in, std::size_t nameBound = SIZE_MAX);
 
   // The host's own player plays with the game's devices; a remote player on
   // the host with the devices its messages feed; anyone else has none.

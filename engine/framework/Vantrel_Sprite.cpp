@@ -5,6 +5,7 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
 #include "Core_File.h"
+#include "Core_Lengths.h"
 #include "Engine_RenderingApplication.h"
 #include "Math_Frustum.h"
 #include "Math_ViewFrustum.h"
@@ -489,7 +490,7 @@ void Sprite::NetworkSyncReceive(Core::File& file) {
   std::uint8_t flipVertical = 0;
   std::uint8_t hud = 0;
   const auto read = [&](Core::File& in) {
-    ReadString(in, animationName);
+    ReadString(in, animationName, Core::MaxNameLength, "animation name");
     in.ReadValue(animationIndex);
     in.ReadValue(frameIndex);
     in.ReadValue(flipHorizontal);

@@ -1,9 +1,13 @@
 #include "Vantrel_Text.h"
 
+#include <algorithm>
+
 #include "Core_File.h"
+#include "Core_Lengths.h"
 #include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"
+#include "Lua_MadeObjects.h"
 #include "Vantrel_NetworkFile.h"
 #include "Vantrel_RunningGame.h"
 
@@ -36,6 +40,12 @@ Text::Text(const Text& source) : GameObject(source), engineText(source.engineTex
 int Text::VovoToLua(lua_State* L) { return PushToLua(L, "Text"); }
 
 Text* Text::Clone() const { return ENGINE_NEW Text(*this); }
+
+void Text::SetText(const Core::String& value) {
+  const std::size_t length = std::min(value.size(), Core::MaxTextLength);
+  Lua::ResizeMadeObject(*this, HeldBytes(GetText().size()), HeldBytes(length));
+  engineText->SetText(length == value.size() ? value : Core::String(value, 0, length));
+}
 
 void Text::ClassUpdate(float) {
   engineText->SetColor(GetModulationColor());
@@ -78,7 +88,7 @@ void Text::NetworkSave(Core::File& file) {
 void Text::NetworkLoad(Core::File& file) {
   GameObject::NetworkLoad(file);
   Core::String text = GetText();
-  ReadString(file, text);
+  ReadString(file, text, Core::MaxTextLength, "text");
   if (!file.HasFailed()) SetText(text);
 }
 
@@ -92,7 +102,7 @@ void Text::NetworkSyncReceive(Core::File& file) {
   Core::String text = GetText();
   std::uint8_t hud = 0;
   const auto read = [&](Core::File& in) {
-    ReadString(in, text);
+    ReadString(in, text, Core::MaxTextLength, "text");
     in.ReadValue(hud);
   };
   ReceiveNetworkSync(file, read, [&] {

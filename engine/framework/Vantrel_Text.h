@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Core_Object.h"
@@ -40,12 +41,19 @@ class Text : public GameObject {
   void NetworkSyncReceive(Core::File& file) override;
   void ClassUpdate(float dt) override;
 
-  // The glyphs are laid out again at the engine text's next update.
-  void SetText(const Core::String& value) { engineText->SetText(value); }
+  // The glyphs are laid out again at the engine text's next draw. A string
+  // longer than Core::MaxTextLength keeps its first bytes to that length;
+  // the callers that take a string from a script or a peer refuse or cut it
+  // first, with their line. A copy a script made counts what its string
+  // holds (HeldBytes) among the objects scripts made.
+  void SetText(const Core::String& value);
   const Core::String& GetText() const { return engineText->GetText(); }
   void SetHUDObject(bool hud) { engineText->SetHudObject(hud); }
   bool IsHUDObject() const { return engineText->IsHudObject(); }
   Engine::Text* GetEngineText() const { return engineText.Get(); }
+
+  // What a string of `length` bytes holds beyond the object's own size.
+  static std::size_t HeldBytes(std::size_t length) { return Engine::Text::HeldBytes(length); }
 
  private:
   Core::SmartPtr<Engine::Text> engineText;

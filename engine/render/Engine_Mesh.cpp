@@ -30,6 +30,16 @@ void Mesh::Clear() {
   effects.clear();
 }
 
+void Mesh::ReleaseStorage() {
+  Clear();
+  groups.shrink_to_fit();
+  vertices.shrink_to_fit();
+  colors.shrink_to_fit();
+  texCoords.shrink_to_fit();
+  indices.shrink_to_fit();
+  effects.shrink_to_fit();
+}
+
 void Mesh::BindArrays(Renderer::IRenderer* renderer, std::int32_t) const {
   if (!vertices.empty()) renderer->SetVertexArray(&vertices.front().x);
   if (!indices.empty()) renderer->SetIndexArray32(indices.data());

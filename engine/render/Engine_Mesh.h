@@ -38,6 +38,9 @@ class Mesh : public Core::Object {
   Mesh* Clone() const override;
 
   void Clear();
+  // Clear, and gives back the storage as well: for a mesh that will be
+  // rebuilt much smaller than it was.
+  void ReleaseStorage();
 
   void AddIndexGroup(const IndexGroup& group) { groups.push_back(group); }
   void AddVertex(const Math::Vector3& vertex) { vertices.push_back(vertex); }

@@ -79,6 +79,22 @@ Text::~Text() = default;
 
 Text* Text::Clone() const { return ENGINE_NEW Text(*this); }
 
+void Text::SetText(const Core::String& value) {
+  if (value.size() >= text.size()) {
+    text = value;
+    return;
+  }
+  // Assigned, a string keeps its longer storage.
+  text = Core::String(value);
+  text.shrink_to_fit();
+  mesh->ReleaseStorage();
+}
+
+std::size_t Text::HeldBytes(std::size_t length) {
+  constexpr std::size_t PerByte = 1 + VerticesPerCharacter * (sizeof(Math::Vector3) + sizeof(TexCoord));
+  return length * PerByte;
+}
+
 void Text::Save(Core::File& file) {
   Node::Save(file);
   file << text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Core_Object.h"
@@ -43,7 +44,9 @@ class Text : public Node {
   void Draw() override;
   void DrawSubtree() override { Draw(); }
 
-  void SetText(const Core::String& value) { text = value; }
+  // A shorter string than the one kept gives back the longer one's storage
+  // and its layout's, so that what a text holds follows what it shows.
+  void SetText(const Core::String& value);
   const Core::String& GetText() const { return text; }
   void SetFont(const Core::SmartPtr<BitmapFont>& value) { font = value; }
   Core::SmartPtr<BitmapFont> GetFont() const { return font; }
@@ -59,6 +62,10 @@ class Text : public Node {
   // Lays the string out into the mesh and answers the box of its quads
   // (left, bottom, right, top); an empty box is inverted.
   void Layout(float box[4]);
+
+  // What a string of `length` bytes holds, kept and laid out: itself, and
+  // six vertices and texture coordinates a byte in the mesh.
+  static std::size_t HeldBytes(std::size_t length);
 
  protected:
   Text(const Text& other);

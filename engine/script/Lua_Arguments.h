@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <lua.hpp>
 #include <string>
 
+#include "Core_Lengths.h"
 #include "Core_String.h"
+#include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"
 
 // How every folder's script tables read their arguments and push their
@@ -20,6 +23,39 @@ inline Core::String ToString(lua_State* L, int index) {
   std::size_t length = 0;
   const char* text = luaL_checklstring(L, index, &length);
   return Core::String(std::string(text, length).c_str());
+}
+
+// A size past the bound of what the engine keeps or works by: the script
+// error "<method> refused: <what> of <value> <unit> is <beyond> its bound of
+// <bound>" ("... a game of 70 players is larger than its bound of 64"), in
+// one line (Lua::RefuseCall).
+inline void RefuseBeyondBound(lua_State* L, const char* method, const char* what, double value, const char* unit,
+                              const char* beyond, double bound) {
+  char refusal[200];
+  std::snprintf(refusal, sizeof refusal, "%s of %.15g %s is %s its bound of %.15g", what, value, unit, beyond, bound);
+  Lua::RefuseCall(L, method, refusal);
+}
+
+// A string argument the engine keeps, no longer than `bound` bytes: a longer
+// one is the script error "<method> refused: <what> of N bytes is longer than
+// its bound of M", in one line, before anything is copied.
+inline Core::String ToBoundedString(lua_State* L, int index, const char* method, std::size_t bound,
+                                    const char* what) {
+  std::size_t length = 0;
+  luaL_checklstring(L, index, &length);
+  if (length > bound) {
+    RefuseBeyondBound(L, method, what, static_cast<double>(length), "bytes", "longer than", static_cast<double>(bound));
+  }
+  return ToString(L, index);
+}
+inline Core::String ToName(lua_State* L, int index, const char* method) {
+  return ToBoundedString(L, index, method, Core::MaxNameLength, "a name");
+}
+inline Core::String ToText(lua_State* L, int index, const char* method) {
+  return ToBoundedString(L, index, method, Core::MaxTextLength, "a text");
+}
+inline Core::String ToPath(lua_State* L, int index, const char* method) {
+  return ToBoundedString(L, index, method, Core::MaxPathLength, "a file name");
 }
 
 // An index or count read from a script: false (nothing to do) for NaN and

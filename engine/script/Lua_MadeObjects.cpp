@@ -13,6 +13,7 @@ struct Register {
   std::size_t bytes = 0;
   std::size_t held = 0;
   bool refusedAtLimit = false;
+  bool collectedAtLimit = false;
 };
 
 // Never destroyed: objects held in static storage may go after every other
@@ -38,6 +39,27 @@ void NoteMadeObject(const Core::Object& object, std::size_t bytes) {
   if (made.objects.emplace(static_cast<const void*>(&object), bytes).second) made.bytes += bytes;
 }
 
+bool IsMadeObject(const Core::Object& object) {
+  const Register& made = Made();
+  return !made.objects.empty() && made.objects.count(static_cast<const void*>(&object)) != 0;
+}
+
+void ResizeMadeObject(const Core::Object& object, std::size_t from, std::size_t to) {
+  Register& made = Made();
+  if (from == to || made.objects.empty()) return;
+  const auto found = made.objects.find(static_cast<const void*>(&object));
+  if (found == made.objects.end()) return;
+  // Unsigned, a shrinking difference wraps, and adding it takes it off.
+  found->second += to - from;
+  made.bytes += to - from;
+}
+
+void AddToMadeObject(const Core::Object& object, std::size_t bytes) {
+  Register& made = Made();
+  made.objects[static_cast<const void*>(&object)] += bytes;
+  made.bytes += bytes;
+}
+
 void ForgetMadeObject(const void* address) {
   Register& made = Made();
   // Most objects that go were never made by a script: no look-up for them
@@ -48,11 +70,18 @@ void ForgetMadeObject(const void* address) {
   made.bytes -= found->second;
   made.objects.erase(found);
   made.refusedAtLimit = false;
+  made.collectedAtLimit = false;
 }
 
 bool IsFirstRefusalAtLimit() {
   const bool first = !Made().refusedAtLimit;
   Made().refusedAtLimit = true;
+  return first;
+}
+
+bool IsFirstCollectionAtLimit() {
+  const bool first = !Made().collectedAtLimit;
+  Made().collectedAtLimit = true;
   return first;
 }
 

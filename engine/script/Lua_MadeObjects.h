@@ -29,6 +29,18 @@ bool HasRoomForMadeObjects(std::size_t bytes);
 // already keeps its first count.
 void NoteMadeObject(const Core::Object& object, std::size_t bytes);
 
+// Whether `object` is in the register.
+bool IsMadeObject(const Core::Object& object);
+
+// For an object whose held bytes change from `from` to `to` (a text given a
+// new string): an object in the register is counted for the difference.
+void ResizeMadeObject(const Core::Object& object, std::size_t from, std::size_t to);
+
+// Counts `bytes` more for `object`, which a script added to it (collision
+// shapes added to a layer), entering it when it is not in the register:
+// they go with it.
+void AddToMadeObject(const Core::Object& object, std::size_t bytes);
+
 // Called as any object goes (the forgetter): its count leaves the register.
 void ForgetMadeObject(const void* address);
 
@@ -36,6 +48,12 @@ void ForgetMadeObject(const void* address);
 // last had an object go: the limit is met once by a flood of copies, however
 // many of its calls are refused after, and says so in one line.
 bool IsFirstRefusalAtLimit();
+
+// Whether a call that meets the limit collects the script heap's garbage
+// first: objects that only a dropped userdata holds count until their
+// userdata is collected. Once since the register last had an object go, so
+// that a flood at the limit pays for one collection, not one a call.
+bool IsFirstCollectionAtLimit();
 
 // Room held for a copy under way: the copy runs its scripts as it is made,
 // and their own copies must find the room this one will take already taken.

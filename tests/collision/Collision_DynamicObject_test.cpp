@@ -237,9 +237,12 @@ TEST_F(DynamicObjectTest, WorkListsSizedByTheRichestFrames) {
   EXPECT_EQ(object.GetOldHotSpots().size(), 1u);
   EXPECT_EQ(object.GetCurrentBoundingRectangle(), circles.bounds);
 
-  // Attaching again appends; replacing the actor leaves one set.
-  object.AddCollisionData(actor.get(), 0, 0);
-  EXPECT_EQ(object.GetOldLineSegments().size(), 8u);
+  // Attaching again, however often, holds no more than attaching once: a
+  // script may attach in every step. Replacing the actor leaves one set.
+  for (int attached = 0; attached < 1000; ++attached) object.AddCollisionData(actor.get(), 0, 0);
+  EXPECT_EQ(object.GetOldLineSegments().size(), 4u);
+  EXPECT_EQ(object.GetCurrentCircles().size(), 2u);
+  EXPECT_EQ(object.GetSubStepHotSpots().size(), 1u);
   object.SetCollisionActor(actor.get(), 0, 0);
   EXPECT_EQ(object.GetOldLineSegments().size(), 4u);
   EXPECT_EQ(object.GetSubStepCircles().size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "ByteImage.h"
 #include "Core_File.h"
+#include "Core_Lengths.h"
 #include "FrameworkTestWorld.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_NetworkFile.h"
@@ -87,11 +88,11 @@ TEST_F(GameObjectNetworkTest, StringsAreCountedAndAnEmptyOneLeavesTheTarget) {
   EXPECT_EQ(BytesOf(file), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   Vantrel::NetworkFile in(BytesOf(file).data(), 4);
   Core::String kept = "kept";
-  Vantrel::ReadString(in, kept);
+  Vantrel::ReadString(in, kept, Core::MaxNameLength, "name");
   EXPECT_EQ(kept, "kept");
   const std::vector<std::uint8_t> tooLong = {200, 0, 0, 0, 'a'};
   Vantrel::NetworkFile lying(tooLong.data(), 5);
-  Vantrel::ReadString(lying, kept);
+  Vantrel::ReadString(lying, kept, Core::MaxNameLength, "name");
   EXPECT_TRUE(lying.HasFailed());
   EXPECT_EQ(kept, "kept");
 

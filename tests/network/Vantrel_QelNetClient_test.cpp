@@ -4,7 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "Core_Lengths.h"
 #include "NetworkTestSupport.h"
+#include "ReportCapture.h"
 #include "OS_Socket.h"
 #include "Vantrel_QelNet.h"
 
@@ -134,6 +136,27 @@ TEST_F(ListeningClient, MalformedAndFloodingAnnouncementsAreBounded) {
   }));
   EXPECT_EQ(client.GetAnnouncements().size(), QelNet::MaxAnnouncements);
   EXPECT_TRUE(Kinds().empty());
+}
+
+// An announced session name past its bound keeps its first bytes to the
+// bound, in one line for the session however often it is announced.
+TEST_F(ListeningClient, ALongSessionNameIsCutToItsBoundInOneLine) {
+  ReportCapture capture;
+  const std::string name(5000, 's');
+  for (int announced = 0; announced < 3; ++announced) {
+    ASSERT_TRUE(host.SendTo(Announcement(40000, name), broadcastPort));
+    ASSERT_TRUE(NetTest::WaitUntil([&] {
+      client.Update(0.0f);
+      return !client.GetAnnouncements().empty() && client.GetAnnouncements().front().GetAge() == 0.0f;
+    }));
+    Run(0.05f);
+  }
+  ASSERT_EQ(client.GetAnnouncements().size(), 1u);
+  EXPECT_EQ(client.GetAnnouncements().front().GetHostName(), Core::String(Core::MaxNameLength, 's'));
+  const std::vector<std::string> lines = capture.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("a peer's session name of 5000 bytes is cut to its bound of 256"), std::string::npos)
+      << lines[0];
 }
 
 TEST_F(ListeningClient, AJoinToAHostThatNeverAnswersFailsWithinItsBound) {

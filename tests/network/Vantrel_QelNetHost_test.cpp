@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Core_Lengths.h"
 #include "NetworkTestSupport.h"
 #include "OS_Socket.h"
 #include "RealTimeWait.h"
+#include "ReportCapture.h"
 #include "Vantrel_QelNet.h"
 
 namespace {
@@ -232,6 +234,32 @@ TEST_F(HostedGame, AHostilePeerChangesNothingItDoesNotOwn) {
   ASSERT_TRUE(ann.Send(QelNet::NETMSG_TEXT, Cat({Int32(annId), Int32(1), Text("hello")})));
   Settle();
   EXPECT_EQ(HostLog::Entries().back(), "6 hello from " + std::to_string(annId)) << "the real sender still talks";
+}
+
+// A peer's name, its group's name and its text message past their bounds:
+// each kept to its first bytes up to the bound, and one line for the session.
+TEST_F(HostedGame, APeersLongStringsAreCutToTheirBoundsInOneLine) {
+  ReportCapture capture;
+  const std::string longName(300000, 'n');
+  Peer ann;
+  const std::int32_t annId = Join(ann, "secret", longName);
+  ASSERT_GT(annId, 0);
+  Vantrel::QelPlayer* joined = host->FindPlayerByID(annId);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(joined->GetName(), Core::String(Core::MaxNameLength, 'n'));
+
+  const std::vector<std::uint8_t> group = Cat({Int32(annId), Int32(7), Text(std::string(5000, 'g'))});
+  ASSERT_TRUE(ann.Send(QelNet::NETMSG_GROUP_CREATED, group));
+  const std::string text(100000, 't');
+  ASSERT_TRUE(ann.Send(QelNet::NETMSG_TEXT, Cat({Int32(annId), Int32(1), Text(text)})));
+  Settle();
+  EXPECT_NE(host->FindGroupByName(Core::String(Core::MaxNameLength, 'g'), joined), nullptr);
+  EXPECT_EQ(HostLog::Entries().back(),
+            "6 " + std::string(Core::MaxTextLength, 't') + " from " + std::to_string(annId));
+  const std::vector<std::string> lines = capture.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("a peer's player name of 300000 bytes is cut to its bound of 256"), std::string::npos)
+      << lines[0];
 }
 
 // Eight connections stopped inside their first header, more than the host

@@ -208,9 +208,10 @@ TEST_F(CollisionTablesTest, DynamicObjectShapesAndRectangles) {
 }
 
 TEST_F(CollisionTablesTest, DynamicObjectTakesActorsFromScripts) {
-  // A second actor's work lists add to the first's; SetCollisionActor starts afresh.
-  ExpectAnswers({{"object:AddCollisionData(actor)", ""}});
-  EXPECT_EQ(dynamic->GetCurrentLineSegments().size(), 2u);
+  // Attaching an actor again keeps the work lists its richest frame needs,
+  // however often; SetCollisionActor starts afresh.
+  ExpectAnswers({{"for i = 1, 100 do object:AddCollisionData(actor) end", ""}});
+  EXPECT_EQ(dynamic->GetCurrentLineSegments().size(), 1u);
   ExpectAnswers({{"object:SetCollisionActor(actor, 0, 0)", ""}, {"object:AddCollisionData(42)", ""}});
   EXPECT_EQ(dynamic->GetCurrentLineSegments().size(), 1u);
   EXPECT_NE(Answers("object:AddCollisionData(object)").find("CollisionActor expected"), std::string::npos);

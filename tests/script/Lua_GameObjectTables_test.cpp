@@ -224,7 +224,9 @@ TEST_F(GameObjectTableTest, ScriptsRunConfinedAndAnswerThroughObjectFunction) {
       {"return select('#', obj:ObjectFunction('Nothing'))", "0"},
       {"return select('#', obj:ObjectFunction('Missing', 3))", "0"},
       {"return select('#', obj:ObjectFunction('Twice', 0/0, 1, 'a'))", "0"},
-      {"return select('#', obj:ObjectFunction('Twice', 1e9, 1, 'a'))", "200"},
+      {"return select('#', obj:ObjectFunction('Twice', 200, 1, 'a'))", "200"},
+      {"return pcall(obj.ObjectFunction, obj, 'Twice', 1e9, 1, 'a')",
+       "false ObjectFunction refused: an answer of 1000000000 results is longer than its bound of 200"},
   });
   EXPECT_TRUE(object->IsScriptStarted());
   for (const std::string& outside : NamesLeavingTheFolder()) {

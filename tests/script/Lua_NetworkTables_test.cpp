@@ -192,8 +192,9 @@ TEST_F(NetworkTablesTest, TextsEchoOnlyWhenAskedAndSent) {
       {"return net:SendTextMessage(false, 'three', false)", "true", {}},
       {"return net:SendTextMessage(true, 'echo', 1)", "true", {"echo from Host"}},
       {"return net:SendTextMessageToPlayer(true, 'unsent', ann, true)", "false", {}},
-      // No frame carries a text this long: refused before anything is built.
-      {"return net:SendTextMessage(true, string.rep('x', 2^20), true)", "false", {}},
+      // A text past its bound: refused before anything is built.
+      {"return pcall(net.SendTextMessage, net, true, string.rep('x', 2^20), true)",
+       "false SendTextMessage refused: a text of 1048576 bytes is longer than its bound of 16384", {}},
   };
   for (const Row& row : rows) {
     game->heard.clear();

@@ -103,10 +103,15 @@ TEST_F(ParticleSystemTableTest, TheEmissionRateSetsTheCountEmitted) {
 TEST_F(ParticleSystemTableTest, WarmUpResetAndTheEmitter) {
   ExpectAnswers({{"ps:WarmUp(0.05) ps:WarmUp(-1) ps:WarmUp('long')", ""}});
   EXPECT_EQ(system->updates, 5);
-  // However long a script asks for, a warm-up ends within a minute of steps;
-  // no number at all (NaN, the infinities) warms nothing.
+  // A warm-up is at most a minute of steps: a longer one, the infinity
+  // included, is refused before any; NaN warms nothing.
   system->updates = 0;
-  ExpectAnswers({{"ps:WarmUp(1e30) ps:WarmUp(1/0) ps:WarmUp(0/0)", ""}});
+  ExpectAnswers({
+      {"ps:WarmUp(60) ps:WarmUp(0/0)", ""},
+      {"return pcall(ps.WarmUp, ps, 1e30)",
+       "false WarmUp refused: a warm-up of 1e+30 seconds is longer than its bound of 60"},
+      {"return pcall(ps.WarmUp, ps, 1/0)", "false WarmUp refused: a warm-up of inf seconds is longer than its bound of 60"},
+  });
   EXPECT_EQ(system->updates, 6000);
   ExpectAnswers({{"ps:Reset()", ""}});
   EXPECT_EQ(system->GetSettings().emittedCount, 0u);

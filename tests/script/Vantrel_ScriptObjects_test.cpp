@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Core_Lengths.h"
 #include "GameHarness.h"
 #include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
@@ -278,6 +279,72 @@ TEST_F(ScriptObjectsTest, EveryKindOfCopyIsCountedAndRefusedAtTheLimit) {
     // after it, with nothing let go between, have none.
     EXPECT_EQ(lines.size(), room ? 0u : 1u) << Lines();
   }
+}
+
+// The one number a hook is called with.
+int PushCount(lua_State* thread, void* count) {
+  lua_pushinteger(thread, static_cast<lua_Integer>(*static_cast<const std::size_t*>(count)));
+  return 1;
+}
+
+// A copy the script drops counts until the collector finalises its
+// userdata: copies dropped to the limit leave room for the next copy, which
+// collects them first, with no line. The collector is stopped, so that it
+// cannot have collected them on its own before.
+TEST_F(ScriptObjectsTest, CopiesTheScriptDroppedDoNotMakeTheNextCopyBeRefused) {
+  const Core::SmartPtr<Vantrel::Sprite> plain(ENGINE_NEW Vantrel::Sprite());
+  const std::string path = Writer()("drop.lua", R"lua(
+function Drop(count) for i = 1, count do local copy = p:Clone() end end
+function CopyOnce() kept = p:Clone() end
+)lua");
+  LuaScript* script = CreateScript();
+  ASSERT_NE(script, nullptr);
+  script->SetGlobal("p", plain.Get());
+  script->Run(path.c_str());
+  lua_gc(Lua::GetState(), LUA_GCSTOP, 0);
+  std::size_t count = CopiesInReach;
+  ASSERT_TRUE(script->CallHook("Drop", &PushCount, &count));
+  ASSERT_EQ(Lua::GetMadeObjectCount(), CopiesInReach) << "the dropped copies count until collected";
+  EXPECT_TRUE(script->CallHook("CopyOnce"));
+  lua_gc(Lua::GetState(), LUA_GCRESTART, 0);
+  EXPECT_NE(UserdataObject(script, "kept"), nullptr);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), 1u);
+  EXPECT_TRUE(lines.empty()) << Lines();
+}
+
+// A copy of a text counts its string and its layout besides the object: the
+// count follows the string a script gives it, and a string that would pass
+// the limit is refused as a copy is, the text left as it was.
+TEST_F(ScriptObjectsTest, ACopysTextCountsItsStringAndLayout) {
+  const Core::SmartPtr<Vantrel::Text> source(ENGINE_NEW Vantrel::Text("score"));
+  const std::string path = Writer()("text.lua", R"lua(
+copy = t:Clone()
+function Set(length) copy:SetText(string.rep('x', length)) end
+)lua");
+  LuaScript* script = CreateScript();
+  ASSERT_NE(script, nullptr);
+  script->SetGlobal("t", source.Get());
+  script->Run(path.c_str());
+  const auto* copy = static_cast<const Vantrel::Text*>(UserdataObject(script, "copy"));
+  ASSERT_NE(copy, nullptr);
+  const std::size_t plainBytes = Lua::GetMadeObjectBytes() - Vantrel::Text::HeldBytes(5);
+  for (std::size_t length : {std::size_t{4000}, std::size_t{0}, std::size_t{100}}) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(script->CallHook("Set", &PushCount, &length));
+    EXPECT_EQ(copy->GetText().size(), length);
+    EXPECT_EQ(Lua::GetMadeObjectBytes(), plainBytes + Vantrel::Text::HeldBytes(length));
+  }
+  // The limit leaves room for 150 plain copies: a text of a few pages, well
+  // within its own bound, does not fit beside them.
+  std::size_t tooLong = (CopiesInReach * copyBytes) / Vantrel::Text::HeldBytes(1);
+  ASSERT_LE(tooLong, Core::MaxTextLength);
+  EXPECT_FALSE(script->CallHook("Set", &PushCount, &tooLong));
+  EXPECT_EQ(copy->GetText().size(), 100u);
+  EXPECT_EQ(Lua::GetMadeObjectBytes(), plainBytes + Vantrel::Text::HeldBytes(100));
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  EXPECT_NE(lines[0].find("SetText refused: the engine objects scripts made would pass their limit"),
+            std::string::npos)
+      << lines[0];
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Collision_Tile.h"
 #include "Collision_TileMap.h"
 #include "Core_String.h"
+#include "Lua_Arguments.h"
 #include "Lua_CollisionShared.h"
 
 // The script tables of the collision engine and of a tile map. The engine's
@@ -33,8 +34,16 @@ DynamicObject* DynamicAt(void* address, lua_State* L) {
   return HasArguments(L, 1) ? Engine(address).GetDynamicObject(ToId(L, 1)) : nullptr;
 }
 
+// Every moving object may be tested at up to this many points of its sweep
+// a step: more than the engine's ceiling is refused in one line.
 int SetMaximumInterpolationValue(void*, lua_State* L) {
-  if (HasArguments(L, 1)) DynamicObject::SetMaximumInterpolationValue(ToInt(L, 1));
+  if (!HasArguments(L, 1)) return 0;
+  const std::int32_t value = ToInt(L, 1);
+  if (value > DynamicObject::InterpolationValueCeiling) {
+    ScriptArgs::RefuseBeyondBound(L, "SetMaximumInterpolationValue", "a sweep", value, "points", "longer than",
+                                  DynamicObject::InterpolationValueCeiling);
+  }
+  DynamicObject::SetMaximumInterpolationValue(value);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "Vantrel_Level.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_RunningGame.h"
+#include "Vantrel_Text.h"
 #include "Vantrel_Viewport.h"
 
 namespace FrameworkLua {
@@ -66,23 +67,14 @@ bool ForEachCopied(const Core::Object& object, Visit& visit) {
   return going;
 }
 
-}  // namespace
-
-std::size_t MadeObjectBytes(const Core::Object& object) {
-  std::size_t bytes = BytesPerObject;
-  if (const auto* system = dynamic_cast<const Vantrel::ParticleSystemBase*>(&object)) {
-    bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
-  }
-  return bytes;
-}
-
-std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source) {
-  // The walk stops once the copy is known not to fit: a copy of half a
-  // million managed objects is refused after the first few thousand.
+// Whether `source`'s copy fits beside the objects scripts made, its bytes in
+// `bytes`. The walk stops once the copy is known not to fit: a copy of half
+// a million managed objects is refused after the first few thousand.
+bool CopyFits(lua_State* L, const Core::Object& source, std::size_t& bytes) {
   const std::size_t limit = Lua::GetObjectMemoryLimit();
   const std::size_t used = Lua::GetMadeObjectBytes();
   const std::size_t room = used < limit ? limit - used : 0;
-  std::size_t bytes = 0;
+  bytes = 0;
   std::int64_t met = 0;
   auto count = [&](const Core::Object& object) {
     ++met;
@@ -91,12 +83,53 @@ std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Objec
   };
   ForEachCopied(source, count);
   Lua::ChargeWork(L, met);
-  if (bytes <= room) return bytes;
-  const std::string refusal = "the engine objects scripts made would pass their limit of " + std::to_string(limit) +
-                              " bytes";
+  return bytes <= room;
+}
+
+// A call the object limit refuses: the script error, in one line the first
+// time the limit is met.
+void RefuseAtObjectLimit(lua_State* L, const char* method) {
+  const std::string refusal = "the engine objects scripts made would pass their limit of " +
+                              std::to_string(Lua::GetObjectMemoryLimit()) + " bytes";
   if (Lua::IsFirstRefusalAtLimit()) Lua::RefuseCall(L, method, refusal.c_str());
   luaL_error(L, "%s refused: %s", method, refusal.c_str());
+}
+
+// Copies the script dropped count until the collector finalises their
+// userdata: before a refusal, the garbage is collected once (charged to the
+// script, as for the memory limit) and the room looked at again.
+bool CollectForRoom(lua_State* L) {
+  if (!Lua::IsFirstCollectionAtLimit()) return false;
+  Lua::CollectRefusedGarbage(L);
+  return true;
+}
+
+}  // namespace
+
+std::size_t MadeObjectBytes(const Core::Object& object) {
+  std::size_t bytes = BytesPerObject;
+  if (const auto* system = dynamic_cast<const Vantrel::ParticleSystemBase*>(&object)) {
+    bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
+  } else if (const auto* text = dynamic_cast<const Vantrel::Text*>(&object)) {
+    bytes += Vantrel::Text::HeldBytes(text->GetText().size());
+  }
+  return bytes;
+}
+
+std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source) {
+  std::size_t bytes = 0;
+  if (CopyFits(L, source, bytes) || (CollectForRoom(L) && CopyFits(L, source, bytes))) return bytes;
+  RefuseAtObjectLimit(L, method);
   return 0;
+}
+
+void CheckRoomForMadeBytes(lua_State* L, const char* method, std::size_t bytes) {
+  if (Lua::HasRoomForMadeObjects(bytes) || (CollectForRoom(L) && Lua::HasRoomForMadeObjects(bytes))) return;
+  RefuseAtObjectLimit(L, method);
+}
+
+void CheckRoomToGrow(lua_State* L, const char* method, const Core::Object& object, std::size_t from, std::size_t to) {
+  if (to > from && Lua::IsMadeObject(object)) CheckRoomForMadeBytes(L, method, to - from);
 }
 
 void NoteMadeObjects(const Core::Object& made) {
@@ -171,7 +204,11 @@ int CallObjectFunction(LuaScript* script, lua_State* L) {
   luaL_checkstring(L, 1);
   std::int64_t results = 0;
   if (HasArguments(L, 2) && !ToIndex(L, 2, results)) return 0;
-  results = std::clamp<std::int64_t>(results, 0, MaximumResults);
+  if (results > MaximumResults) {
+    ScriptArgs::RefuseBeyondBound(L, "ObjectFunction", "an answer", static_cast<double>(results), "results",
+                                  "longer than", MaximumResults);
+  }
+  results = std::max<std::int64_t>(results, 0);
   Lua::CheckCopyable(L, 3, "ObjectFunction");
   luaL_checkstack(L, static_cast<int>(results) + CopyRoom, "no room for the results");
   // The name outlives the call: the caller's stack keeps it.

@@ -34,7 +34,10 @@ using ScriptArgs::PushString;
 using ScriptArgs::ToFloat;
 using ScriptArgs::ToIndex;
 using ScriptArgs::ToInt;
+using ScriptArgs::ToName;
+using ScriptArgs::ToPath;
 using ScriptArgs::ToString;
+using ScriptArgs::ToText;
 
 // The object through its own VovoToLua (its nearest engine class's name), or nil.
 inline int PushObject(lua_State* L, Core::Object* object) {
@@ -57,18 +60,28 @@ inline int PushNewObject(lua_State* L, Core::Object* object) {
   return 1;
 }
 
-// The bytes an engine object a script made is counted for (Lua_MadeObjects.h).
+// The bytes an engine object a script made is counted for (Lua_MadeObjects.h):
+// its own and what it holds beyond them, a text's string and layout, a
+// particle system's pool.
 std::size_t MadeObjectBytes(const Core::Object& object);
 // For a call that copies `source`: the bytes its copy will be counted for,
 // the source's and those of every object copied with it (its managed
 // objects, a particle system's emitter, theirs in turn), the walk charged to
 // the script's budget. Where they would pass the object limit, the call is
 // refused (a script error, in one line the first time the limit is met)
-// before anything is made.
+// before anything is made, once the garbage is collected (below).
 std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source);
 // Enters a script's new object, and every object copied with it, in the
 // register of objects scripts made.
 void NoteMadeObjects(const Core::Object& made);
+// For a call that makes `bytes` more count among the objects scripts made:
+// where they would pass the object limit, the call is refused as a copy is.
+// Before either refusal the script heap's garbage is collected once, since
+// copies the script dropped count until their userdata are collected.
+void CheckRoomForMadeBytes(lua_State* L, const char* method, std::size_t bytes);
+// The same for `object`, whose held bytes grow from `from` to `to`, when
+// it is one of them.
+void CheckRoomToGrow(lua_State* L, const char* method, const Core::Object& object, std::size_t from, std::size_t to);
 
 // What `make` makes for a call that copies `source`, with the room checked
 // and held while the copy's scripts run; the caller hands the copy over and
@@ -140,8 +153,8 @@ int CallObjectFunction(LuaScript* script, lua_State* L);
 // reference to it under the name. An object the ownership tree refuses
 // (the game, the owner itself, one managed already, one that owns the
 // owner, one that would make a chain of owners too long, one that holds the
-// owner through a container) is a script error
-// that says why, reported in one line, and nothing changes.
+// owner through a container), or a name longer than Core::MaxNameLength, is
+// a script error that says why, reported in one line, and nothing changes.
 // CheckOwnerLink charges the check's walk over the links to the script's
 // budget, one instruction an object met, and raises the refusal.
 void CheckOwnerLink(lua_State* L, const char* method, const Vantrel::OwnerLinkCheck& check);
@@ -150,8 +163,9 @@ int AddManagedObject(Owner& owner, lua_State* L) {
   if (!HasArguments(L, 2)) return 0;
   Core::Object* object = ToEngineObject(L, 1);
   if (!object) return 0;
+  const Core::String name = ScriptArgs::ToName(L, 2, "AddManagedObject");
   CheckOwnerLink(L, "AddManagedObject", owner.GetManagedObjects().Check(*object));
-  owner.AddManagedObject(object, ToString(L, 2));
+  owner.AddManagedObject(object, name);
   return 0;
 }
 

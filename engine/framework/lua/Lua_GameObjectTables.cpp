@@ -34,7 +34,7 @@ int ObjectFunction(void* address, lua_State* L) { return CallObjectFunction(Obje
 int AddManaged(void* address, lua_State* L) { return AddManagedObject(Object(address), L); }
 
 int SetName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) Object(address).SetName(ToString(L, 1));
+  if (HasArguments(L, 1)) Object(address).SetName(ToName(L, 1, "SetName"));
   return 0;
 }
 int GetName(void* address, lua_State* L) { return PushString(L, Object(address).GetNameRef()); }
@@ -437,7 +437,7 @@ int GetCollidedSpriteData(void* address, lua_State* L) {
 // --- Script ------------------------------------------------------------------------
 
 int SetScript(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) Object(address).SetScript(ToString(L, 1));
+  if (HasArguments(L, 1)) Object(address).SetScript(ToPath(L, 1, "SetScript"));
   return 0;
 }
 int RunScript(void* address, lua_State* L) {

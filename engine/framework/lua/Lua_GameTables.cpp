@@ -32,9 +32,8 @@ int PushNames(lua_State* L, const std::vector<Core::String>& names) {
 // The game has no script of its own: its "ObjectFunction" finds nothing.
 int ObjectFunction(void* address, lua_State* L) { return CallObjectFunction(TheGame(address).GetScript(), L); }
 
-template <void (Game::*Set)(const Core::String&)>
-int SetText(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) (TheGame(address).*Set)(ToString(L, 1));
+int SetTitle(void* address, lua_State* L) {
+  if (HasArguments(L, 1)) TheGame(address).SetTitle(ToName(L, 1, "SetTitle"));
   return 0;
 }
 template <Core::String (Game::*Get)()>
@@ -48,7 +47,7 @@ int GetStaticText(void*, lua_State* L) {
 
 int SetIcon(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  const Core::String path = ResourcePath(ToString(L, 1));
+  const Core::String path = ResourcePath(ToPath(L, 1, "SetIcon"));
   if (!path.empty()) TheGame(address).SetIcon(path);
   return 0;
 }
@@ -112,18 +111,30 @@ int GetCollisionAssets(void* address, lua_State* L) {
 }
 
 int NetworkStart(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheGame(address).NetworkStart(ToString(L, 1));
+  if (HasArguments(L, 1)) TheGame(address).NetworkStart(ToName(L, 1, "NetworkStart"));
   return 0;
 }
 int NetworkShutdown(void* address, lua_State* L) { return PushBool(L, TheGame(address).NetworkShutdown()); }
+// (session name, player name, password, most players). Every player is a
+// connection the host serves and a roll every member keeps: a network game
+// of this engine is a handful of players, and a host takes at most 64.
+constexpr std::int32_t MostScriptPlayers = 64;
 int HostNetworkGame(void* address, lua_State* L) {
   if (!HasArguments(L, 4)) return 0;
-  return PushBool(L, TheGame(address).HostNetworkGame(ToString(L, 1), ToString(L, 2), ToString(L, 3), ToInt(L, 4)));
+  const Core::String session = ToName(L, 1, "HostNetworkGame");
+  const Core::String player = ToName(L, 2, "HostNetworkGame");
+  const Core::String password = ToName(L, 3, "HostNetworkGame");
+  const std::int32_t players = ToInt(L, 4);
+  if (players > MostScriptPlayers) {
+    ScriptArgs::RefuseBeyondBound(L, "HostNetworkGame", "a game", players, "players", "larger than", MostScriptPlayers);
+  }
+  return PushBool(L, TheGame(address).HostNetworkGame(session, player, password, players));
 }
 int JoinNetworkGame(void* address, lua_State* L) {
   if (!HasArguments(L, 3)) return 0;
+  const Core::String player = ToName(L, 1, "JoinNetworkGame");
   const auto& session = CheckEngineObject<Vantrel::QelBroadcast>(L, 2, "QelBroadcast");
-  return PushBool(L, TheGame(address).JoinNetworkGame(ToString(L, 1), session, ToString(L, 3)));
+  return PushBool(L, TheGame(address).JoinNetworkGame(player, session, ToName(L, 3, "JoinNetworkGame")));
 }
 int IsNetworkGame(void* address, lua_State* L) { return PushBool(L, TheGame(address).IsNetworkGame()); }
 int IsServer(void* address, lua_State* L) { return PushBool(L, TheGame(address).IsServer()); }
@@ -140,14 +151,30 @@ int GetOnlineSession(void* address, lua_State* L) {
   return PushObject(L, ENGINE_NEW Vantrel::QelBroadcast(*session));
 }
 
-template <void (Game::*Start)(const Core::String&)>
+// A saved game's or a replay's file name, for the request `Start` under
+// the script name `Method`.
+template <void (Game::*Start)(const Core::String&), const char* Method>
 int ReplayName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) (TheGame(address).*Start)(ToString(L, 1));
+  if (HasArguments(L, 1)) (TheGame(address).*Start)(ToPath(L, 1, Method));
   return 0;
 }
+constexpr char SaveMethod[] = "Save";
+constexpr char LoadMethod[] = "Load";
+constexpr char RecordingMethod[] = "ReplayRecordingStart";
+constexpr char ReplayMethod[] = "ReplayStart";
 
+// The locked frame rate makes each pass wait out a frame's time: a script's
+// rate is at least one frame a second, so that the game draws again within
+// a second whatever it asks.
+constexpr double SlowestScriptFrameRate = 1.0;
 int SetDesiredFrameRate(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheGame(address).SetDesiredFrameRate(luaL_checknumber(L, 1));
+  if (!HasArguments(L, 1)) return 0;
+  const double rate = luaL_checknumber(L, 1);
+  if (!(rate >= SlowestScriptFrameRate)) {
+    ScriptArgs::RefuseBeyondBound(L, "SetDesiredFrameRate", "a rate", rate, "frames a second", "lower than",
+                                  SlowestScriptFrameRate);
+  }
+  TheGame(address).SetDesiredFrameRate(rate);
   return 0;
 }
 int LockFrameRate(void* address, lua_State* L) {
@@ -189,7 +216,7 @@ int AddManaged(void* address, lua_State* L) { return AddManagedObject(TheGame(ad
 
 const Lua::Method GameMethods[] = {
     {"ObjectFunction", &ObjectFunction},
-    {"SetTitle", &SetText<&Game::SetTitle>},
+    {"SetTitle", &SetTitle},
     {"GetTitle", &GetText<&Game::GetTitle>},
     {"SetIcon", &SetIcon},
     {"GetIcon", &GetText<&Game::GetIcon>},
@@ -206,8 +233,8 @@ const Lua::Method GameMethods[] = {
     {"GoToFirstLevel", &Call<&Game::GoToFirstLevel>},
     {"GoToStartingLevel", &Call<&Game::GoToStartingLevel>},
     {"RestartLevel", &Call<&Game::RestartLevel>},
-    {"Save", &ReplayName<&Game::RequestSave>},
-    {"Load", &ReplayName<&Game::RequestLoad>},
+    {"Save", &ReplayName<&Game::RequestSave, SaveMethod>},
+    {"Load", &ReplayName<&Game::RequestLoad, LoadMethod>},
     {"GetCollisionEngine", &GetCollisionEngine},
     {"GetPhysicsEngine", &GetPhysicsEngine},
     {"GetSoundEngine", &Nothing},
@@ -227,9 +254,9 @@ const Lua::Method GameMethods[] = {
     {"IsServer", &IsServer},
     {"GetOnlineSessionsCount", &GetOnlineSessionsCount},
     {"GetOnlineSession", &GetOnlineSession},
-    {"ReplayRecordingStart", &ReplayName<&Game::ReplayRecordingStart>},
+    {"ReplayRecordingStart", &ReplayName<&Game::ReplayRecordingStart, RecordingMethod>},
     {"ReplayRecordingStop", &Call<&Game::ReplayRecordingStop>},
-    {"ReplayStart", &ReplayName<&Game::ReplayStart>},
+    {"ReplayStart", &ReplayName<&Game::ReplayStart, ReplayMethod>},
     {"ReplayStop", &Call<&Game::ReplayStop>},
     {"SetDesiredFrameRate", &SetDesiredFrameRate},
     {"LockFrameRate", &LockFrameRate},

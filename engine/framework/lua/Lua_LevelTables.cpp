@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 #include <lua.hpp>
+#include <string>
 #include <vector>
 
 #include "Collision_Layer.h"
@@ -60,7 +61,7 @@ Level& TheLevel(void* address) { return Lua::Self<Level>(address); }
 int LevelObjectFunction(void* address, lua_State* L) { return CallObjectFunction(TheLevel(address).GetScript(), L); }
 int LevelAddManaged(void* address, lua_State* L) { return AddManagedObject(TheLevel(address), L); }
 int LevelSetName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheLevel(address).SetName(ToString(L, 1));
+  if (HasArguments(L, 1)) TheLevel(address).SetName(ToName(L, 1, "SetName"));
   return 0;
 }
 int LevelGetName(void* address, lua_State* L) { return PushString(L, TheLevel(address).GetName()); }
@@ -141,7 +142,7 @@ int GetGameObjectsByName(void* address, lua_State* L) {
   return PushObjectList(L, objects);
 }
 int LevelSetScript(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheLevel(address).SetScriptName(ToString(L, 1));
+  if (HasArguments(L, 1)) TheLevel(address).SetScriptName(ToPath(L, 1, "SetScript"));
   return 0;
 }
 int LevelRunScript(void* address, lua_State* L) {
@@ -179,7 +180,7 @@ const Lua::Method LevelMethods[] = {
 Layer& TheLayer(void* address) { return Lua::Self<Layer>(address); }
 
 int LayerSetName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheLayer(address).SetName(ToString(L, 1));
+  if (HasArguments(L, 1)) TheLayer(address).SetName(ToName(L, 1, "SetName"));
   return 0;
 }
 int LayerGetName(void* address, lua_State* L) { return PushString(L, TheLayer(address).GetNameRef()); }
@@ -244,17 +245,37 @@ int RemoveGameObject(void* address, lua_State* L) {
   return 0;
 }
 
+// A static shape a script adds to a layer counts among the objects scripts
+// made, with the layer: the shape, its geometry, and its number in each grid
+// cell it crosses, which for a segment across the largest grid a script may
+// set is a few hundred. Counted as a copy of an object is.
+constexpr std::size_t BytesPerScriptShape = 4096;
+
+// A shape the layer has no slot left for (a layer holds at most a few
+// thousand of each kind) is refused in one line.
+void RefuseFullLayer(lua_State* L, bool circle) {
+  const std::int32_t most = circle ? Collision2D::CollisionLayer::LastStaticCircleSlot
+                                   : Collision2D::CollisionLayer::LastStaticLineSegmentSlot;
+  const std::string refusal =
+      std::string("the layer holds its most ") + (circle ? "circles, " : "segments, ") + std::to_string(most);
+  Lua::RefuseCall(L, "AddCollisionData", refusal.c_str());
+}
+
 // (point, radius or point, z [, user id]).
 int AddCollisionData(void* address, lua_State* L) {
   if (!HasArguments(L, 3) || !lua_istable(L, 1)) return 0;
+  const bool circle = lua_type(L, 2) == LUA_TNUMBER;
+  if (!circle && !lua_istable(L, 2)) return 0;
   const Math::Point2D first = Lua::ToPoint2D(L, 1);
   const auto z = static_cast<std::uint8_t>(Lua::CheckByte(L, 3));
   const auto userId = HasArguments(L, 4) ? static_cast<std::uint32_t>(Lua::CheckTruncated(L, 4)) : 0u;
-  if (lua_type(L, 2) == LUA_TNUMBER) {
-    TheLayer(address).AddCollisionData(first, ToFloat(L, 2), z, userId);
-  } else if (lua_istable(L, 2)) {
-    TheLayer(address).AddCollisionData(first, Lua::ToPoint2D(L, 2), z, userId);
-  }
+  Layer& layer = TheLayer(address);
+  if (!layer.GetLayerCollision()) return 0;
+  CheckRoomForMadeBytes(L, "AddCollisionData", BytesPerScriptShape);
+  const Collision2D::CollisionId id = circle ? layer.AddCollisionData(first, ToFloat(L, 2), z, userId)
+                                             : layer.AddCollisionData(first, Lua::ToPoint2D(L, 2), z, userId);
+  if (id == 0) RefuseFullLayer(L, circle);
+  Lua::AddToMadeObject(layer, BytesPerScriptShape);
   return 0;
 }
 
@@ -268,9 +289,19 @@ int ReadInformation_StaticCollision(void* address, lua_State* L) {
 
 // The level builders' cell size, whatever a script asks for.
 constexpr int ScriptCellSize = 100;
+// The grid holds a cell of every row and column over the area, each a few
+// hundred bytes: a script's area is at most 128 cells a side (2 MB), six
+// times the widest level's.
+constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 int SetCollisionProperties(void* address, lua_State* L) {
   if (!HasArguments(L, 3) || !lua_istable(L, 1)) return 0;
-  TheLayer(address).SetCollisionProperties(Lua::ToPoint2D(L, 1), ToInt(L, 2), ToInt(L, 3), ScriptCellSize);
+  const std::int32_t width = ToInt(L, 2);
+  const std::int32_t height = ToInt(L, 3);
+  if (std::max(width, height) > LongestScriptGridSide) {
+    ScriptArgs::RefuseBeyondBound(L, "SetCollisionProperties", "an area's side", std::max(width, height), "units",
+                                  "longer than", LongestScriptGridSide);
+  }
+  TheLayer(address).SetCollisionProperties(Lua::ToPoint2D(L, 1), width, height, ScriptCellSize);
   return 0;
 }
 int GetCollisionId(void* address, lua_State* L) { return PushNumber(L, TheLayer(address).GetCollisionLayerIndex()); }
@@ -395,14 +426,14 @@ int GetCamera(void* address, lua_State* L) {
   return camera ? PushObject(L, camera) : 0;
 }
 int ViewportSetName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheViewport(address).SetName(ToString(L, 1));
+  if (HasArguments(L, 1)) TheViewport(address).SetName(ToName(L, 1, "SetName"));
   return 0;
 }
 int ViewportGetName(void* address, lua_State* L) { return PushString(L, TheViewport(address).GetName()); }
 // Backgrounds are read from the resources folder only.
 int SetBackground(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  const Core::String path = ResourcePath(ToString(L, 1));
+  const Core::String path = ResourcePath(ToPath(L, 1, "SetBackground"));
   if (!path.empty()) TheViewport(address).SetBackground(path);
   return 0;
 }
@@ -436,7 +467,7 @@ const Lua::Method ViewportMethods[] = {
 SpriteAnimation& Animation(void* address) { return Lua::Self<SpriteAnimation>(address); }
 
 int AnimationSetName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) Animation(address).SetName(ToString(L, 1));
+  if (HasArguments(L, 1)) Animation(address).SetName(ToName(L, 1, "SetName"));
   return 0;
 }
 int AnimationGetName(void* address, lua_State* L) { return PushString(L, Animation(address).GetName()); }

@@ -103,7 +103,7 @@ int GetPositionAndDirection(void* address, lua_State* L) {
 }
 int Clone(void* address, lua_State* L) { return PushClone(L, Emitter(address)); }
 int SetScript(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) Emitter(address).SetScriptName(ToString(L, 1));
+  if (HasArguments(L, 1)) Emitter(address).SetScriptName(ToPath(L, 1, "SetScript"));
   return 0;
 }
 int RunScript(void* address, lua_State* L) {

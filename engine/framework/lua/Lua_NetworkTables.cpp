@@ -57,7 +57,7 @@ QelPlayer* FindMember(const QelGroup& group, lua_State* L, int index) {
 int AddBaseNetObject(void* address, lua_State* L) {
   if (!HasArguments(L, 2)) return 0;
   auto& object = CheckEngineObject<Vantrel::GameObject>(L, 1, "GameObject");
-  return PushBool(L, Net(address).AddBaseNetObject(&object, ToString(L, 2)));
+  return PushBool(L, Net(address).AddBaseNetObject(&object, ToName(L, 2, "AddBaseNetObject")));
 }
 int RemoveNetObjectsControlledBy(void* address, lua_State* L) {
   if (HasArguments(L, 1) && IsUserdata(L, 1)) Net(address).RemoveNetObjectsControlledBy(CheckPlayer(L, 1));
@@ -74,7 +74,7 @@ int ChangeGroup(void* address, lua_State* L) {
 int SendTextMessage(void* address, lua_State* L) {
   if (!HasArguments(L, 2)) return 0;
   const bool reliable = lua_toboolean(L, 1) != 0;
-  const Core::String text = ToString(L, 2);
+  const Core::String text = ToText(L, 2, "SendTextMessage");
   if (HasArguments(L, 4)) {
     QelGroup* group = CheckGroup(L, 3);
     return PushBool(L, Net(address).SendTextMessage(reliable, text, group, lua_toboolean(L, 4) != 0));
@@ -85,7 +85,7 @@ int SendTextMessage(void* address, lua_State* L) {
 int SendTextMessageToPlayer(void* address, lua_State* L) {
   if (!HasArguments(L, 3)) return 0;
   const bool reliable = lua_toboolean(L, 1) != 0;
-  const Core::String text = ToString(L, 2);
+  const Core::String text = ToText(L, 2, "SendTextMessageToPlayer");
   QelPlayer* player = CheckPlayer(L, 3);
   const bool echo = HasArguments(L, 4) && lua_toboolean(L, 4) != 0;
   return PushBool(L, Net(address).SendTextMessageToPlayer(reliable, text, player, echo));

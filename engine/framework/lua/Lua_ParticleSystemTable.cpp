@@ -124,14 +124,17 @@ int GetEmitter(void* address, lua_State* L) {
 }
 
 // A warm-up runs one particle update per hundredth of a second, all within
-// the call: a script's duration is held to a minute of updates, so that no
-// number it passes can stall a pass for hours. NaN and the infinities count nothing.
+// the call: a script's duration is at most a minute of updates, so that no
+// number it passes can stall a pass for hours. NaN counts nothing.
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
-  const float seconds = ToFloat(L, 1);
-  if (!std::isfinite(seconds)) return 0;
-  System(address).WarmUp(seconds < LongestScriptWarmUp ? seconds : LongestScriptWarmUp);
+  const double seconds = luaL_checknumber(L, 1);
+  if (std::isnan(seconds)) return 0;
+  if (seconds > LongestScriptWarmUp) {
+    ScriptArgs::RefuseBeyondBound(L, "WarmUp", "a warm-up", seconds, "seconds", "longer than", LongestScriptWarmUp);
+  }
+  System(address).WarmUp(static_cast<float>(seconds));
   return 0;
 }
 int Reset(void* address, lua_State*) {

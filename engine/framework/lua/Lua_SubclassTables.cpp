@@ -58,8 +58,14 @@ int Do(void* address, lua_State*) {
 
 // --- Text ----------------------------------------------------------------------------
 
+// A copy a script made counts its string and layout: a longer string is
+// refused where it would pass the object limit.
 int SetText(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) Lua::Self<Text>(address).SetText(ToString(L, 1));
+  if (!HasArguments(L, 1)) return 0;
+  Text& text = Lua::Self<Text>(address);
+  const Core::String value = ToText(L, 1, "SetText");
+  CheckRoomToGrow(L, "SetText", text, Text::HeldBytes(text.GetText().size()), Text::HeldBytes(value.size()));
+  text.SetText(value);
   return 0;
 }
 int GetText(void* address, lua_State* L) { return PushString(L, Lua::Self<Text>(address).GetText()); }

@@ -104,25 +104,25 @@ int UpdatePosition(void* address, lua_State*) {
 
 int SetSkin(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  const Core::String name = ToString(L, 1);
+  const Core::String name = ToPath(L, 1, "SetSkin");
   if (IsPlainName(name)) TheControl(address).SetSkin(name);
   return 0;
 }
 int GetSkin(void* address, lua_State* L) { return PushString(L, TheControl(address).GetSkin()); }
 int SetText(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheControl(address).SetText(ToString(L, 1));
+  if (HasArguments(L, 1)) TheControl(address).SetText(ToText(L, 1, "SetText"));
   return 0;
 }
 int GetText(void* address, lua_State* L) { return PushString(L, TheControl(address).GetText()); }
 int SetFont(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  const Core::String name = ToString(L, 1);
+  const Core::String name = ToPath(L, 1, "SetFont");
   if (IsPlainName(name)) TheControl(address).SetFont(name);
   return 0;
 }
 int GetFont(void* address, lua_State* L) { return PushString(L, TheControl(address).GetFontName()); }
 int SetName(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) TheControl(address).SetName(ToString(L, 1));
+  if (HasArguments(L, 1)) TheControl(address).SetName(ToName(L, 1, "SetName"));
   return 0;
 }
 int GetName(void* address, lua_State* L) { return PushString(L, TheControl(address).GetName()); }
@@ -322,7 +322,7 @@ int GetFormNumber(void* address, lua_State* L) {
 // Only a picture inside the resources folder is taken.
 int SetPicture(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
-  const Core::String path = ToString(L, 1);
+  const Core::String path = ToPath(L, 1, "SetPicture");
   if (IsResourcePath(path)) TheForm(address).SetPicture(path);
   return 0;
 }

@@ -21,7 +21,10 @@ using ScriptArgs::PushBool;
 using ScriptArgs::PushNumber;
 using ScriptArgs::PushString;
 using ScriptArgs::ToFloat;
+using ScriptArgs::ToName;
+using ScriptArgs::ToPath;
 using ScriptArgs::ToString;
+using ScriptArgs::ToText;
 inline bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
 
 // The engine object a userdata holds, when it is a `T`; null for anything

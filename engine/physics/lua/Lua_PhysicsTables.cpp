@@ -2,6 +2,7 @@
 #include <iterator>
 #include <lua.hpp>
 
+#include "Lua_Arguments.h"
 #include "Lua_Dispatch.h"
 #include "Lua_Values.h"
 #include "Math_Matrix3x3.h"
@@ -210,11 +211,17 @@ int GetAccuracy(void* address, lua_State* L) {
   return 1;
 }
 
+// Every step runs the solver's iterations over every constraint: more than
+// the engine's most is refused in one line; fewer than its least are raised
+// to it.
 int SetAccuracy(void* address, lua_State* L) {
-  if (HasArguments(L, 1)) {
-    const std::int64_t iterations = Lua::CheckTruncated(L, 1);
-    Engine(address).SetAccuracy(static_cast<std::uint32_t>(std::clamp<std::int64_t>(iterations, 0, UINT32_MAX)));
+  if (!HasArguments(L, 1)) return 0;
+  const std::int64_t iterations = Lua::CheckTruncated(L, 1);
+  if (iterations > PhysicsEngine::MaximumAccuracy) {
+    ScriptArgs::RefuseBeyondBound(L, "SetAccuracy", "a solve", static_cast<double>(iterations), "iterations",
+                                  "longer than", PhysicsEngine::MaximumAccuracy);
   }
+  Engine(address).SetAccuracy(static_cast<std::uint32_t>(std::max<std::int64_t>(iterations, 0)));
   return 0;
 }
 
