@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core_Clock.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_FileFault.h"
 #include "OS_FileSystem.h"
@@ -136,9 +137,10 @@ void Game::CreateCurrentLevel() {
 // Input is read every step: a key that went down during the pass is seen
 // going down by its first step and held by the rest, as at one step a pass.
 // The script entries of the stages after the requests share the step's
-// budget of CPU time; those of a save, a load or a level's building are
-// left whole, since a hook skipped there would leave a record or a level
-// half made.
+// budget of CPU time; those of a save or a load share one of their own,
+// and fail it whole when they spend it; those of a level's building are
+// left to each entry's own limits, since a hook skipped there would leave
+// the level half made.
 void Game::UpdateStep(float& dt) {
   if (fileRequest == WriteReplayRequest) WriteReplayData();
   if (fileRequest == StartReplayRequest) ReadReplayData();
@@ -146,7 +148,7 @@ void Game::UpdateStep(float& dt) {
   fileRequest = NoFileRequest;
   ProcessLevelChange();
 
-  const Lua::StepBudget scripts;
+  const Lua::ScopeBudget scripts(Lua::Scope::Step);
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
   if (playingBack) PlayReplayFrame(dt);

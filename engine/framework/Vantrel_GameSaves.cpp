@@ -6,6 +6,8 @@
 
 #include "Collision_DynamicObject.h"
 #include "Core_Random.h"
+#include "Lua_Budget.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
@@ -32,9 +34,12 @@ const char* const UpperReplayDataSuffix = "_REPLAYDATA";
 const char TemporaryPrefix = '.';
 const char* const TemporarySuffix = ".writing";
 
-// A save's scripts that spend more CPU time than this, a step's budget at
-// the game's limits, have held the game for longer than its steps allow.
-constexpr double HeldTheGameSeconds = 0.25;
+// Whether a save's scripts that spent `seconds` of CPU time held the game
+// for longer than its steps allow: longer than a step's budget.
+bool HeldTheGameLongerThanAStep(double seconds) {
+  const double step = Lua::GetStepCpuBudget();
+  return step > 0 && seconds > step;
+}
 
 bool IsSaveTemporary(const Core::String& name) {
   return !name.empty() && name[0] == TemporaryPrefix && name.EndsWith(TemporarySuffix);
@@ -191,9 +196,9 @@ void Game::ProcessFileRequests() {
 bool Game::SaveGameFile(const Core::String& path) {
   SavedGameRecord record;
   {
-    const Lua::SharedBudget scripts;
+    const Lua::ScopeBudget scripts(Lua::Scope::Save);
     Save(record);
-    if (scripts.GetSpent() > HeldTheGameSeconds || scripts.IsSpent()) stepClock.Restart();
+    if (HeldTheGameLongerThanAStep(scripts.GetSpent()) || scripts.IsSpent()) stepClock.Restart();
     if (scripts.IsSpent()) {
       Report(Core::String("Save failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
                           "), and the saved game stays as it was: ") +
@@ -323,7 +328,7 @@ bool Game::LoadGameFile(const Core::String& path) {
 }
 
 bool Game::RecordRunningGame(SavedGameRecord& record) {
-  const Lua::SharedBudget scripts;
+  const Lua::ScopeBudget scripts(Lua::Scope::Save);
   Save(record);
   return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), record);
 }
@@ -333,7 +338,7 @@ bool Game::ReadGame(Core::MemoryFile& file, std::string& scriptsSpent) {
   // link: such a file describes a level that does not own its objects.
   GameObject::ResetDroppedRecordLinks();
   {
-    const Lua::SharedBudget scripts;
+    const Lua::ScopeBudget scripts(Lua::Scope::Load);
     Load(file);
     if (scripts.IsSpent()) scriptsSpent = scripts.Account();
   }

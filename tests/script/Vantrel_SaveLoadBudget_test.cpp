@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
 #include "OS_Path.h"
@@ -271,7 +272,7 @@ TEST_F(OwnLimitsInSaveTest, HooksStoppedByTheirOwnLimitsAreCountedInOneLine) {
   harness.RunPass();
   const std::vector<std::string> said = TakeLines();
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "Script save or load, " + std::to_string(Hooks) + " entries stopped by their own limits");
+  EXPECT_EQ(said[0], "Script save, " + std::to_string(Hooks) + " entries stopped by their own limits");
   EXPECT_EQ(Counting("saves", "1"), Hooks);
   ExpectTheNextStepRunsEveryHook();
 }
@@ -292,9 +293,9 @@ TEST_F(NestedBudgetTest, ASaveInsideAStepSharesWhatIsLeftOfTheStepsBudget) {
   ASSERT_NE(saving, nullptr);
   ASSERT_NE(later, nullptr);
   {
-    const Lua::StepBudget step;
+    const Lua::ScopeBudget step(Lua::Scope::Step);
     {
-      const Lua::SharedBudget save;
+      const Lua::ScopeBudget save(Lua::Scope::Save);
       EXPECT_FALSE(saving->CallHook("Save"));
       EXPECT_TRUE(save.IsSpent());
       EXPECT_TRUE(lines.empty()) << Lines();
