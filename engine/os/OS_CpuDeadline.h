@@ -59,6 +59,11 @@ void LeaveCpuStretch();
 // The CPU time the allowance opened last has counted, in seconds.
 double GetCpuAllowanceSpent();
 
+// The CPU time the calling thread has used since it started, in seconds:
+// its own clock, exact where the allowance samples, at the price of a
+// system call, for work measured whole rather than stopped as it goes.
+double GetThreadCpuSeconds();
+
 // Time the thread spent waiting (on a peer, a socket) for code that a limit
 // of CPU time bounds, counted as if it were CPU time: against the armed
 // deadline, and against the open allowance when inside a stretch, so that

@@ -61,10 +61,10 @@ std::size_t GetChunkLimit();
 std::size_t GetObjectMemoryLimit();
 
 // The CPU time, in seconds, that the script entries of one step may spend
-// together, and of one save or one load: the state's budgets
+// together, and the script-asked work of one pass: the state's budgets
 // (Lua_ScopeBudget.h). 0 for a budget that is off.
 double GetStepCpuBudget();
-double GetSharedCpuBudget();
+double GetPassCpuBudget();
 
 // Bytes of the heap a full collection walks per instruction.
 constexpr std::size_t CollectedBytesPerInstruction = 16;

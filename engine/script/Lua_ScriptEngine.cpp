@@ -876,7 +876,7 @@ std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
 std::size_t GetMemoryLimit() { return engine.limits.memoryLimit; }
 std::size_t GetObjectMemoryLimit() { return engine.limits.objectMemoryLimit; }
 double GetStepCpuBudget() { return engine.limits.stepCpuBudget; }
-double GetSharedCpuBudget() { return engine.limits.sharedCpuBudget; }
+double GetPassCpuBudget() { return engine.limits.passCpuBudget; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
 
 LineReporter SetLineReporter(LineReporter reporter) {

@@ -165,6 +165,18 @@ namespace Lua {
 // the game, fifteen times below the budget, and one entry's whole
 // instruction budget (0.05 to 0.15 s) fits in it. 0 turns it off.
 //
+// The pass budget bounds what one pass of the main loop runs at scripts'
+// asking (Lua_ScopeBudget.h): the script entries of its steps, and the
+// saves, loads and level builds it runs, their scripts and their own work,
+// so that no pass runs past about a second of it however the scripts spread
+// their work: four steps' budgets, or one save whose hooks each run to their
+// own limits. A save's, a load's or a level build's scripts get what the
+// pass has left; outside a pass, the whole budget. It is below the CPU time
+// limit, so that this budget, not one entry's own limit, ends a save whose
+// one hook runs amok. The game's own saves and level builds take
+// milliseconds of it. 0 turns it off, with the budgets of the saves, the
+// loads and the level builds.
+//
 // Collection rounds bound the full collections made before a new script once
 // a script went while the heap was over half the memory limit: each round can
 // destroy scripts that only a finalised userdata held, whose memory the next
@@ -191,10 +203,7 @@ struct Limits {
   double stepCpuBudget = 0.25;  // seconds
   int collectionRounds = 4;
   std::size_t objectMemoryLimit = 128u * 1024u * 1024u;  // bytes
-  // Shared by the script entries of one save, or of one load, of the game
-  // (Lua_ScopeBudget.h): below the CPU time limit, so that this budget, not
-  // one entry's own limit, ends a save whose one hook runs amok.
-  double sharedCpuBudget = 1.5;  // seconds
+  double passCpuBudget = 1.0;  // seconds
 };
 
 // The one global state: base, table, string and math libraries, the shared

@@ -310,7 +310,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // A flood of copies meets the object limit within an input's steps.
   limits.objectMemoryLimit = 4u * 1024u * 1024u;
   // A save of the layer ends at the same twentieth of a second of its hooks.
-  limits.sharedCpuBudget = 0.05;
+  limits.passCpuBudget = 0.05;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   static const OwnedScriptFolder folder;
