@@ -42,7 +42,7 @@ function Update() updates = (updates or 0) + 1 end
 )lua";
 
 // Enough hooks that together they spin for many times the pass's budget
-// (some seconds against the test's half a second), on any machine.
+// (some seconds against a second), on any machine.
 constexpr std::size_t Hooks = 300;
 
 // How many later entries the failure's line says were skipped; -1 when the
@@ -72,13 +72,11 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     ScriptLinesTest::TearDown();
   }
 
-  // The pass's budget alone can end the hooks: every entry's own limits
-  // and the step's budget are out of reach.
-  virtual Lua::Limits Limits() const {
-    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::passCpuBudget);
-    checked.passCpuBudget = 0.5;
-    return checked;
-  }
+  // The pass's budget alone, as the game sets it, can end the hooks: every
+  // entry's own limits and the step's budget are out of reach. The quarter
+  // of it that a failed load's put-back has at the least is many times what
+  // its quick hooks take on a slow machine.
+  virtual Lua::Limits Limits() const { return ScriptTest::Checking(&Lua::Limits::passCpuBudget); }
 
   // One layer of scripted sprites at the origin.
   static Vantrel::Level* Build(const Core::String& script) {
