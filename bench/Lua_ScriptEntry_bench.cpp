@@ -20,6 +20,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Path.h"
 #include "Vantrel_Layer.h"
@@ -68,7 +69,7 @@ void EmptyHookInAStep(benchmark::State& state) {
   ScriptState scripts(state.range(0) != 0);
   LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
   if (!script) state.SkipWithError("no script");
-  const Lua::StepBudget step;
+  const Lua::ScopeBudget step(Lua::Scope::Step);
   for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core_Clock.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_FileFault.h"
 #include "OS_FileSystem.h"
@@ -94,17 +95,25 @@ RunningGame* RunningGameFromCallbackData(void* data) { return static_cast<Game*>
 int Game::VovoToLua(lua_State* L) { return PushToLua(L, "Game"); }
 
 // The main loop's pass: the steps the time since the last pass holds (each
-// in UpdateStep's stages), then the drawing, once (DrawPass).
+// in UpdateStep's stages), then the drawing, once (DrawPass). What the pass
+// runs at scripts' asking shares the pass's budget: once that is spent, the
+// pass runs no further step and draws.
 void Game::Update() {
+  const Lua::PassBudget scripts;
   const int steps = stepClock.BeginPass(Core::GetTimeMs());
   if (!started) {
     started = true;
+    const Lua::ScopeBudget build(Lua::Scope::LevelBuild);
     CreateCurrentLevel();
     OnInitialize();
     if (currentLevel) currentLevel->OnStart();
     stepClock.Restart();
   }
   for (int i = 0; i < steps && !stepClock.IsRestarted(); ++i) {
+    if (scripts.IsSpent()) {
+      scripts.DropSteps(steps - i);
+      break;
+    }
     if (toolHooks.beforeStep && !toolHooks.beforeStep()) break;
     float dt = StepClock::StepSeconds;
     UpdateStep(dt);
@@ -136,9 +145,9 @@ void Game::CreateCurrentLevel() {
 // Input is read every step: a key that went down during the pass is seen
 // going down by its first step and held by the rest, as at one step a pass.
 // The script entries of the stages after the requests share the step's
-// budget of CPU time; those of a save, a load or a level's building are
-// left whole, since a hook skipped there would leave a record or a level
-// half made.
+// budget of CPU time; those of a save or a load share what the pass has
+// left of its budget, and fail whole when they spend it; those of a level's
+// building share it too, the build going on without the entries past it.
 void Game::UpdateStep(float& dt) {
   if (fileRequest == WriteReplayRequest) WriteReplayData();
   if (fileRequest == StartReplayRequest) ReadReplayData();
@@ -146,7 +155,7 @@ void Game::UpdateStep(float& dt) {
   fileRequest = NoFileRequest;
   ProcessLevelChange();
 
-  const Lua::StepBudget scripts;
+  const Lua::ScopeBudget scripts(Lua::Scope::Step);
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
   if (playingBack) PlayReplayFrame(dt);
@@ -194,10 +203,13 @@ void Game::ProcessLevelChange() {
   // The outgoing level's textures live until the new level is built: those
   // it uses again are not read, decoded and uploaded again.
   const std::vector<Core::SmartPtr<Renderer::ITexture>> outgoingTextures = Renderer::TextureManager::HoldAll();
-  EndCurrentLevel();
-  ClearEngines(requestedLevelIndex);
-  CreateCurrentLevel();
-  if (currentLevel) currentLevel->OnStart();
+  {
+    const Lua::ScopeBudget build(Lua::Scope::LevelBuild);
+    EndCurrentLevel();
+    ClearEngines(requestedLevelIndex);
+    CreateCurrentLevel();
+    if (currentLevel) currentLevel->OnStart();
+  }
   levelChangePending = 0;
   if (network->IsNetworkGame() && !network->IsServer()) {
     const QelPlayer* player = network->GetLocalPlayer();

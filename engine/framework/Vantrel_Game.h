@@ -282,13 +282,14 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // as a level change and a load both begin.
   void EndCurrentLevel();
   void ClearEngines(std::int32_t levelIndex);
-  // The running game into `record` as a save makes it, its hooks under one
-  // shared budget; false when a load could not take the record whole.
+  // The running game into `record` as a save makes it, its hooks under
+  // their part of the load's budget; false when a load could not take the
+  // record whole.
   bool RecordRunningGame(SavedGameRecord& record);
-  // A record read into the torn-down game, its scripts under one shared
-  // budget (what they spent, when they spent it, into `scriptsSpent`); false
+  // A record read into the torn-down game, its scripts under their part of
+  // the load's budget (whether they spent it into `scriptsSpent`); false
   // when the game it leaves is not whole.
-  bool ReadGame(Core::MemoryFile& file, std::string& scriptsSpent);
+  bool ReadGame(Core::MemoryFile& file, bool& scriptsSpent);
   // What a failed read brought in goes without its level's hooks running,
   // and the engines are emptied as a teardown leaves them.
   void DiscardReadGame();

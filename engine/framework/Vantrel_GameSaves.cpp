@@ -6,7 +6,8 @@
 
 #include "Collision_DynamicObject.h"
 #include "Core_Random.h"
-#include "Lua_ScriptEngine.h"
+#include "Lua_Budget.h"
+#include "Lua_ScopeBudget.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
 #include "Physics_Engine.h"
@@ -32,9 +33,13 @@ const char* const UpperReplayDataSuffix = "_REPLAYDATA";
 const char TemporaryPrefix = '.';
 const char* const TemporarySuffix = ".writing";
 
-// A save's scripts that spend more CPU time than this, a step's budget at
-// the game's limits, have held the game for longer than its steps allow.
-constexpr double HeldTheGameSeconds = 0.25;
+// Whether a save that took `seconds` of CPU time, its scripts' and its own,
+// held the game for longer than its steps allow: longer than a step's
+// budget.
+bool HeldTheGameLongerThanAStep(double seconds) {
+  const double step = Lua::GetStepCpuBudget();
+  return step > 0 && seconds > step;
+}
 
 bool IsSaveTemporary(const Core::String& name) {
   return !name.empty() && name[0] == TemporaryPrefix && name.EndsWith(TemporarySuffix);
@@ -185,15 +190,15 @@ void Game::ProcessFileRequests() {
 // The record's script hooks share one budget of CPU time: a record whose
 // hooks spent it, the later ones skipped, is no whole record, and the file
 // it would replace stays. A script may ask for a save every step; the time
-// a save's scripts held the game for longer than a step's budget does not
-// count towards the next steps, so that the pass it ran in draws and reads
-// the keys before the next save.
+// a save held the game for longer than a step's budget, its scripts and the
+// making of its record, does not count towards the next steps, so that the
+// pass it ran in draws and reads the keys before the next save.
 bool Game::SaveGameFile(const Core::String& path) {
   SavedGameRecord record;
   {
-    const Lua::SharedBudget scripts;
+    const Lua::ScopeBudget scripts(Lua::Scope::Save);
     Save(record);
-    if (scripts.GetSpent() > HeldTheGameSeconds || scripts.IsSpent()) stepClock.Restart();
+    if (HeldTheGameLongerThanAStep(scripts.GetHeld()) || scripts.IsSpent()) stepClock.Restart();
     if (scripts.IsSpent()) {
       Report(Core::String("Save failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
                           "), and the saved game stays as it was: ") +
@@ -242,6 +247,12 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffe
 // engine. Where that record could not be made or is not read back whole,
 // the level of the current index starts again from the factory instead, as
 // a restart would: a player's load goes ahead either way.
+//
+// The load's scripts and the put-back's share one budget of CPU time, in
+// turn: the running game's record, the file, the record read back, the
+// level's build. Each part that a later one may have to mend takes at most
+// half of what is left, so that a file, or a game, whose hooks run amok
+// leaves room to put the game back.
 bool Game::LoadGameFile(const Core::String& path) {
   std::vector<std::uint8_t> bytes;
   const OS::FileRead read = OS::ReadRegularFile(path.ToStdString(), bytes, MaxSavedGameBytes);
@@ -254,6 +265,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     Report("Load refused, the saved game is damaged: " + SystemPath(path));
     return false;
   }
+  const Lua::ScopeBudget scripts(Lua::Scope::Load);
   SavedGameRecord before;
   const bool recorded = RecordRunningGame(before);
   // The values a damaged file may have overwritten before its fault showed.
@@ -284,64 +296,68 @@ bool Game::LoadGameFile(const Core::String& path) {
   };
   TearDownLevel();
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
-  // The scripts the record starts again share one budget of CPU time, their
-  // hooks and top levels alike: a load whose scripts spent it, the later
-  // ones skipped, is no whole game, and fails as a damaged file does.
-  std::string scriptsSpent;
+  // The scripts the record starts again share the file's part of the
+  // budget, their hooks and top levels alike: a load whose scripts spent
+  // it, the later ones skipped, is no whole game, and fails as a damaged
+  // file does.
+  bool scriptsSpent = false;
   if (ReadGame(file, scriptsSpent)) {
     stepClock.Restart();
     return true;
   }
   putValuesBack();
   // The running game's record was made by the same scripts a moment ago;
-  // its reading has a budget of its own, so that a game whose Load hooks
-  // cannot be read back within one starts again instead of holding on.
+  // a game whose Load hooks cannot be read back within their part of the
+  // budget starts again instead of holding on.
   bool back = false;
   if (recorded) {
     DiscardReadGame();
     Core::MemoryFile again(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
-    std::string againSpent;
+    bool againSpent = false;
     back = ReadGame(again, againSpent);
     if (!back) putValuesBack();
   }
   // The record's collision objects set the sub-step maximum as they read:
   // the running game's is the one it had, whatever its objects hold.
   Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
-  const char* const outcome = back ? "the game stays as it was: " : "the level starts again: ";
-  if (scriptsSpent.empty()) {
-    Report(Core::String("Load failed, the saved game is damaged and ") + outcome + SystemPath(path));
-  } else {
-    Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scriptsSpent + "), and ") +
-           outcome + SystemPath(path));
-  }
   if (back) {
     stepClock.Restart();
   } else {
     RebuildCurrentLevel();
   }
+  // Said once the game is back, so that the line accounts for the budget
+  // the put-back spent as well.
+  const char* const outcome = back ? "the game stays as it was: " : "the level starts again: ";
+  if (!scriptsSpent) {
+    Report(Core::String("Load failed, the saved game is damaged and ") + outcome + SystemPath(path));
+  } else {
+    Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
+                        "), and ") +
+           outcome + SystemPath(path));
+  }
   return false;
 }
 
 bool Game::RecordRunningGame(SavedGameRecord& record) {
-  const Lua::SharedBudget scripts;
+  const Lua::ScopeBudget scripts(Lua::Scope::Save, Lua::MendedPartShare);
   Save(record);
   return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), record);
 }
 
-bool Game::ReadGame(Core::MemoryFile& file, std::string& scriptsSpent) {
+bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
   // The reader releases an object only a plain link named and cuts the
   // link: such a file describes a level that does not own its objects.
   GameObject::ResetDroppedRecordLinks();
   {
-    const Lua::SharedBudget scripts;
+    const Lua::ScopeBudget scripts(Lua::Scope::Load, Lua::MendedPartShare);
     Load(file);
-    if (scripts.IsSpent()) scriptsSpent = scripts.Account();
+    scriptsSpent = scripts.IsSpent();
   }
   // Cut whatever else the file holds: a loop would keep its objects for ever.
   const bool holdingLoop = currentLevel && FindHoldingLoop(*currentLevel, true);
   const bool damaged =
       holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
-  return !damaged && scriptsSpent.empty();
+  return !damaged && !scriptsSpent;
 }
 
 void Game::TearDownLevel() {
@@ -395,6 +411,7 @@ void Game::DiscardReadGame() {
 // starts again.
 void Game::RebuildCurrentLevel() {
   DiscardReadGame();
+  const Lua::ScopeBudget build(Lua::Scope::LevelBuild);
   CreateCurrentLevel();
   if (currentLevel) currentLevel->OnStart();
   stepClock.Restart();

@@ -12,7 +12,6 @@ namespace {
 
 using Math::DegreesToRadians;
 using Math::RadiansToDegrees;
-constexpr float WarmUpStep = 0.01f;
 constexpr int ParticleFileBytes = 89;
 // Gravity, previous position, four colours, four scales, the emitter's null
 // reference, direction, two counts, nine floats, three flags: what a record
@@ -305,12 +304,16 @@ void ParticleSystem::Draw(const Particle& particle, Engine::Particle& record) {
   record.a = c0.a + (c1.a - c0.a) * t;
 }
 
-void ParticleSystem::WarmUp(float seconds) {
-  if (!(seconds > 0.0f)) return;
+std::int64_t ParticleSystem::CountWarmUpUpdates(float seconds) {
+  if (!(seconds > 0.0f)) return 0;
   // Clamped in float: a huge duration must not overflow the conversion.
   const float steps = std::trunc(seconds * 100.0f);
   const float most = 2147483520.0f;  // the largest float below 2^31
-  const std::int64_t n = static_cast<std::int64_t>(steps < most ? steps : most);
+  return static_cast<std::int64_t>(steps < most ? steps : most);
+}
+
+void ParticleSystem::WarmUp(float seconds) {
+  const std::int64_t n = CountWarmUpUpdates(seconds);
   for (std::int64_t i = 0; i < n; ++i) Update(WarmUpStep);
 }
 

@@ -89,9 +89,11 @@ class ParticleSystem : public ParticleSystemBase {
   // longer recycles destroys itself once every particle has lived and died,
   // and then does nothing more that step.
   void Update(float dt) override;
-  // Particle updates of 0.01 s, as many as fit in `seconds`; nothing for 0
-  // or less.
+  // Particle updates of WarmUpStep, as many as fit in `seconds`
+  // (CountWarmUpUpdates); nothing for 0 or less. Each walks the whole pool.
   void WarmUp(float seconds);
+  static constexpr float WarmUpStep = 0.01f;
+  static std::int64_t CountWarmUpUpdates(float seconds);
   // Every particle dead, counts and carry cleared, records refilled.
   void Reset();
 

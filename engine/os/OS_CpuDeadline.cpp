@@ -289,6 +289,12 @@ void LeaveCpuStretch() {
 
 double GetCpuAllowanceSpent() { return static_cast<double>(threadCpuDeadline.allowanceSpentNs.load()) * 1e-9; }
 
+double GetThreadCpuSeconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 namespace {
 
 // The armed deadline's CPU time counted so far: nothing before its first

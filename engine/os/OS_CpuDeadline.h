@@ -40,24 +40,29 @@ bool ArmCpuDeadline(double limitSeconds, CpuDeadlineHandler handler, void* data)
 void DisarmCpuDeadline();
 
 // A CPU allowance: one limit on the CPU time the thread spends inside the
-// stretches it marks (the script entries of one game step), summed over all
-// of them while the allowance is open. It shares the thread's timer with the
-// deadline above, whose tick is then a sixteenth of the shorter of the two
-// limits, and counts at those ticks: a tick that lands inside a stretch
-// counts as one tick of CPU time spent there, one that lands between
-// stretches counts nothing. For stretches of many ticks that is their time
-// within a tick each; for many short ones it is a sample of it, and the time
-// between them never counts, however long. The handler runs at the tick
-// that brings the count past the limit, and again at every later tick
-// inside a stretch while the allowance stays open. Opening starts the count
-// at zero and is a few stores; the timer starts, if it does not run, at the
-// first stretch. Marking a stretch is a store or two.
+// stretches it marks (the script entries of one scope: a game step, a
+// save), summed over all of them while the allowance is open. It shares the
+// thread's timer with the deadline above, whose tick is then a sixteenth of
+// the shorter of the two limits, and counts at those ticks: a tick that
+// lands inside a stretch counts as one tick of CPU time spent there, one
+// that lands between stretches counts nothing. For stretches of many ticks
+// that is their time within a tick each; for many short ones it is a sample
+// of it, and the time between them never counts, however long. The handler
+// runs at the tick that brings the count past the limit, and again at every
+// later tick inside a stretch while the allowance stays open. Opening starts
+// the count at zero and is a few stores; the timer starts, if it does not
+// run, at the first stretch. Marking a stretch is a store or two.
 bool OpenCpuAllowance(double limitSeconds, CpuDeadlineHandler handler, void* data);
 void CloseCpuAllowance();
 void EnterCpuStretch();
 void LeaveCpuStretch();
 // The CPU time the allowance opened last has counted, in seconds.
 double GetCpuAllowanceSpent();
+
+// The CPU time the calling thread has used since it started, in seconds:
+// its own clock, exact where the allowance samples, at the price of a
+// system call, for work measured whole rather than stopped as it goes.
+double GetThreadCpuSeconds();
 
 // Time the thread spent waiting (on a peer, a socket) for code that a limit
 // of CPU time bounds, counted as if it were CPU time: against the armed

@@ -33,16 +33,17 @@ class RunningThread {
 
 // How long, in seconds of real time, the entry under way may still wait on
 // the world outside (a peer's answer): what is left of its CPU time limit
-// and of the step's budget, whichever is less, since both count its waits
-// as well (ChargeWait). 0 for an entry that is spent; negative when no
-// entry runs or no limit counts, and the waiting call keeps its own bound.
-// Both this and ChargeWait are for the thread that runs the scripts.
+// and of the open scope's budget (Lua_ScopeBudget.h), whichever is less,
+// since both count its waits as well (ChargeWait). 0 for an entry that is
+// spent; negative when no entry runs or no limit counts, and the waiting
+// call keeps its own bound. Both this and ChargeWait are for the thread
+// that runs the scripts.
 double GetWaitLeft();
 
 // Counts `seconds` of real time that the entry under way spent waiting
-// against its CPU time limit and the step's budget. A wait that reaches
-// either stops the entry as running past it does, at its next instruction,
-// with that limit's line. Outside an entry nothing is charged.
+// against its CPU time limit and the open scope's budget. A wait that
+// reaches either stops the entry as running past it does, at its next
+// instruction, with that limit's line. Outside an entry nothing is charged.
 void ChargeWait(double seconds);
 
 // The most one C call may charge outside an entry: the budget a whole entry
@@ -58,6 +59,12 @@ std::size_t GetChunkLimit();
 // The most bytes the engine objects that scripts made may be counted for
 // together: the state's object limit (see Lua_MadeObjects.h).
 std::size_t GetObjectMemoryLimit();
+
+// The CPU time, in seconds, that the script entries of one step may spend
+// together, and the script-asked work of one pass: the state's budgets
+// (Lua_ScopeBudget.h). 0 for a budget that is off.
+double GetStepCpuBudget();
+double GetPassCpuBudget();
 
 // Bytes of the heap a full collection walks per instruction.
 constexpr std::size_t CollectedBytesPerInstruction = 16;

@@ -11,6 +11,8 @@
 #include "Lua_Budget.h"
 #include "Lua_ChunkLoader.h"
 #include "Lua_Dispatch.h"
+#include "Lua_ScopeAccount.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptCall.h"
 #include "Lua_ScriptSurface.h"
 #include "OS_CpuDeadline.h"
@@ -69,8 +71,8 @@ struct Engine {
   // A script went while the heap was over half the memory limit, and the
   // engine has not collected since.
   bool collectBeforeNextScript = false;
-  // The engine's last full collection freed little, in the step under way
-  // (outside a step, in the outermost entry under way): a script that meets
+  // The engine's last full collection freed little, in the scope under way
+  // (outside a scope, in the outermost entry under way): a script that meets
   // the memory limit again is not worth another walk of the heap.
   bool collectionFreedLittle = false;
   bool reported = false;
@@ -88,29 +90,6 @@ struct Engine {
   std::atomic<int> outOfTime{0};
   std::atomic<lua_State*> running{nullptr};
   Lua::LineReporter reporter = nullptr;
-  // The game step under way (StepBudget), and whether its allowance of CPU
-  // time was opened: at its first counted entry, so a step that enters no
-  // script costs nothing. `stepSpent` is written by the allowance's signal
-  // handler. `stoppedInStep` names the entry under way when it ran out.
-  bool stepOpen = false;
-  bool stepAllowanceOpen = false;
-  // The CPU time the open scope's entries share: a step's budget, or a
-  // save's or a load's (SharedBudget).
-  double budgetSeconds = 0.0;
-  // The open scope is a save's or a load's: an entry stopped by its own
-  // limits there is counted for the scope's one line instead of said, as
-  // hundreds of hooks that each run to their limits would say it hundreds
-  // of times.
-  bool sharedOpen = false;
-  std::int64_t stoppedInShared = 0;
-  std::atomic<int> stepSpent{0};
-  std::string stoppedInStep;
-  std::int64_t skippedInStep = 0;
-  // A step's entries that met the memory limit, and its scripts not made,
-  // after the first of each, which has its line; and its full collections.
-  std::int64_t outOfMemoryInStep = 0;
-  std::int64_t notMadeInStep = 0;
-  std::int64_t collectionsInStep = 0;
   // Counts the states opened: a script hold names the state its script lives in.
   std::uint64_t stateSerial = 0;
 };
@@ -166,13 +145,6 @@ void OnCpuDeadline(void*) {
   if (lua_State* L = engine.running.load()) lua_sethook(L, &CountHook, StopMask, 1);
 }
 
-// The step allowance's handler, in a signal handler as well: it lands only
-// inside a counted entry, which stops as one out of its own time does.
-void OnStepSpent(void*) {
-  engine.stepSpent.store(1);
-  OnCpuDeadline(nullptr);
-}
-
 // Charges work the count does not see, where raising the budget's error
 // could fail the wrong call or reach no protected call: the running thread
 // stops at its next instruction instead.
@@ -224,14 +196,14 @@ void* Allocate(void*, void* block, std::size_t oldSize, std::size_t newSize) {
 void Charge(lua_State* L, std::int64_t instructions) {
   engine.instructions += instructions;
   if (!Spent()) return;
-  // An entry the step's budget stopped is named in the step's line; one
-  // that its own limits stopped in a save or a load is counted for the
-  // line of that.
-  if (!engine.reported && !engine.stepSpent.load() && engine.sharedOpen) {
+  // An entry the scope's budget stopped is named in the scope's line; one
+  // that its own limits stopped is counted for that line in a scope that
+  // counts them.
+  if (!engine.reported && !Lua::IsScopeSpent() && Lua::CountsOwnLimitStops()) {
     engine.reported = true;
-    ++engine.stoppedInShared;
+    Lua::CountOwnLimitStop();
   }
-  if (!engine.reported && !engine.stepSpent.load()) {
+  if (!engine.reported && !Lua::IsScopeSpent()) {
     engine.reported = true;
     const bool late = engine.outOfTime.load() != 0 && engine.instructions <= engine.limits.instructionBudget;
     Report("Script stopped: " + EntryName() +
@@ -263,15 +235,15 @@ int Panic(lua_State* L) {
 // calling another's hook), and the entry's thread is the running one. A
 // script that runs inside one of the engine's collections (an object a
 // finaliser lets go calls its script) gets none of the collector's room.
-// An outermost entry other than a compile counts against the step's budget
-// while a step is under way.
+// An outermost entry other than a compile counts against the open scope's
+// budget.
 class Entry {
  public:
   enum Kind { Counted, Compile };
 
   Entry(lua_State* thread, const LuaScript& script, const char* what, Kind kind = Counted)
       : outermost(Begin(script, what)),
-        stretch(outermost && kind == Counted && engine.stepOpen),
+        stretch(outermost && kind == Counted && Lua::IsScopeOpen()),
         collecting(engine.collecting),
         outerScript(engine.innerScript),
         outerWhat(engine.innerWhat),
@@ -310,24 +282,17 @@ class Entry {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     engine.entryScript = &script;
     engine.entryWhat = what;
-    if (!engine.stepOpen) engine.collectionFreedLittle = false;
+    if (!Lua::IsScopeOpen()) engine.collectionFreedLittle = false;
     return true;
   }
 
-  // An entry of a step: its allowance is opened at the step's first, before
-  // the deadline is armed, so that the timer ticks at the step's pace.
   static void BeginStretch() {
-    if (!engine.stepAllowanceOpen && engine.budgetSeconds > 0) {
-      engine.stepAllowanceOpen = OS::OpenCpuAllowance(engine.budgetSeconds, &OnStepSpent, nullptr);
-    }
+    Lua::OpenScopeAllowance();
     OS::ArmCpuDeadline(engine.limits.cpuTimeLimit, &OnCpuDeadline, nullptr);
-    OS::EnterCpuStretch();
+    Lua::EnterScopeStretch();
   }
 
-  static void EndStretch() {
-    OS::LeaveCpuStretch();
-    if (engine.stepSpent.load() && engine.stoppedInStep.empty()) engine.stoppedInStep = EntryName();
-  }
+  static void EndStretch() { Lua::LeaveScopeStretch(&EntryName); }
 
   const bool outermost;
   const bool stretch;
@@ -337,27 +302,18 @@ class Entry {
   const Lua::RunningThread running;
 };
 
-// Whether an outermost entry would begin in a step that has spent its
-// budget: then it is skipped, and counted for the step's line.
-bool IsSkippedInStep() {
-  // Only a step that is under way is ever spent.
-  if (engine.stepSpent.load(std::memory_order_relaxed) == 0 || engine.depth > 0) return false;
-  ++engine.skippedInStep;
+// Whether an outermost entry would begin in a scope that has spent its
+// budget: then it is skipped, and counted for the scope's line. Only an
+// open scope is ever spent.
+bool IsSkippedInScope() {
+  if (!Lua::IsScopeSpent() || engine.depth > 0) return false;
+  Lua::CountSkippedEntry();
   return true;
 }
 
 int FullCollection(lua_State* L) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   return 0;
-}
-
-// Whether a line of a kind that `count` counts in the step is said: always
-// outside a step, and the first time in a step; the step's own line counts
-// the rest, which a storm of scripts at the memory limit would otherwise
-// print by the thousand every step.
-bool IsSaidInStep(std::int64_t& count) {
-  if (!engine.stepOpen) return true;
-  return count++ == 0;
 }
 
 // What a full collection must free to be worth making again for a script
@@ -378,7 +334,7 @@ void CollectGarbage(lua_State* L = engine.state) {
   lua_cpcall(L, &FullCollection, nullptr);
   engine.collecting = false;
   lua_settop(L, top);
-  if (engine.stepOpen) ++engine.collectionsInStep;
+  Lua::CountScopeCollection();
   // A collection that let a script go leaves that script's memory to the
   // next one, however little it freed itself.
   const std::size_t freed = before > engine.memoryInUse ? before - engine.memoryInUse : 0;
@@ -386,10 +342,12 @@ void CollectGarbage(lua_State* L = engine.state) {
 }
 
 // Whether a full collection for a script that met the memory limit is
-// worth making: not when one made in this step (outside a step, in this
+// worth making: not when one made in this scope (outside a scope, in this
 // outermost entry) freed little and let no script go. Outside both, the
 // caller is the engine's own, and it always is.
-bool IsCollectionWorthMaking() { return !engine.collectionFreedLittle || (!engine.stepOpen && engine.depth == 0); }
+bool IsCollectionWorthMaking() {
+  return !engine.collectionFreedLittle || (!Lua::IsScopeOpen() && engine.depth == 0);
+}
 
 void CollectForRefusedScript(lua_State* L = engine.state) {
   if (IsCollectionWorthMaking()) CollectGarbage(L);
@@ -401,7 +359,7 @@ void CollectForRefusedScript(lua_State* L = engine.state) {
 // now rather than counted against the next script.
 void ReportFailure(int status) {
   if (status != LUA_ERRMEM) return;
-  if (IsSaidInStep(engine.outOfMemoryInStep)) Report("Script stopped: " + EntryName() + " ran out of memory");
+  if (Lua::IsSaidInScope(Lua::ScopeLine::OutOfMemory)) Report("Script stopped: " + EntryName() + " ran out of memory");
   CollectForRefusedScript();
 }
 
@@ -616,7 +574,7 @@ bool LuaScript::Initialize(std::string& failure) {
   // Garbage not yet collected can fill the limit while live data would
   // leave room, and a collection step the registration ran can meet a
   // failing finaliser: a new script is refused only when a full collection
-  // does not make it, or when one this step made freed little.
+  // does not make it, or when one this scope made freed little.
   if (Register(request, failure) != 0) {
     CollectForRefusedScript();
     Register(request, failure);
@@ -693,7 +651,7 @@ int LuaScript::Start(const char* what) {
     lua_settop(thread, 0);
     return LUA_ERRRUN;
   }
-  if (IsTooDeep(*this, what) || IsSkippedInStep()) {
+  if (IsTooDeep(*this, what) || IsSkippedInScope()) {
     lua_settop(thread, top - 1);
     return LUA_ERRRUN;
   }
@@ -748,7 +706,7 @@ bool LuaScript::Call(const char* name, ArgumentPusher pushArguments, void* data,
                      ResultReader readResults, void* resultData) {
   if (!thread || !name) return false;
   if (!IsStarted() && std::string_view(name) != "OnClone") return false;
-  if (IsTooDeep(*this, name) || IsSkippedInStep()) return false;
+  if (IsTooDeep(*this, name) || IsSkippedInScope()) return false;
   HookCall call{name, pushArguments, data, results < 0 ? 0 : results, readResults, resultData};
   const int top = lua_gettop(thread);
   ScriptCall running(*this);
@@ -782,7 +740,7 @@ LuaScript* CreateScript(const char* file) {
   std::string failure;
   if (!script->Initialize(failure)) {
     delete script;
-    if (IsSaidInStep(engine.notMadeInStep)) {
+    if (Lua::IsSaidInScope(Lua::ScopeLine::NotMade)) {
       Report("Script not made: " + std::string(file && *file ? file : "(no file)") + ": " + failure);
     }
     return nullptr;
@@ -907,115 +865,19 @@ void CollectRefusedGarbage(lua_State* L) {
   CollectGarbage(L);
 }
 
-// A wait happens inside a C function, between two instructions: the hook
-// the handlers set stops the entry when the function returns.
-double GetWaitLeft() {
-  if (engine.depth == 0) return -1.0;
-  if (Spent()) return 0.0;
-  return OS::GetCpuTimeLeft();
-}
-
-void ChargeWait(double seconds) {
-  if (engine.depth > 0) OS::ChargeCpuTime(seconds);
-}
+void ReportLine(const std::string& line) { Report(line); }
+void StopRunningEntry() { OnCpuDeadline(nullptr); }
+bool IsInEntry() { return engine.depth > 0; }
+bool IsEntrySpent() { return Spent(); }
+void ForgetLastCollection() { engine.collectionFreedLittle = false; }
 
 std::int64_t GetWorkCeiling() { return engine.limits.instructionBudget; }
 std::size_t GetChunkLimit() { return engine.limits.chunkLimit; }
 std::size_t GetMemoryLimit() { return engine.limits.memoryLimit; }
 std::size_t GetObjectMemoryLimit() { return engine.limits.objectMemoryLimit; }
+double GetStepCpuBudget() { return engine.limits.stepCpuBudget; }
+double GetPassCpuBudget() { return engine.limits.passCpuBudget; }
 std::size_t GetMemoryInUse() { return engine.memoryInUse; }
-
-namespace {
-
-// Opens the scope whose outermost entries share `seconds` of CPU time: a
-// step's, or a save's or a load's.
-void OpenBudget(double seconds) {
-  engine.budgetSeconds = seconds;
-  engine.stepOpen = true;
-  engine.stepAllowanceOpen = false;
-  engine.stepSpent.store(0);
-  engine.stoppedInStep.clear();
-  engine.skippedInStep = 0;
-  engine.outOfMemoryInStep = 0;
-  engine.notMadeInStep = 0;
-  engine.collectionsInStep = 0;
-  engine.collectionFreedLittle = false;
-}
-
-double SpentInBudget() { return engine.stepAllowanceOpen ? OS::GetCpuAllowanceSpent() : 0.0; }
-
-void CloseBudget() {
-  if (engine.stepAllowanceOpen) OS::CloseCpuAllowance();
-  engine.stepOpen = false;
-  engine.stepAllowanceOpen = false;
-  engine.stepSpent.store(0);
-  engine.collectionFreedLittle = false;
-}
-
-// The entries of a save's or a load's scope that their own limits stopped.
-std::string StoppedInSharedAccount() {
-  if (engine.stoppedInShared == 0) return {};
-  return ", " + std::to_string(engine.stoppedInShared) + " entries stopped by their own limits";
-}
-
-// What the open scope's entries spent of its budget, the entry that it
-// stopped and how many it skipped.
-std::string BudgetAccount(double spent) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%.3f s of script entries (budget %.3f s)", spent, engine.budgetSeconds);
-  return std::string(text) + (engine.stoppedInStep.empty() ? "" : ", " + engine.stoppedInStep + " stopped") + ", " +
-         std::to_string(engine.skippedInStep) + " later entries skipped" + StoppedInSharedAccount();
-}
-
-// How many more of the scope's entries ran out of memory and how many more
-// scripts were not made than the first of each, which have their own lines.
-void ReportMemory(const char* scope) {
-  if (engine.outOfMemoryInStep > 1 || engine.notMadeInStep > 1) {
-    const auto more = [](std::int64_t count) { return std::to_string(std::max<std::int64_t>(count - 1, 0)); };
-    Report(std::string("Script ") + scope + " at the memory limit: " + more(engine.outOfMemoryInStep) +
-           " more entries ran out of memory, " + more(engine.notMadeInStep) +
-           " more scripts not made, full collections made: " + std::to_string(engine.collectionsInStep));
-  }
-}
-
-// The step's lines for what it did not say one line each for: at most one
-// for its budget and one for the memory limit.
-void ReportStep(double spent) {
-  if (engine.stepSpent.load()) Report("Script step over its CPU budget: " + BudgetAccount(spent));
-  ReportMemory("step");
-}
-
-}  // namespace
-
-StepBudget::StepBudget() { OpenBudget(engine.limits.stepCpuBudget); }
-
-StepBudget::~StepBudget() {
-  ReportStep(SpentInBudget());
-  CloseBudget();
-}
-
-SharedBudget::SharedBudget() : joined(engine.stepOpen) {
-  if (joined) return;
-  OpenBudget(engine.limits.sharedCpuBudget);
-  engine.sharedOpen = true;
-  engine.stoppedInShared = 0;
-}
-
-// A spent scope's stopped entries are in the caller's line of its failure.
-SharedBudget::~SharedBudget() {
-  if (joined) return;
-  if (!IsSpent() && engine.stoppedInShared > 0) Report("Script save or load" + StoppedInSharedAccount());
-  ReportMemory("save or load");
-  engine.sharedOpen = false;
-  engine.stoppedInShared = 0;
-  CloseBudget();
-}
-
-bool SharedBudget::IsSpent() const { return engine.stepSpent.load() != 0; }
-
-double SharedBudget::GetSpent() const { return SpentInBudget(); }
-
-std::string SharedBudget::Account() const { return BudgetAccount(GetSpent()); }
 
 LineReporter SetLineReporter(LineReporter reporter) {
   const LineReporter previous = engine.reporter;

@@ -156,16 +156,26 @@ namespace Lua {
 // are a few kilobytes.
 //
 // The step budget bounds the CPU time of all the script entries of one game
-// step together (see StepBudget), where each entry's own limits bound one
-// entry alone: an object's every hook is an outermost entry, and a layer of
-// thousands of objects whose scripts each spend a moment would otherwise
-// hold the game for as many moments. A quarter of a second is fifteen steps'
-// time: a pass runs at most four steps, so scripts that run amok in every
-// step hold the game a second a pass at most, and it still draws and reads
-// the keys that pause and quit it. The game's own levels run no script; a
+// step together (Lua_ScopeBudget.h), where each entry's own limits bound
+// one entry alone. A quarter of a second is fifteen steps' time: a pass
+// runs at most four steps, so scripts that run amok in every step hold the
+// game a second a pass at most, and it still draws and reads the keys that
+// pause and quit it. The game's own levels run no script; a
 // script whose steps each take a whole step's time (1/60 s) already slows
 // the game, fifteen times below the budget, and one entry's whole
 // instruction budget (0.05 to 0.15 s) fits in it. 0 turns it off.
+//
+// The pass budget bounds what one pass of the main loop runs at scripts'
+// asking (Lua_ScopeBudget.h): the script entries of its steps, and the
+// saves, loads and level builds it runs, their scripts and their own work,
+// so that no pass runs past about a second of it however the scripts spread
+// their work: four steps' budgets, or one save whose hooks each run to their
+// own limits. A save's, a load's or a level build's scripts get what the
+// pass has left; outside a pass, the whole budget. It is below the CPU time
+// limit, so that this budget, not one entry's own limit, ends a save whose
+// one hook runs amok. The game's own saves and level builds take
+// milliseconds of it. 0 turns it off, with the budgets of the saves, the
+// loads and the level builds.
 //
 // Collection rounds bound the full collections made before a new script once
 // a script went while the heap was over half the memory limit: each round can
@@ -193,10 +203,7 @@ struct Limits {
   double stepCpuBudget = 0.25;  // seconds
   int collectionRounds = 4;
   std::size_t objectMemoryLimit = 128u * 1024u * 1024u;  // bytes
-  // The script entries of one save or one load of the game together (see
-  // SharedBudget): below the CPU time limit, so that the shared budget, not
-  // one entry's own limit, ends a save whose one hook runs amok.
-  double sharedCpuBudget = 1.5;  // seconds
+  double passCpuBudget = 1.0;  // seconds
 };
 
 // The one global state: base, table, string and math libraries, the shared
@@ -233,87 +240,6 @@ void CheckRoomForNestedEntry(lua_State* L);
 // error "<method> refused: <refusal>" in L, and one line naming the running
 // script and the refusal, once in an outermost entry.
 void RefuseCall(lua_State* L, const char* method, const char* refusal);
-
-// The script entries of one game step, while it lives: together they get
-// the step budget of CPU time (Limits::stepCpuBudget). Once they have spent
-// it, the entry under way stops as a spent entry does, at its next
-// instruction, and every later outermost entry of the step is skipped (a
-// hook reports a failure, a top level does not run), so the step goes on to
-// its other stages and the game to its drawing. A compile is no entry of the
-// step: it is neither counted nor skipped, and its own limits bound it. The
-// budget is counted at the ticks of the thread's CPU timer
-// (OS::OpenCpuAllowance), so the entry under way runs a sixteenth of the
-// budget or so past it before it stops, and a step whose scripts stop at it
-// stops where the machine's speed puts it: its run is no longer repeatable.
-// A C function under way when the budget runs out stops only where it looks
-// at the budget: the pattern functions and string.rep look as they work,
-// but the other library calls, and the making of any long result, run
-// whole. The longest is one allocation and copy of a string as long as the
-// memory limit allows (or table.concat's joining of one): milliseconds on an
-// idle machine, but a loaded virtual machine that is slow to give a process
-// fresh memory has taken a few tenths of a second over it, all past the
-// budget.
-// Real time an entry spends waiting on the world outside (a network join,
-// a send to a peer that reads slowly) counts as its CPU time, against the
-// step's budget and its own CPU time limit, and no such wait outlasts what
-// is left of either (Lua::GetWaitLeft, Lua::ChargeWait): a loop of waits
-// stops at that limit as a loop of work does.
-//
-// A full collection made for a script that met the memory limit (its
-// entry's failure, a new script's retry, a compile's) that frees less than a
-// sixteenth of the limit, and lets no script go, is not made again in the
-// same step: the next entry that meets the limit fails at once, and the
-// next step collects again. Outside a step, the same holds within one
-// outermost entry.
-//
-// The step says in one line each what it did not say line by line: that
-// its budget ran out (the CPU time its entries spent by the count, the entry
-// stopped, how many were skipped), and how many more of its entries ran out
-// of memory and how many more scripts were not made than the first of each,
-// which have their own lines, with the full collections it made.
-class StepBudget {
- public:
-  StepBudget();
-  ~StepBudget();
-  StepBudget(const StepBudget&) = delete;
-  StepBudget& operator=(const StepBudget&) = delete;
-};
-
-// The script entries of one save or one load of the game, while it lives:
-// together they get the shared budget of CPU time (Limits::sharedCpuBudget),
-// counted and spent as a step's budget is (see StepBudget), so that a
-// record of hundreds of objects whose hooks each run to their own limits
-// still ends in a bounded time. Once the budget is spent, the entry under
-// way stops and every later outermost entry is skipped, with no line of
-// their own: the caller asks IsSpent() and fails whole, in one line that
-// Account() fills, since a record whose hooks were skipped is not whole.
-// The entries its own limits stop (instructions, CPU time) are counted, not
-// said one a line: in Account(), or when the budget is not spent in the
-// scope's one line at its end. Its lines about the memory limit are a
-// step's, summed once at its end.
-//
-// Opened inside a step, it shares the step's budget instead, what is left
-// of it: at the game's limits the tighter of the two. A step whose budget
-// is off leaves such a save to each entry's own limits, as its other
-// entries are. One scope is open at a time, besides that: a step opens no
-// scope inside a save.
-class SharedBudget {
- public:
-  SharedBudget();
-  ~SharedBudget();
-  SharedBudget(const SharedBudget&) = delete;
-  SharedBudget& operator=(const SharedBudget&) = delete;
-
-  bool IsSpent() const;
-  // The CPU time its entries spent, by the budget's count, in seconds.
-  double GetSpent() const;
-  // "<spent> s of script entries (budget <budget> s), <entry> stopped,
-  // <count> later entries skipped": what the caller's line says of it.
-  std::string Account() const;
-
- private:
-  const bool joined;
-};
 
 // Where the reports of stopped scripts go (one line each); null restores
 // standard error.

@@ -27,6 +27,7 @@
 #include "DynamicObjectTestSupport.h"
 #include "FuzzSupport.h"
 #include "Lua_Budget.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "Math_Circle2D.h"
 #include "Math_Line2D.h"
@@ -250,11 +251,11 @@ void RunOwned(const std::uint8_t* data, std::size_t size) {
     layer->AddGameObject(sprite.Get());
     sprite->RunScript(false);
     for (int step = 0; step < OwnedSteps; ++step) {
-      const Lua::StepBudget budget;
+      const Lua::ScopeBudget budget(Lua::Scope::Step);
       layer->Update(1.0f / 60.0f);
     }
     {
-      const Lua::SharedBudget save;
+      const Lua::ScopeBudget save(Lua::Scope::Save);
       Core::MemoryFile record;
       record.WriteObject(layer.Get());
     }
@@ -309,7 +310,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // A flood of copies meets the object limit within an input's steps.
   limits.objectMemoryLimit = 4u * 1024u * 1024u;
   // A save of the layer ends at the same twentieth of a second of its hooks.
-  limits.sharedCpuBudget = 0.05;
+  limits.passCpuBudget = 0.05;
   if (!Lua::OpenState(limits)) Fuzz::Fail("cannot open the script state");
   shared = new Fuzz::SharedScriptState(Lua::GetState());
   static const OwnedScriptFolder folder;

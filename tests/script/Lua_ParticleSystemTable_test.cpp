@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "CountingSystem.h"
 #include "FrameworkTableNames.h"
 #include "Lua_ScriptEngine.h"
-#include "PAL_FileSystem.h"
 #include "ScriptCases.h"
 #include "ScriptFolderTest.h"
 #include "ScriptTestSupport.h"
@@ -26,19 +26,6 @@ TEST(ParticleSystemTable, HoldsTheGameObjectsNamesAndItsOwnInOrder) {
   EXPECT_EQ(expected.size(), 146u);
 }
 
-// Counts the steps a warm-up takes.
-class CountingSystem : public ParticleSystem {
- public:
-  CountingSystem()
-      : ParticleSystem(Core::String(PAL::GetExecutableDirectory()) + TextureFolder + "Particle_Texture.png", 20,
-                       64.0f, Math::Vector2D()) {}
-  void Update(float dt) override {
-    ++updates;
-    ParticleSystem::Update(dt);
-  }
-  int updates = 0;
-};
-
 class ParticleSystemTableTest : public ScriptFolderTest, protected ScriptTest::Cases {
  protected:
   void SetUp() override {
@@ -55,7 +42,7 @@ class ParticleSystemTableTest : public ScriptFolderTest, protected ScriptTest::C
     return system->GetSettings().emittedCount;
   }
 
-  Core::SmartPtr<CountingSystem> system{ENGINE_NEW CountingSystem()};
+  Core::SmartPtr<ScriptTest::CountingSystem> system{ENGINE_NEW ScriptTest::CountingSystem(20)};
   Core::SmartPtr<Vantrel::PointEmitter> point{ENGINE_NEW Vantrel::PointEmitter(Math::Point2D(5.0f, 6.0f))};
   Core::SmartPtr<Vantrel::Text> text{ENGINE_NEW Vantrel::Text()};
 };

@@ -1,25 +1,26 @@
 // A save runs every object's "Save" hook, and a load every object's "Load":
 // hundreds of hooks that each spend a while would hold the game for as many
-// whiles. The hooks of one save, or of one load, share one budget of CPU
-// time; past it the save or the load fails whole in one line, and the game
-// and the next scripts go on.
+// whiles. The hooks of one save, or of one load with its put-back, share one
+// budget of CPU time, what the pass has left of its own; past it the save or
+// the load fails whole in one line, and the game and the next scripts go on.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <lua.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
-#include "OS_Path.h"
+#include "OneLayerGame.h"
+#include "SavedGameFile.h"
 #include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
@@ -40,8 +41,8 @@ function Load() if self:GetPositionX() > 0 then Spin() end loads = (loads or 0) 
 function Update() updates = (updates or 0) + 1 end
 )lua";
 
-// Enough hooks that together they spin for many times the shared budget
-// (some seconds against the test's quarter of a second), on any machine.
+// Enough hooks that together they spin for many times the pass's budget
+// (some seconds against a second), on any machine.
 constexpr std::size_t Hooks = 300;
 
 // How many later entries the failure's line says were skipped; -1 when the
@@ -61,29 +62,21 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     limits = Limits();
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(limits));
-    saveName = "zept_save_budget_" + std::to_string(getpid());
-    savePath = OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + saveName);
+    file.emplace("zept_save_budget");
     const Core::String script(Write("spin.lua", SpinningHooks).c_str());
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Spinners", [script](std::uint32_t) {
-                                                            return Build(script);
-                                                          }}};
-    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                         Harness::GameHarness::DefaultSettings(), 0);
-    harness.Boot();
+    game = &ScriptTest::StartOneLevelGame(harness, "Spinners", [script](std::uint32_t) { return Build(script); });
   }
   void TearDown() override {
     harness.Shutdown();
-    std::filesystem::remove(savePath);
+    file.reset();
     ScriptLinesTest::TearDown();
   }
 
-  // The shared budget alone can end the hooks: every entry's own limits
-  // and the step's budget are out of reach.
-  virtual Lua::Limits Limits() const {
-    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::sharedCpuBudget);
-    checked.sharedCpuBudget = 0.25;
-    return checked;
-  }
+  // The pass's budget alone, as the game sets it, can end the hooks: every
+  // entry's own limits and the step's budget are out of reach. The quarter
+  // of it that a failed load's put-back has at the least is many times what
+  // its quick hooks take on a slow machine.
+  virtual Lua::Limits Limits() const { return ScriptTest::Checking(&Lua::Limits::passCpuBudget); }
 
   // One layer of scripted sprites at the origin.
   static Vantrel::Level* Build(const Core::String& script) {
@@ -124,7 +117,7 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
   }
 
   std::vector<char> SavedBytes() const {
-    std::ifstream in(savePath, std::ios::binary);
+    std::ifstream in(file->path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
@@ -139,7 +132,7 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
 
   // A save that its hooks let through, to be the file a later save keeps.
   void SaveWhole() {
-    game->RequestSave(Core::String(saveName.c_str()));
+    game->RequestSave(Core::String(file->name));
     harness.RunPass();
     ASSERT_TRUE(TakeLines().empty());
     ASSERT_EQ(Counting("saves", "1"), Hooks);
@@ -168,20 +161,20 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
   }
 
   Lua::Limits limits;
-  std::string saveName;
-  std::filesystem::path savePath;
+  // In the test's own save folder, which its set-up makes.
+  std::optional<SavedGameFile> file;
   Harness::GameHarness harness;
   Vantrel::Game* game = nullptr;
 };
 
-TEST_F(SaveLoadBudgetTest, ASaveWhoseHooksSpendTheSharedBudgetFailsWholeAndKeepsTheFile) {
+TEST_F(SaveLoadBudgetTest, ASaveWhoseHooksSpendTheBudgetFailsWholeAndKeepsTheFile) {
   SaveWhole();
   const std::vector<char> kept = SavedBytes();
   ASSERT_FALSE(kept.empty());
 
   // Moved, the spinners would make a record other than the kept one.
   SetEverySpinner(1.0f, true);
-  game->RequestSave(Core::String(saveName.c_str()));
+  game->RequestSave(Core::String(file->name));
   harness.RunPass();
 
   ExpectOneFailureLine(TakeLines(), "Save failed, its scripts ran past their shared CPU budget", Counting("saves", "2"));
@@ -193,11 +186,12 @@ TEST_F(SaveLoadBudgetTest, ASaveWhoseHooksSpendTheSharedBudgetFailsWholeAndKeeps
 }
 
 // The file holds every spinner right of the origin, where its Load spins.
-// The game running at the load is put back from its own record, whose
-// reading has a budget of its own: moved left of the origin, its Load hooks
-// are quick and the game stays as it was, neither the file's nor the
-// factory's; left where the file has them, its Load hooks spend that budget
-// too, and the level starts again from the factory.
+// The game running at the load is put back from its own record, read within
+// what the file's reading left of the load's one budget: moved left of the
+// origin, its Load hooks are quick and the game stays as it was, neither
+// the file's nor the factory's; left where the file has them, its Load
+// hooks spend their part too, and the level starts again from the factory,
+// its scripts whole within what is left.
 struct FailedLoadCase {
   const char* name;
   float runningX;
@@ -206,13 +200,20 @@ struct FailedLoadCase {
   // A spinner's "loads" after the load: the Load hooks of the record put
   // back ran once each; a level from the factory ran none.
   const char* loads;
+  // The reads of a record that the budget cut: the file's, and the running
+  // game's record read back when its hooks spin as well.
+  std::size_t cutReads;
 };
+
+// A read of the record runs three entries of each spinner: its script's top
+// level, its Constructor and its Load.
+constexpr std::size_t EntriesOfARead = 3 * Hooks;
 
 void PrintTo(const FailedLoadCase& c, std::ostream* out) { *out << c.name; }
 
 class FailedLoadTest : public SaveLoadBudgetTest, public ::testing::WithParamInterface<FailedLoadCase> {};
 
-TEST_P(FailedLoadTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWhole) {
+TEST_P(FailedLoadTest, ALoadWhoseHooksSpendTheBudgetFailsWhole) {
   const FailedLoadCase& c = GetParam();
   SetEverySpinner(1.0f, false);
   SaveWhole();
@@ -220,7 +221,7 @@ TEST_P(FailedLoadTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWhole) {
   const std::int32_t index = game->GetCurrentLevelIndex();
   const Core::String title = game->GetTitle();
 
-  game->RequestLoad(Core::String(saveName.c_str()));
+  game->RequestLoad(Core::String(file->name));
   harness.RunPass();
 
   // The loaded objects went with the failure: the line alone counts the
@@ -229,8 +230,12 @@ TEST_P(FailedLoadTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWhole) {
   ASSERT_EQ(said.size(), 1u);
   const std::string head = "Load failed, its scripts ran past their shared CPU budget";
   EXPECT_EQ(said[0].compare(0, head.size(), head), 0) << said[0];
-  EXPECT_GT(SkippedIn(said[0]), 0) << said[0];
-  const std::string tail = std::string("), and ") + c.outcome + ": " + savePath.string();
+  // The line accounts for the whole load, the put-back with the file: it
+  // counts the entries skipped in each read that the budget cut.
+  const long skipped = SkippedIn(said[0]);
+  EXPECT_GT(skipped, static_cast<long>((c.cutReads - 1) * EntriesOfARead)) << said[0];
+  EXPECT_LE(skipped, static_cast<long>(c.cutReads * EntriesOfARead)) << said[0];
+  const std::string tail = std::string("), and ") + c.outcome + ": " + file->path.string();
   EXPECT_TRUE(said[0].size() > tail.size() && said[0].compare(said[0].size() - tail.size(), tail.size(), tail) == 0)
       << said[0];
   EXPECT_EQ(game->GetCurrentLevelIndex(), index);
@@ -248,11 +253,11 @@ TEST_P(FailedLoadTest, ALoadWhoseHooksSpendTheSharedBudgetFailsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Running, FailedLoadTest,
-    ::testing::Values(FailedLoadCase{"QuickToReadBack", -2.0f, "the game stays as it was", -2.0f, "1"},
-                      FailedLoadCase{"SpinningAsTheFile", 1.0f, "the level starts again", 0.0f, "nil"}),
+    ::testing::Values(FailedLoadCase{"QuickToReadBack", -2.0f, "the game stays as it was", -2.0f, "1", 1},
+                      FailedLoadCase{"SpinningAsTheFile", 1.0f, "the level starts again", 0.0f, "nil", 2}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
 
-// Hooks that each run past their own instruction budget, with the shared
+// Hooks that each run past their own instruction budget, with the pass's
 // budget out of reach: the save is whole (a hook's own failure is its own,
 // as outside a save), and says so in one line that counts them all.
 class OwnLimitsInSaveTest : public SaveLoadBudgetTest {
@@ -267,11 +272,11 @@ class OwnLimitsInSaveTest : public SaveLoadBudgetTest {
 TEST_F(OwnLimitsInSaveTest, HooksStoppedByTheirOwnLimitsAreCountedInOneLine) {
   SaveWhole();
   SetEverySpinner(1.0f, true);
-  game->RequestSave(Core::String(saveName.c_str()));
+  game->RequestSave(Core::String(file->name));
   harness.RunPass();
   const std::vector<std::string> said = TakeLines();
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "Script save or load, " + std::to_string(Hooks) + " entries stopped by their own limits");
+  EXPECT_EQ(said[0], "Script save, " + std::to_string(Hooks) + " entries stopped by their own limits");
   EXPECT_EQ(Counting("saves", "1"), Hooks);
   ExpectTheNextStepRunsEveryHook();
 }
@@ -292,9 +297,9 @@ TEST_F(NestedBudgetTest, ASaveInsideAStepSharesWhatIsLeftOfTheStepsBudget) {
   ASSERT_NE(saving, nullptr);
   ASSERT_NE(later, nullptr);
   {
-    const Lua::StepBudget step;
+    const Lua::ScopeBudget step(Lua::Scope::Step);
     {
-      const Lua::SharedBudget save;
+      const Lua::ScopeBudget save(Lua::Scope::Save);
       EXPECT_FALSE(saving->CallHook("Save"));
       EXPECT_TRUE(save.IsSpent());
       EXPECT_TRUE(lines.empty()) << Lines();

@@ -13,8 +13,8 @@
 namespace ScriptTest {
 
 // Limits no test script comes near: hours of CPU time and of instructions, a
-// gigabyte of heap and 64 MB of source, for an entry and for a step, and a
-// terabyte of objects made by scripts. Each of the engine's limits has its
+// gigabyte of heap and 64 MB of source, for an entry, a step and a pass, and
+// a terabyte of objects made by scripts. Each of the engine's limits has its
 // line here.
 inline Lua::Limits LimitsOutOfReach() {
   Lua::Limits limits;
@@ -24,7 +24,7 @@ inline Lua::Limits LimitsOutOfReach() {
   limits.chunkLimit = std::size_t{64} << 20;
   limits.stepCpuBudget = 1e6;  // seconds
   limits.objectMemoryLimit = std::size_t{1} << 40;
-  limits.sharedCpuBudget = 1e6;  // seconds
+  limits.passCpuBudget = 1e6;  // seconds
   return limits;
 }
 

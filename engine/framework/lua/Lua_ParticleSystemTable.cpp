@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <lua.hpp>
 #include <vector>
 
+#include "Lua_Budget.h"
 #include "Lua_FrameworkShared.h"
 #include "Vantrel_ParticleEmitter.h"
 #include "Vantrel_ParticleSystem.h"
@@ -125,7 +128,10 @@ int GetEmitter(void* address, lua_State* L) {
 
 // A warm-up runs one particle update per hundredth of a second, all within
 // the call: a script's duration is at most a minute of updates, so that no
-// number it passes can stall a pass for hours. NaN counts nothing.
+// number it passes can stall a pass for hours, and each update, a walk of
+// the whole pool, is charged to the entry before it runs, an instruction a
+// particle (about what one costs), so that the entry's budgets stop a warm-up
+// of a large pool between two updates. NaN counts nothing.
 constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
@@ -134,7 +140,12 @@ int WarmUp(void* address, lua_State* L) {
   if (seconds > LongestScriptWarmUp) {
     ScriptArgs::RefuseBeyondBound(L, "WarmUp", "a warm-up", seconds, "seconds", "longer than", LongestScriptWarmUp);
   }
-  System(address).WarmUp(static_cast<float>(seconds));
+  ParticleSystem& system = System(address);
+  const std::int64_t updates = ParticleSystem::CountWarmUpUpdates(static_cast<float>(seconds));
+  for (std::int64_t i = 0; i < updates; ++i) {
+    Lua::ChargeWork(L, 1 + static_cast<std::int64_t>(system.GetParticles().size()));
+    system.Update(ParticleSystem::WarmUpStep);
+  }
   return 0;
 }
 int Reset(void* address, lua_State*) {
