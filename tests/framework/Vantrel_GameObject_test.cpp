@@ -454,7 +454,8 @@ void AppendTail(Testing::ByteImage& image, const RecordTail& t) {
   image.U32(t.id).U32(t.collisionId).U32(t.physicsId);
   image.U8(t.removed).U8(t.destroyPending).U8(t.transform).U8(t.removalDone).U8(t.scripted);
   image << t.script;
-  image.U8(0).U8(0);  // clone-script, script started: the record of an unscripted object ends here
+  image.U8(0).U8(0);  // clone-script, script started
+  image.I32(0);        // no managed objects: the record of an unscripted object ends here
 }
 
 TEST_F(GameObjectTest, RecordByteImageWithTwoMountsAndNoLayer) {

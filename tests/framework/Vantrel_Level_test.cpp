@@ -36,6 +36,7 @@ TEST(Level, TheRecordHasItsFieldsInOrder) {
                                                  .U8(0)  // not unloaded
                                                  .U8(1)  // clear the back buffer
                                                  .I32(0)  // no script object, no script name
+                                                 .I32(0)  // no managed objects
                                                  .bytes;
   EXPECT_EQ(file.GetBuffer().bytes, expected);
 }

@@ -312,7 +312,8 @@ TEST(EmitterRecord, PointEmitterByteImage) {
   emitter.Save(file);
   Testing::ByteImage image;
   image.U8(0) << "steam.lua";
-  image.U8(0).U8(0).F32s({1.5f, -2.0f, -70.0f, -50.0f});
+  image.U8(0).U8(0).I32(0);  // not cloned, not run, no managed objects
+  image.F32s({1.5f, -2.0f, -70.0f, -50.0f});
   EXPECT_EQ(file.GetBuffer().bytes, image.bytes);
 }
 

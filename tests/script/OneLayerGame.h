@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core_String.h"
+#include "FileGame.h"
 #include "GameHarness.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -16,7 +17,8 @@ namespace ScriptTest {
 
 // A booted game whose one level, `levelName`, holds one layer: an unscripted
 // sprite for each name of `plainNames`, then the sprite `scriptedName`, whose
-// script `script` runs. What the hostile-script tests play their scripts in.
+// script `script` runs. What the hostile-script tests play their scripts in;
+// the game saves and loads at once when asked (FileGame).
 class OneLayerGame {
  public:
   OneLayerGame(const char* levelName, std::vector<std::string> plainNames, const char* scriptedName,
@@ -39,8 +41,8 @@ class OneLayerGame {
            scripted->RunScript(false);
            return level;
          }}};
-    game = &harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                         Harness::GameHarness::DefaultSettings(), 0);
+    game = &harness.Start<Testing::FileGame>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                             Harness::GameHarness::DefaultSettings(), 0);
     harness.Boot();
   }
   OneLayerGame(const OneLayerGame&) = delete;
@@ -56,7 +58,7 @@ class OneLayerGame {
   std::size_t Count(const char* name) const { return Named(name).size(); }
 
   Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
+  Testing::FileGame* game = nullptr;
 };
 
 }  // namespace ScriptTest
