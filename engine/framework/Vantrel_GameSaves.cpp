@@ -6,6 +6,7 @@
 
 #include "Collision_DynamicObject.h"
 #include "Core_Random.h"
+#include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
@@ -17,6 +18,7 @@
 #include "Vantrel_Layer.h"
 #include "Vantrel_ManagedObjects.h"
 #include "Vantrel_Report.h"
+#include "Vantrel_ScriptMadeObjects.h"
 
 namespace Vantrel {
 namespace {
@@ -77,6 +79,32 @@ bool ReadSavedGameStart(Core::File& file, std::int32_t& count) {
   }
   count = first;
   return true;
+}
+
+// The objects of the record that scripts made, by the ids the record gave
+// them: a load counts each against the object limit again, as a copy of it
+// counts. The addresses only are asked after: a script's save hook may have
+// let an object go.
+void WriteMadeObjects(Core::File& file) {
+  std::vector<std::int32_t> ids;
+  file.ForEachObjectId([&ids](std::int32_t id, const Core::Object* object) {
+    if (object && Lua::IsMadeObject(object)) ids.push_back(id);
+  });
+  file.WriteValue(static_cast<std::int32_t>(ids.size()));
+  for (const std::int32_t id : ids) file.WriteValue(id);
+}
+
+void ReadMadeObjects(Core::File& file) {
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, 4)) return;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t id = 0;
+    file.ReadValue(id);
+    if (file.HasFailed()) return;
+    if (const Core::Object* object = file.FindObjectById(id)) {
+      Lua::NoteMadeObject(*object, FrameworkLua::MadeObjectBytes(*object));
+    }
+  }
 }
 
 // The collision actors and the collision engine come first in the record and
@@ -414,6 +442,7 @@ void Game::Save(Core::File& file) {
   collisionEngine->Save(file);
   file.WriteObject(currentLevel.Get());
   managedObjects.Save(file);
+  WriteMadeObjects(file);
   file.WriteValue(stepClock.GetLastPassMs());
   file.WriteValue(resolutionWidth);
   file.WriteValue(resolutionHeight);
@@ -464,6 +493,7 @@ void Game::Load(Core::File& file) {
       managedObjects.Load(file, nullptr);
     }
   }
+  if (ListsManagedObjects(file)) ReadMadeObjects(file);
   if (file.HasFailed()) return;
   double lastPassMs = stepClock.GetLastPassMs();
   file.ReadValue(lastPassMs);

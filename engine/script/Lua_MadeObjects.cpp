@@ -50,6 +50,11 @@ void ForgetMadeObject(const void* address) {
   made.refusedAtLimit = false;
 }
 
+bool IsMadeObject(const void* address) {
+  const Register& made = Made();
+  return !made.objects.empty() && made.objects.count(address) != 0;
+}
+
 bool IsFirstRefusalAtLimit() {
   const bool first = !Made().refusedAtLimit;
   Made().refusedAtLimit = true;

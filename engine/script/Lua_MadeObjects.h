@@ -32,6 +32,10 @@ void NoteMadeObject(const Core::Object& object, std::size_t bytes);
 // Called as any object goes (the forgetter): its count leaves the register.
 void ForgetMadeObject(const void* address);
 
+// Whether the object at `address` is in the register: an address only, as
+// the forgetter's, so that a record may ask of an object that has gone.
+bool IsMadeObject(const void* address);
+
 // Whether the refusal of a call at the limit is the first since the register
 // last had an object go: the limit is met once by a flood of copies, however
 // many of its calls are refused after, and says so in one line.
