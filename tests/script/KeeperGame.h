@@ -10,6 +10,7 @@
 #include "FileGame.h"
 #include "GameHarness.h"
 #include "OS_Path.h"
+#include "OwnerScripts.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -39,8 +40,8 @@ class KeeperGame {
   explicit KeeperGame(LevelIndex start)
       : folder(OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + ScriptFolder)) {
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "keeper.lua", std::ios::binary) << KeeperScript;
-    std::ofstream(folder / "holder.lua", std::ios::binary) << HolderScript;
+    std::ofstream(folder / "keeper.lua", std::ios::binary) << Testing::KeepsACopyOfItself << KeeperSteps;
+    std::ofstream(folder / "holder.lua", std::ios::binary) << Testing::ManagesItsLayer;
     std::vector<Harness::TestLevelFactory::Entry> levels{{"Keeper", [](std::uint32_t) { return Build(Keeper); }},
                                                          {"Holder", [](std::uint32_t) { return Build(Holder); }}};
     game = &harness.Start<Testing::FileGame>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
@@ -95,26 +96,11 @@ class KeeperGame {
     return level;
   }
 
-  static constexpr const char* KeeperScript = R"lua(
-function OnClone() copied = true end
-function Constructor()
-  if copied then return end
-  kept = self:Clone()
-  kept:SetName('kept')
-  self:AddManagedObject(kept, 'kept')
-end
+  static constexpr const char* KeeperSteps = R"lua(
 function Update()
   if kept then kept:SetPositionX(kept:GetPositionX() + 1) end
 end
 function Load() loaded = kept and kept:GetPositionX() end
-)lua";
-
-  static constexpr const char* HolderScript = R"lua(
-function Constructor()
-  local layer = self:GetLayer()
-  if layer then self:AddManagedObject(layer, 'kept') end
-end
-function Manage(object) self:AddManagedObject(object, 'kept') end
 )lua";
 
   const std::filesystem::path folder;

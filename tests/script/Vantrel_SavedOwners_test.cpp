@@ -20,6 +20,7 @@
 #include "GameGraph.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
+#include "OwnerScripts.h"
 #include "Lua_Budget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Path.h"
@@ -62,15 +63,6 @@ end
 function ListenThroughCopy()
   listening = self:Clone()
   listening:MakeActiveListener()
-end
-)lua";
-
-// An owner's constructor that manages the layer the owner is in when it
-// has one, which it has only when a load reads it from a layer's record.
-constexpr const char* ManagingItsLayer = R"lua(
-function Constructor()
-  local layer = self:GetLayer()
-  if layer then self:AddManagedObject(layer, 'kept') end
 end
 )lua";
 
@@ -257,7 +249,7 @@ TEST_F(SavedOwnersTest, AManagedObjectThatOtherLinksNameLoadsBackWhole) {
 
 class LoopingOwnerTest : public SavedOwnersTest {
  protected:
-  LoopingOwnerTest() { constructor = ManagingItsLayer; }
+  LoopingOwnerTest() { constructor = Testing::ManagesItsLayer; }
 };
 
 // The owner manages a layer of its own when it is saved, and its

@@ -12,6 +12,7 @@
 #include "GameHarness.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Path.h"
+#include "OwnerScripts.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -66,7 +67,7 @@ class SavedGraphWorld {
       : folder(OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub)) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "driver.lua", std::ios::binary) << DriverScript;
-    std::ofstream(folder / "owner.lua", std::ios::binary) << OwnerScript;
+    std::ofstream(folder / "owner.lua", std::ios::binary) << KeepsACopyOfItself << OwnerSteps;
     const Core::String driver((sub + "\\driver.lua").c_str());
     const Core::String owner((sub + "\\owner.lua").c_str());
     std::vector<Harness::TestLevelFactory::Entry> levels{
@@ -250,17 +251,10 @@ function Play()
 end
 )lua";
 
-  // The scripted owner: a copy of itself managed from its constructor (a
-  // copy's own script, told so by "OnClone", makes none), one of the first
-  // plain sprite of its layer from its start, and one every fourth step.
-  static constexpr const char* OwnerScript = R"lua(
-function OnClone() copied = true end
-function Constructor()
-  if copied then return end
-  kept = self:Clone()
-  kept:SetName('kept')
-  self:AddManagedObject(kept, 'kept')
-end
+  // The scripted owner, besides a copy of itself managed from its
+  // constructor (KeepsACopyOfItself): one of the first plain sprite of its
+  // layer managed from its start, and one every fourth step.
+  static constexpr const char* OwnerSteps = R"lua(
 local function CopyOfA(x)
   local layer = self:GetLayer()
   if not layer then return nil end
