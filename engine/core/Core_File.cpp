@@ -54,7 +54,16 @@ void File::WriteObject(Object* object) {
   object->Save(*this);
 }
 
-Object* File::ReadObject() {
+Object* File::ReadObject() { return ReadReference(nullptr); }
+
+Object* File::ReadObjectReusing(Object* candidate) { return ReadReference(candidate); }
+
+const Object* File::FindObjectById(std::int32_t id) const {
+  const auto found = entryById.find(id);
+  return found == entryById.end() ? nullptr : objects[found->second].object;
+}
+
+Object* File::ReadReference(Object* candidate) {
   if (HasFailed() || objectsBroken) return nullptr;
   std::uint8_t flag = 0;
   ReadValue(flag);
@@ -69,7 +78,10 @@ Object* File::ReadObject() {
     MarkFailed();
     return nullptr;
   }
-  Object* object = CreateObjectByName(name.c_str());
+  // An object the stream knows already has a record of its own.
+  const bool reuse = candidate && name == candidate->GetClassName() && entryByObject.count(candidate) == 0 &&
+                     heldByRecord.count(candidate) == 0;
+  Object* object = reuse ? candidate : CreateObjectByName(name.c_str());
   Remember(id, object);
   if (!object) {
     // Its data has no length: nothing after it can be found any more.

@@ -32,6 +32,11 @@ class File {
   virtual void Read(void* out, int count) = 0;
   virtual void WriteObject(Object* object);
   virtual Object* ReadObject();
+  // Reads a reference as ReadObject does, but where the reference is the
+  // first of an object of `candidate`'s class, its record loads into
+  // `candidate` in place of a new object: a reader whose owner has made an
+  // object again (a script run anew) gives it the record's state.
+  Object* ReadObjectReusing(Object* candidate);
 
   // A malformed or short stream is failed; reads after that deliver nothing new.
   virtual bool HasFailed() const { return failed; }
@@ -96,6 +101,26 @@ class File {
   // inside a sprite's own record) leaves nothing behind. The returned object
   // goes to the caller with the count its other holders give it.
   //
+  // A reader whose own fields hold references of several records (a saved
+  // game's level and its own list) reads them as one: every object read
+  // while a span is open belongs to one record, checked and released at
+  // the span's end, so that a link between objects holds whichever of them
+  // came first. The reader holds what it keeps before the span ends.
+  class RecordSpan {
+   public:
+    explicit RecordSpan(File& file) : file(file), outermost(file.readDepth == 0) { ++file.readDepth; }
+    ~RecordSpan() {
+      --file.readDepth;
+      if (outermost) file.EndRecord(nullptr);
+    }
+    RecordSpan(const RecordSpan&) = delete;
+    RecordSpan& operator=(const RecordSpan&) = delete;
+
+   private:
+    File& file;
+    const bool outermost;
+  };
+
   // While a record's links are checked: false for an object the record is
   // about to release.
   bool Keeps(const Object* object) const { return leaving.count(object) == 0; }
@@ -103,12 +128,30 @@ class File {
   // of the record being read.
   std::int32_t CountHolders(const Object* object) const;
 
-  // An object a reader loads in place rather than one the stream makes (an
-  // owner's managed object, made again by its script, reads its record from
-  // the owner's): while a record is read, it is held and checked with the
-  // record's own objects at the record's end, since its plain links name
-  // them. Nothing outside a record.
+  // An object a reader loads in place rather than one the stream makes (in a
+  // saved game of the first version, an owner's managed object, made again
+  // by its script, reads its record from the owner's): while a record is
+  // read, it is held and checked with the record's own objects at the
+  // record's end, since its plain links name them. Nothing outside a record.
   void JoinRecord(Object* object);
+
+  // The object the stream wrote or read under `id`: an address only while
+  // writing, since an object written may have gone since (a script's save
+  // hook may let one go); while reading, null for an id the stream never
+  // made or has let go.
+  const Object* FindObjectById(std::int32_t id) const;
+  // The ids the stream gave the objects it wrote or read, in order.
+  template <typename Visit>
+  void ForEachObjectId(Visit visit) const {
+    for (const Entry& entry : objects) visit(entry.id, static_cast<const Object*>(entry.object));
+  }
+
+  // Which version of their records the objects read: 0 where the stream
+  // names none, the newest, which every writer writes; a reader that finds
+  // the mark of an earlier version sets its number, and each record reads
+  // as that version wrote it.
+  std::int32_t GetRecordVersion() const { return recordVersion; }
+  void SetRecordVersion(std::int32_t version) { recordVersion = version; }
 
  protected:
   // Forgets the objects and, with them, a break in object reading.
@@ -117,12 +160,14 @@ class File {
   void ClearFailure() {
     failed = false;
     unbackedReserved = 0;
+    recordVersion = 0;
   }
 
  private:
   Entry* FindById(std::int32_t id);
   void Remember(std::int32_t id, Object* object);
   void Forget(Object* object);
+  Object* ReadReference(Object* candidate);
   Object* LoadRecord(Object* object);
   void EndRecord(Object* result);
 
@@ -141,6 +186,7 @@ class File {
   std::int32_t lastId = 0;
   std::int64_t unbackedReserved = 0;
   int readDepth = 0;
+  std::int32_t recordVersion = 0;
   bool failed = false;
   // After an unknown class the rest of the stream cannot be found: every later
   // reference reads as null.

@@ -261,9 +261,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // playback on the stop key or the last replay frame.
   void RecordReplayFrame(float dt);
   void PlayReplayFrame(float& dt);
-  // The load a request carries out at the start of a step (engine path);
-  // false when the file is missing or damaged. A derived game may load at
-  // once.
+  // The save and the load a request carries out at the start of a step
+  // (engine path); false, the save with one report line, when nothing was
+  // written, and the load when the file is missing or damaged. A derived
+  // game may save or load at once.
+  bool SaveGameFile(const Core::String& path);
   bool LoadGameFile(const Core::String& path);
 
  private:
@@ -273,8 +275,6 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RequestLevel(std::uint32_t index);
   Core::String SaveFolderPath(const Core::String& fileName) const;
   void FreeReplayFrames();
-  // False, with one report line, when nothing was written.
-  bool SaveGameFile(const Core::String& path);
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
   // The HUD reset and the running level ended and unloaded; then every
   // engine, the input, the collision assets, the factory's objects and the
@@ -285,7 +285,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The running game into `record` as a save makes it, its hooks under
   // their part of the load's budget; false when a load could not take the
   // record whole.
-  bool RecordRunningGame(SavedGameRecord& record);
+  bool RecordRunningGame(Core::MemoryFile& record);
   // A record read into the torn-down game, its scripts under their part of
   // the load's budget (whether they spent it into `scriptsSpent`); false
   // when the game it leaves is not whole.

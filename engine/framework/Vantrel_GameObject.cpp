@@ -591,9 +591,9 @@ void GameObject::Save(Core::File& file) {
   file << scriptFileName;
   file.WriteValue(cloneScript);
   file.WriteValue(scriptStarted);
-  // The script keeps its state in its managed objects: their records follow.
-  if (!scripted || !scriptStarted || !script || !script->IsStarted()) return;
-  SaveScriptState(*script.Get(), managedObjects, file);
+  // The script keeps its state in its managed objects: their list follows.
+  const bool running = scripted && scriptStarted && script && script->IsStarted();
+  SaveScriptState(running ? script.Get() : nullptr, managedObjects, file);
 }
 
 // A started script is run again from its file.
@@ -605,10 +605,12 @@ void GameObject::Load(Core::File& file) {
   if (auto* collision = GetRunningCollisionEngine(); collision && !file.HasFailed()) {
     collision->RestoreObjectCenter(collisionId, center);
   }
-  if (!scripted || scriptFileName.empty() || !scriptStarted) return;
-  RunScript(false);
-  if (!script || !script->IsStarted()) return;
-  LoadScriptState(*script.Get(), managedObjects, file);
+  LuaScript* running = nullptr;
+  if (scripted && !scriptFileName.empty() && scriptStarted) {
+    RunScript(false);
+    if (script && script->IsStarted()) running = script.Get();
+  }
+  LoadScriptState(running, managedObjects, file);
 }
 
 void GameObject::ReadRecord(Core::File& file) {

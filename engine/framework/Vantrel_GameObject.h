@@ -59,7 +59,7 @@ class GameObject : public Core::Object {
   int VovoToLua(lua_State* L) override;
   GameObject* Clone() const override;
   // The saved record: pose, mounts, support, layer, look, lifetime, ids and
-  // flags, the script fields.
+  // flags, the script fields, the managed objects' list.
   void Save(Core::File& file) override;
   // Reads the record; neither engine nor the scene node's transform is
   // touched (the loader restores the engines, the level rebuilds transforms).

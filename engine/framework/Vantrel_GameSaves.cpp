@@ -7,6 +7,7 @@
 #include "Collision_DynamicObject.h"
 #include "Core_Random.h"
 #include "Lua_Budget.h"
+#include "Lua_MadeObjects.h"
 #include "Lua_ScopeBudget.h"
 #include "OS_FileSystem.h"
 #include "PAL_FileSystem.h"
@@ -18,6 +19,7 @@
 #include "Vantrel_Layer.h"
 #include "Vantrel_ManagedObjects.h"
 #include "Vantrel_Report.h"
+#include "Vantrel_ScriptMadeObjects.h"
 
 namespace Vantrel {
 namespace {
@@ -59,13 +61,64 @@ Core::String FolderOf(const Core::String& path) {
   return slash == Core::String::npos ? Core::String() : path.substr(0, slash);
 }
 
+// A record's first word is the negated number of its version; the first
+// version had none, and began with the count of collision actors, which is
+// never negative. The version is the stream's from there on, and `count`
+// the actors'.
+bool ReadSavedGameStart(Core::File& file, std::int32_t& count) {
+  std::int32_t first = 0;
+  file.ReadValue(first);
+  if (file.HasFailed()) return false;
+  if (first < 0) {
+    if (first != -ListedManagedObjectsVersion) {
+      file.MarkFailed();
+      return false;
+    }
+    file.SetRecordVersion(ListedManagedObjectsVersion);
+    return file.ReadCount(count, 4);
+  }
+  file.SetRecordVersion(FirstRecordVersion);
+  if (std::int64_t{first} * 4 > file.GetRemaining()) {
+    file.MarkFailed();
+    return false;
+  }
+  count = first;
+  return true;
+}
+
+// The objects of the record that scripts made, by the ids the record gave
+// them: a load counts each against the object limit again, as a copy of it
+// counts. The addresses only are asked after: a script's save hook may have
+// let an object go.
+void WriteMadeObjects(Core::File& file) {
+  std::vector<std::int32_t> ids;
+  file.ForEachObjectId([&ids](std::int32_t id, const Core::Object* object) {
+    if (object && Lua::IsMadeObject(object)) ids.push_back(id);
+  });
+  file.WriteValue(static_cast<std::int32_t>(ids.size()));
+  for (const std::int32_t id : ids) file.WriteValue(id);
+}
+
+void ReadMadeObjects(Core::File& file) {
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, 4)) return;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t id = 0;
+    file.ReadValue(id);
+    if (file.HasFailed()) return;
+    if (const Core::Object* object = file.FindObjectById(id)) {
+      Lua::NoteMadeObject(*object, FrameworkLua::MadeObjectBytes(*object));
+    }
+  }
+}
+
 // The collision actors and the collision engine come first in the record and
 // stand on their own: reading them into throw-away copies proves the start
 // of a file, and with it most damaged files, before the running level goes.
 bool ReadsAsSavedGameStart(const std::vector<std::uint8_t>& bytes) {
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
   std::int32_t count = 0;
-  if (!file.ReadCount(count, 4)) return false;
+  if (!ReadSavedGameStart(file, count)) return false;
   for (std::int32_t i = 0; i < count; ++i) {
     Collision2D::CollisionActor actor;
     if (!actor.Load(file) || file.HasFailed()) return false;
@@ -109,45 +162,27 @@ bool HasMountPartnerNot(const GameObject& object, Kept kept) {
   return false;
 }
 
-// Mount links are plain pointers: an object of a layer carries and is
-// carried only by objects of the level's layers, or a read one would name
-// an object nothing takes in, which nothing would then end or free.
-bool HasMountPartnerOutsideLayers(const Level& level, const GameObject& object) {
-  return HasMountPartnerNot(object, [&level](const GameObject& partner) { return InLevelLayer(level, partner); });
-}
-
-// Asked of a game about to be saved and of one just loaded: every object
-// of the level's layers carries and is carried within them.
-bool LayerMountsStayInLevel(const Level& level) {
-  for (std::uint32_t l = 0; l < level.GetLayersCount(); ++l) {
-    const Layer* layer = level.GetLayer(l);
-    if (!layer) continue;
-    Layer::GameObjectList objects;
-    layer->GetGameObjects(objects);
-    for (const GameObject* object : objects) {
-      if (HasMountPartnerOutsideLayers(level, *object)) return false;
-    }
+// Mount links are plain pointers: an object the game keeps (FindKeptObjects)
+// carries and is carried only by objects it keeps, or a read one would name
+// an object nothing takes in, which nothing would then end or free. Asked
+// of a game about to be saved and of one just loaded.
+bool MountsStayKept(const std::unordered_set<const Core::Object*>& kept) {
+  const auto isKept = [&kept](const GameObject& partner) { return kept.count(&partner) != 0; };
+  for (const Core::Object* object : kept) {
+    const auto* gameObject = dynamic_cast<const GameObject*>(object);
+    if (gameObject && HasMountPartnerNot(*gameObject, isKept)) return false;
   }
   return true;
-}
-
-bool HasMountPartnerNotKept(const Level& level, const GameObject& object) {
-  return HasMountPartnerNot(object, [&level](const GameObject& partner) { return KeptByLevel(level, partner); });
 }
 
 // What a load would refuse as damaged in the record just made, found before
 // it is written: the load's own checks, asked of the game as it was saved.
 // Null when the load takes the record whole.
-const char* FindUnreadableLink(const Level* level, const SavedGameRecord& record) {
-  if (record.GetFault()) return record.GetFault();
+const char* FindUnreadableLink(const Level* level, const Game& game) {
   if (!level) return nullptr;
-  if (FindHoldingLoop(*level, false)) return "a managed object holds its owner";
-  const char* const mountedOutside = "an object is mounted to one in no layer of the level";
-  if (!LayerMountsStayInLevel(*level)) return mountedOutside;
-  for (std::uint32_t v = 0; v < level->GetViewportsCount(); ++v) {
-    const Viewport* viewport = level->GetViewport(v);
-    const Camera* camera = viewport ? viewport->GetCamera() : nullptr;
-    if (camera && HasMountPartnerNotKept(*level, *camera)) return mountedOutside;
+  if (FindHoldingLoop({level, &game}, false)) return "a managed object holds its owner";
+  if (!MountsStayKept(FindKeptObjects({level, &game}))) {
+    return "an object is mounted to one the saved game does not keep";
   }
   // The listener is read on its own: it must be an object the level keeps.
   const Camera* listener = Camera::GetActiveListener();
@@ -194,7 +229,7 @@ void Game::ProcessFileRequests() {
 // making of its record, does not count towards the next steps, so that the
 // pass it ran in draws and reads the keys before the next save.
 bool Game::SaveGameFile(const Core::String& path) {
-  SavedGameRecord record;
+  Core::MemoryFile record;
   {
     const Lua::ScopeBudget scripts(Lua::Scope::Save);
     Save(record);
@@ -206,7 +241,7 @@ bool Game::SaveGameFile(const Core::String& path) {
       return false;
     }
   }
-  if (const char* unreadable = FindUnreadableLink(currentLevel.Get(), record)) {
+  if (const char* unreadable = FindUnreadableLink(currentLevel.Get(), *this)) {
     Report(Core::String("Save refused, ") + unreadable + ": " + SystemPath(path));
     return false;
   }
@@ -266,7 +301,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     return false;
   }
   const Lua::ScopeBudget scripts(Lua::Scope::Load);
-  SavedGameRecord before;
+  Core::MemoryFile before;
   const bool recorded = RecordRunningGame(before);
   // The values a damaged file may have overwritten before its fault showed.
   const double period = stepClock.GetLastPassMs();
@@ -338,10 +373,10 @@ bool Game::LoadGameFile(const Core::String& path) {
   return false;
 }
 
-bool Game::RecordRunningGame(SavedGameRecord& record) {
+bool Game::RecordRunningGame(Core::MemoryFile& record) {
   const Lua::ScopeBudget scripts(Lua::Scope::Save, Lua::MendedPartShare);
   Save(record);
-  return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), record);
+  return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), *this);
 }
 
 bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
@@ -354,7 +389,7 @@ bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
     scriptsSpent = scripts.IsSpent();
   }
   // Cut whatever else the file holds: a loop would keep its objects for ever.
-  const bool holdingLoop = currentLevel && FindHoldingLoop(*currentLevel, true);
+  const bool holdingLoop = currentLevel && FindHoldingLoop({currentLevel.Get(), this}, true);
   const bool damaged =
       holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
   return !damaged && !scriptsSpent;
@@ -418,10 +453,13 @@ void Game::RebuildCurrentLevel() {
 }
 
 void Game::Save(Core::File& file) {
+  file.WriteValue(std::int32_t{-ListedManagedObjectsVersion});
   file.WriteValue(static_cast<std::int32_t>(collisionAssets.size()));
   for (const Collision2D::CollisionActor* actor : collisionAssets) actor->Save(file);
   collisionEngine->Save(file);
   file.WriteObject(currentLevel.Get());
+  managedObjects.Save(file);
+  WriteMadeObjects(file);
   file.WriteValue(stepClock.GetLastPassMs());
   file.WriteValue(resolutionWidth);
   file.WriteValue(resolutionHeight);
@@ -446,7 +484,7 @@ void Game::Save(Core::File& file) {
 
 void Game::Load(Core::File& file) {
   std::int32_t count = 0;
-  if (!file.ReadCount(count, 4)) return;
+  if (!ReadSavedGameStart(file, count)) return;
   for (std::int32_t i = 0; i < count; ++i) collisionAssets.push_back(ENGINE_NEW Collision2D::CollisionActor());
   for (Collision2D::CollisionActor* actor : collisionAssets) {
     if (!actor->Load(file)) {
@@ -458,7 +496,21 @@ void Game::Load(Core::File& file) {
     file.MarkFailed();
     return;
   }
-  Core::ReadSmartPtr(file, currentLevel);
+  {
+    // The level and the game's own managed objects are one record: a mount
+    // link or a managed object may lie in either.
+    const Core::File::RecordSpan record(file);
+    Core::ReadSmartPtr(file, currentLevel);
+    if (file.HasFailed()) return;
+    // The game's managed objects are the record's: none of the running
+    // game's is read into, since no script of the game makes them again. A
+    // record of the first version leaves them as they are.
+    if (ListsManagedObjects(file)) {
+      managedObjects.Clear();
+      managedObjects.Load(file, nullptr);
+    }
+  }
+  if (ListsManagedObjects(file)) ReadMadeObjects(file);
   if (file.HasFailed()) return;
   double lastPassMs = stepClock.GetLastPassMs();
   file.ReadValue(lastPassMs);
@@ -536,10 +588,10 @@ void Game::RelinkRigidBodies() {
 }
 
 // Mount links are plain pointers: in a damaged file they may name an object
-// no layer took in, which nothing would then end or free.
+// the game does not keep, which nothing would then end or free.
 bool Game::IsLoadedGameWhole() const {
   if (!currentLevel) return true;
-  if (!LayerMountsStayInLevel(*currentLevel)) return false;
+  if (!MountsStayKept(FindKeptObjects({currentLevel.Get(), this}))) return false;
   std::string reason;
   return physicsEngine->Validate(&reason);
 }

@@ -223,8 +223,8 @@ void Level::ForEachSprite(Action action) const {
 
 // The layers and the viewports (each written whole at its first reference),
 // then the level's own fields; the jukebox is a reference (written whole at
-// its first one) and the
-// script name is written only for a level whose script exists.
+// its first one) and the script name is written only for a level whose
+// script exists. The managed objects' list ends it.
 void Level::Save(Core::File& file) {
   file.WriteValue(GetLayersCount());
   for (const auto& layer : layers) file.WriteObject(layer.Get());
@@ -237,10 +237,8 @@ void Level::Save(Core::File& file) {
   file.WriteValue(clearBackBuffer);
   file << (script ? scriptName : Core::String());
   ForEachSprite([&file](Sprite& sprite) { sprite.SaveCollidedSpriteIds(file); });
-  // The script keeps its state in its managed objects: their records follow.
-  LuaScript* running = ReadyScript();
-  if (!running) return;
-  SaveScriptState(*running, managedObjects, file);
+  // The script keeps its state in its managed objects: their list follows.
+  SaveScriptState(ReadyScript(), managedObjects, file);
 }
 
 void Level::Load(Core::File& file) {
@@ -273,13 +271,14 @@ void Level::Load(Core::File& file) {
   // The collision results came back with the collision engine; only the
   // objects they met are named here, by id, now that every layer is read.
   ForEachSprite([this, &file](Sprite& sprite) { sprite.LoadCollidedSpriteIds(file, this); });
-  // The script runs again from its file; its "Constructor" makes the managed
-  // objects anew, which then read their records.
-  if (scriptName.empty() || file.HasFailed()) return;
-  RunScript();
-  LuaScript* running = ReadyScript();
-  if (!running) return;
-  LoadScriptState(*running, managedObjects, file);
+  // The script runs again from its file; the managed objects its
+  // "Constructor" makes anew then take the list's records.
+  LuaScript* running = nullptr;
+  if (!scriptName.empty() && !file.HasFailed()) {
+    RunScript();
+    running = ReadyScript();
+  }
+  LoadScriptState(running, managedObjects, file);
 }
 
 // --- The sprites' collided objects ---------------------------------------------------

@@ -37,12 +37,13 @@ void ForEachOwnerOf(const Core::Object& object, Visit visit) {
 }
 
 // Owner links first, then whichever container the object is: the links
-// along which it keeps or carries others.
+// along which it keeps or carries others; without `mounts`, those along
+// which it holds a counted reference alone.
 template <typename Visit>
-void ForEachHeld(const Core::Object& object, Visit visit) {
+void ForEachHeld(const Core::Object& object, Visit visit, bool mounts = true) {
   ForEachOwned(object, visit);
   if (const auto* carrier = dynamic_cast<const GameObject*>(&object)) {
-    for (std::int32_t m = 0; m < carrier->GetMountsCount(); ++m) {
+    for (std::int32_t m = 0; mounts && m < carrier->GetMountsCount(); ++m) {
       if (const GameObject* mounted = carrier->GetMount(m)) visit(*mounted);
     }
   } else if (const auto* layer = dynamic_cast<const Layer*>(&object)) {
@@ -243,17 +244,88 @@ void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript& script) 
 }
 
 void ManagedObjects::Save(Core::File& file) const {
-  auto* record = dynamic_cast<SavedGameRecord*>(&file);
-  for (const auto& object : Snapshot()) {
-    if (!object) continue;
-    if (record) record->NoteInPlace(*object);
-    object->Save(file);
+  const std::vector<Core::SmartPtr<Core::Object>> listed = Snapshot();
+  const std::vector<Core::String> listedNames = names;
+  const auto count =
+      std::count_if(listed.begin(), listed.end(), [](const auto& object) { return object.Get() != nullptr; });
+  file.WriteValue(static_cast<std::int32_t>(count));
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (!listed[i]) continue;
+    file << listedNames[i];
+    file.WriteObject(listed[i].Get());
   }
+}
+
+void ManagedObjects::Load(Core::File& file, LuaScript* script) {
+  // A name's length word and a reference's flag at least.
+  constexpr int EntryBytes = 5;
+  std::int32_t count = 0;
+  if (!file.ReadCount(count, EntryBytes)) return;
+  // What the owner holds as the list is read, in order, and where each lies
+  // in that order: a record may name every one of tens of thousands.
+  std::vector<Core::SmartPtr<Core::Object>> made;
+  std::vector<Core::String> madeNames;
+  std::unordered_map<const Core::Object*, std::size_t> placeOf;
+  for (std::size_t i = 0; i < objects.size() && i < names.size(); ++i) {
+    if (!objects[i] || !placeOf.emplace(objects[i].Get(), made.size()).second) continue;
+    made.push_back(objects[i]);
+    madeNames.push_back(names[i]);
+  }
+  std::unordered_set<const Core::Object*> taken;
+  std::size_t next = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    Core::String name;
+    file >> name;
+    if (file.HasFailed()) break;
+    Core::Object* candidate = next < made.size() && madeNames[next] == name ? made[next].Get() : nullptr;
+    Core::Object* object = file.ReadObjectReusing(candidate);
+    if (!object || file.HasFailed()) {
+      file.MarkFailed();
+      break;
+    }
+    // An object the owner holds already stays: the one offered, or one
+    // the script took from the level, which the record names by reference.
+    if (placeOf.count(object) != 0) {
+      taken.insert(object);
+      next = object == candidate ? next + 1 : made.size();
+      continue;
+    }
+    next = made.size();
+    if (!Add(object, name)) {
+      file.MarkFailed();
+      break;
+    }
+    if (script) script->SetGlobal(name.c_str(), object);
+  }
+  std::unordered_set<const Core::Object*> leaving;
+  for (const auto& object : made) {
+    if (taken.count(object.Get()) == 0) leaving.insert(object.Get());
+  }
+  LetGo(leaving);
+}
+
+// The objects that go are held in `made`, the caller's, until the tables no
+// longer name them: each one's release may let go of its own list in turn.
+void ManagedObjects::LetGo(const std::unordered_set<const Core::Object*>& leaving) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i] || leaving.count(objects[i].Get()) != 0) {
+      if (objects[i]) Links().managerOf.erase(objects[i].Get());
+      continue;
+    }
+    if (kept != i) {
+      objects[kept] = objects[i];
+      names[kept] = names[i];
+    }
+    ++kept;
+  }
+  objects.resize(kept);
+  names.resize(kept);
 }
 
 // The objects are the script's, not the stream's: they join the record
 // being read, whose end checks the links their records name.
-void ManagedObjects::Load(Core::File& file) const {
+void ManagedObjects::LoadInPlace(Core::File& file) const {
   for (const auto& object : Snapshot()) {
     if (!object) continue;
     file.JoinRecord(object.Get());
@@ -269,11 +341,33 @@ OwnerLinkCheck CheckHoldingLink(const Core::Object& holder, const Core::Object& 
   return check;
 }
 
-// Each owner met, from the level down, is asked about each of its links; a
+std::unordered_set<const Core::Object*> FindKeptObjects(std::initializer_list<const Core::Object*> roots) {
+  std::unordered_set<const Core::Object*> kept;
+  std::vector<const Core::Object*> pending;
+  for (const Core::Object* root : roots) {
+    if (root && kept.insert(root).second) pending.push_back(root);
+  }
+  while (!pending.empty()) {
+    const Core::Object* next = pending.back();
+    pending.pop_back();
+    ForEachHeld(
+        *next,
+        [&](const Core::Object& held) {
+          if (kept.insert(&held).second) pending.push_back(&held);
+        },
+        false);
+  }
+  return kept;
+}
+
+// Each owner met, from the roots down, is asked about each of its links; a
 // walk from each owned object. Owners are few beside what a level holds.
-const Core::Object* FindHoldingLoop(const Level& level, bool cut) {
-  std::unordered_set<const Core::Object*> met{&level};
-  std::vector<const Core::Object*> pending{&level};
+const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> roots, bool cut) {
+  std::unordered_set<const Core::Object*> met;
+  std::vector<const Core::Object*> pending;
+  for (const Core::Object* root : roots) {
+    if (root && met.insert(root).second) pending.push_back(root);
+  }
   std::vector<std::pair<const Core::Object*, const Core::Object*>> loops;
   HoldWalk walk;
   while (!pending.empty()) {
@@ -303,36 +397,6 @@ const Core::Object* FindHoldingLoop(const Level& level, bool cut) {
     if (list != Links().listOf.end()) list->second->Release(*owned);
   }
   return first;
-}
-
-// Which other link names an object its owner writes in place.
-const char* WhyWrittenTwice(const Core::Object& object) {
-  if (const auto* gameObject = dynamic_cast<const GameObject*>(&object)) {
-    if (gameObject->GetLayer()) return "a managed object is also in a layer";
-    if (gameObject->GetMountSupport() || gameObject->GetMountsCount() != 0) {
-      return "a managed object is mounted or carries mounts";
-    }
-  }
-  if (dynamic_cast<const Viewport*>(&object)) return "a managed object is also a viewport of the level";
-  if (dynamic_cast<const Layer*>(&object)) return "a managed object is also a layer of the level";
-  return "a managed object is also named by another link of the game";
-}
-
-void SavedGameRecord::WriteObject(Core::Object* object) {
-  if (object && referenced.insert(object).second && !fault && inPlace.count(object) != 0) {
-    fault = WhyWrittenTwice(*object);
-  }
-  Core::MemoryFile::WriteObject(object);
-}
-
-void SavedGameRecord::NoteInPlace(const Core::Object& object) {
-  inPlace.insert(&object);
-  if (fault) return;
-  const auto* gameObject = dynamic_cast<const GameObject*>(&object);
-  if (referenced.count(&object) != 0 ||
-      (gameObject && (gameObject->GetMountSupport() || gameObject->GetMountsCount() != 0))) {
-    fault = WhyWrittenTwice(object);
-  }
 }
 
 OwnerLinkCheck CheckEmitterLink(const ParticleSystem& system, const ParticleEmitter& emitter) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_set>
 #include <vector>
 
@@ -13,7 +14,17 @@ class LuaScript;
 
 namespace Vantrel {
 
-class Level;
+// The versions of a saved game's records. The first wrote the records of
+// an owner's managed objects in place, one after the other, and read back as
+// many as the owner's script made again at its start; the second lists them
+// (ManagedObjects::Save).
+constexpr std::int32_t FirstRecordVersion = 1;
+constexpr std::int32_t ListedManagedObjectsVersion = 2;
+// Whether `file` lists its owners' managed objects: a stream that names no
+// version is of the newest.
+inline bool ListsManagedObjects(const Core::File& file) {
+  return file.GetRecordVersion() == 0 || file.GetRecordVersion() >= ListedManagedObjectsVersion;
+}
 
 // Owner links run from an owner (a game object of any kind, an emitter, a
 // level, the game) to each object its script hands it with
@@ -65,8 +76,7 @@ class ManagedObjects {
   // Lets every object go; each has no owner afterwards.
   void Clear();
   // Lets the one object go, leaving its place empty as a copy leaves the
-  // place of an object it could not copy: the names stay in step with the
-  // records of the objects after it.
+  // place of an object it could not copy.
   void Release(const Core::Object& object);
   std::size_t Count() const { return objects.size(); }
   // The list of the objects `owner` manages; null where none has joined it
@@ -81,10 +91,19 @@ class ManagedObjects {
   // becomes `script`'s global of that name. Each clone is made with its own
   // objects before the next, and before `script` runs.
   void CloneFrom(const ManagedObjects& source, LuaScript& script);
-  // Each object's own record in list order, and back: the reading objects
-  // are those the owner's script has made again.
+  // The list as the record holds it: how many, then each object's name and
+  // a reference to it, whose first occurrence carries the object's record.
   void Save(Core::File& file) const;
-  void Load(Core::File& file) const;
+  // The list read back. The objects the owner holds as it starts, those its
+  // script made again, take the records of the entries of the same names,
+  // in order, while the names and classes agree; every other entry's object
+  // is the one the reference names, made anew or met before, and becomes
+  // `script`'s global of its name where there is a script. The objects of
+  // the owner that no entry took are let go: the list is the record's.
+  void Load(Core::File& file, LuaScript* script);
+  // A record of the first version: each object's record in list order, read
+  // into the objects the owner's script has made again, as many as there are.
+  void LoadInPlace(Core::File& file) const;
 
   // For the walks over owner links: the objects, in order.
   template <typename Visit>
@@ -93,11 +112,20 @@ class ManagedObjects {
       if (object) visit(*object);
     }
   }
+  // The same with each object's name.
+  template <typename Visit>
+  void ForEachNamed(Visit visit) const {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (objects[i]) visit(names[i], *objects[i]);
+    }
+  }
 
  private:
   // The objects as they are now, held for a pass that runs scripts: a hook
   // may add to the list or let it go while the pass goes on.
   std::vector<Core::SmartPtr<Core::Object>> Snapshot() const { return objects; }
+  // Takes the objects of `leaving`, and every empty place, out of the list.
+  void LetGo(const std::unordered_set<const Core::Object*>& leaving);
 
   const Core::Object& owner;
   std::vector<Core::SmartPtr<Core::Object>> objects;
@@ -132,36 +160,18 @@ void ForEachOwned(const Core::Object& object, Visit visit, OwnerLinks links = Ow
 // check's work is the objects met.
 OwnerLinkCheck CheckHoldingLink(const Core::Object& holder, const Core::Object& held);
 
-// The first owner link, among those of the level and of everything it
-// holds, whose object holds its owner through any chain of links: an owner
-// link made while a record is read, before the container that closes the
-// loop has read its own list. Null when there is none; with `cut`, every
-// such link is let go (as ManagedObjects::Release does) and the first is
-// still answered.
-const Core::Object* FindHoldingLoop(const Level& level, bool cut);
+// The first owner link, among those of the roots (a level, the game) and
+// of everything they hold, whose object holds its owner through any chain
+// of links: an owner link made while a record is read, before the
+// container that closes the loop has read its own list. Null when there is
+// none; with `cut`, every such link is let go (as ManagedObjects::Release
+// does) and the first is still answered.
+const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> roots, bool cut);
 
-// A saved game's record as it is written. A managed object's record lies
-// inside its owner's, and a load reads it into the object the owner's
-// script makes again; a reference names an object the load makes from the
-// record itself. One object written both ways comes back as two, whose
-// links to the rest no longer meet, and the load finds the file damaged; so
-// does a managed object's mount link, which names its partner by reference
-// and the partner names it back. The record notes the objects written each
-// way and says what it found while each object is at hand: the sets only
-// compare addresses, since a script's save hook may let an object go
-// before the record ends.
-class SavedGameRecord : public Core::MemoryFile {
- public:
-  void WriteObject(Core::Object* object) override;
-  void NoteInPlace(const Core::Object& object);
-  // What the first such object was, else null.
-  const char* GetFault() const { return fault; }
-
- private:
-  std::unordered_set<const Core::Object*> referenced;
-  std::unordered_set<const Core::Object*> inPlace;
-  const char* fault = nullptr;
-};
+// Every object the roots keep through the links that hold a counted
+// reference (owner links and containers, not mounts), the roots included:
+// what a saved game's record carries of them, and what its load makes again.
+std::unordered_set<const Core::Object*> FindKeptObjects(std::initializer_list<const Core::Object*> roots);
 
 class ParticleEmitter;
 class ParticleSystem;

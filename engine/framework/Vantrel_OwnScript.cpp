@@ -45,14 +45,18 @@ LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name, const
   return script;
 }
 
-void SaveScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file) {
+void SaveScriptState(LuaScript* running, const ManagedObjects& objects, Core::File& file) {
   objects.Save(file);
-  running.CallHook("Save");
+  if (running) running->CallHook("Save");
 }
 
-void LoadScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file) {
-  objects.Load(file);
-  running.CallHook("Load");
+void LoadScriptState(LuaScript* running, ManagedObjects& objects, Core::File& file) {
+  if (ListsManagedObjects(file)) {
+    objects.Load(file, running);
+  } else if (running) {
+    objects.LoadInPlace(file);
+  }
+  if (running) running->CallHook("Load");
 }
 
 }  // namespace Vantrel

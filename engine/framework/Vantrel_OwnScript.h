@@ -28,11 +28,13 @@ LuaScript* StartOwnScript(ScriptHold& hold, Core::Object& owner, const Core::Str
 LuaScript* CloneManagedObjects(ScriptHold& hold, const Core::String& name, const ManagedObjects& source,
                                ManagedObjects& copy);
 
-// The state a running script keeps beyond its own globals: each managed
-// object's record in list order, then the script's "Save". Loading reads the
-// records into the managed objects the script's "Constructor" has made again,
-// then calls its "Load".
-void SaveScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file);
-void LoadScriptState(LuaScript& running, const ManagedObjects& objects, Core::File& file);
+// The state an owner keeps beyond its script's own globals: the list of its
+// managed objects (ManagedObjects::Save), then, where its script runs
+// (`running` is not null), the script's "Save". Loading reads the list back
+// into the objects the script's "Constructor" has made again, then calls
+// its "Load". A record of the first version holds the list only where the
+// script ran, and it reads back only where the script runs again.
+void SaveScriptState(LuaScript* running, const ManagedObjects& objects, Core::File& file);
+void LoadScriptState(LuaScript* running, ManagedObjects& objects, Core::File& file);
 
 }  // namespace Vantrel

@@ -142,9 +142,7 @@ void ParticleEmitter::Save(Core::File& file) {
   file << scriptName;
   file.WriteValue(scriptCloned);
   file.WriteValue(runOnLoad);
-  LuaScript* running = RunningScript();
-  if (!running) return;
-  SaveScriptState(*running, managedObjects, file);
+  SaveScriptState(RunningScript(), managedObjects, file);
 }
 
 void ParticleEmitter::Load(Core::File& file) {
@@ -152,11 +150,12 @@ void ParticleEmitter::Load(Core::File& file) {
   file >> scriptName;
   file.ReadValue(scriptCloned);
   file.ReadValue(runOnLoad);
-  if (file.HasFailed() || !scriptRunning || scriptName.empty() || !runOnLoad) return;
-  RunScript();
-  LuaScript* running = RunningScript();
-  if (!running) return;
-  LoadScriptState(*running, managedObjects, file);
+  LuaScript* running = nullptr;
+  if (!file.HasFailed() && scriptRunning && !scriptName.empty() && runOnLoad) {
+    RunScript();
+    running = RunningScript();
+  }
+  LoadScriptState(running, managedObjects, file);
 }
 
 namespace {

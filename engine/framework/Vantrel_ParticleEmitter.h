@@ -47,8 +47,8 @@ class ParticleEmitter : public Core::Object {
   // The copy of a running script's emitter restarts from the source's chunk
   // with clones of its managed objects, then gets "OnClone" with the source.
   ParticleEmitter* Clone() const override;
-  // u8 script running, the script name, u8 script cloned, u8 run on load;
-  // the managed objects' records follow only for a script that runs.
+  // u8 script running, the script name, u8 script cloned, u8 run on load,
+  // the managed objects' list.
   void Save(Core::File& file) override;
   void Load(Core::File& file) override;
 

@@ -39,10 +39,7 @@ void NoteMadeObject(const Core::Object& object, std::size_t bytes) {
   if (made.objects.emplace(static_cast<const void*>(&object), bytes).second) made.bytes += bytes;
 }
 
-bool IsMadeObject(const Core::Object& object) {
-  const Register& made = Made();
-  return !made.objects.empty() && made.objects.count(static_cast<const void*>(&object)) != 0;
-}
+bool IsMadeObject(const Core::Object& object) { return IsMadeObject(static_cast<const void*>(&object)); }
 
 void ResizeMadeObject(const Core::Object& object, std::size_t from, std::size_t to) {
   Register& made = Made();
@@ -71,6 +68,11 @@ void ForgetMadeObject(const void* address) {
   made.objects.erase(found);
   made.refusedAtLimit = false;
   made.collectedAtLimit = false;
+}
+
+bool IsMadeObject(const void* address) {
+  const Register& made = Made();
+  return !made.objects.empty() && made.objects.count(address) != 0;
 }
 
 bool IsFirstRefusalAtLimit() {

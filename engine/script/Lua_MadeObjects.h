@@ -29,8 +29,10 @@ bool HasRoomForMadeObjects(std::size_t bytes);
 // already keeps its first count.
 void NoteMadeObject(const Core::Object& object, std::size_t bytes);
 
-// Whether `object` is in the register.
+// Whether `object` is in the register; by its address alone, so that a
+// record may ask of an object that has gone.
 bool IsMadeObject(const Core::Object& object);
+bool IsMadeObject(const void* address);
 
 // For an object whose held bytes change from `from` to `to` (a text given a
 // new string): an object in the register is counted for the difference.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -502,6 +503,99 @@ TEST(ObjectRecord, WhatNothingHoldsGoesWithTheRecordAndLinksToItAreCut) {
       ASSERT_NE(owner, nullptr);
       EXPECT_EQ(owner->target != nullptr, c.linkStays);
       root->held.clear();
+    }
+    EXPECT_EQ(Pointer::alive, 0) << "an object outlived its record";
+  }
+}
+
+// A reader whose object was made anew (by a script run again) gives it the
+// record of the first reference of its class; any other reference reads as
+// ReadObject reads it, and the candidate is left as it was.
+TEST(ObjectReference, AFirstReferenceOfTheCandidatesClassLoadsIntoIt) {
+  enum class Offered { FreshLink, OtherClass, ReadBefore };
+  struct Case {
+    const char* name;
+    // The stream holds one Link, or one and then a reference: back to it, or
+    // to a second Link. The test reads the first before the one it offers
+    // the candidate for where there are two.
+    int references;
+    bool backReference;
+    Offered offered;
+    bool reused;
+  };
+  const Case cases[] = {
+      {"a first reference of the candidate's class", 1, false, Offered::FreshLink, true},
+      {"a first reference of another class", 1, false, Offered::OtherClass, false},
+      {"a reference back to an object read before", 2, true, Offered::FreshLink, false},
+      {"a candidate the stream read before", 2, false, Offered::ReadBefore, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Core::SmartPtr<Link> first(ENGINE_NEW Link());
+    const Core::SmartPtr<Link> second(ENGINE_NEW Link());
+    first->value = 7;
+    second->value = 9;
+    Core::MemoryFile out;
+    out.WriteObject(first.Get());
+    if (c.references == 2) out.WriteObject(c.backReference ? first.Get() : second.Get());
+    const std::vector<std::uint8_t> bytes = Bytes(out);
+
+    Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+    const Core::SmartPtr<Core::Object> before(c.references == 2 ? in.ReadObject() : nullptr);
+    Core::SmartPtr<Core::Object> candidate;
+    switch (c.offered) {
+      case Offered::FreshLink: candidate = ENGINE_NEW Link(); break;
+      case Offered::OtherClass: candidate = ENGINE_NEW TypedHolder(); break;
+      case Offered::ReadBefore: candidate = before; break;
+    }
+    const Core::SmartPtr<Core::Object> read(in.ReadObjectReusing(candidate.Get()));
+    EXPECT_FALSE(in.HasFailed());
+    EXPECT_EQ(in.GetRemaining(), 0);
+    EXPECT_EQ(read.Get() == candidate.Get(), c.reused);
+    if (c.backReference) EXPECT_EQ(read.Get(), before.Get());
+    const auto* link = dynamic_cast<const Link*>(read.Get());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->value, c.references == 2 && !c.backReference ? 9 : 7);
+    if (const auto* offered = dynamic_cast<const Link*>(candidate.Get()); offered && !c.reused) {
+      EXPECT_EQ(offered->value, c.offered == Offered::ReadBefore ? 7 : 0);
+    }
+  }
+}
+
+// Two references read one after the other are two records: an object that
+// only the second holds goes with the first, and the first's plain link to
+// it is cut. Read inside one span, they are one record, and the link holds.
+TEST(ObjectRecord, ReferencesReadInsideASpanAreOneRecord) {
+  for (const bool spanned : {false, true}) {
+    SCOPED_TRACE(spanned ? "in a span" : "one record each");
+    std::vector<std::uint8_t> bytes;
+    {
+      const PointerHandle linking = NewPointer(), holding = NewPointer(), shared = NewPointer();
+      linking->target = shared.Get();
+      holding->held.push_back(shared);
+      Core::MemoryFile out;
+      out.WriteObject(linking.Get());
+      out.WriteObject(holding.Get());
+      bytes = Bytes(out);
+      holding->held.clear();
+    }
+    ASSERT_EQ(Pointer::alive, 0);
+    {
+      Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+      PointerHandle linking;
+      PointerHandle holding;
+      {
+        std::optional<Core::File::RecordSpan> span;
+        if (spanned) span.emplace(in);
+        linking = dynamic_cast<Pointer*>(in.ReadObject());
+        holding = dynamic_cast<Pointer*>(in.ReadObject());
+      }
+      ASSERT_TRUE(linking && holding);
+      EXPECT_FALSE(in.HasFailed());
+      ASSERT_EQ(holding->held.size(), 1u);
+      EXPECT_EQ(linking->target != nullptr, spanned);
+      if (spanned) EXPECT_EQ(linking->target, holding->held[0].Get());
+      holding->held.clear();
     }
     EXPECT_EQ(Pointer::alive, 0) << "an object outlived its record";
   }

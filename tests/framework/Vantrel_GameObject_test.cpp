@@ -447,14 +447,55 @@ struct RecordTail {
   const char* script = "";
 };
 
-void AppendTail(Testing::ByteImage& image, const RecordTail& t) {
+// A record of the first version ends with the script-started byte where
+// no script runs; the newest lists the managed objects after it.
+void AppendTail(Testing::ByteImage& image, const RecordTail& t, bool listed) {
   image << t.name;
   image.F32s({t.scaleX, t.scaleY, t.opacity, t.color.r, t.color.g, t.color.b, t.color.a});
   image.U8(t.visible).F32s({t.lifeTime, t.age, t.zOrder});
   image.U32(t.id).U32(t.collisionId).U32(t.physicsId);
   image.U8(t.removed).U8(t.destroyPending).U8(t.transform).U8(t.removalDone).U8(t.scripted);
   image << t.script;
-  image.U8(0).U8(0);  // clone-script, script started: the record of an unscripted object ends here
+  image.U8(0).U8(0);  // clone-script, script started
+  if (listed) image.I32(0);  // no managed objects: the record of an unscripted object ends here
+}
+
+// The record of the object RecordByteImageWithTwoMountsAndNoLayer writes.
+std::vector<std::uint8_t> TwoMountsImage(bool listed) {
+  // The mounted objects are written whole at their first occurrence; their
+  // support, already in the file, only as a reference back to id 1.
+  Testing::ByteImage expected;
+  expected.Reference("Vantrel::GameObject", 1);
+  expected.Point({1.5f, -2.0f}).Point({0.5f, 0.25f}).F32(30.0f).U32(2);
+  const struct {
+    std::int32_t fileId;
+    Math::Point2D position;
+    const char* name;
+    std::uint32_t id;
+  } mounts[] = {{2, {0.0f, 0.0f}, "wheel", 1}, {3, {0.0f, 0.0f}, "", 2}};
+  for (const auto& m : mounts) {
+    expected.Reference("Vantrel::GameObject", m.fileId);
+    expected.Point(m.position).Point({0.0f, 0.0f}).F32(0.0f).U32(0);
+    expected.Reference("Vantrel::GameObject", 1).Null();
+    RecordTail tail;
+    tail.name = m.name;
+    tail.id = m.id;
+    AppendTail(expected, tail, listed);
+  }
+  expected.Null().Null();  // no support, no layer
+  RecordTail tail;
+  tail.name = "crate";
+  tail.scaleX = 2.0f;
+  tail.scaleY = 3.0f;
+  tail.opacity = 0.5f;
+  tail.color = {0.1f, 0.2f, 0.3f, 0.4f};
+  tail.visible = 0;
+  tail.lifeTime = 9.0f;
+  tail.zOrder = -1.0f;
+  tail.destroyPending = 1;
+  tail.script = "crate.lua";
+  AppendTail(expected, tail, listed);
+  return expected.bytes;
 }
 
 TEST_F(GameObjectTest, RecordByteImageWithTwoMountsAndNoLayer) {
@@ -480,43 +521,26 @@ TEST_F(GameObjectTest, RecordByteImageWithTwoMountsAndNoLayer) {
   Core::MemoryFile file;
   file.WriteObject(object.Get());
 
-  // The mounted objects are written whole at their first occurrence; their
-  // support, already in the file, only as a reference back to id 1.
-  Testing::ByteImage expected;
-  expected.Reference("Vantrel::GameObject", 1);
-  expected.Point({1.5f, -2.0f}).Point({0.5f, 0.25f}).F32(30.0f).U32(2);
-  const struct {
-    std::int32_t fileId;
-    Math::Point2D position;
-    const char* name;
-    std::uint32_t id;
-  } mounts[] = {{2, {0.0f, 0.0f}, "wheel", 1}, {3, {0.0f, 0.0f}, "", 2}};
-  for (const auto& m : mounts) {
-    expected.Reference("Vantrel::GameObject", m.fileId);
-    expected.Point(m.position).Point({0.0f, 0.0f}).F32(0.0f).U32(0);
-    expected.Reference("Vantrel::GameObject", 1).Null();
-    RecordTail tail;
-    tail.name = m.name;
-    tail.id = m.id;
-    AppendTail(expected, tail);
-  }
-  expected.Null().Null();  // no support, no layer
-  RecordTail tail;
-  tail.name = "crate";
-  tail.scaleX = 2.0f;
-  tail.scaleY = 3.0f;
-  tail.opacity = 0.5f;
-  tail.color = {0.1f, 0.2f, 0.3f, 0.4f};
-  tail.visible = 0;
-  tail.lifeTime = 9.0f;
-  tail.zOrder = -1.0f;
-  tail.destroyPending = 1;
-  tail.script = "crate.lua";
-  AppendTail(expected, tail);
+  const std::vector<std::uint8_t> expected = TwoMountsImage(true);
   const auto& bytes = file.GetBuffer().bytes;
   std::size_t at = 0;
-  while (at < bytes.size() && at < expected.bytes.size() && bytes[at] == expected.bytes[at]) ++at;
-  EXPECT_EQ(bytes, expected.bytes) << "first difference at byte " << at;
+  while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at]) ++at;
+  EXPECT_EQ(bytes, expected) << "first difference at byte " << at;
+}
+
+// The same record as the first version wrote it reads whole as that
+// version. (The mounted objects go with the record: nothing else holds them.)
+TEST_F(GameObjectTest, ARecordOfTheFirstVersionReadsWhole) {
+  const std::vector<std::uint8_t> first = TwoMountsImage(false);
+  Core::MemoryFile in(first.data(), static_cast<int>(first.size()));
+  in.SetRecordVersion(Vantrel::FirstRecordVersion);
+  const Handle loaded(dynamic_cast<GameObject*>(in.ReadObject()));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(in.HasFailed());
+  EXPECT_EQ(in.GetRemaining(), 0);
+  EXPECT_EQ(loaded->GetName(), "crate");
+  EXPECT_EQ(loaded->GetZOrder(), -1.0f);
+  EXPECT_EQ(loaded->GetManagedObjectsCount(), 0);
 }
 
 // The objects and their mount in a layer, which holds them as a saved level

@@ -19,6 +19,23 @@ TEST(Level, StartsEmptyAndIsRegisteredByItsName) {
   EXPECT_EQ(level->GetScript(), nullptr);
 }
 
+// The record of a level of no layers and no viewports, named "Menu", with
+// a script name but no script running; the first version ended it before
+// the list of managed objects.
+std::vector<std::uint8_t> MenuImage(bool listed) {
+  Testing::ByteImage image;
+  image.U32(0)  // layers
+      .U32(0)   // viewports
+      .F32(0.25f).F32(0.5f).F32(0.75f).F32(1.0f)
+      .I32(4).Raw("Menu", 4)
+      .U8(0)   // no jukebox
+      .U8(0)   // not unloaded
+      .U8(1)   // clear the back buffer
+      .I32(0);  // no script object, no script name
+  if (listed) image.I32(0);  // no managed objects
+  return image.bytes;
+}
+
 TEST(Level, TheRecordHasItsFieldsInOrder) {
   Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Vantrel::Level());
   level->SetClearColor(Math::Color(0.25f, 0.5f, 0.75f, 1.0f));
@@ -27,17 +44,21 @@ TEST(Level, TheRecordHasItsFieldsInOrder) {
   level->SetScriptName("menu.lua");
   Core::MemoryFile file;
   level->Save(file);
-  const std::vector<std::uint8_t> expected = Testing::ByteImage()
-                                                 .U32(0)  // layers
-                                                 .U32(0)  // viewports
-                                                 .F32(0.25f).F32(0.5f).F32(0.75f).F32(1.0f)
-                                                 .I32(4).Raw("Menu", 4)
-                                                 .U8(0)  // no jukebox
-                                                 .U8(0)  // not unloaded
-                                                 .U8(1)  // clear the back buffer
-                                                 .I32(0)  // no script object, no script name
-                                                 .bytes;
-  EXPECT_EQ(file.GetBuffer().bytes, expected);
+  EXPECT_EQ(file.GetBuffer().bytes, MenuImage(true));
+}
+
+TEST(Level, ARecordOfTheFirstVersionReadsWhole) {
+  const std::vector<std::uint8_t> first = MenuImage(false);
+  Core::MemoryFile file(first.data(), static_cast<int>(first.size()));
+  file.SetRecordVersion(Vantrel::FirstRecordVersion);
+  Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Vantrel::Level());
+  level->Load(file);
+  EXPECT_FALSE(file.HasFailed());
+  EXPECT_EQ(file.GetRemaining(), 0);
+  EXPECT_EQ(level->GetName(), "Menu");
+  Core::MemoryFile again;
+  level->Save(again);
+  EXPECT_EQ(again.GetBuffer().bytes, MenuImage(true));
 }
 
 TEST(Level, ARecordRoundTrips) {

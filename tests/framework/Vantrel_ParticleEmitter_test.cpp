@@ -303,6 +303,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmitterRegistry, testing::ValuesIn(defaultCases)
                            return std::string(info.param.className + 9);
                          });
 
+// A point emitter's record: the base's fields (no script running, its
+// name, not cloned, not run on load), the list of managed objects, which
+// the first version did not write, then the point and the angles.
+std::vector<std::uint8_t> PointEmitterImage(bool listed) {
+  Testing::ByteImage image;
+  image.U8(0) << "steam.lua";
+  image.U8(0).U8(0);
+  if (listed) image.I32(0);
+  image.F32s({1.5f, -2.0f, -70.0f, -50.0f});
+  return image.bytes;
+}
+
 TEST(EmitterRecord, PointEmitterByteImage) {
   Vantrel::PointEmitter emitter(Math::Point2D(1.5f, -2.0f));
   emitter.minimumAngle = -70.0f;
@@ -310,10 +322,20 @@ TEST(EmitterRecord, PointEmitterByteImage) {
   emitter.SetScriptName("steam.lua");
   Core::MemoryFile file;
   emitter.Save(file);
-  Testing::ByteImage image;
-  image.U8(0) << "steam.lua";
-  image.U8(0).U8(0).F32s({1.5f, -2.0f, -70.0f, -50.0f});
-  EXPECT_EQ(file.GetBuffer().bytes, image.bytes);
+  EXPECT_EQ(file.GetBuffer().bytes, PointEmitterImage(true));
+}
+
+TEST(EmitterRecord, ARecordOfTheFirstVersionReadsWhole) {
+  const std::vector<std::uint8_t> first = PointEmitterImage(false);
+  Core::MemoryFile file(first.data(), static_cast<int>(first.size()));
+  file.SetRecordVersion(Vantrel::FirstRecordVersion);
+  Vantrel::PointEmitter emitter;
+  emitter.Load(file);
+  EXPECT_FALSE(file.HasFailed());
+  EXPECT_EQ(file.GetRemaining(), 0);
+  Core::MemoryFile again;
+  emitter.Save(again);
+  EXPECT_EQ(again.GetBuffer().bytes, PointEmitterImage(true));
 }
 
 // Every class through the object stream, its fields changed from the

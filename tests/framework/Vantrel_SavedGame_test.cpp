@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "ByteImage.h"
 #include "Collision_DynamicObject.h"
 #include "FrameworkTestGame.h"
 #include "MountLoopRecord.h"
@@ -395,19 +396,29 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheGameAsItWasWithOneReport) {
   for (std::size_t cut : {std::size_t{2}, std::size_t{40}, good.size() / 3, good.size() / 2, good.size() - 1}) {
     damages.push_back({"cut", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
   }
-  // Counts of 2^31 where the record starts, the asset count, and where the
-  // collision engine's starts, its layer count, after the assets' records.
-  std::size_t layerCount = 4;
+  // The record starts with its version, negated, then the asset count; the
+  // collision engine's record starts with its layer count, after the
+  // assets' records. Each of those words at 2^31, and a version no load knows.
+  const std::size_t assetCount = 4;
+  std::size_t layerCount = assetCount + 4;
   for (const Collision2D::CollisionActor* actor : game.GetCollisionAssets()) {
     Core::MemoryFile record;
     actor->Save(record);
     layerCount += record.GetBuffer().bytes.size();
   }
-  for (const std::size_t count : {std::size_t{0}, layerCount}) {
+  const std::pair<const char*, std::size_t> words[] = {
+      {"version 2^31", 0}, {"asset count 2^31", assetCount}, {"layer count 2^31", layerCount}};
+  for (const auto& [what, at] : words) {
     Bytes huge = good;
-    std::fill_n(huge.begin() + static_cast<std::ptrdiff_t>(count), 4, std::uint8_t{0});
-    huge[count + 3] = 0x80;
-    damages.push_back({count == 0 ? "asset count 2^31" : "layer count 2^31", huge});
+    std::fill_n(huge.begin() + static_cast<std::ptrdiff_t>(at), 4, std::uint8_t{0});
+    huge[at + 3] = 0x80;
+    damages.push_back({what, huge});
+  }
+  {
+    ASSERT_EQ(std::vector<std::uint8_t>(good.begin(), good.begin() + 4), Testing::ByteImage().I32(-2).bytes);
+    Bytes later = good;
+    later[0] = 0xFD;  // -3
+    damages.push_back({"a later version", later});
   }
   // A name the file holds written over, its length kept: the hum's sound
   // file led out of Resources, the level's class name ("Vantrel::Level" as

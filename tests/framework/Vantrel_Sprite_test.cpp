@@ -615,9 +615,10 @@ TEST_F(CollidedIdsTest, TheLevelRecordEndsWithEverySpritesIds) {
   Level().Save(file);
   const auto& bytes = file.GetBuffer().bytes;
   const std::vector<std::uint8_t> tail =
-      Testing::ByteImage().I32(0).U32(second->GetID()).U32(first->GetID()).bytes;
+      Testing::ByteImage().I32(0).U32(second->GetID()).U32(first->GetID()).I32(0).bytes;
   ASSERT_GE(bytes.size(), tail.size());
-  // The script name (empty without a script), then first's id list, then second's.
+  // The script name (empty without a script), then first's id list, then
+  // second's, then the level's managed objects (none).
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
 

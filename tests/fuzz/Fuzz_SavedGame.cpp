@@ -17,8 +17,9 @@
 // two objects that support each other, with a scripted owner whose script
 // makes a chain of managed copies again at every load and tries managed
 // loops at every step, and with one that manages a layer of its own, whose
-// script, at a load, manages the layer it is read from instead: the record
-// names a loop of holders.
+// script, at a load, manages the layer it is read from as well, which the
+// record's list of what it manages lets go (a mutation that names that
+// layer in the list closes a loop of holders).
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,7 @@
 #include "MountLoopRecord.h"
 #include "OS_Headless.h"
 #include "OS_Path.h"
+#include "OwnerScripts.h"
 #include "Physics_Engine.h"
 #include "PileGame.h"
 #include "SavedGamePile.h"
@@ -138,16 +140,9 @@ function Update()
 end
 )lua";
 
-// The holder's script: managed, the layer the test hands it; read back
-// from a layer's record, the layer it is in.
+// The holder's script (ManagesItsLayer): managed, the layer the test hands
+// it; read back from a layer's record, the layer it is in as well.
 constexpr const char* HolderScriptName = "zept_fuzz_savedgame\\holder.lua";
-constexpr const char* HolderScript = R"lua(
-function Constructor()
-  local layer = self:GetLayer()
-  if layer then self:AddManagedObject(layer, 'kept') end
-end
-function Manage(object) self:AddManagedObject(object, 'kept') end
-)lua";
 
 struct OwnerScriptFolder {
   OwnerScriptFolder()
@@ -155,7 +150,7 @@ struct OwnerScriptFolder {
                               "\\Resources\\Scripts\\zept_fuzz_savedgame")) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "owner.lua", std::ios::binary | std::ios::trunc) << OwnerScript;
-    std::ofstream(folder / "holder.lua", std::ios::binary | std::ios::trunc) << HolderScript;
+    std::ofstream(folder / "holder.lua", std::ios::binary | std::ios::trunc) << Testing::ManagesItsLayer;
   }
   ~OwnerScriptFolder() {
     std::error_code ignored;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core_String.h"
+#include "FileGame.h"
 #include "GameHarness.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -16,41 +17,42 @@ namespace ScriptTest {
 
 // Starts in `harness` the game of one level, `levelName`, that `build`
 // makes, and boots it; its factory into `factory` when one is given.
-inline Vantrel::Game& StartOneLevelGame(Harness::GameHarness& harness, const char* levelName,
-                                        Harness::TestLevelFactory::Builder build,
-                                        Harness::TestLevelFactory** factory = nullptr) {
+template <typename GameClass = Vantrel::Game>
+GameClass& StartOneLevelGame(Harness::GameHarness& harness, const char* levelName,
+                             Harness::TestLevelFactory::Builder build, Harness::TestLevelFactory** factory = nullptr) {
   auto* made = ENGINE_NEW Harness::TestLevelFactory({{levelName, std::move(build)}});
   if (factory) *factory = made;
-  Vantrel::Game& game = harness.Start<Vantrel::Game>(made, Harness::GameHarness::DefaultSettings(), 0);
+  GameClass& game = harness.Start<GameClass>(made, Harness::GameHarness::DefaultSettings(), 0);
   harness.Boot();
   return game;
 }
 
 // A booted game whose one level, `levelName`, holds one layer: an unscripted
 // sprite for each name of `plainNames`, then the sprite `scriptedName`, whose
-// script `script` runs. What the hostile-script tests play their scripts in.
+// script `script` runs. What the hostile-script tests play their scripts in;
+// the game saves and loads at once when asked (FileGame).
 class OneLayerGame {
  public:
   OneLayerGame(const char* levelName, std::vector<std::string> plainNames, const char* scriptedName,
                const Core::String& script) {
-    game = &StartOneLevelGame(harness, levelName,
-                              [plainNames = std::move(plainNames), scriptedName, script](std::uint32_t) {
-                                auto* level = ENGINE_NEW Vantrel::Level();
-                                auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-                                level->AddLayer(layer);
-                                for (const std::string& name : plainNames) {
-                                  auto* plain = ENGINE_NEW Vantrel::Sprite();
-                                  plain->SetName(name.c_str());
-                                  layer->AddGameObject(plain);
-                                }
-                                auto* scripted = ENGINE_NEW Vantrel::Sprite();
-                                scripted->SetName(scriptedName);
-                                layer->AddGameObject(scripted);
-                                scripted->SetScript(script);
-                                scripted->SetScripted(true);
-                                scripted->RunScript(false);
-                                return level;
-                              });
+    game = &StartOneLevelGame<Testing::FileGame>(
+        harness, levelName, [plainNames = std::move(plainNames), scriptedName, script](std::uint32_t) {
+          auto* level = ENGINE_NEW Vantrel::Level();
+          auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+          level->AddLayer(layer);
+          for (const std::string& name : plainNames) {
+            auto* plain = ENGINE_NEW Vantrel::Sprite();
+            plain->SetName(name.c_str());
+            layer->AddGameObject(plain);
+          }
+          auto* scripted = ENGINE_NEW Vantrel::Sprite();
+          scripted->SetName(scriptedName);
+          layer->AddGameObject(scripted);
+          scripted->SetScript(script);
+          scripted->SetScripted(true);
+          scripted->RunScript(false);
+          return level;
+        });
   }
   OneLayerGame(const OneLayerGame&) = delete;
   OneLayerGame& operator=(const OneLayerGame&) = delete;
@@ -65,7 +67,7 @@ class OneLayerGame {
   std::size_t Count(const char* name) const { return Named(name).size(); }
 
   Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
+  Testing::FileGame* game = nullptr;
 };
 
 }  // namespace ScriptTest

@@ -463,9 +463,11 @@ TEST_F(ManagedObjectsTest, AManagedObjectsRecordIsCheckedWithTheRecordItLiesIn) 
   Bytes bytes = written.GetBuffer().bytes;
   // The owner's reference, then its record: pose (20 bytes), no mounts, no
   // support, no layer, no name, 64 bytes of fields and the script's name;
-  // the managed object's record follows, its support after pose and count.
+  // the list of its managed objects follows, one named "kept", whose first
+  // reference carries its record, its support after pose and count.
   const std::size_t reference = 1 + 4 + std::strlen("Vantrel::Sprite") + 4;
-  const std::size_t managed = reference + 20 + 4 + 1 + 1 + 4 + 64 + name.size();
+  const std::size_t list = reference + 20 + 4 + 1 + 1 + 4 + 64 + name.size();
+  const std::size_t managed = list + 4 + 4 + std::strlen("kept") + reference;
   const std::size_t support = managed + 20 + 4;
   ASSERT_EQ(bytes[support], 0u);
   bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(support));

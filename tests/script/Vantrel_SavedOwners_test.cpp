@@ -1,12 +1,11 @@
-// A saved game writes each managed object's record inside its owner's, and
-// a load reads it into the object the owner's script makes again; every
-// other link names its object by reference, which the load makes from the
-// file. A managed object that another link names too would come back as
-// two objects whose links no longer meet, and the load would find the file
-// damaged: such a save is refused before it writes, in one line, and the
-// saved game that was there stays as it was. A file whose objects, read
-// back, close a loop of holders is refused at load as a damaged one is, and
-// the loop's objects go with the level read.
+// A saved game lists each owner's managed objects, each by name and by
+// reference: a managed object that another link names too (a layer, a
+// mount, the level's viewports) is written once, wherever it comes first,
+// and a load reads each back into the object the owner's script made again
+// or makes it from the file. A game whose links a load would still refuse
+// (a mount to an object nothing keeps, an owner held by its own managed
+// object, a listening camera in no layer) is refused before it is written,
+// in one line, and the saved game that was there stays as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "FileGame.h"
+#include "GameGraph.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
+#include "OwnerScripts.h"
 #include "Lua_Budget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Path.h"
@@ -49,14 +51,18 @@ function ManageInLayer(template)
   self:GetLayer():AddGameObject(kept)
   self:AddManagedObject(kept, 'kept')
 end
-)lua";
-
-// An owner's constructor that manages the layer the owner is in when it
-// has one, which it has only when a load reads it from a layer's record.
-constexpr const char* ManagingItsLayer = R"lua(
-function Constructor()
-  local layer = self:GetLayer()
-  if layer then self:AddManagedObject(layer, 'kept') end
+function MountFree(template)
+  free = template:Clone()
+  self:Mount(free)
+end
+function ManageCarrier(template)
+  kept = template:Clone()
+  self:AddManagedObject(kept, 'kept')
+  kept:Mount(self)
+end
+function ListenThroughCopy()
+  listening = self:Clone()
+  listening:MakeActiveListener()
 end
 )lua";
 
@@ -73,8 +79,8 @@ class SavedOwnersTest : public HeadlessTest {
     std::vector<Harness::TestLevelFactory::Entry> levels{
         {"Owners", [scriptName](std::uint32_t) { return Build(scriptName); }}};
     harness = std::make_unique<Harness::GameHarness>();
-    game = &harness->Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                          Harness::GameHarness::DefaultSettings(), 0);
+    game = &harness->Start<Testing::FileGame>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                              Harness::GameHarness::DefaultSettings(), 0);
     harness->Boot();
     harness->ClearReports();
   }
@@ -150,28 +156,43 @@ class SavedOwnersTest : public HeadlessTest {
   std::string sub;
   fs::path scripts;
   std::unique_ptr<Harness::GameHarness> harness;
-  Vantrel::Game* game = nullptr;
+  Testing::FileGame* game = nullptr;
 };
+
+struct Graph {
+  const char* what;
+  const char* function;
+  const char* handed;  // the object of the level handed to the function
+};
+
+// Calls the owner's function with the object of the level the graph names.
+void MakeGraph(Vantrel::Level& level, const Graph& graph) {
+  Core::Object* handed = std::string(graph.handed) == "viewport"
+                             ? static_cast<Core::Object*>(level.GetViewport(1))
+                             : Vantrel::FindObjectByName<Vantrel::Sprite>("template");
+  ASSERT_NE(handed, nullptr);
+  auto* owner = Vantrel::FindObjectByName<Vantrel::Camera>("owner");
+  ASSERT_NE(owner, nullptr);
+  ASSERT_TRUE(owner->GetScript()->CallHook(graph.function, handed));
+}
 
 // Each graph a load would refuse: the save that would write it is refused
 // in one line that says why, and the saved game written before it is still
 // there, byte for byte, and loads.
 TEST_F(SavedOwnersTest, ASaveItsLoadWouldRefuseIsNeverWritten) {
-  struct Graph {
-    const char* what;
-    const char* function;
-    const char* handed;  // the object of the level handed to the function
+  struct Refused {
+    Graph graph;
     const char* refusal;
   };
-  const Graph graphs[] = {
-      {"an owner that mounts its managed object", "MountManaged", "template",
-       "a managed object is mounted or carries mounts"},
-      {"a managed object also in a layer", "ManageInLayer", "template", "a managed object is also in a layer"},
-      {"a camera that manages a viewport of the level", "Manage", "viewport",
-       "a managed object is also a viewport of the level"},
+  const Refused cases[] = {
+      {{"an owner that mounts a copy nothing keeps", "MountFree", "template"},
+       "an object is mounted to one the saved game does not keep"},
+      {{"a managed object that carries its owner", "ManageCarrier", "template"}, "a managed object holds its owner"},
+      {{"a listening copy of the owner in no layer", "ListenThroughCopy", "template"},
+       "the listening camera is in no layer of the level"},
   };
-  for (const Graph& graph : graphs) {
-    SCOPED_TRACE(graph.what);
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.graph.what);
     game->RestartLevel();
     harness->RunPasses(2);
     SaveGame();
@@ -181,15 +202,10 @@ TEST_F(SavedOwnersTest, ASaveItsLoadWouldRefuseIsNeverWritten) {
 
     Vantrel::Level* level = game->GetCurrentLevel();
     ASSERT_NE(level, nullptr);
-    Core::Object* handed = std::string(graph.handed) == "viewport"
-                               ? static_cast<Core::Object*>(level->GetViewport(1))
-                               : Vantrel::FindObjectByName<Vantrel::Sprite>("template");
-    ASSERT_NE(handed, nullptr);
-    ASSERT_TRUE(Owner()->GetScript()->CallHook(graph.function, handed));
-    ASSERT_EQ(Owner()->GetManagedObjectsCount(), 1);
+    MakeGraph(*level, c.graph);
     SaveGame();
     ASSERT_EQ(harness->GetReports().size(), 1u);
-    EXPECT_EQ(harness->GetReports()[0].rfind(std::string("Save refused, ") + graph.refusal + ": ", 0), 0u)
+    EXPECT_EQ(harness->GetReports()[0].rfind(std::string("Save refused, ") + c.refusal + ": ", 0), 0u)
         << harness->GetReports()[0];
     EXPECT_EQ(SavedBytes(), before);
     harness->ClearReports();
@@ -202,30 +218,60 @@ TEST_F(SavedOwnersTest, ASaveItsLoadWouldRefuseIsNeverWritten) {
   }
 }
 
+// A managed object that another link names too is written once, by
+// reference, where it comes first; the other link names it back. Each such
+// game saves and loads back as it was, its owner managing the object that
+// the other link names.
+TEST_F(SavedOwnersTest, AManagedObjectThatOtherLinksNameLoadsBackWhole) {
+  const Graph graphs[] = {
+      {"an owner that mounts its managed object", "MountManaged", "template"},
+      {"a managed object also in a layer", "ManageInLayer", "template"},
+      {"a camera that manages a viewport of the level", "Manage", "viewport"},
+  };
+  for (const Graph& graph : graphs) {
+    SCOPED_TRACE(graph.what);
+    game->RestartLevel();
+    harness->RunPasses(2);
+    Vantrel::Level* level = game->GetCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    MakeGraph(*level, graph);
+    ASSERT_EQ(Owner()->GetManagedObjectsCount(), 1);
+    const std::string saved = Testing::GameGraph::Of(*game);
+    ASSERT_TRUE(game->SaveNow("owners"));
+    game->RestartLevel();
+    harness->RunPasses(2);
+    ASSERT_TRUE(game->LoadNow("owners"));
+    EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports()[0];
+    EXPECT_EQ(Testing::GameGraph::Of(*game), saved);
+    harness->ClearReports();
+  }
+}
+
 class LoopingOwnerTest : public SavedOwnersTest {
  protected:
-  LoopingOwnerTest() { constructor = ManagingItsLayer; }
+  LoopingOwnerTest() { constructor = Testing::ManagesItsLayer; }
 };
 
 // The owner manages a layer of its own when it is saved, and its
-// constructor, run again by the load, manages the layer it is read from:
-// the layer holds the owner and the owner the layer. The load is refused as
-// damaged, the level starts again, and the loop's objects and scripts go.
-TEST_F(LoopingOwnerTest, ALoadWhoseObjectsCloseALoopOfHoldersIsRefused) {
+// constructor, run again by the load, manages the layer it is read from,
+// which holds the owner. The record names the layer the owner managed: the
+// load lets the constructor's go, and the game comes back as it was, with
+// no loop of holders and no script left over.
+TEST_F(LoopingOwnerTest, AnOwnerTakesBackTheLayerItManagedNotTheOneItsConstructorTook) {
   const std::size_t scriptsOfALevel = ScriptsLeft();
-  const Core::SmartPtr<Vantrel::Layer> own(ENGINE_NEW Vantrel::Layer(2.0f));
-  ASSERT_TRUE(Owner()->GetScript()->CallHook("Manage", own.Get()));
+  {
+    const Core::SmartPtr<Vantrel::Layer> own(ENGINE_NEW Vantrel::Layer(2.0f));
+    own->SetName("own");
+    ASSERT_TRUE(Owner()->GetScript()->CallHook("Manage", own.Get()));
+  }
   ASSERT_EQ(Owner()->GetManagedObjectsCount(), 1);
-  SaveGame();
-  ASSERT_TRUE(harness->GetReports().empty()) << harness->GetReports()[0];
-
-  LoadGame();
-  ASSERT_EQ(harness->GetReports().size(), 1u);
-  EXPECT_EQ(harness->GetReports()[0].rfind("Load failed, the saved game is damaged and the level starts again: ", 0),
-            0u)
-      << harness->GetReports()[0];
+  const std::string saved = Testing::GameGraph::Of(*game);
+  ASSERT_TRUE(game->SaveNow("owners"));
+  harness->RunPasses(2);
+  ASSERT_TRUE(game->LoadNow("owners"));
+  EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports()[0];
   ASSERT_NE(Owner(), nullptr);
-  EXPECT_EQ(Owner()->GetManagedObjectsCount(), 0);
+  EXPECT_EQ(Testing::GameGraph::Of(*game), saved);
   EXPECT_EQ(ScriptsLeft(), scriptsOfALevel);
 }
 

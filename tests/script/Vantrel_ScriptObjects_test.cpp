@@ -127,6 +127,29 @@ TEST_F(ScriptObjectsTest, AFloodOfCopiesIntoALayerStopsAtTheObjectLimit) {
   EXPECT_EQ(shownBoxes, 0);
 }
 
+// The flood saved at the limit and loaded back: the copies the load makes
+// again are the scripts' as the saved ones were, each counted as a copy of
+// it is, so the flood that goes on after the load stops where it stood, in
+// one line, instead of filling the limit a second time.
+TEST_F(ScriptObjectsTest, AFloodSavedAndLoadedBackStopsWhereItStood) {
+  ScriptTest::OneLayerGame flood("Flood", {"plain"}, "flood", Core::String(Write("flood.lua", PlainFlood)));
+  flood.harness.RunPasses(2);
+  const std::size_t atLimit = flood.Count("plain") - 1;
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  ASSERT_TRUE(flood.game->SaveNow("flood"));
+  ASSERT_TRUE(flood.game->LoadNow("flood"));
+  EXPECT_TRUE(flood.harness.GetReports().empty()) << flood.harness.GetReports()[0];
+  // The copies of the level the load tore down go with their userdata.
+  lua_gc(Lua::GetState(), LUA_GCCOLLECT, 0);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), atLimit);
+  EXPECT_EQ(Lua::GetMadeObjectBytes(), atLimit * copyBytes);
+  lines.clear();
+  flood.harness.RunPasses(3);
+  EXPECT_EQ(flood.Count("plain") - 1, atLimit);
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  EXPECT_NE(lines[0].find("Clone refused"), std::string::npos) << lines[0];
+}
+
 // An owner manages copies of an unscripted sprite, as many as `tries` asks
 // or as the limit lets it make, each call protected; then it copies itself,
 // which would copy every managed object with it.

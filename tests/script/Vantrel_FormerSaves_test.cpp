@@ -1,0 +1,114 @@
+// Saved games of the first version of the record, which wrote an owner's
+// managed objects in place without saying how many, load as that version
+// loaded them.
+//
+// The files in TestFixtures/SavedGames (kept in tests/fixtures/SavedGames)
+// were written by the engine at that version (main at 5976c11), from the
+// games KeeperGame builds, by a throw-away test run once in a worktree of
+// that commit:
+//  - keeper.saved: the Keeper level saved by a request after five passes;
+//  - keeper_gameSaved and keeper_replayData: a replay of the Keeper level,
+//    its recording started after three passes and stopped six passes later;
+//  - looping.saved: the Holder level saved after two passes, its holder
+//    made to manage a layer of no level, which the holder's constructor,
+//    run again by the load, swaps for the layer the holder is read from;
+//  - *.graph: what that version made of them (GameGraph) in a Keeper game
+//    that had run two passes: keeper.saved loaded by a request and one pass
+//    (keeper.loaded.graph), and the replay started by its request, after one
+//    pass (replay.started.graph) and ten more, when its playback has ended
+//    (replay.ended.graph).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "GameGraph.h"
+#include "HeadlessTest.h"
+#include "KeeperGame.h"
+#include "Lua_ScriptEngine.h"
+#include "OS_Path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const std::string& name) {
+  return OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\TestFixtures\\SavedGames\\" + name);
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FormerSavesTest : public HeadlessTest {
+ protected:
+  // The fixture `name` in the game's save folder as `save`.
+  static void Put(const std::string& name, const std::string& save) {
+    ASSERT_TRUE(fs::exists(Fixture(name))) << Fixture(name);
+    fs::copy_file(Fixture(name), ScriptTest::KeeperGame::SaveFile(save), fs::copy_options::overwrite_existing);
+  }
+  // The graph a load of the first version made, and no line.
+  static void ExpectAsBefore(const ScriptTest::KeeperGame& world, const std::string& graph) {
+    EXPECT_TRUE(world.harness.GetReports().empty()) << world.harness.GetReports()[0];
+    EXPECT_EQ(Testing::GameGraph::Of(*world.game), ReadText(Fixture(graph)));
+  }
+};
+
+TEST_F(FormerSavesTest, ASavedGameWithAScriptedOwnersManagedCopyLoadsAsBefore) {
+  ScriptTest::KeeperGame world(ScriptTest::KeeperGame::Keeper);
+  world.harness.RunPasses(2);
+  world.harness.ClearReports();
+  Put("keeper.saved", "keeper");
+  world.game->RequestLoad("keeper");
+  world.harness.RunPass();
+  ExpectAsBefore(world, "keeper.loaded.graph");
+
+  // Saved again, in the newest version, it loads back as it was.
+  const std::string saved = Testing::GameGraph::Of(*world.game);
+  ASSERT_TRUE(world.game->SaveNow("again"));
+  world.harness.RunPasses(3);
+  ASSERT_TRUE(world.game->LoadNow("again"));
+  EXPECT_TRUE(world.harness.GetReports().empty()) << world.harness.GetReports()[0];
+  EXPECT_EQ(Testing::GameGraph::Of(*world.game), saved);
+  fs::remove(ScriptTest::KeeperGame::SaveFile("keeper"));
+  fs::remove(ScriptTest::KeeperGame::SaveFile("again"));
+}
+
+TEST_F(FormerSavesTest, AReplayStartSnapshotAndItsDataPlayAsBefore) {
+  ScriptTest::KeeperGame world(ScriptTest::KeeperGame::Keeper);
+  world.harness.RunPasses(2);
+  world.harness.ClearReports();
+  Put("keeper_gameSaved", "keeper_gameSaved");
+  Put("keeper_replayData", "keeper_replayData");
+  world.game->ReplayStart("keeper");
+  world.harness.RunPass();
+  ExpectAsBefore(world, "replay.started.graph");
+  world.harness.RunPasses(10);
+  ExpectAsBefore(world, "replay.ended.graph");
+  for (const char* save : {"keeper_gameSaved", "keeper_replayData", "gameSaved_OnReplayStart"}) {
+    fs::remove(ScriptTest::KeeperGame::SaveFile(save));
+  }
+}
+
+// The file is refused as damaged, as it was: read in place, the record of
+// the holder's own layer lands in the layer the holder is read from, which
+// then holds its owner. The game then is the game before the load.
+TEST_F(FormerSavesTest, ASavedGameWhoseLoadClosesALoopOfHoldersIsRefusedAsBefore) {
+  ScriptTest::KeeperGame world(ScriptTest::KeeperGame::Holder);
+  world.harness.RunPasses(2);
+  world.harness.ClearReports();
+  const std::string before = Testing::GameGraph::Of(*world.game);
+  Put("looping.saved", "looping");
+  world.game->RequestLoad("looping");
+  world.harness.RunPass();
+  ASSERT_EQ(world.harness.GetReports().size(), 1u);
+  EXPECT_EQ(world.harness.GetReports()[0].rfind("Load failed, the saved game is damaged and ", 0), 0u)
+      << world.harness.GetReports()[0];
+  EXPECT_EQ(Testing::GameGraph::Of(*world.game), before);
+  fs::remove(ScriptTest::KeeperGame::SaveFile("looping"));
+}
+
+}  // namespace
