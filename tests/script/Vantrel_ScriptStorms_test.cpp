@@ -111,9 +111,11 @@ bool ReadStepLine(const std::string& line, double& spent, long& skipped) {
 // to its drawing. By the engine's own count, what the entries spent stays
 // within the budget and the stop's slack; and every object's Update either
 // made its copy, was the one stopped, or was skipped. The slack allowed is
-// the budget again: far more than the stop's own, so that the CPU time a
-// busy virtual machine can charge a thread in one leap, as much as a tenth
-// of a second, does not decide the result.
+// two seconds: far more than the stop's own, a sixteenth of the budget, so
+// that the CPU time a crowded virtual machine charges a thread in one leap
+// (over half a second has been seen beside a sanitizer build's tests) does
+// not decide the result; a stop that never came would leave the step's
+// storm of copies to run on without a line.
 TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
   const Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::stepCpuBudget);
   Reopen(limits);
@@ -141,7 +143,7 @@ TEST_F(ScriptStormTest, ALayerStormSpendsNoMoreThanTheStepBudgetAStep) {
     long skipped = 0;
     ASSERT_TRUE(ReadStepLine(lines[0], spent, skipped)) << lines[0];
     EXPECT_GT(spent, limits.stepCpuBudget);
-    EXPECT_LT(spent, 2 * limits.stepCpuBudget);
+    EXPECT_LT(spent, limits.stepCpuBudget + 2.0);
     EXPECT_GE(made + static_cast<std::size_t>(skipped) + 1, before) << lines[0];
   }
   EXPECT_EQ(overBudget, 3);
