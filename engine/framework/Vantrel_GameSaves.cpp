@@ -17,9 +17,9 @@
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
+#include "Vantrel_MadeCopies.h"
 #include "Vantrel_ManagedObjects.h"
 #include "Vantrel_Report.h"
-#include "Vantrel_ScriptMadeObjects.h"
 
 namespace Vantrel {
 namespace {
@@ -107,7 +107,7 @@ void ReadMadeObjects(Core::File& file) {
     file.ReadValue(id);
     if (file.HasFailed()) return;
     if (const Core::Object* object = file.FindObjectById(id)) {
-      Lua::NoteMadeObject(*object, FrameworkLua::MadeObjectBytes(*object));
+      Lua::NoteMadeObject(*object, MadeObjectBytes(*object));
     }
   }
 }

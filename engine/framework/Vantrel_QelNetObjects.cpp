@@ -2,10 +2,13 @@
 #include <cstring>
 
 #include "Core_Allocator.h"
+#include "Core_Report.h"
+#include "Lua_MadeObjects.h"
 #include "Network_Frame.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_MadeCopies.h"
 #include "Vantrel_NetworkFile.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_RunningGame.h"
@@ -19,6 +22,15 @@ std::int32_t lastObjectNumber = 0;
 
 // A base name longer than any the game registers is no name at all.
 constexpr std::uint32_t MaxBaseNameLength = 256;
+
+// A host's object the object limit leaves no room for: false, said in one
+// line the first time the limit is met.
+bool RefuseMirror(const Core::String& baseName) {
+  if (Lua::IsFirstRefusalAtLimit()) {
+    Core::Report(Core::String("Network game: the host's object \"") + baseName + "\" is not made: " + ObjectLimitRefusal());
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -175,13 +187,30 @@ bool QelNet::MirrorObject(NetworkFile& file) {
   // Without the base or the layer the record's length is unknown: nothing
   // after it can be read.
   if (!base || !layer) return false;
-  const Core::SmartPtr<GameObject> clone(base->Clone());
-  if (!clone) return false;
-  RunNetworkOperation(clone.Get(), file, &GameObject::NetworkLoad);
-  if (file.HasFailed() || !clone->IsNetworkObject()) return false;
+  // The host's objects count against the object limit as a script's copies
+  // do, so that a host that sends objects without end meets it. A copy that
+  // does not fit is not made: its record goes unread, and nothing after it
+  // can be found.
+  std::size_t bytes = 0;
+  std::int64_t met = 0;
+  if (!CopyFits(*base, bytes, met)) return RefuseMirror(baseName);
+  Core::SmartPtr<GameObject> clone;
+  {
+    // Held while the copy's scripts run, so that their own copies find it
+    // taken.
+    const Lua::MadeObjectRoom room(bytes);
+    clone = base->Clone();
+    if (!clone) return false;
+    RunNetworkOperation(clone.Get(), file, &GameObject::NetworkLoad);
+    if (file.HasFailed() || !clone->IsNetworkObject()) return false;
+  }
+  // The record may give the copy more to hold than its base had (a longer
+  // text).
+  if (!CopyFits(*clone, bytes, met)) return RefuseMirror(baseName);
   clone->SetNetworkBaseName(base->GetNetworkBaseName());
   layer->InsertGameObject(clone.Get());
   AddNetObjectEntry(clone.Get());
+  NoteMadeObjects(*clone);
   return true;
 }
 

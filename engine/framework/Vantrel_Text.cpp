@@ -8,7 +8,9 @@
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"
 #include "Lua_MadeObjects.h"
+#include "Vantrel_MadeCopies.h"
 #include "Vantrel_NetworkFile.h"
+#include "Vantrel_Report.h"
 #include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
@@ -45,6 +47,19 @@ void Text::SetText(const Core::String& value) {
   const std::size_t length = std::min(value.size(), Core::MaxTextLength);
   Lua::ResizeMadeObject(*this, HeldBytes(GetText().size()), HeldBytes(length));
   engineText->SetText(length == value.size() ? value : Core::String(value, 0, length));
+}
+
+void Text::ReceiveText(const Core::String& value) {
+  const std::size_t from = HeldBytes(GetText().size());
+  const std::size_t to = HeldBytes(value.size());
+  if (to > from && Lua::IsMadeObject(*this) && !Lua::HasRoomForMadeObjects(to - from)) {
+    if (Lua::IsFirstRefusalAtLimit()) {
+      Report(Core::String("Network game: a peer's text of ") + Core::ToString(static_cast<int>(value.size())) +
+             " bytes is refused: " + ObjectLimitRefusal());
+    }
+    return;
+  }
+  SetText(value);
 }
 
 void Text::ClassUpdate(float) {
@@ -89,7 +104,7 @@ void Text::NetworkLoad(Core::File& file) {
   GameObject::NetworkLoad(file);
   Core::String text = GetText();
   ReadString(file, text, Core::MaxTextLength, "text");
-  if (!file.HasFailed()) SetText(text);
+  if (!file.HasFailed()) ReceiveText(text);
 }
 
 void Text::NetworkSyncSend(Core::File& file) {
@@ -106,7 +121,7 @@ void Text::NetworkSyncReceive(Core::File& file) {
     in.ReadValue(hud);
   };
   ReceiveNetworkSync(file, read, [&] {
-    SetText(text);
+    ReceiveText(text);
     SetHUDObject(hud != 0);
   });
 }

@@ -44,8 +44,8 @@ class Text : public GameObject {
   // The glyphs are laid out again at the engine text's next draw. A string
   // longer than Core::MaxTextLength keeps its first bytes to that length;
   // the callers that take a string from a script or a peer refuse or cut it
-  // first, with their line. A copy a script made counts what its string
-  // holds (HeldBytes) among the objects scripts made.
+  // first, with their line. A text among the objects made (a script's copy,
+  // a host's object) counts what its string holds (HeldBytes) there.
   void SetText(const Core::String& value);
   const Core::String& GetText() const { return engineText->GetText(); }
   void SetHUDObject(bool hud) { engineText->SetHudObject(hud); }
@@ -56,6 +56,11 @@ class Text : public GameObject {
   static std::size_t HeldBytes(std::size_t length) { return Engine::Text::HeldBytes(length); }
 
  private:
+  // A peer's string, already cut to its bound: one that would take a text
+  // among the objects made past the object limit leaves the text as it was,
+  // said in one line the first time the limit is met.
+  void ReceiveText(const Core::String& value);
+
   Core::SmartPtr<Engine::Text> engineText;
 };
 

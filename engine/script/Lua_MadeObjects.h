@@ -4,13 +4,14 @@
 
 #include "Core_Object.h"
 
-// The engine objects that scripts made (copies, through the script tables)
-// and that are still alive, each counted for the bytes its maker said it
-// takes. The script heap's limit does not see them: a copy added to a layer
-// is held by the layer, not by its userdata, and one userdata of a few dozen
-// bytes holds an object of kilobytes. Together they get the state's object
-// limit (Lua::Limits::objectMemoryLimit); a call that would make more is
-// refused before it makes anything.
+// The engine objects that scripts made (copies, through the script tables),
+// or that a network host had a client make (its objects' copies), and that
+// are still alive, each counted for the bytes its maker said it takes. The
+// script heap's limit does not see them: a copy added to a layer is held by
+// the layer, not by its userdata, and one userdata of a few dozen bytes
+// holds an object of kilobytes. Together they get the state's object limit
+// (Lua::Limits::objectMemoryLimit); a call that would make more is refused
+// before it makes anything.
 //
 // The register learns that an object went from the script engine's
 // forgetter, which every Core::Object calls as it is destroyed: a count that

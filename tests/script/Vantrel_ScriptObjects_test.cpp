@@ -22,6 +22,9 @@
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
+#include "Vantrel_NetObjectID.h"
+#include "Vantrel_NetworkFile.h"
+#include "Vantrel_QelNet.h"
 #include "PAL_FileSystem.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -31,6 +34,8 @@
 #include "Vantrel_Text.h"
 
 namespace {
+
+using Vantrel::QelNet;
 
 // The limit the tests set: room for this many copies of a plain sprite,
 // whatever each is counted for.
@@ -365,9 +370,128 @@ function Set(length) copy:SetText(string.rep('x', length)) end
   EXPECT_EQ(copy->GetText().size(), 100u);
   EXPECT_EQ(Lua::GetMadeObjectBytes(), plainBytes + Vantrel::Text::HeldBytes(100));
   ASSERT_EQ(lines.size(), 1u) << Lines();
-  EXPECT_NE(lines[0].find("SetText refused: the engine objects scripts made would pass their limit"),
+  EXPECT_NE(lines[0].find("SetText refused: the engine objects scripts and peers made would pass their limit"),
             std::string::npos)
       << lines[0];
+}
+
+// A client that has joined its host, by its flags (it has no session of its
+// own): the host's messages reach it through its handler.
+class JoinedClient : public Vantrel::QelNet {
+ public:
+  JoinedClient() {
+    joined = 1;
+    localPlayer = ENGINE_NEW Vantrel::QelPlayer("me", true, false, Network::SocketAddress());
+    localPlayer->SetID(2);
+    localPlayer->SetSynchronised(true);
+  }
+  void FromHost(std::int32_t messageId, const Vantrel::NetworkFile& payload) {
+    const Core::MemoryBuffer& bytes = payload.GetBuffer();
+    HandleClientMessage(messageId, bytes.GetData(), bytes.GetSize(), ClientStreamId, Network::SocketAddress());
+  }
+};
+
+// The host's `object`, numbered `number`, as a record of a copy of its base
+// `name` in the first layer carries it: a created object's message holds
+// one, a full state a count of them.
+void WriteCreated(Vantrel::NetworkFile& file, const char* name, Vantrel::GameObject& object, std::int32_t number) {
+  object.SetNetworkObjectID(ENGINE_NEW Vantrel::NetObjectID(1, number, true));
+  file.WriteValue(std::int32_t{0});
+  Vantrel::NetworkFile::WriteString(file, name);
+  object.NetworkSave(file);
+}
+
+// A host that sends objects without end: the client mirrors each as a copy
+// of its base, counted against the object limit as a script's copy is, and
+// past the limit makes no more, in one line the first time. A text the host
+// syncs counts its string as a script's does: one that would pass the limit
+// leaves the text as it was.
+TEST_F(ScriptObjectsTest, AHostsObjectsAndTextsStopAtTheObjectLimit) {
+  Harness::GameHarness harness;
+  Vantrel::Sprite* ball = nullptr;
+  Vantrel::Text* board = nullptr;
+  ScriptTest::StartOneLevelGame(harness, "Mirrors", [&](std::uint32_t) {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+    level->AddLayer(layer);
+    ball = ENGINE_NEW Vantrel::Sprite();
+    board = ENGINE_NEW Vantrel::Text("score");
+    layer->AddGameObject(ball);
+    layer->AddGameObject(board);
+    return level;
+  });
+  const Core::SmartPtr<JoinedClient> client(ENGINE_NEW JoinedClient());
+  ASSERT_TRUE(client->AddBaseNetObject(ball, "ball"));
+  ASSERT_TRUE(client->AddBaseNetObject(board, "board"));
+  const auto reports = [&harness] { return harness.GetReports(); };
+
+  // The text, then the host's syncs of it: one too long for the limit, then
+  // one that fits.
+  const Core::SmartPtr<Vantrel::Text> hostBoard(ENGINE_NEW Vantrel::Text("score"));
+  Vantrel::NetworkFile created;
+  WriteCreated(created, "board", *hostBoard, 1);
+  client->FromHost(QelNet::NETMSG_OBJECT_CREATED, created);
+  ASSERT_EQ(client->GetNetObjectsCount(), 1u);
+  const auto* mirrored = dynamic_cast<const Vantrel::Text*>(client->FindNetObject(1, 1));
+  ASSERT_NE(mirrored, nullptr);
+  EXPECT_EQ(Lua::GetMadeObjectBytes(), copyBytes + Vantrel::Text::HeldBytes(5));
+  const auto sync = [&](std::size_t length) {
+    hostBoard->SetText(Core::String(length, 'x'));
+    Vantrel::NetworkFile file;
+    file.WriteValue(std::int32_t{1});
+    file.WriteValue(std::int32_t{1});
+    file.WriteValue(std::int32_t{1});
+    hostBoard->NetworkSyncSend(file);
+    client->FromHost(QelNet::NETMSG_OBJECT_SYNC, file);
+  };
+  const std::size_t tooLong = (CopiesInReach * copyBytes) / Vantrel::Text::HeldBytes(1);
+  ASSERT_LE(tooLong, Core::MaxTextLength);
+  sync(tooLong);
+  EXPECT_EQ(mirrored->GetText(), "score");
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_NE(reports()[0].find("a peer's text of " + std::to_string(tooLong) + " bytes is refused: the engine objects "
+                              "scripts and peers made would pass their limit"),
+            std::string::npos)
+      << reports()[0];
+  sync(100);
+  EXPECT_EQ(mirrored->GetText().size(), 100u);
+  EXPECT_EQ(Lua::GetMadeObjectBytes(), copyBytes + Vantrel::Text::HeldBytes(100));
+
+  // The text goes with the host's word, at the layer's next update, and its
+  // count with it.
+  Vantrel::NetworkFile destroyed;
+  destroyed.WriteValue(std::int32_t{1});
+  destroyed.WriteValue(std::int32_t{1});
+  client->FromHost(QelNet::NETMSG_OBJECT_DESTROYED, destroyed);
+  ASSERT_TRUE(harness.RunPass());
+  EXPECT_EQ(client->GetNetObjectsCount(), 0u);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), 0u);
+
+  // Twice as many objects as the limit holds, one message each, then a full
+  // state of more: the client stops at the limit, in one more line.
+  const Core::SmartPtr<Vantrel::Sprite> hostBall(ENGINE_NEW Vantrel::Sprite());
+  std::int32_t number = 2;
+  for (std::size_t i = 0; i < 2 * CopiesInReach; ++i) {
+    Vantrel::NetworkFile file;
+    WriteCreated(file, "ball", *hostBall, number++);
+    client->FromHost(QelNet::NETMSG_OBJECT_CREATED, file);
+  }
+  EXPECT_EQ(client->GetNetObjectsCount(), CopiesInReach);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), CopiesInReach);
+  EXPECT_EQ(Lua::GetMadeObjectBytes(), CopiesInReach * copyBytes);
+  ASSERT_EQ(reports().size(), 2u);
+  EXPECT_NE(reports()[1].find("the host's object \"ball\" is not made: the engine objects scripts and peers made "
+                              "would pass their limit of " +
+                              std::to_string(CopiesInReach * copyBytes) + " bytes"),
+            std::string::npos)
+      << reports()[1];
+  Vantrel::NetworkFile fullState;
+  fullState.WriteValue(std::int32_t{3});
+  for (int i = 0; i < 3; ++i) WriteCreated(fullState, "ball", *hostBall, number++);
+  client->FromHost(QelNet::NETMSG_FULL_STATE, fullState);
+  EXPECT_EQ(Lua::GetMadeObjectCount(), CopiesInReach);
+  EXPECT_EQ(reports().size(), 2u);
+  EXPECT_TRUE(lines.empty()) << Lines();
 }
 
 }  // namespace

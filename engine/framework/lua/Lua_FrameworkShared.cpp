@@ -4,12 +4,10 @@
 #include <string>
 
 #include "Core_File.h"
-#include "Engine_ParticleSystem.h"
 #include "Lua_Budget.h"
 #include "Lua_ScriptCall.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Level.h"
-#include "Vantrel_ParticleSystem.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_Text.h"
 #include "Vantrel_Viewport.h"
@@ -43,54 +41,19 @@ void CheckOwnerLink(lua_State* L, const char* method, const Vantrel::OwnerLinkCh
 
 namespace {
 
-// What one object is counted for beside its particles. A plain sprite's
-// copy in a layer takes about 2.3 KB of the process's memory (the object,
-// its scene node, its entries in the layer's lists and in the register);
-// the count leaves room for the collision shapes, bodies and names that
-// other copies carry.
-constexpr std::size_t BytesPerObject = 4096;
-// What one particle of a system's pool takes: its simulation state, its
-// draw record and its share of the drawing's work lists.
-constexpr std::size_t BytesPerParticle = sizeof(Vantrel::ParticleSystem::Particle) + 2 * sizeof(Engine::Particle);
-
-// Visits `object` and every object that a copy of it copies along, each
-// before its own, until `visit` answers false: the objects at the ends of its
-// owner links, theirs in turn. The links form a tree no deeper than the owner
-// chain limit, but an emitter shared by systems is copied once for each, and
-// visited so.
-template <typename Visit>
-bool ForEachCopied(const Core::Object& object, Visit& visit) {
-  if (!visit(object)) return false;
-  bool going = true;
-  const auto copiedAlong = [&](const Core::Object& next) { going = going && ForEachCopied(next, visit); };
-  Vantrel::ForEachOwned(object, copiedAlong, Vantrel::OwnerLinks::CopiedAlong);
-  return going;
-}
-
-// Whether `source`'s copy fits beside the objects scripts made, its bytes in
-// `bytes`. The walk stops once the copy is known not to fit: a copy of half
-// a million managed objects is refused after the first few thousand.
+// Whether `source`'s copy fits beside the objects made, its bytes in
+// `bytes`, the walk charged to the script.
 bool CopyFits(lua_State* L, const Core::Object& source, std::size_t& bytes) {
-  const std::size_t limit = Lua::GetObjectMemoryLimit();
-  const std::size_t used = Lua::GetMadeObjectBytes();
-  const std::size_t room = used < limit ? limit - used : 0;
-  bytes = 0;
   std::int64_t met = 0;
-  auto count = [&](const Core::Object& object) {
-    ++met;
-    bytes += MadeObjectBytes(object);
-    return bytes <= room;
-  };
-  ForEachCopied(source, count);
+  const bool fits = Vantrel::CopyFits(source, bytes, met);
   Lua::ChargeWork(L, met);
-  return bytes <= room;
+  return fits;
 }
 
 // A call the object limit refuses: the script error, in one line the first
 // time the limit is met.
 void RefuseAtObjectLimit(lua_State* L, const char* method) {
-  const std::string refusal = "the engine objects scripts made would pass their limit of " +
-                              std::to_string(Lua::GetObjectMemoryLimit()) + " bytes";
+  const std::string refusal = Vantrel::ObjectLimitRefusal().ToStdString();
   if (Lua::IsFirstRefusalAtLimit()) Lua::RefuseCall(L, method, refusal.c_str());
   luaL_error(L, "%s refused: %s", method, refusal.c_str());
 }
@@ -106,16 +69,6 @@ bool CollectForRoom(lua_State* L) {
 
 }  // namespace
 
-std::size_t MadeObjectBytes(const Core::Object& object) {
-  std::size_t bytes = BytesPerObject;
-  if (const auto* system = dynamic_cast<const Vantrel::ParticleSystemBase*>(&object)) {
-    bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
-  } else if (const auto* text = dynamic_cast<const Vantrel::Text*>(&object)) {
-    bytes += Vantrel::Text::HeldBytes(text->GetText().size());
-  }
-  return bytes;
-}
-
 std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source) {
   std::size_t bytes = 0;
   if (CopyFits(L, source, bytes) || (CollectForRoom(L) && CopyFits(L, source, bytes))) return bytes;
@@ -130,14 +83,6 @@ void CheckRoomForMadeBytes(lua_State* L, const char* method, std::size_t bytes) 
 
 void CheckRoomToGrow(lua_State* L, const char* method, const Core::Object& object, std::size_t from, std::size_t to) {
   if (to > from && Lua::IsMadeObject(object)) CheckRoomForMadeBytes(L, method, to - from);
-}
-
-void NoteMadeObjects(const Core::Object& made) {
-  auto note = [](const Core::Object& object) {
-    Lua::NoteMadeObject(object, MadeObjectBytes(object));
-    return true;
-  };
-  ForEachCopied(made, note);
 }
 
 namespace {

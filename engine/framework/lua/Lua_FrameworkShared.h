@@ -16,6 +16,7 @@
 #include "Math_Color.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
+#include "Vantrel_MadeCopies.h"
 #include "Vantrel_ManagedObjects.h"
 
 // What the framework's script tables share: argument readers, result
@@ -60,10 +61,9 @@ inline int PushNewObject(lua_State* L, Core::Object* object) {
   return 1;
 }
 
-// The bytes an engine object a script made is counted for (Lua_MadeObjects.h):
-// its own and what it holds beyond them, a text's string and layout, a
-// particle system's pool.
-std::size_t MadeObjectBytes(const Core::Object& object);
+// A script's new object, and every object copied with it, enter the register
+// of objects made (Vantrel_MadeCopies.h).
+using Vantrel::NoteMadeObjects;
 // For a call that copies `source`: the bytes its copy will be counted for,
 // the source's and those of every object copied with it (its managed
 // objects, a particle system's emitter, theirs in turn), the walk charged to
@@ -71,10 +71,7 @@ std::size_t MadeObjectBytes(const Core::Object& object);
 // refused (a script error, in one line the first time the limit is met)
 // before anything is made, once the garbage is collected (below).
 std::size_t CheckRoomForCopy(lua_State* L, const char* method, const Core::Object& source);
-// Enters a script's new object, and every object copied with it, in the
-// register of objects scripts made.
-void NoteMadeObjects(const Core::Object& made);
-// For a call that makes `bytes` more count among the objects scripts made:
+// For a call that makes `bytes` more count among the objects made:
 // where they would pass the object limit, the call is refused as a copy is.
 // Before either refusal the script heap's garbage is collected once, since
 // copies the script dropped count until their userdata are collected.
