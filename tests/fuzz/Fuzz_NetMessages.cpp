@@ -14,6 +14,7 @@
 #include <lua.hpp>
 
 #include "FuzzSupport.h"
+#include "JoinedClient.h"
 #include "Lua_Dispatch.h"
 #include "Lua_ScriptEngine.h"
 #include "Network_Frame.h"
@@ -58,18 +59,6 @@ Vantrel::QelNet& Host() {
   }();
   return *host;
 }
-
-// A client that has joined (by its flags; it has no session of its own),
-// whose host is Peer().
-class JoinedClient : public Vantrel::QelNet {
- public:
-  JoinedClient() {
-    joined = 1;
-    localPlayer = ENGINE_NEW Vantrel::QelPlayer("me", true, false, Network::SocketAddress());
-    localPlayer->SetID(2);
-    localPlayer->SetSynchronised(true);
-  }
-};
 
 void FeedStream(std::uint8_t split, const std::uint8_t* data, std::size_t size) {
   Network::StreamBuffer stream;
@@ -236,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  JoinedClient client;
+  Testing::JoinedClient client;
   const std::int32_t socketId = how % 3 == 0 ? Network::Qel_Session::BroadcastListenerId
                                              : how % 3 == 1 ? Vantrel::QelNet::ClientStreamId
                                                             : Vantrel::QelNet::ClientDatagramId;

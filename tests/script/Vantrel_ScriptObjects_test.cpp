@@ -13,6 +13,7 @@
 
 #include "Core_Lengths.h"
 #include "GameHarness.h"
+#include "JoinedClient.h"
 #include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
@@ -24,7 +25,6 @@
 #include "Vantrel_Level.h"
 #include "Vantrel_NetObjectID.h"
 #include "Vantrel_NetworkFile.h"
-#include "Vantrel_QelNet.h"
 #include "PAL_FileSystem.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -375,22 +375,6 @@ function Set(length) copy:SetText(string.rep('x', length)) end
       << lines[0];
 }
 
-// A client that has joined its host, by its flags (it has no session of its
-// own): the host's messages reach it through its handler.
-class JoinedClient : public Vantrel::QelNet {
- public:
-  JoinedClient() {
-    joined = 1;
-    localPlayer = ENGINE_NEW Vantrel::QelPlayer("me", true, false, Network::SocketAddress());
-    localPlayer->SetID(2);
-    localPlayer->SetSynchronised(true);
-  }
-  void FromHost(std::int32_t messageId, const Vantrel::NetworkFile& payload) {
-    const Core::MemoryBuffer& bytes = payload.GetBuffer();
-    HandleClientMessage(messageId, bytes.GetData(), bytes.GetSize(), ClientStreamId, Network::SocketAddress());
-  }
-};
-
 // The host's `object`, numbered `number`, as a record of a copy of its base
 // `name` in the first layer carries it: a created object's message holds
 // one, a full state a count of them.
@@ -420,7 +404,7 @@ TEST_F(ScriptObjectsTest, AHostsObjectsAndTextsStopAtTheObjectLimit) {
     layer->AddGameObject(board);
     return level;
   });
-  const Core::SmartPtr<JoinedClient> client(ENGINE_NEW JoinedClient());
+  const Core::SmartPtr<Testing::JoinedClient> client(ENGINE_NEW Testing::JoinedClient());
   ASSERT_TRUE(client->AddBaseNetObject(ball, "ball"));
   ASSERT_TRUE(client->AddBaseNetObject(board, "board"));
   const auto reports = [&harness] { return harness.GetReports(); };
