@@ -205,7 +205,12 @@ void Game::ProcessLevelChange() {
   const std::vector<Core::SmartPtr<Renderer::ITexture>> outgoingTextures = Renderer::TextureManager::HoldAll();
   {
     const Lua::ScopeBudget build(Lua::Scope::LevelBuild);
-    EndCurrentLevel();
+    {
+      // The outgoing level's OnEnd hooks leave the new level's scripts
+      // their room, however long they would run.
+      const Lua::ScopeBudget ending(Lua::Scope::LevelBuild, Lua::LeadingPartShare);
+      EndCurrentLevel();
+    }
     ClearEngines(requestedLevelIndex);
     CreateCurrentLevel();
     if (currentLevel) currentLevel->OnStart();

@@ -284,10 +284,10 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffe
 // a restart would: a player's load goes ahead either way.
 //
 // The load's scripts and the put-back's share one budget of CPU time, in
-// turn: the running game's record, the file, the record read back, the
-// level's build. Each part that a later one may have to mend takes at most
-// half of what is left, so that a file, or a game, whose hooks run amok
-// leaves room to put the game back.
+// turn: the running game's record, the outgoing level's ending, the file,
+// the record read back, the level's build. Each part that later ones must
+// follow takes at most half of what is left, so that a file, or a game,
+// whose hooks run amok leaves room to load the file or put the game back.
 bool Game::LoadGameFile(const Core::String& path) {
   std::vector<std::uint8_t> bytes;
   const OS::FileRead read = OS::ReadRegularFile(path.ToStdString(), bytes, MaxSavedGameBytes);
@@ -329,7 +329,12 @@ bool Game::LoadGameFile(const Core::String& path) {
     physicsEngine->LoadSettings(settingsBack);
     Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
   };
-  TearDownLevel();
+  {
+    // The outgoing level's OnEnd hooks are a part of the load too: hooks
+    // that run amok there leave the file and the put-back their room.
+    const Lua::ScopeBudget ending(Lua::Scope::Load, Lua::LeadingPartShare);
+    TearDownLevel();
+  }
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
   // The scripts the record starts again share the file's part of the
   // budget, their hooks and top levels alike: a load whose scripts spent
@@ -374,7 +379,7 @@ bool Game::LoadGameFile(const Core::String& path) {
 }
 
 bool Game::RecordRunningGame(Core::MemoryFile& record) {
-  const Lua::ScopeBudget scripts(Lua::Scope::Save, Lua::MendedPartShare);
+  const Lua::ScopeBudget scripts(Lua::Scope::Save, Lua::LeadingPartShare);
   Save(record);
   return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), *this);
 }
@@ -384,7 +389,7 @@ bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
   // link: such a file describes a level that does not own its objects.
   GameObject::ResetDroppedRecordLinks();
   {
-    const Lua::ScopeBudget scripts(Lua::Scope::Load, Lua::MendedPartShare);
+    const Lua::ScopeBudget scripts(Lua::Scope::Load, Lua::LeadingPartShare);
     Load(file);
     scriptsSpent = scripts.IsSpent();
   }

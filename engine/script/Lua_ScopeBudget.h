@@ -31,11 +31,12 @@ namespace Lua {
 enum class Scope { Step, Save, Load, LevelBuild };
 
 // The share of what the open budget has left that a part of a scope takes
-// when a later part may have to mend its failure (a load's file, whose
-// failure the running game's record read back mends): half, so that a part
-// whose scripts run amok always leaves room for the parts that put the game
-// back.
-constexpr double MendedPartShare = 0.5;
+// when later parts must still run: in a load, the running game's record, the
+// outgoing level's ending, and the file, whose failure the record read back
+// mends; in a level build, the outgoing level's ending. Half, so that a part
+// whose scripts run amok always leaves room for the parts that load the
+// game, put it back or build the next level.
+constexpr double LeadingPartShare = 0.5;
 
 // The script entries of one scope, while it lives, share its budget of CPU
 // time. Once they have spent it, the entry under way stops as a spent entry

@@ -3,6 +3,9 @@
 // whiles. The hooks of one save, or of one load with its put-back, share one
 // budget of CPU time, what the pass has left of its own; past it the save or
 // the load fails whole in one line, and the game and the next scripts go on.
+// A load, like a level change, first ends the running level, whose "OnEnd"
+// hooks take at most half of what is left: the file, or the next level,
+// still has its room.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -32,12 +35,15 @@ namespace {
 
 // Each hook spins through ten million empty turns of a loop, some tens of
 // milliseconds on a fast machine, when it is asked to: its "Save" when the
-// test sets its global "spinSave", its "Load" when the object was saved
-// right of the origin. The hooks that ran whole are counted.
+// test sets its global "spinSave", its "OnEnd" when the test sets "spinEnd",
+// its "Load" when the object was saved right of the origin. The hooks that
+// ran whole are counted.
 constexpr const char* SpinningHooks = R"lua(
 local function Spin() for i = 1, 1e7 do end end
+function Constructor() built = true end
 function Save() if spinSave then Spin() end saves = (saves or 0) + 1 end
 function Load() if self:GetPositionX() > 0 then Spin() end loads = (loads or 0) + 1 end
+function OnEnd() if spinEnd then Spin() end end
 function Update() updates = (updates or 0) + 1 end
 )lua";
 
@@ -107,12 +113,14 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     return count;
   }
 
-  void SetEverySpinner(float x, bool spinSave) {
+  void SetEverySpinner(float x, bool spinSave, bool spinEnd = false) {
     for (Vantrel::GameObject* spinner : Spinners()) {
       spinner->SetPosition(x, 0.0f);
       lua_State* thread = spinner->GetScript()->GetThread();
       lua_pushboolean(thread, spinSave);
       lua_setfield(thread, LUA_GLOBALSINDEX, "spinSave");
+      lua_pushboolean(thread, spinEnd);
+      lua_setfield(thread, LUA_GLOBALSINDEX, "spinEnd");
     }
   }
 
@@ -256,6 +264,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedLoadCase{"QuickToReadBack", -2.0f, "the game stays as it was", -2.0f, "1", 1},
                       FailedLoadCase{"SpinningAsTheFile", 1.0f, "the level starts again", 0.0f, "nil", 2}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
+
+// The running level's OnEnd hooks spin as the load ends it: they take at
+// most their part of the load's budget, and the file, whose hooks are quick,
+// loads whole. The endings the budget cut are said in one line.
+TEST_F(SaveLoadBudgetTest, ALoadWhoseRunningLevelsEndingsSpinLoadsTheFileWhole) {
+  SetEverySpinner(-1.0f, false);
+  SaveWhole();
+  SetEverySpinner(-2.0f, false, true);
+
+  game->RequestLoad(Core::String(file->name));
+  harness.RunPass();
+
+  const std::vector<std::string> said = TakeLines();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Script load over its CPU budget: ", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("spin.lua (OnEnd) stopped"), std::string::npos) << said[0];
+  const Vantrel::Layer::GameObjectList spinners = Spinners();
+  ASSERT_EQ(spinners.size(), Hooks);
+  for (Vantrel::GameObject* spinner : spinners) {
+    ASSERT_EQ(spinner->GetPositionX(), -1.0f);
+    ASSERT_EQ(ScriptTest::GlobalText(spinner->GetScript(), "loads"), "1");
+  }
+  ExpectTheNextStepRunsEveryHook();
+  EXPECT_EQ(shownBoxes, 0);
+}
+
+// The same endings at a level change: the next level is built with every
+// spinner's Constructor run.
+TEST_F(SaveLoadBudgetTest, ALevelChangeWhoseEndingsSpinBuildsTheNextLevelWhole) {
+  // The spinners join their layer, whose objects the level's end ends.
+  harness.RunPass();
+  ASSERT_TRUE(TakeLines().empty());
+  SetEverySpinner(0.0f, false, true);
+
+  game->RestartLevel();
+  harness.RunPass();
+
+  const std::vector<std::string> said = TakeLines();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Script level build over its CPU budget: ", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("spin.lua (OnEnd) stopped"), std::string::npos) << said[0];
+  ASSERT_EQ(Spinners().size(), Hooks);
+  EXPECT_EQ(Counting("built", "true"), Hooks);
+  ExpectTheNextStepRunsEveryHook();
+  EXPECT_EQ(shownBoxes, 0);
+}
 
 // Hooks that each run past their own instruction budget, with the pass's
 // budget out of reach: the save is whole (a hook's own failure is its own,
