@@ -63,6 +63,10 @@ bool CopyFits(const Core::Object& source, std::size_t& bytes, std::int64_t& met)
   return bytes <= room;
 }
 
+bool HasRoomToGrow(const Core::Object& object, std::size_t from, std::size_t to) {
+  return to <= from || !Lua::IsMadeObject(object) || Lua::HasRoomForMadeObjects(to - from);
+}
+
 void NoteMadeObjects(const Core::Object& made) {
   auto note = [](const Core::Object& object) {
     Lua::NoteMadeObject(object, MadeObjectBytes(object));

@@ -25,6 +25,10 @@ std::size_t MadeObjectBytes(const Core::Object& object);
 // objects it visited.
 bool CopyFits(const Core::Object& source, std::size_t& bytes, std::int64_t& met);
 
+// Whether `object`, whose held bytes grow from `from` to `to`, stays within
+// the limit: always, unless it is among the objects made.
+bool HasRoomToGrow(const Core::Object& object, std::size_t from, std::size_t to);
+
 // Enters `made`, and every object copied with it, in the register.
 void NoteMadeObjects(const Core::Object& made);
 

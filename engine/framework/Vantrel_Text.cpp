@@ -50,9 +50,7 @@ void Text::SetText(const Core::String& value) {
 }
 
 void Text::ReceiveText(const Core::String& value) {
-  const std::size_t from = HeldBytes(GetText().size());
-  const std::size_t to = HeldBytes(value.size());
-  if (to > from && Lua::IsMadeObject(*this) && !Lua::HasRoomForMadeObjects(to - from)) {
+  if (!HasRoomToGrow(*this, HeldBytes(GetText().size()), HeldBytes(value.size()))) {
     if (Lua::IsFirstRefusalAtLimit()) {
       Report(Core::String("Network game: a peer's text of ") + Core::ToString(static_cast<int>(value.size())) +
              " bytes is refused: " + ObjectLimitRefusal());

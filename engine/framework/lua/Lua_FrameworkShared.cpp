@@ -82,7 +82,9 @@ void CheckRoomForMadeBytes(lua_State* L, const char* method, std::size_t bytes) 
 }
 
 void CheckRoomToGrow(lua_State* L, const char* method, const Core::Object& object, std::size_t from, std::size_t to) {
-  if (to > from && Lua::IsMadeObject(object)) CheckRoomForMadeBytes(L, method, to - from);
+  using Vantrel::HasRoomToGrow;
+  if (HasRoomToGrow(object, from, to) || (CollectForRoom(L) && HasRoomToGrow(object, from, to))) return;
+  RefuseAtObjectLimit(L, method);
 }
 
 namespace {
