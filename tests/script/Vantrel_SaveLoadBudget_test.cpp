@@ -35,15 +35,12 @@ namespace {
 
 // Each hook spins through ten million empty turns of a loop, some tens of
 // milliseconds on a fast machine, when it is asked to: its "Save" when the
-// test sets its global "spinSave", its "OnEnd" when the test sets "spinEnd",
-// its "Load" when the object was saved right of the origin. The hooks that
-// ran whole are counted.
+// test sets its global "spinSave", its "Load" when the object was saved
+// right of the origin. The hooks that ran whole are counted.
 constexpr const char* SpinningHooks = R"lua(
 local function Spin() for i = 1, 1e7 do end end
-function Constructor() built = true end
 function Save() if spinSave then Spin() end saves = (saves or 0) + 1 end
 function Load() if self:GetPositionX() > 0 then Spin() end loads = (loads or 0) + 1 end
-function OnEnd() if spinEnd then Spin() end end
 function Update() updates = (updates or 0) + 1 end
 )lua";
 
@@ -69,8 +66,9 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(limits));
     file.emplace("zept_save_budget");
-    const Core::String script(Write("spin.lua", SpinningHooks).c_str());
-    game = &ScriptTest::StartOneLevelGame(harness, "Spinners", [script](std::uint32_t) { return Build(script); });
+    const Core::String script(Write("spin.lua", Script()).c_str());
+    game = &ScriptTest::StartOneLevelGame(harness, "Spinners",
+                                          [script, count = HookCount()](std::uint32_t) { return Build(script, count); });
   }
   void TearDown() override {
     harness.Shutdown();
@@ -83,13 +81,16 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
   // of it that a failed load's put-back has at the least is many times what
   // its quick hooks take on a slow machine.
   virtual Lua::Limits Limits() const { return ScriptTest::Checking(&Lua::Limits::passCpuBudget); }
+  // The spinners' script, and how many there are.
+  virtual const char* Script() const { return SpinningHooks; }
+  virtual std::size_t HookCount() const { return Hooks; }
 
-  // One layer of scripted sprites at the origin.
-  static Vantrel::Level* Build(const Core::String& script) {
+  // One layer of `count` scripted sprites at the origin.
+  static Vantrel::Level* Build(const Core::String& script, std::size_t count) {
     auto* level = ENGINE_NEW Vantrel::Level();
     auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
     level->AddLayer(layer);
-    for (std::size_t i = 0; i < Hooks; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       auto* sprite = ENGINE_NEW Vantrel::Sprite();
       sprite->SetName("spinner");
       layer->AddGameObject(sprite);
@@ -113,15 +114,17 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     return count;
   }
 
-  void SetEverySpinner(float x, bool spinSave, bool spinEnd = false) {
+  void SetEverySpinner(float x, bool spinSave) {
     for (Vantrel::GameObject* spinner : Spinners()) {
       spinner->SetPosition(x, 0.0f);
-      lua_State* thread = spinner->GetScript()->GetThread();
-      lua_pushboolean(thread, spinSave);
-      lua_setfield(thread, LUA_GLOBALSINDEX, "spinSave");
-      lua_pushboolean(thread, spinEnd);
-      lua_setfield(thread, LUA_GLOBALSINDEX, "spinEnd");
+      SetGlobal(*spinner, "spinSave", spinSave);
     }
+  }
+
+  static void SetGlobal(Vantrel::GameObject& spinner, const char* name, bool value) {
+    lua_State* thread = spinner.GetScript()->GetThread();
+    lua_pushboolean(thread, value);
+    lua_setfield(thread, LUA_GLOBALSINDEX, name);
   }
 
   std::vector<char> SavedBytes() const {
@@ -143,7 +146,7 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     game->RequestSave(Core::String(file->name));
     harness.RunPass();
     ASSERT_TRUE(TakeLines().empty());
-    ASSERT_EQ(Counting("saves", "1"), Hooks);
+    ASSERT_EQ(Counting("saves", "1"), HookCount());
   }
 
   // The one line of a failure, and that the hooks it skipped, the one it
@@ -265,13 +268,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoadCase{"SpinningAsTheFile", 1.0f, "the level starts again", 0.0f, "nil", 2}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
 
+// A level whose OnEnd hooks spin without end when the test sets "spinEnd":
+// the first is stopped by its part of the budget, whatever the machine's
+// speed, and the rest are skipped. Thirty quick spinners, and a pass budget
+// of two seconds, leave the parts after the ending many times what their
+// quick hooks take on a slow machine.
+constexpr const char* EndingHooks = R"lua(
+function Constructor() built = true end
+function Save() saves = (saves or 0) + 1 end
+function Load() loads = (loads or 0) + 1 end
+function OnEnd() if spinEnd then while true do end end end
+function Update() updates = (updates or 0) + 1 end
+)lua";
+
+class SpinningEndsTest : public SaveLoadBudgetTest {
+ protected:
+  Lua::Limits Limits() const override {
+    Lua::Limits checked = ScriptTest::Checking(&Lua::Limits::passCpuBudget);
+    checked.passCpuBudget = 2.0;
+    return checked;
+  }
+  const char* Script() const override { return EndingHooks; }
+  std::size_t HookCount() const override { return 30; }
+
+  void SpinAtTheEnd() {
+    for (Vantrel::GameObject* spinner : Spinners()) SetGlobal(*spinner, "spinEnd", true);
+  }
+};
+
 // The running level's OnEnd hooks spin as the load ends it: they take at
-// most their part of the load's budget, and the file, whose hooks are quick,
-// loads whole. The endings the budget cut are said in one line.
-TEST_F(SaveLoadBudgetTest, ALoadWhoseRunningLevelsEndingsSpinLoadsTheFileWhole) {
+// most their part of the load's budget, and the file loads whole. The
+// endings the budget cut are said in one line.
+TEST_F(SpinningEndsTest, ALoadWhoseRunningLevelsEndingsSpinLoadsTheFileWhole) {
   SetEverySpinner(-1.0f, false);
   SaveWhole();
-  SetEverySpinner(-2.0f, false, true);
+  SetEverySpinner(-2.0f, false);
+  SpinAtTheEnd();
 
   game->RequestLoad(Core::String(file->name));
   harness.RunPass();
@@ -281,7 +313,7 @@ TEST_F(SaveLoadBudgetTest, ALoadWhoseRunningLevelsEndingsSpinLoadsTheFileWhole) 
   EXPECT_EQ(said[0].rfind("Script load over its CPU budget: ", 0), 0u) << said[0];
   EXPECT_NE(said[0].find("spin.lua (OnEnd) stopped"), std::string::npos) << said[0];
   const Vantrel::Layer::GameObjectList spinners = Spinners();
-  ASSERT_EQ(spinners.size(), Hooks);
+  ASSERT_EQ(spinners.size(), HookCount());
   for (Vantrel::GameObject* spinner : spinners) {
     ASSERT_EQ(spinner->GetPositionX(), -1.0f);
     ASSERT_EQ(ScriptTest::GlobalText(spinner->GetScript(), "loads"), "1");
@@ -292,11 +324,11 @@ TEST_F(SaveLoadBudgetTest, ALoadWhoseRunningLevelsEndingsSpinLoadsTheFileWhole) 
 
 // The same endings at a level change: the next level is built with every
 // spinner's Constructor run.
-TEST_F(SaveLoadBudgetTest, ALevelChangeWhoseEndingsSpinBuildsTheNextLevelWhole) {
+TEST_F(SpinningEndsTest, ALevelChangeWhoseEndingsSpinBuildsTheNextLevelWhole) {
   // The spinners join their layer, whose objects the level's end ends.
   harness.RunPass();
   ASSERT_TRUE(TakeLines().empty());
-  SetEverySpinner(0.0f, false, true);
+  SpinAtTheEnd();
 
   game->RestartLevel();
   harness.RunPass();
@@ -305,8 +337,8 @@ TEST_F(SaveLoadBudgetTest, ALevelChangeWhoseEndingsSpinBuildsTheNextLevelWhole) 
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("Script level build over its CPU budget: ", 0), 0u) << said[0];
   EXPECT_NE(said[0].find("spin.lua (OnEnd) stopped"), std::string::npos) << said[0];
-  ASSERT_EQ(Spinners().size(), Hooks);
-  EXPECT_EQ(Counting("built", "true"), Hooks);
+  ASSERT_EQ(Spinners().size(), HookCount());
+  EXPECT_EQ(Counting("built", "true"), HookCount());
   ExpectTheNextStepRunsEveryHook();
   EXPECT_EQ(shownBoxes, 0);
 }
