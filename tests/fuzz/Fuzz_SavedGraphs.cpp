@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Lua_ScriptEngine.h"
 #include "OS_Headless.h"
 #include "OS_Path.h"
 #include "SavedGraphWorld.h"
+#include "ScriptLimits.h"
 
 namespace {
 
@@ -60,6 +62,10 @@ struct RunFolders {
 Testing::SavedGraphWorld& World() {
   static const RunFolders folders;
   static Testing::SavedGraphWorld* const world = [] {
+    // No limit ends a script here: a refusal is the engine's answer to a
+    // graph, never to the machine's speed. The world's game runs in this
+    // state rather than open one with the game's limits.
+    if (!Lua::OpenState(ScriptTest::LimitsOutOfReach())) Fuzz::Fail("no script state");
     auto* made = new Testing::SavedGraphWorld(ScriptFolderName());
     made->harness.RunPasses(2);
     if (!made->Save("start")) Fuzz::Fail("the world's start does not save");
