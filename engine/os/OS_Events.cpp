@@ -53,6 +53,8 @@ bool PumpEvents() {
 
 void PostQuit() { quitPosted.store(true); }
 
+bool IsQuitPending() { return quitPosted.load(); }
+
 void HandleTerminationSignals() {
   static const bool handled = [] {
     HandleUnlessIgnored(SIGTERM);

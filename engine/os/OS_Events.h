@@ -10,6 +10,9 @@ bool PumpEvents();
 // Safe from any thread, and from a signal handler; posting twice before a
 // pump quits once.
 void PostQuit();
+// Whether a quit is posted and no pump has taken it yet: the game ends at
+// the next pump. Safe from any thread.
+bool IsQuitPending();
 
 // From now on the first SIGTERM or SIGINT posts the quit, as closing the
 // window asks the game to end, and a second one ends the process at once

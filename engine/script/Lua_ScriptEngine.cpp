@@ -16,6 +16,7 @@
 #include "Lua_ScriptCall.h"
 #include "Lua_ScriptSurface.h"
 #include "OS_CpuDeadline.h"
+#include "OS_Events.h"
 #include "OS_FileSystem.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Window.h"
@@ -92,6 +93,10 @@ struct Engine {
   Lua::LineReporter reporter = nullptr;
   // Counts the states opened: a script hold names the state its script lives in.
   std::uint64_t stateSerial = 0;
+  // This state has shown a script error's box and posted the quit; the
+  // script errors since, which showed none.
+  bool errorBoxShown = false;
+  std::uint64_t unboxedErrors = 0;
 };
 
 Engine engine;
@@ -429,7 +434,31 @@ const char* ReadWhole(lua_State*, void* data, std::size_t* size) {
   return *size ? reader.bytes : nullptr;
 }
 
+// Says how many script errors showed no box, when more than the one line of
+// the first said, and starts the count again.
+void ReportUnboxedErrors() {
+  if (engine.unboxedErrors > 1) {
+    Report("Script Errors with no box before the game ended: " + std::to_string(engine.unboxedErrors) +
+           ", the first named above");
+  }
+  engine.unboxedErrors = 0;
+}
+
+// A box the player must dismiss is shown once for the game's ending. The box
+// posts the quit, which the main loop takes only after the pass, so every
+// script error until then (a script failing to run thousands of times in one
+// Update) belongs to the same ending: it gets no box and no quit of its own.
+// The first of them gets a line with its text, the rest are counted and their
+// count said once, when the state closes or a later box begins. The ending
+// is over when a pump takes the quit (a harness that plays on) or the state
+// closes (the game torn down; the next one opens its own).
 void ShowScriptError(const std::string& text) {
+  if (engine.errorBoxShown && OS::IsQuitPending()) {
+    if (engine.unboxedErrors++ == 0) Report("Script Error, no box (the game ends after the one shown): " + text);
+    return;
+  }
+  ReportUnboxedErrors();
+  engine.errorBoxShown = true;
   PAL::ShowMessageBox(Core::String("Script Error"), Core::String(text), PAL::IconError, PAL::ButtonOk);
   PAL::PostQuit();
 }
@@ -833,6 +862,8 @@ void CloseState() {
   while (!engine.scripts.empty()) DestroyScript(engine.scripts.back());
   lua_close(engine.state);
   engine.state = nullptr;
+  ReportUnboxedErrors();
+  engine.errorBoxShown = false;
   engine.dumpBuffer.clear();
   engine.dumpBuffer.shrink_to_fit();
 }

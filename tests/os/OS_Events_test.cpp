@@ -40,9 +40,12 @@ class EventPumpTest : public HeadlessTest {
 
 TEST_F(EventPumpTest, QuitIsAnsweredOnceAtTheNextPump) {
   EXPECT_TRUE(OS::PumpEvents());
+  EXPECT_FALSE(OS::IsQuitPending());
   OS::PostQuit();
   OS::PostQuit();
+  EXPECT_TRUE(OS::IsQuitPending());
   EXPECT_FALSE(OS::PumpEvents());
+  EXPECT_FALSE(OS::IsQuitPending());
   EXPECT_TRUE(OS::PumpEvents());
 }
 
