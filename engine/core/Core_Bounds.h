@@ -20,9 +20,9 @@ namespace Core {
 // layer's index of names.
 
 // A name: an object's, a layer's, a level's, a viewport's, an animation's, a
-// control's, a managed object's, a player's, a group's, a session's, a base
-// name a host sends, the window's title. The game's longest are about 30
-// bytes.
+// control's, a managed object's, a player's, a group's, a session's, the
+// window's title, and a base name a host sends, which names no object past
+// it. The game's longest are about 30 bytes.
 constexpr std::size_t MaxNameLength = 256;
 
 // A text shown or sent: a text object's string, a control's caption, a text
