@@ -65,8 +65,8 @@ void LoadGame(benchmark::State& state) {
   }
 }
 
-// The play levels the earlier figures name: a small one, a large one and
-// the one of most objects.
+// The play levels measured: a small one, a large one and the one of most
+// objects.
 void Levels(benchmark::internal::Benchmark* benchmark) {
   for (const int level : {2, 9, 10}) benchmark->Arg(level);
 }

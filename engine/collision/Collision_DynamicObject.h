@@ -11,6 +11,7 @@
 #include "Collision_QelRect.h"
 #include "Collision_SubStepPlacements.h"
 #include "Core_Base.h"
+#include "Core_Bounds.h"
 #include "Math_Circle2D.h"
 #include "Math_LineSegment2D.h"
 #include "Math_Point2D.h"
@@ -75,7 +76,7 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   // and so are values above the ceiling: each sub-step sweeps the object
   // against everything along its path, so an object thrown far by a damaged
   // record would stall the step.
-  static constexpr std::int32_t InterpolationValueCeiling = 1000;
+  static constexpr std::int32_t InterpolationValueCeiling = Core::MaximumInterpolationValue;
   static std::int32_t GetMaximumInterpolationValue();
   static bool SetMaximumInterpolationValue(std::int32_t value);
 

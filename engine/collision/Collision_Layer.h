@@ -12,6 +12,7 @@
 #include "Collision_StaticCollisionLineSegment.h"
 #include "Collision_TileMap.h"
 #include "Core_Base.h"
+#include "Core_Bounds.h"
 #include "Math_Point2D.h"
 
 struct lua_State;
@@ -40,10 +41,13 @@ class CollisionLayer final : public Core::Base {
   static constexpr std::int32_t DynamicGrowthStep = 25;
   static constexpr std::int32_t InitialStaticCapacity = 10;
   static constexpr std::int32_t StaticGrowthStep = 10;
-  // The last slot of each kind whose slot plus base stays inside the kind's id range.
+  // The last slot of each kind whose slot plus base stays inside the kind's
+  // id range; the static shapes' are bounds a script meets (Core_Bounds.h).
   static constexpr std::int32_t LastDynamicSlot = 65535 - DynamicObjectIdBase;
-  static constexpr std::int32_t LastStaticCircleSlot = StaticLineSegmentIdBase - StaticCircleIdBase - 1;
-  static constexpr std::int32_t LastStaticLineSegmentSlot = ReservedIdBase - StaticLineSegmentIdBase - 1;
+  static constexpr std::int32_t LastStaticCircleSlot = Core::LastStaticCircleSlot;
+  static_assert(LastStaticCircleSlot == StaticLineSegmentIdBase - StaticCircleIdBase - 1);
+  static constexpr std::int32_t LastStaticLineSegmentSlot = Core::LastStaticLineSegmentSlot;
+  static_assert(LastStaticLineSegmentSlot == ReservedIdBase - StaticLineSegmentIdBase - 1);
   static constexpr std::int32_t LastTileMapSlot = DynamicObjectIdBase - TileMapIdBase - 1;
   // Four empty lists, four capacity-and-next pairs, the two layer numbers,
   // the rectangle, the point and a grid without cells.

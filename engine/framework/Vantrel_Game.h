@@ -9,6 +9,7 @@
 
 #include "Collision_CollisionActor.h"
 #include "Collision_Engine.h"
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_RenderingApplication.h"
@@ -121,13 +122,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool IsRecording() const { return recording != 0; }
   bool IsPlayingBack() const { return playingBack != 0; }
   const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
-  // The largest saved game a load reads and a save writes: ten times what
-  // the fullest level of the game saves to (800 KB), so a file beyond it is
-  // no saved game and is refused by its size, before a byte of it is read.
-  static constexpr std::uint64_t MaxSavedGameBytes = std::uint64_t{8} << 20;
-  // The largest replay data file, hours of play: a recording stops when it
-  // reaches it, and a file beyond it is refused unread.
-  static constexpr std::uint64_t MaxReplayDataBytes = std::uint64_t{16} << 20;
+  // The largest saved game and replay data file (Core_Bounds.h).
+  static constexpr std::uint64_t MaxSavedGameBytes = Core::MaxSavedGameBytes;
+  static constexpr std::uint64_t MaxReplayDataBytes = Core::MaxReplayDataBytes;
 
   // The saved-game record: collision assets and engine, the level, the
   // last pass's length and the level-switching state, HUD, title, listener,

@@ -5,8 +5,8 @@
 
 #include "Collision_Engine.h"
 #include "Collision_MainCollisionObject.h"
+#include "Core_Bounds.h"
 #include "Core_File.h"
-#include "Core_Lengths.h"
 #include "Lua_ScriptEngine.h"
 #include "Vantrel_OwnScript.h"
 #include "Math_Angles.h"

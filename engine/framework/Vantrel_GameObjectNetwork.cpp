@@ -1,5 +1,5 @@
 #include "Core_Allocator.h"
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "Physics_Engine.h"
 #include "Vantrel_FileFields.h"
 #include "Vantrel_GameObject.h"

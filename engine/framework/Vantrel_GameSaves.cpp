@@ -70,14 +70,14 @@ bool ReadSavedGameStart(Core::File& file, std::int32_t& count) {
   file.ReadValue(first);
   if (file.HasFailed()) return false;
   if (first < 0) {
-    if (first != -ListedManagedObjectsVersion) {
+    if (first != -Core::ListedManagedObjectsVersion) {
       file.MarkFailed();
       return false;
     }
-    file.SetRecordVersion(ListedManagedObjectsVersion);
+    file.SetRecordVersion(Core::ListedManagedObjectsVersion);
     return file.ReadCount(count, 4);
   }
-  file.SetRecordVersion(FirstRecordVersion);
+  file.SetRecordVersion(Core::FirstRecordVersion);
   if (std::int64_t{first} * 4 > file.GetRemaining()) {
     file.MarkFailed();
     return false;
@@ -458,7 +458,7 @@ void Game::RebuildCurrentLevel() {
 }
 
 void Game::Save(Core::File& file) {
-  file.WriteValue(std::int32_t{-ListedManagedObjectsVersion});
+  file.WriteValue(std::int32_t{-Core::ListedManagedObjectsVersion});
   file.WriteValue(static_cast<std::int32_t>(collisionAssets.size()));
   for (const Collision2D::CollisionActor* actor : collisionAssets) actor->Save(file);
   collisionEngine->Save(file);

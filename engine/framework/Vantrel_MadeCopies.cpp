@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Core_Bounds.h"
 #include "Engine_ParticleSystem.h"
 #include "Lua_Budget.h"
 #include "Lua_MadeObjects.h"
@@ -12,12 +13,6 @@
 namespace Vantrel {
 namespace {
 
-// What one object is counted for beside its particles. A plain sprite's
-// copy in a layer takes about 2.3 KB of the process's memory (the object,
-// its scene node, its entries in the layer's lists and in the register);
-// the count leaves room for the collision shapes, bodies and names that
-// other copies carry.
-constexpr std::size_t BytesPerObject = 4096;
 // What one particle of a system's pool takes: its simulation state, its
 // draw record and its share of the drawing's work lists.
 constexpr std::size_t BytesPerParticle = sizeof(ParticleSystem::Particle) + 2 * sizeof(Engine::Particle);
@@ -39,7 +34,7 @@ bool ForEachCopied(const Core::Object& object, Visit& visit) {
 }  // namespace
 
 std::size_t MadeObjectBytes(const Core::Object& object) {
-  std::size_t bytes = BytesPerObject;
+  std::size_t bytes = Core::BytesPerObject;
   if (const auto* system = dynamic_cast<const ParticleSystemBase*>(&object)) {
     bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
   } else if (const auto* text = dynamic_cast<const Text*>(&object)) {

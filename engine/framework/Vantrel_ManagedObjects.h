@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Core_File.h"
 #include "Core_Object.h"
 #include "Core_String.h"
@@ -14,16 +15,11 @@ class LuaScript;
 
 namespace Vantrel {
 
-// The versions of a saved game's records. The first wrote the records of
-// an owner's managed objects in place, one after the other, and read back as
-// many as the owner's script made again at its start; the second lists them
-// (ManagedObjects::Save).
-constexpr std::int32_t FirstRecordVersion = 1;
-constexpr std::int32_t ListedManagedObjectsVersion = 2;
-// Whether `file` lists its owners' managed objects: a stream that names no
-// version is of the newest.
+// Whether `file` lists its owners' managed objects (the record versions are
+// the saved game's, in Core_Bounds.h): a stream that names no version is of
+// the newest.
 inline bool ListsManagedObjects(const Core::File& file) {
-  return file.GetRecordVersion() == 0 || file.GetRecordVersion() >= ListedManagedObjectsVersion;
+  return file.GetRecordVersion() == 0 || file.GetRecordVersion() >= Core::ListedManagedObjectsVersion;
 }
 
 // Owner links run from an owner (a game object of any kind, an emitter, a
@@ -46,7 +42,7 @@ inline bool ListsManagedObjects(const Core::File& file) {
 // keep it and be kept by it for ever (a level's end lets its layers go, but
 // no layer lets its objects go), so no such loop is made (see
 // CheckHoldingLink).
-constexpr int OwnerChainLimit = 16;
+constexpr int OwnerChainLimit = Core::OwnerChainLimit;
 
 // What a check of a new owner link found: the refusal (null when the link
 // may be made) and how many objects the check met, which a script's budget

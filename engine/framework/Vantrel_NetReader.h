@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "Core_String.h"
 #include "Network_Frame.h"
 #include "Vantrel_NetworkFile.h"

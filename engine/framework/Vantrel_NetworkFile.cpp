@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
 

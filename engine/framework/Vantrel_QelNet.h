@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Network_QelNetworkManager.h"
@@ -52,15 +53,14 @@ class QelNet : public Core::Object {
   static constexpr std::int32_t ClientDatagramId = 5;
   static constexpr float AnnouncementTimeOut = 0.5f;
   static constexpr std::int32_t AllPlayersGroupId = 1;
-  // A flood of forged announcements cannot grow the list beyond this.
-  static constexpr std::size_t MaxAnnouncements = 32;
-  // Connections a host keeps beyond its player limit, for joins in progress.
-  static constexpr std::int32_t SpareConnections = 4;
-  // How long a new connection to a host has to send its join request whole;
-  // as long as a joiner itself waits for the host's answer.
-  static constexpr std::int32_t JoinRequestDeadlineMs = 5000;
-  // Groups clients may make on a host, all together.
-  static constexpr std::size_t MaxGroups = 256;
+  // The bounds a peer meets (Core_Bounds.h): announcements listed,
+  // connections kept beyond the player limit for joins in progress, the time
+  // a new connection has to send its join request whole, and the groups
+  // clients make on a host.
+  static constexpr std::size_t MaxAnnouncements = Core::MaxAnnouncements;
+  static constexpr std::int32_t SpareConnections = Core::SpareConnections;
+  static constexpr std::int32_t JoinRequestDeadlineMs = Core::JoinRequestDeadlineMs;
+  static constexpr std::size_t MaxGroups = Core::MaxGroups;
 
   QelNet();
   ~QelNet() override;

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "Core_Allocator.h"
+#include "Core_Bounds.h"
 #include "Core_Clock.h"
-#include "Core_Lengths.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_NetReader.h"
 #include "Vantrel_QelNet.h"

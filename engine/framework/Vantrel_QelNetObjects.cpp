@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Core_Allocator.h"
+#include "Core_Bounds.h"
 #include "Core_Report.h"
 #include "Lua_MadeObjects.h"
 #include "Network_Frame.h"
@@ -19,9 +20,6 @@ namespace {
 
 // One counter for every manager of the process: the first object gets 1.
 std::int32_t lastObjectNumber = 0;
-
-// A base name longer than any the game registers is no name at all.
-constexpr std::uint32_t MaxBaseNameLength = 256;
 
 // A host's object the object limit leaves no room for: false, said in one
 // line the first time the limit is met.
@@ -174,7 +172,7 @@ bool QelNet::MirrorObject(NetworkFile& file) {
   file.ReadValue(layerIndex);
   std::uint32_t nameLength = 0;
   file.ReadValue(nameLength);
-  if (file.HasFailed() || nameLength == 0 || nameLength > MaxBaseNameLength || nameLength > file.GetRemaining()) {
+  if (file.HasFailed() || nameLength == 0 || nameLength > Core::MaxNameLength || nameLength > file.GetRemaining()) {
     return false;
   }
   std::vector<char> nameBytes(nameLength);

@@ -4,8 +4,8 @@
 
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
+#include "Core_Bounds.h"
 #include "Core_File.h"
-#include "Core_Lengths.h"
 #include "Engine_RenderingApplication.h"
 #include "Math_Frustum.h"
 #include "Math_ViewFrustum.h"

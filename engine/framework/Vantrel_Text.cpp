@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Core_Bounds.h"
 #include "Core_File.h"
-#include "Core_Lengths.h"
 #include "Core_StoredPath.h"
 #include "Engine_BitmapFont.h"
 #include "Engine_FontCache.h"

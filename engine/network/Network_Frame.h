@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Core_Bounds.h"
+
 namespace Network {
 
 // Every message on the wire: int32 message id, int32 total length (header
 // included), then the payload; little-endian, on streams and datagrams alike.
 constexpr std::int32_t FrameHeaderSize = 8;
-// Nothing the engine carries comes near this; a larger (or shorter than a
-// header) total length is a broken or hostile peer, never a message.
-constexpr std::int32_t MaxFrameSize = 1 << 20;
+// A total length larger than the bound or shorter than a header is a broken
+// or hostile peer, never a message.
+constexpr std::int32_t MaxFrameSize = Core::MaxFrameSize;
 
 inline std::int32_t ReadInt32LE(const std::uint8_t* at) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |

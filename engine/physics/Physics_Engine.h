@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Math_Point2D.h"
 #include "Math_Vector2D.h"
@@ -44,9 +45,8 @@ class PhysicsEngine : public Core::Object {
   using ContactList = std::vector<Core::SmartPtr<Contact>>;
 
   static constexpr std::uint32_t MinimumAccuracy = 10;
-  // Every solve sweeps its rows this many times at most: far past where a
-  // pile converges, and short of where one step takes minutes.
-  static constexpr std::uint32_t MaximumAccuracy = 10000;
+  // Every solve sweeps its rows this many times at most.
+  static constexpr std::uint32_t MaximumAccuracy = Core::MaximumAccuracy;
   static constexpr std::uint32_t DefaultMaximumKeptContacts = 500;
   static constexpr std::uint32_t DefaultMaximumKeptPerContact = 25;
 

@@ -6,7 +6,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "Core_String.h"
 #include "Lua_ScriptEngine.h"
 #include "Lua_Values.h"

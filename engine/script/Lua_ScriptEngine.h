@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 
@@ -128,7 +129,8 @@ class ScriptHold {
 
 namespace Lua {
 
-// The bounds every entry into a script runs under: a call that executes more
+// The bounds every entry into a script runs under, the game's from
+// Core_Bounds.h unless a test sets its own: a call that executes more
 // instructions than the budget is ended with an error, and the state refuses
 // allocations beyond its memory limit (Lua's memory error in that call). Only
 // the engine's own collections pass it, by what the collector needs for a
@@ -196,14 +198,14 @@ namespace Lua {
 // a script that spawns the odd shot or spark keeps a few hundred at once.
 // 0 refuses every copy.
 struct Limits {
-  std::int64_t instructionBudget = 10000000;
-  std::size_t memoryLimit = 64u * 1024u * 1024u;
-  double cpuTimeLimit = 2.0;  // seconds
-  std::size_t chunkLimit = 32u * 1024u;  // bytes
-  double stepCpuBudget = 0.25;  // seconds
-  int collectionRounds = 4;
-  std::size_t objectMemoryLimit = 128u * 1024u * 1024u;  // bytes
-  double passCpuBudget = 1.0;  // seconds
+  std::int64_t instructionBudget = Core::ScriptInstructionBudget;
+  std::size_t memoryLimit = Core::ScriptMemoryLimit;
+  double cpuTimeLimit = Core::ScriptCpuTimeLimit;  // seconds
+  std::size_t chunkLimit = Core::MaxScriptChunkBytes;  // bytes
+  double stepCpuBudget = Core::StepCpuBudget;  // seconds
+  int collectionRounds = Core::ScriptCollectionRounds;
+  std::size_t objectMemoryLimit = Core::ObjectMemoryLimit;  // bytes
+  double passCpuBudget = Core::PassCpuBudget;  // seconds
 };
 
 // The one global state: base, table, string and math libraries, the shared
@@ -230,7 +232,7 @@ std::size_t GetMemoryInUse();
 // thread's 8 MB. A script's own work nests three or four deep (a level's
 // hook calls an object's function, which copies an emitter whose script
 // places its particles); 32 leaves chains of copies eight times that.
-constexpr int EntryDepthLimit = 32;
+constexpr int EntryDepthLimit = Core::EntryDepthLimit;
 
 // For a method that would begin an entry inside the running one: past the
 // depth limit, the running script is named in one line and L gets the

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ByteImage.h"
+#include "Core_Bounds.h"
 #include "Core_File.h"
-#include "Core_Lengths.h"
 #include "FrameworkTestWorld.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_NetworkFile.h"

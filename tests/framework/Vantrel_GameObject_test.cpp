@@ -533,7 +533,7 @@ TEST_F(GameObjectTest, RecordByteImageWithTwoMountsAndNoLayer) {
 TEST_F(GameObjectTest, ARecordOfTheFirstVersionReadsWhole) {
   const std::vector<std::uint8_t> first = TwoMountsImage(false);
   Core::MemoryFile in(first.data(), static_cast<int>(first.size()));
-  in.SetRecordVersion(Vantrel::FirstRecordVersion);
+  in.SetRecordVersion(Core::FirstRecordVersion);
   const Handle loaded(dynamic_cast<GameObject*>(in.ReadObject()));
   ASSERT_NE(loaded, nullptr);
   EXPECT_FALSE(in.HasFailed());

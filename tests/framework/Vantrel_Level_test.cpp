@@ -50,7 +50,7 @@ TEST(Level, TheRecordHasItsFieldsInOrder) {
 TEST(Level, ARecordOfTheFirstVersionReadsWhole) {
   const std::vector<std::uint8_t> first = MenuImage(false);
   Core::MemoryFile file(first.data(), static_cast<int>(first.size()));
-  file.SetRecordVersion(Vantrel::FirstRecordVersion);
+  file.SetRecordVersion(Core::FirstRecordVersion);
   Core::SmartPtr<Vantrel::Level> level(ENGINE_NEW Vantrel::Level());
   level->Load(file);
   EXPECT_FALSE(file.HasFailed());

@@ -328,7 +328,7 @@ TEST(EmitterRecord, PointEmitterByteImage) {
 TEST(EmitterRecord, ARecordOfTheFirstVersionReadsWhole) {
   const std::vector<std::uint8_t> first = PointEmitterImage(false);
   Core::MemoryFile file(first.data(), static_cast<int>(first.size()));
-  file.SetRecordVersion(Vantrel::FirstRecordVersion);
+  file.SetRecordVersion(Core::FirstRecordVersion);
   Vantrel::PointEmitter emitter;
   emitter.Load(file);
   EXPECT_FALSE(file.HasFailed());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "FrameworkTestGame.h"
 #include "NetworkRecordTest.h"
 #include "ReportCapture.h"

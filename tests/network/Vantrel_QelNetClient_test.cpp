@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "NetworkTestSupport.h"
 #include "ReportCapture.h"
 #include "OS_Socket.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "NetworkTestSupport.h"
 #include "OS_Socket.h"
 #include "RealTimeWait.h"

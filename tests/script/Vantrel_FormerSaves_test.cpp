@@ -1,18 +1,17 @@
-// Saved games of the first version of the record, which wrote an owner's
-// managed objects in place without saying how many, load as that version
-// loaded them.
+// Saved games of the first version of the record, which holds an owner's
+// managed objects in place without saying how many, load as an engine of
+// that version loads them.
 //
 // The files in TestFixtures/SavedGames (kept in tests/fixtures/SavedGames)
-// were written by the engine at that version (main at 5976c11), from the
-// games KeeperGame builds, by a throw-away test run once in a worktree of
-// that commit:
+// are what an engine that writes the first version writes of the games
+// KeeperGame builds:
 //  - keeper.saved: the Keeper level saved by a request after five passes;
 //  - keeper_gameSaved and keeper_replayData: a replay of the Keeper level,
 //    its recording started after three passes and stopped six passes later;
 //  - looping.saved: the Holder level saved after two passes, its holder
 //    made to manage a layer of no level, which the holder's constructor,
 //    run again by the load, swaps for the layer the holder is read from;
-//  - *.graph: what that version made of them (GameGraph) in a Keeper game
+//  - *.graph: what that engine makes of them (GameGraph) in a Keeper game
 //    that had run two passes: keeper.saved loaded by a request and one pass
 //    (keeper.loaded.graph), and the replay started by its request, after one
 //    pass (replay.started.graph) and ten more, when its playback has ended

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "GameHarness.h"
 #include "JoinedClient.h"
 #include "Lua_MadeObjects.h"

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <lua.hpp>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Core_Lengths.h"
+#include "Core_Bounds.h"
 #include "Gui_Form.h"
 #include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
@@ -28,16 +29,17 @@
 
 namespace {
 
-// The object limit the table runs under: the game's would want 32,768
-// copies before a copy is refused.
-constexpr std::size_t TableObjectLimit = std::size_t{16} << 20;
+// The object limit the table runs under, with room for a layer full of
+// circles and one full of segments: the game's would want 32,768 copies
+// before a copy is refused.
+constexpr std::size_t TableObjectLimit = std::size_t{32} << 20;
 
 // One call: what it is named by in its refusal, its bound, the call past the
 // bound (B stands for the bound) and, where a script can read it, what the
 // engine keeps of it, as a number that the bound holds.
 struct Row {
   const char* method;
-  std::size_t bound;
+  double bound;
   const char* over;
   const char* kept;
 };
@@ -85,17 +87,25 @@ const Row Rows[] = {
     {"ReplayStart", Path, "game:ReplayStart(string.rep('f', B + 1))", nullptr},
     // Counts.
     {"Clone", TableObjectLimit, "kept = {} for i = 1, B do kept[i] = plain:Clone() end", nullptr},
-    {"AddCollisionData", 2999, "for i = 1, B + 1 do layer:AddCollisionData(CreatePoint(i, 0), 1, 0) end",
+    {"AddCollisionData", Core::LastStaticCircleSlot,
+     "for i = 1, B + 1 do layer:AddCollisionData(CreatePoint(i, 0), 1, 0) end",
      "#layer:GetLayerCollision():GetCircles()"},
-    {"SetCollisionProperties", 12800, "layer:SetCollisionProperties(CreatePoint(0, 0), B + 1, 100)", nullptr},
-    {"ObjectFunction", 200, "scripted:ObjectFunction('Answer', B + 1)", nullptr},
-    {"SetAccuracy", 10000, "game:GetPhysicsEngine():SetAccuracy(B + 1)", "game:GetPhysicsEngine():GetAccuracy()"},
-    {"SetMaximumInterpolationValue", 1000, "game:GetCollisionEngine():SetMaximumInterpolationValue(B + 1)",
+    {"AddCollisionData", Core::LastStaticLineSegmentSlot,
+     "for i = 1, B + 1 do layer:AddCollisionData(CreatePoint(i, 0), CreatePoint(i, 9), 0) end",
+     "#layer:GetLayerCollision():GetLineSegments()"},
+    {"SetCollisionProperties", Core::LongestScriptGridSide,
+     "layer:SetCollisionProperties(CreatePoint(0, 0), B + 1, 100)", nullptr},
+    {"ObjectFunction", Core::MostObjectFunctionResults, "scripted:ObjectFunction('Answer', B + 1)", nullptr},
+    {"SetAccuracy", Core::MaximumAccuracy, "game:GetPhysicsEngine():SetAccuracy(B + 1)",
+     "game:GetPhysicsEngine():GetAccuracy()"},
+    {"SetMaximumInterpolationValue", Core::MaximumInterpolationValue,
+     "game:GetCollisionEngine():SetMaximumInterpolationValue(B + 1)",
      "game:GetCollisionEngine():GetMaximumInterpolationValue()"},
-    {"HostNetworkGame", 64, "game:HostNetworkGame('session', 'player', '', B + 1)", nullptr},
+    {"HostNetworkGame", Core::MostScriptPlayers, "game:HostNetworkGame('session', 'player', '', B + 1)", nullptr},
     // Durations: a warm-up's seconds, a locked frame's seconds.
-    {"WarmUp", 60, "system:WarmUp(B + 1)", nullptr},
-    {"SetDesiredFrameRate", 1, "game:SetDesiredFrameRate(1 / (B + 1))", "1 / game:GetDesiredFrameRate()"},
+    {"WarmUp", Core::LongestScriptWarmUp, "system:WarmUp(B + 1)", nullptr},
+    {"SetDesiredFrameRate", 1 / Core::SlowestScriptFrameRate, "game:SetDesiredFrameRate(1 / (B + 1))",
+     "1 / game:GetDesiredFrameRate()"},
 };
 
 class ScriptSizesTest : public ScriptLinesTest {
@@ -148,7 +158,9 @@ TEST_F(ScriptSizesTest, EveryCallPastItsBoundIsRefusedInOneLineAndKeepsNoMore) {
   for (const Row& row : Rows) {
     SCOPED_TRACE(std::string(row.method) + ": " + row.over);
     lines.clear();
-    const std::string text = "B = " + std::to_string(row.bound) + "\nok, refusal = pcall(function() " + row.over +
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%.17g", row.bound);
+    const std::string text = std::string("B = ") + bound + "\nok, refusal = pcall(function() " + row.over +
                              " end)\n" + (row.kept ? std::string("kept = ") + row.kept : std::string());
     LuaScript* script = CreateScript();
     ASSERT_NE(script, nullptr);
@@ -160,7 +172,7 @@ TEST_F(ScriptSizesTest, EveryCallPastItsBoundIsRefusedInOneLineAndKeepsNoMore) {
     ASSERT_EQ(lines.size(), 1u) << Lines();
     EXPECT_NE(lines[0].find(refused), std::string::npos) << lines[0];
     if (row.kept) {
-      EXPECT_LE(std::stod(Global(script, "kept")), static_cast<double>(row.bound));
+      EXPECT_LE(std::stod(Global(script, "kept")), row.bound);
     }
     EXPECT_LE(Lua::GetMadeObjectBytes(), TableObjectLimit);
     DestroyScript(script);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Core_Bounds.h"
 #include "Core_File.h"
 #include "Lua_Budget.h"
 #include "Lua_ScriptCall.h"
@@ -139,8 +140,6 @@ void MoveResults(lua_State* thread, int first, void* data) {
   lua_xmove(thread, call.caller, call.moved);
 }
 
-// No script asks for more answers than a C call may leave on a stack.
-constexpr std::int64_t MaximumResults = 200;
 // Besides the results, the most a copy of them pushes at once.
 constexpr int CopyRoom = 8;
 
@@ -151,9 +150,9 @@ int CallObjectFunction(LuaScript* script, lua_State* L) {
   luaL_checkstring(L, 1);
   std::int64_t results = 0;
   if (HasArguments(L, 2) && !ToIndex(L, 2, results)) return 0;
-  if (results > MaximumResults) {
+  if (results > Core::MostObjectFunctionResults) {
     ScriptArgs::RefuseBeyondBound(L, "ObjectFunction", "an answer", static_cast<double>(results), "results",
-                                  "longer than", MaximumResults);
+                                  "longer than", Core::MostObjectFunctionResults);
   }
   results = std::max<std::int64_t>(results, 0);
   Lua::CheckCopyable(L, 3, "ObjectFunction");

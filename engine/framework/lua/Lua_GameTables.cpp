@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Collision_CollisionActor.h"
+#include "Core_Bounds.h"
 #include "Lua_FrameworkShared.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Level.h"
@@ -115,18 +116,15 @@ int NetworkStart(void* address, lua_State* L) {
   return 0;
 }
 int NetworkShutdown(void* address, lua_State* L) { return PushBool(L, TheGame(address).NetworkShutdown()); }
-// (session name, player name, password, most players). Every player is a
-// connection the host serves and a roll every member keeps: a network game
-// of this engine is a handful of players, and a host takes at most 64.
-constexpr std::int32_t MostScriptPlayers = 64;
+// (session name, player name, password, most players).
 int HostNetworkGame(void* address, lua_State* L) {
   if (!HasArguments(L, 4)) return 0;
   const Core::String session = ToName(L, 1, "HostNetworkGame");
   const Core::String player = ToName(L, 2, "HostNetworkGame");
   const Core::String password = ToName(L, 3, "HostNetworkGame");
   const std::int32_t players = ToInt(L, 4);
-  if (players > MostScriptPlayers) {
-    ScriptArgs::RefuseBeyondBound(L, "HostNetworkGame", "a game", players, "players", "larger than", MostScriptPlayers);
+  if (players > Core::MostScriptPlayers) {
+    ScriptArgs::RefuseBeyondBound(L, "HostNetworkGame", "a game", players, "players", "larger than", Core::MostScriptPlayers);
   }
   return PushBool(L, TheGame(address).HostNetworkGame(session, player, password, players));
 }
@@ -163,16 +161,14 @@ constexpr char LoadMethod[] = "Load";
 constexpr char RecordingMethod[] = "ReplayRecordingStart";
 constexpr char ReplayMethod[] = "ReplayStart";
 
-// The locked frame rate makes each pass wait out a frame's time: a script's
-// rate is at least one frame a second, so that the game draws again within
-// a second whatever it asks.
-constexpr double SlowestScriptFrameRate = 1.0;
+// The locked frame rate makes each pass wait out a frame's time, so a
+// script's rate has a floor.
 int SetDesiredFrameRate(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
   const double rate = luaL_checknumber(L, 1);
-  if (!(rate >= SlowestScriptFrameRate)) {
+  if (!(rate >= Core::SlowestScriptFrameRate)) {
     ScriptArgs::RefuseBeyondBound(L, "SetDesiredFrameRate", "a rate", rate, "frames a second", "lower than",
-                                  SlowestScriptFrameRate);
+                                  Core::SlowestScriptFrameRate);
   }
   TheGame(address).SetDesiredFrameRate(rate);
   return 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Collision_Layer.h"
+#include "Core_Bounds.h"
 #include "Lua_FrameworkShared.h"
 #include "Vantrel_Camera.h"
 #include "Vantrel_Jukebox.h"
@@ -245,11 +246,6 @@ int RemoveGameObject(void* address, lua_State* L) {
   return 0;
 }
 
-// A static shape a script adds to a layer counts among the objects scripts
-// made, with the layer: the shape, its geometry, and its number in each grid
-// cell it crosses, which for a segment across the largest grid a script may
-// set is a few hundred. Counted as a copy of an object is.
-constexpr std::size_t BytesPerScriptShape = 4096;
 
 // A shape the layer has no slot left for (a layer holds at most a few
 // thousand of each kind) is refused in one line.
@@ -271,11 +267,15 @@ int AddCollisionData(void* address, lua_State* L) {
   const auto userId = HasArguments(L, 4) ? static_cast<std::uint32_t>(Lua::CheckTruncated(L, 4)) : 0u;
   Layer& layer = TheLayer(address);
   if (!layer.GetLayerCollision()) return 0;
-  CheckRoomForMadeBytes(L, "AddCollisionData", BytesPerScriptShape);
+  // The shape counts among the objects scripts made, with the layer, as a
+  // copy of an object does: the shape, its geometry, and its number in each
+  // grid cell it crosses, which for a segment across the largest grid a
+  // script may set is a few hundred.
+  CheckRoomForMadeBytes(L, "AddCollisionData", Core::BytesPerObject);
   const Collision2D::CollisionId id = circle ? layer.AddCollisionData(first, ToFloat(L, 2), z, userId)
                                              : layer.AddCollisionData(first, Lua::ToPoint2D(L, 2), z, userId);
   if (id == 0) RefuseFullLayer(L, circle);
-  Lua::AddToMadeObject(layer, BytesPerScriptShape);
+  Lua::AddToMadeObject(layer, Core::BytesPerObject);
   return 0;
 }
 
@@ -287,21 +287,17 @@ int ReadInformation_StaticCollision(void* address, lua_State* L) {
   return 0;
 }
 
-// The level builders' cell size, whatever a script asks for.
-constexpr int ScriptCellSize = 100;
 // The grid holds a cell of every row and column over the area, each a few
-// hundred bytes: a script's area is at most 128 cells a side (2 MB), six
-// times the widest level's.
-constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
+// hundred bytes, in cells of the level builders' size whatever a script asks.
 int SetCollisionProperties(void* address, lua_State* L) {
   if (!HasArguments(L, 3) || !lua_istable(L, 1)) return 0;
   const std::int32_t width = ToInt(L, 2);
   const std::int32_t height = ToInt(L, 3);
-  if (std::max(width, height) > LongestScriptGridSide) {
+  if (std::max(width, height) > Core::LongestScriptGridSide) {
     ScriptArgs::RefuseBeyondBound(L, "SetCollisionProperties", "an area's side", std::max(width, height), "units",
-                                  "longer than", LongestScriptGridSide);
+                                  "longer than", Core::LongestScriptGridSide);
   }
-  TheLayer(address).SetCollisionProperties(Lua::ToPoint2D(L, 1), width, height, ScriptCellSize);
+  TheLayer(address).SetCollisionProperties(Lua::ToPoint2D(L, 1), width, height, Core::ScriptCellSize);
   return 0;
 }
 int GetCollisionId(void* address, lua_State* L) { return PushNumber(L, TheLayer(address).GetCollisionLayerIndex()); }

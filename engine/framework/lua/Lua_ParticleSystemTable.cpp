@@ -4,6 +4,7 @@
 #include <lua.hpp>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Lua_Budget.h"
 #include "Lua_FrameworkShared.h"
 #include "Vantrel_ParticleEmitter.h"
@@ -127,18 +128,16 @@ int GetEmitter(void* address, lua_State* L) {
 }
 
 // A warm-up runs one particle update per hundredth of a second, all within
-// the call: a script's duration is at most a minute of updates, so that no
-// number it passes can stall a pass for hours, and each update, a walk of
-// the whole pool, is charged to the entry before it runs, an instruction a
+// the call, up to the longest a script may ask for, and each update, a walk
+// of the whole pool, is charged to the entry before it runs, an instruction a
 // particle (about what one costs), so that the entry's budgets stop a warm-up
 // of a large pool between two updates. NaN counts nothing.
-constexpr float LongestScriptWarmUp = 60.0f;
 int WarmUp(void* address, lua_State* L) {
   if (!AreNumbers(L, 1)) return 0;
   const double seconds = luaL_checknumber(L, 1);
   if (std::isnan(seconds)) return 0;
-  if (seconds > LongestScriptWarmUp) {
-    ScriptArgs::RefuseBeyondBound(L, "WarmUp", "a warm-up", seconds, "seconds", "longer than", LongestScriptWarmUp);
+  if (seconds > Core::LongestScriptWarmUp) {
+    ScriptArgs::RefuseBeyondBound(L, "WarmUp", "a warm-up", seconds, "seconds", "longer than", Core::LongestScriptWarmUp);
   }
   ParticleSystem& system = System(address);
   const std::int64_t updates = ParticleSystem::CountWarmUpUpdates(static_cast<float>(seconds));

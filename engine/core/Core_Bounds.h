@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Core_String.h"
+
+// Every bound a script or a peer meets: the lengths, counts, durations and
+// bytes the engine keeps or works by at their asking, and the sizes and
+// versions of the saved game a script loads. Each is many times what any
+// game's own use of its kind needs and small beside what the engine spends
+// at the bound. The code and its tests read them from here; a class whose
+// constant names one defines it from here.
+namespace Core {
+
+// Lengths. A script that gives a longer string is refused in one line; a
+// peer's is cut to its bound, said once a session. A kept string costs more
+// than its bytes: a text is laid out again at every draw, into about 120
+// bytes of mesh a byte, and a name is kept twice, by its object and by its
+// layer's index of names.
+
+// A name: an object's, a layer's, a level's, a viewport's, an animation's, a
+// control's, a managed object's, a player's, a group's, a session's, the
+// window's title, and a base name a host sends, which names no object past
+// it. The game's longest are about 30 bytes.
+constexpr std::size_t MaxNameLength = 256;
+
+// A text shown or sent: a text object's string, a control's caption, a text
+// message. Four pages of 50 lines of 80 characters; the game's longest, an
+// intro page, is 130 bytes. Laid out, one is 2 MB of mesh and a few tenths
+// of a millisecond of every drawn pass.
+constexpr std::size_t MaxTextLength = 16384;
+
+// A file's name or path as a script or a peer gives it: the system's own
+// bound on a path.
+constexpr std::size_t MaxPathLength = 4096;
+
+// Script source compiled at once (a script file, loadstring, load): the
+// compiler's work grows with the square of a chain of `or` terms, and at
+// this length the worst chain compiles in about a tenth of a second; the
+// engine's scripts are a few kilobytes.
+constexpr std::size_t MaxScriptChunkBytes = 32u * 1024u;
+
+// Cuts `text` to its first `length` bytes; true when it was longer.
+inline bool CutToLength(String& text, std::size_t length) {
+  if (text.size() <= length) return false;
+  text.resize(length);
+  return true;
+}
+
+// Counts.
+
+// Lua instructions one script entry runs: 0.05 to 0.15 s of the costliest
+// counted work.
+constexpr std::int64_t ScriptInstructionBudget = 10000000;
+// Script entries nested inside one another: each holds up to 100 KB of the
+// main thread's 8 MB stack, and a script's own work nests three or four deep.
+constexpr int EntryDepthLimit = 32;
+// Owner links in one chain (Vantrel_ManagedObjects.h): each holds about
+// 1.4 KB of stack while it is copied; scripts' owners are a link or two deep.
+constexpr int OwnerChainLimit = 16;
+// Full collections made before a new script once the heap is over half its
+// limit: four walks of a full heap take about a tenth of a second.
+constexpr int ScriptCollectionRounds = 4;
+// Results one script asks of another's function: no more than a C call may
+// leave on a stack.
+constexpr std::int64_t MostObjectFunctionResults = 200;
+// Players of a network game a script hosts: each is a connection the host
+// serves and a roll every member keeps; a game of this engine has a handful.
+constexpr std::int32_t MostScriptPlayers = 64;
+// The last slot of a layer's static circles and of its static segments:
+// each kind's collision ids, its base plus the slot, fill the kind's range.
+constexpr std::int32_t LastStaticCircleSlot = 2999;
+constexpr std::int32_t LastStaticLineSegmentSlot = 2999;
+// The level builders' grid cell, whatever a script asks for.
+constexpr int ScriptCellSize = 100;
+// The side of a grid a script sets: 128 cells of a few hundred bytes a row
+// and a column (2 MB), six times the widest level's.
+constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
+// Sweeps of a physics solve's rows: far past where a pile converges, and
+// short of where one step takes minutes.
+constexpr std::uint32_t MaximumAccuracy = 10000;
+// Collision sub-steps an object's refresh takes: each sweeps the object
+// against everything on its path, so more would stall a step.
+constexpr std::int32_t MaximumInterpolationValue = 1000;
+// Sessions a client lists from announcements: a flood of forged ones stops
+// here.
+constexpr std::size_t MaxAnnouncements = 32;
+// Connections a host keeps beyond its player limit, for joins in progress.
+constexpr std::int32_t SpareConnections = 4;
+// Groups the clients of one host make, all together.
+constexpr std::size_t MaxGroups = 256;
+
+// Bytes.
+
+// A script's heap: every script of the one state.
+constexpr std::size_t ScriptMemoryLimit = 64u * 1024u * 1024u;
+// The engine objects scripts made and that are alive, by the bytes counted
+// for each: 32,768 copies of a plain sprite, about 110 MB of the process.
+constexpr std::size_t ObjectMemoryLimit = 128u * 1024u * 1024u;
+// What one object scripts made is counted for beside its particles or its
+// text: a plain sprite's copy takes about 2.3 KB of the process, and the rest
+// leaves room for the shapes, bodies and names other copies carry. A static
+// shape a script adds to a layer counts the same.
+constexpr std::size_t BytesPerObject = 4096;
+// A message on the wire, its header included: nothing the engine sends
+// comes near it, so a longer one is a broken or hostile peer.
+constexpr std::int32_t MaxFrameSize = 1 << 20;
+
+// Durations.
+
+// CPU seconds one script entry runs: ten times a whole instruction budget
+// of the costliest work, so the budget, not this, ends a counted script.
+constexpr double ScriptCpuTimeLimit = 2.0;
+// CPU seconds of all a step's script entries: fifteen steps' time, so four
+// steps of a pass hold the game a second at most.
+constexpr double StepCpuBudget = 0.25;
+// CPU seconds of what one pass runs at scripts' asking, their saves', loads'
+// and builds' own work included: the game draws again within about a second.
+constexpr double PassCpuBudget = 1.0;
+// Seconds of a particle system's warm-up a script asks for: a minute of
+// updates, so that no number stalls a pass for hours.
+constexpr float LongestScriptWarmUp = 60.0f;
+// The slowest locked frame rate a script sets, in frames a second: the game
+// draws again within a second whatever it asks.
+constexpr double SlowestScriptFrameRate = 1.0;
+// Milliseconds a new connection to a host has to send its join request
+// whole: as long as a joiner itself waits for the host's answer.
+constexpr std::int32_t JoinRequestDeadlineMs = 5000;
+
+// The saved game.
+
+// The largest saved game a load reads and a save writes: ten times what the
+// fullest level of the game saves to (800 KB), so a file beyond it is no
+// saved game and is refused by its size, before a byte of it is read.
+constexpr std::uint64_t MaxSavedGameBytes = std::uint64_t{8} << 20;
+// The largest replay data file, hours of play: a recording stops when it
+// reaches it, and a file beyond it is refused unread.
+constexpr std::uint64_t MaxReplayDataBytes = std::uint64_t{16} << 20;
+// The versions of a saved game's records, which a load reads both of. A
+// record of the first holds an owner's managed objects in place, one after
+// the other, and its load reads back as many as the owner's script makes
+// again at its start; the second, which a save writes, lists them
+// (Vantrel::ManagedObjects::Save).
+constexpr std::int32_t FirstRecordVersion = 1;
+constexpr std::int32_t ListedManagedObjectsVersion = 2;
+
+}  // namespace Core
