@@ -275,6 +275,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RequestLevel(std::uint32_t index);
   Core::String SaveFolderPath(const Core::String& fileName) const;
   void FreeReplayFrames();
+  void WritePendingReplayData();
+  void EndRecordingAtLoad();
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
   // The HUD reset and the running level ended and unloaded; then every
   // engine, the input, the collision assets, the factory's objects and the
@@ -329,6 +331,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::vector<ReplayFrame> replayFrames;
   // What the recording's data file will hold, its replay frame count included.
   std::size_t recordedReplayBytes = 0;
+  // The replay's plain name in the save folder, as a script gave it; its
+  // files' paths are made from it where they are opened.
   Core::String replayName;
   std::int32_t playbackCursor = 0;
   // Made after the renderer (it draws through it) and gone before it.
