@@ -107,7 +107,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
 
   // Saved games and replays, request side. Names are plain file names in
   // the save folder: empty names, names with a separator and "." or ".."
-  // are refused at once. Nothing is requested in a network game.
+  // are refused at once. Nothing is requested in a network game. A load
+  // ends a running recording, its frames written, and the loaded game does
+  // not record.
   void RequestSave(const Core::String& fileName);
   void RequestLoad(const Core::String& fileName);
   void ReplayRecordingStart(const Core::String& replayName);

@@ -67,10 +67,11 @@ void Game::WritePendingReplayData() {
   fileRequest = NoFileRequest;
 }
 
-// Whatever the load does, it ends the running recording: its frames go to
-// their file before the load's scripts run (they may start another), and
-// the game after the load, read from the file or put back, records nothing
-// until a script asks again.
+// A load that goes past its file's first checks ends the running recording,
+// whatever it then does: its frames go to their file before the load's
+// scripts run (they may start another), and the game after the load, read
+// from the file or put back, records nothing until a script asks again. A
+// file that is missing or refused at once leaves the recording running.
 void Game::EndRecordingAtLoad() {
   const bool write = recording && !playingBack && !network->IsNetworkGame();
   recording = 0;
