@@ -457,7 +457,9 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
     EXPECT_EQ(game.GetReplayName(), c.lastName) << c.what;
     const std::vector<std::string>& reports = harness->GetReports();
     EXPECT_EQ(reports.size(), c.report ? 1u : 0u) << c.what << ": " << ::testing::PrintToString(reports);
-    if (c.report && !reports.empty()) EXPECT_EQ(reports[0].rfind(c.report, 0), 0u) << c.what << ": " << reports[0];
+    if (c.report && !reports.empty()) {
+      EXPECT_EQ(reports[0].rfind(c.report, 0), 0u) << c.what << ": " << reports[0];
+    }
     EXPECT_EQ(savedFiles(), c.files) << c.what;
     // The stored frame count leads the file; the last recorded frame is left out.
     const Bytes replay = ReadAll(saves / "r_replayData");
