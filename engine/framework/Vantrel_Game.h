@@ -108,7 +108,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
 
   // Saved games and replays, request side. Names are plain file names in
   // the save folder: empty names, names with a separator and "." or ".."
-  // are refused at once. Nothing is requested in a network game.
+  // are refused at once. Nothing is requested in a network game. A load
+  // ends a running recording, its frames written, and the loaded game does
+  // not record.
   void RequestSave(const Core::String& fileName);
   void RequestLoad(const Core::String& fileName);
   void ReplayRecordingStart(const Core::String& replayName);
@@ -272,6 +274,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RequestLevel(std::uint32_t index);
   Core::String SaveFolderPath(const Core::String& fileName) const;
   void FreeReplayFrames();
+  void WritePendingReplayData();
+  void EndRecordingAtLoad();
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
   // The HUD reset and the running level ended and unloaded; then every
   // engine, the input, the collision assets, the factory's objects and the
@@ -326,6 +330,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::vector<ReplayFrame> replayFrames;
   // What the recording's data file will hold, its replay frame count included.
   std::size_t recordedReplayBytes = 0;
+  // The replay's plain name in the save folder, as a script gave it; its
+  // files' paths are made from it where they are opened.
   Core::String replayName;
   std::int32_t playbackCursor = 0;
   // Made after the renderer (it draws through it) and gone before it.

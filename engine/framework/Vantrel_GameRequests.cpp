@@ -29,18 +29,21 @@ Core::String Game::SaveFolderPath(const Core::String& fileName) const {
 
 void Game::RequestSave(const Core::String& fileName) {
   if (network->IsNetworkGame() || !IsPlainFileName(fileName)) return;
+  WritePendingReplayData();
   fileRequest = SaveRequest;
   savePath = SaveFolderPath(fileName);
 }
 
 void Game::RequestLoad(const Core::String& fileName) {
   if (network->IsNetworkGame() || !IsPlainFileName(fileName)) return;
+  WritePendingReplayData();
   fileRequest = LoadRequest;
   loadPath = SaveFolderPath(fileName);
 }
 
 void Game::ReplayRecordingStart(const Core::String& name) {
   if (playingBack || !IsPlainFileName(name)) return;
+  WritePendingReplayData();
   recording = 1;
   FreeReplayFrames();
   recordedReplayBytes = ReplayDataHeaderBytes;
@@ -51,10 +54,28 @@ void Game::ReplayRecordingStart(const Core::String& name) {
 void Game::ReplayRecordingStop() {
   if (!recording || playingBack) return;
   recording = 0;
-  const Core::String path = SaveFolderPath(replayName + ReplayDataSuffix);
   if (network->IsNetworkGame()) return;
   fileRequest = WriteReplayRequest;
-  replayName = path;
+}
+
+// The frames of a stopped recording go to their file at the next step's
+// start; a request made before then would take the write's place in that
+// step, so it writes them first.
+void Game::WritePendingReplayData() {
+  if (fileRequest != WriteReplayRequest) return;
+  WriteReplayData();
+  fileRequest = NoFileRequest;
+}
+
+// A load that goes past its file's first checks ends the running recording,
+// whatever it then does: its frames go to their file before the load's
+// scripts run (they may start another), and the game after the load, read
+// from the file or put back, records nothing until a script asks again. A
+// file that is missing or refused at once leaves the recording running.
+void Game::EndRecordingAtLoad() {
+  const bool write = recording && !playingBack && !network->IsNetworkGame();
+  recording = 0;
+  if (write) WriteReplayData();
 }
 
 // A recording running when a playback is asked for ends there, and its
@@ -63,18 +84,14 @@ void Game::ReplayRecordingStop() {
 void Game::ReplayStart(const Core::String& name) {
   if (!IsPlainFileName(name)) return;
   ReplayRecordingStop();
-  if (fileRequest == WriteReplayRequest) {
-    WriteReplayData();
-    fileRequest = NoFileRequest;
-  }
+  WritePendingReplayData();
   playingBack = 1;
   FreeReplayFrames();
   RequestSave(PrePlaybackSnapshot);
   RequestLoad(name + StartSnapshotSuffix);
-  const Core::String path = SaveFolderPath(name + ReplayDataSuffix);
   if (!network->IsNetworkGame()) {
     fileRequest = StartReplayRequest;
-    replayName = path;
+    replayName = name;
   }
   playbackCursor = 0;
 }
@@ -115,7 +132,7 @@ void Game::FreeReplayFrames() { replayFrames.clear(); }
 void Game::WriteReplayData() {
   Core::MemoryFile file;
   WriteReplayFrames(file, replayFrames);
-  WriteSaveFolderFile(replayName, file.GetBuffer());
+  WriteSaveFolderFile(SaveFolderPath(replayName + ReplayDataSuffix), file.GetBuffer());
 }
 
 // The file is read whole and checked before anything of the game changes
@@ -124,14 +141,15 @@ void Game::WriteReplayData() {
 void Game::ReadReplayData() {
   static_assert(MaxReplayDataBytes <= static_cast<std::uint64_t>(INT32_MAX), "a memory file holds an int of bytes");
   std::vector<std::uint8_t> bytes;
-  const OS::FileRead outcome = OS::ReadRegularFile(replayName.ToStdString(), bytes, MaxReplayDataBytes);
+  const Core::String path = SaveFolderPath(replayName + ReplayDataSuffix);
+  const OS::FileRead outcome = OS::ReadRegularFile(path.ToStdString(), bytes, MaxReplayDataBytes);
   bool read = false;
   if (outcome == OS::FileRead::Read) {
     Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
     read = ReadReplayFrames(file, replayFrames);
   }
   if (read) return;
-  if (outcome != OS::FileRead::NotRead) Report("Replay refused, its data file is damaged: " + SystemPath(replayName));
+  if (outcome != OS::FileRead::NotRead) Report("Replay refused, its data file is damaged: " + SystemPath(path));
   FreeReplayFrames();
   playingBack = 0;
   fileRequest = NoFileRequest;

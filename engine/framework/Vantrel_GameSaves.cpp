@@ -300,6 +300,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     Report("Load refused, the saved game is damaged: " + SystemPath(path));
     return false;
   }
+  EndRecordingAtLoad();
   const Lua::ScopeBudget scripts(Lua::Scope::Load);
   Core::MemoryFile before;
   const bool recorded = RecordRunningGame(before);
@@ -527,7 +528,10 @@ void Game::Load(Core::File& file) {
   file.ReadValue(requestedLevelIndex);
   file.ReadValue(levelChangePending);
   file.ReadValue(oneWayCollision);
-  file.ReadValue(recording);
+  // Whether the saved game was recording: the load has ended the running
+  // recording, and no replay name comes with the record to go on with one.
+  std::uint8_t savedRecording = 0;
+  file.ReadValue(savedRecording);
   hud->Load(file);
   if (file.HasFailed()) return;
   // A game saved before it had a title keeps the window's.

@@ -92,7 +92,7 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheStepAfterItsSt
   game.ReplayRecordingStop();
   EXPECT_FALSE(game.IsRecording());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::WriteReplayRequest);
-  EXPECT_EQ(game.GetReplayName(), InSaves("run_replayData"));
+  EXPECT_EQ(game.GetReplayName(), "run");
   harness->RunPasses(2);
 
   EXPECT_TRUE(harness->GetReports().empty());
@@ -113,7 +113,7 @@ TEST_F(RequestTest, APlaybackIsRequestedWithItsSnapshotsAndEndsWhenItsDataIsMiss
   game.ReplayStart("never_recorded");
   EXPECT_TRUE(game.IsPlayingBack());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::StartReplayRequest);
-  EXPECT_EQ(game.GetReplayName(), InSaves("never_recorded_replayData"));
+  EXPECT_EQ(game.GetReplayName(), "never_recorded");
   EXPECT_EQ(game.GetSavePath(), InSaves("gameSaved_OnReplayStart"));
   EXPECT_EQ(game.GetLoadPath(), InSaves("never_recorded_gameSaved"));
   harness->RunPass();

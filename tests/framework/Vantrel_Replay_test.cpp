@@ -382,6 +382,93 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
   EXPECT_FALSE(game.IsRecording());
 }
 
+// A recording's frames reach the file of its own name in the save folder
+// whatever the step of its stop asks for next, and a load ends a recording
+// still running, whether it loads its file or puts the game back: the game
+// after it (from a start snapshot saved while recording, say) records
+// nothing, so a stop three steps on writes nothing and reports nothing, and
+// no name is ever made from a path.
+TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) {
+  struct Case {
+    const char* what;
+    void (*ask)(Vantrel::Game& game, const fs::path& saves);
+    const char* lastName;
+    std::vector<std::string> files;
+    const char* report;  // the start of the one line, if any
+  };
+  const Case cases[] = {
+      {"stopped, then loaded",
+       [](Vantrel::Game& game, const fs::path&) {
+         game.ReplayRecordingStop();
+         game.RequestLoad("r_gameSaved");
+       },
+       "r",
+       {"r_gameSaved", "r_replayData"},
+       nullptr},
+      {"loaded while recording", [](Vantrel::Game& game, const fs::path&) { game.RequestLoad("r_gameSaved"); }, "r",
+       {"r_gameSaved", "r_replayData"}, nullptr},
+      {"put back by a damaged load while recording",
+       [](Vantrel::Game& game, const fs::path& saves) {
+         Bytes half = ReadAll(saves / "r_gameSaved");
+         half.resize(half.size() / 2);
+         WriteAll(saves / "half", half);
+         game.RequestLoad("half");
+       },
+       "r",
+       {"half", "r_gameSaved", "r_replayData"},
+       "Load failed, the saved game is damaged and the game stays as it was: "},
+      {"stopped, then saved",
+       [](Vantrel::Game& game, const fs::path&) {
+         game.ReplayRecordingStop();
+         game.RequestSave("s");
+       },
+       "r",
+       {"r_gameSaved", "r_replayData", "s"},
+       nullptr},
+      {"stopped, then another recording started",
+       [](Vantrel::Game& game, const fs::path&) {
+         game.ReplayRecordingStop();
+         game.ReplayRecordingStart("s");
+       },
+       "s",
+       {"r_gameSaved", "r_replayData", "s_gameSaved", "s_replayData"},
+       nullptr},
+  };
+  LoggingGame& game = StartPile();
+  const auto savedFiles = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(saves);
+    fs::create_directories(saves);
+    harness->ClearReports();
+    game.ReplayRecordingStart("r");
+    harness->RunPasses(3);
+    const std::size_t recorded = game.GetReplayFrames().size();
+    ASSERT_GE(recorded, 2u) << c.what;
+    c.ask(game, saves);
+    harness->RunPasses(4);
+    game.ReplayRecordingStop();
+    harness->RunPasses(2);
+    EXPECT_FALSE(game.IsRecording()) << c.what;
+    EXPECT_EQ(game.GetReplayName(), c.lastName) << c.what;
+    const std::vector<std::string>& reports = harness->GetReports();
+    EXPECT_EQ(reports.size(), c.report ? 1u : 0u) << c.what << ": " << ::testing::PrintToString(reports);
+    if (c.report && !reports.empty()) {
+      EXPECT_EQ(reports[0].rfind(c.report, 0), 0u) << c.what << ": " << reports[0];
+    }
+    EXPECT_EQ(savedFiles(), c.files) << c.what;
+    // The stored frame count leads the file; the last recorded frame is left out.
+    const Bytes replay = ReadAll(saves / "r_replayData");
+    std::int32_t stored = -1;
+    if (replay.size() >= sizeof stored) std::memcpy(&stored, replay.data(), sizeof stored);
+    EXPECT_EQ(stored, static_cast<std::int32_t>(recorded - 1)) << c.what;
+  }
+}
+
 // What the pile's engines hold after each step, chained: one value per
 // step that depends on every step before it.
 class ChainedHashes {
