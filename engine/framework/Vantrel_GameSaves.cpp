@@ -165,7 +165,7 @@ bool KeepsListener(const std::unordered_set<const Core::Object*>& kept) {
 // Null when the load takes the record whole.
 const char* FindUnreadableLink(const Level* level, const Game& game) {
   if (!level) return nullptr;
-  if (FindHoldingLoop({level, &game}, false)) return "a managed object holds its owner";
+  if (FindHoldingLoop({level, &game})) return "a managed object holds its owner";
   const auto kept = FindKeptObjects({level, &game});
   if (!MountsStayKept(kept)) return "an object is mounted to one the saved game does not keep";
   if (!KeepsListener(kept)) return "the listening camera is in no layer of the level";
@@ -376,7 +376,7 @@ bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
     scriptsSpent = scripts.IsSpent();
   }
   // Cut whatever else the file holds: a loop would keep its objects for ever.
-  const bool holdingLoop = currentLevel && FindHoldingLoop({currentLevel.Get(), this}, true);
+  const bool holdingLoop = currentLevel && CutHoldingLoops({currentLevel.Get(), this});
   const bool damaged =
       holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
   return !damaged && !scriptsSpent;
