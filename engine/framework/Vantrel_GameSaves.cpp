@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -127,30 +126,6 @@ bool ReadsAsSavedGameStart(const std::vector<std::uint8_t>& bytes) {
   return engine.Load(file) && !file.HasFailed();
 }
 
-// Whether a layer of the level files the object under its name, as a
-// loaded game's mount links need.
-bool InLevelLayer(const Level& level, const GameObject& object) {
-  for (std::uint32_t l = 0; l < level.GetLayersCount(); ++l) {
-    const Layer* layer = level.GetLayer(l);
-    if (!layer) continue;
-    Layer::GameObjectList named;
-    layer->GetGameObjectsByName(object.GetNameRef(), named);
-    if (std::find(named.begin(), named.end(), &object) != named.end()) return true;
-  }
-  return false;
-}
-
-// Whether the level keeps the object when it is read back: in one of its
-// layers, or the camera of one of its viewports.
-bool KeptByLevel(const Level& level, const GameObject& object) {
-  if (InLevelLayer(level, object)) return true;
-  for (std::uint32_t v = 0; v < level.GetViewportsCount(); ++v) {
-    const Viewport* viewport = level.GetViewport(v);
-    if (viewport && viewport->GetCamera() == &object) return true;
-  }
-  return false;
-}
-
 // Whether the object carries, or is carried by, an object `kept` does not
 // answer for.
 template <typename Kept>
@@ -175,18 +150,24 @@ bool MountsStayKept(const std::unordered_set<const Core::Object*>& kept) {
   return true;
 }
 
+// The listener is written on its own, by reference, after the rest of the
+// record: it must be an object the game keeps (FindKeptObjects), or a load
+// would make it from that reference alone, and nothing would end or free
+// it. Asked of a game about to be saved and of one being loaded.
+bool KeepsListener(const std::unordered_set<const Core::Object*>& kept) {
+  const Camera* listener = Camera::GetActiveListener();
+  return !listener || kept.count(listener) != 0;
+}
+
 // What a load would refuse as damaged in the record just made, found before
 // it is written: the load's own checks, asked of the game as it was saved.
 // Null when the load takes the record whole.
 const char* FindUnreadableLink(const Level* level, const Game& game) {
   if (!level) return nullptr;
-  if (FindHoldingLoop({level, &game}, false)) return "a managed object holds its owner";
-  if (!MountsStayKept(FindKeptObjects({level, &game}))) {
-    return "an object is mounted to one the saved game does not keep";
-  }
-  // The listener is read on its own: it must be an object the level keeps.
-  const Camera* listener = Camera::GetActiveListener();
-  if (listener && !KeptByLevel(*level, *listener)) return "the listening camera is in no layer of the level";
+  if (FindHoldingLoop({level, &game})) return "a managed object holds its owner";
+  const auto kept = FindKeptObjects({level, &game});
+  if (!MountsStayKept(kept)) return "an object is mounted to one the saved game does not keep";
+  if (!KeepsListener(kept)) return "the listening camera is in no layer of the level";
   return nullptr;
 }
 
@@ -395,7 +376,7 @@ bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
     scriptsSpent = scripts.IsSpent();
   }
   // Cut whatever else the file holds: a loop would keep its objects for ever.
-  const bool holdingLoop = currentLevel && FindHoldingLoop({currentLevel.Get(), this}, true);
+  const bool holdingLoop = currentLevel && CutHoldingLoops({currentLevel.Get(), this});
   const bool damaged =
       holdingLoop || file.HasFailed() || GameObject::GetDroppedRecordLinks() != 0 || !IsLoadedGameWhole();
   return !damaged && !scriptsSpent;
@@ -539,9 +520,10 @@ void Game::Load(Core::File& file) {
   file >> title;
   if (!title.empty()) SetTitle(title);
   Camera::LoadActiveListener(file);
-  // The listener is one of the level's cameras, read before with its layer.
-  // One this read made belongs to no layer and nothing would ever free it.
-  if (Camera* listener = Camera::GetActiveListener(); listener && listener->GetReferenceCount() == 0) {
+  // The level and the game's managed objects are read: a listener they do
+  // not keep goes with the file.
+  if (Camera* listener = Camera::GetActiveListener();
+      listener && !KeepsListener(FindKeptObjects({currentLevel.Get(), this}))) {
     file.RejectObject(listener);
   }
   std::int32_t idCounter = 0;

@@ -81,9 +81,9 @@ class Layer : public Core::Object {
   // Queues the object for attachment at the next Update; false (nothing
   // changed) for null, an object already in a layer (pending counts), one
   // removed from the world, or one that holds the layer already (one whose
-  // script manages it: CheckHoldingLink). Its collision object is placed at its pose now
-  // and starts its first sweep there. A networked object must first be
-  // taken by the network layer (owner null: the local player).
+  // script manages it: CheckHoldingLink). Its collision object is placed at
+  // its pose now and starts its first sweep there. A networked object must
+  // first be taken by the network layer (owner null: the local player).
   bool AddGameObject(GameObject* object, bool networked = false, QelPlayer* owner = nullptr);
   // Queues the removal of an object of this layer; name lookups stop finding
   // it at once. A network object is removed only by the host, once the
@@ -101,7 +101,8 @@ class Layer : public Core::Object {
 
   // Attached objects in ascending id (pending additions not included).
   void GetGameObjects(GameObjectList& out) const;
-  // Every object entered under the name (pending additions included), in entry order.
+  // Every object entered under the name (pending additions included), in entry
+  // order.
   void GetGameObjectsByName(const Core::String& objectName, GameObjectList& out) const;
   // The first object of that name, in entry order, that is a T.
   template <typename T>
@@ -114,7 +115,8 @@ class Layer : public Core::Object {
     return nullptr;
   }
   std::int32_t GetGameObjectsCount() const { return static_cast<std::int32_t>(objectsById.size()); }
-  // True when one of the layer's lists (attached, by name, pending) holds the object.
+  // True when one of the layer's lists (attached, by name, pending) holds the
+  // object.
   bool Holds(const GameObject* object) const;
   // Every object the layer holds a reference to, attached or waiting to
   // join or leave; one may come more than once.

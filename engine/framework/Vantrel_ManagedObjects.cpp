@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Core_File.h"
 #include "Engine_Application.h"
@@ -360,9 +362,15 @@ std::unordered_set<const Core::Object*> FindKeptObjects(std::initializer_list<co
   return kept;
 }
 
-// Each owner met, from the roots down, is asked about each of its links; a
-// walk from each owned object. Owners are few beside what a level holds.
-const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> roots, bool cut) {
+namespace {
+
+// The owner links, among those of the roots and of everything they hold,
+// whose object holds its owner, as (owner, owned) pairs in the order the
+// walk meets them. Each owner met, from the roots down, is asked about each
+// of its links; a walk from each owned object. Owners are few beside what a
+// level holds.
+std::vector<std::pair<const Core::Object*, const Core::Object*>> FindHoldingLinks(
+    std::initializer_list<const Core::Object*> roots) {
   std::unordered_set<const Core::Object*> met;
   std::vector<const Core::Object*> pending;
   for (const Core::Object* root : roots) {
@@ -382,9 +390,18 @@ const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> r
       if (walk.Reaches(owned, *next)) loops.emplace_back(next, &owned);
     });
   }
-  if (loops.empty()) return nullptr;
-  const Core::Object* first = loops.front().first;
-  if (!cut) return first;
+  return loops;
+}
+
+}  // namespace
+
+const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> roots) {
+  const auto loops = FindHoldingLinks(roots);
+  return loops.empty() ? nullptr : loops.front().first;
+}
+
+bool CutHoldingLoops(std::initializer_list<const Core::Object*> roots) {
+  const auto loops = FindHoldingLinks(roots);
   // Held while the lists let go: a release may end an owner met later. The
   // walks see objects as they stand; the holds here change no link.
   std::vector<Core::SmartPtr<Core::Object>> keep;
@@ -396,7 +413,7 @@ const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> r
     const auto list = Links().listOf.find(owner);
     if (list != Links().listOf.end()) list->second->Release(*owned);
   }
-  return first;
+  return !loops.empty();
 }
 
 OwnerLinkCheck CheckEmitterLink(const ParticleSystem& system, const ParticleEmitter& emitter) {

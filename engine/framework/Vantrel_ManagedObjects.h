@@ -159,10 +159,12 @@ OwnerLinkCheck CheckHoldingLink(const Core::Object& holder, const Core::Object& 
 // The first owner link, among those of the roots (a level, the game) and
 // of everything they hold, whose object holds its owner through any chain
 // of links: an owner link made while a record is read, before the
-// container that closes the loop has read its own list. Null when there is
-// none; with `cut`, every such link is let go (as ManagedObjects::Release
-// does) and the first is still answered.
-const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> roots, bool cut);
+// container that closes the loop has read its own list. The link's owner,
+// or null when there is none.
+const Core::Object* FindHoldingLoop(std::initializer_list<const Core::Object*> roots);
+// Lets go of every such link (as ManagedObjects::Release does): a loop
+// would keep its objects for ever. Whether there was one.
+bool CutHoldingLoops(std::initializer_list<const Core::Object*> roots);
 
 // Every object the roots keep through the links that hold a counted
 // reference (owner links and containers, not mounts), the roots included:

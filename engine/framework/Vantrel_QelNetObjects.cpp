@@ -24,7 +24,7 @@ std::int32_t lastObjectNumber = 0;
 // A host's object the object limit leaves no room for: false, said in one
 // line the first time the limit is met.
 bool RefuseMirror(const Core::String& baseName) {
-  if (Lua::IsFirstRefusalAtLimit()) {
+  if (Lua::TakeFirstRefusalAtLimit()) {
     Core::Report(Core::String("Network game: the host's object \"") + baseName + "\" is not made: " + ObjectLimitRefusal());
   }
   return false;

@@ -51,7 +51,7 @@ void Text::SetText(const Core::String& value) {
 
 void Text::ReceiveText(const Core::String& value) {
   if (!HasRoomToGrow(*this, HeldBytes(GetText().size()), HeldBytes(value.size()))) {
-    if (Lua::IsFirstRefusalAtLimit()) {
+    if (Lua::TakeFirstRefusalAtLimit()) {
       Report(Core::String("Network game: a peer's text of ") + Core::ToString(static_cast<int>(value.size())) +
              " bytes is refused: " + ObjectLimitRefusal());
     }

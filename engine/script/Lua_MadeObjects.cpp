@@ -75,13 +75,13 @@ bool IsMadeObject(const void* address) {
   return !made.objects.empty() && made.objects.count(address) != 0;
 }
 
-bool IsFirstRefusalAtLimit() {
+bool TakeFirstRefusalAtLimit() {
   const bool first = !Made().refusedAtLimit;
   Made().refusedAtLimit = true;
   return first;
 }
 
-bool IsFirstCollectionAtLimit() {
+bool TakeFirstCollectionAtLimit() {
   const bool first = !Made().collectedAtLimit;
   Made().collectedAtLimit = true;
   return first;

@@ -47,16 +47,18 @@ void AddToMadeObject(const Core::Object& object, std::size_t bytes);
 // Called as any object goes (the forgetter): its count leaves the register.
 void ForgetMadeObject(const void* address);
 
-// Whether the refusal of a call at the limit is the first since the register
-// last had an object go: the limit is met once by a flood of copies, however
-// many of its calls are refused after, and says so in one line.
-bool IsFirstRefusalAtLimit();
+// Takes the one line a refusal at the limit says: true for the first refusal
+// since the register last had an object go, false for every one after it.
+// The limit is met once by a flood of copies, however many of its calls are
+// refused after, and says so in one line.
+bool TakeFirstRefusalAtLimit();
 
-// Whether a call that meets the limit collects the script heap's garbage
-// first: objects that only a dropped userdata holds count until their
-// userdata is collected. Once since the register last had an object go, so
-// that a flood at the limit pays for one collection, not one a call.
-bool IsFirstCollectionAtLimit();
+// Takes the one collection of the script heap's garbage that a call meeting
+// the limit runs first: true for the first such call since the register last
+// had an object go, false after. Objects that only a dropped userdata holds
+// count until their userdata is collected; a flood at the limit pays for one
+// collection, not one a call.
+bool TakeFirstCollectionAtLimit();
 
 // Room held for a copy under way: the copy runs its scripts as it is made,
 // and their own copies must find the room this one will take already taken.

@@ -24,11 +24,10 @@ class LuaScript : public Core::Object {
   // top-level code. Nothing for a null path.
   int Run(const char* path, bool reportFailure = true);
   // Compiles `path` onto the thread and keeps the chunk; a file that cannot be
-  // read or compiled (one over the chunk limit, or whose compile runs past
-  // the limits of an entry, is not) is reported ("Script Error") and the
-  // quit is requested,
-  // unless `reportFailure` is false (a script a peer named: the peer does
-  // not get to end this game).
+  // read or compiled (one over the chunk limit, or whose compile runs past the
+  // limits of an entry, is not) is reported ("Script Error") and the quit is
+  // requested, unless `reportFailure` is false (a script a peer named: the
+  // peer does not get to end this game).
   void Load(const char* path, bool reportFailure = true);
   // The object record's Load stays reachable beside the file-name one.
   using Core::Object::Load;
@@ -52,7 +51,8 @@ class LuaScript : public Core::Object {
   using ArgumentPusher = int (*)(lua_State* thread, void* data);
   bool CallHook(const char* name, ArgumentPusher pushArguments = nullptr, void* data = nullptr);
   bool CallHook(const char* name, float dt);
-  // "OnClone" and the like: the object (pushed with its VovoToLua) is the one argument.
+  // "OnClone" and the like: the object (pushed with its VovoToLua) is the one
+  // argument.
   bool CallHook(const char* name, Core::Object* argument);
   // A function the engine wants answers from: called with `argument`, its
   // `results` values (missing ones nil) are handed to `readResults` on the
@@ -158,26 +158,25 @@ namespace Lua {
 // are a few kilobytes.
 //
 // The step budget bounds the CPU time of all the script entries of one game
-// step together (Lua_ScopeBudget.h), where each entry's own limits bound
-// one entry alone. A quarter of a second is fifteen steps' time: a pass
-// runs at most four steps, so scripts that run amok in every step hold the
-// game a second a pass at most, and it still draws and reads the keys that
-// pause and quit it. The game's own levels run no script; a
-// script whose steps each take a whole step's time (1/60 s) already slows
-// the game, fifteen times below the budget, and one entry's whole
-// instruction budget (0.05 to 0.15 s) fits in it. 0 turns it off.
+// step together (Lua_ScopeBudget.h), where each entry's own limits bound one
+// entry alone. A quarter of a second is fifteen steps' time: a pass runs at
+// most four steps, so scripts that run amok in every step hold the game a
+// second a pass at most, and it still draws and reads the keys that pause and
+// quit it. The game's own levels run no script; a script whose steps each take
+// a whole step's time (1/60 s) already slows the game, fifteen times below the
+// budget, and one entry's whole instruction budget (0.05 to 0.15 s) fits in
+// it. 0 turns it off.
 //
 // The pass budget bounds what one pass of the main loop runs at scripts'
-// asking (Lua_ScopeBudget.h): the script entries of its steps, and the
-// saves, loads and level builds it runs, their scripts and their own work,
-// so that no pass runs past about a second of it however the scripts spread
-// their work: four steps' budgets, or one save whose hooks each run to their
-// own limits. A save's, a load's or a level build's scripts get what the
-// pass has left; outside a pass, the whole budget. It is below the CPU time
-// limit, so that this budget, not one entry's own limit, ends a save whose
-// one hook runs amok. The game's own saves and level builds take
-// milliseconds of it. 0 turns it off, with the budgets of the saves, the
-// loads and the level builds.
+// asking (Lua_ScopeBudget.h): the script entries of its steps, and the saves,
+// loads and level builds it runs, their scripts and their own work, so that no
+// pass runs past about a second of it however the scripts spread their work:
+// four steps' budgets, or one save whose hooks each run to their own limits. A
+// save's, a load's or a level build's scripts get what the pass has left;
+// outside a pass, the whole budget. It is below the CPU time limit, so that
+// this budget, not one entry's own limit, ends a save whose one hook runs
+// amok. The game's own saves and level builds take milliseconds of it. 0 turns
+// it off, with the budgets of the saves, the loads and the level builds.
 //
 // Collection rounds bound the full collections made before a new script once
 // a script went while the heap was over half the memory limit: each round can

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
+#include "LoopbackSocket.h"
 #include "Lua_ScriptEngine.h"
 #include "MyGame_AnimationSheets.h"
 #include "OS_Path.h"

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackSocket.h"
 #include "Network_Frame.h"
 #include "Network_QelSession.h"
 #include "RealTimeWait.h"
@@ -109,64 +110,5 @@ inline std::size_t OpenDescriptors() {
   }
   return count;
 }
-
-// A plain socket of the test's own, as a peer the engine knows nothing about.
-class RawSocket {
- public:
-  explicit RawSocket(int type) : fd(socket(AF_INET, type, 0)) {}
-  ~RawSocket() {
-    if (fd >= 0) close(fd);
-  }
-  RawSocket(const RawSocket&) = delete;
-  RawSocket& operator=(const RawSocket&) = delete;
-
-  static sockaddr_in Loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-  }
-  bool Connect(std::uint16_t port) {
-    const sockaddr_in address = Loopback(port);
-    return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-  }
-  bool Bind(std::uint16_t port) {
-    const sockaddr_in address = Loopback(port);
-    return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-  }
-  std::uint16_t Port() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-  }
-  bool SendAll(const std::vector<std::uint8_t>& bytes) {
-    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  bool SendTo(const std::vector<std::uint8_t>& bytes, std::uint16_t port) {
-    const sockaddr_in address = Loopback(port);
-    return sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
-                  sizeof(address)) == static_cast<ssize_t>(bytes.size());
-  }
-  // Reads exactly `count` bytes, or fewer when the stream ends or stays quiet
-  // for `quiet` (not 0, which would wait for ever): by default the shared
-  // bound, for bytes or an end that must come.
-  std::vector<std::uint8_t> ReadExactly(std::size_t count, std::chrono::milliseconds quiet = Testing::WaitBound) {
-    const auto ms = quiet.count();
-    timeval limit{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
-    std::vector<std::uint8_t> bytes(count);
-    std::size_t have = 0;
-    while (have < count) {
-      const ssize_t got = recv(fd, bytes.data() + have, count - have, 0);
-      if (got <= 0) break;
-      have += static_cast<std::size_t>(got);
-    }
-    bytes.resize(have);
-    return bytes;
-  }
-  int fd;
-};
 
 }  // namespace NetTest

@@ -12,7 +12,7 @@ namespace {
 using Network::Qel_Session;
 using Network::SocketAddress;
 using NetTest::EventLog;
-using NetTest::RawSocket;
+using Testing::LoopbackSocket;
 
 constexpr std::uint32_t Watched = Network::SOCKET_MODE_WATCHED;
 constexpr std::uint32_t NonBlocking = Network::SOCKET_OPTION_NONBLOCKING;
@@ -28,12 +28,6 @@ SocketAddress To(std::uint16_t port) {
   SocketAddress address("127.0.0.1", 0);
   address.SetPort(port);
   return address;
-}
-
-std::uint16_t FreeUdpPort() {
-  RawSocket probe(SOCK_DGRAM);
-  probe.Bind(0);
-  return probe.Port();
 }
 
 TEST(SocketAddress, SetReadsPortsAsSignedShortsAndKeepsUnresolvedText) {
@@ -280,7 +274,7 @@ TEST_P(SessionPair, StreamFramesCrossBothWaysAndAPeerCloseIsReported) {
 
 TEST_P(SessionPair, SegmentsOfARawPeerAreCutIntoFrames) {
   const std::uint16_t port = Listen();
-  RawSocket peer(SOCK_STREAM);
+  LoopbackSocket peer(SOCK_STREAM);
   ASSERT_TRUE(peer.Connect(port));
   ASSERT_TRUE(WaitFor(Network::AcceptResult, 1));
   ASSERT_TRUE(peer.SendAll(Join(NetTest::Frame(1, Bytes(4)), NetTest::Frame(2, Bytes(6)))));
@@ -306,7 +300,7 @@ TEST_P(SessionPair, SegmentsOfARawPeerAreCutIntoFrames) {
 }
 
 TEST_P(SessionPair, AConnectToAClosedPortFailsExactlyOnce) {
-  RawSocket bound(SOCK_STREAM);
+  LoopbackSocket bound(SOCK_STREAM);
   ASSERT_TRUE(bound.Bind(0));  // held, never listening: connects are refused
   ASSERT_TRUE(client->CreateSocket(3, Network::SocketTypeStream, SocketAddress(), Watched, NonBlocking));
   ASSERT_TRUE(client->Connect(3, To(bound.Port())));
@@ -322,7 +316,7 @@ TEST_P(SessionPair, AConnectToAClosedPortFailsExactlyOnce) {
 }
 
 TEST_P(SessionPair, ABroadcastAtScopeOneReachesAListenerOnTheLoopbackSubnet) {
-  const std::uint16_t port = FreeUdpPort();
+  const std::uint16_t port = Testing::FreeDatagramPort();
   ASSERT_TRUE(client->OpenBroadcastListener(port));
   const auto payload = Bytes(12);
   ASSERT_TRUE(host->StartBroadcast(port, 1, 20, 0, payload.data(), 12, 0));
@@ -349,7 +343,7 @@ TEST_P(SessionPair, MalformedDatagramsAreDroppedAndNeverCloseTheSocket) {
                                    NonBlocking));
   SocketAddress bound;
   ASSERT_TRUE(client->GetLocalAddress(5, bound));
-  RawSocket peer(SOCK_DGRAM);
+  LoopbackSocket peer(SOCK_DGRAM);
   auto truncated = NetTest::Frame(4, Bytes(20));
   Network::WriteInt32LE(truncated.data() + 4, 200);
   auto tooShort = NetTest::Frame(4, Bytes(20));
@@ -370,7 +364,7 @@ TEST_P(SessionPair, MalformedDatagramsAreDroppedAndNeverCloseTheSocket) {
 TEST_P(SessionPair, HostileStreamHeadersCloseTheConnection) {
   const std::uint16_t port = Listen();
   for (const std::int32_t total : {4, 2 << 20}) {
-    RawSocket peer(SOCK_STREAM);
+    LoopbackSocket peer(SOCK_STREAM);
     ASSERT_TRUE(peer.Connect(port));
     auto frame = NetTest::Frame(1, Bytes(8));
     Network::WriteInt32LE(frame.data() + 4, total);
@@ -451,13 +445,13 @@ TEST_F(Session, SendFramesTheWholeMessageOnStreamsAndDatagrams) {
   std::vector<std::uint8_t> expected = NetTest::Frame(42, payload);
   ASSERT_EQ(Network::ReadInt32LE(expected.data() + 4), 108);
 
-  RawSocket listener(SOCK_STREAM);
+  LoopbackSocket listener(SOCK_STREAM);
   ASSERT_TRUE(listener.Bind(0));
   ASSERT_EQ(listen(listener.fd, 1), 0);
   ASSERT_TRUE(session->CreateSocket(3, Network::SocketTypeStream, SocketAddress(), 0, 0));
   ASSERT_TRUE(session->Connect(3, To(listener.Port())));
   EXPECT_EQ(EventLog::Get().Count(Network::ConnectResult), 0u) << "a blocking connect raises no event";
-  RawSocket accepted(SOCK_STREAM);
+  LoopbackSocket accepted(SOCK_STREAM);
   close(accepted.fd);
   accepted.fd = accept(listener.fd, nullptr, nullptr);
   std::int32_t sent = 0;
@@ -465,7 +459,7 @@ TEST_F(Session, SendFramesTheWholeMessageOnStreamsAndDatagrams) {
   EXPECT_EQ(sent, 108);
   EXPECT_EQ(accepted.ReadExactly(108), expected);
 
-  RawSocket receiver(SOCK_DGRAM);
+  LoopbackSocket receiver(SOCK_DGRAM);
   ASSERT_TRUE(receiver.Bind(0));
   ASSERT_TRUE(session->CreateSocket(5, Network::SocketTypeDatagram, SocketAddress(), Watched, NonBlocking));
   ASSERT_TRUE(session->Send(5, 42, payload.data(), 100, To(receiver.Port())));
@@ -476,12 +470,12 @@ TEST_F(Session, SendFramesTheWholeMessageOnStreamsAndDatagrams) {
 }
 
 TEST_F(Session, ASynchronousReceiveReturnsEveryFrameOfItsReadAndIsBounded) {
-  RawSocket listener(SOCK_STREAM);
+  LoopbackSocket listener(SOCK_STREAM);
   ASSERT_TRUE(listener.Bind(0));
   ASSERT_EQ(listen(listener.fd, 1), 0);
   ASSERT_TRUE(session->CreateSocket(3, Network::SocketTypeStream, SocketAddress(), 0, 0));
   ASSERT_TRUE(session->Connect(3, To(listener.Port())));
-  RawSocket peer(SOCK_STREAM);
+  LoopbackSocket peer(SOCK_STREAM);
   close(peer.fd);
   peer.fd = accept(listener.fd, nullptr, nullptr);
   session->SetTransferTimeout(100);
@@ -547,9 +541,9 @@ std::vector<std::uint16_t> ClosedPeerPorts() {
   return ports;
 }
 
-std::vector<std::uint16_t> PortsOf(std::initializer_list<const RawSocket*> peers) {
+std::vector<std::uint16_t> PortsOf(std::initializer_list<const LoopbackSocket*> peers) {
   std::vector<std::uint16_t> ports;
-  for (const RawSocket* peer : peers) ports.push_back(peer->Port());
+  for (const LoopbackSocket* peer : peers) ports.push_back(peer->Port());
   std::sort(ports.begin(), ports.end());
   return ports;
 }
@@ -563,23 +557,23 @@ TEST_F(Session, AtTheLimitANewcomerTakesTheOldestSilentPlaceNeverASpeakersPlace)
   SocketAddress bound;
   ASSERT_TRUE(session->GetLocalAddress(Qel_Session::ListenerId, bound));
   session->SetConnectionLimit(2);
-  RawSocket speaker(SOCK_STREAM);
+  LoopbackSocket speaker(SOCK_STREAM);
   ASSERT_TRUE(speaker.Connect(bound.GetPort()));
   ASSERT_TRUE(speaker.SendAll(NetTest::Frame(1, Bytes(4))));
   ASSERT_TRUE(WaitFor(Network::DataReceived, 1));
-  RawSocket stalled(SOCK_STREAM);
+  LoopbackSocket stalled(SOCK_STREAM);
   ASSERT_TRUE(stalled.Connect(bound.GetPort()));
   ASSERT_TRUE(stalled.SendAll(Bytes(3)));
   ASSERT_TRUE(WaitFor(Network::AcceptResult, 2));
 
-  RawSocket newcomer(SOCK_STREAM);
+  LoopbackSocket newcomer(SOCK_STREAM);
   ASSERT_TRUE(newcomer.Connect(bound.GetPort()));
   ASSERT_TRUE(WaitFor(Network::ConnectionClosed, 1));
   EXPECT_EQ(ClosedPeerPorts(), PortsOf({&stalled}));
   ASSERT_TRUE(newcomer.SendAll(NetTest::Frame(2, {})));
   ASSERT_TRUE(WaitFor(Network::DataReceived, 2));
 
-  RawSocket late(SOCK_STREAM);
+  LoopbackSocket late(SOCK_STREAM);
   ASSERT_TRUE(late.Connect(bound.GetPort()));
   ASSERT_TRUE(WaitFor(Network::AcceptResult, 4));
   EXPECT_TRUE(late.ReadExactly(1).empty()) << "refused at once";
@@ -601,17 +595,17 @@ TEST_F(Session, SilentConnectionsAndUnfinishedFramesAreClosedAtTheirDeadlines) {
   SocketAddress bound;
   ASSERT_TRUE(session->GetLocalAddress(Qel_Session::ListenerId, bound));
   session->SetTransferTimeout(Testing::WaitBoundMs);
-  RawSocket quiet(SOCK_STREAM);
-  RawSocket halfHeader(SOCK_STREAM);
-  RawSocket halfFrame(SOCK_STREAM);
-  RawSocket trickler(SOCK_STREAM);
-  RawSocket keeper(SOCK_STREAM);
-  for (RawSocket* peer : {&quiet, &halfHeader, &halfFrame, &trickler, &keeper}) {
+  LoopbackSocket quiet(SOCK_STREAM);
+  LoopbackSocket halfHeader(SOCK_STREAM);
+  LoopbackSocket halfFrame(SOCK_STREAM);
+  LoopbackSocket trickler(SOCK_STREAM);
+  LoopbackSocket keeper(SOCK_STREAM);
+  for (LoopbackSocket* peer : {&quiet, &halfHeader, &halfFrame, &trickler, &keeper}) {
     ASSERT_TRUE(peer->Connect(bound.GetPort()));
   }
   ASSERT_TRUE(halfHeader.SendAll(Bytes(5)));
   const auto frame = NetTest::Frame(7, Bytes(40));
-  for (RawSocket* peer : {&halfFrame, &trickler, &keeper}) ASSERT_TRUE(peer->SendAll(frame));
+  for (LoopbackSocket* peer : {&halfFrame, &trickler, &keeper}) ASSERT_TRUE(peer->SendAll(frame));
   ASSERT_TRUE(WaitFor(Network::DataReceived, 3));
   session->SetGreetingDeadline(200);
   session->SetTransferTimeout(300);
@@ -650,8 +644,8 @@ TEST(SessionLifetime, ShutdownClosesEverythingAndEndsOnce) {
     SocketAddress bound;
     session->GetLocalAddress(Qel_Session::ListenerId, bound);
     const auto payload = Bytes(4);
-    ASSERT_TRUE(session->StartBroadcast(FreeUdpPort(), 1, 10, 0, payload.data(), 4, 0));
-    RawSocket peer(SOCK_STREAM);
+    ASSERT_TRUE(session->StartBroadcast(Testing::FreeDatagramPort(), 1, 10, 0, payload.data(), 4, 0));
+    LoopbackSocket peer(SOCK_STREAM);
     ASSERT_TRUE(peer.Connect(bound.GetPort()));
     ASSERT_TRUE(NetTest::WaitUntil([] { return EventLog::Get().Count(Network::AcceptResult) == 1; }));
     session->AddReference();

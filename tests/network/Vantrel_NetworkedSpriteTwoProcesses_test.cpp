@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
+#include "LoopbackSocket.h"
 #include "MyGame_AnimationSheets.h"
 #include "OS_Socket.h"
 #include "RealTimeWait.h"

@@ -12,7 +12,7 @@
 
 namespace {
 
-using NetTest::RawSocket;
+using Testing::LoopbackSocket;
 using Vantrel::QelNet;
 
 std::vector<std::int32_t>& Kinds() {
@@ -58,11 +58,7 @@ class ListeningClient : public ::testing::Test {
   void SetUp() override {
     OS::SetLocalAddressOverride("127.0.0.1");
     Kinds().clear();
-    RawSocket probe(SOCK_DGRAM);
-    probe.Bind(0);
-    broadcastPort = probe.Port();
-    close(probe.fd);
-    probe.fd = -1;
+    broadcastPort = Testing::FreeDatagramPort();
     ASSERT_TRUE(client.Start(false, &Record, "", "", 1, 1, 60, broadcastPort, 0));
   }
   void TearDown() override {
@@ -79,7 +75,7 @@ class ListeningClient : public ::testing::Test {
 
   QelNet client;
   std::uint16_t broadcastPort = 0;
-  RawSocket host{SOCK_DGRAM};
+  LoopbackSocket host{SOCK_DGRAM};
 };
 
 TEST_F(ListeningClient, AnnouncementsAgeOutAndTheSenderIsTheHost) {
@@ -160,7 +156,7 @@ TEST_F(ListeningClient, ALongSessionNameIsCutToItsBoundInOneLine) {
 }
 
 TEST_F(ListeningClient, AJoinToAHostThatNeverAnswersFailsWithinItsBound) {
-  RawSocket silent(SOCK_STREAM);
+  LoopbackSocket silent(SOCK_STREAM);
   ASSERT_TRUE(silent.Bind(0));
   ASSERT_EQ(listen(silent.fd, 1), 0);
   client.GetSession()->SetTransferTimeout(200);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using NetTest::RawSocket;
+using Testing::LoopbackSocket;
 using Vantrel::QelNet;
 
 // What the host's game heard.
@@ -69,9 +69,9 @@ struct Frame {
 };
 
 // A peer of the test's own: a raw TCP connection that speaks the framing.
-class Peer : public RawSocket {
+class Peer : public LoopbackSocket {
  public:
-  Peer() : RawSocket(SOCK_STREAM) {}
+  Peer() : LoopbackSocket(SOCK_STREAM) {}
   bool Send(std::int32_t id, const std::vector<std::uint8_t>& payload) { return SendAll(NetTest::Frame(id, payload)); }
   // The next frame, or id -1 when the stream ended or no frame came within
   // the shared bound. Each try runs `pump` and then reads for up to 10 ms.
@@ -106,7 +106,7 @@ class HostedGame : public ::testing::Test {
     HostLog::Accept() = true;
     descriptorsBefore = NetTest::OpenDescriptors();
     host = std::make_unique<QelNet>();
-    ASSERT_TRUE(host->Start(true, &HostLog::Callback, "Lobby", "secret", 1, 1, 60, FreePort(), 0));
+    ASSERT_TRUE(host->Start(true, &HostLog::Callback, "Lobby", "secret", 1, 1, 60, Testing::FreeDatagramPort(), 0));
     ASSERT_TRUE(host->HostGame("Host", 3, 1, 0.25f));
     port = host->GetLocalPlayer()->GetAddress().GetPort();
   }
@@ -114,11 +114,6 @@ class HostedGame : public ::testing::Test {
     host.reset();
     EXPECT_EQ(NetTest::OpenDescriptors(), descriptorsBefore) << "every socket closed";
     OS::SetLocalAddressOverride("");
-  }
-  static std::uint16_t FreePort() {
-    RawSocket probe(SOCK_DGRAM);
-    probe.Bind(0);
-    return probe.Port();
   }
   void Pump() { host->Update(1.0f / 60.0f); }
   std::function<void()> Pumper() {
@@ -226,7 +221,7 @@ TEST_F(HostedGame, AHostilePeerChangesNothingItDoesNotOwn) {
   EXPECT_NE(host->FindPlayerByID(hostId), nullptr);
 
   // Datagrams from an address that is no player's are nobody's.
-  RawSocket stranger(SOCK_DGRAM);
+  LoopbackSocket stranger(SOCK_DGRAM);
   stranger.SendTo(NetTest::Frame(QelNet::NETMSG_TEXT, Cat({Int32(annId), Int32(1), Text("spoofed")})), port);
   Settle();
   EXPECT_EQ(HostLog::Entries().size(), entriesBefore);

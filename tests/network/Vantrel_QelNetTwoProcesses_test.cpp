@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FreePorts.h"
+#include "LoopbackSocket.h"
 #include "OS_Socket.h"
 #include "RealTimeWait.h"
 #include "TwoProcesses.h"

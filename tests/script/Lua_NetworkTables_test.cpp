@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FreePorts.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
+#include "LoopbackSocket.h"
 #include "Lua_MadeObjects.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Socket.h"

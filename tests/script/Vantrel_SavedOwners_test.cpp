@@ -64,6 +64,11 @@ function ListenThroughCopy()
   listening = self:Clone()
   listening:MakeActiveListener()
 end
+function ListenThroughManaged()
+  kept = self:Clone()
+  self:AddManagedObject(kept, 'kept')
+  kept:MakeActiveListener()
+end
 )lua";
 
 class SavedOwnersTest : public HeadlessTest {
@@ -218,15 +223,16 @@ TEST_F(SavedOwnersTest, ASaveItsLoadWouldRefuseIsNeverWritten) {
   }
 }
 
-// A managed object that another link names too is written once, by
-// reference, where it comes first; the other link names it back. Each such
-// game saves and loads back as it was, its owner managing the object that
-// the other link names.
+// A managed object that another link names too (the listener's among them)
+// is written once, by reference, where it comes first; the other link names
+// it back. Each such game saves and loads back as it was, its owner managing
+// the object that the other link names.
 TEST_F(SavedOwnersTest, AManagedObjectThatOtherLinksNameLoadsBackWhole) {
   const Graph graphs[] = {
       {"an owner that mounts its managed object", "MountManaged", "template"},
       {"a managed object also in a layer", "ManageInLayer", "template"},
       {"a camera that manages a viewport of the level", "Manage", "viewport"},
+      {"a listening copy of the owner that the owner manages", "ListenThroughManaged", "template"},
   };
   for (const Graph& graph : graphs) {
     SCOPED_TRACE(graph.what);

@@ -5,20 +5,19 @@
 // line, and the scripts after it run. A host that answers is still joined.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "FreePorts.h"
 #include "GameHarness.h"
+#include "LoopbackSocket.h"
 #include "Lua_ScriptEngine.h"
 #include "Network_Frame.h"
 #include "Network_QelSession.h"
@@ -55,65 +54,54 @@ end
 // join request whole and accepts it.
 class LoopbackHost {
  public:
-  explicit LoopbackHost(bool answers) : fd(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    listening = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 && listen(fd, 4) == 0 &&
-                getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    port = ntohs(address.sin_port);
+  explicit LoopbackHost(bool answers) {
+    listening = socket.Listen(4);
+    port = socket.Port();
     if (listening && answers) answering = std::thread([this] { Answer(); });
   }
   ~LoopbackHost() {
     stop = true;
     if (answering.joinable()) answering.join();
-    if (peer >= 0) close(peer);
-    close(fd);
   }
   LoopbackHost(const LoopbackHost&) = delete;
   LoopbackHost& operator=(const LoopbackHost&) = delete;
 
-  int fd;
   bool listening = false;
   std::uint16_t port = 0;
 
  private:
-  // Whether `socket` turns readable within the shared bound.
-  bool Readable(int socket) {
-    pollfd entry{socket, POLLIN, 0};
+  // Whether `from` turns readable within the shared bound; the test's end
+  // stops the wait.
+  bool Readable(const Testing::LoopbackSocket& from) const {
     for (int waited = 0; !stop && waited < Testing::WaitBoundMs; waited += 10) {
-      if (poll(&entry, 1, 10) > 0) return true;
+      if (from.Readable(std::chrono::milliseconds(10))) return true;
     }
     return false;
   }
-  bool ReadExactly(std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t have = 0; have < count;) {
-      if (!Readable(peer)) return false;
-      const ssize_t got = recv(peer, bytes + have, count - have, 0);
-      if (got <= 0) return false;
-      have += static_cast<std::size_t>(got);
-    }
-    return true;
-  }
+  // The joiner sends its request in one frame: once its first bytes are in,
+  // the rest follows at once.
   void Answer() {
-    if (!Readable(fd) || (peer = accept(fd, nullptr, nullptr)) < 0) return;
-    std::vector<std::uint8_t> frame(Network::FrameHeaderSize);
-    if (!ReadExactly(frame.data(), frame.size())) return;
+    if (!Readable(socket)) return;
+    peer.emplace(socket.Accept());
+    if (peer->fd < 0 || !Readable(*peer)) return;
+    std::vector<std::uint8_t> frame = peer->ReadExactly(Network::FrameHeaderSize);
+    if (frame.size() != Network::FrameHeaderSize) return;
     const std::int32_t total = Network::ReadInt32LE(frame.data() + 4);
     if (!Network::IsValidFrameLength(total)) return;
-    frame.resize(static_cast<std::size_t>(total));
-    if (!ReadExactly(frame.data() + Network::FrameHeaderSize, frame.size() - Network::FrameHeaderSize)) return;
+    const std::size_t rest = static_cast<std::size_t>(total) - Network::FrameHeaderSize;
+    if (peer->ReadExactly(rest).size() != rest) return;
     // The joiner's id: a positive one accepts it.
-    std::uint8_t reply[Network::FrameHeaderSize + 4];
+    std::vector<std::uint8_t> reply(Network::FrameHeaderSize + 4);
     std::uint8_t id[4];
     Network::WriteInt32LE(id, 7);
-    Network::WriteFrame(reply, Vantrel::QelNet::NETMSG_JOIN_REPLY, id, 4);
-    send(peer, reply, sizeof reply, MSG_NOSIGNAL);
+    Network::WriteFrame(reply.data(), Vantrel::QelNet::NETMSG_JOIN_REPLY, id, 4);
+    peer->SendAll(reply);
   }
 
+  Testing::LoopbackSocket socket{SOCK_STREAM};
   std::atomic<bool> stop{false};
-  int peer = -1;
+  // Open until the host goes: the joined game keeps its connection.
+  std::optional<Testing::LoopbackSocket> peer;
   std::thread answering;
 };
 

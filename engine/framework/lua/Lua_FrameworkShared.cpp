@@ -55,7 +55,7 @@ bool CopyFits(lua_State* L, const Core::Object& source, std::size_t& bytes) {
 // time the limit is met.
 void RefuseAtObjectLimit(lua_State* L, const char* method) {
   const std::string refusal = Vantrel::ObjectLimitRefusal().ToStdString();
-  if (Lua::IsFirstRefusalAtLimit()) Lua::RefuseCall(L, method, refusal.c_str());
+  if (Lua::TakeFirstRefusalAtLimit()) Lua::RefuseCall(L, method, refusal.c_str());
   luaL_error(L, "%s refused: %s", method, refusal.c_str());
 }
 
@@ -63,7 +63,7 @@ void RefuseAtObjectLimit(lua_State* L, const char* method) {
 // userdata: before a refusal, the garbage is collected once (charged to the
 // script, as for the memory limit) and the room looked at again.
 bool CollectForRoom(lua_State* L) {
-  if (!Lua::IsFirstCollectionAtLimit()) return false;
+  if (!Lua::TakeFirstCollectionAtLimit()) return false;
   Lua::CollectRefusedGarbage(L);
   return true;
 }
