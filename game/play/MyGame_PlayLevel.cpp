@@ -1,11 +1,14 @@
 #include "MyGame_PlayLevel.h"
 
+#include "Engine_BitmapFont.h"
+#include "Engine_Text.h"
 #include "MyGame_BoxFreeze.h"
 #include "MyGame_FindObject.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_SavedFields.h"
 #include "MyGame_SoundFXClass.h"
+#include "MyGame_TitleCursor.h"
 #include "Physics_GravityForce.h"
 #include "Vantrel_Sound.h"
 #include "Vantrel_Sprite.h"
@@ -268,7 +271,19 @@ void PlayLevel::TypeTitle() {
   ++typeIndex;
   typeDelay = PlayLevels::TypeGap;
   titleHold = PlayLevels::TitleHold;
-  if (cursor) cursor->SetPositionX(cursor->GetPositionX() + row->cursorPerCharacter);
+  PlaceTitleCursor(*text, cursor);
+}
+
+// The cursor's block stands just past the ink of the last typed letter, as
+// the title's font lays it out; a space inks nothing, so over a space the
+// cursor waits where the letter before it left it.
+void PlayLevel::PlaceTitleCursor(Vantrel::Text& text, Vantrel::Sprite* cursor) {
+  const Core::SmartPtr<Engine::BitmapFont> font = text.GetEngineText()->GetFont();
+  if (!cursor || !font || typedText.empty() || typedText[typedText.size() - 1] == ' ') return;
+  float width = 0.0f, height = 0.0f;
+  font->MeasureText(typedText, width, height);
+  using Block = GameAssets::TitleCursor;
+  cursor->SetPositionX(text.GetPositionX() + width * text.GetScaleX() + Block::Clearance + Block::HalfWidth);
 }
 
 void PlayLevel::UpdateTypingSound() {

@@ -12,6 +12,11 @@
 #include "Vantrel_Level.h"
 #include "Vantrel_StateMachine.h"
 
+namespace Vantrel {
+class Sprite;
+class Text;
+}  // namespace Vantrel
+
 // A test chamber's script, run from its row of the play-level table: the
 // fade from black, the typed title with its cursor block, the level music,
 // "levelSM" up to the exit and the completion fade, the pause menu and the
@@ -104,6 +109,8 @@ class PlayLevel : public Vantrel::Level {
   // The stored music volume to "lvlFX", and to the hum where the row says.
   void GiveMusicVolume();
   void UpdateTitleOrPause();
+  // The cursor block moved to follow the typed title.
+  void PlaceTitleCursor(Vantrel::Text& text, Vantrel::Sprite* cursor);
   bool IsCompletionOver() const;
 
   const PlayLevels::PlayLevelRow* row;

@@ -138,8 +138,6 @@ struct PlayLevelRow {
   // moved by titleEndOffset.
   char titleEndCharacter = '.';
   std::int32_t titleEndOffset = 0;
-  // How far the cursor block moves right per character.
-  float cursorPerCharacter = 0.0f;
   // SoundFXClass::CreateLevelSounds' kind.
   std::int32_t musicKind = 0;
   StartSoundGroup startSounds[4] = {};
@@ -168,9 +166,6 @@ struct PlayLevelRow {
     row.titleEndCharacter = end.character;
     row.titleEndOffset = moved.offset;
     return row;
-  }
-  constexpr PlayLevelRow CursorPerCharacter(float distance) const {
-    return RowSetters::With(*this, &PlayLevelRow::cursorPerCharacter, distance);
   }
   constexpr PlayLevelRow MusicKind(std::int32_t kind) const {
     return RowSetters::With(*this, &PlayLevelRow::musicKind, kind);

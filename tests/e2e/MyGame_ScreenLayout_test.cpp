@@ -389,6 +389,41 @@ Rect LetterRows(Vantrel::Text& text) {
               cellTop - static_cast<float>(topRow) * text.GetScaleY()};
 }
 
+// Where the ink of the text's last inked character ends on the right, as it
+// shows now: the opaque columns of its cell in its font's image, over the
+// cell its one line lays out last. FLT_MAX for no inked character.
+float LastLetterRight(Vantrel::Text& text) {
+  Engine::Text& engineText = *text.GetEngineText();
+  const auto font = engineText.GetFont();
+  const std::string shown = engineText.GetText().c_str();
+  const std::size_t last = shown.find_last_not_of(' ');
+  if (!font || last == std::string::npos) return FLT_MAX;
+  const int index = static_cast<unsigned char>(shown[last]) - Engine::BitmapFont::FirstCharacter;
+  if (index < 0 || index >= Engine::BitmapFont::GlyphCount) return FLT_MAX;
+  static std::map<std::string, OS::Bitmap> images;
+  const std::string path = std::string(font->GetName().c_str()) + ".png";
+  OS::Bitmap& image = images[path];
+  if (image.pixels.empty()) {
+    EXPECT_TRUE(OS::DecodeImage(path, image)) << path;
+  }
+  const int side = font->GetCellSize();
+  const int cellX = index % Engine::BitmapFont::CellsPerRow * side;
+  const int cellY = index / Engine::BitmapFont::CellsPerRow * side;
+  int inkRight = -1;
+  for (int y = 0; y < side && cellY + y < image.height; ++y) {
+    for (int x = 0; x < side && cellX + x < image.width; ++x) {
+      const std::size_t pixel = static_cast<std::size_t>(cellY + y) * image.width + cellX + x;
+      if (image.pixels[pixel * 4 + 3] >= 128) inkRight = std::max(inkRight, x);
+    }
+  }
+  if (inkRight < 0) return FLT_MAX;
+  // Up to that character the line's last cell is its cell.
+  engineText.SetText(Core::String(shown.substr(0, last + 1).c_str()));
+  const Rect cells = TextRect(text);
+  engineText.SetText(Core::String(shown.c_str()));
+  return cells.right - static_cast<float>(side - inkRight - 1) * text.GetScaleX();
+}
+
 class ScreenLayoutTest : public HeadlessTest {
  protected:
   void Enter(const char* level) {
@@ -886,6 +921,37 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStaysInsideTheBottomBandAndOnTheBar) {
     });
     EXPECT_GT(shown, 0);
     EXPECT_EQ(first.str(), "");
+  }
+}
+
+// At every step of every play level's title, from its first letter until
+// the cursor goes, the cursor's block stands right after the last typed
+// letter's ink: never over it, and at most Clearance units past it, a
+// third of the title font's 9-unit letter (a unit of room, a letter's
+// faint last column, a unit for whole pixels): a cursor a letter ahead is
+// never within it. A space moves no ink, so the cursor waits after the
+// letter before it.
+TEST_F(ScreenLayoutTest, TheTitleCursorStandsRightAfterTheLastTypedLetter) {
+  constexpr float Clearance = 3.0f;
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    int checked = 0;
+    // The gaps furthest from the letter each way, with the text typed then.
+    std::pair<float, std::string> least{FLT_MAX, ""}, most{-FLT_MAX, ""};
+    WatchTheTitle(level, [&](Vantrel::Text& title) {
+      const auto* cursor = Vantrel::FindObjectByName<Vantrel::Sprite>("levelTextSquare");
+      const float letterRight = LastLetterRight(title);
+      if (!cursor || !cursor->GetVisible() || letterRight == FLT_MAX) return;
+      const Rect block = FigureRect(*cursor);
+      if (block.left > block.right) return;
+      ++checked;
+      const float gap = block.left - letterRight;
+      if (gap < least.first) least = {gap, title.GetText().c_str()};
+      if (gap > most.first) most = {gap, title.GetText().c_str()};
+    });
+    EXPECT_GT(checked, 10);
+    EXPECT_GE(least.first, 0.0f) << "the cursor over the last letter of \"" << least.second << "\"";
+    EXPECT_LE(most.first, Clearance) << "the cursor past \"" << most.second << "\"";
   }
 }
 

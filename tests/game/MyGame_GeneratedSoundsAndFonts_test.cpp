@@ -257,9 +257,9 @@ TEST(GeneratedSoundsAndFonts, EveryFontLoadsWithALineHeightAndInkedDigits) {
   EXPECT_GT(orb.height, title.height);
 }
 
-// The title is typed under a block cursor that steps 9.12 a character: the
-// title font's pen moves exactly 9 for every printable character, so the
-// cursor ends near the end of the typed text.
+// The titles are typed in even letters: the title font's pen moves exactly
+// 9 for every printable character, and no letter's ink reaches far into the
+// next, so the title bar's reach holds for the longest title.
 TEST(GeneratedSoundsAndFonts, TheTitleFontAdvancesNinePixelsForEveryCharacter) {
   const auto font = LoadFont("GameLevelFont0");
   for (int c = 32; c < 127; ++c) {
@@ -278,8 +278,6 @@ TEST(GeneratedSoundsAndFonts, TheTitleFontAdvancesNinePixelsForEveryCharacter) {
     font->GetGlyphMetrics(c, metrics);
     end += static_cast<float>(metrics.advance - metrics.spacing);
   }
-  constexpr float CursorPerCharacter = 9.12f;
-  EXPECT_NEAR(58.0f * CursorPerCharacter, end, 8.0f);
   float width = 0.0f, height = 0.0f;
   font->MeasureText(Core::String(title.c_str()), width, height);
   EXPECT_LE(width, end);

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "ContentBuildTestSupport.h"
+#include "Engine_BitmapFont.h"
 #include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_PlayLevel.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_TitleCursor.h"
 #include "Physics_Engine.h"
 #include "Physics_JointHinge.h"
 #include "Physics_RigidBody.h"
@@ -237,7 +239,8 @@ TEST_F(LateLevelsContentTest, Level9HingesStayOnTheirAnchorWhileTheLevelRuns) {
 }
 
 // The title of Level_10 is typed whole into the text of "layer1", the HUD's
-// cursor moving 9.45 per character, and the HUD holds no text of that name.
+// cursor following it to stand just past its last letter, and the HUD holds
+// no text of that name.
 TEST_F(LateLevelsContentTest, Level10TypesItsTitleIntoItsPlayLayer) {
   GoTo("Level_10");
   const std::string title = "LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.";
@@ -246,10 +249,13 @@ TEST_F(LateLevelsContentTest, Level10TypesItsTitleIntoItsPlayLayer) {
   EXPECT_EQ(game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Text>("gameLevel_txt"), nullptr);
   auto* cursor = game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Sprite>("levelTextSquare");
   ASSERT_NE(cursor, nullptr);
-  const float cursorX = cursor->GetPositionX();
   for (int step = 0; step < 600 && typed->GetText().ToStdString() != title; ++step) harness->RunPass();
   EXPECT_EQ(typed->GetText().ToStdString(), title);
-  EXPECT_NEAR(cursor->GetPositionX() - cursorX, 9.45f * static_cast<float>(title.size()), 1e-3f);
+  float width = 0.0f, height = 0.0f;
+  typed->GetEngineText()->GetFont()->MeasureText(typed->GetText(), width, height);
+  const float gap = cursor->GetPositionX() - GameAssets::TitleCursor::HalfWidth - (typed->GetPositionX() + width);
+  EXPECT_GE(gap, 0.0f);
+  EXPECT_LE(gap, 3.0f);
 }
 
 // The pusher put on the exit finishes the level, which goes on to the next.

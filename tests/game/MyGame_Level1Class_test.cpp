@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Core_File.h"
@@ -71,32 +72,41 @@ TEST_F(Level1Test, FromAMenuTheFlickerEndsThenTheScreenFadesIn) {
   EXPECT_EQ(Level().typeDelay, 180 - 1);
 }
 
-// Typed one character every third step, the cursor block moving along, and
-// the block gone after its hold. Typing starts 180 steps after the step in
-// which the (hidden) fade ended.
+// Typed one character every third step, the cursor block moving on past
+// each letter and waiting over each space, and the block gone after its
+// hold. Typing starts 180 steps after the step in which the (hidden) fade
+// ended.
 TEST_F(Level1Test, TheTitleIsTypedWholeOneCharacterEveryThirdStep) {
   EnterLevel1(false);
   Vantrel::Sprite& cursor = Sprite("levelTextSquare");
-  const float cursorStart = cursor.GetPositionX();
   int step = 0;
   int fadeEnd = -1;
   std::vector<int> typedAt;
+  // The characters after which the cursor moved right, stayed, or went back.
+  std::string movedOn, stayed, wentBack;
   int hiddenAt = -1;
   while (hiddenAt < 0 && step < 1000) {
     const std::size_t before = TypedTitle().size();
+    const float cursorBefore = cursor.GetPositionX();
     harness->RunPass();
     ++step;
     if (fadeEnd < 0 && !Level().fadingIn) fadeEnd = step;
-    if (TypedTitle().size() != before) typedAt.push_back(step);
+    if (TypedTitle().size() != before) {
+      typedAt.push_back(step);
+      const char typed = TypedTitle()[TypedTitle().size() - 1];
+      const float moved = cursor.GetPositionX() - cursorBefore;
+      (moved > 0.0f ? movedOn : moved == 0.0f ? stayed : wentBack) += typed;
+    }
     if (!typedAt.empty() && !cursor.GetVisible()) hiddenAt = step;
   }
   ASSERT_EQ(typedAt.size(), static_cast<std::size_t>(TitleLength));
   EXPECT_EQ(TypedTitle(), Title);
   EXPECT_EQ(typedAt.front() - fadeEnd, 180);
   for (std::size_t i = 1; i < typedAt.size(); ++i) EXPECT_EQ(typedAt[i] - typedAt[i - 1], 3) << i;
-  float x = cursorStart;
-  for (int i = 0; i < TitleLength; ++i) x += 9.18f;
-  EXPECT_EQ(cursor.GetPositionX(), x);
+  EXPECT_EQ(movedOn.size() + stayed.size(), static_cast<std::size_t>(TitleLength));
+  EXPECT_EQ(movedOn.find(' '), std::string::npos) << movedOn;
+  EXPECT_EQ(stayed, std::string(9, ' '));
+  EXPECT_EQ(wentBack, "");
   // The two steps of the last gap, then 180 steps of hold.
   EXPECT_EQ(hiddenAt - typedAt.back(), 2 + 180 + 1);
 }

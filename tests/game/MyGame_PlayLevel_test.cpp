@@ -25,7 +25,6 @@ constexpr PlayLevelRow ReducedRow =
     PlayRow(3, LevelSM::Kind::Level3)
         .NextLevel(4)
         .Title("TUTORIAL LEVEL 3 : JUMPING UP WALLS. BEWARE OF ELECTRICITY!", TypedToLast('!'), EndMovedBy(0))
-        .CursorPerCharacter(9.28f)
         .MusicKind(1)
         .StartSounds({StartSoundGroup::LevelSounds, StartSoundGroup::ElectricSounds})
         .MusicFromStart()

@@ -27,7 +27,6 @@ using namespace PlayLevels;
 struct LevelCase {
   const PlayLevelRow* row;
   std::size_t typedLength;
-  float cursorPerCharacter;
   std::vector<std::string> sounds;
   std::vector<std::string> looping;
   // Steps of the completion, and the step that finds "fadeBlack" opaque.
@@ -38,27 +37,26 @@ struct LevelCase {
 
 const std::vector<LevelCase>& Levels() {
   static const std::vector<LevelCase> cases = {
-      {&level2Row, 51, 9.12f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+      {&level2Row, 51, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
        {"lvlFX"}, 21, 21, "Level_3"},
-      {&level3Row, 59, 9.28f, {"lvlFX", "typeFX", "electric2FX", "electric3FX"}, {"lvlFX", "electric3FX"}, 52, 35,
-       "Level_4"},
-      {&level4Row, 33, 9.12f, {"lvlFX", "typeFX", "chainFX"}, {"lvlFX"}, 52, 35, "Level_5"},
-      {&level5Row, 62, 9.12f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+      {&level3Row, 59, {"lvlFX", "typeFX", "electric2FX", "electric3FX"}, {"lvlFX", "electric3FX"}, 52, 35, "Level_4"},
+      {&level4Row, 33, {"lvlFX", "typeFX", "chainFX"}, {"lvlFX"}, 52, 35, "Level_5"},
+      {&level5Row, 62, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
        {"lvlFX"}, 52, 21, "Level_6"},
-      {&level6Row, 32, 9.12f,
+      {&level6Row, 32,
        {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "electric2FX",
         "electric3FX"},
        {"lvlFX", "electric2FX"}, 52, 35, "Level_7"},
-      {&level7Row, 31, 9.15f,
+      {&level7Row, 31,
        {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "WeightPlatFX"},
        {"lvlFX"}, 52, 35, "Level_8"},
-      {&level8Row, 57, 9.18f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+      {&level8Row, 57, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
        {"lvlFX"}, 52, 35, "Level_9"},
-      {&level9Row, 46, 9.1f,
+      {&level9Row, 46,
        {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX", "hinge1FX", "hinge2FX",
         "hinge3FX", "hinge4FX", "electric2FX", "electric3FX"},
        {"lvlFX", "electric2FX"}, 52, 35, "Level_10"},
-      {&level10Row, 54, 9.45f, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
+      {&level10Row, 54, {"box1FX", "box2FX", "box3FX", "box4FX", "boxVovoFX", "boxCrushFX", "lvlFX", "typeFX"},
        {"lvlFX"}, 21, 21, "LevelSelect"},
   };
   return cases;
@@ -75,14 +73,11 @@ TEST_F(PlayLevelsTest, EachLevelMakesItsSoundsFadesInAndTypesItsTitle) {
       const bool loops = std::find(c.looping.begin(), c.looping.end(), name) != c.looping.end();
       EXPECT_EQ(sound->GetLooping(), loops) << name;
     }
-    const float cursorX = Sprite("levelTextSquare").GetPositionX() ;
     FinishStartFade();
     EXPECT_NEAR(Level().musicVolume, 0.51f, 1e-5f);
     for (int step = 0; step < 400 && Level().typeIndex <= Level().titleEnd; ++step) harness->RunPass();
     EXPECT_EQ(TypedTitle().size(), c.typedLength);
     EXPECT_EQ(std::string(TypedTitle().c_str()), std::string(c.row->title).substr(0, c.typedLength));
-    EXPECT_NEAR(Sprite("levelTextSquare").GetPositionX() - cursorX, c.cursorPerCharacter * static_cast<float>(c.typedLength),
-                1e-3f);
     harness.reset();
     harness = std::make_unique<Harness::GameHarness>();
   }

@@ -24,8 +24,8 @@ constexpr const char* FontFolder = "\\Resources\\Fonts\\";
 
 constexpr FontSpec Fonts[] = {
     {"DefaultFont", "DejaVuSans.ttf", 16, 24, 256, 0},
-    // The level titles, typed under a block cursor that steps about 9 px a
-    // character: every character advances exactly 9.
+    // The level titles, typed in even letters: every character advances
+    // exactly 9.
     {"GameLevelFont0", "DejaVuSansMono-Bold.ttf", 15, 24, 256, 9},
     // The orb count: large bold digits.
     {"orbFont", "DejaVuSans-Bold.ttf", 28, 40, 512, 0},

@@ -15,6 +15,7 @@
 #include "MyGame_HudTemplate.h"
 #include "MyGame_PauseButtons.h"
 #include "MyGame_ScreenFrame.h"
+#include "MyGame_TitleCursor.h"
 
 namespace AssetGen {
 namespace {
@@ -671,8 +672,9 @@ void PaintTitleCursor(Canvas& cell, int frame) {
   const float cx = static_cast<float>(cell.Width()) * 0.5f;
   const float cy = static_cast<float>(cell.Height()) * 0.5f;
   const Colour ink = Rgb(230, 236, 250);
-  const float x0 = cx - TitleBar::CursorHalfWidth, x1 = cx + TitleBar::CursorHalfWidth;
-  const float y0 = cy - TitleBar::CursorAbove, y1 = cy + TitleBar::CursorBelow;
+  using Block = GameAssets::TitleCursor;
+  const float x0 = cx - Block::HalfWidth, x1 = cx + Block::HalfWidth;
+  const float y0 = cy - Block::Above, y1 = cy + Block::Below;
   if (frame == 0) return cell.Rect(x0, y0, x1, y1, ink);
   PaintBorderBox(cell, PixelBox{x0, y0, x1, y1}, 1.0f, ink);
 }

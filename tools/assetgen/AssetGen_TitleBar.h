@@ -7,29 +7,21 @@
 
 namespace AssetGen {
 
-// The bar a play level types its title over, and the block cursor that goes
-// before the typed letters, in screen units (origin at the screen's centre,
-// y up) as the title sprite "level1Text" and its cursor stand.
+// The bar a play level types its title over, in screen units (origin at the
+// screen's centre, y up) as the title sprite "level1Text" stands.
 struct TitleBar {
   // The bar lies in the frame's bottom band, its top on the band's inner
   // edge: no floor lies lower, so the bar never hides the pusher's boots.
   static constexpr float Top = -300.0f + GameAssets::ScreenFrame::Width;
   // From the band's inner left corner to past the longest title with its
   // cursor: level 5's title, typed whole, inks up to 218 units right of the
-  // centre, its cursor up to 222.
+  // centre, its cursor up to 210.
   static constexpr float Left = -400.0f + GameAssets::ScreenFrame::Width;
   static constexpr float Right = 240.0f;
   // The sprite's cell lies centred on its position and holds both ends, a
   // few pixels to spare so that filtering never reads a neighbouring cell.
   static constexpr int CellWidth =
       2 * static_cast<int>(std::max(Right - Content::Hud::Level1Text.x, Content::Hud::Level1Text.x - Left)) + 4;
-
-  // The cursor's block is as tall and as wide as a typed capital, on the
-  // rows the capitals ink: from 5 units above the cursor's place to 6 below
-  // it (the title's line stands 13 units below its cursor).
-  static constexpr float CursorAbove = 5.0f;
-  static constexpr float CursorBelow = 6.0f;
-  static constexpr float CursorHalfWidth = 4.0f;
 };
 
 }  // namespace AssetGen
