@@ -350,6 +350,17 @@ float UnderPanel(const Rect& r, const Rect& panel) {
 // the frame's band and under the title panel.
 float Hidden(const Rect& figure) { return std::max(Under(figure), UnderPanel(figure, TitlePanelOverThePusher())); }
 
+// The font's image of glyph cells, decoded once a test program.
+const OS::Bitmap& FontImage(const Engine::BitmapFont& font) {
+  static std::map<std::string, OS::Bitmap> images;
+  const std::string path = std::string(font.GetName().c_str()) + ".png";
+  OS::Bitmap& image = images[path];
+  if (image.pixels.empty()) {
+    EXPECT_TRUE(OS::DecodeImage(path, image)) << path;
+  }
+  return image;
+}
+
 // The rows the text's letters ink, as it shows now: the opaque pixels of
 // each character's cell in its font's image (96 square cells from the
 // space, ten to a row from the top left), over the cells its one line lays
@@ -359,12 +370,7 @@ Rect LetterRows(Vantrel::Text& text) {
   Engine::Text& engineText = *text.GetEngineText();
   const auto font = engineText.GetFont();
   if (!font) return None;
-  static std::map<std::string, OS::Bitmap> images;
-  const std::string path = std::string(font->GetName().c_str()) + ".png";
-  OS::Bitmap& image = images[path];
-  if (image.pixels.empty()) {
-    EXPECT_TRUE(OS::DecodeImage(path, image)) << path;
-  }
+  const OS::Bitmap& image = FontImage(*font);
   const int side = font->GetCellSize();
   int topRow = side, bottomRow = -1;
   for (const char character : std::string(engineText.GetText().c_str())) {
@@ -400,12 +406,7 @@ float LastLetterRight(Vantrel::Text& text) {
   if (!font || last == std::string::npos) return FLT_MAX;
   const int index = static_cast<unsigned char>(shown[last]) - Engine::BitmapFont::FirstCharacter;
   if (index < 0 || index >= Engine::BitmapFont::GlyphCount) return FLT_MAX;
-  static std::map<std::string, OS::Bitmap> images;
-  const std::string path = std::string(font->GetName().c_str()) + ".png";
-  OS::Bitmap& image = images[path];
-  if (image.pixels.empty()) {
-    EXPECT_TRUE(OS::DecodeImage(path, image)) << path;
-  }
+  const OS::Bitmap& image = FontImage(*font);
   const int side = font->GetCellSize();
   const int cellX = index % Engine::BitmapFont::CellsPerRow * side;
   const int cellY = index / Engine::BitmapFont::CellsPerRow * side;
