@@ -86,6 +86,7 @@ struct OpenPass {
 };
 
 OpenPass openPass;
+double lastPassSpent = 0.0;
 
 // The allowance's handler, in a signal handler: it lands only inside a
 // counted entry, which stops as one out of its own time does.
@@ -133,7 +134,15 @@ void OpenPart(double share) {
 
 double PassLeft() { return openPass.seconds - openPass.spent; }
 
-void OpenScopeState(Scope opened) {
+// What a scope opened on the pass gives its scripts: what the pass has left
+// but the own work set aside, and at least half of it, so that work expected
+// to cost a whole pass still runs its scripts in a pass of its own.
+double ScriptsShareOfPass(double ownWork) {
+  const double left = PassLeft();
+  return std::max(left - std::max(ownWork, 0.0), left * 0.5);
+}
+
+void OpenScopeState(Scope opened, double ownWork) {
   const bool onPass = KindOf(opened).drawsOnPass && openPass.open;
   const double own = opened == Scope::Step ? GetStepCpuBudget() : GetPassCpuBudget();
   const bool on = onPass ? openPass.on : own > 0;
@@ -147,7 +156,7 @@ void OpenScopeState(Scope opened) {
   openScope.notMade = 0;
   openScope.collections = 0;
   openScope.accountSaid = false;
-  PushPart(on, onPass ? PassLeft() : own);
+  PushPart(on, onPass ? ScriptsShareOfPass(ownWork) : own);
   ForgetLastCollection();
 }
 
@@ -248,7 +257,7 @@ void CountScopeCollection() {
   if (IsScopeOpen()) ++openScope.collections;
 }
 
-ScopeBudget::ScopeBudget(Scope opened, double share)
+ScopeBudget::ScopeBudget(Scope opened, double share, double ownWork)
     : scope(opened),
       joined(IsScopeOpen()),
       part(joined ? std::min(openScope.depth, DeepestPart - 1) : 0),
@@ -256,7 +265,7 @@ ScopeBudget::ScopeBudget(Scope opened, double share)
       cutBefore(joined ? openScope.cut : 0),
       openedAt(opened == Scope::Step ? 0.0 : OS::GetThreadCpuSeconds()) {
   if (!joined) {
-    OpenScopeState(opened);
+    OpenScopeState(opened, ownWork);
   } else if (ownPart) {
     OpenPart(share);
   }
@@ -297,10 +306,16 @@ PassBudget::PassBudget() : joined(openPass.open) {
 }
 
 PassBudget::~PassBudget() {
-  if (!joined) openPass = OpenPass{};
+  if (joined) return;
+  lastPassSpent = openPass.spent;
+  openPass = OpenPass{};
 }
 
 bool PassBudget::IsSpent() const { return openPass.on && openPass.spent >= openPass.seconds; }
+
+bool PassBudget::HasLeftFor(double seconds) const {
+  return !openPass.on || openPass.spent <= 0.0 || 2.0 * seconds <= PassLeft();
+}
 
 void PassBudget::DropSteps(int steps) const {
   char text[160];
@@ -310,6 +325,8 @@ void PassBudget::DropSteps(int steps) const {
                 openPass.spent, openPass.seconds, steps);
   ReportLine(text);
 }
+
+double GetPassSpent() { return openPass.open ? openPass.spent : lastPassSpent; }
 
 // A wait happens inside a C function, between two instructions: the hook
 // the handlers set stops the entry when the function returns.
