@@ -300,8 +300,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // has not run yet, which then starts only in a pass of its own.
   double ExpectRequestsCost() const;
   // A load's own work expected for the file at `path`: unbounded before the
-  // first load, unless a save has run (a load records the running game as a
-  // save does, then reads about as much).
+  // first load (a load's work is many times a save's of the same game).
   double ExpectLoadCost(const Core::String& path) const;
   OwnWorkCost::Size RunningGameSize(double fileBytes = 0.0) const;
   void RelinkRigidBodies();

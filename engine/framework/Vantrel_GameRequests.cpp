@@ -56,8 +56,7 @@ OwnWorkCost::Size Game::RunningGameSize(double fileBytes) const {
 
 double Game::ExpectLoadCost(const Core::String& path) const {
   const double bytes = static_cast<double>(OS::GetFileAttributes(path.ToStdString()).bytes);
-  if (loadCost.IsKnown() || !saveCost.IsKnown()) return ExpectedOrUnbounded(loadCost, RunningGameSize(bytes));
-  return 2.0 * saveCost.Expect(RunningGameSize());
+  return ExpectedOrUnbounded(loadCost, RunningGameSize(bytes));
 }
 
 double Game::ExpectRequestsCost() const {

@@ -306,7 +306,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   const OwnWorkCost::Size size = RunningGameSize(static_cast<double>(bytes.size()));
   const double expected = ExpectLoadCost(path);
   const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, std::isfinite(expected) ? expected : 0.0);
-  const auto learnCost = [&] { loadCost.Learn(size, scripts.GetHeld() - scripts.GetSpent());};
+  const auto learnCost = [&] { loadCost.Learn(size, scripts.GetHeld() - scripts.GetSpent()); };
   Core::MemoryFile before;
   const bool recorded = RecordRunningGame(before);
   // The values a damaged file may have overwritten before its fault showed.

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <lua.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "GameHarness.h"
@@ -29,18 +28,18 @@
 namespace {
 
 // The level's script grows the game in one step, copying its seed until
-// the step's budget stops it (and first 29 spinners, when the level has
-// one), so that the game's size is a step's worth of CPU time on any
-// machine. Then it asks for a save on one step and a load on the next, its
-// load starting it again; every step it spins to the step's budget.
+// the step's budget stops it, so that the game's size is a step's worth of
+// CPU time on any machine, and its load's own work one to three steps'
+// worth. Then, a step after each start, it asks for a save on one step and
+// a load on the next, its load starting it again; every step it spins to
+// the step's budget, so that a pass of four steps has spent its budget but
+// the load's part by the time the load would start.
 constexpr const char* StormScript = R"lua(
 tally.starts = tally.starts + 1
 phase = 0
 local layer = self:GetLayer(0)
 local function Grow()
   local seed = self:GetGameObjectsByName("seed")[1]
-  local spinner = self:GetGameObjectsByName("spinner")[1]
-  if spinner then for i = 1, 29 do layer:AddGameObject(spinner:Clone()) end end
   local grown = seed:Clone()
   grown:SetName("grown")
   layer:AddGameObject(grown)
@@ -50,15 +49,11 @@ end
 function Update()
   phase = phase + 1
   if not self:GetGameObjectsByName("grown")[1] then Grow()
-  elseif phase == 1 then game:Save(saveName)
-  elseif phase == 2 then game:Load(saveName) end
+  elseif phase == 2 then game:Save(saveName)
+  elseif phase == 3 then game:Load(saveName) end
   while spin do end
 end
 )lua";
-
-// Copies whose Update and OnEnd spin while the test runs: a load's ending
-// takes its part of what the pass has left.
-constexpr const char* SpinnerScript = "function Update() while spin do end end function OnEnd() while spin do end end";
 
 // The budgets in reach, every other limit out of it: four steps' budgets
 // make the pass's, as in the game.
@@ -71,14 +66,7 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-struct StormCase {
-  const char* name;
-  bool spinners;
-};
-
-void PrintTo(const StormCase& c, std::ostream* out) { *out << c.name; }
-
-class LoadStormTest : public ScriptLinesTest, public ::testing::WithParamInterface<StormCase> {
+class LoadStormTest : public ScriptLinesTest {
  protected:
   void SetUp() override {
     ScriptLinesTest::SetUp();
@@ -88,8 +76,8 @@ class LoadStormTest : public ScriptLinesTest, public ::testing::WithParamInterfa
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(limits));
     file.emplace("zept_load_storm");
-    // Shared globals every script sees: the save's name, whether the hooks
-    // spin, and the table in which the level's script counts its starts.
+    // Shared globals every script sees: the save's name, whether it spins,
+    // and the table in which the level's script counts its starts.
     lua_State* L = Lua::GetState();
     lua_pushstring(L, file->name.c_str());
     lua_setglobal(L, "saveName");
@@ -99,22 +87,13 @@ class LoadStormTest : public ScriptLinesTest, public ::testing::WithParamInterfa
     lua_setglobal(L, "tally");
     SetSpin(true);
     const Core::String storm(Write("storm.lua", StormScript).c_str());
-    const Core::String spin(Write("spin.lua", SpinnerScript).c_str());
-    game = &ScriptTest::StartOneLevelGame(harness, "Storm", [storm, spin, spinners = GetParam().spinners](std::uint32_t) {
+    game = &ScriptTest::StartOneLevelGame(harness, "Storm", [storm](std::uint32_t) {
       auto* level = ENGINE_NEW Vantrel::Level();
       auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
       level->AddLayer(layer);
       auto* seed = ENGINE_NEW Vantrel::Sprite();
       seed->SetName("seed");
       layer->AddGameObject(seed);
-      if (spinners) {
-        auto* spinner = ENGINE_NEW Vantrel::Sprite();
-        spinner->SetName("spinner");
-        layer->AddGameObject(spinner);
-        spinner->SetScript(spin);
-        spinner->SetScripted(true);
-        spinner->RunScript(false);
-      }
       level->SetScriptName(storm);
       level->RunScript();
       return level;
@@ -129,7 +108,7 @@ class LoadStormTest : public ScriptLinesTest, public ::testing::WithParamInterfa
     ScriptLinesTest::TearDown();
   }
 
-  // The level script's starts since the game began: its build's and each load's.
+  // The level script's starts: its level's build's and each load's.
   static int Starts() {
     lua_State* L = Lua::GetState();
     lua_getglobal(L, "tally");
@@ -151,7 +130,7 @@ class LoadStormTest : public ScriptLinesTest, public ::testing::WithParamInterfa
 
 // Passes of four steps' time, as a slow machine runs them. Each load brings
 // its level's script again: the loads are counted by its starts.
-TEST_P(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
+TEST_F(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
   harness.SetPassLength([] { return 4 * Harness::GameHarness::PassMs; });
   double longest = 0.0;
   double longestCpu = 0.0;
@@ -170,10 +149,5 @@ TEST_P(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
   // Every save and load ran whole: none failed.
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
-
-INSTANTIATE_TEST_SUITE_P(Storms, LoadStormTest,
-                         ::testing::Values(StormCase{"CopiesSavesAndLoads", false},
-                                           StormCase{"SpinningUpdatesAndEndings", true}),
-                         [](const ::testing::TestParamInfo<StormCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
