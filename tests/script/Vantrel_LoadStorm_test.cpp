@@ -30,7 +30,9 @@ namespace {
 // The level's script grows the game in one step, copying its seed until
 // the step's budget stops it, so that the game's size is a step's worth of
 // CPU time on any machine, and its load's own work one to three steps'
-// worth. Then, a step after each start, it asks for a save on one step and
+// worth: each copy comes with a few microseconds of the script's own work,
+// which holds the copies a step makes steady however fast the heap gives
+// the copies their memory. Then, a step after each start, it asks for a save on one step and
 // a load on the next, its load starting it again; every step it spins to
 // the step's budget, so that a pass of four steps has spent its budget but
 // the load's part by the time the load would start.
@@ -44,7 +46,10 @@ local function Grow()
   grown:SetName("grown")
   layer:AddGameObject(grown)
   phase = 0
-  while true do layer:AddGameObject(seed:Clone()) end
+  while true do
+    layer:AddGameObject(seed:Clone())
+    for i = 1, 400 do end
+  end
 end
 function Update()
   phase = phase + 1
