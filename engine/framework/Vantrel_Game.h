@@ -20,6 +20,7 @@
 #include "Vantrel_Level.h"
 #include "Vantrel_LevelFactory.h"
 #include "Vantrel_ManagedObjects.h"
+#include "Vantrel_OwnWorkCost.h"
 #include "Vantrel_QelBroadcast.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_QelPlayer.h"
@@ -295,6 +296,14 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // and the engines are emptied as a teardown leaves them.
   void DiscardReadGame();
   void RebuildCurrentLevel();
+  // The own work expected of the pending save, load and level change
+  // together, for the pass to start them; unbounded for one of a kind that
+  // has not run yet, which then starts only in a pass of its own.
+  double ExpectRequestsCost() const;
+  // A load's own work expected for the file at `path`: unbounded before the
+  // first load (a load's work is many times a save's of the same game).
+  double ExpectLoadCost(const Core::String& path) const;
+  OwnWorkCost::Size RunningGameSize(double fileBytes = 0.0) const;
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
   void CloseScriptState();
@@ -314,6 +323,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Measures the passes and counts their steps; restarted at every level
   // change and load.
   StepClock stepClock;
+  // What the last save, load and level change cost the engine's own work.
+  OwnWorkCost saveCost;
+  OwnWorkCost loadCost;
+  OwnWorkCost buildCost;
   ToolHooks toolHooks;
   std::int32_t resolutionWidth = 0;
   std::int32_t resolutionHeight = 0;

@@ -1,8 +1,10 @@
 #include <climits>
 #include <cstdint>
+#include <limits>
 
 #include "OS_FileSystem.h"
 #include "Vantrel_Game.h"
+#include "Vantrel_GameObject.h"
 #include "Vantrel_Report.h"
 
 namespace Vantrel {
@@ -39,6 +41,34 @@ void Game::RequestLoad(const Core::String& fileName) {
   WritePendingReplayData();
   fileRequest = LoadRequest;
   loadPath = SaveFolderPath(fileName);
+}
+
+namespace {
+
+// The cost a pass waits for: a kind of work not run yet has none to go by.
+double ExpectedOrUnbounded(const OwnWorkCost& cost, const OwnWorkCost::Size& size) {
+  return cost.IsKnown() ? cost.Expect(size) : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+OwnWorkCost::Size Game::RunningGameSize(double fileBytes) const {
+  return {static_cast<double>(GameObject::GetIdCounter()), fileBytes};
+}
+
+double Game::ExpectLoadCost(const Core::String& path) const {
+  const double bytes = static_cast<double>(OS::GetFileAttributes(path.ToStdString()).bytes);
+  return ExpectedOrUnbounded(loadCost, RunningGameSize(bytes));
+}
+
+double Game::ExpectRequestsCost() const {
+  double cost = 0.0;
+  if (fileRequest == SaveRequest || fileRequest == StartReplayRequest) {
+    cost += ExpectedOrUnbounded(saveCost, RunningGameSize());
+  }
+  if (fileRequest == LoadRequest || fileRequest == StartReplayRequest) cost += ExpectLoadCost(loadPath);
+  if (levelChangePending) cost += ExpectedOrUnbounded(buildCost, RunningGameSize());
+  return cost;
 }
 
 void Game::ReplayRecordingStart(const Core::String& name) {

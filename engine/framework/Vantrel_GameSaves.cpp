@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -212,8 +213,10 @@ void Game::ProcessFileRequests() {
 bool Game::SaveGameFile(const Core::String& path) {
   Core::MemoryFile record;
   {
-    const Lua::ScopeBudget scripts(Lua::Scope::Save);
+    const OwnWorkCost::Size size = RunningGameSize();
+    const Lua::ScopeBudget scripts(Lua::Scope::Save, 1.0, saveCost.Expect(size));
     Save(record);
+    saveCost.Learn(size, scripts.GetHeld() - scripts.GetSpent());
     if (HeldTheGameLongerThanAStep(scripts.GetHeld()) || scripts.IsSpent()) stepClock.Restart();
     if (scripts.IsSpent()) {
       Report(Core::String("Save failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
@@ -281,8 +284,11 @@ bool Game::LoadGameFile(const Core::String& path) {
     Report("Load refused, the saved game is damaged: " + SystemPath(path));
     return false;
   }
+  const OwnWorkCost::Size size = RunningGameSize(static_cast<double>(bytes.size()));
+  const double expected = ExpectLoadCost(path);
+  const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, std::isfinite(expected) ? expected : 0.0);
+  const auto learnCost = [&] { loadCost.Learn(size, scripts.GetHeld() - scripts.GetSpent()); };
   EndRecordingAtLoad();
-  const Lua::ScopeBudget scripts(Lua::Scope::Load);
   Core::MemoryFile before;
   const bool recorded = RecordRunningGame(before);
   // The values a damaged file may have overwritten before its fault showed.
@@ -325,6 +331,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   bool scriptsSpent = false;
   if (ReadGame(file, scriptsSpent)) {
     stepClock.Restart();
+    learnCost();
     return true;
   }
   putValuesBack();
@@ -357,6 +364,7 @@ bool Game::LoadGameFile(const Core::String& path) {
                         "), and ") +
            outcome + SystemPath(path));
   }
+  learnCost();
   return false;
 }
 

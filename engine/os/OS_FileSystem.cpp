@@ -23,7 +23,7 @@ FileAttributes GetFileAttributes(const std::string& enginePath) {
   struct stat info {};
   if (stat(NativePath(enginePath).c_str(), &info) != 0) return FileAttributes{};
   const bool directory = S_ISDIR(info.st_mode);
-  return FileAttributes{true, directory, !directory && !S_ISREG(info.st_mode)};
+  return FileAttributes{true, directory, !directory && !S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
 }
 
 bool ReadRegularFile(const std::string& enginePath, std::vector<std::uint8_t>& bytes) {

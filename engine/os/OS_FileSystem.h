@@ -15,6 +15,8 @@ struct FileAttributes {
   // Neither a regular file nor a directory: devices, pipes and sockets, the
   // nearest this platform has to a system file.
   bool special = false;
+  // A regular file's length.
+  std::uint64_t bytes = 0;
 };
 
 FileAttributes GetFileAttributes(const std::string& enginePath);

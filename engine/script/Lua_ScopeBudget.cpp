@@ -86,6 +86,7 @@ struct OpenPass {
 };
 
 OpenPass openPass;
+double lastPassSpent = 0.0;
 
 // The allowance's handler, in a signal handler: it lands only inside a
 // counted entry, which stops as one out of its own time does.
@@ -133,7 +134,19 @@ void OpenPart(double share) {
 
 double PassLeft() { return openPass.seconds - openPass.spent; }
 
-void OpenScopeState(Scope opened) {
+// What a scope opened on the pass gives its scripts: what the pass has left
+// but the own work set aside, and at least a step's budget (or half of what
+// is left, when that is less), so that work expected to cost about a whole
+// pass still runs its scripts in a pass of its own and ends within the
+// pass's budget and a step's.
+double ScriptsShareOfPass(double ownWork) {
+  const double left = PassLeft();
+  const double step = GetStepCpuBudget();
+  const double least = step > 0 ? std::min(left * 0.5, step) : left * 0.5;
+  return std::max(left - std::max(ownWork, 0.0), least);
+}
+
+void OpenScopeState(Scope opened, double ownWork) {
   const bool onPass = KindOf(opened).drawsOnPass && openPass.open;
   const double own = opened == Scope::Step ? GetStepCpuBudget() : GetPassCpuBudget();
   const bool on = onPass ? openPass.on : own > 0;
@@ -147,7 +160,7 @@ void OpenScopeState(Scope opened) {
   openScope.notMade = 0;
   openScope.collections = 0;
   openScope.accountSaid = false;
-  PushPart(on, onPass ? PassLeft() : own);
+  PushPart(on, onPass ? ScriptsShareOfPass(ownWork) : own);
   ForgetLastCollection();
 }
 
@@ -248,7 +261,7 @@ void CountScopeCollection() {
   if (IsScopeOpen()) ++openScope.collections;
 }
 
-ScopeBudget::ScopeBudget(Scope opened, double share)
+ScopeBudget::ScopeBudget(Scope opened, double share, double ownWork)
     : scope(opened),
       joined(IsScopeOpen()),
       part(joined ? std::min(openScope.depth, DeepestPart - 1) : 0),
@@ -256,7 +269,7 @@ ScopeBudget::ScopeBudget(Scope opened, double share)
       cutBefore(joined ? openScope.cut : 0),
       openedAt(opened == Scope::Step ? 0.0 : OS::GetThreadCpuSeconds()) {
   if (!joined) {
-    OpenScopeState(opened);
+    OpenScopeState(opened, ownWork);
   } else if (ownPart) {
     OpenPart(share);
   }
@@ -297,10 +310,16 @@ PassBudget::PassBudget() : joined(openPass.open) {
 }
 
 PassBudget::~PassBudget() {
-  if (!joined) openPass = OpenPass{};
+  if (joined) return;
+  lastPassSpent = openPass.spent;
+  openPass = OpenPass{};
 }
 
 bool PassBudget::IsSpent() const { return openPass.on && openPass.spent >= openPass.seconds; }
+
+bool PassBudget::HasLeftFor(double seconds) const {
+  return !openPass.on || openPass.spent <= 0.0 || 2.0 * seconds <= PassLeft();
+}
 
 void PassBudget::DropSteps(int steps) const {
   char text[160];
@@ -310,6 +329,8 @@ void PassBudget::DropSteps(int steps) const {
                 openPass.spent, openPass.seconds, steps);
   ReportLine(text);
 }
+
+double GetPassSpent() { return openPass.open ? openPass.spent : lastPassSpent; }
 
 // A wait happens inside a C function, between two instructions: the hook
 // the handlers set stops the entry when the function returns.

@@ -32,10 +32,11 @@ enum class Scope { Step, Save, Load, LevelBuild };
 
 // The share of what the open budget has left that a part of a scope takes
 // when later parts must still run: in a load, the running game's record, the
-// outgoing level's ending, and the file, whose failure the record read back
-// mends; in a level build, the outgoing level's ending. Half, so that a part
-// whose scripts run amok always leaves room for the parts that load the
-// game, put it back or build the next level.
+// outgoing level's ending, the file, whose failure the record read back
+// mends, and the record read back, whose failure a level build mends; in a
+// level build, the outgoing level's ending. Half, so that a part whose
+// scripts run amok always leaves room for the parts that load the game, put
+// it back or build the next level.
 constexpr double LeadingPartShare = 0.5;
 
 // The script entries of one scope, while it lives, share its budget of CPU
@@ -86,9 +87,18 @@ constexpr double LeadingPartShare = 0.5;
 // part spends, the scope has spent. A save opened inside a step so shares
 // what is left of the step's budget. A scope whose budget is off (0) leaves
 // its parts to each entry's own limits, as its other entries are.
+//
+// A save, a load or a level build opened in a pass sets `ownWork` seconds of
+// what the pass has left aside for the engine's own work in it (what its
+// caller expects that work to cost), and its scripts get the rest, or a
+// step's budget (half of what is left, if less) when the rest is less: its
+// scripts and its own work together end within the pass's budget when the
+// pass has twice the own work left (PassBudget::HasLeftFor), and within a
+// step's budget past it when work of up to a whole pass runs in a pass of
+// its own.
 class ScopeBudget {
  public:
-  explicit ScopeBudget(Scope scope, double share = 1.0);
+  explicit ScopeBudget(Scope scope, double share = 1.0, double ownWork = 0.0);
   ~ScopeBudget();
   ScopeBudget(const ScopeBudget&) = delete;
   ScopeBudget& operator=(const ScopeBudget&) = delete;
@@ -140,6 +150,12 @@ class PassBudget {
   PassBudget& operator=(const PassBudget&) = delete;
 
   bool IsSpent() const;
+  // Whether work expected to cost `seconds` (a save, a load or a level
+  // build a script asked for) starts in this pass: it has them left twice,
+  // once for the work and once for its scripts, or it has spent nothing yet,
+  // so that work costlier than a whole budget still runs in a pass of its
+  // own rather than waiting for ever.
+  bool HasLeftFor(double seconds) const;
   // The pass's one line: it spent its budget and runs none of its `steps`
   // later steps.
   void DropSteps(int steps) const;
@@ -147,5 +163,10 @@ class PassBudget {
  private:
   const bool joined;
 };
+
+// What the open pass has spent of its budget by its count, or else the last
+// pass, in seconds: its steps' scripts, and its saves', loads' and level
+// builds' scripts and own work.
+double GetPassSpent();
 
 }  // namespace Lua
