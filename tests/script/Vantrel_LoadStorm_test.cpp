@@ -5,7 +5,6 @@
 // left, else in the next one, so that no pass runs past the budget by more
 // than a step's: by the pass budget's own count, whatever the machine.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "GameHarness.h"
 #include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
+#include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
 #include "SavedGameFile.h"
 #include "ScriptLinesTest.h"
@@ -64,12 +64,6 @@ end
 // make the pass's, as in the game.
 constexpr double PassBudget = 0.4;
 constexpr double StepBudget = 0.1;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 class LoadStormTest : public ScriptLinesTest {
  protected:
@@ -140,9 +134,9 @@ TEST_F(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
   double longest = 0.0;
   double longestCpu = 0.0;
   for (int pass = 0; pass < 24; ++pass) {
-    const double before = ThreadCpuSeconds();
+    const double before = OS::GetThreadCpuSeconds();
     ASSERT_TRUE(harness.RunPass());
-    longestCpu = std::max(longestCpu, ThreadCpuSeconds() - before);
+    longestCpu = std::max(longestCpu, OS::GetThreadCpuSeconds() - before);
     longest = std::max(longest, Lua::GetPassSpent());
     EXPECT_LE(Lua::GetPassSpent(), PassBudget + StepBudget) << "pass " << pass;
   }
