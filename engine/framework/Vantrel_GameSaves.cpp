@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -285,8 +284,10 @@ bool Game::LoadGameFile(const Core::String& path) {
     return false;
   }
   const OwnWorkCost::Size size = RunningGameSize(static_cast<double>(bytes.size()));
-  const double expected = ExpectLoadCost(path);
-  const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, std::isfinite(expected) ? expected : 0.0);
+  // A first load has no cost to go by: it sets the whole pass aside for its
+  // own work, which a game at the object limit can take, and its scripts get
+  // the least share.
+  const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, ExpectLoadCost(path));
   const auto learnCost = [&] { loadCost.Learn(size, scripts.GetHeld() - scripts.GetSpent()); };
   EndRecordingAtLoad();
   Core::MemoryFile before;

@@ -137,8 +137,9 @@ double PassLeft() { return openPass.seconds - openPass.spent; }
 // What a scope opened on the pass gives its scripts: what the pass has left
 // but the own work set aside, and at least a step's budget (or half of what
 // is left, when that is less), so that work expected to cost about a whole
-// pass still runs its scripts in a pass of its own and ends within the
-// pass's budget and a step's.
+// pass, or work of no known cost (an infinite `ownWork`), still runs its
+// scripts in a pass of its own and ends within the pass's budget and a
+// step's.
 double ScriptsShareOfPass(double ownWork) {
   const double left = PassLeft();
   const double step = GetStepCpuBudget();

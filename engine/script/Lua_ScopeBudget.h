@@ -90,12 +90,12 @@ constexpr double LeadingPartShare = 0.5;
 //
 // A save, a load or a level build opened in a pass sets `ownWork` seconds of
 // what the pass has left aside for the engine's own work in it (what its
-// caller expects that work to cost), and its scripts get the rest, or a
-// step's budget (half of what is left, if less) when the rest is less: its
-// scripts and its own work together end within the pass's budget when the
-// pass has twice the own work left (PassBudget::HasLeftFor), and within a
-// step's budget past it when work of up to a whole pass runs in a pass of
-// its own.
+// caller expects that work to cost, infinite when it has nothing to go by),
+// and its scripts get the rest, or a step's budget (half of what is left, if
+// less) when the rest is less: its scripts and its own work together end
+// within the pass's budget when the pass has twice the own work left
+// (PassBudget::HasLeftFor), and within a step's budget past it when work of
+// up to a whole pass runs in a pass of its own.
 class ScopeBudget {
  public:
   explicit ScopeBudget(Scope scope, double share = 1.0, double ownWork = 0.0);
