@@ -1,9 +1,10 @@
 // A level script that saves on one step and loads on the next, each load
 // starting it again, in a game it has grown by copies: the saves' and the
-// loads' own work, tenths of a second, shares the pass's budget with the
-// steps' scripts. A save or a load starts only in a pass that has its cost
-// left, else in the next one, so that no pass runs past the budget by more
-// than a step's: by the pass budget's own count, whatever the machine.
+// loads' own work shares the pass's budget with the steps' scripts, which
+// spin to their step's budget. A save or a load starts only in a pass that
+// has its cost left, else in the next one, so that no pass runs past the
+// budget by more than a step's: by the pass budget's own count, whatever
+// the machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,29 +28,27 @@
 
 namespace {
 
-// The level's script grows the game in one step, copying its seed until
-// the step's budget stops it, so that the game's size is a step's worth of
-// CPU time on any machine, and its load's own work one to three steps'
-// worth: each copy comes with a few microseconds of the script's own work,
-// which holds the copies a step makes steady however fast the heap gives
-// the copies their memory. Then, a step after each start, it asks for a save on one step and
-// a load on the next, its load starting it again; every step it spins to
-// the step's budget, so that a pass of four steps has spent its budget but
-// the load's part by the time the load would start.
+// The level's script grows the game by a share of its copies a step until
+// it has them all, then, a step after each start, asks for a save on one
+// step and a load on the next, its load starting it again. Every step it
+// spins while `spin` holds, so that a pass of four steps has spent most of
+// its budget by the time the load would start.
 constexpr const char* StormScript = R"lua(
 tally.starts = tally.starts + 1
 phase = 0
 local layer = self:GetLayer(0)
 local function Grow()
   local seed = self:GetGameObjectsByName("seed")[1]
-  local grown = seed:Clone()
-  grown:SetName("grown")
-  layer:AddGameObject(grown)
-  phase = 0
-  while true do
+  for i = 1, math.min(copiesPerStep, copies - tally.made) do
     layer:AddGameObject(seed:Clone())
-    for i = 1, 600 do end
+    tally.made = tally.made + 1
   end
+  if tally.made >= copies then
+    local grown = seed:Clone()
+    grown:SetName("grown")
+    layer:AddGameObject(grown)
+  end
+  phase = 0
 end
 function Update()
   phase = phase + 1
@@ -60,33 +59,72 @@ function Update()
 end
 )lua";
 
-// The budgets in reach, every other limit out of it: four steps' budgets
-// make the pass's, as in the game.
-constexpr double PassBudget = 0.4;
-constexpr double StepBudget = 0.1;
+constexpr int Copies = 8000;
+constexpr int CopiesPerStep = 500;
+
+// The pass's budget, in loads of the grown game as this machine makes them,
+// and four steps' budgets to a pass, as in the game: a load that starts
+// after three spinning steps runs past the budget and a step, and one that
+// waits for a pass of its own ends within them.
+constexpr double PassBudgetInLoads = 1.6;
+constexpr int StepsInAPass = 4;
 
 class LoadStormTest : public ScriptLinesTest {
  protected:
   void SetUp() override {
     ScriptLinesTest::SetUp();
+    file.emplace("zept_load_storm");
+    // The grown game's load, with every limit out of reach and nothing
+    // spinning: what the budgets are measured in.
+    double load = 0.0;
+    {
+      Lua::CloseState();
+      ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+      StartStorm(harness, false);
+      for (int pass = 0; pass < Copies / CopiesPerStep + 8; ++pass) {
+        const double before = OS::GetThreadCpuSeconds();
+        ASSERT_TRUE(harness.RunPass());
+        load = std::max(load, OS::GetThreadCpuSeconds() - before);
+      }
+      ASSERT_GE(Starts(), 2) << "no load ran";
+      harness.Shutdown();
+    }
+    passBudget = PassBudgetInLoads * load;
+    stepBudget = passBudget / StepsInAPass;
     Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::passCpuBudget, &Lua::Limits::stepCpuBudget);
-    limits.passCpuBudget = PassBudget;
-    limits.stepCpuBudget = StepBudget;
+    limits.passCpuBudget = passBudget;
+    limits.stepCpuBudget = stepBudget;
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(limits));
-    file.emplace("zept_load_storm");
-    // Shared globals every script sees: the save's name, whether it spins,
-    // and the table in which the level's script counts its starts.
+    StartStorm(harness, true);
+  }
+  void TearDown() override {
+    SetSpin(false);
+    harness.Shutdown();
+    file.reset();
+    ScriptLinesTest::TearDown();
+  }
+
+  // Shared globals every script sees: the save's name, the copies to make,
+  // whether it spins, and the table in which the level's script counts its
+  // starts and its copies.
+  void StartStorm(Harness::GameHarness& on, bool spin) {
     lua_State* L = Lua::GetState();
     lua_pushstring(L, file->name.c_str());
     lua_setglobal(L, "saveName");
+    lua_pushnumber(L, Copies);
+    lua_setglobal(L, "copies");
+    lua_pushnumber(L, CopiesPerStep);
+    lua_setglobal(L, "copiesPerStep");
     lua_newtable(L);
     lua_pushnumber(L, 0);
     lua_setfield(L, -2, "starts");
+    lua_pushnumber(L, 0);
+    lua_setfield(L, -2, "made");
     lua_setglobal(L, "tally");
-    SetSpin(true);
+    SetSpin(spin);
     const Core::String storm(Write("storm.lua", StormScript).c_str());
-    game = &ScriptTest::StartOneLevelGame(harness, "Storm", [storm](std::uint32_t) {
+    game = &ScriptTest::StartOneLevelGame(on, "Storm", [storm](std::uint32_t) {
       auto* level = ENGINE_NEW Vantrel::Level();
       auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
       level->AddLayer(layer);
@@ -99,12 +137,6 @@ class LoadStormTest : public ScriptLinesTest {
     });
     game->VovoToLua(L);
     lua_setglobal(L, "game");
-  }
-  void TearDown() override {
-    SetSpin(false);
-    harness.Shutdown();
-    file.reset();
-    ScriptLinesTest::TearDown();
   }
 
   // The level script's starts: its level's build's and each load's.
@@ -125,25 +157,23 @@ class LoadStormTest : public ScriptLinesTest {
   std::optional<SavedGameFile> file;
   Harness::GameHarness harness;
   Vantrel::Game* game = nullptr;
+  double passBudget = 0.0;
+  double stepBudget = 0.0;
 };
 
 // Passes of four steps' time, as a slow machine runs them. Each load brings
 // its level's script again: the loads are counted by its starts.
 TEST_F(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
-  harness.SetPassLength([] { return 4 * Harness::GameHarness::PassMs; });
+  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
   double longest = 0.0;
-  double longestCpu = 0.0;
-  for (int pass = 0; pass < 24; ++pass) {
-    const double before = OS::GetThreadCpuSeconds();
+  for (int pass = 0; pass < 30; ++pass) {
     ASSERT_TRUE(harness.RunPass());
-    longestCpu = std::max(longestCpu, OS::GetThreadCpuSeconds() - before);
     longest = std::max(longest, Lua::GetPassSpent());
-    EXPECT_LE(Lua::GetPassSpent(), PassBudget + StepBudget) << "pass " << pass;
+    EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
   }
-  // Figures, not assertions: the longest pass by the budget's count and by
-  // the thread's clock.
-  std::printf("longest pass: %.3f s by the pass budget's count, %.3f s of the thread's CPU time\n", longest,
-              longestCpu);
+  // A figure, not an assertion: the longest pass in budgets.
+  std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+
   EXPECT_GE(Starts() - 1, 4);
   // Every save and load ran whole: none failed.
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
