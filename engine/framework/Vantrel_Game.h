@@ -300,9 +300,6 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // together, for the pass to start them; unbounded for one of a kind that
   // has not run yet, which then starts only in a pass of its own.
   double ExpectRequestsCost() const;
-  // A load's own work expected for the file at `path`: unbounded before the
-  // first load (a load's work is many times a save's of the same game).
-  double ExpectLoadCost(const Core::String& path) const;
   OwnWorkCost::Size RunningGameSize(double fileBytes = 0.0) const;
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;

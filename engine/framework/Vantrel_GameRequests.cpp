@@ -1,6 +1,5 @@
 #include <climits>
 #include <cstdint>
-#include <limits>
 
 #include "OS_FileSystem.h"
 #include "Vantrel_Game.h"
@@ -43,31 +42,21 @@ void Game::RequestLoad(const Core::String& fileName) {
   loadPath = SaveFolderPath(fileName);
 }
 
-namespace {
-
-// The cost a pass waits for: a kind of work not run yet has none to go by.
-double ExpectedOrUnbounded(const OwnWorkCost& cost, const OwnWorkCost::Size& size) {
-  return cost.IsKnown() ? cost.Expect(size) : std::numeric_limits<double>::infinity();
-}
-
-}  // namespace
-
 OwnWorkCost::Size Game::RunningGameSize(double fileBytes) const {
   return {static_cast<double>(GameObject::GetIdCounter()), fileBytes};
-}
-
-double Game::ExpectLoadCost(const Core::String& path) const {
-  const double bytes = static_cast<double>(OS::GetFileAttributes(path.ToStdString()).bytes);
-  return ExpectedOrUnbounded(loadCost, RunningGameSize(bytes));
 }
 
 double Game::ExpectRequestsCost() const {
   double cost = 0.0;
   if (fileRequest == SaveRequest || fileRequest == StartReplayRequest) {
-    cost += ExpectedOrUnbounded(saveCost, RunningGameSize());
+    cost += saveCost.ExpectOrUnbounded(RunningGameSize());
   }
-  if (fileRequest == LoadRequest || fileRequest == StartReplayRequest) cost += ExpectLoadCost(loadPath);
-  if (levelChangePending) cost += ExpectedOrUnbounded(buildCost, RunningGameSize());
+  if (fileRequest == LoadRequest || fileRequest == StartReplayRequest) {
+    // The file's length stands for the game it holds, as its read will.
+    const double bytes = static_cast<double>(OS::GetFileAttributes(loadPath.ToStdString()).bytes);
+    cost += loadCost.ExpectOrUnbounded(RunningGameSize(bytes));
+  }
+  if (levelChangePending) cost += buildCost.ExpectOrUnbounded(RunningGameSize());
   return cost;
 }
 

@@ -287,7 +287,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   // A first load has no cost to go by: it sets the whole pass aside for its
   // own work, which a game at the object limit can take, and its scripts get
   // the least share.
-  const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, ExpectLoadCost(path));
+  const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, loadCost.ExpectOrUnbounded(size));
   const auto learnCost = [&] { loadCost.Learn(size, scripts.GetHeld() - scripts.GetSpent()); };
   EndRecordingAtLoad();
   Core::MemoryFile before;

@@ -1,6 +1,7 @@
 #include "Vantrel_OwnWorkCost.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vantrel {
 namespace {
@@ -17,6 +18,10 @@ constexpr double Margin = 2.0;
 double OwnWorkCost::Expect(const Size& size) const {
   if (!known) return 0.0;
   return Margin * seconds * std::max({1.0, Growth(size.objects, last.objects), Growth(size.bytes, last.bytes)});
+}
+
+double OwnWorkCost::ExpectOrUnbounded(const Size& size) const {
+  return known ? Expect(size) : std::numeric_limits<double>::infinity();
 }
 
 void OwnWorkCost::Learn(const Size& size, double spent) {

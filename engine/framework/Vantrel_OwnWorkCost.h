@@ -26,9 +26,11 @@ class OwnWorkCost {
     double bytes = 0.0;
   };
 
-  bool IsKnown() const { return known; }
   // The expected cost of work of `size`; 0 before the first has run.
   double Expect(const Size& size) const;
+  // The same, but unbounded before the first has run: a kind of work not
+  // run yet has no cost to go by.
+  double ExpectOrUnbounded(const Size& size) const;
   void Learn(const Size& size, double seconds);
 
  private:
