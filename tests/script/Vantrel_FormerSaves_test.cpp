@@ -16,8 +16,16 @@
 //    (keeper.loaded.graph), and the replay started by its request, after one
 //    pass (replay.started.graph) and ten more, when its playback has ended
 //    (replay.ended.graph).
+// A record names the game's cursor image by its whole engine path; in these
+// files that path lies below a made-up install folder, FixtureInstallFolder,
+// so that they hold no path of the machine that wrote them. A load opens a
+// cursor's image only inside the running game's Resources folder
+// (Core::PathIfInsideResources), and the tests run from a build's own
+// folder, never from that one: every load reads the cursor and opens no
+// image, on any machine.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,8 +41,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* FixtureInstallFolder = "/opt/zept/bin";
+
 fs::path Fixture(const std::string& name) {
   return OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\TestFixtures\\SavedGames\\" + name);
+}
+
+// The 32-bit little-endian number at `at`, as a record writes a string's length.
+std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return value;
 }
 
 std::string ReadText(const fs::path& path) {
@@ -90,6 +107,32 @@ TEST_F(FormerSavesTest, AReplayStartSnapshotAndItsDataPlayAsBefore) {
   for (const char* save : {"keeper_gameSaved", "keeper_replayData", "gameSaved_OnReplayStart"}) {
     fs::remove(ScriptTest::KeeperGame::SaveFile(save));
   }
+}
+
+// Every file a fixture's record names by its whole engine path (the
+// folder, then "\Resources\...") names it below the made-up install
+// folder: the record's string, its 32-bit length before it, begins with
+// that folder and holds the whole place.
+TEST_F(FormerSavesTest, EveryPathTheFixturesNameLiesBelowTheMadeUpInstallFolder) {
+  const std::string folder = FixtureInstallFolder;
+  const std::string resources = "\\Resources\\";
+  int paths = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Fixture(""))) {
+    const std::string bytes = ReadText(entry.path());
+    for (std::size_t at = bytes.find(resources); at != std::string::npos; at = bytes.find(resources, at + 1)) {
+      ++paths;
+      ASSERT_GE(at, folder.size() + 4) << entry.path();
+      const std::size_t start = at - folder.size();
+      const std::size_t shownFrom = at > 48 ? at - 48 : 0;
+      EXPECT_EQ(bytes.substr(start, folder.size()), folder)
+          << entry.path() << " names a file below \"" << bytes.substr(shownFrom, at - shownFrom) << "\"";
+      const std::uint32_t length = LittleEndian32(bytes, start - 4);
+      EXPECT_GE(length, folder.size() + resources.size()) << entry.path();
+      EXPECT_LE(length, bytes.size() - start) << entry.path();
+    }
+  }
+  // The cursor of each of the three saved games.
+  EXPECT_EQ(paths, 3);
 }
 
 // The file is refused as damaged, as it was: read in place, the record of
