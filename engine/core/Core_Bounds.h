@@ -124,9 +124,12 @@ constexpr float LongestScriptWarmUp = 60.0f;
 // The slowest locked frame rate a script sets, in frames a second: the game
 // draws again within a second whatever it asks.
 constexpr double SlowestScriptFrameRate = 1.0;
-// Milliseconds a new connection to a host has to send its join request
-// whole: as long as a joiner itself waits for the host's answer.
-constexpr std::int32_t JoinRequestDeadlineMs = 5000;
+// Milliseconds a peer has to finish what the other side waits for: a
+// joiner's wait for the host's answer to its join, a synchronous receive or
+// whole-frame send, a frame half received on a watched stream, and a new
+// connection's join request, sent whole, at the host. One bound, so that a
+// host never drops a joiner that is still waiting for it.
+constexpr std::int32_t TransferTimeoutMs = 5000;
 
 // The saved game.
 

@@ -160,7 +160,9 @@ bool QelNet::HostGame(const Core::String& playerName, std::int32_t playerLimit, 
   if (!session->Listen(bind, playerLimit, 1, 64)) return false;
   maxPlayers = playerLimit;
   session->SetConnectionLimit(static_cast<std::uint32_t>(std::max(playerLimit, 0) + SpareConnections));
-  session->SetGreetingDeadline(JoinRequestDeadlineMs);
+  // A new connection has as long to send its join request whole as a joiner
+  // waits for the host's answer.
+  session->SetGreetingDeadline(Core::TransferTimeoutMs);
   session->GetLocalAddress(Network::Qel_Session::ListenerId, hostAddress);
   if (!session->CreateSocket(HostDatagramId, Network::SocketTypeDatagram, hostAddress, Network::SOCKET_MODE_WATCHED,
                              Network::SOCKET_OPTION_NONBLOCKING)) {

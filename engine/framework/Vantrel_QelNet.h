@@ -54,12 +54,10 @@ class QelNet : public Core::Object {
   static constexpr float AnnouncementTimeOut = 0.5f;
   static constexpr std::int32_t AllPlayersGroupId = 1;
   // The bounds a peer meets (Core_Bounds.h): announcements listed,
-  // connections kept beyond the player limit for joins in progress, the time
-  // a new connection has to send its join request whole, and the groups
-  // clients make on a host.
+  // connections kept beyond the player limit for joins in progress, and the
+  // groups clients make on a host.
   static constexpr std::size_t MaxAnnouncements = Core::MaxAnnouncements;
   static constexpr std::int32_t SpareConnections = Core::SpareConnections;
-  static constexpr std::int32_t JoinRequestDeadlineMs = Core::JoinRequestDeadlineMs;
   static constexpr std::size_t MaxGroups = Core::MaxGroups;
 
   QelNet();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Network_EventDispatcher.h"
@@ -99,7 +100,8 @@ class Qel_Session : public Core::Object {
   bool Receive(std::int32_t id, std::vector<NetworkEvent>& out);
   // The longest a synchronous Receive or a whole-frame stream send waits,
   // and the longest a frame may lie half received on a watched stream: a
-  // peer that stops mid-frame is closed then.
+  // peer that stops mid-frame is closed then. Core::TransferTimeoutMs until
+  // set.
   void SetTransferTimeout(std::int32_t ms) { transferTimeoutMs.store(ms); }
   static void DispatchEvents(std::vector<NetworkEvent>& events);
   static void ReleaseEvents(std::vector<NetworkEvent>& events);
@@ -190,7 +192,7 @@ class Qel_Session : public Core::Object {
   std::int32_t networkWaitMs = 1;
   NetworkHandler handler = nullptr;
   std::atomic<std::uint32_t> connectionLimit{0};
-  std::atomic<std::int32_t> transferTimeoutMs{5000};
+  std::atomic<std::int32_t> transferTimeoutMs{Core::TransferTimeoutMs};
   std::atomic<std::int32_t> greetingDeadlineMs{0};
 
   std::unique_ptr<BroadcastJob> broadcast;
