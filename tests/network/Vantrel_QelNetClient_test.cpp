@@ -151,7 +151,9 @@ TEST_F(ListeningClient, ALongSessionNameIsCutToItsBoundInOneLine) {
   EXPECT_EQ(client.GetAnnouncements().front().GetHostName(), Core::String(Core::MaxNameLength, 's'));
   const std::vector<std::string> lines = capture.Take();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("a peer's session name of 5000 bytes is cut to its bound of 256"), std::string::npos)
+  EXPECT_NE(lines[0].find("a peer's session name of 5000 bytes is cut to its bound of " +
+                          std::to_string(Core::MaxNameLength)),
+            std::string::npos)
       << lines[0];
 }
 

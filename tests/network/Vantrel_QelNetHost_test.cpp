@@ -253,7 +253,9 @@ TEST_F(HostedGame, APeersLongStringsAreCutToTheirBoundsInOneLine) {
             "6 " + std::string(Core::MaxTextLength, 't') + " from " + std::to_string(annId));
   const std::vector<std::string> lines = capture.Take();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("a peer's player name of 300000 bytes is cut to its bound of 256"), std::string::npos)
+  EXPECT_NE(lines[0].find("a peer's player name of 300000 bytes is cut to its bound of " +
+                          std::to_string(Core::MaxNameLength)),
+            std::string::npos)
       << lines[0];
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "GameHarness.h"
 #include "HeadlessTest.h"
 #include "LoopbackSocket.h"
@@ -184,7 +185,7 @@ TEST_F(NetworkTablesTest, TextsEchoOnlyWhenAskedAndSent) {
   Host(false);
   struct Row {
     const char* chunk;
-    const char* answers;
+    std::string answers;
     std::vector<std::string> heard;
   };
   const std::vector<Row> rows = {
@@ -194,7 +195,9 @@ TEST_F(NetworkTablesTest, TextsEchoOnlyWhenAskedAndSent) {
       {"return net:SendTextMessageToPlayer(true, 'unsent', ann, true)", "false", {}},
       // A text past its bound: refused before anything is built.
       {"return pcall(net.SendTextMessage, net, true, string.rep('x', 2^20), true)",
-       "false SendTextMessage refused: a text of 1048576 bytes is longer than its bound of 16384", {}},
+       "false SendTextMessage refused: a text of 1048576 bytes is longer than its bound of " +
+           std::to_string(Core::MaxTextLength),
+       {}},
   };
   for (const Row& row : rows) {
     game->heard.clear();

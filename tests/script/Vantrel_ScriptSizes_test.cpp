@@ -218,7 +218,8 @@ end
   for (int pass = 0; pass < 3; ++pass) ASSERT_TRUE(game->harness.RunPass());
   EXPECT_EQ(title->GetText(), "LEVEL 1");
   ASSERT_EQ(lines.size(), 1u) << Lines();
-  EXPECT_NE(lines[0].find("SetText refused: a text of 4194304 bytes is longer than its bound of 16384"),
+  EXPECT_NE(lines[0].find("SetText refused: a text of 4194304 bytes is longer than its bound of " +
+                          std::to_string(Core::MaxTextLength)),
             std::string::npos)
       << lines[0];
 }
@@ -243,7 +244,8 @@ end
   const Vantrel::Layer::GameObjectList copies = game->Named("plain");
   EXPECT_EQ(copies.size(), 7u);
   ASSERT_EQ(lines.size(), 1u) << Lines();
-  EXPECT_NE(lines[0].find("SetName refused: a name of 20971520 bytes is longer than its bound of 256"),
+  EXPECT_NE(lines[0].find("SetName refused: a name of 20971520 bytes is longer than its bound of " +
+                          std::to_string(Core::MaxNameLength)),
             std::string::npos)
       << lines[0];
 }
