@@ -41,7 +41,7 @@ constexpr int RowCounts[LevelCount][LayerCount] = {
     {12, 38, 0},  // Level_6
     {10, 20, 0},  // EndCredits
     {0, 9, 0},    // MainCredits
-    {11, 35, 0},  // Level_10
+    {10, 36, 0},  // Level_10
 };
 
 // The first slot of a layer's rows: the layers follow one another in level

@@ -2,8 +2,8 @@
 #include "MyGame_LevelTables.h"
 
 // "Level_10_HUD": a typing sound nothing plays comes first, and neither the
-// title text nor the level sign, which the level keeps in "layer1"; the
-// buttons made in "Level_2"'s order.
+// title text, its cursor nor the level sign, which the level keeps in
+// "layer1"; the buttons made in "Level_2"'s order.
 namespace Content {
 namespace {
 
@@ -14,9 +14,9 @@ constexpr SoundRow TypingSound = [] {
 }();
 
 constexpr LayerRow Rows[] = {
-    Row(TypingSound),         Row(Hud::FadeBlack),   Row(Hud::EscToPause),  Row(Hud::LevelTextSquare),
-    Row(Hud::Menu),           Row(Hud::Restart),     Row(Hud::LevelSelect), Row(Hud::ReturnToMain),
-    Row(Hud::CreditsToggle),  Row(Hud::MouseCursor), Row(Hud::LoadScreen),
+    Row(TypingSound),        Row(Hud::FadeBlack),   Row(Hud::EscToPause),    Row(Hud::Menu),
+    Row(Hud::Restart),       Row(Hud::LevelSelect), Row(Hud::ReturnToMain),  Row(Hud::CreditsToggle),
+    Row(Hud::MouseCursor),   Row(Hud::LoadScreen),
 };
 
 }  // namespace

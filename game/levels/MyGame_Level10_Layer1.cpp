@@ -1,10 +1,11 @@
+#include "MyGame_HudTemplate.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_PlaySheets.h"
 
 // "Level_10", "layer1": the last chamber, whose switch lowers a bridge (the
-// pillar, of thickness 1). The level's title and sign stand here, not in the
-// HUD layer; the photo plays its frames once, and the door light stands past
-// the view's right edge, drawn wider than its sheet.
+// pillar, of thickness 1). The level's title, its cursor and its sign stand
+// here, not in the HUD layer; the photo plays its frames once, and the door
+// light stands past the view's right edge, drawn wider than its sheet.
 namespace Content {
 namespace {
 
@@ -31,6 +32,11 @@ constexpr Body BoxBody{1.0f, 200.0f, 0.0f, 0.0f, 25.8f};
 
 constexpr TextRow Printer10{"printer_1", "", "DefaultFont", -313.0f, 188.0f, 1.0f, 2.0f, 2.0f};
 constexpr TextRow Title{"gameLevel_txt", "", "GameLevelFont0", -354.0f, -295.9f, 6.0f};
+// The title's cursor on its capitals' rows, 13 units over its line, and at
+// its depth: the view draws a layer's depth in perspective, so a cursor at
+// another depth than its letters would stand off their rows and drift along
+// them. Nothing here touches it.
+constexpr SpriteRow TitleCursorRow = WithoutCollision(AtZ(At(Hud::LevelTextSquare, -348.0f, Title.y + 13.0f), Title.z));
 
 constexpr SpriteRow SkyRow = Plain("sky", Sky, 20, -300.0f, -190.0f, -0.5f);
 constexpr SpriteRow BackgroundRow = Plain("background", Background, 165, 0.0f, 0.0f, -0.2f);
@@ -67,7 +73,8 @@ constexpr ParticleRow BoxTrail = Trail("boxEff", "box_blur5.png", -319.0f, -304.
 constexpr ParticleRow Chasm = ChasmHaze(800.0f, -387.0f, -314.0f);
 
 constexpr LayerRow Rows[] = {
-    Row(Printer10),     Row(OrbNumber),       Row(PhotosText),      Row(Title),           Row(SkyRow),
+    Row(Printer10),     Row(OrbNumber),       Row(PhotosText),      Row(Title),           Row(TitleCursorRow),
+    Row(SkyRow),
     Row(BackgroundRow), Row(PhotoRow),        Row(SwitchRow),       Row(Decorations1Row), Row(WallArrowRow),
     Row(ExitRow),       Row(LightRow),        Row(BridgeRow),       Row(Corner1Row),      Row(Corner2Row),
     Row(Decorations4Row), Row(BoxRow),        Row(MouseTargetRow),  Row(LightsRow),       Row(PlatformsRow),
@@ -75,7 +82,7 @@ constexpr LayerRow Rows[] = {
     Row(Decorations3Row), Row(Decorations2Row), Row(ShellRow),      Row(Level1TextRow),   Row(BorderRow),
     Row(CrushedEdge),   Row(PusherTrail),     Row(PipeSteam),       Row(BoxTrail),        Row(Chasm),
 };
-static_assert(sizeof(Rows) / sizeof(Rows[0]) == 35);
+static_assert(sizeof(Rows) / sizeof(Rows[0]) == 36);
 
 }  // namespace
 

@@ -9,7 +9,9 @@ namespace Content {
 namespace {
 
 constexpr TextRow GameLevelText = Hud::MovedText(Hud::GameLevelText, -354.0f, -298.0f, 2.0f);
-constexpr SpriteRow LevelTextSquare = At(Hud::LevelTextSquare, -348.0f, -285.0f);
+// The title's cursor at the title's depth: the view draws depth in
+// perspective, and a cursor nearer than its letters drifts along them.
+constexpr SpriteRow LevelTextSquare = AtZ(At(Hud::LevelTextSquare, -348.0f, -285.0f), GameLevelText.z);
 constexpr SpriteRow Restart = At(Hud::Restart, 196.0f, 155.0f);
 constexpr SpriteRow LevelSelect = At(Hud::LevelSelect, 78.0f, 155.0f);
 constexpr SpriteRow ReturnToMain = At(Hud::ReturnToMain, -43.0f, 155.0f);

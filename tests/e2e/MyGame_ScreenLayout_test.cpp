@@ -77,6 +77,37 @@ Math::Point2D ViewOffset(const Vantrel::GameObject& object) {
   return camera ? Math::Point2D(-camera->GetPositionX(), -camera->GetPositionY()) : Math::Point2D(0.0f, 0.0f);
 }
 
+// How an object is seen. The view is drawn in perspective: the heads-up
+// layer through its own camera, the others through "camera0", each as high
+// over its layers as takes in the view's 600 units there, one unit a pixel;
+// an object's depth in its layer brings it nearer, and the view shows it
+// DepthScale times as far from the camera's axis and as large (a hundredth
+// more at seven units). Most checks here see each object flat, as it stands
+// in its layer; those between a title and its cursor, which a level may
+// stand at different depths or in different layers, see them in
+// perspective, as they are drawn.
+enum class Seen { Flat, InPerspective };
+
+// The field of view of the heads-up layer's own camera.
+constexpr float HudFieldOfView = 45.0f;
+
+float HalfViewTangent(float degrees) { return std::tan(degrees * 0.5f * 3.14159265f / 180.0f); }
+
+float DepthScale(const Vantrel::GameObject& object, Seen seen) {
+  const Vantrel::Layer* layer = object.GetLayer();
+  if (seen == Seen::Flat || !layer) return 1.0f;
+  // The camera's field of view and its height over the object's layer.
+  float halfView = HalfViewTangent(HudFieldOfView);
+  float height = HalfHeight / halfView - layer->GetZOrder();
+  if (layer != CurrentLevel().GetLayer(0)) {
+    const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
+    if (!camera || !camera->GetLayer()) return 1.0f;
+    halfView = HalfViewTangent(camera->GetFOV());
+    height = camera->GetLayer()->GetZOrder() - layer->GetZOrder();
+  }
+  return HalfHeight / ((height - object.GetZOrder()) * halfView);
+}
+
 Rect SpriteRect(const Vantrel::Sprite& sprite) {
   const Collision2D::QelRect bounds = sprite.GetCollisionObject()->GetCurrentBoundingRectangle();
   const Math::Point2D offset = ViewOffset(sprite);
@@ -85,7 +116,7 @@ Rect SpriteRect(const Vantrel::Sprite& sprite) {
 
 // The quads the text lays out; the empty juggle counter is measured as it
 // shows two figures, as the game writes its count there.
-Rect TextRect(Vantrel::Text& text) {
+Rect TextRect(Vantrel::Text& text, Seen seen = Seen::Flat) {
   Engine::Text& engineText = *text.GetEngineText();
   const Core::String shown = engineText.GetText();
   if (text.GetName() == "juggleText" && shown.empty()) engineText.SetText(Core::String("88"));
@@ -93,10 +124,11 @@ Rect TextRect(Vantrel::Text& text) {
   engineText.Layout(box);
   engineText.SetText(shown);
   const Math::Point2D offset = ViewOffset(text);
-  const float x = text.GetPositionX() + offset.x;
-  const float y = text.GetPositionY() + offset.y;
-  return Rect{x + box[0] * text.GetScaleX(), y + box[1] * text.GetScaleY(), x + box[2] * text.GetScaleX(),
-              y + box[3] * text.GetScaleY()};
+  const float depth = DepthScale(text, seen);
+  const float x = (text.GetPositionX() + offset.x) * depth;
+  const float y = (text.GetPositionY() + offset.y) * depth;
+  const float scaleX = text.GetScaleX() * depth, scaleY = text.GetScaleY() * depth;
+  return Rect{x + box[0] * scaleX, y + box[1] * scaleY, x + box[2] * scaleX, y + box[3] * scaleY};
 }
 
 // The title of the pause panel's first page: the opaque pixels of its
@@ -155,7 +187,7 @@ struct ShownCell {
 };
 
 // Empty (no sheet) where the sprite has no cell to show.
-ShownCell CellShown(const Vantrel::Sprite& sprite) {
+ShownCell CellShown(const Vantrel::Sprite& sprite, Seen seen = Seen::Flat) {
   const std::int32_t animation = sprite.GetCurrentAnimationIndex();
   const std::string path =
       OS::ExecutableFolder() + GameAssets::AnimationFolder + sprite.GetCurrentAnimationName().c_str() + ".png";
@@ -173,10 +205,11 @@ ShownCell CellShown(const Vantrel::Sprite& sprite) {
   cell.x = sprite.GetCurrentFrameIndex() % columns * cell.width;
   cell.y = sprite.GetCurrentFrameIndex() / columns * cell.height;
   const Math::Point2D offset = ViewOffset(sprite);
-  cell.originX = sprite.GetPositionX() + offset.x;
-  cell.originY = sprite.GetPositionY() + offset.y;
-  cell.scaleX = sprite.GetFlipHorizontal() ? -sprite.GetScaleX() : sprite.GetScaleX();
-  cell.scaleY = sprite.GetFlipVertical() ? -sprite.GetScaleY() : sprite.GetScaleY();
+  const float depth = DepthScale(sprite, seen);
+  cell.originX = (sprite.GetPositionX() + offset.x) * depth;
+  cell.originY = (sprite.GetPositionY() + offset.y) * depth;
+  cell.scaleX = (sprite.GetFlipHorizontal() ? -sprite.GetScaleX() : sprite.GetScaleX()) * depth;
+  cell.scaleY = (sprite.GetFlipVertical() ? -sprite.GetScaleY() : sprite.GetScaleY()) * depth;
   const float turn = sprite.GetRotationAngle() * 3.14159265f / 180.0f;
   cell.cosine = std::cos(turn);
   cell.sine = std::sin(turn);
@@ -205,8 +238,8 @@ Rect PixelsInView(const ShownCell& cell, int x0, int y0, int x1, int y1) {
 // Calls `each` with the view rectangle round every pixel of the sprite's
 // current frame whose alpha is at least `least`.
 template <typename Each>
-void ForEachPixel(const Vantrel::Sprite& sprite, int least, const Each& each) {
-  const ShownCell cell = CellShown(sprite);
+void ForEachPixel(const Vantrel::Sprite& sprite, int least, const Each& each, Seen seen = Seen::Flat) {
+  const ShownCell cell = CellShown(sprite, seen);
   for (int y = 0; y < cell.height && cell.sheet; ++y) {
     for (int x = 0; x < cell.width; ++x) {
       if (cell.Alpha(x, y) >= least) each(PixelsInView(cell, x, y, x + 1, y + 1));
@@ -217,14 +250,17 @@ void ForEachPixel(const Vantrel::Sprite& sprite, int least, const Each& each) {
 // Where a sprite's figure stands now: its opaque pixels, mirrored as the
 // sprite is flipped and turned as it is turned. Unturned, the box round the
 // opaque pixels in the cell is shown as a box, and only its corners are placed.
-Rect FigureRect(const Vantrel::Sprite& sprite) {
+Rect FigureRect(const Vantrel::Sprite& sprite, Seen seen = Seen::Flat) {
   Rect figure{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
-  const ShownCell cell = CellShown(sprite);
+  const ShownCell cell = CellShown(sprite, seen);
   if (cell.sine != 0.0f) {
-    ForEachPixel(sprite, 128, [&](const Rect& pixel) {
-      figure = Rect{std::min(figure.left, pixel.left), std::min(figure.bottom, pixel.bottom),
-                    std::max(figure.right, pixel.right), std::max(figure.top, pixel.top)};
-    });
+    ForEachPixel(
+        sprite, 128,
+        [&](const Rect& pixel) {
+          figure = Rect{std::min(figure.left, pixel.left), std::min(figure.bottom, pixel.bottom),
+                        std::max(figure.right, pixel.right), std::max(figure.top, pixel.top)};
+        },
+        seen);
     return figure;
   }
   int x0 = cell.width, y0 = cell.height, x1 = -1, y1 = -1;
@@ -361,11 +397,17 @@ const OS::Bitmap& FontImage(const Engine::BitmapFont& font) {
   return image;
 }
 
+// Whether a character's ink counts towards the rows a text inks.
+bool AnyCharacter(char) { return true; }
+// The capitals that stand on the line: J's and Q's tails hang below it.
+bool Capital(char character) { return character >= 'A' && character <= 'Z' && character != 'J' && character != 'Q'; }
+
 // The rows the text's letters ink, as it shows now: the opaque pixels of
 // each character's cell in its font's image (96 square cells from the
 // space, ten to a row from the top left), over the cells its one line lays
-// out; left and right are the laid-out cells'. Empty for no letters.
-Rect LetterRows(Vantrel::Text& text) {
+// out; left and right are the laid-out cells'. Only the characters `counts`
+// takes count. Empty for no letters.
+Rect LetterRows(Vantrel::Text& text, Seen seen = Seen::Flat, bool (*counts)(char) = &AnyCharacter) {
   constexpr Rect None{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
   Engine::Text& engineText = *text.GetEngineText();
   const auto font = engineText.GetFont();
@@ -375,7 +417,7 @@ Rect LetterRows(Vantrel::Text& text) {
   int topRow = side, bottomRow = -1;
   for (const char character : std::string(engineText.GetText().c_str())) {
     const int index = static_cast<unsigned char>(character) - Engine::BitmapFont::FirstCharacter;
-    if (index < 0 || index >= Engine::BitmapFont::GlyphCount) continue;
+    if (index < 0 || index >= Engine::BitmapFont::GlyphCount || !counts(character)) continue;
     const int cellX = index % Engine::BitmapFont::CellsPerRow * side;
     const int cellY = index / Engine::BitmapFont::CellsPerRow * side;
     for (int y = 0; y < side && cellY + y < image.height; ++y) {
@@ -388,17 +430,15 @@ Rect LetterRows(Vantrel::Text& text) {
     }
   }
   if (bottomRow < 0) return None;
-  const Rect cells = TextRect(text);
+  const Rect cells = TextRect(text, seen);
   // One line: every cell stands on the line's bottom, `side` units high.
-  const float cellTop = cells.bottom + static_cast<float>(side) * text.GetScaleY();
-  return Rect{cells.left, cellTop - static_cast<float>(bottomRow + 1) * text.GetScaleY(), cells.right,
-              cellTop - static_cast<float>(topRow) * text.GetScaleY()};
+  const float unit = text.GetScaleY() * DepthScale(text, seen);
+  const float cellTop = cells.bottom + static_cast<float>(side) * unit;
+  return Rect{cells.left, cellTop - static_cast<float>(bottomRow + 1) * unit, cells.right,
+              cellTop - static_cast<float>(topRow) * unit};
 }
 
-// Where the ink of the text's last inked character ends on the right, as it
-// shows now: the opaque columns of its cell in its font's image, over the
-// cell its one line lays out last. FLT_MAX for no inked character.
-float LastLetterRight(Vantrel::Text& text) {
+float LastLetterRight(Vantrel::Text& text, Seen seen = Seen::Flat) {
   Engine::Text& engineText = *text.GetEngineText();
   const auto font = engineText.GetFont();
   const std::string shown = engineText.GetText().c_str();
@@ -420,9 +460,9 @@ float LastLetterRight(Vantrel::Text& text) {
   if (inkRight < 0) return FLT_MAX;
   // Up to that character the line's last cell is its cell.
   engineText.SetText(Core::String(shown.substr(0, last + 1).c_str()));
-  const Rect cells = TextRect(text);
+  const Rect cells = TextRect(text, seen);
   engineText.SetText(Core::String(shown.c_str()));
-  return cells.right - static_cast<float>(side - inkRight - 1) * text.GetScaleX();
+  return cells.right - static_cast<float>(side - inkRight - 1) * text.GetScaleX() * DepthScale(text, seen);
 }
 
 class ScreenLayoutTest : public HeadlessTest {
@@ -927,12 +967,14 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStaysInsideTheBottomBandAndOnTheBar) {
 
 // At every step of every play level's title, from its first letter until
 // the cursor goes, the cursor's block stands right after the last typed
-// letter's ink: never over it, and at most Clearance units past it, a
-// third of the title font's 9-unit letter (a unit of room, a letter's
-// faint last column, a unit for whole pixels): a cursor a letter ahead is
-// never within it. A space moves no ink, so the cursor waits after the
-// letter before it.
+// letter's ink as the view draws them, each at its depth: never over it nor
+// touching it (most of the cursor's unit of room stays), and at most
+// Clearance units past it, a third of the title font's 9-unit letter (a
+// unit of room, a letter's faint last column, a unit for whole pixels): a
+// cursor a letter ahead is never within it. A space moves no ink, so the
+// cursor waits after the letter before it.
 TEST_F(ScreenLayoutTest, TheTitleCursorStandsRightAfterTheLastTypedLetter) {
+  constexpr float Room = 0.75f;
   constexpr float Clearance = 3.0f;
   for (const char* level : PlayLevels) {
     SCOPED_TRACE(level);
@@ -941,9 +983,9 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStandsRightAfterTheLastTypedLetter) {
     std::pair<float, std::string> least{FLT_MAX, ""}, most{-FLT_MAX, ""};
     WatchTheTitle(level, [&](Vantrel::Text& title) {
       const auto* cursor = Vantrel::FindObjectByName<Vantrel::Sprite>("levelTextSquare");
-      const float letterRight = LastLetterRight(title);
+      const float letterRight = LastLetterRight(title, Seen::InPerspective);
       if (!cursor || !cursor->GetVisible() || letterRight == FLT_MAX) return;
-      const Rect block = FigureRect(*cursor);
+      const Rect block = FigureRect(*cursor, Seen::InPerspective);
       if (block.left > block.right) return;
       ++checked;
       const float gap = block.left - letterRight;
@@ -951,8 +993,42 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStandsRightAfterTheLastTypedLetter) {
       if (gap > most.first) most = {gap, title.GetText().c_str()};
     });
     EXPECT_GT(checked, 10);
-    EXPECT_GE(least.first, 0.0f) << "the cursor over the last letter of \"" << least.second << "\"";
+    EXPECT_GE(least.first, Room) << "the cursor on the last letter of \"" << least.second << "\"";
     EXPECT_LE(most.first, Clearance) << "the cursor past \"" << most.second << "\"";
+  }
+}
+
+// At every step of every play level's title, from its first letter until
+// the cursor goes, the cursor's block stands on the rows its typed capitals
+// (those that stand on the line) ink as the view draws them, each at its depth: its top and its bottom
+// within a unit of theirs (a level's title line may stand a fraction of a
+// unit off the whole units its cursor stands on).
+TEST_F(ScreenLayoutTest, TheTitleCursorStandsOnTheRowsOfItsLetters) {
+  constexpr float Reach = 1.0f;
+  for (const char* level : PlayLevels) {
+    SCOPED_TRACE(level);
+    int checked = 0;
+    // The furthest the block's top and bottom stand from the capitals'.
+    float topOff = 0.0f, bottomOff = 0.0f;
+    std::ostringstream furthest;
+    WatchTheTitle(level, [&](Vantrel::Text& title) {
+      const auto* cursor = Vantrel::FindObjectByName<Vantrel::Sprite>("levelTextSquare");
+      if (!cursor || !cursor->GetVisible()) return;
+      const Rect capitals = LetterRows(title, Seen::InPerspective, &Capital);
+      const Rect block = FigureRect(*cursor, Seen::InPerspective);
+      if (capitals.bottom > capitals.top || block.left > block.right) return;
+      ++checked;
+      const float top = block.top - capitals.top, bottom = block.bottom - capitals.bottom;
+      if (std::fabs(top) <= std::fabs(topOff) && std::fabs(bottom) <= std::fabs(bottomOff)) return;
+      topOff = std::fabs(top) > std::fabs(topOff) ? top : topOff;
+      bottomOff = std::fabs(bottom) > std::fabs(bottomOff) ? bottom : bottomOff;
+      furthest.str("");
+      furthest << "the cursor at " << block << ", the capitals of \"" << title.GetText().c_str() << "\" at "
+               << capitals;
+    });
+    EXPECT_GT(checked, 10);
+    EXPECT_LE(std::fabs(topOff), Reach) << furthest.str();
+    EXPECT_LE(std::fabs(bottomOff), Reach) << furthest.str();
   }
 }
 

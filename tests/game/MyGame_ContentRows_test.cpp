@@ -221,7 +221,7 @@ const Figures layerFigures[] = {
      "speaker_txt,pusher_txt,skip,background,border,blackback,filler,shell,pusher,team_logo,"
      "teamStencil,fadeBlack,logoBG,vantrelLogo,marrowickLogo,marrowickBlur,vantrelBlur,"
      "loadScreen,particleSystem0,pusherEff,logoFX,forceField"},
-    {"Level_1", 0, 14, 0x37b38387u,
+    {"Level_1", 0, 14, 0xee7aecc7u,
      "gameLevel_txt,lightFlickerSound,fadeBlack,escToPause,doorLightFlicker,blackBorderHUD,"
      "levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,mouseCursor,"
      "loadScreen"},
@@ -297,11 +297,12 @@ const Figures layerFigures[] = {
      "doorLightFlicker,electric3,electric2,doodads2,trackLine,pillar,corner,photo,doodadplatform,arm,corner,"
      "platforms,box1,head,doodads4,pusher,blackborders,vovoOrb,mouseTarget,crushedEdge,electricEdge,pusherEff,"
      "boxEff,pillarSmoke1,pillarSmoke2,sparks,chasm"},
-    {"Level_10", 0, 11, 0x79c6ffd2u,
-     "levelTextSound,fadeBlack,escToPause,levelTextSquare,menu,restart,levelSelect,returnToMain,creditsToggle,"
-     "mouseCursor,loadScreen"},
-    {"Level_10", 1, 35, 0xa98d1275u,
-     "printer_1,orbNum_txt,photos_txt,gameLevel_txt,sky,background,photo,switch,level10deco1,wallArrow,exit,"
+    {"Level_10", 0, 10, 0xf4895cf3u,
+     "levelTextSound,fadeBlack,escToPause,menu,restart,levelSelect,returnToMain,creditsToggle,mouseCursor,"
+     "loadScreen"},
+    {"Level_10", 1, 36, 0xbc830a76u,
+     "printer_1,orbNum_txt,photos_txt,gameLevel_txt,levelTextSquare,sky,background,photo,switch,level10deco1,"
+     "wallArrow,exit,"
      "doorLightFlicker,pillar,corner,corner,level10deco4,box1,mouseTarget,lights,level10platforms,fan,trackLine,"
      "arm,head,pusher,level10deco3,level2deco2,vovoOrb,level1Text,blackBorder,crushedEdge,pusherEff,pipeSteam,"
      "boxEff,chasm"},

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "ContentBuildTestSupport.h"
-#include "Engine_BitmapFont.h"
 #include "MyGame_LevelNames.h"
 #include "MyGame_LevelTables.h"
 #include "MyGame_PlayLevel.h"
 #include "MyGame_PusherClass.h"
-#include "MyGame_TitleCursor.h"
 #include "Physics_Engine.h"
 #include "Physics_JointHinge.h"
 #include "Physics_RigidBody.h"
@@ -68,7 +66,7 @@ struct LevelFigures {
 const LevelFigures levelFigures[] = {
     {Level9, {12, 39, 0}, {11, 29, 0}, 8, 2},
     {Level6, {12, 38, 0}, {11, 29, 0}, 8, 0},
-    {Level10, {11, 35, 0}, {10, 27, 0}, 5, 0},
+    {Level10, {10, 36, 0}, {9, 27, 0}, 5, 0},
 };
 
 // Single player every collision object, body and joint of the rows is made;
@@ -238,24 +236,21 @@ TEST_F(LateLevelsContentTest, Level9HingesStayOnTheirAnchorWhileTheLevelRuns) {
   EXPECT_NEAR(pinned[0]->GetRotationAngle(), 45.0f, 1.0f);
 }
 
-// The title of Level_10 is typed whole into the text of "layer1", the HUD's
-// cursor following it to stand just past its last letter, and the HUD holds
-// no text of that name.
+// The title of Level_10 is typed whole into the text of "layer1", whose
+// cursor stands there with it, and the HUD holds neither. Where the cursor
+// stands against the letters the layout test reads from their pictures.
 TEST_F(LateLevelsContentTest, Level10TypesItsTitleIntoItsPlayLayer) {
   GoTo("Level_10");
   const std::string title = "LEVEL 10 : A TRUE MARKSMAN CAN LAND HIS SHOT ANYWHERE.";
-  auto* typed = game->GetCurrentLevel()->GetLayer(1)->FindObjectByName<Vantrel::Text>("gameLevel_txt");
+  Vantrel::Layer* hud = game->GetCurrentLevel()->GetLayer(0);
+  Vantrel::Layer* play = game->GetCurrentLevel()->GetLayer(1);
+  auto* typed = play->FindObjectByName<Vantrel::Text>("gameLevel_txt");
   ASSERT_NE(typed, nullptr);
-  EXPECT_EQ(game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Text>("gameLevel_txt"), nullptr);
-  auto* cursor = game->GetCurrentLevel()->GetLayer(0)->FindObjectByName<Vantrel::Sprite>("levelTextSquare");
-  ASSERT_NE(cursor, nullptr);
+  EXPECT_NE(play->FindObjectByName<Vantrel::Sprite>("levelTextSquare"), nullptr);
+  EXPECT_EQ(hud->FindObjectByName<Vantrel::Text>("gameLevel_txt"), nullptr);
+  EXPECT_EQ(hud->FindObjectByName<Vantrel::Sprite>("levelTextSquare"), nullptr);
   for (int step = 0; step < 600 && typed->GetText().ToStdString() != title; ++step) harness->RunPass();
   EXPECT_EQ(typed->GetText().ToStdString(), title);
-  float width = 0.0f, height = 0.0f;
-  typed->GetEngineText()->GetFont()->MeasureText(typed->GetText(), width, height);
-  const float gap = cursor->GetPositionX() - GameAssets::TitleCursor::HalfWidth - (typed->GetPositionX() + width);
-  EXPECT_GE(gap, 0.0f);
-  EXPECT_LE(gap, 3.0f);
 }
 
 // The pusher put on the exit finishes the level, which goes on to the next.
