@@ -14,8 +14,9 @@ struct TitleBar {
   // edge: no floor lies lower, so the bar never hides the pusher's boots.
   static constexpr float Top = -300.0f + GameAssets::ScreenFrame::Width;
   // From the band's inner left corner to past the longest title with its
-  // cursor: level 5's title, typed whole, inks up to 218 units right of the
-  // centre, its cursor up to 210.
+  // cursor: level 5's title, typed whole, lays out its letters' cells up to
+  // 218 units right of the centre, though its ink, a full stop's, ends at
+  // 201; its cursor stands past that ink, its block ending at 210.
   static constexpr float Left = -400.0f + GameAssets::ScreenFrame::Width;
   static constexpr float Right = 240.0f;
   // The sprite's cell lies centred on its position and holds both ends, a
