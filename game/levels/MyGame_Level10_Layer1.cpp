@@ -36,7 +36,8 @@ constexpr TextRow Title{"gameLevel_txt", "", "GameLevelFont0", -354.0f, -295.9f,
 // its depth: the view draws a layer's depth in perspective, so a cursor at
 // another depth than its letters would stand off their rows and drift along
 // them. Nothing here touches it.
-constexpr SpriteRow TitleCursorRow = WithoutCollision(AtZ(At(Hud::LevelTextSquare, -348.0f, Title.y + 13.0f), Title.z));
+constexpr SpriteRow TitleCursorRow =
+    WithoutCollision(AtZ(At(Hud::LevelTextSquare, -348.0f, Title.y + 13.0f), Title.z));
 
 constexpr SpriteRow SkyRow = Plain("sky", Sky, 20, -300.0f, -190.0f, -0.5f);
 constexpr SpriteRow BackgroundRow = Plain("background", Background, 165, 0.0f, 0.0f, -0.2f);
@@ -73,14 +74,14 @@ constexpr ParticleRow BoxTrail = Trail("boxEff", "box_blur5.png", -319.0f, -304.
 constexpr ParticleRow Chasm = ChasmHaze(800.0f, -387.0f, -314.0f);
 
 constexpr LayerRow Rows[] = {
-    Row(Printer10),     Row(OrbNumber),       Row(PhotosText),      Row(Title),           Row(TitleCursorRow),
-    Row(SkyRow),
-    Row(BackgroundRow), Row(PhotoRow),        Row(SwitchRow),       Row(Decorations1Row), Row(WallArrowRow),
-    Row(ExitRow),       Row(LightRow),        Row(BridgeRow),       Row(Corner1Row),      Row(Corner2Row),
-    Row(Decorations4Row), Row(BoxRow),        Row(MouseTargetRow),  Row(LightsRow),       Row(PlatformsRow),
-    Row(FanRow),        Row(TrackLineRow),    Row(ArmRow),          Row(HeadRow),         Row(PusherRow),
-    Row(Decorations3Row), Row(Decorations2Row), Row(ShellRow),      Row(Level1TextRow),   Row(BorderRow),
-    Row(CrushedEdge),   Row(PusherTrail),     Row(PipeSteam),       Row(BoxTrail),        Row(Chasm),
+    Row(Printer10),       Row(OrbNumber),       Row(PhotosText),      Row(Title),           Row(TitleCursorRow),
+    Row(SkyRow),          Row(BackgroundRow),   Row(PhotoRow),        Row(SwitchRow),       Row(Decorations1Row),
+    Row(WallArrowRow),    Row(ExitRow),         Row(LightRow),        Row(BridgeRow),       Row(Corner1Row),
+    Row(Corner2Row),      Row(Decorations4Row), Row(BoxRow),          Row(MouseTargetRow),  Row(LightsRow),
+    Row(PlatformsRow),    Row(FanRow),          Row(TrackLineRow),    Row(ArmRow),          Row(HeadRow),
+    Row(PusherRow),       Row(Decorations3Row), Row(Decorations2Row), Row(ShellRow),        Row(Level1TextRow),
+    Row(BorderRow),       Row(CrushedEdge),     Row(PusherTrail),     Row(PipeSteam),       Row(BoxTrail),
+    Row(Chasm),
 };
 static_assert(sizeof(Rows) / sizeof(Rows[0]) == 36);
 
