@@ -469,6 +469,112 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
   }
 }
 
+// A recording's start snapshot keeps the step it was asked for, whatever
+// else that step asks: a save or a load asked with it, before or after it,
+// waits for the step after, a stop writes the frames after the start, and
+// a playback asked behind it is refused in a line. Every replay written has
+// its start beside its frames and plays back; every request is made, or
+// said in a line to be dropped.
+TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPlays) {
+  struct Case {
+    const char* what;
+    void (*ask)(Vantrel::Game& game);
+    std::vector<std::string> files;
+    std::vector<std::string> lines;  // each after the save folder's path
+  };
+  const Case cases[] = {
+      {"recording, then a save",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.RequestSave("s");
+       },
+       {"l", "r_gameSaved", "r_replayData", "s"},
+       {}},
+      {"recording, then a load",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.RequestLoad("l");
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       {}},
+      {"recording, then a stop",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.ReplayRecordingStop();
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       {}},
+      {"a save, then recording",
+       [](Vantrel::Game& game) {
+         game.RequestSave("s");
+         game.ReplayRecordingStart("r");
+       },
+       {"l", "r_gameSaved", "r_replayData", "s"},
+       {}},
+      {"recording, then a save, then a load",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.RequestSave("s");
+         game.RequestLoad("l");
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       {"Save dropped, a save or a load asked after it for the same step takes its place: /s"}},
+      {"recording, then a playback",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.ReplayStart("r");
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       {"Replay playback refused, a replay asked for before it for the same step starts or ends there: "
+        "/r_replayData"}},
+  };
+  LoggingGame& game = StartPile();
+  const auto savedFiles = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(saves);
+    fs::create_directories(saves);
+    game.RequestSave("l");
+    harness->RunPasses(2);
+    harness->ClearReports();
+
+    c.ask(game);
+    harness->RunPasses(4);
+    game.ReplayRecordingStop();
+    harness->RunPasses(2);
+    EXPECT_FALSE(game.IsRecording());
+    std::vector<std::string> expectedLines;
+    for (const std::string& line : c.lines) {
+      const std::size_t slash = line.rfind(": /");
+      expectedLines.push_back(line.substr(0, slash + 2) + (saves / line.substr(slash + 3)).string());
+    }
+    EXPECT_EQ(harness->GetReports(), expectedLines);
+    EXPECT_EQ(savedFiles(), c.files);
+
+    // The playback loads the start, and its first frame plays or, in a
+    // replay of none, the game asks at once for the game it left.
+    harness->ClearReports();
+    game.ReplayStart("r");
+    harness->RunPass();
+    EXPECT_TRUE(PrePlaybackSnapshotWritten());
+    const std::string back = "\\gameSaved_OnReplayStart";
+    const std::string asked = game.GetLoadPath().ToStdString();
+    const bool asksForTheGameItLeft = game.GetFileRequest() == Vantrel::Game::LoadRequest &&
+                                      asked.size() > back.size() &&
+                                      asked.compare(asked.size() - back.size(), back.size(), back) == 0;
+    EXPECT_TRUE(game.IsPlayingBack() || asksForTheGameItLeft) << asked;
+    for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != 0); ++pass) harness->RunPass();
+    EXPECT_FALSE(game.IsPlayingBack());
+    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+    EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+  }
+}
+
 // What the pile's engines hold after each step, chained: one value per
 // step that depends on every step before it.
 class ChainedHashes {
