@@ -124,8 +124,11 @@ double Game::ExpectRequestsCost() const {
   return cost;
 }
 
+// A recording running when another is asked for ends there, its frames
+// written, as a stop would: a new recording's frames replace them.
 void Game::ReplayRecordingStart(const Core::String& name) {
   if (playingBack || !IsPlainFileName(name) || RefusedBehindReplayRequest("recording", name)) return;
+  ReplayRecordingStop();
   WritePendingReplayData();
   recording = 1;
   FreeReplayFrames();

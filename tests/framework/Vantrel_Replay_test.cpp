@@ -433,6 +433,9 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
        "s",
        {"r_gameSaved", "r_replayData", "s_gameSaved", "s_replayData"},
        nullptr},
+      {"another recording started while recording",
+       [](Vantrel::Game& game, const fs::path&) { game.ReplayRecordingStart("s"); }, "s",
+       {"r_gameSaved", "r_replayData", "s_gameSaved", "s_replayData"}, nullptr},
   };
   LoggingGame& game = StartPile();
   const auto savedFiles = [this] {
@@ -573,6 +576,26 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
     EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
     EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
   }
+}
+
+// A start snapshot that cannot be written (a folder stands where its file
+// would go) ends its recording: no frames are written to stand without
+// their start, and the save's line is followed by the recording's.
+TEST_F(ReplayTest, ARecordingWhoseStartCannotBeSavedEndsWithNothingWritten) {
+  LoggingGame& game = StartPile();
+  fs::create_directories(saves / "r_gameSaved");
+  game.ReplayRecordingStart("r");
+  harness->RunPass();
+  EXPECT_FALSE(game.IsRecording());
+  EXPECT_TRUE(game.GetReplayFrames().empty());
+  harness->RunPasses(3);
+  game.ReplayRecordingStop();
+  harness->RunPasses(2);
+  EXPECT_FALSE(fs::exists(saves / "r_replayData"));
+  EXPECT_EQ(harness->GetReports(),
+            (std::vector<std::string>{
+                "Save failed, the file could not be written whole: " + (saves / "r_gameSaved").string(),
+                "Replay recording ended, its start could not be saved: " + (saves / "r_replayData").string()}));
 }
 
 // What the pile's engines hold after each step, chained: one value per
