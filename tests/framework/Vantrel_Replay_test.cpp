@@ -483,7 +483,9 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
     const char* what;
     void (*ask)(Vantrel::Game& game);
     std::vector<std::string> files;
-    std::vector<std::string> lines;  // each after the save folder's path
+    // The one line, if any: its text up to the path, and the file it names.
+    const char* line;
+    const char* lineFile;
   };
   const Case cases[] = {
       {"recording, then a save",
@@ -492,28 +494,32 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
          game.RequestSave("s");
        },
        {"l", "r_gameSaved", "r_replayData", "s"},
-       {}},
+       nullptr,
+       nullptr},
       {"recording, then a load",
        [](Vantrel::Game& game) {
          game.ReplayRecordingStart("r");
          game.RequestLoad("l");
        },
        {"l", "r_gameSaved", "r_replayData"},
-       {}},
+       nullptr,
+       nullptr},
       {"recording, then a stop",
        [](Vantrel::Game& game) {
          game.ReplayRecordingStart("r");
          game.ReplayRecordingStop();
        },
        {"l", "r_gameSaved", "r_replayData"},
-       {}},
+       nullptr,
+       nullptr},
       {"a save, then recording",
        [](Vantrel::Game& game) {
          game.RequestSave("s");
          game.ReplayRecordingStart("r");
        },
        {"l", "r_gameSaved", "r_replayData", "s"},
-       {}},
+       nullptr,
+       nullptr},
       {"recording, then a save, then a load",
        [](Vantrel::Game& game) {
          game.ReplayRecordingStart("r");
@@ -521,15 +527,16 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
          game.RequestLoad("l");
        },
        {"l", "r_gameSaved", "r_replayData"},
-       {"Save dropped, a save or a load asked after it for the same step takes its place: /s"}},
+       "Save dropped, a save or a load asked after it for the same step takes its place: ",
+       "s"},
       {"recording, then a playback",
        [](Vantrel::Game& game) {
          game.ReplayRecordingStart("r");
          game.ReplayStart("r");
        },
        {"l", "r_gameSaved", "r_replayData"},
-       {"Replay playback refused, a replay asked for before it for the same step starts or ends there: "
-        "/r_replayData"}},
+       "Replay playback refused, a replay asked for before it for the same step starts or ends there: ",
+       "r_replayData"},
   };
   LoggingGame& game = StartPile();
   const auto savedFiles = [this] {
@@ -552,10 +559,7 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
     harness->RunPasses(2);
     EXPECT_FALSE(game.IsRecording());
     std::vector<std::string> expectedLines;
-    for (const std::string& line : c.lines) {
-      const std::size_t slash = line.rfind(": /");
-      expectedLines.push_back(line.substr(0, slash + 2) + (saves / line.substr(slash + 3)).string());
-    }
+    if (c.line) expectedLines.push_back(c.line + (saves / c.lineFile).string());
     EXPECT_EQ(harness->GetReports(), expectedLines);
     EXPECT_EQ(savedFiles(), c.files);
 
@@ -571,7 +575,10 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
                                       asked.size() > back.size() &&
                                       asked.compare(asked.size() - back.size(), back.size(), back) == 0;
     EXPECT_TRUE(game.IsPlayingBack() || asksForTheGameItLeft) << asked;
-    for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != 0); ++pass) harness->RunPass();
+    for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
+         ++pass) {
+      harness->RunPass();
+    }
     EXPECT_FALSE(game.IsPlayingBack());
     EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
     EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
