@@ -89,6 +89,14 @@ class ReplayTest : public SaveFolderTest {
   }
 
   bool PrePlaybackSnapshotWritten() const { return fs::exists(saves / "gameSaved_OnReplayStart"); }
+
+  // The names of the save folder's files, sorted.
+  std::vector<std::string> SavedFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
@@ -438,12 +446,6 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
        {"r_gameSaved", "r_replayData", "s_gameSaved", "s_replayData"}, nullptr},
   };
   LoggingGame& game = StartPile();
-  const auto savedFiles = [this] {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
   for (const Case& c : cases) {
     fs::remove_all(saves);
     fs::create_directories(saves);
@@ -463,7 +465,7 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
     if (c.report && !reports.empty()) {
       EXPECT_EQ(reports[0].rfind(c.report, 0), 0u) << c.what << ": " << reports[0];
     }
-    EXPECT_EQ(savedFiles(), c.files) << c.what;
+    EXPECT_EQ(SavedFiles(), c.files) << c.what;
     // The stored frame count leads the file; the last recorded frame is left out.
     const Bytes replay = ReadAll(saves / "r_replayData");
     std::int32_t stored = -1;
@@ -539,12 +541,6 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
        "r_replayData"},
   };
   LoggingGame& game = StartPile();
-  const auto savedFiles = [this] {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(saves);
@@ -561,7 +557,7 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
     std::vector<std::string> expectedLines;
     if (c.line) expectedLines.push_back(c.line + (saves / c.lineFile).string());
     EXPECT_EQ(harness->GetReports(), expectedLines);
-    EXPECT_EQ(savedFiles(), c.files);
+    EXPECT_EQ(SavedFiles(), c.files);
 
     // The playback loads the start, and its first frame plays or, in a
     // replay of none, the game asks at once for the game it left.
