@@ -126,4 +126,6 @@ bool PumpMessages() { return OS::PumpEvents(); }
 
 void PostQuit() { OS::PostQuit(); }
 
+bool IsQuitPending() { return OS::IsQuitPending(); }
+
 }  // namespace PAL

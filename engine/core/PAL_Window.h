@@ -76,6 +76,10 @@ class Window {
 // true when nothing more waits.
 bool PumpMessages();
 // Queued: the pass that posts it finishes, the next pump answers false.
+// Safe from any thread.
 void PostQuit();
+// Whether a quit is posted that no pump has taken yet: the main loop ends at
+// its next pump.
+bool IsQuitPending();
 
 }  // namespace PAL

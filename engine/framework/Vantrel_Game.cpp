@@ -152,10 +152,7 @@ void Game::CreateCurrentLevel() {
 // left of its budget, and fail whole when they spend it; those of a level's
 // building share it too, the build going on without the entries past it.
 void Game::UpdateStep(float& dt) {
-  if (fileRequest == WriteReplayRequest) WriteReplayData();
-  if (fileRequest == StartReplayRequest) ReadReplayData();
   ProcessFileRequests();
-  fileRequest = NoFileRequest;
   ProcessLevelChange();
 
   const Lua::ScopeBudget scripts(Lua::Scope::Step);
@@ -235,13 +232,7 @@ void Game::Shutdown() {
   shutDown = true;
   hud.reset();
   network->Shutdown();
-  if (currentLevel) {
-    currentLevel->EndObjects();
-    currentLevel->OnEnd();
-    OnShutdown();
-    currentLevel->Unload();
-    currentLevel = nullptr;
-  }
+  EndLevelAtExit();
   ClearCollisionAssets();
   levelFactory = nullptr;
   network = nullptr;
@@ -253,6 +244,22 @@ void Game::Shutdown() {
   // leaves the deleting to the last holder.
   managedObjects.Clear();
   CloseScriptState();
+}
+
+// The exit's hooks (the objects' and the level's OnEnd, the game's
+// OnShutdown) share one budget, a pass's at most, as a level change's endings
+// do: thousands of copies whose endings each run to their own limits would
+// otherwise hold a closed window for minutes. Past the budget the later
+// hooks are skipped, in the exit's one line, and every object is ended and
+// freed all the same.
+void Game::EndLevelAtExit() {
+  if (!currentLevel) return;
+  const Lua::ScopeBudget scripts(Lua::Scope::Exit);
+  currentLevel->EndObjects();
+  currentLevel->OnEnd();
+  OnShutdown();
+  currentLevel->Unload();
+  currentLevel = nullptr;
 }
 
 // After the last script: the level and its objects have let theirs go.

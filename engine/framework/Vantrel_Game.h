@@ -111,7 +111,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // the save folder: empty names, names with a separator and "." or ".."
   // are refused at once. Nothing is requested in a network game. A load
   // ends a running recording, its frames written, and the loaded game does
-  // not record.
+  // not record. A step runs one file request: a save or a load takes the
+  // place of the one asked before it for the same step, in a line; a
+  // replay's own request (a recording's start snapshot, a playback's start
+  // or end) keeps its step, a save or a load asked beside it runs at the
+  // step after, and a recording or a playback asked after it is refused.
   void RequestSave(const Core::String& fileName);
   void RequestLoad(const Core::String& fileName);
   void ReplayRecordingStart(const Core::String& replayName);
@@ -243,13 +247,14 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The drawing of a pass, once after its steps: clearing, the level and
   // the HUD, as the last step left them.
   void DrawPass();
-  // The requests stage of a step, in this order: the recorded replay frames
-  // go to the file named by the replay name; the replay frames to play are
-  // read (a missing file or one refused as damaged ends the playback before
-  // it starts); the pending save, load or playback start; the pending level
-  // change.
+  // The requests stage of a step: the pending file request (a save, a
+  // load, a recording's start snapshot, the recorded replay frames to their
+  // file named by the replay name, or a playback's start: its replay frames
+  // read, a missing file or one refused as damaged ending the playback
+  // before it starts, then its snapshots), then the pending level change.
+  // ReadReplayData answers whether the frames were read.
   void WriteReplayData();
-  void ReadReplayData();
+  bool ReadReplayData();
   void ProcessFileRequests();
   void ProcessLevelChange();
   // The network stage: the session list holds the announcements of this
@@ -275,6 +280,21 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RequestLevel(std::uint32_t index);
   Core::String SaveFolderPath(const Core::String& fileName) const;
   void FreeReplayFrames();
+  // The one file request a step runs, and the one save or load that waits
+  // behind a replay's own request (a recording's start snapshot, a
+  // playback's start or end) for the step after it: a save or a load asked
+  // for a step takes the place of the one asked before it, in a line, and a
+  // replay's request is never replaced (a recording or a playback asked
+  // behind one is refused, in a line).
+  void AskScriptRequest(FileRequest kind, const Core::String& path);
+  void AskReplayRequest(FileRequest kind, const Core::String& save, const Core::String& load);
+  void WaitForNextStep(FileRequest kind, const Core::String& path);
+  void SayDropped(std::int32_t kind, const Core::String& path) const;
+  void ClearFileRequest();
+  void TakeWaitingRequest();
+  bool IsStartSnapshotPending() const;
+  bool RefusedBehindReplayRequest(const char* what, const Core::String& name) const;
+  void SaveStartSnapshot(const Core::String& path);
   void WritePendingReplayData();
   void EndRecordingAtLoad();
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
@@ -303,6 +323,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   OwnWorkCost::Size RunningGameSize(double fileBytes = 0.0) const;
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
+  // The running level ended and unloaded at the game's exit, its hooks and
+  // OnShutdown under the exit's budget.
+  void EndLevelAtExit();
   void CloseScriptState();
 
   LuaScript* script = nullptr;
@@ -334,6 +357,15 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::int32_t fileRequest = NoFileRequest;
   Core::String savePath;
   Core::String loadPath;
+  // The pending request is a replay's own, which nothing replaces.
+  bool replayRequestPending = false;
+  // A save or a load asked while a replay's request held the next step; it
+  // waits only while one does.
+  struct WaitingRequest {
+    FileRequest kind = NoFileRequest;
+    Core::String path;
+  };
+  WaitingRequest waitingRequest;
   CollisionAssetList collisionAssets;
   std::uint8_t recording = 0;
   std::uint8_t playingBack = 0;

@@ -30,16 +30,80 @@ Core::String Game::SaveFolderPath(const Core::String& fileName) const {
 
 void Game::RequestSave(const Core::String& fileName) {
   if (network->IsNetworkGame() || !IsPlainFileName(fileName)) return;
-  WritePendingReplayData();
-  fileRequest = SaveRequest;
-  savePath = SaveFolderPath(fileName);
+  AskScriptRequest(SaveRequest, SaveFolderPath(fileName));
 }
 
 void Game::RequestLoad(const Core::String& fileName) {
   if (network->IsNetworkGame() || !IsPlainFileName(fileName)) return;
+  AskScriptRequest(LoadRequest, SaveFolderPath(fileName));
+}
+
+// One file request runs at a step's start. A save or a load takes the place
+// of one asked before it for the same step, which a line names; while a
+// replay's own request holds the step, it waits for the step after.
+void Game::AskScriptRequest(FileRequest kind, const Core::String& path) {
   WritePendingReplayData();
-  fileRequest = LoadRequest;
-  loadPath = SaveFolderPath(fileName);
+  if (replayRequestPending) {
+    WaitForNextStep(kind, path);
+    return;
+  }
+  if (fileRequest == SaveRequest || fileRequest == LoadRequest) {
+    SayDropped(fileRequest, fileRequest == SaveRequest ? savePath : loadPath);
+  }
+  ClearFileRequest();
+  fileRequest = kind;
+  (kind == SaveRequest ? savePath : loadPath) = path;
+}
+
+// A recording's start snapshot, a playback's start and its end keep the step
+// they are asked for: the replay's frames begin, or the game returns, right
+// there. A save or a load asked before it for that step waits for the next.
+void Game::AskReplayRequest(FileRequest kind, const Core::String& save, const Core::String& load) {
+  WritePendingReplayData();
+  if (fileRequest == SaveRequest || fileRequest == LoadRequest) {
+    WaitForNextStep(static_cast<FileRequest>(fileRequest), fileRequest == SaveRequest ? savePath : loadPath);
+  }
+  fileRequest = kind;
+  savePath = save;
+  loadPath = load;
+  replayRequestPending = true;
+}
+
+void Game::WaitForNextStep(FileRequest kind, const Core::String& path) {
+  if (waitingRequest.kind != NoFileRequest) SayDropped(waitingRequest.kind, waitingRequest.path);
+  waitingRequest = {kind, path};
+}
+
+void Game::SayDropped(std::int32_t kind, const Core::String& path) const {
+  Report(Core::String(kind == SaveRequest ? "Save" : "Load") +
+         " dropped, a save or a load asked after it for the same step takes its place: " + SystemPath(path));
+}
+
+void Game::ClearFileRequest() {
+  fileRequest = NoFileRequest;
+  savePath.clear();
+  loadPath.clear();
+  replayRequestPending = false;
+}
+
+// The request that waited for a replay's step takes the next one.
+void Game::TakeWaitingRequest() {
+  if (waitingRequest.kind == NoFileRequest) return;
+  fileRequest = waitingRequest.kind;
+  (fileRequest == SaveRequest ? savePath : loadPath) = std::move(waitingRequest.path);
+  waitingRequest = {};
+}
+
+bool Game::IsStartSnapshotPending() const { return replayRequestPending && fileRequest == SaveRequest; }
+
+// A recording's start, or a playback's, asked while a replay's request of
+// the same step waits would take that request's step, or be lost behind it.
+bool Game::RefusedBehindReplayRequest(const char* what, const Core::String& name) const {
+  if (!replayRequestPending) return false;
+  Report(Core::String("Replay ") + what +
+         " refused, a replay asked for before it for the same step starts or ends there: " +
+         SystemPath(SaveFolderPath(name + ReplayDataSuffix)));
+  return true;
 }
 
 OwnWorkCost::Size Game::RunningGameSize(double fileBytes) const {
@@ -60,20 +124,30 @@ double Game::ExpectRequestsCost() const {
   return cost;
 }
 
+// A recording running when another is asked for ends there, its frames
+// written, as a stop would: a new recording's frames replace them.
 void Game::ReplayRecordingStart(const Core::String& name) {
-  if (playingBack || !IsPlainFileName(name)) return;
+  if (playingBack || !IsPlainFileName(name) || RefusedBehindReplayRequest("recording", name)) return;
+  ReplayRecordingStop();
   WritePendingReplayData();
   recording = 1;
   FreeReplayFrames();
   recordedReplayBytes = ReplayDataHeaderBytes;
   replayName = name;
-  RequestSave(name + StartSnapshotSuffix);
+  if (!network->IsNetworkGame()) AskReplayRequest(SaveRequest, SaveFolderPath(name + StartSnapshotSuffix), {});
 }
 
+// The frames go to their file at the next step's start; right after their
+// start snapshot when that is still to be saved (a recording stopped in the
+// step it started), and at once when another request holds the next step.
 void Game::ReplayRecordingStop() {
   if (!recording || playingBack) return;
   recording = 0;
-  if (network->IsNetworkGame()) return;
+  if (network->IsNetworkGame() || IsStartSnapshotPending()) return;
+  if (fileRequest != NoFileRequest) {
+    WriteReplayData();
+    return;
+  }
   fileRequest = WriteReplayRequest;
 }
 
@@ -101,24 +175,32 @@ void Game::EndRecordingAtLoad() {
 // replay frames go to their file at once: the playback frees them, and a
 // write still pending would be replaced by the playback's own request.
 void Game::ReplayStart(const Core::String& name) {
-  if (!IsPlainFileName(name)) return;
+  if (!IsPlainFileName(name) || RefusedBehindReplayRequest("playback", name)) return;
   ReplayRecordingStop();
   WritePendingReplayData();
   playingBack = 1;
   FreeReplayFrames();
-  RequestSave(PrePlaybackSnapshot);
-  RequestLoad(name + StartSnapshotSuffix);
   if (!network->IsNetworkGame()) {
-    fileRequest = StartReplayRequest;
+    AskReplayRequest(StartReplayRequest, SaveFolderPath(PrePlaybackSnapshot),
+                     SaveFolderPath(name + StartSnapshotSuffix));
     replayName = name;
   }
   playbackCursor = 0;
 }
 
+// A playback stopped in the step it was asked for has not begun: the game
+// never left, and no pre-playback snapshot of it is there to return to.
 void Game::ReplayStop() {
   if (!playingBack) return;
   playingBack = 0;
-  RequestLoad(PrePlaybackSnapshot);
+  if (fileRequest == StartReplayRequest) {
+    Report("Replay playback stopped in the step it was asked for, before it began: " +
+           SystemPath(SaveFolderPath(replayName + ReplayDataSuffix)));
+    ClearFileRequest();
+    TakeWaitingRequest();
+    return;
+  }
+  if (!network->IsNetworkGame()) AskReplayRequest(LoadRequest, {}, SaveFolderPath(PrePlaybackSnapshot));
 }
 
 void Game::RecordReplayFrame(float dt) {
@@ -157,7 +239,7 @@ void Game::WriteReplayData() {
 // The file is read whole and checked before anything of the game changes
 // (one larger than a recording writes is refused unread): a refused file
 // leaves no snapshot written or loaded and no replay frames behind.
-void Game::ReadReplayData() {
+bool Game::ReadReplayData() {
   static_assert(MaxReplayDataBytes <= static_cast<std::uint64_t>(INT32_MAX), "a memory file holds an int of bytes");
   std::vector<std::uint8_t> bytes;
   const Core::String path = SaveFolderPath(replayName + ReplayDataSuffix);
@@ -167,13 +249,28 @@ void Game::ReadReplayData() {
     Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
     read = ReadReplayFrames(file, replayFrames);
   }
-  if (read) return;
+  if (read) return true;
   if (outcome != OS::FileRead::NotRead) Report("Replay refused, its data file is damaged: " + SystemPath(path));
   FreeReplayFrames();
   playingBack = 0;
-  fileRequest = NoFileRequest;
-  savePath.clear();
-  loadPath.clear();
+  return false;
+}
+
+// A recording's start snapshot comes before any of its frames: a recording
+// stopped in the step it started writes them right after it, and one whose
+// start cannot be saved ends there with nothing of it written, so that no
+// replay's frames stand without their start, or beside a start of another
+// recording of the same name.
+void Game::SaveStartSnapshot(const Core::String& path) {
+  const bool saved = SaveGameFile(path);
+  if (saved) {
+    if (!recording) WriteReplayData();
+    return;
+  }
+  Report("Replay recording ended, its start could not be saved: " +
+         SystemPath(SaveFolderPath(replayName + ReplayDataSuffix)));
+  recording = 0;
+  FreeReplayFrames();
 }
 
 void Game::PlayReplayFrame(float& dt) {

@@ -173,26 +173,42 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
 
 }  // namespace
 
+// The request is taken off before its work runs, and the one that waited
+// behind a replay's takes the next step: what the work's scripts ask for
+// (a save hook's save, a loaded level's load) comes after it, for a later
+// step, as any script's request does.
 void Game::ProcessFileRequests() {
-  switch (fileRequest) {
+  if (fileRequest == NoFileRequest) return;
+  const std::int32_t kind = fileRequest;
+  const bool forReplay = replayRequestPending;
+  const Core::String save = std::move(savePath);
+  const Core::String load = std::move(loadPath);
+  ClearFileRequest();
+  TakeWaitingRequest();
+  switch (kind) {
+    case WriteReplayRequest:
+      WriteReplayData();
+      break;
     case SaveRequest:
-      SaveGameFile(savePath);
-      savePath.clear();
+      if (forReplay) {
+        SaveStartSnapshot(save);
+      } else {
+        SaveGameFile(save);
+      }
       break;
     case LoadRequest:
-      LoadGameFile(loadPath);
-      loadPath.clear();
+      LoadGameFile(load);
       break;
     case StartReplayRequest:
       // A start snapshot that is missing or damaged leaves no playback to
       // run; without a snapshot of the running game, the playback's end
       // would have no game to come back to.
-      if (SaveGameFile(savePath) && LoadGameFile(loadPath)) {
+      if (!ReadReplayData()) break;
+      if (SaveGameFile(save) && LoadGameFile(load)) {
         recording = 0;
       } else {
         playingBack = 0;
       }
-      savePath.clear();
       break;
     default:
       break;

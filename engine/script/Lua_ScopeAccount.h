@@ -23,6 +23,11 @@ void OpenScopeAllowance();
 void EnterScopeStretch();
 void LeaveScopeStretch(std::string (*entryName)());
 
+// Whether the game's exit runs (a budget of Scope::Exit is open, the
+// scope's own or a part of another): a script error there shows no box once
+// the game has shown one.
+bool IsExitUnderWay();
+
 // Counts an outermost entry the spent scope skips.
 void CountSkippedEntry();
 

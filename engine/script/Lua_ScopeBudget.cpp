@@ -32,6 +32,8 @@ ScopeKind KindOf(Scope scope) {
       return {"load", true, true};
     case Scope::LevelBuild:
       return {"level build", true, true};
+    case Scope::Exit:
+      return {"game exit", true, true};
   }
   return {"scope", false, false};
 }
@@ -87,6 +89,9 @@ struct OpenPass {
 
 OpenPass openPass;
 double lastPassSpent = 0.0;
+
+// The budgets of the game's exit open, as a scope or as a part of one.
+int openExits = 0;
 
 // The allowance's handler, in a signal handler: it lands only inside a
 // counted entry, which stops as one out of its own time does.
@@ -224,6 +229,8 @@ bool IsScopeOpen() { return openScope.depth > 0; }
 
 bool IsScopeSpent() { return openScope.spent.load(std::memory_order_relaxed) != 0; }
 
+bool IsExitUnderWay() { return openExits > 0; }
+
 // A budget that counted up to its limit while closed into by its parts is
 // spent already, and its entries skipped: its allowance opens on what is
 // left, however little.
@@ -269,6 +276,7 @@ ScopeBudget::ScopeBudget(Scope opened, double share, double ownWork)
       ownPart(part == openScope.depth),
       cutBefore(joined ? openScope.cut : 0),
       openedAt(opened == Scope::Step ? 0.0 : OS::GetThreadCpuSeconds()) {
+  if (opened == Scope::Exit) ++openExits;
   if (!joined) {
     OpenScopeState(opened, ownWork);
   } else if (ownPart) {
@@ -279,6 +287,7 @@ ScopeBudget::ScopeBudget(Scope opened, double share, double ownWork)
 // A whole save, load or level build counts against the pass by the thread's
 // clock, its own work with its scripts'; a step by its scripts' count.
 ScopeBudget::~ScopeBudget() {
+  if (scope == Scope::Exit) --openExits;
   if (joined) {
     if (ownPart) PopPart();
     return;

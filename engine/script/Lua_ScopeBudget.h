@@ -28,7 +28,12 @@ namespace Lua {
 //    pass has left of its budget; once they have spent it, the level is
 //    built with the later entries skipped, and the build says so in one
 //    line.
-enum class Scope { Step, Save, Load, LevelBuild };
+//  - Exit: the script entries of the game's exit (its objects' and its
+//    level's OnEnd, the game's OnShutdown), under what the pass has left of
+//    its budget, or a pass's budget outside a pass; once they have spent it,
+//    the exit goes on with the later entries skipped, every object ended and
+//    freed all the same, and says so in one line.
+enum class Scope { Step, Save, Load, LevelBuild, Exit };
 
 // The share of what the open budget has left that a part of a scope takes
 // when later parts must still run: in a load, the running game's record, the

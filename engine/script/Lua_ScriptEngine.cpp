@@ -16,7 +16,6 @@
 #include "Lua_ScriptCall.h"
 #include "Lua_ScriptSurface.h"
 #include "OS_CpuDeadline.h"
-#include "OS_Events.h"
 #include "OS_FileSystem.h"
 #include "PAL_MessageBox.h"
 #include "PAL_Window.h"
@@ -447,20 +446,25 @@ void ReportUnboxedErrors() {
 // A box the player must dismiss is shown once for the game's ending. The box
 // posts the quit, which the main loop takes only after the pass, so every
 // script error until then (a script failing to run thousands of times in one
-// Update) belongs to the same ending: it gets no box and no quit of its own.
-// The first of them gets a line with its text, the rest are counted and their
-// count said once, when the state closes or a later box begins. The ending
-// is over when a pump takes the quit (a harness that plays on) or the state
-// closes (the game torn down; the next one opens its own).
+// Update) belongs to the same ending: it gets no box and no quit of its own,
+// and neither does one of the game's exit that follows, whose hooks may fail
+// as they failed in play. The first of them gets a line with its text, the
+// rest are counted and their count said once, when the state closes or a
+// later box begins. The ending is over when a pump takes the quit and the
+// game plays on (a harness) or the state closes (the game torn down; the
+// next one opens its own). An exit's first error has its box and posts no
+// quit: the game ends already, and a quit left pending would end the next
+// game's first pass.
 void ShowScriptError(const std::string& text) {
-  if (engine.errorBoxShown && OS::IsQuitPending()) {
+  const bool exiting = Lua::IsExitUnderWay();
+  if (engine.errorBoxShown && (exiting || PAL::IsQuitPending())) {
     if (engine.unboxedErrors++ == 0) Report("Script Error, no box (the game ends after the one shown): " + text);
     return;
   }
   ReportUnboxedErrors();
   engine.errorBoxShown = true;
   PAL::ShowMessageBox(Core::String("Script Error"), Core::String(text), PAL::IconError, PAL::ButtonOk);
-  PAL::PostQuit();
+  if (!exiting) PAL::PostQuit();
 }
 
 // A text chunk starts with text; Lua takes a first byte of 27 as bytecode,

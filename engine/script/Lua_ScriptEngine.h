@@ -212,7 +212,8 @@ struct Limits {
 // record builders and the array functions) and every registered script
 // class. False when a state is open already or cannot be made. Closing
 // destroys every script still in the list. A state shows one script error's
-// box until a pump takes the quit it posts: the errors before that are lines.
+// box until a pump takes the quit it posts: the errors before that, and those
+// of the game's exit after it (Scope::Exit), are lines.
 bool OpenState(const Limits& limits = Limits());
 void CloseState();
 lua_State* GetState();

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <list>
+#include <string>
+#include <vector>
 
 #include "FrameworkTestGame.h"
 #include "Input_KeyTable.h"
+#include "OS_Path.h"
 #include "PAL_FileSystem.h"
 
 namespace FrameworkTest {
@@ -47,12 +50,18 @@ TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextStepWithTheLevelRunningOn
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
 }
 
+// The save it replaces is named in a line.
 TEST_F(RequestTest, ASaveThenALoadInOneStepLeavesOnlyTheLoad) {
   LoggingGame& game = Booted();
   game.RequestSave("a");
   game.RequestLoad("b");
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
   EXPECT_EQ(game.GetLoadPath(), InSaves("b"));
+  EXPECT_EQ(harness->GetReports(),
+            std::vector<std::string>{"Save dropped, a save or a load asked after it for the same step takes its "
+                                     "place: " +
+                                     OS::NativePath(InSaves("a").ToStdString())});
+  harness->ClearReports();
   const auto before = SaveFolder();
   Vantrel::Level* level = game.GetCurrentLevel();
   harness->RunPass();
@@ -128,11 +137,45 @@ TEST_F(RequestTest, StoppingAPlaybackAsksForThePrePlaybackSnapshot) {
   LoggingGame& game = Booted();
   game.ReplayStop();
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  game.ReplayRecordingStart("run");
+  harness->RunPasses(3);
+  game.ReplayRecordingStop();
+  harness->RunPass();
   game.ReplayStart("run");
+  // The start snapshot's load and the first frame, then the pass after the
+  // load, which measures no time.
+  harness->RunPasses(2);
+  ASSERT_TRUE(game.IsPlayingBack());
   game.ReplayStop();
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
   EXPECT_EQ(game.GetLoadPath(), InSaves("gameSaved_OnReplayStart"));
+  EXPECT_TRUE(harness->GetReports().empty());
+}
+
+// A playback stopped in the step it was asked for never began: the game
+// stays where it is, and does not go back to a pre-playback snapshot an
+// earlier playback left, which a load of it would.
+TEST_F(RequestTest, APlaybackStoppedInTheStepItIsAskedForNeverBegins) {
+  LoggingGame& game = Booted();
+  game.ReplayRecordingStart("run");
+  harness->RunPasses(3);
+  game.ReplayRecordingStop();
+  game.RequestSave("gameSaved_OnReplayStart");
+  harness->RunPasses(2);
+  ASSERT_TRUE(harness->GetReports().empty());
+  CallLog().clear();
+
+  game.ReplayStart("run");
+  game.ReplayStop();
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  harness->RunPasses(2);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_EQ(harness->GetReports(),
+            std::vector<std::string>{"Replay playback stopped in the step it was asked for, before it began: " +
+                                     OS::NativePath(InSaves("run_replayData").ToStdString())});
 }
 
 }  // namespace

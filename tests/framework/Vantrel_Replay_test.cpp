@@ -89,6 +89,14 @@ class ReplayTest : public SaveFolderTest {
   }
 
   bool PrePlaybackSnapshotWritten() const { return fs::exists(saves / "gameSaved_OnReplayStart"); }
+
+  // The names of the save folder's files, sorted.
+  std::vector<std::string> SavedFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 TEST_F(ReplayTest, ThreeRecordedFramesWriteTheFirstTwoFieldByField) {
@@ -433,14 +441,11 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
        "s",
        {"r_gameSaved", "r_replayData", "s_gameSaved", "s_replayData"},
        nullptr},
+      {"another recording started while recording",
+       [](Vantrel::Game& game, const fs::path&) { game.ReplayRecordingStart("s"); }, "s",
+       {"r_gameSaved", "r_replayData", "s_gameSaved", "s_replayData"}, nullptr},
   };
   LoggingGame& game = StartPile();
-  const auto savedFiles = [this] {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
   for (const Case& c : cases) {
     fs::remove_all(saves);
     fs::create_directories(saves);
@@ -460,13 +465,140 @@ TEST_F(ReplayTest, ARecordingEndedByALoadOrARequestWritesItsFramesUnderItsName) 
     if (c.report && !reports.empty()) {
       EXPECT_EQ(reports[0].rfind(c.report, 0), 0u) << c.what << ": " << reports[0];
     }
-    EXPECT_EQ(savedFiles(), c.files) << c.what;
+    EXPECT_EQ(SavedFiles(), c.files) << c.what;
     // The stored frame count leads the file; the last recorded frame is left out.
     const Bytes replay = ReadAll(saves / "r_replayData");
     std::int32_t stored = -1;
     if (replay.size() >= sizeof stored) std::memcpy(&stored, replay.data(), sizeof stored);
     EXPECT_EQ(stored, static_cast<std::int32_t>(recorded - 1)) << c.what;
   }
+}
+
+// A recording's start snapshot keeps the step it was asked for, whatever
+// else that step asks: a save or a load asked with it, before or after it,
+// waits for the step after, a stop writes the frames after the start, and
+// a playback asked behind it is refused in a line. Every replay written has
+// its start beside its frames and plays back; every request is made, or
+// said in a line to be dropped.
+TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPlays) {
+  struct Case {
+    const char* what;
+    void (*ask)(Vantrel::Game& game);
+    std::vector<std::string> files;
+    // The one line, if any: its text up to the path, and the file it names.
+    const char* line;
+    const char* lineFile;
+  };
+  const Case cases[] = {
+      {"recording, then a save",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.RequestSave("s");
+       },
+       {"l", "r_gameSaved", "r_replayData", "s"},
+       nullptr,
+       nullptr},
+      {"recording, then a load",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.RequestLoad("l");
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       nullptr,
+       nullptr},
+      {"recording, then a stop",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.ReplayRecordingStop();
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       nullptr,
+       nullptr},
+      {"a save, then recording",
+       [](Vantrel::Game& game) {
+         game.RequestSave("s");
+         game.ReplayRecordingStart("r");
+       },
+       {"l", "r_gameSaved", "r_replayData", "s"},
+       nullptr,
+       nullptr},
+      {"recording, then a save, then a load",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.RequestSave("s");
+         game.RequestLoad("l");
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       "Save dropped, a save or a load asked after it for the same step takes its place: ",
+       "s"},
+      {"recording, then a playback",
+       [](Vantrel::Game& game) {
+         game.ReplayRecordingStart("r");
+         game.ReplayStart("r");
+       },
+       {"l", "r_gameSaved", "r_replayData"},
+       "Replay playback refused, a replay asked for before it for the same step starts or ends there: ",
+       "r_replayData"},
+  };
+  LoggingGame& game = StartPile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(saves);
+    fs::create_directories(saves);
+    game.RequestSave("l");
+    harness->RunPasses(2);
+    harness->ClearReports();
+
+    c.ask(game);
+    harness->RunPasses(4);
+    game.ReplayRecordingStop();
+    harness->RunPasses(2);
+    EXPECT_FALSE(game.IsRecording());
+    std::vector<std::string> expectedLines;
+    if (c.line) expectedLines.push_back(c.line + (saves / c.lineFile).string());
+    EXPECT_EQ(harness->GetReports(), expectedLines);
+    EXPECT_EQ(SavedFiles(), c.files);
+
+    // The playback loads the start, and its first frame plays or, in a
+    // replay of none, the game asks at once for the game it left.
+    harness->ClearReports();
+    game.ReplayStart("r");
+    harness->RunPass();
+    EXPECT_TRUE(PrePlaybackSnapshotWritten());
+    const std::string back = "\\gameSaved_OnReplayStart";
+    const std::string asked = game.GetLoadPath().ToStdString();
+    const bool asksForTheGameItLeft = game.GetFileRequest() == Vantrel::Game::LoadRequest &&
+                                      asked.size() > back.size() &&
+                                      asked.compare(asked.size() - back.size(), back.size(), back) == 0;
+    EXPECT_TRUE(game.IsPlayingBack() || asksForTheGameItLeft) << asked;
+    for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
+         ++pass) {
+      harness->RunPass();
+    }
+    EXPECT_FALSE(game.IsPlayingBack());
+    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+    EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+  }
+}
+
+// A start snapshot that cannot be written (a folder stands where its file
+// would go) ends its recording: no frames are written to stand without
+// their start, and the save's line is followed by the recording's.
+TEST_F(ReplayTest, ARecordingWhoseStartCannotBeSavedEndsWithNothingWritten) {
+  LoggingGame& game = StartPile();
+  fs::create_directories(saves / "r_gameSaved");
+  game.ReplayRecordingStart("r");
+  harness->RunPass();
+  EXPECT_FALSE(game.IsRecording());
+  EXPECT_TRUE(game.GetReplayFrames().empty());
+  harness->RunPasses(3);
+  game.ReplayRecordingStop();
+  harness->RunPasses(2);
+  EXPECT_FALSE(fs::exists(saves / "r_replayData"));
+  EXPECT_EQ(harness->GetReports(),
+            (std::vector<std::string>{
+                "Save failed, the file could not be written whole: " + (saves / "r_gameSaved").string(),
+                "Replay recording ended, its start could not be saved: " + (saves / "r_replayData").string()}));
 }
 
 // What the pile's engines hold after each step, chained: one value per

@@ -10,7 +10,7 @@
 #include "FileGame.h"
 #include "GameHarness.h"
 #include "Lua_ScriptEngine.h"
-#include "OS_Events.h"
+#include "PAL_Window.h"
 #include "OneLayerGame.h"
 #include "SavedGameFile.h"
 #include "ScriptLinesTest.h"
@@ -49,7 +49,7 @@ class ScriptErrorBoxTest : public ScriptLinesTest {
   }
 
   // The game of one level running the script `levelScript`, whose one layer
-  // holds a sprite running `spriteScript`.
+  // holds a sprite, "victim", running `spriteScript`.
   Testing::FileGame& Start(const std::string& levelScript, const std::string& spriteScript) {
     const Core::String levelName(Write("level.lua", levelScript).c_str());
     const Core::String spriteName(Write("sprite.lua", spriteScript).c_str());
@@ -59,6 +59,7 @@ class ScriptErrorBoxTest : public ScriptLinesTest {
           auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
           level->AddLayer(layer);
           auto* sprite = ENGINE_NEW Vantrel::Sprite();
+          sprite->SetName("victim");
           layer->AddGameObject(sprite);
           sprite->SetScript(spriteName);
           sprite->SetScripted(true);
@@ -93,7 +94,7 @@ TEST_F(ScriptErrorBoxTest, FailedRunsInOneUpdateShowOneBoxThenLines) {
     lines.clear();
     ASSERT_TRUE(harness.RunPass());
     EXPECT_EQ(shownBoxes, 1);
-    EXPECT_TRUE(OS::IsQuitPending());
+    EXPECT_TRUE(PAL::IsQuitPending());
     ASSERT_EQ(lines.size(), 1u) << Lines();
     EXPECT_NE(lines[0].find("nosuch2.lua"), std::string::npos) << lines[0];
 
@@ -104,12 +105,12 @@ TEST_F(ScriptErrorBoxTest, FailedRunsInOneUpdateShowOneBoxThenLines) {
     EXPECT_NE(lines[0].find(": " + std::to_string(FailingRunCount - 1) + ","), std::string::npos) << lines[0];
 
     ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
-    ASSERT_TRUE(OS::IsQuitPending());
+    ASSERT_TRUE(PAL::IsQuitPending());
     LuaScript* fresh = CreateScript();
     fresh->Run((folder / "gone.lua").string().c_str());
     EXPECT_EQ(shownBoxes, 2);
     DestroyScript(fresh);
-    while (!OS::PumpEvents()) {
+    while (!PAL::PumpMessages()) {
     }
   }
 }
@@ -126,9 +127,67 @@ TEST_F(ScriptErrorBoxTest, ASavedGameNamingMissingScriptsShowsOneBox) {
   lines.clear();
   game.LoadNow(file.name);
   EXPECT_EQ(shownBoxes, 1);
-  EXPECT_TRUE(OS::IsQuitPending());
+  EXPECT_TRUE(PAL::IsQuitPending());
   ASSERT_EQ(lines.size(), 1u) << Lines();
   EXPECT_NE(lines[0].find("cannot open"), std::string::npos) << lines[0];
+}
+
+// The level's ending makes its sprite run two scripts that are not there,
+// as its play may have made it run one.
+constexpr const char* FailingEnd = R"lua(
+local function Fail(name)
+  local victim = self:GetGameObjectsByName('victim')[1]
+  victim:SetScript(name)
+  victim:RunScript()
+end
+function OnEnd() Fail('nosuch_exit1.lua') Fail('nosuch_exit2.lua') end
+)lua";
+constexpr const char* FailingPlay = "function Update() if not failed then failed = true Fail('nosuch_play.lua') end end";
+
+// The game's exit is a part of its ending: after the box of an error in
+// play, whose quit the pump has taken, the exit's errors are lines, the
+// first with its text and the rest counted when the state closes. An error
+// first met at the exit has the run's one box, and leaves no quit pending
+// behind the game, which would end the next game's first pass.
+TEST_F(ScriptErrorBoxTest, TheExitShowsNoSecondBox) {
+  struct Case {
+    const char* what;
+    bool failInPlay;
+    const char* firstLine;
+    int unboxedErrors;
+  };
+  const Case cases[] = {
+      {"a box in play", true, "nosuch_exit1.lua", 2},
+      {"no box before the exit", false, "nosuch_exit2.lua", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(std::string(FailingEnd) + (c.failInPlay ? FailingPlay : ""), Quiet);
+    shownBoxes = 0;
+    lines.clear();
+    harness.RunPass();
+    ASSERT_EQ(shownBoxes, c.failInPlay ? 1 : 0);
+    // The pump takes the quit the box posted, and the main loop ends.
+    EXPECT_EQ(harness.RunPass(), !c.failInPlay);
+    EXPECT_FALSE(PAL::IsQuitPending());
+
+    harness.Shutdown();
+    EXPECT_EQ(shownBoxes, 1);
+    EXPECT_FALSE(PAL::IsQuitPending());
+    ASSERT_EQ(lines.size(), 1u) << Lines();
+    EXPECT_NE(lines[0].find("Script Error, no box"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.firstLine), std::string::npos) << lines[0];
+
+    lines.clear();
+    Lua::CloseState();
+    if (c.unboxedErrors > 1) {
+      ASSERT_EQ(lines.size(), 1u) << Lines();
+      EXPECT_NE(lines[0].find(": " + std::to_string(c.unboxedErrors) + ","), std::string::npos) << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty()) << Lines();
+    }
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+  }
 }
 
 }  // namespace

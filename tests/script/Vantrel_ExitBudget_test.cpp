@@ -1,0 +1,120 @@
+// The game's exit ends its level: every object's OnEnd, the level's, then the
+// game's OnShutdown. Thousands of copies whose endings each run to their own
+// limits would hold a closed window for minutes. The exit's hooks share one
+// budget, a pass's, as a level change's endings do: past it the later hooks
+// are skipped in one line, and every object is still ended and freed.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "Lua_ScriptEngine.h"
+#include "OneLayerGame.h"
+#include "ScriptLinesTest.h"
+#include "ScriptLimits.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_Sprite.h"
+
+namespace {
+
+// Every ending spins until something stops it.
+constexpr const char* SpinningEnd = "function OnEnd() while true do end end";
+
+// As many copies as a level's script makes in a few steps.
+constexpr std::size_t EndingSpinners = 600;
+
+// A sprite that counts its going.
+class CountedSprite : public Vantrel::Sprite {
+ public:
+  ~CountedSprite() override { ++freed; }
+  static inline std::size_t freed = 0;
+};
+
+class ExitingGame : public Vantrel::Game {
+ public:
+  using Vantrel::Game::Game;
+  void OnShutdown() override { shutdownRan = true; }
+  static inline bool shutdownRan = false;
+};
+
+// A count the exit's line says, as "<count><tail>"; 0 when it says none.
+long CountIn(const std::string& line, const std::string& tail) {
+  const std::size_t end = line.find(tail);
+  if (end == std::string::npos) return 0;
+  const std::size_t start = line.rfind(", ", end);
+  return start == std::string::npos ? -1 : std::stol(line.substr(start + 2, end - start - 2));
+}
+
+// The seconds of script entries the exit's line says it spent.
+double SpentIn(const std::string& line) {
+  const std::string head = "Script game exit over its CPU budget: ";
+  return line.compare(0, head.size(), head) == 0 ? std::stod(line.substr(head.size())) : -1.0;
+}
+
+// The game's own limits on an entry's instructions and on a pass, as the
+// game runs: each spinning ending stops at its instruction budget, and the
+// exit's budget ends the lot, whichever an entry meets first on a machine.
+// The CPU time limit, the clock an entry would meet on a slow machine, is
+// out of reach.
+class ExitBudgetTest : public ScriptLinesTest {
+ protected:
+  void SetUp() override {
+    ScriptLinesTest::SetUp();
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(
+        ScriptTest::Checking(&Lua::Limits::instructionBudget, &Lua::Limits::passCpuBudget)));
+    CountedSprite::freed = 0;
+    ExitingGame::shutdownRan = false;
+    const Core::String script(Write("spin.lua", SpinningEnd).c_str());
+    ScriptTest::StartOneLevelGame<ExitingGame>(harness, "Spinners", [script](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+      level->AddLayer(layer);
+      for (std::size_t i = 0; i < EndingSpinners; ++i) {
+        auto* spinner = ENGINE_NEW CountedSprite();
+        layer->AddGameObject(spinner);
+        spinner->SetScript(script);
+        spinner->SetScripted(true);
+        spinner->RunScript(false);
+      }
+      level->SetScriptName(script);
+      level->RunScript();
+      return level;
+    });
+    // The spinners join their layer, whose objects the level's end ends.
+    harness.RunPass();
+  }
+
+  Harness::GameHarness harness;
+};
+
+// The exit spends a pass's budget at most, by its own count, and says so
+// in one line that accounts for every ending: those their own limits
+// stopped, the one the budget stopped, the skipped rest. Every object goes
+// and OnShutdown runs.
+TEST_F(ExitBudgetTest, SpinningEndingsEndWithinAPassBudgetInOneLine) {
+  lines.clear();
+  harness.Shutdown();
+
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  const std::string& said = lines[0];
+  EXPECT_NE(said.find("spin.lua (OnEnd) stopped"), std::string::npos) << said;
+  const long ownLimits = CountIn(said, " entries stopped by their own limits");
+  const long skipped = CountIn(said, " later entries skipped");
+  EXPECT_GT(skipped, 0) << said;
+  // The objects' endings and the level's.
+  EXPECT_EQ(ownLimits + 1 + skipped, static_cast<long>(EndingSpinners + 1)) << said;
+  const Lua::Limits game;
+  EXPECT_GT(SpentIn(said), 0.0) << said;
+  EXPECT_LE(SpentIn(said), game.passCpuBudget + game.stepCpuBudget) << said;
+  EXPECT_EQ(CountedSprite::freed, EndingSpinners);
+  EXPECT_TRUE(ExitingGame::shutdownRan);
+  EXPECT_EQ(shownBoxes, 0);
+  EXPECT_TRUE(harness.GetReports().empty());
+}
+
+}  // namespace
