@@ -8,6 +8,7 @@
 #include "CollisionLayerTestSupport.h"
 #include "Collision_Engine.h"
 #include "Collision_Layer.h"
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Lua_ScriptEngine.h"
 #include "Physics_Engine.h"
@@ -217,6 +218,10 @@ TEST_F(GameObjectTableTest, ScriptsRunConfinedAndAnswerThroughObjectFunction) {
   SetGlobal("obj", object.Get());
   lua_pushstring(L, name.c_str());
   lua_setglobal(L, "scriptName");
+  const std::string most = std::to_string(Core::MostObjectFunctionResults);
+  const std::string mostAsked = "return select('#', obj:ObjectFunction('Twice', " + most + ", 1, 'a'))";
+  const std::string refused =
+      "false ObjectFunction refused: an answer of 1000000000 results is longer than its bound of " + most;
   ExpectAnswers({
       {"return select('#', obj:ObjectFunction('Twice', 2, 1, 'a'))", "0"},  // no script yet
       {"obj:SetScript(scriptName) obj:RunScript() return obj:ObjectFunction('Twice', 2, 21, 'ab')", "42 abab"},
@@ -224,9 +229,8 @@ TEST_F(GameObjectTableTest, ScriptsRunConfinedAndAnswerThroughObjectFunction) {
       {"return select('#', obj:ObjectFunction('Nothing'))", "0"},
       {"return select('#', obj:ObjectFunction('Missing', 3))", "0"},
       {"return select('#', obj:ObjectFunction('Twice', 0/0, 1, 'a'))", "0"},
-      {"return select('#', obj:ObjectFunction('Twice', 200, 1, 'a'))", "200"},
-      {"return pcall(obj.ObjectFunction, obj, 'Twice', 1e9, 1, 'a')",
-       "false ObjectFunction refused: an answer of 1000000000 results is longer than its bound of 200"},
+      {mostAsked.c_str(), most.c_str()},
+      {"return pcall(obj.ObjectFunction, obj, 'Twice', 1e9, 1, 'a')", refused.c_str()},
   });
   EXPECT_TRUE(object->IsScriptStarted());
   for (const std::string& outside : NamesLeavingTheFolder()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "CountingSystem.h"
 #include "FrameworkTableNames.h"
 #include "Lua_ScriptEngine.h"
@@ -93,11 +94,14 @@ TEST_F(ParticleSystemTableTest, WarmUpResetAndTheEmitter) {
   // A warm-up is at most a minute of steps: a longer one, the infinity
   // included, is refused before any; NaN warms nothing.
   system->updates = 0;
+  const std::string bound = std::to_string(static_cast<int>(Core::LongestScriptWarmUp));
+  const std::string atBound = "ps:WarmUp(" + bound + ") ps:WarmUp(0/0)";
+  const std::string huge = "false WarmUp refused: a warm-up of 1e+30 seconds is longer than its bound of " + bound;
+  const std::string endless = "false WarmUp refused: a warm-up of inf seconds is longer than its bound of " + bound;
   ExpectAnswers({
-      {"ps:WarmUp(60) ps:WarmUp(0/0)", ""},
-      {"return pcall(ps.WarmUp, ps, 1e30)",
-       "false WarmUp refused: a warm-up of 1e+30 seconds is longer than its bound of 60"},
-      {"return pcall(ps.WarmUp, ps, 1/0)", "false WarmUp refused: a warm-up of inf seconds is longer than its bound of 60"},
+      {atBound.c_str(), ""},
+      {"return pcall(ps.WarmUp, ps, 1e30)", huge.c_str()},
+      {"return pcall(ps.WarmUp, ps, 1/0)", endless.c_str()},
   });
   EXPECT_EQ(system->updates, 6000);
   ExpectAnswers({{"ps:Reset()", ""}});
