@@ -1,5 +1,6 @@
 #include "Core_File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -34,6 +35,7 @@ void File::ClearObjectTable() {
 }
 
 void File::WriteObject(Object* object) {
+  if (failed) return;
   if (!object) {
     WriteValue<std::uint8_t>(0);
     return;
@@ -51,6 +53,7 @@ void File::WriteObject(Object* object) {
   Remember(++lastId, object);
   *this << name;
   WriteValue(lastId);
+  if (failed) return;
   object->Save(*this);
 }
 
@@ -305,6 +308,44 @@ void MemoryFile::Read(void* out, int count) {
 std::int64_t MemoryFile::GetRemaining() {
   const std::int64_t left = static_cast<std::int64_t>(buffer.bytes.size()) - buffer.readPosition;
   return left > 0 ? left : 0;
+}
+
+BoundedMemoryFile::BoundedMemoryFile(std::uint64_t bound) : bound(bound) {}
+
+// The copy comes last, with nothing needed after it: a write that fits the
+// room is a compare, two sums and the copy.
+void BoundedMemoryFile::Write(const void* data, int count) {
+  if (!data || count <= 0) return;
+  const auto length = static_cast<std::size_t>(count);
+  if (length > room) {
+    WriteGrowing(data, length);
+    return;
+  }
+  std::uint8_t* const at = bytes.get() + size;
+  size += length;
+  room -= length;
+  std::memcpy(at, data, length);
+}
+
+void BoundedMemoryFile::WriteGrowing(const void* data, std::size_t length) {
+  if (HasFailed()) return;
+  if (length > bound - size) {
+    room = 0;
+    MarkFailed();
+    return;
+  }
+  const std::uint64_t grown = std::min<std::uint64_t>(size + std::max(size, length), bound);
+  std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[grown]);
+  if (size > 0) std::memcpy(larger.get(), bytes.get(), size);
+  bytes = std::move(larger);
+  room = static_cast<std::size_t>(grown) - size;
+  std::memcpy(bytes.get() + size, data, length);
+  size += length;
+  room -= length;
+}
+
+void BoundedMemoryFile::Read(void*, int count) {
+  if (count > 0) MarkFailed();
 }
 
 }  // namespace Core

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +32,9 @@ class File {
   virtual ~File();
   virtual void Write(const void* data, int count) = 0;
   virtual void Read(void* out, int count) = 0;
+  // Writes nothing into a stream marked failed, the object's Save not run:
+  // a record that cannot be read back whole is work for nothing past its
+  // fault (a bounded writer that is full).
   virtual void WriteObject(Object* object);
   virtual Object* ReadObject();
   // Reads a reference as ReadObject does, but where the reference is the
@@ -273,6 +278,38 @@ class MemoryFile : public File {
 
  private:
   MemoryBuffer buffer;
+};
+
+// A record written into memory up to a bound: a write that would take it
+// past the bound writes nothing and fails the stream, and so does every
+// write after it, so that a record larger than its reader takes (a saved
+// game past what a load reads) stops where it passes the bound rather than
+// being made whole first; the objects after it are not written
+// (File::WriteObject). It only writes. A record is hundreds of thousands of
+// values, each one write: one that fits the room the writer holds costs a
+// compare and a copy.
+class BoundedMemoryFile : public File {
+ public:
+  explicit BoundedMemoryFile(std::uint64_t bound);
+
+  void Write(const void* data, int count) override;
+  // Nothing to read: a read fails the stream.
+  void Read(void* out, int count) override;
+  std::int64_t GetRemaining() override { return 0; }
+
+  const std::uint8_t* GetData() const { return bytes.get(); }
+  std::size_t GetSize() const { return size; }
+
+ private:
+  // Kept out of the line of the writes that fit the room.
+  [[gnu::noinline]] void WriteGrowing(const void* data, std::size_t length);
+
+  // The room doubles as a vector's does, but never past the bound; once
+  // the bound is passed, it is none.
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+  std::size_t room = 0;
+  std::uint64_t bound;
 };
 
 }  // namespace Core

@@ -98,14 +98,15 @@ int Game::VovoToLua(lua_State* L) { return PushToLua(L, "Game"); }
 // in UpdateStep's stages), then the drawing, once (DrawPass). What the pass
 // runs at scripts' asking shares the pass's budget: once that is spent, the
 // pass runs no further step and draws. A step whose save, load or level
-// change would cost more than the pass has left waits for the next pass,
+// change the pass does not start now (RequestCosts) waits for the next pass,
 // which begins with it: the request is kept, and this pass draws.
 void Game::Update() {
   const Lua::PassBudget scripts;
   const int steps = stepClock.BeginPass(Core::GetTimeMs());
   if (!started) {
     started = true;
-    const Lua::ScopeBudget build(Lua::Scope::LevelBuild);
+    const RequestCosts::Scope build(requestCosts, RequestCosts::Kind::Build, 0.0,
+                                    RequestCosts::Scope::SetAside::Nothing);
     CreateCurrentLevel();
     OnInitialize();
     if (currentLevel) currentLevel->OnStart();
@@ -116,7 +117,7 @@ void Game::Update() {
       scripts.DropSteps(steps - i);
       break;
     }
-    if (!scripts.HasLeftFor(ExpectRequestsCost())) break;
+    if (!requestCosts.StartsNow(PendingRequests())) break;
     if (toolHooks.beforeStep && !toolHooks.beforeStep()) break;
     float dt = StepClock::StepSeconds;
     UpdateStep(dt);
@@ -204,8 +205,7 @@ void Game::ProcessLevelChange() {
   // it uses again are not read, decoded and uploaded again.
   const std::vector<Core::SmartPtr<Renderer::ITexture>> outgoingTextures = Renderer::TextureManager::HoldAll();
   {
-    const OwnWorkCost::Size size = RunningGameSize();
-    const Lua::ScopeBudget build(Lua::Scope::LevelBuild, 1.0, buildCost.Expect(size));
+    const RequestCosts::Scope build(requestCosts, RequestCosts::Kind::Build);
     {
       // The outgoing level's OnEnd hooks leave the new level's scripts
       // their room, however long they would run.
@@ -215,7 +215,6 @@ void Game::ProcessLevelChange() {
     ClearEngines(requestedLevelIndex);
     CreateCurrentLevel();
     if (currentLevel) currentLevel->OnStart();
-    buildCost.Learn(size, build.GetHeld() - build.GetSpent());
   }
   levelChangePending = 0;
   if (network->IsNetworkGame() && !network->IsServer()) {

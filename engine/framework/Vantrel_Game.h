@@ -20,11 +20,11 @@
 #include "Vantrel_Level.h"
 #include "Vantrel_LevelFactory.h"
 #include "Vantrel_ManagedObjects.h"
-#include "Vantrel_OwnWorkCost.h"
 #include "Vantrel_QelBroadcast.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_QelPlayer.h"
 #include "Vantrel_ReplayFrame.h"
+#include "Vantrel_RequestCosts.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_StepClock.h"
 
@@ -298,6 +298,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void WritePendingReplayData();
   void EndRecordingAtLoad();
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
+  bool WriteSaveFolderFile(const Core::String& path, const std::uint8_t* data, std::size_t size);
   // The HUD reset and the running level ended and unloaded; then every
   // engine, the input, the collision assets, the factory's objects and the
   // id counter emptied, with `levelIndex` the current index from then on,
@@ -307,7 +308,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The running game into `record` as a save makes it, its hooks under
   // their part of the load's budget; false when a load could not take the
   // record whole.
-  bool RecordRunningGame(Core::MemoryFile& record);
+  bool RecordRunningGame(Core::BoundedMemoryFile& record);
   // A record read into the torn-down game, its scripts under their part of
   // the load's budget (whether they spent it into `scriptsSpent`); false
   // when the game it leaves is not whole.
@@ -316,11 +317,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // and the engines are emptied as a teardown leaves them.
   void DiscardReadGame();
   void RebuildCurrentLevel();
-  // The own work expected of the pending save, load and level change
-  // together, for the pass to start them; unbounded for one of a kind that
-  // has not run yet, which then starts only in a pass of its own.
-  double ExpectRequestsCost() const;
-  OwnWorkCost::Size RunningGameSize(double fileBytes = 0.0) const;
+  // The save, load and level change the next step carries out, for the
+  // pass to start them (RequestCosts::StartsNow).
+  RequestCosts::Pending PendingRequests() const;
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
   // The running level ended and unloaded at the game's exit, its hooks and
@@ -343,10 +342,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Measures the passes and counts their steps; restarted at every level
   // change and load.
   StepClock stepClock;
-  // What the last save, load and level change cost the engine's own work.
-  OwnWorkCost saveCost;
-  OwnWorkCost loadCost;
-  OwnWorkCost buildCost;
+  // What the last save, load and level build cost the engine's own work.
+  RequestCosts requestCosts;
   ToolHooks toolHooks;
   std::int32_t resolutionWidth = 0;
   std::int32_t resolutionHeight = 0;

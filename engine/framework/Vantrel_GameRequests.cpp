@@ -106,22 +106,14 @@ bool Game::RefusedBehindReplayRequest(const char* what, const Core::String& name
   return true;
 }
 
-OwnWorkCost::Size Game::RunningGameSize(double fileBytes) const {
-  return {static_cast<double>(GameObject::GetIdCounter()), fileBytes};
-}
-
-double Game::ExpectRequestsCost() const {
-  double cost = 0.0;
-  if (fileRequest == SaveRequest || fileRequest == StartReplayRequest) {
-    cost += saveCost.ExpectOrUnbounded(RunningGameSize());
-  }
-  if (fileRequest == LoadRequest || fileRequest == StartReplayRequest) {
-    // The file's length stands for the game it holds, as its read will.
-    const double bytes = static_cast<double>(OS::GetFileAttributes(loadPath.ToStdString()).bytes);
-    cost += loadCost.ExpectOrUnbounded(RunningGameSize(bytes));
-  }
-  if (levelChangePending) cost += buildCost.ExpectOrUnbounded(RunningGameSize());
-  return cost;
+// The file's length stands for the game it holds, as its read will.
+RequestCosts::Pending Game::PendingRequests() const {
+  RequestCosts::Pending pending;
+  pending.save = fileRequest == SaveRequest || fileRequest == StartReplayRequest;
+  pending.load = fileRequest == LoadRequest || fileRequest == StartReplayRequest;
+  if (pending.load) pending.loadFileBytes = static_cast<double>(OS::GetFileAttributes(loadPath.ToStdString()).bytes);
+  pending.build = levelChangePending != 0;
+  return pending;
 }
 
 // A recording running when another is asked for ends there, its frames

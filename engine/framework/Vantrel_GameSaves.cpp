@@ -167,7 +167,7 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
   if (FindHoldingLoop({level, &game})) return "a managed object holds its owner";
   const auto kept = FindKeptObjects({level, &game});
   if (!MountsStayKept(kept)) return "an object is mounted to one the saved game does not keep";
-  if (!KeepsListener(kept)) return "the listening camera is in no layer of the level";
+  if (!KeepsListener(kept)) return "the listening camera is an object the saved game does not keep";
   return nullptr;
 }
 
@@ -217,7 +217,10 @@ void Game::ProcessFileRequests() {
 
 // The record is made in memory and written beside the target under a
 // temporary name, flushed to the disk and renamed over it: a full disk, a
-// read-only folder or a crash mid-write leaves the old file whole.
+// read-only folder or a crash mid-write leaves the old file whole. A record
+// that passes the largest saved game a load reads stops there, the objects
+// after it neither written nor their hooks run, and the file it would
+// replace stays.
 //
 // The record's script hooks share one budget of CPU time: a record whose
 // hooks spent it, the later ones skipped, is no whole record, and the file
@@ -226,33 +229,33 @@ void Game::ProcessFileRequests() {
 // making of its record, does not count towards the next steps, so that the
 // pass it ran in draws and reads the keys before the next save.
 bool Game::SaveGameFile(const Core::String& path) {
-  Core::MemoryFile record;
-  {
-    const OwnWorkCost::Size size = RunningGameSize();
-    const Lua::ScopeBudget scripts(Lua::Scope::Save, 1.0, saveCost.Expect(size));
-    Save(record);
-    saveCost.Learn(size, scripts.GetHeld() - scripts.GetSpent());
-    if (HeldTheGameLongerThanAStep(scripts.GetHeld()) || scripts.IsSpent()) stepClock.Restart();
-    if (scripts.IsSpent()) {
-      Report(Core::String("Save failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
-                          "), and the saved game stays as it was: ") +
-             SystemPath(path));
-      return false;
-    }
+  const RequestCosts::Scope save(requestCosts, RequestCosts::Kind::Save);
+  const Lua::ScopeBudget& scripts = save.Scripts();
+  Core::BoundedMemoryFile record(MaxSavedGameBytes);
+  Save(record);
+  if (HeldTheGameLongerThanAStep(scripts.GetHeld()) || scripts.IsSpent()) stepClock.Restart();
+  if (scripts.IsSpent()) {
+    Report(Core::String("Save failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
+                        "), and the saved game stays as it was: ") +
+           SystemPath(path));
+    return false;
+  }
+  if (record.HasFailed()) {
+    Report("Save failed, the saved game is larger than a load reads: " + SystemPath(path));
+    return false;
   }
   if (const char* unreadable = FindUnreadableLink(currentLevel.Get(), *this)) {
     Report(Core::String("Save refused, ") + unreadable + ": " + SystemPath(path));
     return false;
   }
-  // No load would read it: the file it would replace stays.
-  if (static_cast<std::uint64_t>(record.GetBuffer().GetSize()) > MaxSavedGameBytes) {
-    Report("Save failed, the saved game is larger than a load reads: " + SystemPath(path));
-    return false;
-  }
-  return WriteSaveFolderFile(path, record.GetBuffer());
+  return WriteSaveFolderFile(path, record.GetData(), record.GetSize());
 }
 
 bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes) {
+  return WriteSaveFolderFile(path, bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()));
+}
+
+bool Game::WriteSaveFolderFile(const Core::String& path, const std::uint8_t* data, std::size_t size) {
   if (!OS::PrepareSaveFolder()) {
     Report("Save failed, no save folder can be written: " + SystemPath(path));
     return false;
@@ -263,7 +266,7 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffe
     Report("Save failed, the file cannot be created: " + SystemPath(path));
     return false;
   }
-  if (bytes.GetSize() > 0) file.Write(bytes.GetData(), bytes.GetSize());
+  if (size > 0) file.Write(data, static_cast<int>(size));
   const bool written = file.Close();
   if (!written || !OS::ReplaceFile(temporary.ToStdString(), path.ToStdString())) {
     OS::RemoveFile(temporary.ToStdString());
@@ -278,9 +281,11 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffe
 // checked before the running level is torn down. A fault found only after
 // that puts back the game as it was just before the load, from a record of
 // it made the way a save makes one, with nothing of the file left in any
-// engine. Where that record could not be made or is not read back whole,
-// the level of the current index starts again from the factory instead, as
-// a restart would: a player's load goes ahead either way.
+// engine. Where that record could not be made (a game whose record passes
+// what a load reads is recorded no further than a save would record it) or
+// is not read back whole, the level of the current index starts again from
+// the factory instead, as a restart would: a player's load goes ahead
+// either way.
 //
 // The load's scripts and the put-back's share one budget of CPU time, in
 // turn: the running game's record, the outgoing level's ending, the file,
@@ -299,14 +304,10 @@ bool Game::LoadGameFile(const Core::String& path) {
     Report("Load refused, the saved game is damaged: " + SystemPath(path));
     return false;
   }
-  const OwnWorkCost::Size size = RunningGameSize(static_cast<double>(bytes.size()));
-  // A first load has no cost to go by: it sets the whole pass aside for its
-  // own work, which a game at the object limit can take, and its scripts get
-  // the least share.
-  const Lua::ScopeBudget scripts(Lua::Scope::Load, 1.0, loadCost.ExpectOrUnbounded(size));
-  const auto learnCost = [&] { loadCost.Learn(size, scripts.GetHeld() - scripts.GetSpent()); };
+  const RequestCosts::Scope load(requestCosts, RequestCosts::Kind::Load, static_cast<double>(bytes.size()));
+  const Lua::ScopeBudget& scripts = load.Scripts();
   EndRecordingAtLoad();
-  Core::MemoryFile before;
+  Core::BoundedMemoryFile before(MaxSavedGameBytes);
   const bool recorded = RecordRunningGame(before);
   // The values a damaged file may have overwritten before its fault showed.
   const double period = stepClock.GetLastPassMs();
@@ -348,7 +349,6 @@ bool Game::LoadGameFile(const Core::String& path) {
   bool scriptsSpent = false;
   if (ReadGame(file, scriptsSpent)) {
     stepClock.Restart();
-    learnCost();
     return true;
   }
   putValuesBack();
@@ -358,7 +358,7 @@ bool Game::LoadGameFile(const Core::String& path) {
   bool back = false;
   if (recorded) {
     DiscardReadGame();
-    Core::MemoryFile again(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
+    Core::MemoryFile again(before.GetData(), static_cast<int>(before.GetSize()));
     bool againSpent = false;
     back = ReadGame(again, againSpent);
     if (!back) putValuesBack();
@@ -381,14 +381,13 @@ bool Game::LoadGameFile(const Core::String& path) {
                         "), and ") +
            outcome + SystemPath(path));
   }
-  learnCost();
   return false;
 }
 
-bool Game::RecordRunningGame(Core::MemoryFile& record) {
+bool Game::RecordRunningGame(Core::BoundedMemoryFile& record) {
   const Lua::ScopeBudget scripts(Lua::Scope::Save, Lua::LeadingPartShare);
   Save(record);
-  return !scripts.IsSpent() && !FindUnreadableLink(currentLevel.Get(), *this);
+  return !scripts.IsSpent() && !record.HasFailed() && !FindUnreadableLink(currentLevel.Get(), *this);
 }
 
 bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "Lua_Budget.h"
 #include "Lua_ScopeAccount.h"
@@ -137,22 +138,9 @@ void OpenPart(double share) {
   PushPart(outer.on, share * (outer.seconds - outer.counted));
 }
 
-double PassLeft() { return openPass.seconds - openPass.spent; }
+double PassLeft() { return std::max(openPass.seconds - openPass.spent, 0.0); }
 
-// What a scope opened on the pass gives its scripts: what the pass has left
-// but the own work set aside, and at least a step's budget (or half of what
-// is left, when that is less), so that work expected to cost about a whole
-// pass, or work of no known cost (an infinite `ownWork`), still runs its
-// scripts in a pass of its own and ends within the pass's budget and a
-// step's.
-double ScriptsShareOfPass(double ownWork) {
-  const double left = PassLeft();
-  const double step = GetStepCpuBudget();
-  const double least = step > 0 ? std::min(left * 0.5, step) : left * 0.5;
-  return std::max(left - std::max(ownWork, 0.0), least);
-}
-
-void OpenScopeState(Scope opened, double ownWork) {
+void OpenScopeState(Scope opened, double setAside) {
   const bool onPass = KindOf(opened).drawsOnPass && openPass.open;
   const double own = opened == Scope::Step ? GetStepCpuBudget() : GetPassCpuBudget();
   const bool on = onPass ? openPass.on : own > 0;
@@ -166,7 +154,7 @@ void OpenScopeState(Scope opened, double ownWork) {
   openScope.notMade = 0;
   openScope.collections = 0;
   openScope.accountSaid = false;
-  PushPart(on, onPass ? ScriptsShareOfPass(ownWork) : own);
+  PushPart(on, onPass ? PassLeft() - std::clamp(setAside, 0.0, PassLeft()) : own);
   ForgetLastCollection();
 }
 
@@ -269,7 +257,7 @@ void CountScopeCollection() {
   if (IsScopeOpen()) ++openScope.collections;
 }
 
-ScopeBudget::ScopeBudget(Scope opened, double share, double ownWork)
+ScopeBudget::ScopeBudget(Scope opened, double share, double setAside)
     : scope(opened),
       joined(IsScopeOpen()),
       part(joined ? std::min(openScope.depth, DeepestPart - 1) : 0),
@@ -278,7 +266,7 @@ ScopeBudget::ScopeBudget(Scope opened, double share, double ownWork)
       openedAt(opened == Scope::Step ? 0.0 : OS::GetThreadCpuSeconds()) {
   if (opened == Scope::Exit) ++openExits;
   if (!joined) {
-    OpenScopeState(opened, ownWork);
+    OpenScopeState(opened, setAside);
   } else if (ownPart) {
     OpenPart(share);
   }
@@ -327,10 +315,6 @@ PassBudget::~PassBudget() {
 
 bool PassBudget::IsSpent() const { return openPass.on && openPass.spent >= openPass.seconds; }
 
-bool PassBudget::HasLeftFor(double seconds) const {
-  return !openPass.on || openPass.spent <= 0.0 || 2.0 * seconds <= PassLeft();
-}
-
 void PassBudget::DropSteps(int steps) const {
   char text[160];
   std::snprintf(text, sizeof text,
@@ -341,6 +325,8 @@ void PassBudget::DropSteps(int steps) const {
 }
 
 double GetPassSpent() { return openPass.open ? openPass.spent : lastPassSpent; }
+
+double GetPassLeft() { return openPass.open && openPass.on ? PassLeft() : std::numeric_limits<double>::infinity(); }
 
 // A wait happens inside a C function, between two instructions: the hook
 // the handlers set stops the entry when the function returns.

@@ -93,17 +93,13 @@ constexpr double LeadingPartShare = 0.5;
 // what is left of the step's budget. A scope whose budget is off (0) leaves
 // its parts to each entry's own limits, as its other entries are.
 //
-// A save, a load or a level build opened in a pass sets `ownWork` seconds of
-// what the pass has left aside for the engine's own work in it (what its
-// caller expects that work to cost, infinite when it has nothing to go by),
-// and its scripts get the rest, or a step's budget (half of what is left, if
-// less) when the rest is less: its scripts and its own work together end
-// within the pass's budget when the pass has twice the own work left
-// (PassBudget::HasLeftFor), and within a step's budget past it when work of
-// up to a whole pass runs in a pass of its own.
+// A save, a load or a level build opened in a pass sets `setAside` seconds
+// of what the pass has left aside for the engine's own work in it, and its
+// scripts get the rest: how much is set aside, and whether the pass starts
+// the work at all, are its caller's to say.
 class ScopeBudget {
  public:
-  explicit ScopeBudget(Scope scope, double share = 1.0, double ownWork = 0.0);
+  explicit ScopeBudget(Scope scope, double share = 1.0, double setAside = 0.0);
   ~ScopeBudget();
   ScopeBudget(const ScopeBudget&) = delete;
   ScopeBudget& operator=(const ScopeBudget&) = delete;
@@ -155,12 +151,6 @@ class PassBudget {
   PassBudget& operator=(const PassBudget&) = delete;
 
   bool IsSpent() const;
-  // Whether work expected to cost `seconds` (a save, a load or a level
-  // build a script asked for) starts in this pass: it has them left twice,
-  // once for the work and once for its scripts, or it has spent nothing yet,
-  // so that work costlier than a whole budget still runs in a pass of its
-  // own rather than waiting for ever.
-  bool HasLeftFor(double seconds) const;
   // The pass's one line: it spent its budget and runs none of its `steps`
   // later steps.
   void DropSteps(int steps) const;
@@ -173,5 +163,9 @@ class PassBudget {
 // pass, in seconds: its steps' scripts, and its saves', loads' and level
 // builds' scripts and own work.
 double GetPassSpent();
+// What the open pass has left of its budget, in seconds: the whole budget
+// until it has spent any; unbounded when no pass is open or its budget is
+// off.
+double GetPassLeft();
 
 }  // namespace Lua

@@ -255,6 +255,85 @@ TEST(MemoryFile, ReadPastTheEndIsBoundedAndFails) {
   EXPECT_TRUE(in.HasFailed());
 }
 
+// Every write into a bounded record that fits is kept, however many times
+// its room grows: the one that would pass the bound writes nothing and fails
+// the stream, and so does every write after it, however small.
+TEST(BoundedMemoryFile, KeepsWhatFitsAndFailsAtTheFirstWritePastTheBound) {
+  Core::BoundedMemoryFile out(6);
+  out.WriteValue(std::uint8_t{1});
+  out.WriteValue(std::uint8_t{2});
+  out.WriteValue(std::uint16_t{0x0403});
+  out.WriteValue(std::uint16_t{0x0605});
+  EXPECT_FALSE(out.HasFailed());
+  out.WriteValue(std::uint8_t{7});
+  EXPECT_TRUE(out.HasFailed());
+  ASSERT_EQ(out.GetSize(), 6u);
+  EXPECT_EQ(std::vector<std::uint8_t>(out.GetData(), out.GetData() + out.GetSize()), Hex({1, 2, 3, 4, 5, 6}));
+
+  Core::BoundedMemoryFile cut(5);
+  cut.WriteValue(std::uint32_t{0x04030201});
+  cut.WriteValue(std::uint16_t{0x0605});
+  cut.WriteValue(std::uint8_t{7});
+  EXPECT_TRUE(cut.HasFailed());
+  ASSERT_EQ(cut.GetSize(), 4u);
+  EXPECT_EQ(std::vector<std::uint8_t>(cut.GetData(), cut.GetData() + cut.GetSize()), Hex({1, 2, 3, 4}));
+}
+
+// A record within its bound holds the bytes a memory file does.
+TEST(BoundedMemoryFile, WritesTheBytesAMemoryFileWrites) {
+  Core::SmartPtr<Link> first(ENGINE_NEW Link());
+  first->value = 7;
+  auto* second = ENGINE_NEW Link();
+  second->value = 9;
+  first->next = second;
+  Core::MemoryFile plain;
+  Core::BoundedMemoryFile bounded(1024);
+  for (Core::File* file : {static_cast<Core::File*>(&plain), static_cast<Core::File*>(&bounded)}) {
+    file->WriteObject(first.Get());
+    *file << Core::String(std::string(300, 'x').c_str());
+  }
+  EXPECT_FALSE(bounded.HasFailed());
+  EXPECT_EQ(std::vector<std::uint8_t>(bounded.GetData(), bounded.GetData() + bounded.GetSize()), Bytes(plain));
+}
+
+namespace {
+
+// An object that counts the records it wrote.
+class Counted : public Core::Object {
+  CORE_DECLARE_CLASS(Counted)
+ public:
+  void Save(Core::File& file) override {
+    ++saves;
+    file.WriteValue(std::int32_t{0});
+  }
+  static inline int saves = 0;
+};
+CORE_REGISTER_CLASS(Counted, "Test::Counted")
+
+}  // namespace
+
+// Once a writer has failed, the objects still to come are not written:
+// their Save, and whatever work it would do, does not run. The second
+// object's reference passes the bound before its record would begin.
+TEST(ObjectReference, AFailedWriterRunsNoLaterObjectsSave) {
+  Counted::saves = 0;
+  const Core::SmartPtr<Core::Object> first(ENGINE_NEW Counted());
+  const Core::SmartPtr<Core::Object> second(ENGINE_NEW Counted());
+  const Core::SmartPtr<Core::Object> third(ENGINE_NEW Counted());
+  // A reference with its record: the flag, the class name and the id, then
+  // the record's one value.
+  const std::size_t referenceBytes = 1 + 4 + std::string("Test::Counted").size() + 4 + 4;
+  Core::BoundedMemoryFile out(referenceBytes + 12);
+  out.WriteObject(first.Get());
+  ASSERT_FALSE(out.HasFailed());
+  ASSERT_EQ(out.GetSize(), referenceBytes);
+  out.WriteObject(second.Get());
+  EXPECT_TRUE(out.HasFailed());
+  out.WriteObject(third.Get());
+  EXPECT_EQ(Counted::saves, 1);
+  EXPECT_LE(out.GetSize(), referenceBytes + 12);
+}
+
 TEST(File, UnbackedMemoryIsDrawnFromOneBudgetPerStream) {
   Core::MemoryFile in;
   EXPECT_TRUE(in.ReserveUnbacked(Core::File::UnbackedBudget - 10));
@@ -552,7 +631,9 @@ TEST(ObjectReference, AFirstReferenceOfTheCandidatesClassLoadsIntoIt) {
     EXPECT_FALSE(in.HasFailed());
     EXPECT_EQ(in.GetRemaining(), 0);
     EXPECT_EQ(read.Get() == candidate.Get(), c.reused);
-    if (c.backReference) EXPECT_EQ(read.Get(), before.Get());
+    if (c.backReference) {
+      EXPECT_EQ(read.Get(), before.Get());
+    }
     const auto* link = dynamic_cast<const Link*>(read.Get());
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->value, c.references == 2 && !c.backReference ? 9 : 7);
@@ -594,7 +675,9 @@ TEST(ObjectRecord, ReferencesReadInsideASpanAreOneRecord) {
       EXPECT_FALSE(in.HasFailed());
       ASSERT_EQ(holding->held.size(), 1u);
       EXPECT_EQ(linking->target != nullptr, spanned);
-      if (spanned) EXPECT_EQ(linking->target, holding->held[0].Get());
+      if (spanned) {
+        EXPECT_EQ(linking->target, holding->held[0].Get());
+      }
       holding->held.clear();
     }
     EXPECT_EQ(Pointer::alive, 0) << "an object outlived its record";

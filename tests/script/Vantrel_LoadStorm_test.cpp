@@ -75,18 +75,20 @@ class LoadStormTest : public ScriptLinesTest {
     ScriptLinesTest::SetUp();
     file.emplace("zept_load_storm");
     // The grown game's load, with every limit out of reach and nothing
-    // spinning: what the budgets are measured in.
+    // spinning: what the budgets are measured in. The longest pass that ran
+    // one, by the thread's clock, with its step.
     double load = 0.0;
     {
       Lua::CloseState();
       ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
       StartStorm(harness, false);
       for (int pass = 0; pass < Copies / CopiesPerStep + 8; ++pass) {
+        const int starts = Starts();
         const double before = OS::GetThreadCpuSeconds();
         ASSERT_TRUE(harness.RunPass());
-        load = std::max(load, OS::GetThreadCpuSeconds() - before);
+        if (Starts() > starts) load = std::max(load, OS::GetThreadCpuSeconds() - before);
       }
-      ASSERT_GE(Starts(), 2) << "no load ran";
+      ASSERT_GT(load, 0.0) << "no load ran";
       harness.Shutdown();
     }
     passBudget = PassBudgetInLoads * load;

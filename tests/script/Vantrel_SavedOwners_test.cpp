@@ -194,7 +194,7 @@ TEST_F(SavedOwnersTest, ASaveItsLoadWouldRefuseIsNeverWritten) {
        "an object is mounted to one the saved game does not keep"},
       {{"a managed object that carries its owner", "ManageCarrier", "template"}, "a managed object holds its owner"},
       {{"a listening copy of the owner in no layer", "ListenThroughCopy", "template"},
-       "the listening camera is in no layer of the level"},
+       "the listening camera is an object the saved game does not keep"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.graph.what);

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Lua_ScopeBudget.h"
+
+namespace Vantrel {
+
+// The engine's own work in the requests a script makes of the game (a save,
+// a load, a level build), and when a pass starts them. That work's CPU time,
+// its scripts' left out, is known only once it has run: each kind's last
+// cost is kept with the size of what it handled then, and the next one's is
+// guessed from them before it starts.
+//
+// The work grows with the bytes it handles: those of the objects it writes,
+// ends or makes, as the object limit counts them, and those of the file a
+// load reads; each with a part that is the same whatever their number. The
+// object limit counts a particle system's pool and a text's string with the
+// object that holds them, which a count of objects does not see: a copy of a
+// system of 20,000 particles is one object, but its save and its load take as
+// long as those of hundreds of sprites, and the object limit counts it for as
+// much as some 840 sprites. Such a cost is at most the last one's times the
+// larger of the two sizes' growths since, and never less than the last one's:
+// a guess that is not short for a game that grew, and a wait of one pass at
+// most for one that shrank, after which the request that ran teaches the
+// smaller cost. The same work costs up to half as much again from one run to
+// the next (the heap's state, the machine's load): the guess is Margin times
+// that. Before the first of its kind there is nothing to go by: its cost is
+// unbounded.
+//
+// A pass starts the pending requests when, their expected cost set aside, it
+// has left what their scripts get at the least (a step's budget, or half of
+// what the pass has left when that is less), or when it has spent nothing
+// yet: work costlier than a whole pass, or of a kind not run yet, runs in a
+// pass of its own rather than waiting for ever. Each request's scripts get
+// what the pass has left but its expected cost, and at least that least
+// share: its scripts and its own work end within the pass's budget when the
+// guess holds, and when its own work is no more than the pass's budget but
+// that share, in a pass of its own too. The step that carries the requests
+// out runs its own scripts after them, under the step's budget.
+class RequestCosts {
+ public:
+  enum class Kind { Save, Load, Build };
+
+  // How many times the last cost, grown with its sizes, the guess is.
+  static constexpr double Margin = 2.0;
+
+  // The requests the next step carries out: a save, a load of a file of
+  // `loadFileBytes`, a level build.
+  struct Pending {
+    bool save = false;
+    bool load = false;
+    double loadFileBytes = 0.0;
+    bool build = false;
+  };
+
+  // Whether the open pass starts the pending requests now; always when none
+  // is pending, or when no pass is open or its budget is off.
+  bool StartsNow(const Pending& pending) const;
+
+  // One request, while it lives: its scripts' budget is opened with its
+  // expected cost set aside, and its own work's cost is learnt when it
+  // closes. A load names the bytes of the file it reads.
+  class Scope {
+   public:
+    // The game's first build runs alone in the first pass, which runs no
+    // step: it sets nothing aside, its scripts get the whole pass, and it
+    // teaches the builds' cost.
+    enum class SetAside { Expected, Nothing };
+
+    Scope(RequestCosts& costs, Kind kind, double fileBytes = 0.0, SetAside setAside = SetAside::Expected);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    const Lua::ScopeBudget& Scripts() const { return scripts; }
+
+   private:
+    RequestCosts& costs;
+    const Kind kind;
+    const double fileBytes;
+    const double openedGameBytes;
+    const Lua::ScopeBudget scripts;
+  };
+
+ private:
+  // What a request's work handled: the objects' bytes and a load's file's.
+  struct Size {
+    double game = 0.0;
+    double file = 0.0;
+  };
+  struct Cost {
+    bool known = false;
+    double seconds = 0.0;
+    Size size;
+    // The bytes of the level a build made.
+    double made = 0.0;
+  };
+
+  // The size a request of `kind` starting now handles: a build ends the
+  // running game and makes a level as large as the last one it made.
+  Size SizeNow(Kind kind, double fileBytes) const;
+  // The expected cost of work of `kind` at `size`; unbounded before the
+  // first of its kind.
+  double Expect(Kind kind, const Size& size) const;
+  // What a request's scope opened now sets aside of the pass for its own
+  // work: its expected cost, but never so much that its scripts get less
+  // than their least share.
+  static double SetAsideNow(double expected);
+  const Cost& Last(Kind kind) const { return last[static_cast<int>(kind)]; }
+
+  Cost last[3];
+};
+
+}  // namespace Vantrel
