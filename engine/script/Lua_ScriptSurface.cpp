@@ -10,6 +10,7 @@
 #include "Lua_Budget.h"
 #include "Lua_ChargedSort.h"
 #include "Lua_ChunkLoader.h"
+#include "Lua_RangedCalls.h"
 #include "Lua_ScriptEngine.h"
 #include "Lua_StringPatterns.h"
 
@@ -41,9 +42,6 @@ std::int64_t StringBytes(lua_State* L, int first, int last) {
   }
   return bytes;
 }
-
-// Bytes converted to a number per instruction.
-constexpr std::int64_t ConvertedBytesPerInstruction = 8;
 
 // Bytes string.rep copies between two looks at the budget: a tenth of a
 // millisecond's copying or so, so that a spent entry stops within it.
@@ -124,11 +122,10 @@ int ChargedRep(lua_State* L) {
 
 // What a library function's work grows with, charged by Charged below.
 enum class Measure {
-  ResultBytes,         // its string results (lower, upper, reverse, sub, format, concat)
-  ResultCount,         // its results, each pushed (byte, unpack)
+  ResultBytes,         // its string results (lower, upper, reverse, sub, format)
+  ResultCount,         // its results, each pushed (byte)
   ArgumentBytes,       // its string arguments (tonumber, print, format)
-  LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte, unpack)
-  Elements,            // the elements of its table argument (remove: a shift; concat)
+  LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte)
 };
 
 // A measure and its weight: instructions per 64 units of it, so that one
@@ -145,8 +142,6 @@ constexpr std::int64_t WeightUnits = 64;
 constexpr std::int64_t CopiedByteWeight = WeightUnits / ConvertedBytesPerInstruction;
 // A value pushed onto the stack: half an instruction.
 constexpr std::int64_t PushedValueWeight = WeightUnits / 2;
-// An element table.concat fetches and adds to its buffer: eight instructions.
-constexpr std::int64_t ConcatenatedElementWeight = 8 * WeightUnits;
 // An entry table.maxn passes: sixteen instructions.
 constexpr std::int64_t EntryWeight = 16 * WeightUnits;
 // A call table.foreach or table.foreachi makes, besides what the called
@@ -167,8 +162,6 @@ std::int64_t Units(lua_State* L, Measure measure, int arguments, int first) {
       return StringBytes(L, 1, arguments);
     case Measure::LaterArgumentBytes:
       return StringBytes(L, 2, arguments);
-    case Measure::Elements:
-      return lua_type(L, 1) == LUA_TTABLE ? static_cast<std::int64_t>(lua_objlen(L, 1)) : 0;
   }
   return 0;
 }
@@ -218,8 +211,7 @@ void Charge(lua_State* L, int table, const char* name, std::initializer_list<Cos
 // converted, which reads all of it (blanks around a number are allowed).
 // Upvalue 1: the library's function.
 int ChargedConversions(lua_State* L) {
-  const std::int64_t bytes = StringBytes(L, 1, lua_gettop(L));
-  if (bytes > 0) ChargeWork(L, bytes / ConvertedBytesPerInstruction);
+  ChargeConvertedStrings(L, 1, lua_gettop(L));
   return CallLibraryFunction(L);
 }
 
@@ -465,11 +457,11 @@ int GuardedRawset(lua_State* L) {
 }
 
 // table.insert writes raw: the library's own (upvalue 2) runs on anything
-// but a view, charged for the elements it shifts.
+// but a view, charged for the moves its position asks for.
 int GuardedInsert(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   RefuseView(L, "table.insert");
-  ChargeWork(L, static_cast<std::int64_t>(lua_objlen(L, 1)));
+  ChargeInsertMoves(L);
   return lua_tocfunction(L, lua_upvalueindex(2))(L);
 }
 
@@ -534,6 +526,10 @@ void SetClosure(lua_State* L, int table, const char* name, lua_CFunction functio
 
 }  // namespace
 
+void ChargeConvertedStrings(lua_State* L, int first, int last) {
+  ChargeWork(L, StringBytes(L, first, last) / ConvertedBytesPerInstruction);
+}
+
 void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "string");
   const int strings = lua_gettop(L);
@@ -549,8 +545,6 @@ void BoundLibraries(lua_State* L) {
   ChargeConversions(L, strings, "char");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, "table");
-  Charge(L, -1, "concat", {{Measure::Elements, ConcatenatedElementWeight}, {Measure::ResultBytes, CopiedByteWeight}});
-  Charge(L, -1, "remove", {{Measure::Elements, WeightUnits}});
   lua_pushcfunction(L, &ChargedSort);
   lua_setfield(L, -2, "sort");
   lua_pushcfunction(L, &ChargedMaxn);
@@ -563,10 +557,9 @@ void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "math");
   ChargeConversions(L, -1);
   lua_pop(L, 1);
+  BoundRangedCalls(L);
   Charge(L, LUA_GLOBALSINDEX, "tonumber", {{Measure::ArgumentBytes, CopiedByteWeight}});
   Charge(L, LUA_GLOBALSINDEX, "print", {{Measure::ArgumentBytes, CopiedByteWeight}});
-  Charge(L, LUA_GLOBALSINDEX, "unpack",
-         {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
   InstallChunkLoaders(L, LUA_GLOBALSINDEX);
 
   lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
