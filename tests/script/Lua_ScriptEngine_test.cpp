@@ -876,6 +876,32 @@ TEST_F(FullMemoryTest, MemoryFilledWithTheErrorCaughtIsThereAgainOnceLetGo) {
   }
 }
 
+// A load made in a heap that the script's garbage fills to its last bytes
+// finds the room the script let go: what the load allocates before its
+// compile (the table it keeps the reader's pieces in) is made again after a
+// full collection, as the compile is. The collector stands still, so that
+// the garbage stays until the engine collects it.
+TEST_F(FullMemoryTest, ALoadInAHeapFullOfGarbageFindsTheRoomTheScriptLetGo) {
+  lua_gc(Lua::GetState(), LUA_GCSTOP, 0);
+  LuaScript* script = Start(Write("load.lua", R"lua(
+    local given = false
+    local function reader() if given then return nil end given = true return 'return 7' end
+    result = 0
+    pcall(function()
+      local n, size = 0, 100000
+      while size >= 1 do
+        pcall(function() while true do n = n + 1 local s = string.rep('x', size) .. n end end)
+        size = math.floor(size / 2)
+      end
+    end)
+    local f, problem = load(reader)
+    result = f and f() or problem
+  )lua"));
+  EXPECT_EQ(Global(script, "result"), "7");
+  EXPECT_TRUE(reportedLines.empty()) << reportedLines[0];
+  lua_gc(Lua::GetState(), LUA_GCRESTART, 0);
+}
+
 // Memory the limit still refuses after a collection is the limit's doing,
 // not the file's: its line is reported, and no box stops the game.
 TEST_F(FullMemoryTest, AScriptFileStillRefusedMemoryAfterACollectionIsReportedAndTheGameGoesOn) {
