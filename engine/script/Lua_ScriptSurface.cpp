@@ -1,6 +1,8 @@
 #include "Lua_ScriptSurface.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -126,6 +128,7 @@ enum class Measure {
   ResultCount,         // its results, each pushed (byte)
   ArgumentBytes,       // its string arguments (tonumber, print, format)
   LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte)
+  FormattedDigits,     // the digits its conversions of numbers to decimals write (format)
 };
 
 // A measure and its weight: instructions per 64 units of it, so that one
@@ -142,11 +145,48 @@ constexpr std::int64_t WeightUnits = 64;
 constexpr std::int64_t CopiedByteWeight = WeightUnits / ConvertedBytesPerInstruction;
 // A value pushed onto the stack: half an instruction.
 constexpr std::int64_t PushedValueWeight = WeightUnits / 2;
+// A digit a conversion of a number to a decimal writes: some 30 ns, eight
+// instructions.
+constexpr std::int64_t FormattedDigitWeight = 8 * WeightUnits;
 // An entry table.maxn passes: sixteen instructions.
 constexpr std::int64_t EntryWeight = 16 * WeightUnits;
 // A call table.foreach or table.foreachi makes, besides what the called
 // function costs itself: four instructions.
 constexpr std::int64_t InstructionsPerCall = 4;
+
+// The digits string.format's conversions of numbers to decimals (%e, %f,
+// %g and their capitals) write: the C library makes them one by one with
+// arithmetic on the whole number, so that a %f of 1e308 writes 309 digits
+// before its point. The format is read as the library reads it (flags, a
+// width, a precision; a precision of more than two digits is refused), and
+// every digit before the point counts, whatever the conversion.
+std::int64_t FormattedDigits(lua_State* L, int arguments) {
+  if (lua_type(L, 1) != LUA_TSTRING) return 0;
+  std::size_t length = 0;
+  const char* format = lua_tolstring(L, 1, &length);
+  std::int64_t digits = 0;
+  int argument = 1;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (format[i] != '%') continue;
+    if (++i < length && format[i] == '%') continue;
+    ++argument;
+    while (i < length && format[i] != '\0' && std::strchr("-+ #0", format[i])) ++i;
+    while (i < length && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+    int precision = 6;
+    if (i < length && format[i] == '.') {
+      precision = 0;
+      while (++i < length && std::isdigit(static_cast<unsigned char>(format[i]))) {
+        precision = std::min(precision * 10 + (format[i] - '0'), 100);
+      }
+    }
+    if (i == length || format[i] == '\0' || !std::strchr("eEfgG", format[i])) continue;
+    if (argument > arguments || !lua_isnumber(L, argument)) continue;
+    const lua_Number magnitude = std::fabs(lua_tonumber(L, argument));
+    if (!std::isfinite(magnitude)) continue;
+    digits += precision + 1 + (magnitude >= 10 ? static_cast<std::int64_t>(std::log10(magnitude)) : 0);
+  }
+  return digits;
+}
 
 bool IsResultMeasure(Measure measure) { return measure == Measure::ResultBytes || measure == Measure::ResultCount; }
 
@@ -162,6 +202,8 @@ std::int64_t Units(lua_State* L, Measure measure, int arguments, int first) {
       return StringBytes(L, 1, arguments);
     case Measure::LaterArgumentBytes:
       return StringBytes(L, 2, arguments);
+    case Measure::FormattedDigits:
+      return FormattedDigits(L, arguments);
   }
   return 0;
 }
@@ -541,7 +583,10 @@ void BoundLibraries(lua_State* L) {
   }
   Charge(L, strings, "sub", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
   Charge(L, strings, "byte", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
-  Charge(L, strings, "format", {{Measure::ArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
+  Charge(L, strings, "format",
+         {{Measure::ArgumentBytes, CopiedByteWeight},
+          {Measure::FormattedDigits, FormattedDigitWeight},
+          {Measure::ResultBytes, CopiedByteWeight}});
   ChargeConversions(L, strings, "char");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, "table");

@@ -31,13 +31,15 @@ struct LibraryCall {
 };
 
 // What the rows share: `sparse` holds 30 entries and has a length of 2^29
-// (Lua's border search finds it), `long` is a 100,000-byte string, and
-// spread(m, n) says whether 64 draws of math.random(m, n) all lie in the
-// interval and are not all the same.
+// (Lua's border search finds it), `long` is a 100,000-byte string, `huge`
+// holds 7,000 numbers of 309 digits, and spread(m, n) says whether 64 draws
+// of math.random(m, n) all lie in the interval and are not all the same.
 constexpr const char* SharedLocals = R"lua(
 local sparse = {}
 for k = 29, 0, -1 do sparse[2 ^ k] = k end
 local long = string.rep('x', 100000)
+local huge = {}
+for i = 1, 7000 do huge[i] = 1e308 end
 local function spread(m, n)
   local low, high = math.huge, -math.huge
   for i = 1, 64 do
@@ -152,6 +154,8 @@ const LibraryCall LibraryCalls[] = {
     {"#string.format('%99.99f', -1e308)", CallOutcome::Answers, "410"},
     {"string.format('%.99f', -1/0)", CallOutcome::Answers, "-inf"},
     {"string.format('%5000d', 1)", CallOutcome::Caught, "invalid format"},
+    {"string.format(string.rep('%99.99f', 7000), unpack(huge))", CallOutcome::Stopped, ""},
+    {"#string.format(string.rep('%.99e', 1000), unpack(huge))", CallOutcome::Answers, "106000"},
     {"#string.format('%s', long)", CallOutcome::Answers, "100000"},
     // math
     {"spread(0, 2^31 - 1)", CallOutcome::Answers, "true"},
@@ -160,6 +164,8 @@ const LibraryCall LibraryCalls[] = {
     {"math.random(2^31)", CallOutcome::Caught, "interval is empty"},
     {"math.random(2^31 - 1, -2^31)", CallOutcome::Caught, "interval is empty"},
     {"math.random(0/0)", CallOutcome::Caught, "interval is empty"},
+    {"math.randomseed(2^53)", CallOutcome::Answers, ""},
+    {"math.max(unpack(huge))", CallOutcome::Answers, "1e+308"},
     {"math.ldexp(1, 2^31)", CallOutcome::Answers, "0"},
     {"math.ldexp(1, 2^31 - 1)", CallOutcome::Answers, "inf"},
     {"math.fmod(-2^63, -1)", CallOutcome::Answers, "-0"},
