@@ -56,6 +56,13 @@ constexpr std::int64_t ScriptInstructionBudget = 10000000;
 // Script entries nested inside one another: each holds up to 100 KB of the
 // main thread's 8 MB stack, and a script's own work nests three or four deep.
 constexpr int EntryDepthLimit = 32;
+// Pattern items one match nests in (Lua_StringPatterns.cpp): each optional
+// item, repetition and capture holds a frame of the matcher's C stack while
+// the rest of the pattern is tried after it, so a long pattern of them would
+// take the main thread's stack; a deeper one is "pattern too complex". As
+// deep as Lua nests its own C calls, and far past the few items a game's
+// patterns nest.
+constexpr int MaxPatternDepth = 200;
 // Owner links in one chain (Vantrel_ManagedObjects.h): each holds about
 // 1.4 KB of stack while it is copied; scripts' owners are a link or two deep.
 constexpr int OwnerChainLimit = 16;

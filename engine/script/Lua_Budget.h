@@ -69,6 +69,14 @@ double GetPassCpuBudget();
 // Bytes of the heap a full collection walks per instruction.
 constexpr std::size_t CollectedBytesPerInstruction = 16;
 
+// Bytes of a string a conversion to a number reads per instruction (blanks
+// around a number are allowed, so it reads all of them).
+constexpr std::int64_t ConvertedBytesPerInstruction = 8;
+
+// Charges the conversion of the string values from stack index `first` to
+// `last` that a C function reads as numbers.
+void ChargeConvertedStrings(lua_State* L, int first, int last);
+
 // A full collection for a call the memory limit refused, so that the call
 // can be made once more: Lua 5.1 refuses an allocation without first
 // collecting. It runs protected on L, charged to the entry under way for the

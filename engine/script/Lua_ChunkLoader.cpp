@@ -134,12 +134,31 @@ int LoadStringFunction(lua_State* L) {
   return LoadResults(L, LoadSource(L, text, size, name));
 }
 
+int NewTable(lua_State* L) {
+  lua_newtable(L);
+  return 1;
+}
+
+// Pushes a new table (upvalue 1 makes one). Lua 5.1 refuses an allocation
+// without first collecting, so a table the memory limit refuses is made once
+// more after a full collection.
+void PushNewTable(lua_State* L) {
+  for (int tries = 0;; ++tries) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    const int status = lua_pcall(L, 0, 1, 0);
+    if (status == 0) return;
+    if (status != LUA_ERRMEM || tries > 0) lua_error(L);
+    lua_pop(L, 1);
+    CollectRefusedGarbage(L);
+  }
+}
+
 int LoadFunction(lua_State* L) {
   const char* name = luaL_optstring(L, 2, "=(load)");
   luaL_checktype(L, 1, LUA_TFUNCTION);
   // The reader, the name and the table that keeps the reader's pieces.
   lua_settop(L, 2);
-  lua_newtable(L);
+  PushNewTable(L);
   Pieces pieces;
   pieces.reader = 1;
   pieces.kept = 3;
@@ -160,7 +179,8 @@ void InstallChunkLoaders(lua_State* L, int globals) {
   if (globals < 0 && globals > LUA_REGISTRYINDEX) globals = lua_gettop(L) + globals + 1;
   lua_pushcfunction(L, &LoadStringFunction);
   lua_setfield(L, globals, "loadstring");
-  lua_pushcfunction(L, &LoadFunction);
+  lua_pushcfunction(L, &NewTable);
+  lua_pushcclosure(L, &LoadFunction, 1);
   lua_setfield(L, globals, "load");
 }
 

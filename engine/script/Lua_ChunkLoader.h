@@ -11,7 +11,8 @@ struct lua_State;
 // charged to the entry under way, and the entry's budget and CPU time limit
 // stop a compile between two pieces as they stop a loop. A chunk longer
 // than the state's chunk limit is refused before it is compiled. A compile
-// the memory limit refuses is made once more after a full collection.
+// the memory limit refuses is made once more after a full collection, and
+// so is the table load keeps its reader's pieces in.
 namespace Lua {
 
 // Lua's message for a chunk over the limit, as loadstring and load return it.

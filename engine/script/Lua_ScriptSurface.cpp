@@ -1,6 +1,8 @@
 #include "Lua_ScriptSurface.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -10,6 +12,7 @@
 #include "Lua_Budget.h"
 #include "Lua_ChargedSort.h"
 #include "Lua_ChunkLoader.h"
+#include "Lua_RangedCalls.h"
 #include "Lua_ScriptEngine.h"
 #include "Lua_StringPatterns.h"
 
@@ -41,9 +44,6 @@ std::int64_t StringBytes(lua_State* L, int first, int last) {
   }
   return bytes;
 }
-
-// Bytes converted to a number per instruction.
-constexpr std::int64_t ConvertedBytesPerInstruction = 8;
 
 // Bytes string.rep copies between two looks at the budget: a tenth of a
 // millisecond's copying or so, so that a spent entry stops within it.
@@ -124,11 +124,11 @@ int ChargedRep(lua_State* L) {
 
 // What a library function's work grows with, charged by Charged below.
 enum class Measure {
-  ResultBytes,         // its string results (lower, upper, reverse, sub, format, concat)
-  ResultCount,         // its results, each pushed (byte, unpack)
+  ResultBytes,         // its string results (lower, upper, reverse, sub, format)
+  ResultCount,         // its results, each pushed (byte)
   ArgumentBytes,       // its string arguments (tonumber, print, format)
-  LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte, unpack)
-  Elements,            // the elements of its table argument (remove: a shift; concat)
+  LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte)
+  FormattedDigits,     // the digits its conversions of numbers to decimals write (format)
 };
 
 // A measure and its weight: instructions per 64 units of it, so that one
@@ -145,13 +145,48 @@ constexpr std::int64_t WeightUnits = 64;
 constexpr std::int64_t CopiedByteWeight = WeightUnits / ConvertedBytesPerInstruction;
 // A value pushed onto the stack: half an instruction.
 constexpr std::int64_t PushedValueWeight = WeightUnits / 2;
-// An element table.concat fetches and adds to its buffer: eight instructions.
-constexpr std::int64_t ConcatenatedElementWeight = 8 * WeightUnits;
+// A digit a conversion of a number to a decimal writes: some 30 ns, eight
+// instructions.
+constexpr std::int64_t FormattedDigitWeight = 8 * WeightUnits;
 // An entry table.maxn passes: sixteen instructions.
 constexpr std::int64_t EntryWeight = 16 * WeightUnits;
 // A call table.foreach or table.foreachi makes, besides what the called
 // function costs itself: four instructions.
 constexpr std::int64_t InstructionsPerCall = 4;
+
+// The digits string.format's conversions of numbers to decimals (%e, %f,
+// %g and their capitals) write: the C library makes them one by one with
+// arithmetic on the whole number, so that a %f of 1e308 writes 309 digits
+// before its point. The format is read as the library reads it (flags, a
+// width, a precision; a precision of more than two digits is refused), and
+// every digit before the point counts, whatever the conversion.
+std::int64_t FormattedDigits(lua_State* L, int arguments) {
+  if (lua_type(L, 1) != LUA_TSTRING) return 0;
+  std::size_t length = 0;
+  const char* format = lua_tolstring(L, 1, &length);
+  std::int64_t digits = 0;
+  int argument = 1;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (format[i] != '%') continue;
+    if (++i < length && format[i] == '%') continue;
+    ++argument;
+    while (i < length && format[i] != '\0' && std::strchr("-+ #0", format[i])) ++i;
+    while (i < length && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+    int precision = 6;
+    if (i < length && format[i] == '.') {
+      precision = 0;
+      while (++i < length && std::isdigit(static_cast<unsigned char>(format[i]))) {
+        precision = std::min(precision * 10 + (format[i] - '0'), 100);
+      }
+    }
+    if (i == length || format[i] == '\0' || !std::strchr("eEfgG", format[i])) continue;
+    if (argument > arguments || !lua_isnumber(L, argument)) continue;
+    const lua_Number magnitude = std::fabs(lua_tonumber(L, argument));
+    if (!std::isfinite(magnitude)) continue;
+    digits += precision + 1 + (magnitude >= 10 ? static_cast<std::int64_t>(std::log10(magnitude)) : 0);
+  }
+  return digits;
+}
 
 bool IsResultMeasure(Measure measure) { return measure == Measure::ResultBytes || measure == Measure::ResultCount; }
 
@@ -167,8 +202,8 @@ std::int64_t Units(lua_State* L, Measure measure, int arguments, int first) {
       return StringBytes(L, 1, arguments);
     case Measure::LaterArgumentBytes:
       return StringBytes(L, 2, arguments);
-    case Measure::Elements:
-      return lua_type(L, 1) == LUA_TTABLE ? static_cast<std::int64_t>(lua_objlen(L, 1)) : 0;
+    case Measure::FormattedDigits:
+      return FormattedDigits(L, arguments);
   }
   return 0;
 }
@@ -218,8 +253,7 @@ void Charge(lua_State* L, int table, const char* name, std::initializer_list<Cos
 // converted, which reads all of it (blanks around a number are allowed).
 // Upvalue 1: the library's function.
 int ChargedConversions(lua_State* L) {
-  const std::int64_t bytes = StringBytes(L, 1, lua_gettop(L));
-  if (bytes > 0) ChargeWork(L, bytes / ConvertedBytesPerInstruction);
+  ChargeConvertedStrings(L, 1, lua_gettop(L));
   return CallLibraryFunction(L);
 }
 
@@ -465,11 +499,11 @@ int GuardedRawset(lua_State* L) {
 }
 
 // table.insert writes raw: the library's own (upvalue 2) runs on anything
-// but a view, charged for the elements it shifts.
+// but a view, charged for the moves its position asks for.
 int GuardedInsert(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   RefuseView(L, "table.insert");
-  ChargeWork(L, static_cast<std::int64_t>(lua_objlen(L, 1)));
+  ChargeInsertMoves(L);
   return lua_tocfunction(L, lua_upvalueindex(2))(L);
 }
 
@@ -534,6 +568,10 @@ void SetClosure(lua_State* L, int table, const char* name, lua_CFunction functio
 
 }  // namespace
 
+void ChargeConvertedStrings(lua_State* L, int first, int last) {
+  ChargeWork(L, StringBytes(L, first, last) / ConvertedBytesPerInstruction);
+}
+
 void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "string");
   const int strings = lua_gettop(L);
@@ -545,12 +583,13 @@ void BoundLibraries(lua_State* L) {
   }
   Charge(L, strings, "sub", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
   Charge(L, strings, "byte", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
-  Charge(L, strings, "format", {{Measure::ArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
+  Charge(L, strings, "format",
+         {{Measure::ArgumentBytes, CopiedByteWeight},
+          {Measure::FormattedDigits, FormattedDigitWeight},
+          {Measure::ResultBytes, CopiedByteWeight}});
   ChargeConversions(L, strings, "char");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, "table");
-  Charge(L, -1, "concat", {{Measure::Elements, ConcatenatedElementWeight}, {Measure::ResultBytes, CopiedByteWeight}});
-  Charge(L, -1, "remove", {{Measure::Elements, WeightUnits}});
   lua_pushcfunction(L, &ChargedSort);
   lua_setfield(L, -2, "sort");
   lua_pushcfunction(L, &ChargedMaxn);
@@ -563,10 +602,9 @@ void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "math");
   ChargeConversions(L, -1);
   lua_pop(L, 1);
+  BoundRangedCalls(L);
   Charge(L, LUA_GLOBALSINDEX, "tonumber", {{Measure::ArgumentBytes, CopiedByteWeight}});
   Charge(L, LUA_GLOBALSINDEX, "print", {{Measure::ArgumentBytes, CopiedByteWeight}});
-  Charge(L, LUA_GLOBALSINDEX, "unpack",
-         {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
   InstallChunkLoaders(L, LUA_GLOBALSINDEX);
 
   lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");

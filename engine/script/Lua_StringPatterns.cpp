@@ -7,6 +7,7 @@
 #include <cstring>
 #include <lua.hpp>
 
+#include "Core_Bounds.h"
 #include "Lua_Budget.h"
 
 namespace Lua {
@@ -17,9 +18,8 @@ constexpr char Escape = '%';
 constexpr const char* Specials = "^$*+?.([%-";
 
 // Each optional item, repetition and capture keeps a C frame while the rest
-// of the pattern is tried after it: a pattern of many of them would otherwise
-// take the process's stack. Lua's later versions stop at the same depth.
-constexpr int MaxDepth = 200;
+// of the pattern is tried after it (Core_Bounds.h).
+constexpr int MaxDepth = Core::MaxPatternDepth;
 constexpr int MaxCaptures = LUA_MAXCAPTURES;
 
 // Matcher steps (one subject character tried against one pattern item, or

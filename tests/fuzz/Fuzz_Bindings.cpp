@@ -1,6 +1,7 @@
 // Script calls from outside: the bytes steer a fixed driver script that calls
 // methods, picked by name from each object's own table, with arguments of
-// every kind (numbers, NaN and the infinities, strings, point, colour and
+// every kind (numbers, NaN and the infinities, the ends of an int's and of a
+// double's whole numbers, strings, point, colour and
 // size tables, nil, booleans, userdata of other classes, objects that have
 // gone) on the live objects of the saved-game pile: the game, its level,
 // layers, viewports, game objects, emitters, jukebox, HUD, forms and
@@ -52,11 +53,12 @@ namespace {
 // display mode, the end of the game) are not called. The pool starts with
 // library functions the script engine bounds or guards (the pattern
 // functions, xpcall, collectgarbage, the raw writers, the environments, the
-// sort, the loaders and calls charged for the strings they touch); the
-// values include hostile patterns, the shared library tables, a table of
-// long strings, the longest chain a chunk may hold and a function that never
-// returns, so the calls also attack the engine's bounds and what every
-// script shares.
+// sort, the loaders, calls charged for the strings they touch, and calls
+// whose work a range, a position or a count asks for); the values include
+// hostile patterns, the shared library tables, a table of long strings, a
+// table of 30 entries whose length is 2^29, the longest chain a chunk may
+// hold and a function that never returns, so the calls also attack the
+// engine's bounds and what every script shares.
 constexpr const char* Driver = R"lua(
 local bytes, at
 local function byte()
@@ -65,7 +67,8 @@ local function byte()
 end
 local function pick(list) return list[byte() % #list + 1] end
 local long = string.rep("a", 2^16)
-local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7}
+local numbers = {0/0, 1/0, -1/0, 0, -1, 1, 0.5, 2.7, 1e9, -1e9, 2^31, -2^31 - 1, 2^53, 1e300, 100, 7,
+                 -2^31, 2^31 - 1, -2^53, 2^32 + 1, -1e8, 1e8}
 local strings = {string.rep("a", 60), string.rep("a*", 14) .. "b", string.rep("a?", 2e4), string.rep("a", 2e4),
                  "stop", "%b()", "(", "%", "", "sparks", "score", "camera0", "hum", "menu", "resume", "main", "pacer", "floor", "none",
                  "..\\x", "/etc/passwd", "Resources\\Scripts\\x.lua", "C:\\x", "DefaultFont", "Arrow.png",
@@ -76,10 +79,16 @@ local skipped = {Exit = true, NetworkStart = true, NetworkShutdown = true, HostN
                  ReplayRecordingStart = true, ReplayRecordingStop = true, ReplayStart = true, ReplayStop = true}
 local library = {string.find, string.match, string.gsub, function(s, p) for _ in string.gmatch(s, p) do end end,
                  string.rep, xpcall, collectgarbage, rawset, setfenv, getfenv, setmetatable, table.insert, table.sort,
-                 table.concat, function(t, k, v) t[k] = v end, loadstring, load, string.format, math.max}
+                 table.concat, function(t, k, v) t[k] = v end, loadstring, load, string.format, math.max,
+                 unpack, select, string.byte, string.sub, string.char, table.remove, table.maxn, table.foreachi,
+                 math.random, math.ldexp, tonumber, error,
+                 function(f, ...) return coroutine.resume(coroutine.create(f), ...) end,
+                 function(f, ...) return coroutine.wrap(f)(...) end}
 local longs = {}
 for i = 1, 2000 do longs[i] = long end
-local tables = {string, table, math, coroutine, _G, longs}
+local sparse = {}
+for k = 29, 0, -1 do sparse[2 ^ k] = k end
+local tables = {string, table, math, coroutine, _G, longs, sparse}
 local handlers = {function() while true do end end, error, tostring}
 for i = #library, 1, -1 do table.insert(pool, 1, library[i]) end
 local function value()
@@ -250,11 +259,15 @@ Fuzz::Seeds MakeSeeds() {
   // Library calls: the pool's first entries, one byte each (0 find, 1 match,
   // 2 gsub, 3 gmatch, 4 rep, 5 xpcall, 6 collectgarbage, 7 rawset, 8 setfenv,
   // 9 getfenv, 10 setmetatable, 11 table.insert, 12 table.sort, 13
-  // table.concat, 14 an assignment), a count, and values of kind 3 (the
-  // strings: 0 and 1 the backtracking subject and pattern, 3 and 2 the deep
-  // subject and pattern, 4 "stop", 7 "%", 8 "", 9 "sparks"), 11 (the library
-  // tables: string, table, math, coroutine) or 12 (0 a function that never
-  // returns, 1 error).
+  // table.concat, 14 an assignment, 15 loadstring, 16 load, 17 string.format,
+  // 18 math.max, 19 unpack, 20 select, 21 string.byte, 22 string.sub, 23
+  // string.char, 24 table.remove, 25 table.maxn, 26 table.foreachi, 27
+  // math.random, 28 math.ldexp, 29 tonumber, 30 error, 31 a new coroutine's
+  // resume, 32 a wrapped coroutine's call), a count, and values of kind 3
+  // (the strings: 0 and 1 the backtracking subject and pattern, 3 and 2 the
+  // deep subject and pattern, 4 "stop", 7 "%", 8 "", 9 "sparks"), 11 (the
+  // library tables: string, table, math, coroutine) or 12 (0 a function that
+  // never returns, 1 error).
   const std::vector<std::uint8_t> attacks = {
       0, 2, 3, 0, 3, 1,         1, 2, 3, 3, 3, 2,   2, 3, 3, 0, 3, 1, 3, 7,  3, 2, 3, 3, 3, 2,
       6, 1, 3, 4,               7, 3, 11, 0, 3, 9, 0,  14, 3, 11, 1, 3, 8, 0,   8, 2, 12, 1, 11, 2,
@@ -269,14 +282,35 @@ Fuzz::Seeds MakeSeeds() {
   const std::vector<std::uint8_t> libraryWork = {
       12, 1, 11, 5, 13, 1, 11, 5, 15, 1, 3, 29, 18, 2, 3, 30, 3, 30, 17, 2, 3, 8, 3, 30,
   };
-  return {
+  // Ranges, positions and counts at the ends of an int's and a double's
+  // whole numbers: values of kind 1 (the numbers: 1 infinity, 3 zero, 4 -1,
+  // 5 one, 10 2^31, 12 2^53, 15 seven, 16 -2^31, 17 2^31 - 1, 18 -2^53, 20
+  // -1e8), 8 (an empty table), 11 6 (the table whose length is 2^29), 3 31
+  // (a 64 KiB string) and 12 (0 a function that never returns, 2 tostring).
+  // The calls a budget stops end their input: each has a seed of its own.
+  const std::vector<std::uint8_t> ranges = {
+      19, 3, 8, 1, 3, 1, 17,     19, 3, 8, 1, 16, 1, 4,     19, 1, 11, 6,     19, 3, 8, 1, 5, 1, 1,
+      24, 1, 11, 6,              13, 1, 11, 6,              13, 4, 8, 3, 8, 1, 16, 1, 17,
+      20, 2, 1, 16, 1, 5,        21, 3, 3, 31, 1, 5, 1, 4,  22, 3, 3, 31, 1, 18, 1, 12,
+      23, 1, 1, 10,              27, 2, 1, 16, 1, 17,       27, 2, 1, 3, 1, 17,  28, 2, 1, 5, 1, 10,
+      25, 1, 11, 6,              29, 2, 1, 15, 1, 10,
+  };
+  const std::vector<std::uint8_t> stopped[] = {
+      {11, 3, 8, 1, 10, 1, 15},    {11, 3, 8, 1, 20, 1, 5}, {11, 3, 11, 6, 1, 5, 1, 5}, {24, 2, 11, 6, 1, 5},
+      {4, 2, 3, 9, 1, 10},         {26, 2, 11, 6, 12, 2},   {31, 1, 12, 0},             {32, 2, 12, 0, 1, 17},
+  };
+  Fuzz::Seeds seeds = {
       Calls("sweep", sweep),
       Calls("attacks", attacks),
       Calls("library_work", libraryWork),
+      Calls("ranges", ranges),
       Calls("nan", {1, 3, 3, 1, 0, 1, 0, 2, 5, 4, 1, 1, 0, 1, 2}),
       Calls("objects", {9, 1, 4, 9, 3, 9, 5, 10, 7, 10, 0, 0, 2, 9, 8, 9, 1}),
       Calls("tables", {2, 7, 2, 4, 3, 4, 5, 6, 1, 6, 9, 1, 2, 5, 2, 4}),
   };
+  int count = 0;
+  for (const auto& call : stopped) seeds.push_back(Calls("stopped_" + std::to_string(++count), call));
+  return seeds;
 }
 
 const Fuzz::SharedScriptState* shared = nullptr;

@@ -71,6 +71,13 @@ Fuzz::Seeds MakeSeeds() {
       Text("physics", "function Update(dt) physics:SetRigidBodyVelocity(1, CreateVector()) physics:Update(dt) "
                       "body:AddForce(force) physics:AddJoint(1, 0, nail) physics:RemoveRigidBody(1) "
                       "physics:GetRigidBodyList() body:GetMassProperties():SetMass(0) end"),
+      // Ranges and positions at the ends of an int's and a double's whole
+      // numbers; the last insert's moves spend every hook's budget.
+      Text("ranges", "function Update() local s = {} for k = 29, 0, -1 do s[2 ^ k] = k end "
+                     "pcall(unpack, {}, 0, 2^31 - 1) pcall(unpack, s) pcall(select, -2^31, 1) "
+                     "pcall(table.concat, {}, '', -2^31, 2^31 - 1) pcall(table.remove, s) "
+                     "pcall(string.byte, 'abc', -2^53, 2^53) pcall(math.random, -2^31, 2^31 - 1) "
+                     "pcall(string.char, 2^31) table.insert({}, -2^31 + 1, 0/0) end Update()"),
   };
   // Small objects up to the memory limit, an entry's budget at a time: the
   // next input's scripts are made all the same once these go.

@@ -457,6 +457,30 @@ try('max none', function() local x = math.max() return x end)
 try('unpack', function() return unpack({1, 2, 3}, 2) end)
 try('unpack text', function() return unpack({1, 2, 3}, '2', ' 3') end)
 try('unpack bad', function() local x = unpack({}, 'x') return x end)
+try('unpack holes', function() return unpack({1, nil, 3}, 1, 3) end)
+try('unpack empty range', function() return unpack({1, 2}, 3, 1) end)
+try('unpack below one', function() return unpack({1, 2}, -1, 1) end)
+try('unpack fractions', function() return unpack({1, 2, 3}, 1.9, 2.5) end)
+try('unpack no table', function() local x = unpack() return x end)
+try('concat numbers', function() return table.concat({1, 2.5, 'x'}, 0) end)
+try('concat empty range', function() return table.concat({1, 2}, ',', 3, 2) end)
+try('concat missing', function() return table.concat({1}, '', 1, 3) end)
+try('concat text range', function() return table.concat({1, 2, 3}, '-', ' 2 ', '3') end)
+try('concat no table', function() local x = table.concat('x') return x end)
+try('concat bad separator', function() local x = table.concat({}, {}) return x end)
+try('remove last', function() local t = {1, 2, 3} return table.remove(t), #t end)
+try('remove outside', function() local t = {1} return table.remove(t, 5), table.remove(t, 0), #t end)
+try('remove text position', function() local t = {1, 2, 3} return table.remove(t, ' 2 '), table.concat(t, ' ') end)
+try('remove no table', function() local x = table.remove() return x end)
+try('insert past the end', function() local t = {1} table.insert(t, 5, 2) return t[5], t[2] end)
+try('insert before the start', function() local t = {1, 2} table.insert(t, 0, 9) return t[0], t[1], t[2], t[3] end)
+try('insert text position', function() local t = {1, 2} table.insert(t, '1', 9) return table.concat(t, ' ') end)
+try('random', function() math.randomseed(7) return math.random(), math.random(10), math.random(-5, 5), math.random(3, 3) end)
+try('random text', function() math.randomseed(7) return math.random('4', ' 9 ') end)
+try('random empty', function() return math.random(0) end)
+try('random reversed', function() return math.random(2, 1) end)
+try('random too many', function() return math.random(1, 2, 3) end)
+try('random bad', function() return math.random('x') end)
 try('tonumber', function() return tonumber('0x10'), tonumber('z', 36), tonumber('  5  ') end)
 try('loadstring none', function() local x = loadstring() return x end)
 try('loadstring syntax', function() return loadstring('x =') end)
@@ -644,7 +668,7 @@ TEST_F(HostileScriptTest, LibraryWorkAndCompilesEndWithAClearFailure) {
        "local t = {} for i = 1, 20000 do t[i] = i % 3 == 0 and a or b end table.sort(t) done = true",
        "ran past its instruction budget", nullptr},
       {"concatenation of 1 MiB strings", "local s = string.rep('a', 2^20) " + refs + "local x = table.concat(t) done = true",
-       "ran out of memory", nullptr},
+       "ran past its instruction budget", nullptr},
       {"concatenations whose result exists",
        "local s = string.rep('a', 2^22) local t = {s, s, s, s} while true do local x = table.concat(t) end",
        "ran past its instruction budget", nullptr},
@@ -850,6 +874,32 @@ TEST_F(FullMemoryTest, MemoryFilledWithTheErrorCaughtIsThereAgainOnceLetGo) {
     DestroyScript(script);
     ExpectTheNextScriptsRunWhole();
   }
+}
+
+// A load made in a heap that the script's garbage fills to its last bytes
+// finds the room the script let go: what the load allocates before its
+// compile (the table it keeps the reader's pieces in) is made again after a
+// full collection, as the compile is. The collector stands still, so that
+// the garbage stays until the engine collects it.
+TEST_F(FullMemoryTest, ALoadInAHeapFullOfGarbageFindsTheRoomTheScriptLetGo) {
+  lua_gc(Lua::GetState(), LUA_GCSTOP, 0);
+  LuaScript* script = Start(Write("load.lua", R"lua(
+    local given = false
+    local function reader() if given then return nil end given = true return 'return 7' end
+    result = 0
+    pcall(function()
+      local n, size = 0, 100000
+      while size >= 1 do
+        pcall(function() while true do n = n + 1 local s = string.rep('x', size) .. n end end)
+        size = math.floor(size / 2)
+      end
+    end)
+    local f, problem = load(reader)
+    result = f and f() or problem
+  )lua"));
+  EXPECT_EQ(Global(script, "result"), "7");
+  EXPECT_TRUE(reportedLines.empty()) << reportedLines[0];
+  lua_gc(Lua::GetState(), LUA_GCRESTART, 0);
 }
 
 // Memory the limit still refuses after a collection is the limit's doing,

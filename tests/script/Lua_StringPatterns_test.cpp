@@ -6,6 +6,7 @@
 #include <lua.hpp>
 #include <string>
 
+#include "Core_Bounds.h"
 #include "Lua_ScriptEngine.h"
 
 namespace {
@@ -153,6 +154,21 @@ TEST_F(PatternsTest, AnswersAsTheStringLibraryDoes) {
       "string.find(12345, 34)", "string.match('abc', 'b', 2.7)", "('hello'):find('l')", "('hello'):gsub('l', 'L')",
   };
   for (const char* chunk : chunks) ExpectSame(chunk);
+}
+
+// A match of n optional items nests n + 1 deep, one level an item and one
+// for the pattern's end: the deepest the bound allows matches, one item more
+// is refused.
+TEST_F(PatternsTest, AMatchNestsToItsBoundAndNoDeeper) {
+  const auto find = [this](int items) {
+    const std::string n = std::to_string(items);
+    return Answer(script->GetThread(), "string.find(string.rep('a', " + n + "), string.rep('a?', " + n + "))");
+  };
+  const int deepest = Core::MaxPatternDepth - 1;
+  EXPECT_EQ(find(deepest), "boolean:\"true\",number:\"1\",number:\"" + std::to_string(deepest) + "\"");
+  const std::string refused = find(deepest + 1);
+  EXPECT_EQ(refused.rfind("boolean:\"false\"", 0), 0u) << refused;
+  EXPECT_NE(refused.find("pattern too complex"), std::string::npos) << refused;
 }
 
 // Small patterns of every item over short subjects: no case is chosen, so
