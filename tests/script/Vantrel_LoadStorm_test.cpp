@@ -20,6 +20,7 @@
 #include "OneLayerGame.h"
 #include "SavedGameFile.h"
 #include "ScriptLinesTest.h"
+#include "ScriptTally.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -83,10 +84,10 @@ class LoadStormTest : public ScriptLinesTest {
       ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
       StartStorm(harness, false);
       for (int pass = 0; pass < Copies / CopiesPerStep + 8; ++pass) {
-        const int starts = Starts();
+        const int starts = ScriptTest::ReadTally("starts");
         const double before = OS::GetThreadCpuSeconds();
         ASSERT_TRUE(harness.RunPass());
-        if (Starts() > starts) load = std::max(load, OS::GetThreadCpuSeconds() - before);
+        if (ScriptTest::ReadTally("starts") > starts) load = std::max(load, OS::GetThreadCpuSeconds() - before);
       }
       ASSERT_GT(load, 0.0) << "no load ran";
       harness.Shutdown();
@@ -118,12 +119,7 @@ class LoadStormTest : public ScriptLinesTest {
     lua_setglobal(L, "copies");
     lua_pushnumber(L, CopiesPerStep);
     lua_setglobal(L, "copiesPerStep");
-    lua_newtable(L);
-    lua_pushnumber(L, 0);
-    lua_setfield(L, -2, "starts");
-    lua_pushnumber(L, 0);
-    lua_setfield(L, -2, "made");
-    lua_setglobal(L, "tally");
+    ScriptTest::StartTally({"starts", "made"});
     SetSpin(spin);
     const Core::String storm(Write("storm.lua", StormScript).c_str());
     game = &ScriptTest::StartOneLevelGame(on, "Storm", [storm](std::uint32_t) {
@@ -142,15 +138,6 @@ class LoadStormTest : public ScriptLinesTest {
   }
 
   // The level script's starts: its level's build's and each load's.
-  static int Starts() {
-    lua_State* L = Lua::GetState();
-    lua_getglobal(L, "tally");
-    lua_getfield(L, -1, "starts");
-    const int starts = static_cast<int>(lua_tonumber(L, -1));
-    lua_pop(L, 2);
-    return starts;
-  }
-
   static void SetSpin(bool on) {
     lua_pushboolean(Lua::GetState(), on);
     lua_setglobal(Lua::GetState(), "spin");
@@ -176,7 +163,7 @@ TEST_F(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
   // A figure, not an assertion: the longest pass in budgets.
   std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
 
-  EXPECT_GE(Starts() - 1, 4);
+  EXPECT_GE(ScriptTest::ReadTally("starts") - 1, 4);
   // Every save and load ran whole: none failed.
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }

@@ -27,6 +27,7 @@
 #include "PAL_FileSystem.h"
 #include "SavedGameFile.h"
 #include "ScriptLinesTest.h"
+#include "ScriptTally.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -170,12 +171,7 @@ class ParticleStormTest : public ScriptLinesTest {
     lua_setglobal(L, "copiesPerStep");
     lua_pushnumber(L, RequestEvery);
     lua_setglobal(L, "requestEvery");
-    lua_newtable(L);
-    lua_pushnumber(L, 0);
-    lua_setfield(L, -2, "starts");
-    lua_pushnumber(L, 0);
-    lua_setfield(L, -2, "requests");
-    lua_setglobal(L, "tally");
+    ScriptTest::StartTally({"starts", "requests"});
     spinStepSeconds = SpinInSteps * stepBudget;
     lua_pushcfunction(L, &SpinStep);
     lua_setglobal(L, "spin");
@@ -184,15 +180,6 @@ class ParticleStormTest : public ScriptLinesTest {
                                           [storm](std::uint32_t) { return BuildStormLevel(1, storm); });
     game->VovoToLua(L);
     lua_setglobal(L, "game");
-  }
-
-  static int Tally(const char* name) {
-    lua_State* L = Lua::GetState();
-    lua_getglobal(L, "tally");
-    lua_getfield(L, -1, name);
-    const int count = static_cast<int>(lua_tonumber(L, -1));
-    lua_pop(L, 2);
-    return count;
   }
 
   std::optional<SavedGameFile> file;
@@ -208,7 +195,7 @@ class ParticleStormTest : public ScriptLinesTest {
 TEST_F(ParticleStormTest, NoPassRunsPastTheBudgetAndAStep) {
   harness.SetPassLength([] { return PassSteps * Harness::GameHarness::PassMs; });
   double longest = 0.0;
-  for (int pass = 0; pass < 60 && Tally("starts") < 3; ++pass) {
+  for (int pass = 0; pass < 60 && ScriptTest::ReadTally("starts") < 3; ++pass) {
     ASSERT_TRUE(harness.RunPass());
     longest = std::max(longest, Lua::GetPassSpent());
     EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
@@ -216,8 +203,8 @@ TEST_F(ParticleStormTest, NoPassRunsPastTheBudgetAndAStep) {
   // A figure, not an assertion: the longest pass in budgets.
   std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
 
-  EXPECT_EQ(Tally("starts"), 3);
-  EXPECT_GE(Tally("requests"), 6);
+  EXPECT_EQ(ScriptTest::ReadTally("starts"), 3);
+  EXPECT_GE(ScriptTest::ReadTally("requests"), 6);
   ASSERT_FALSE(harness.GetReports().empty());
   const std::string refused = "Save failed, the saved game is larger than a load reads: " + file->path.string();
   for (const std::string& report : harness.GetReports()) EXPECT_EQ(report, refused);
