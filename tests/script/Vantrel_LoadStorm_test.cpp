@@ -10,18 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <lua.hpp>
-#include <optional>
 #include <string>
 
-#include "GameHarness.h"
-#include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
-#include "SavedGameFile.h"
-#include "ScriptLinesTest.h"
+#include "PassStormTest.h"
 #include "ScriptTally.h"
-#include "ScriptLimits.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
@@ -70,10 +65,10 @@ constexpr int CopiesPerStep = 500;
 constexpr double PassBudgetInLoads = 1.6;
 constexpr int StepsInAPass = 4;
 
-class LoadStormTest : public ScriptLinesTest {
+class LoadStormTest : public PassStormTest {
  protected:
   void SetUp() override {
-    ScriptLinesTest::SetUp();
+    PassStormTest::SetUp();
     file.emplace("zept_load_storm");
     // The grown game's load, with every limit out of reach and nothing
     // spinning: what the budgets are measured in. The longest pass that ran
@@ -92,20 +87,13 @@ class LoadStormTest : public ScriptLinesTest {
       ASSERT_GT(load, 0.0) << "no load ran";
       harness.Shutdown();
     }
-    passBudget = PassBudgetInLoads * load;
-    stepBudget = passBudget / StepsInAPass;
-    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::passCpuBudget, &Lua::Limits::stepCpuBudget);
-    limits.passCpuBudget = passBudget;
-    limits.stepCpuBudget = stepBudget;
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(limits));
+    OpenWithBudgets(PassBudgetInLoads * load, StepsInAPass);
+    ASSERT_FALSE(HasFatalFailure());
     StartStorm(harness, true);
   }
   void TearDown() override {
     SetSpin(false);
-    harness.Shutdown();
-    file.reset();
-    ScriptLinesTest::TearDown();
+    PassStormTest::TearDown();
   }
 
   // Shared globals every script sees: the save's name, the copies to make,
@@ -137,31 +125,16 @@ class LoadStormTest : public ScriptLinesTest {
     lua_setglobal(L, "game");
   }
 
-  // The level script's starts: its level's build's and each load's.
   static void SetSpin(bool on) {
     lua_pushboolean(Lua::GetState(), on);
     lua_setglobal(Lua::GetState(), "spin");
   }
-
-  std::optional<SavedGameFile> file;
-  Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
-  double passBudget = 0.0;
-  double stepBudget = 0.0;
 };
 
 // Passes of four steps' time, as a slow machine runs them. Each load brings
 // its level's script again: the loads are counted by its starts.
 TEST_F(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
-  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
-  double longest = 0.0;
-  for (int pass = 0; pass < 30; ++pass) {
-    ASSERT_TRUE(harness.RunPass());
-    longest = std::max(longest, Lua::GetPassSpent());
-    EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
-  }
-  // A figure, not an assertion: the longest pass in budgets.
-  std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+  ExpectEveryPassWithinTheBudgetAndAStep(30, [] { return true; });
 
   EXPECT_GE(ScriptTest::ReadTally("starts") - 1, 4);
   // Every save and load ran whole: none failed.

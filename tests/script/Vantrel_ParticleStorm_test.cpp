@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <lua.hpp>
-#include <optional>
 #include <string>
 
 #include "GameHarness.h"
@@ -24,9 +23,9 @@
 #include "Lua_ScriptEngine.h"
 #include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
+#include "PassStormTest.h"
 #include "PAL_FileSystem.h"
 #include "SavedGameFile.h"
-#include "ScriptLinesTest.h"
 #include "ScriptTally.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
@@ -114,29 +113,18 @@ int SpinStep(lua_State*) {
   return 0;
 }
 
-class ParticleStormTest : public ScriptLinesTest {
+class ParticleStormTest : public PassStormTest {
  protected:
   void SetUp() override {
-    ScriptLinesTest::SetUp();
+    PassStormTest::SetUp();
     file.emplace("zept_particle_storm");
     const double save = MeasureNearTheLimit();
     ASSERT_FALSE(HasFailure()) << "the saves the budgets are measured in did not run whole";
     ASSERT_GT(save, 0.0);
-    passBudget = PassBudgetInSaves * save;
-    stepBudget = passBudget / PassSteps;
-    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::passCpuBudget, &Lua::Limits::stepCpuBudget);
-    limits.passCpuBudget = passBudget;
-    limits.stepCpuBudget = stepBudget;
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(limits));
+    OpenWithBudgets(PassBudgetInSaves * save, PassSteps);
+    ASSERT_FALSE(HasFatalFailure());
     StartStorm();
   }
-  void TearDown() override {
-    harness.Shutdown();
-    file.reset();
-    ScriptLinesTest::TearDown();
-  }
-
   // The longest of three saves of the level with three systems (some 8 MB
   // of record, within what a load reads), with every limit out of reach, by
   // the pass budget's count: the first saves, into memory the heap has not
@@ -181,27 +169,13 @@ class ParticleStormTest : public ScriptLinesTest {
     game->VovoToLua(L);
     lua_setglobal(L, "game");
   }
-
-  std::optional<SavedGameFile> file;
-  Harness::GameHarness harness;
-  Vantrel::Game* game = nullptr;
-  double passBudget = 0.0;
-  double stepBudget = 0.0;
 };
 
 // Passes of four steps' time, as a slow machine runs them, until the script
 // has been started by two loads. Each save of the grown game is refused in
 // its line, and nothing else is said.
 TEST_F(ParticleStormTest, NoPassRunsPastTheBudgetAndAStep) {
-  harness.SetPassLength([] { return PassSteps * Harness::GameHarness::PassMs; });
-  double longest = 0.0;
-  for (int pass = 0; pass < 60 && ScriptTest::ReadTally("starts") < 3; ++pass) {
-    ASSERT_TRUE(harness.RunPass());
-    longest = std::max(longest, Lua::GetPassSpent());
-    EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
-  }
-  // A figure, not an assertion: the longest pass in budgets.
-  std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+  ExpectEveryPassWithinTheBudgetAndAStep(60, [] { return ScriptTest::ReadTally("starts") < 3; });
 
   EXPECT_EQ(ScriptTest::ReadTally("starts"), 3);
   EXPECT_GE(ScriptTest::ReadTally("requests"), 6);

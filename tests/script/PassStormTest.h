@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "Lua_ScopeBudget.h"
+#include "Lua_ScriptEngine.h"
+#include "SavedGameFile.h"
+#include "ScriptLimits.h"
+#include "ScriptLinesTest.h"
+#include "Vantrel_Game.h"
+
+// A storm of saves and loads a level script asks for, played in passes of
+// several steps' time as a slow machine plays them: by the pass budget's own
+// count, no pass may run past its budget by more than a step's. The budgets
+// are set from work measured on this machine, so that each request's share
+// of a pass is the same on any machine, build or heap.
+class PassStormTest : public ScriptLinesTest {
+ protected:
+  void TearDown() override {
+    harness.Shutdown();
+    file.reset();
+    ScriptLinesTest::TearDown();
+  }
+
+  // Opens the script state again with a pass budget of `pass` seconds and
+  // `steps` steps' budgets to it, every other limit as the game has it.
+  void OpenWithBudgets(double pass, int steps) {
+    passBudget = pass;
+    stepBudget = pass / steps;
+    stepsInAPass = steps;
+    Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::passCpuBudget, &Lua::Limits::stepCpuBudget);
+    limits.passCpuBudget = passBudget;
+    limits.stepCpuBudget = stepBudget;
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(limits));
+  }
+
+  // Runs up to `passes` passes of a pass's steps' time, while `more` holds,
+  // each within the budget and a step; prints the longest, a figure rather
+  // than an assertion.
+  void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
+    const int steps = stepsInAPass;
+    harness.SetPassLength([steps] { return steps * Harness::GameHarness::PassMs; });
+    double longest = 0.0;
+    for (int pass = 0; pass < passes && more(); ++pass) {
+      ASSERT_TRUE(harness.RunPass());
+      longest = std::max(longest, Lua::GetPassSpent());
+      EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
+    }
+    std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+  }
+
+  std::optional<SavedGameFile> file;
+  Harness::GameHarness harness;
+  Vantrel::Game* game = nullptr;
+  double passBudget = 0.0;
+  double stepBudget = 0.0;
+  int stepsInAPass = 1;
+};
