@@ -283,6 +283,45 @@ TEST_F(RouteTest, TheEndCreditsRouteJugglesTheBoxOnceAndLeavesForTheMenu) {
   }
 }
 
+// "Level_1" as a player in a hurry plays it: D held from the start and W
+// tapped all the way up the stairs, a tap every `period` steps (two steps
+// down), D kept down some 6 s after the last tap. Whatever the rhythm, and so
+// however high his last jump carries him off the pillar's top, the pusher
+// comes down into the exit: he stands out of sight past the view's right
+// edge only once he has touched it, and the level ends. (The quickest
+// rhythms may carry him over the photo; that is the player's to take.)
+TEST_F(RouteTest, TappingUpTheStairsWithRightHeldEndsLevel1InItsExit) {
+  // In steps of 1/60 s: from 100 to 233 ms between taps.
+  constexpr int Periods[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+  constexpr int TapHeld = 2, FirstTap = 20, LastTap = 420, RightReleased = 800;
+  const float viewRight = StaticGeometry::View.x + StaticGeometry::View.width;
+  for (const int period : Periods) {
+    SCOPED_TRACE("a tap every " + std::to_string(period) + " steps");
+    std::string text = "0 down D\n";
+    for (int step = FirstTap; step < LastTap; step += period) {
+      text += std::to_string(step) + " down W\n" + std::to_string(step + TapHeld) + " up W\n";
+    }
+    text += std::to_string(RightReleased) + " up D\n";
+    std::string error;
+    const auto events = Route::Parse(text, &error);
+    ASSERT_TRUE(events) << error;
+    Route::Runner runner(Documents("tapped stairs"));
+    // The first step he is seen standing beyond the view's edge, and where.
+    std::optional<Route::Pose> hidden;
+    const Route::Outcome outcome = runner.Play("Level_1", *events, [&](const Route::Pose& pose) {
+      if (!hidden && !pose.inAir && pose.x > viewRight) hidden = pose;
+    });
+    if (hidden) {
+      EXPECT_TRUE(outcome.exitTouchStep >= 0 && outcome.exitTouchStep <= hidden->step)
+          << "standing out of sight at x " << hidden->x << " from step " << hidden->step << ", the exit touched at step "
+          << outcome.exitTouchStep;
+    }
+    EXPECT_EQ(outcome.deaths, 0);
+    EXPECT_GE(outcome.exitTouchStep, 0) << "the exit was never reached";
+    EXPECT_EQ(outcome.endLevel, NextLevel("Level_1"));
+  }
+}
+
 // The levels of PlayOrder whose routes exist, in runs of consecutive levels.
 std::vector<std::vector<std::string>> RunsOfRoutes(std::vector<std::string>* missing) {
   std::vector<std::vector<std::string>> runs(1);
