@@ -21,8 +21,6 @@ bool batching = true;
 bool trimming = true;
 
 constexpr double Pi = 3.141592653589793;
-// Field of view of the head-up display's projection, in degrees.
-constexpr float HudFieldOfView = 45.0f;
 constexpr float HudNear = 1.0f;
 constexpr float HudFar = 10000.0f;
 
@@ -179,11 +177,9 @@ void DrawIndices(Renderer::IRenderer& renderer, std::int32_t count) {
 // the origin at the window's centre, y up.
 struct HudCamera {
   HudCamera(std::int32_t width, std::int32_t height) {
-    const double halfAngle = HudFieldOfView * 0.5 * Pi / 180.0;
-    const float distance = static_cast<float>(height / (2.0 * std::tan(halfAngle)));
     const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    projection = Math::Matrix4x4::Perspective(HudFieldOfView, aspect, HudNear, HudFar);
-    view = Math::Matrix4x4::Translation(0.0f, 0.0f, -distance);
+    projection = Math::Matrix4x4::Perspective(RenderQueue::HudFieldOfView, aspect, HudNear, HudFar);
+    view = Math::Matrix4x4::Translation(0.0f, 0.0f, -RenderQueue::HudCameraHeight(height));
   }
   Math::Matrix4x4 projection;
   Math::Matrix4x4 view;
@@ -240,6 +236,11 @@ bool RenderQueue::IsBatching() { return batching; }
 void RenderQueue::SetTrimming(bool on) { trimming = on; }
 
 bool RenderQueue::IsTrimming() { return trimming; }
+
+float RenderQueue::HudCameraHeight(std::int32_t height) {
+  const double halfAngle = HudFieldOfView * 0.5 * Pi / 180.0;
+  return static_cast<float>(height / (2.0 * std::tan(halfAngle)));
+}
 
 void RenderQueue::AddItem(RenderItem& item) {
   if (item.spriteQuad) {

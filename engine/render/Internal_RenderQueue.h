@@ -57,6 +57,13 @@ class RenderQueue {
   static void SetTrimming(bool on);
   static bool IsTrimming();
 
+  // The head-up display's projection: a perspective of this field of view,
+  // in degrees, from a camera that stands HudCameraHeight(height) units over
+  // the plane z = 0, so that the plane shows `height` units from the
+  // window's bottom to its top, one unit a pixel.
+  static constexpr float HudFieldOfView = 45.0f;
+  static float HudCameraHeight(std::int32_t height);
+
   // Not counted: the application owns the renderer and outlives the queue.
   void SetRenderer(Renderer::IRenderer* renderer) { this->renderer = renderer; }
   Renderer::IRenderer* GetRenderer() const { return renderer; }

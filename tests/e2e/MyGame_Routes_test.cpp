@@ -313,8 +313,8 @@ TEST_F(RouteTest, TappingUpTheStairsWithRightHeldEndsLevel1InItsExit) {
     });
     if (hidden) {
       EXPECT_TRUE(outcome.exitTouchStep >= 0 && outcome.exitTouchStep <= hidden->step)
-          << "standing out of sight at x " << hidden->x << " from step " << hidden->step << ", the exit touched at step "
-          << outcome.exitTouchStep;
+          << "standing out of sight at x " << hidden->x << " from step " << hidden->step
+          << ", the exit touched at step " << outcome.exitTouchStep;
     }
     EXPECT_EQ(outcome.deaths, 0);
     EXPECT_GE(outcome.exitTouchStep, 0) << "the exit was never reached";

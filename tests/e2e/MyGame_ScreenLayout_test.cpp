@@ -23,11 +23,13 @@
 #include "Engine_Text.h"
 #include "HeadlessTest.h"
 #include "Input_KeyTable.h"
+#include "Internal_RenderQueue.h"
 #include "MyGame_AnimationSheets.h"
 #include "MyGame_CollectClass.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
 #include "MyGame_ScreenFrame.h"
+#include "MyGame_TitleCursor.h"
 #include "OS_Image.h"
 #include "OS_Path.h"
 #include "RouteRunner.h"
@@ -88,17 +90,16 @@ Math::Point2D ViewOffset(const Vantrel::GameObject& object) {
 // perspective, as they are drawn.
 enum class Seen { Flat, InPerspective };
 
-// The field of view of the heads-up layer's own camera.
-constexpr float HudFieldOfView = 45.0f;
-
 float HalfViewTangent(float degrees) { return std::tan(degrees * 0.5f * 3.14159265f / 180.0f); }
 
 float DepthScale(const Vantrel::GameObject& object, Seen seen) {
   const Vantrel::Layer* layer = object.GetLayer();
   if (seen == Seen::Flat || !layer) return 1.0f;
-  // The camera's field of view and its height over the object's layer.
-  float halfView = HalfViewTangent(HudFieldOfView);
-  float height = HalfHeight / halfView - layer->GetZOrder();
+  // The camera's field of view and its height over the object's layer: the
+  // heads-up layer's as the renderer projects it for the view's 600 rows.
+  constexpr auto ViewRows = static_cast<std::int32_t>(2.0f * HalfHeight);
+  float halfView = HalfViewTangent(Engine::RenderQueue::HudFieldOfView);
+  float height = Engine::RenderQueue::HudCameraHeight(ViewRows) - layer->GetZOrder();
   if (layer != CurrentLevel().GetLayer(0)) {
     const auto* camera = Vantrel::FindObjectByName<Vantrel::Camera>("camera0");
     if (!camera || !camera->GetLayer()) return 1.0f;
@@ -438,6 +439,13 @@ Rect LetterRows(Vantrel::Text& text, Seen seen = Seen::Flat, bool (*counts)(char
               cellTop - static_cast<float>(topRow) * unit};
 }
 
+// Where the ink of the text's last character other than a space ends on the
+// right, in view units (x of the 800 x 600 view, origin at its centre): the
+// last opaque column of that character's cell in its font's image, over the
+// cell its one line lays out last. Seen::Flat places it as the text stands
+// in its layer; Seen::InPerspective as the view draws it, scaled about the
+// view's centre by the text's depth. FLT_MAX where that character inks
+// nothing or the text has none.
 float LastLetterRight(Vantrel::Text& text, Seen seen = Seen::Flat) {
   Engine::Text& engineText = *text.GetEngineText();
   const auto font = engineText.GetFont();
@@ -967,15 +975,17 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStaysInsideTheBottomBandAndOnTheBar) {
 
 // At every step of every play level's title, from its first letter until
 // the cursor goes, the cursor's block stands right after the last typed
-// letter's ink as the view draws them, each at its depth: never over it nor
-// touching it (most of the cursor's unit of room stays), and at most
-// Clearance units past it, a third of the title font's 9-unit letter (a
-// unit of room, a letter's faint last column, a unit for whole pixels): a
-// cursor a letter ahead is never within it. A space moves no ink, so the
-// cursor waits after the letter before it.
+// letter's ink as the view draws them, each at its depth: the game's
+// clearance past it at least, so never over it nor touching it, and at most
+// a faint column further, where the letter's last column inks too faintly
+// to count (alpha under half). The view draws title and cursor nearer than
+// the plane it measures in, and so up to a hundredth larger (Nearer). A
+// cursor a letter ahead (9 units) is never within that. A space moves no
+// ink, so the cursor waits after the letter before it.
 TEST_F(ScreenLayoutTest, TheTitleCursorStandsRightAfterTheLastTypedLetter) {
-  constexpr float Room = 0.75f;
-  constexpr float Clearance = 3.0f;
+  using Block = GameAssets::TitleCursor;
+  constexpr float FaintColumn = 1.0f;
+  constexpr float Nearer = 1.01f;
   for (const char* level : PlayLevels) {
     SCOPED_TRACE(level);
     int checked = 0;
@@ -993,8 +1003,8 @@ TEST_F(ScreenLayoutTest, TheTitleCursorStandsRightAfterTheLastTypedLetter) {
       if (gap > most.first) most = {gap, title.GetText().c_str()};
     });
     EXPECT_GT(checked, 10);
-    EXPECT_GE(least.first, Room) << "the cursor on the last letter of \"" << least.second << "\"";
-    EXPECT_LE(most.first, Clearance) << "the cursor past \"" << most.second << "\"";
+    EXPECT_GE(least.first, Block::Clearance) << "the cursor on the last letter of \"" << least.second << "\"";
+    EXPECT_LE(most.first, (Block::Clearance + FaintColumn) * Nearer) << "the cursor past \"" << most.second << "\"";
   }
 }
 
