@@ -288,8 +288,8 @@ TEST_F(RouteTest, TheEndCreditsRouteJugglesTheBoxOnceAndLeavesForTheMenu) {
 // down), D kept down some 6 s after the last tap. Whatever the rhythm, and so
 // however high his last jump carries him off the pillar's top, the pusher
 // comes down into the exit: he stands out of sight past the view's right
-// edge only once he has touched it, and the level ends. (The quickest
-// rhythms may carry him over the photo; that is the player's to take.)
+// edge only once he has touched it, and the level ends. (A rhythm may carry
+// him past the photo untaken: only the exit is asked for here.)
 TEST_F(RouteTest, TappingUpTheStairsWithRightHeldEndsLevel1InItsExit) {
   // In steps of 1/60 s: from 100 to 233 ms between taps.
   constexpr int Periods[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
