@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <lua.hpp>
 
+#include "Core_Bounds.h"
 #include "Lua_Budget.h"
 
 namespace Lua {
@@ -21,6 +22,8 @@ constexpr std::int64_t InstructionsPerElement = 8;
 // Bytes table.concat copies per instruction: its buffer takes a separator a
 // character at a time.
 constexpr std::int64_t CopiedBytesPerInstruction = 8;
+
+static_assert(Core::MostUnpackedValues <= LUAI_MAXCSTACK, "unpack returns no more than a C call may");
 
 // A bound of unpack's range, argument `argument` (`otherwise` when it is
 // absent), cut to a whole number as the library cuts it, but kept whole
@@ -42,7 +45,7 @@ void PushElement(lua_State* L, lua_Number key) {
 }
 
 // unpack(t [, i [, j]]): t[i] to t[j], j by default the table's length. A
-// range longer than the stack lets a C call return is refused with the
+// range longer than a call may return (Core_Bounds.h) is refused with the
 // library's error; an infinite one too.
 int BoundedUnpack(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
@@ -53,7 +56,7 @@ int BoundedUnpack(lua_State* L) {
   if (first > last) return 0;
   const lua_Number count = last - first + 1;
   // Infinite bounds make a count of infinity or NaN: neither passes.
-  if (!(count <= LUAI_MAXCSTACK) || !lua_checkstack(L, static_cast<int>(count))) {
+  if (!(count <= Core::MostUnpackedValues) || !lua_checkstack(L, static_cast<int>(count))) {
     return luaL_error(L, "too many results to unpack");
   }
   const int results = static_cast<int>(count);

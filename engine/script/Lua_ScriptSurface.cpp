@@ -568,10 +568,6 @@ void SetClosure(lua_State* L, int table, const char* name, lua_CFunction functio
 
 }  // namespace
 
-void ChargeConvertedStrings(lua_State* L, int first, int last) {
-  ChargeWork(L, StringBytes(L, first, last) / ConvertedBytesPerInstruction);
-}
-
 void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "string");
   const int strings = lua_gettop(L);
