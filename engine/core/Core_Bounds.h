@@ -72,6 +72,15 @@ constexpr int ScriptCollectionRounds = 4;
 // Results one script asks of another's function: no more than a C call may
 // leave on a stack.
 constexpr std::int64_t MostObjectFunctionResults = 200;
+// Values one call of unpack returns: as many as a C call may leave on the
+// stack (Lua's LUAI_MAXCSTACK), so that a longer range is the library's
+// "too many results to unpack", never a push past the stack.
+constexpr int MostUnpackedValues = 8000;
+// Links in a chain of supports (Vantrel::GameObject::Mount): each pose
+// change carries down the chain a call per link, and a saved record nests
+// one object's record inside the last at each link, far inside
+// MaxObjectDepth; the game's own mounts are a link deep.
+constexpr int MountChainLimit = 32;
 // Players of a network game a script hosts: each is a connection the host
 // serves and a roll every member keeps; a game of this engine has a handful.
 constexpr std::int32_t MostScriptPlayers = 64;
@@ -147,6 +156,12 @@ constexpr std::uint64_t MaxSavedGameBytes = std::uint64_t{8} << 20;
 // The largest replay data file, hours of play: a recording stops when it
 // reaches it, and a file beyond it is refused unread.
 constexpr std::uint64_t MaxReplayDataBytes = std::uint64_t{16} << 20;
+// Objects whose data lies inside another's, nested in a saved file
+// (Core::File::ReadObject): reading recurses once a level, some hundreds of
+// bytes of stack each; no saved tree comes near, while a crafted file of
+// tens of thousands of nested groups would overflow the stack. A deeper one
+// fails the load.
+constexpr int MaxObjectDepth = 512;
 // The versions of a saved game's records, which a load reads both of. A
 // record of the first holds an owner's managed objects in place, one after
 // the other, and its load reads back as many as the owner's script makes

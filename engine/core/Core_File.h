@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 
@@ -86,11 +87,9 @@ class File {
 
   static File& ReadObjectInto(File& file, Object*& out);
 
-  // Objects whose data lies inside another's nest no deeper than this; a
-  // deeper reference fails the stream. Reading recurses once per level, and
-  // no saved tree comes near, while a crafted file of tens of thousands of
-  // nested groups would overflow the stack.
-  static constexpr int MaxObjectDepth = 512;
+  // Objects whose data lies inside another's nest no deeper than this
+  // (Core_Bounds.h); a deeper reference fails the stream.
+  static constexpr int MaxObjectDepth = Core::MaxObjectDepth;
 
   // Marks the stream failed and forgets `object`. It is kept until the object
   // table is cleared, then deleted if nothing holds it: the rejected object may

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Collision_CollisionId.h"
+#include "Core_Bounds.h"
 #include "Core_Object.h"
 #include "Core_String.h"
 #include "Engine_TransformationGroup.h"
@@ -166,11 +167,8 @@ class GameObject : public Core::Object {
   float GetScaleY() const { return scaleY; }
 
   // A chain of supports (an object, its support, that one's support ...) is
-  // at most this many links long. Each pose change carries down the chain a
-  // call per link, and a saved record nests one object's record inside the
-  // last at each link, where the reader takes no more than 512; the game's
-  // own mounts are a link deep.
-  static constexpr int MountChainLimit = 32;
+  // at most this many links long (Core_Bounds.h).
+  static constexpr int MountChainLimit = Core::MountChainLimit;
 
   // Mounted objects move and turn rigidly with their support. A child
   // mounted elsewhere leaves that support first; one already here is not

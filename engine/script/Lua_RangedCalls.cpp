@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <lua.hpp>
 
+#include "Core_Bounds.h"
 #include "Lua_Budget.h"
 
 namespace Lua {
@@ -16,11 +19,17 @@ namespace {
 constexpr std::int64_t InstructionsPerMove = 4;
 // Values unpack pushes per instruction.
 constexpr std::int64_t PushedValuesPerInstruction = 2;
-// An element table.concat fetches and adds to its buffer.
-constexpr std::int64_t InstructionsPerElement = 8;
 // Bytes table.concat copies per instruction: its buffer takes a separator a
-// character at a time.
+// character at a time. Its work is counted in these bytes.
 constexpr std::int64_t CopiedBytesPerInstruction = 8;
+// An element table.concat fetches and adds to its buffer: eight
+// instructions, in copied bytes.
+constexpr std::int64_t ElementBytes = 8 * CopiedBytesPerInstruction;
+// The work table.concat does between two charges, in copied bytes: a
+// thousand instructions, as the count hook charges a script's own.
+constexpr std::int64_t ConcatChargeBytes = 1000 * CopiedBytesPerInstruction;
+
+static_assert(Core::MostUnpackedValues <= LUAI_MAXCSTACK, "unpack returns no more than a C call may");
 
 // A bound of unpack's range, argument `argument` (`otherwise` when it is
 // absent), cut to a whole number as the library cuts it, but kept whole
@@ -42,7 +51,7 @@ void PushElement(lua_State* L, lua_Number key) {
 }
 
 // unpack(t [, i [, j]]): t[i] to t[j], j by default the table's length. A
-// range longer than the stack lets a C call return is refused with the
+// range longer than a call may return (Core_Bounds.h) is refused with the
 // library's error; an infinite one too.
 int BoundedUnpack(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
@@ -53,7 +62,7 @@ int BoundedUnpack(lua_State* L) {
   if (first > last) return 0;
   const lua_Number count = last - first + 1;
   // Infinite bounds make a count of infinity or NaN: neither passes.
-  if (!(count <= LUAI_MAXCSTACK) || !lua_checkstack(L, static_cast<int>(count))) {
+  if (!(count <= Core::MostUnpackedValues) || !lua_checkstack(L, static_cast<int>(count))) {
     return luaL_error(L, "too many results to unpack");
   }
   const int results = static_cast<int>(count);
@@ -62,10 +71,27 @@ int BoundedUnpack(lua_State* L) {
   return results;
 }
 
+// luaL_addvalue for the string on top of the stack, `length` bytes at
+// `text`, read already: one that fits the buffer's room is copied there
+// (the buffer's fields are the ones luaL_addchar writes), a longer one
+// goes to luaL_addvalue.
+void AddValue(luaL_Buffer& buffer, const char* text, std::size_t length) {
+  const std::size_t room = LUAL_BUFFERSIZE - static_cast<std::size_t>(buffer.p - buffer.buffer);
+  if (length > room) {
+    luaL_addvalue(&buffer);
+    return;
+  }
+  std::memcpy(buffer.p, text, length);
+  buffer.p += length;
+  lua_pop(buffer.L, 1);
+}
+
 // table.concat(t [, separator [, i [, j]]]) as the library's, its elements
-// and the bytes it copies charged as it adds them, so that a stop that
-// comes meanwhile ends it there. Its work is bounded by the elements the
-// table holds: a missing one ends the range with the library's error.
+// and the bytes it copies charged as it adds them, a thousand instructions'
+// worth at a time and before the element that reaches them, so that a stop
+// that comes meanwhile ends it there; what is still owed when the range
+// ends is charged then. Its work is bounded by the elements the table
+// holds: a missing one ends the range with the library's error.
 int BoundedConcat(lua_State* L) {
   std::size_t separatorLength = 0;
   const char* separator = luaL_optlstring(L, 2, "", &separatorLength);
@@ -73,21 +99,27 @@ int BoundedConcat(lua_State* L) {
   ChargeConvertedStrings(L, 3, 4);
   const std::int64_t first = luaL_optint(L, 3, 1);
   const std::int64_t last = luaL_opt(L, luaL_checkint, 4, static_cast<int>(lua_objlen(L, 1)));
+  const std::int64_t bytesPerElement = ElementBytes + static_cast<std::int64_t>(separatorLength);
   luaL_Buffer buffer;
   luaL_buffinit(L, &buffer);
-  std::int64_t unchargedBytes = 0;
+  std::int64_t owed = 0;
   for (std::int64_t i = first; i <= last; ++i) {
     lua_rawgeti(L, 1, static_cast<int>(i));
-    if (!lua_isstring(L, -1)) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    if (!text) {
       return luaL_error(L, "invalid value (%s) at index %d in table for " LUA_QL("concat"), luaL_typename(L, -1),
                         static_cast<int>(i));
     }
-    unchargedBytes += static_cast<std::int64_t>(lua_objlen(L, -1) + (i < last ? separatorLength : 0));
-    ChargeWork(L, InstructionsPerElement + unchargedBytes / CopiedBytesPerInstruction);
-    unchargedBytes %= CopiedBytesPerInstruction;
-    luaL_addvalue(&buffer);
-    if (i < last) luaL_addlstring(&buffer, separator, separatorLength);
+    owed += static_cast<std::int64_t>(length) + bytesPerElement;
+    if (owed >= ConcatChargeBytes) {
+      ChargeWork(L, owed / CopiedBytesPerInstruction);
+      owed %= CopiedBytesPerInstruction;
+    }
+    AddValue(buffer, text, length);
+    if (separatorLength > 0 && i < last) luaL_addlstring(&buffer, separator, separatorLength);
   }
+  ChargeWork(L, owed / CopiedBytesPerInstruction);
   luaL_pushresult(&buffer);
   return 1;
 }
@@ -105,17 +137,15 @@ int ChargedRemove(lua_State* L) {
 
 // math.random as the library's, with the interval's width counted in
 // numbers: the library's own counts n - m + 1 in an int, which wraps for an
-// interval of 2^31 or more and puts its result outside the interval.
-// Upvalue 1 draws the fraction in [0, 1) (the library's own, called without
-// arguments); it is drawn before the arguments are read, as the library
-// does, so that a refused call takes its draw all the same.
+// interval of 2^31 or more and puts its result outside the interval. The
+// fraction in [0, 1) is drawn as the library draws it, from the C library's
+// rand(), which math.randomseed seeds, so that a seeded script draws the
+// library's sequence; it is drawn before the arguments are read, as the
+// library does, so that a refused call takes its draw all the same.
 int BoundedRandom(lua_State* L) {
   const int arguments = lua_gettop(L);
   ChargeConvertedStrings(L, 1, arguments);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_call(L, 0, 1);
-  const lua_Number fraction = lua_tonumber(L, -1);
-  lua_pop(L, 1);
+  const lua_Number fraction = static_cast<lua_Number>(std::rand() % RAND_MAX) / static_cast<lua_Number>(RAND_MAX);
   switch (arguments) {
     case 0:
       lua_pushnumber(L, fraction);
@@ -152,8 +182,7 @@ void BoundRangedCalls(lua_State* L) {
   lua_setfield(L, -2, "remove");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, "math");
-  lua_getfield(L, -1, "random");
-  lua_pushcclosure(L, &BoundedRandom, 1);
+  lua_pushcfunction(L, &BoundedRandom);
   lua_setfield(L, -2, "random");
   lua_pop(L, 1);
 }

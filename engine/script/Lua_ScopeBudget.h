@@ -57,13 +57,20 @@ constexpr double LeadingPartShare = 0.5;
 // sixteenth of the budget or so past it before it stops, and a scope whose
 // scripts stop at it stops where the machine's speed puts it: its run is no
 // longer repeatable. A C function under way when the budget runs out stops
-// only where it looks at the budget: the pattern functions, string.rep and
-// a particle system's warm-up look as they work, but the other library
-// calls, and the making of any long result, run whole. The longest is one
-// allocation and copy of a string as long as the memory limit allows (or
-// table.concat's joining of one): milliseconds on an idle machine, but a
-// loaded virtual machine that is slow to give a process fresh memory has
-// taken a few tenths of a second over it, all past the budget.
+// only where it looks at the budget: the pattern functions, string.rep,
+// table.concat, table.sort and table.foreach (at each comparison and
+// call), load's reading of a chunk and a particle system's warm-up look as
+// they work, but the other library calls, and the making of any long
+// result, run whole. The making of one is an allocation and copy of a
+// string as long as the memory limit allows (table.concat's joining of its
+// pieces too): milliseconds on an idle machine, but a loaded virtual
+// machine that is slow to give a process fresh memory has taken a few
+// tenths of a second over it, all past the budget. One VM instruction on
+// long strings runs whole as well, and a comparison is the longest: `<`
+// compares two strings a zero-terminated piece at a time, each with the C
+// library's collation, so that `s < s` of 60 MB of zero bytes takes some
+// half a second as one instruction, which may run past the budget by as
+// much before the entry stops at its next.
 //
 // Real time an entry spends waiting on the world outside (a network join,
 // a send to a peer that reads slowly) counts as its CPU time, against the

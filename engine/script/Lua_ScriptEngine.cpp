@@ -878,6 +878,14 @@ void ChargeWork(lua_State* L, std::int64_t instructions) {
   if (engine.depth > 0 && instructions > 0) Charge(L, instructions);
 }
 
+void ChargeConvertedStrings(lua_State* L, int first, int last) {
+  std::int64_t bytes = 0;
+  for (int i = first; i <= last; ++i) {
+    if (lua_type(L, i) == LUA_TSTRING) bytes += static_cast<std::int64_t>(lua_objlen(L, i));
+  }
+  ChargeWork(L, bytes / ConvertedBytesPerInstruction);
+}
+
 // The running thread and the stop are read by the CPU deadline's handler
 // on this same thread: plain stores in program order are enough.
 RunningThread::RunningThread(lua_State* thread) : previous(engine.running.load(std::memory_order_relaxed)) {

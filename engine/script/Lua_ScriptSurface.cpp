@@ -1,7 +1,6 @@
 #include "Lua_ScriptSurface.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -124,11 +123,10 @@ int ChargedRep(lua_State* L) {
 
 // What a library function's work grows with, charged by Charged below.
 enum class Measure {
-  ResultBytes,         // its string results (lower, upper, reverse, sub, format)
+  ResultBytes,         // its string results (lower, upper, reverse, sub)
   ResultCount,         // its results, each pushed (byte)
-  ArgumentBytes,       // its string arguments (tonumber, print, format)
+  ArgumentBytes,       // its string arguments (tonumber, print)
   LaterArgumentBytes,  // its string arguments after the first, converted to numbers (sub, byte)
-  FormattedDigits,     // the digits its conversions of numbers to decimals write (format)
 };
 
 // A measure and its weight: instructions per 64 units of it, so that one
@@ -154,33 +152,37 @@ constexpr std::int64_t EntryWeight = 16 * WeightUnits;
 // function costs itself: four instructions.
 constexpr std::int64_t InstructionsPerCall = 4;
 
+bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalConversion(char c) { return c == 'e' || c == 'E' || c == 'f' || c == 'g' || c == 'G'; }
+
 // The digits string.format's conversions of numbers to decimals (%e, %f,
 // %g and their capitals) write: the C library makes them one by one with
 // arithmetic on the whole number, so that a %f of 1e308 writes 309 digits
-// before its point. The format is read as the library reads it (flags, a
-// width, a precision; a precision of more than two digits is refused), and
-// every digit before the point counts, whatever the conversion.
-std::int64_t FormattedDigits(lua_State* L, int arguments) {
-  if (lua_type(L, 1) != LUA_TSTRING) return 0;
-  std::size_t length = 0;
-  const char* format = lua_tolstring(L, 1, &length);
+// before its point. The format (`length` bytes at `format`) is read as the
+// library reads it (flags, a width, a precision; a precision of more than
+// two digits is refused), from one % to the next, and every digit before
+// the point counts, whatever the conversion.
+std::int64_t FormattedDigits(lua_State* L, const char* format, std::size_t length, int arguments) {
+  const char* const end = format + length;
   std::int64_t digits = 0;
   int argument = 1;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (format[i] != '%') continue;
-    if (++i < length && format[i] == '%') continue;
-    ++argument;
-    while (i < length && format[i] != '\0' && std::strchr("-+ #0", format[i])) ++i;
-    while (i < length && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
-    int precision = 6;
-    if (i < length && format[i] == '.') {
-      precision = 0;
-      while (++i < length && std::isdigit(static_cast<unsigned char>(format[i]))) {
-        precision = std::min(precision * 10 + (format[i] - '0'), 100);
-      }
+  for (const char* at = format; (at = static_cast<const char*>(std::memchr(at, '%', end - at))) != nullptr;) {
+    if (++at == end) break;
+    if (*at == '%') {
+      ++at;
+      continue;
     }
-    if (i == length || format[i] == '\0' || !std::strchr("eEfgG", format[i])) continue;
-    if (argument > arguments || !lua_isnumber(L, argument)) continue;
+    ++argument;
+    while (at < end && IsFlag(*at)) ++at;
+    while (at < end && IsDigit(*at)) ++at;
+    int precision = 6;
+    if (at < end && *at == '.') {
+      precision = 0;
+      while (++at < end && IsDigit(*at)) precision = std::min(precision * 10 + (*at - '0'), 100);
+    }
+    if (at == end) break;
+    if (!IsDecimalConversion(*at++) || argument > arguments || !lua_isnumber(L, argument)) continue;
     const lua_Number magnitude = std::fabs(lua_tonumber(L, argument));
     if (!std::isfinite(magnitude)) continue;
     digits += precision + 1 + (magnitude >= 10 ? static_cast<std::int64_t>(std::log10(magnitude)) : 0);
@@ -202,8 +204,6 @@ std::int64_t Units(lua_State* L, Measure measure, int arguments, int first) {
       return StringBytes(L, 1, arguments);
     case Measure::LaterArgumentBytes:
       return StringBytes(L, 2, arguments);
-    case Measure::FormattedDigits:
-      return FormattedDigits(L, arguments);
   }
   return 0;
 }
@@ -247,6 +247,24 @@ void Charge(lua_State* L, int table, const char* name, std::initializer_list<Cos
   }
   lua_pushcclosure(L, &Charged, 2 + 2 * static_cast<int>(costs.size()));
   lua_setfield(L, table, name);
+}
+
+// string.format as the library's (upvalue 1), charged before it runs for
+// its string arguments' bytes, the format's among them, and for the digits
+// its decimals will write, and after it for its result's bytes.
+int ChargedFormat(lua_State* L) {
+  const int arguments = lua_gettop(L);
+  std::int64_t before = StringBytes(L, 1, arguments) * CopiedByteWeight;
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* format = lua_tolstring(L, 1, &length);
+    before += FormattedDigits(L, format, length, arguments) * FormattedDigitWeight;
+  }
+  ChargeWork(L, before / WeightUnits);
+  const int results = CallLibraryFunction(L);
+  const int top = lua_gettop(L);
+  ChargeWork(L, StringBytes(L, top - results + 1, top) * CopiedByteWeight / WeightUnits);
+  return results;
 }
 
 // A function of numbers (math's, string.char): a string argument is
@@ -568,10 +586,6 @@ void SetClosure(lua_State* L, int table, const char* name, lua_CFunction functio
 
 }  // namespace
 
-void ChargeConvertedStrings(lua_State* L, int first, int last) {
-  ChargeWork(L, StringBytes(L, first, last) / ConvertedBytesPerInstruction);
-}
-
 void BoundLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "string");
   const int strings = lua_gettop(L);
@@ -583,10 +597,8 @@ void BoundLibraries(lua_State* L) {
   }
   Charge(L, strings, "sub", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultBytes, CopiedByteWeight}});
   Charge(L, strings, "byte", {{Measure::LaterArgumentBytes, CopiedByteWeight}, {Measure::ResultCount, PushedValueWeight}});
-  Charge(L, strings, "format",
-         {{Measure::ArgumentBytes, CopiedByteWeight},
-          {Measure::FormattedDigits, FormattedDigitWeight},
-          {Measure::ResultBytes, CopiedByteWeight}});
+  lua_getfield(L, strings, "format");
+  SetClosure(L, strings, "format", &ChargedFormat);
   ChargeConversions(L, strings, "char");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, "table");

@@ -246,7 +246,6 @@ int RemoveGameObject(void* address, lua_State* L) {
   return 0;
 }
 
-
 // A shape the layer has no slot left for (a layer holds at most a few
 // thousand of each kind) is refused in one line.
 void RefuseFullLayer(lua_State* L, bool circle) {

@@ -1,0 +1,79 @@
+// The library calls a script makes most whose arguments ask for work of
+// their own, each as a script makes it: table.concat of 1,000 strings,
+// without and with a separator, math.random over an interval, and
+// string.format of an integer and a decimal. Each is charged for that work
+// (or refused by it), and must cost about what the library's own call
+// costs. One hook runs range(0) calls, in a loop of its own, as a step's
+// hook does; the counts are per call.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "Lua_ScriptEngine.h"
+
+namespace {
+
+class ScriptState {
+ public:
+  ScriptState() {
+    Lua::Limits limits;
+    limits.stepCpuBudget = 1e6;
+    Lua::OpenState(limits);
+    folder = std::filesystem::temp_directory_path() / ("zept_library_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  ~ScriptState() {
+    Lua::CloseState();
+    std::filesystem::remove_all(folder);
+  }
+  ScriptState(const ScriptState&) = delete;
+  ScriptState& operator=(const ScriptState&) = delete;
+
+  LuaScript* Start(const std::string& text) {
+    const std::filesystem::path path = folder / "calls.lua";
+    std::ofstream(path, std::ios::binary) << text;
+    LuaScript* script = CreateScript();
+    if (script) script->Run(path.string().c_str());
+    return script;
+  }
+
+ private:
+  std::filesystem::path folder;
+};
+
+// 1,000 strings of 8 or 9 bytes, the kind a script joins into a line.
+constexpr const char* Strings = "local t = {} for i = 1, 1000 do t[i] = 'item ' .. i end ";
+
+// `call` run range(0) times a hook, the loop's index in `i`.
+void Calls(benchmark::State& state, const std::string& setup, const std::string& call) {
+  ScriptState scripts;
+  LuaScript* script = scripts.Start(setup + "function Run(n) for i = 1, n do " + call + " end end");
+  if (!script) state.SkipWithError("no script");
+  const auto count = static_cast<float>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(script && script->CallHook("Run", count));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void TableConcat(benchmark::State& state) {
+  Calls(state, std::string(Strings) + "local concat = table.concat ", "concat(t)");
+}
+
+void TableConcatWithSeparator(benchmark::State& state) {
+  Calls(state, std::string(Strings) + "local concat = table.concat ", "concat(t, ', ')");
+}
+
+void MathRandom(benchmark::State& state) { Calls(state, "local random = math.random ", "random(1, 100)"); }
+
+void StringFormat(benchmark::State& state) {
+  Calls(state, "local format = string.format ", "format('%d %f', i, i * 0.25)");
+}
+
+}  // namespace
+
+BENCHMARK(TableConcat)->Arg(10);
+BENCHMARK(TableConcatWithSeparator)->Arg(10);
+BENCHMARK(MathRandom)->Arg(1000);
+BENCHMARK(StringFormat)->Arg(1000);
