@@ -145,16 +145,11 @@ void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, co
 
 void Layer::EnterName(const Core::String& objectName, const ObjectHandle& object) {
   ObjectList& list = objectsByName[objectName];
-  const auto leaving = leavingNames.find(&list);
-  if (leaving != leavingNames.end() && leaving->second.count(object.Get()) != 0) LeaveName(list);
+  if (!leavingNames.empty()) {
+    const auto leaving = leavingNames.find(&list);
+    if (leaving != leavingNames.end() && leaving->second.count(object.Get()) != 0) LeaveName(list);
+  }
   list.push_back(object);
-}
-
-const Layer::ObjectList* Layer::NameList(const Core::String& objectName) const {
-  const auto entry = objectsByName.find(objectName);
-  if (entry == objectsByName.end()) return nullptr;
-  LeaveName(entry->second);
-  return &entry->second;
 }
 
 void Layer::LeaveName(ObjectList& list) const {

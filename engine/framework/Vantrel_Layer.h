@@ -182,8 +182,15 @@ class Layer : public Core::Object {
   // True when the object was in the list.
   static bool EraseFromList(ObjectList& list, const GameObject* object);
   // The name's list as the lookups see it (its objects' removals applied);
-  // null for a name never entered.
-  const ObjectList* NameList(const Core::String& objectName) const;
+  // null for a name never entered. Inline, and with no look-up of the
+  // removals while none waits anywhere: the game finds objects by name
+  // every step.
+  const ObjectList* NameList(const Core::String& objectName) const {
+    const auto entry = objectsByName.find(objectName);
+    if (entry == objectsByName.end()) return nullptr;
+    if (!leavingNames.empty()) LeaveName(entry->second);
+    return &entry->second;
+  }
   // Appends the object to the name's list; an earlier entry of it whose
   // removal is still to be applied goes first.
   void EnterName(const Core::String& objectName, const ObjectHandle& object);
