@@ -2,9 +2,16 @@
 // pending, every object's Update in ascending id) followed by UpdateTransforms
 // (every object's scene-node transform rebuilt). Reported per step and per
 // object, with the heap allocations of a warm step, which should be none.
+//
+// And a step of removals: the objects one step made destroyed in the next,
+// beside as many just made, and that next Update, which carries the
+// removals out (the scene group, the update order, the name lookup) and
+// frees them. Reported per step and per object removed.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Bench_HeapCounter.h"
@@ -39,6 +46,42 @@ void LayerStep(benchmark::State& state) {
 }
 
 BENCHMARK(LayerStep)->ArgName("objects")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// `count` objects of one name queued into the layer; the layer alone holds them.
+std::vector<Vantrel::GameObject*> AddNamed(Vantrel::Layer& layer, int count) {
+  std::vector<Vantrel::GameObject*> made;
+  made.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    auto* object = ENGINE_NEW Vantrel::GameObject();
+    object->SetName("copy");
+    layer.AddGameObject(object);
+    made.push_back(object);
+  }
+  return made;
+}
+
+void LayerRemovals(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Vantrel::GameObject::ResetIdCounter();
+  const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer(0.0f));
+  constexpr float dt = 1.0f / 60.0f;
+  std::vector<Vantrel::GameObject*> older = AddNamed(*layer, count);
+  layer->Update(dt);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Vantrel::GameObject*> newer = AddNamed(*layer, count);
+    layer->Update(dt);  // attaches them
+    state.ResumeTiming();
+    for (Vantrel::GameObject* object : older) object->Destroy();
+    layer->Update(dt);
+    older = std::move(newer);
+  }
+  state.counters["removed"] = count;
+  state.counters["per_removal"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(LayerRemovals)->ArgName("removed")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -124,21 +124,50 @@ GameObject* Layer::AddNetworkGameObject(const Core::String& baseName, QelPlayer*
 void Layer::InsertGameObject(GameObject* object) {
   object->layer = this;
   pendingAdditions.emplace_back(object);
-  objectsByName[object->GetNameRef()].emplace_back(object);
+  EnterName(object->GetNameRef(), ObjectHandle(object));
 }
 
 void Layer::DetachGameObject(GameObject* object) {
   pendingRemovals.emplace_back(object);
   const auto entry = objectsByName.find(object->GetNameRef());
-  if (entry != objectsByName.end()) EraseFromList(entry->second, object);
+  if (entry != objectsByName.end()) leavingNames[&entry->second].insert(object);
 }
 
 // An object already taken out of the lookup (its removal is pending) stays out.
 void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName) {
   const ObjectHandle keep(object);
   const auto entry = objectsByName.find(oldName);
-  if (entry == objectsByName.end() || !EraseFromList(entry->second, object)) return;
-  objectsByName[newName].push_back(keep);
+  if (entry == objectsByName.end()) return;
+  LeaveName(entry->second);
+  if (!EraseFromList(entry->second, object)) return;
+  EnterName(newName, keep);
+}
+
+void Layer::EnterName(const Core::String& objectName, const ObjectHandle& object) {
+  ObjectList& list = objectsByName[objectName];
+  if (!leavingNames.empty()) {
+    const auto leaving = leavingNames.find(&list);
+    if (leaving != leavingNames.end() && leaving->second.count(object.Get()) != 0) LeaveName(list);
+  }
+  list.push_back(object);
+}
+
+void Layer::LeaveName(ObjectList& list) const {
+  const auto leaving = leavingNames.find(&list);
+  if (leaving == leavingNames.end()) return;
+  DropEntries(list, leaving->second);
+  leavingNames.erase(leaving);
+}
+
+void Layer::LeaveNames() const {
+  for (const auto& [list, gone] : leavingNames) DropEntries(*list, gone);
+  leavingNames.clear();
+}
+
+void Layer::DropEntries(ObjectList& list, const std::unordered_set<const GameObject*>& gone) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&gone](const ObjectHandle& held) { return gone.count(held.Get()) != 0; }),
+             list.end());
 }
 
 bool Layer::EraseFromList(ObjectList& list, const GameObject* object) {
@@ -159,8 +188,8 @@ bool Layer::Holds(const GameObject* object) const {
   };
   const auto byId = objectsById.find(object->GetID());
   if (byId != objectsById.end() && byId->second == object) return true;
-  const auto byName = objectsByName.find(object->GetNameRef());
-  if (byName != objectsByName.end() && contains(byName->second)) return true;
+  const ObjectList* byName = NameList(object->GetNameRef());
+  if (byName && contains(*byName)) return true;
   return contains(pendingAdditions) || contains(pendingRemovals);
 }
 
@@ -171,9 +200,9 @@ void Layer::GetGameObjects(GameObjectList& out) const {
 
 void Layer::GetGameObjectsByName(const Core::String& objectName, GameObjectList& out) const {
   out.clear();
-  const auto entry = objectsByName.find(objectName);
-  if (entry == objectsByName.end()) return;
-  for (const auto& object : entry->second) out.push_back(object.Get());
+  const ObjectList* entry = NameList(objectName);
+  if (!entry) return;
+  for (const auto& object : *entry) out.push_back(object.Get());
 }
 
 // --- Update ------------------------------------------------------------------------
@@ -197,16 +226,25 @@ void Layer::AttachPending() {
   pendingAdditions.clear();
 }
 
+// The leaving objects' nodes go from the scene group in one pass once every
+// OnEnd has run (nothing adds to the group meanwhile, and each node stays
+// alive, held by its object, which pendingRemovals holds), and their name
+// entries with them: the work is the layer's objects and the removals'
+// count, not their product.
 void Layer::DetachPending() {
+  if (pendingRemovals.empty()) return;
+  std::vector<const Engine::Node*> leavingNodes;
   for (std::size_t i = 0; i < pendingRemovals.size(); ++i) {
     const ObjectHandle object = pendingRemovals[i];
-    group->RemoveChild(Core::SmartPtr<Engine::Node>(object->GetSceneNode()));
+    leavingNodes.push_back(object->GetSceneNode());
     // Another object may hold the id now (a damaged saved game): only this one goes.
     const auto entry = objectsById.find(object->GetID());
     if (entry != objectsById.end() && entry->second == object) objectsById.erase(entry);
     object->OnEnd();
     object->RemoveFromWorld();
   }
+  group->RemoveChildren(leavingNodes);
+  LeaveNames();
   pendingRemovals.clear();
 }
 
@@ -348,6 +386,7 @@ bool Layer::IsCollisionDisplay(const GameObject* object) const {
 }
 
 void Layer::Save(Core::File& file) {
+  LeaveNames();
   file << name;
   file.WriteValue(zOrder);
   file.WriteValue(scaleX);
@@ -422,6 +461,7 @@ void Layer::Load(Core::File& file) {
   file.ReadValue(unloaded);
   file.ReadValue(collisionLayerIndex);
   BuildTransform();
+  LeaveNames();
   std::int32_t names = 0;
   if (!file.ReadCount(names, 8)) return;
   for (std::int32_t i = 0; i < names; ++i) {

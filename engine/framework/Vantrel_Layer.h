@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Collision_CollisionId.h"
@@ -107,9 +109,9 @@ class Layer : public Core::Object {
   // The first object of that name, in entry order, that is a T.
   template <typename T>
   T* FindObjectByName(const Core::String& objectName) const {
-    const auto entry = objectsByName.find(objectName);
-    if (entry == objectsByName.end()) return nullptr;
-    for (const auto& object : entry->second) {
+    const ObjectList* entry = NameList(objectName);
+    if (!entry) return nullptr;
+    for (const auto& object : *entry) {
       if (T* typed = dynamic_cast<T*>(object.Get())) return typed;
     }
     return nullptr;
@@ -122,6 +124,7 @@ class Layer : public Core::Object {
   // join or leave; one may come more than once.
   template <typename Visit>
   void ForEachHeldObject(Visit visit) const {
+    LeaveNames();
     for (const auto& [id, object] : objectsById) visit(*object);
     for (const auto& [entry, list] : objectsByName) {
       for (const auto& object : list) visit(*object);
@@ -178,6 +181,23 @@ class Layer : public Core::Object {
   void DetachPending();
   // True when the object was in the list.
   static bool EraseFromList(ObjectList& list, const GameObject* object);
+  // The name's list as the lookups see it (its objects' removals applied);
+  // null for a name never entered. Inline, and with no look-up of the
+  // removals while none waits anywhere: the game finds objects by name
+  // every step.
+  const ObjectList* NameList(const Core::String& objectName) const {
+    const auto entry = objectsByName.find(objectName);
+    if (entry == objectsByName.end()) return nullptr;
+    if (!leavingNames.empty()) LeaveName(entry->second);
+    return &entry->second;
+  }
+  // Appends the object to the name's list; an earlier entry of it whose
+  // removal is still to be applied goes first.
+  void EnterName(const Core::String& objectName, const ObjectHandle& object);
+  // Applies the removals waiting in one name's list, or in every list.
+  void LeaveName(ObjectList& list) const;
+  void LeaveNames() const;
+  static void DropEntries(ObjectList& list, const std::unordered_set<const GameObject*>& gone);
   bool ReadObjectList(Core::File& file, ObjectList& out);
   void ShowStaticShapes(const Collision2D::CollisionLayer& shapes);
   void ShowDisplayObject(GameObject& display, const Math::Point2D& position);
@@ -187,7 +207,17 @@ class Layer : public Core::Object {
   ObjectList pendingAdditions;
   ObjectList pendingRemovals;
   std::map<std::uint32_t, ObjectHandle> objectsById;
-  std::map<Core::String, ObjectList> objectsByName;
+  // An object whose removal is queued leaves its name's list at once for
+  // everything that reads the list: its entries are taken out together with
+  // those of every other object leaving that list, by the list's first
+  // reader or, at the latest, at the next Update. Erased one at a time,
+  // thousands of copies of one name destroyed in a step would each search
+  // and shift the whole list. Mutable: a lookup applies the removals it
+  // finds waiting, and every reader sees the list as the removals' own
+  // erasure would have left it. The keys point into objectsByName, whose
+  // entries are never erased.
+  mutable std::map<Core::String, ObjectList> objectsByName;
+  mutable std::unordered_map<ObjectList*, std::unordered_set<const GameObject*>> leavingNames;
   Core::String name;
   float zOrder = 0.0f;
   float scaleX = 1.0f;

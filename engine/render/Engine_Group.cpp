@@ -1,5 +1,7 @@
 #include "Engine_Group.h"
 
+#include <unordered_map>
+
 #include "Core_File.h"
 #include "Renderer_StockEffects.h"
 
@@ -123,6 +125,23 @@ void Group::RemoveChild(const Core::SmartPtr<Node>& node) {
       return;
     }
   }
+}
+
+void Group::RemoveChildren(const std::vector<const Node*>& nodes) {
+  if (nodes.empty()) return;
+  std::unordered_map<const Node*, std::size_t> entriesToGo;
+  for (const Node* node : nodes) ++entriesToGo[node];
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const auto toGo = entriesToGo.find(children[i].Get());
+    if (toGo != entriesToGo.end() && toGo->second > 0) {
+      --toGo->second;
+      continue;
+    }
+    // A handle assigned to itself touches no count.
+    children[kept++] = children[i];
+  }
+  children.resize(kept);
 }
 
 void Group::RemoveAllChildren() {

@@ -46,6 +46,11 @@ class Group : public Node {
   void AddChild(const Core::SmartPtr<Node>& node);
   // Removes the first entry of that node; its parent pointer is left as it was.
   void RemoveChild(const Core::SmartPtr<Node>& node);
+  // As RemoveChild for each of `nodes` in turn (a node listed k times loses
+  // its first k entries), in one pass over the children, whose order stays
+  // as it was: the work is the children's count and the nodes', not their
+  // product.
+  void RemoveChildren(const std::vector<const Node*>& nodes);
   // OnDetach on every child in order, then the list is emptied.
   void RemoveAllChildren();
   std::int32_t GetChildCount() const { return static_cast<std::int32_t>(children.size()); }

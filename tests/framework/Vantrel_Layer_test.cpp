@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <utility>
 #include <fstream>
@@ -214,6 +217,116 @@ TEST_F(LayerTest, NameLookupsFollowEntryRenamingAndRemoval) {
   EXPECT_TRUE(found.empty());
   layer->GetGameObjectsByName("nothing", found);
   EXPECT_TRUE(found.empty());
+}
+
+// Eight objects, named by their letter's case in turn, of which one step
+// destroys those in `destroyed`, in that order: the others keep their order
+// in the scene group (the draw order), in the update order and in each
+// name's list.
+TEST_F(LayerTest, ManyRemovedInOneStepLeaveTheOthersInTheirOrder) {
+  const struct {
+    const char* name;
+    const char* destroyed;
+  } cases[] = {
+      {"first", "A"},
+      {"last", "h"},
+      {"interleaved", "bdf"},
+      {"interleaved, backwards", "hfdb"},
+      {"all", "hGfEdCbA"},
+      {"all but one", "AbCdfGh"},
+      {"every one of a name", "ACEG"},
+  };
+  const std::string letters = "AbCdEfGh";
+  for (const auto& c : cases) {
+    const Core::SmartPtr<Layer> plane(ENGINE_NEW Layer(0.0f));
+    std::map<char, Handle> objects;
+    for (const char letter : letters) {
+      objects[letter] = Handle(ENGINE_NEW GameObject());
+      objects[letter]->SetName(std::isupper(letter) ? "upper" : "lower");
+      plane->AddGameObject(objects[letter].Get());
+    }
+    plane->Update(0.0f);
+    for (const char* letter = c.destroyed; *letter; ++letter) objects.at(*letter)->Destroy();
+    const auto lettersOf = [&objects](const Layer::GameObjectList& list) {
+      std::string out;
+      for (const GameObject* object : list) {
+        for (const auto& [letter, held] : objects) {
+          if (held == object) out += letter;
+        }
+      }
+      return out;
+    };
+    const auto named = [&plane, &lettersOf](const char* entryName) {
+      Layer::GameObjectList found;
+      plane->GetGameObjectsByName(entryName, found);
+      return lettersOf(found);
+    };
+    std::string left;
+    std::string upperLeft;
+    std::string lowerLeft;
+    for (const char letter : letters) {
+      if (std::strchr(c.destroyed, letter)) continue;
+      left += letter;
+      (std::isupper(letter) ? upperLeft : lowerLeft) += letter;
+    }
+    // The names let go at once; the group and the update order at the update.
+    EXPECT_EQ(named("upper"), upperLeft) << c.name;
+    EXPECT_EQ(named("lower"), lowerLeft) << c.name;
+    EXPECT_EQ(plane->GetGroup()->GetChildCount(), 8) << c.name;
+
+    plane->Update(0.0f);
+    Layer::GameObjectList attached;
+    plane->GetGameObjects(attached);
+    EXPECT_EQ(lettersOf(attached), left) << c.name;
+    Layer::GameObjectList drawn;
+    for (std::int32_t i = 0; i < plane->GetGroup()->GetChildCount(); ++i) {
+      for (const auto& [letter, held] : objects) {
+        if (plane->GetGroup()->GetChild(i) == held->GetSceneNode()) drawn.push_back(held.Get());
+      }
+    }
+    EXPECT_EQ(lettersOf(drawn), left) << c.name;
+    EXPECT_EQ(named("upper"), upperLeft) << c.name;
+    EXPECT_EQ(named("lower"), lowerLeft) << c.name;
+    for (const char* letter = c.destroyed; *letter; ++letter) {
+      EXPECT_TRUE(objects.at(*letter)->IsDestroyed()) << c.name << ", " << *letter;
+      EXPECT_EQ(objects.at(*letter)->GetReferenceCount(), 1) << c.name << ", " << *letter;
+    }
+  }
+}
+
+// Between removals and the update that carries them out, a name's list is
+// read, entered and renamed into as if each removal had taken its entry
+// out at once.
+TEST_F(LayerTest, ANameListReadsAsItsRemovalsLeaveItBeforeTheUpdate) {
+  std::vector<Handle> crates;
+  for (int i = 0; i < 6; ++i) {
+    crates.push_back(Logged("crate"));
+    layer->AddGameObject(crates.back().Get());
+  }
+  layer->Update(0.0f);
+  const auto found = [this] {
+    Layer::GameObjectList list;
+    layer->GetGameObjectsByName("crate", list);
+    return list;
+  };
+  crates[1]->Destroy();
+  const Handle arriving = Logged("crate");
+  layer->AddGameObject(arriving.Get());
+  EXPECT_EQ(found(), (Layer::GameObjectList{crates[0].Get(), crates[2].Get(), crates[3].Get(), crates[4].Get(),
+                                            crates[5].Get(), arriving.Get()}));
+  crates[3]->Destroy();
+  crates[0]->Destroy();
+  crates[4]->SetName("box");
+  crates[4]->SetName("crate");
+  crates[0]->SetName("box");  // a removal pending keeps it out of every name
+  EXPECT_EQ(layer->FindObjectByName<GameObject>("crate"), crates[2].Get());
+  EXPECT_EQ(layer->FindObjectByName<GameObject>("box"), nullptr);
+  EXPECT_TRUE(layer->Holds(crates[0].Get()));
+  const Layer::GameObjectList expected{crates[2].Get(), crates[5].Get(), arriving.Get(), crates[4].Get()};
+  EXPECT_EQ(found(), expected);
+  layer->Update(0.0f);
+  EXPECT_EQ(found(), expected);
+  EXPECT_FALSE(layer->Holds(crates[0].Get()));
 }
 
 TEST_F(LayerTest, FindObjectByNamePassesOverOtherClasses) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,58 @@ TEST_F(NodeTree, RemovingAChildLeavesItsParentPointer) {
   EXPECT_EQ(child->GetParent(), group.Get());
   group->RemoveChild(child);  // not a child any more: nothing happens
   EXPECT_EQ(child->GetReferenceCount(), 1);
+}
+
+// Children named by letter, a letter twice where a node is listed twice; the
+// removals of one call, and the children left. A node listed k times loses
+// its first k entries, as k RemoveChild calls would take them.
+TEST_F(NodeTree, RemovingManyChildrenAtOnceKeepsTheOthersInTheirOrder) {
+  const struct {
+    const char* name;
+    const char* children;
+    const char* removed;
+    const char* left;
+  } cases[] = {
+      {"first", "abcdef", "a", "bcdef"},
+      {"last", "abcdef", "f", "abcde"},
+      {"interleaved, listed out of order", "abcdefg", "fbd", "aceg"},
+      {"all, listed out of order", "abcdef", "cafedb", ""},
+      {"all but one", "abcdef", "abcef", "d"},
+      {"none", "abc", "", "abc"},
+      {"a node that is no child", "abc", "x", "abc"},
+      {"a twice-listed child once", "abacab", "a", "bacab"},
+      {"a twice-listed child twice", "abacab", "aa", "bcab"},
+      {"more often than it is listed", "abacb", "aaaa", "bcb"},
+  };
+  for (const auto& c : cases) {
+    std::map<char, Core::SmartPtr<Node>> nodes{{'x', ENGINE_NEW Node()}};
+    const Core::SmartPtr<Group> group(ENGINE_NEW Group());
+    for (const char* letter = c.children; *letter; ++letter) {
+      Core::SmartPtr<Node>& node = nodes[*letter];
+      if (!node) node = ENGINE_NEW Node();
+      group->AddChild(node);
+    }
+    std::vector<const Node*> removed;
+    for (const char* letter = c.removed; *letter; ++letter) removed.push_back(nodes.at(*letter).Get());
+    group->RemoveChildren(removed);
+
+    std::string left;
+    for (std::int32_t i = 0; i < group->GetChildCount(); ++i) {
+      for (const auto& [letter, node] : nodes) {
+        if (group->GetChild(i) == node) left += letter;
+      }
+    }
+    EXPECT_EQ(left, c.left) << c.name;
+    // Each node is held by the map and once for each of its entries left;
+    // a removed one keeps its parent pointer.
+    for (const auto& [letter, node] : nodes) {
+      const auto entries = std::count(left.begin(), left.end(), letter);
+      EXPECT_EQ(node->GetReferenceCount(), 1 + entries) << c.name << ", " << letter;
+      if (letter != 'x') {
+        EXPECT_EQ(node->GetParent(), group.Get()) << c.name << ", " << letter;
+      }
+    }
+  }
 }
 
 TEST_F(NodeTree, FindByNameSearchesDepthFirstFromTheGroupItself) {
