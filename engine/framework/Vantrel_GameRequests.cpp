@@ -118,7 +118,10 @@ RequestCosts::Pending Game::PendingRequests() const {
 // written, as a stop would: a new recording's frames replace them.
 void Game::ReplayRecordingStart(const Core::String& name) {
   if (!IsPlainFileName(name) || requests.Refuses(RequestSlot::Kind::RecordingStart, ReplayDataPath(name))) return;
-  if (playingBack) return;
+  if (playingBack) {
+    Report("Replay recording refused, a playback runs: " + SystemPath(ReplayDataPath(name)));
+    return;
+  }
   ReplayRecordingStop();
   WritePendingReplayData();
   recording = 1;
