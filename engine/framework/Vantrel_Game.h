@@ -158,7 +158,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // load; neither the level index changes nor is a level made.
   void TearDownLevel();
   // The names of the save folder's entries that are files, in listing order;
-  // the saved games among them (neither start snapshots nor replay data);
+  // the saved games among them (neither snapshots nor replay data);
   // the replays, named without their data suffix.
   std::vector<Core::String> ListSaveFolder() const;
   std::vector<Core::String> GetSavedGameNames() const;
@@ -297,6 +297,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   Core::String ReplayDataPath(const Core::String& name) const;
   Core::String StartSnapshotPath(const Core::String& name) const;
   Core::String PrePlaybackPath() const;
+  // The snapshot a playback leaves the player's game in, loaded again when
+  // the last playback ends: the engine's own, no saved game of the player's.
+  static constexpr const char* PrePlaybackSnapshot = "gameSaved_OnReplayStart";
   // A script's save or load of the engine's own snapshot, refused in a line.
   bool IsEngineName(const char* what, const Core::String& fileName) const;
   void FreeReplayFrames();

@@ -9,8 +9,6 @@
 namespace Vantrel {
 namespace {
 
-// The snapshot a playback leaves the running game in, loaded again when it ends.
-const char* const PrePlaybackSnapshot = "gameSaved_OnReplayStart";
 const char* const StartSnapshotSuffix = "_gameSaved";
 const char* const ReplayDataSuffix = "_replayData";
 
@@ -358,10 +356,17 @@ void Game::RefusePlayback(bool followed) {
   playingBack = 0;
 }
 
+// A snapshot taken away from the save folder while a playback ran leaves
+// the replay's game running, which a line says; a damaged one says its own.
 void Game::ReturnToPlayerGame() {
   requests.PlayerGameBack();
   DropLevelChangeBeside("the return from a playback");
-  LoadGameFile(PrePlaybackPath());
+  const Core::String path = PrePlaybackPath();
+  if (!OS::GetFileAttributes(path.ToStdString()).exists) {
+    Report("Replay playback ended, and the game it began from is gone from the save folder: " + SystemPath(path));
+    return;
+  }
+  LoadGameFile(path);
 }
 
 // A recording's start snapshot comes before any of its frames: a recording

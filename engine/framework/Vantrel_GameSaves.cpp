@@ -603,6 +603,7 @@ std::vector<Core::String> Game::GetSavedGameNames() const {
   std::vector<Core::String> saves;
   for (const Core::String& name : ListSaveFolder()) {
     const Core::String upper = UpperCaseAscii(name);
+    if (name == PrePlaybackSnapshot) continue;
     if (!upper.EndsWith(UpperSavedGameSuffix) && !upper.EndsWith(UpperReplayDataSuffix)) saves.push_back(name);
   }
   return saves;

@@ -41,6 +41,8 @@ enum class Ask {
   PlaybackStop,
   SaveSnapshotName,
   LoadSnapshotName,
+  // The pre-playback snapshot taken away from the save folder.
+  SnapshotRemoved,
   // The game ends: only last in a row.
   Exit,
 };
@@ -101,6 +103,7 @@ const char* const LoadAtExit = "Load dropped, the game ends before its step: ";
 const char* const LevelAtExit = "Level change dropped, the game ends before its step: ";
 const char* const PlaybackAtExit = "Replay playback dropped, the game ends before its step: ";
 const char* const RecordingAtExit = "Replay recording dropped, the game ends before its step: ";
+const char* const SnapshotGone = "Replay playback ended, and the game it began from is gone from the save folder: ";
 const char* const ReturnAtExit = "Replay playback's return dropped, the game ends before its step: ";
 
 using A = Ask;
@@ -202,6 +205,8 @@ const Row Rows[] = {
     {"the snapshot's name saved", B::Playback, {A::SaveSnapshotName}, Replay, Player, {SaveRefusedName},
      {{Snapshot, Player}}},
     {"stop, exit", B::Playback, {A::PlaybackStop, A::Exit}, nullptr, nullptr, {ReturnAtExit}, {{Snapshot, Player}}},
+    {"the snapshot taken away, stop", B::Playback, {A::SnapshotRemoved, A::PlaybackStop}, Replay, Replay,
+     {SnapshotGone}, {}},
 };
 
 bool Holds(const Bytes& bytes, const std::string& marker) {
@@ -284,6 +289,9 @@ class RequestPairsTest : public SaveFolderTest {
         return game.RequestSave(Snapshot);
       case Ask::LoadSnapshotName:
         return game.RequestLoad(Snapshot);
+      case Ask::SnapshotRemoved:
+        fs::remove(saves / Snapshot);
+        return;
       case Ask::Exit:
         return harness->Shutdown();
     }
@@ -343,8 +351,7 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
         EXPECT_FALSE(fs::exists(path)) << file.name;
         continue;
       }
-      ASSERT_TRUE(fs::exists(path)) << file.name;
-      EXPECT_TRUE(Holds(ReadAll(path), file.holds)) << file.name << " holds no " << file.holds;
+      EXPECT_TRUE(fs::exists(path) && Holds(ReadAll(path), file.holds)) << file.name << " holds no " << file.holds;
     }
   }
 }
@@ -411,6 +418,9 @@ TEST_F(RequestPairsTest, ACheckpointSavedDuringAPlaybackLeavesThePlayersFile) {
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.GetTitle().ToStdString(), Player);
   EXPECT_TRUE(Holds(ReadAll(saves / "auto"), Player));
+  // The snapshot is the engine's: no saved game of the player's to list.
+  ASSERT_TRUE(fs::exists(saves / Snapshot));
+  EXPECT_EQ(game.GetSavedGameNames(), std::vector<Core::String>{"auto"});
   ASSERT_EQ(harness->GetReports().size(), 1u) << ::testing::PrintToString(harness->GetReports());
   EXPECT_EQ(harness->GetReports()[0].rfind(ReplaySaveNotWritten, 0), 0u) << harness->GetReports()[0];
 }
