@@ -258,13 +258,13 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The drawing of a pass, once after its steps: clearing, the level and
   // the HUD, as the last step left them.
   void DrawPass();
-  // The requests stage of a step: the pending file request (a save, a
-  // load, a recording's start snapshot, the recorded replay frames to their
-  // file named by the replay name, or a playback's start: its replay frames
-  // read, a missing file or one refused as damaged ending the playback
-  // before it starts, then its snapshots), then the pending level change.
-  // ReadReplayData answers whether the frames of the replay `name` were
-  // read into `frames`.
+  // The requests stage of a step: the requests the slot holds, in its
+  // order (a stopped recording's frames to their file, a script's save or
+  // load, then a replay's own: a recording's start snapshot, a playback's
+  // start, its frames read and its start snapshot found before anything is
+  // written, or the return to the player's game), then the pending level
+  // change. ReadReplayData answers whether the frames of the replay `name`
+  // were read into `frames`.
   void WriteReplayData();
   bool ReadReplayData(const Core::String& name, std::vector<ReplayFrame>& frames);
   void ProcessFileRequests();
