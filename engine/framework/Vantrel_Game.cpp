@@ -229,9 +229,13 @@ void Game::ProcessLevelChange() {
 void Game::Shutdown() {
   if (shutDown) return;
   shutDown = true;
-  hud.reset();
-  network->Shutdown();
-  EndLevelAtExit();
+  {
+    const Lua::ScopeBudget scripts(Lua::Scope::Exit);
+    RunRequestsAtExit();
+    hud.reset();
+    network->Shutdown();
+    EndLevelAtExit();
+  }
   ClearCollisionAssets();
   levelFactory = nullptr;
   network = nullptr;
@@ -245,15 +249,14 @@ void Game::Shutdown() {
   CloseScriptState();
 }
 
-// The exit's hooks (the objects' and the level's OnEnd, the game's
-// OnShutdown) share one budget, a pass's at most, as a level change's endings
-// do: thousands of copies whose endings each run to their own limits would
-// otherwise hold a closed window for minutes. Past the budget the later
-// hooks are skipped, in the exit's one line, and every object is ended and
-// freed all the same.
+// The exit's work (a save still to be written, the objects' and the
+// level's OnEnd, the game's OnShutdown) shares one budget, a pass's at
+// most, as a level change's endings do: thousands of copies whose endings
+// each run to their own limits would otherwise hold a closed window for
+// minutes. Past the budget the later hooks are skipped, in the exit's one
+// line, and every object is ended and freed all the same.
 void Game::EndLevelAtExit() {
   if (!currentLevel) return;
-  const Lua::ScopeBudget scripts(Lua::Scope::Exit);
   currentLevel->EndObjects();
   currentLevel->OnEnd();
   OnShutdown();

@@ -25,6 +25,7 @@
 #include "Vantrel_QelPlayer.h"
 #include "Vantrel_ReplayFrame.h"
 #include "Vantrel_RequestCosts.h"
+#include "Vantrel_RequestSlot.h"
 #include "Vantrel_RunningGame.h"
 #include "Vantrel_StepClock.h"
 
@@ -45,9 +46,14 @@ class GameObject;
 // time; its constructor makes it the global instance.
 class Game : public Engine::RenderingApplication, public RunningGame {
  public:
-  // File request codes, pending until the next step starts.
-  enum FileRequest : std::int32_t { NoFileRequest = 0, SaveRequest = 1, LoadRequest = 2, WriteReplayRequest = 3,
-                                    StartReplayRequest = 4 };
+  // What the next step's requests stage runs last, as a tool watches it: a
+  // replay's own request over a script's save or load.
+  enum class FileRequest : std::uint8_t { None, Save, Load, WriteReplay, StartReplay };
+  static constexpr FileRequest NoFileRequest = FileRequest::None;
+  static constexpr FileRequest SaveRequest = FileRequest::Save;
+  static constexpr FileRequest LoadRequest = FileRequest::Load;
+  static constexpr FileRequest WriteReplayRequest = FileRequest::WriteReplay;
+  static constexpr FileRequest StartReplayRequest = FileRequest::StartReplay;
 
   // A starting level not below the factory's count becomes 0. No level exists
   // until the first Update.
@@ -109,22 +115,27 @@ class Game : public Engine::RenderingApplication, public RunningGame {
 
   // Saved games and replays, request side. Names are plain file names in
   // the save folder: empty names, names with a separator and "." or ".."
-  // are refused at once. Nothing is requested in a network game. A load
+  // are refused at once, and the pre-playback snapshot's name, the
+  // engine's own, in a line. Nothing is requested in a network game. A load
   // ends a running recording, its frames written, and the loaded game does
-  // not record. A step runs one file request: a save or a load takes the
-  // place of the one asked before it for the same step, in a line; a
-  // replay's own request (a recording's start snapshot, a playback's start
-  // or end) keeps its step, a save or a load asked beside it runs at the
-  // step after, and a recording or a playback asked after it is refused.
+  // not record. Where requests meet in a step, RequestSlot decides: a save
+  // runs beside a replay's request, before it, on the game both were asked
+  // in; a save or a load takes the place of one asked before it; a load and
+  // a recording's or a playback's start or end never share a step. The
+  // player's game waits in the pre-playback snapshot from the step a
+  // playback begins from it, through the playbacks that follow that one,
+  // until the last returns there; a save the replays' scripts ask for
+  // meanwhile runs its hooks and writes no file.
   void RequestSave(const Core::String& fileName);
   void RequestLoad(const Core::String& fileName);
   void ReplayRecordingStart(const Core::String& replayName);
   void ReplayRecordingStop();
   void ReplayStart(const Core::String& replayName);
   void ReplayStop();
-  std::int32_t GetFileRequest() const { return fileRequest; }
-  const Core::String& GetSavePath() const { return savePath; }
-  const Core::String& GetLoadPath() const { return loadPath; }
+  FileRequest GetFileRequest() const;
+  // The file the next step saves, and the one it loads; empty for none.
+  Core::String GetSavePath() const;
+  Core::String GetLoadPath() const;
   const Core::String& GetReplayName() const { return replayName; }
   bool IsRecording() const { return recording != 0; }
   bool IsPlayingBack() const { return playingBack != 0; }
@@ -147,7 +158,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // load; neither the level index changes nor is a level made.
   void TearDownLevel();
   // The names of the save folder's entries that are files, in listing order;
-  // the saved games among them (neither start snapshots nor replay data);
+  // the saved games among them (neither snapshots nor replay data);
   // the replays, named without their data suffix.
   std::vector<Core::String> ListSaveFolder() const;
   std::vector<Core::String> GetSavedGameNames() const;
@@ -247,14 +258,15 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The drawing of a pass, once after its steps: clearing, the level and
   // the HUD, as the last step left them.
   void DrawPass();
-  // The requests stage of a step: the pending file request (a save, a
-  // load, a recording's start snapshot, the recorded replay frames to their
-  // file named by the replay name, or a playback's start: its replay frames
-  // read, a missing file or one refused as damaged ending the playback
-  // before it starts, then its snapshots), then the pending level change.
-  // ReadReplayData answers whether the frames were read.
+  // The requests stage of a step: the requests the slot holds, in its
+  // order (a stopped recording's frames to their file, a script's save or
+  // load, then a replay's own: a recording's start snapshot, a playback's
+  // start, its frames read and its start snapshot found before anything is
+  // written, or the return to the player's game), then the pending level
+  // change. ReadReplayData answers whether the frames of the replay `name`
+  // were read into `frames`.
   void WriteReplayData();
-  bool ReadReplayData();
+  bool ReadReplayData(const Core::String& name, std::vector<ReplayFrame>& frames);
   void ProcessFileRequests();
   void ProcessLevelChange();
   // The network stage: the session list holds the announcements of this
@@ -269,8 +281,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // The save and the load a request carries out at the start of a step
   // (engine path); false, the save with one report line, when nothing was
   // written, and the load when the file is missing or damaged. A derived
-  // game may save or load at once.
-  bool SaveGameFile(const Core::String& path);
+  // game may save or load at once. A replay's save runs its hooks and makes
+  // its record as the recording's did, and writes nothing, in a line.
+  enum class SaveTarget { File, ReplayOnly };
+  bool SaveGameFile(const Core::String& path, SaveTarget target = SaveTarget::File);
   bool LoadGameFile(const Core::String& path);
 
  private:
@@ -279,21 +293,33 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void CreateCurrentLevel();
   void RequestLevel(std::uint32_t index);
   Core::String SaveFolderPath(const Core::String& fileName) const;
+  // The files of the replay `name`: its frames, its start snapshot.
+  Core::String ReplayDataPath(const Core::String& name) const;
+  Core::String StartSnapshotPath(const Core::String& name) const;
+  Core::String PrePlaybackPath() const;
+  // The snapshot a playback leaves the player's game in, loaded again when
+  // the last playback ends: the engine's own, no saved game of the player's.
+  static constexpr const char* PrePlaybackSnapshot = "gameSaved_OnReplayStart";
+  // A script's save or load of the engine's own snapshot, refused in a line.
+  bool IsEngineName(const char* what, const Core::String& fileName) const;
   void FreeReplayFrames();
-  // The one file request a step runs, and the one save or load that waits
-  // behind a replay's own request (a recording's start snapshot, a
-  // playback's start or end) for the step after it: a save or a load asked
-  // for a step takes the place of the one asked before it, in a line, and a
-  // replay's request is never replaced (a recording or a playback asked
-  // behind one is refused, in a line).
-  void AskScriptRequest(FileRequest kind, const Core::String& path);
-  void AskReplayRequest(FileRequest kind, const Core::String& save, const Core::String& load);
-  void WaitForNextStep(FileRequest kind, const Core::String& path);
-  void SayDropped(std::int32_t kind, const Core::String& path) const;
-  void ClearFileRequest();
-  void TakeWaitingRequest();
-  bool IsStartSnapshotPending() const;
-  bool RefusedBehindReplayRequest(const char* what, const Core::String& name) const;
+  // A step's requests, taken off the slot, in RequestSlot's order.
+  void RunScriptRequest(const RequestSlot::Request& request);
+  void RunReplayRequest(const RequestSlot::Request& request);
+  // A playback's start: the replay's files found whole before anything is
+  // written, the player's game kept when the playback begins from it, then
+  // the replay's start loaded. One that cannot start leaves the playback
+  // that runs going on, or returns to the player's game, in a line.
+  void StartPlayback(const Core::String& name);
+  void RefusePlayback(bool followed);
+  void ReturnToPlayerGame();
+  // A level change asked beside a load that replaces the game it was asked
+  // in goes, in a line.
+  void DropLevelChangeBeside(const char* what);
+  // At the game's exit, before its hooks: a save of the player's and a
+  // stopped recording's frames are written, any other request dropped, in
+  // a line.
+  void RunRequestsAtExit();
   void SaveStartSnapshot(const Core::String& path);
   void WritePendingReplayData();
   void EndRecordingAtLoad();
@@ -323,7 +349,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
   // The running level ended and unloaded at the game's exit, its hooks and
-  // OnShutdown under the exit's budget.
+  // OnShutdown under the exit's budget, which Shutdown opens.
   void EndLevelAtExit();
   void CloseScriptState();
 
@@ -351,18 +377,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::int32_t startingLevelIndex = 0;
   std::int32_t requestedLevelIndex = 0;
   std::uint8_t levelChangePending = 0;
-  std::int32_t fileRequest = NoFileRequest;
-  Core::String savePath;
-  Core::String loadPath;
-  // The pending request is a replay's own, which nothing replaces.
-  bool replayRequestPending = false;
-  // A save or a load asked while a replay's request held the next step; it
-  // waits only while one does.
-  struct WaitingRequest {
-    FileRequest kind = NoFileRequest;
-    Core::String path;
-  };
-  WaitingRequest waitingRequest;
+  // What the next step's requests stage runs.
+  RequestSlot requests;
   CollisionAssetList collisionAssets;
   std::uint8_t recording = 0;
   std::uint8_t playingBack = 0;
@@ -370,8 +386,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // What the recording's data file will hold, its replay frame count included.
   std::size_t recordedReplayBytes = 0;
   // The replay's plain name in the save folder, as a script gave it; its
-  // files' paths are made from it where they are opened.
+  // files' paths are made from it where they are opened. The playback that
+  // runs keeps its own, which a following playback that cannot start gives
+  // back.
   Core::String replayName;
+  Core::String playbackName;
   std::int32_t playbackCursor = 0;
   // Made after the renderer (it draws through it) and gone before it.
   std::unique_ptr<GUI::HUD> hud;

@@ -9,8 +9,6 @@
 namespace Vantrel {
 namespace {
 
-// The snapshot a playback leaves the running game in, loaded again when it ends.
-const char* const PrePlaybackSnapshot = "gameSaved_OnReplayStart";
 const char* const StartSnapshotSuffix = "_gameSaved";
 const char* const ReplayDataSuffix = "_replayData";
 
@@ -28,90 +26,88 @@ Core::String Game::SaveFolderPath(const Core::String& fileName) const {
   return GetDirectory() + "\\Saves\\" + fileName;
 }
 
+Core::String Game::ReplayDataPath(const Core::String& name) const { return SaveFolderPath(name + ReplayDataSuffix); }
+
+Core::String Game::StartSnapshotPath(const Core::String& name) const {
+  return SaveFolderPath(name + StartSnapshotSuffix);
+}
+
+Core::String Game::PrePlaybackPath() const { return SaveFolderPath(PrePlaybackSnapshot); }
+
+// The player's game waits in the pre-playback snapshot while playbacks run:
+// a script that wrote it would replace that game, and one that loaded it
+// would end up in the player's game with the playback's state around it.
+bool Game::IsEngineName(const char* what, const Core::String& fileName) const {
+  if (fileName != PrePlaybackSnapshot) return false;
+  Report(Core::String(what) + " refused, the name is the engine's own, for the game a playback returns to: " +
+         SystemPath(SaveFolderPath(fileName)));
+  return true;
+}
+
 void Game::RequestSave(const Core::String& fileName) {
-  if (network->IsNetworkGame() || !IsPlainFileName(fileName)) return;
-  AskScriptRequest(SaveRequest, SaveFolderPath(fileName));
+  if (network->IsNetworkGame() || !IsPlainFileName(fileName) || IsEngineName("Save", fileName)) return;
+  requests.Ask(RequestSlot::Kind::Save, SaveFolderPath(fileName));
 }
 
 void Game::RequestLoad(const Core::String& fileName) {
-  if (network->IsNetworkGame() || !IsPlainFileName(fileName)) return;
-  AskScriptRequest(LoadRequest, SaveFolderPath(fileName));
+  if (network->IsNetworkGame() || !IsPlainFileName(fileName) || IsEngineName("Load", fileName)) return;
+  requests.Ask(RequestSlot::Kind::Load, SaveFolderPath(fileName));
 }
 
-// One file request runs at a step's start. A save or a load takes the place
-// of one asked before it for the same step, which a line names; while a
-// replay's own request holds the step, it waits for the step after.
-void Game::AskScriptRequest(FileRequest kind, const Core::String& path) {
-  WritePendingReplayData();
-  if (replayRequestPending) {
-    WaitForNextStep(kind, path);
-    return;
+Game::FileRequest Game::GetFileRequest() const {
+  switch (requests.GetReplayRequest().kind) {
+    case RequestSlot::Kind::RecordingStart:
+      return FileRequest::Save;
+    case RequestSlot::Kind::FramesWrite:
+      return FileRequest::WriteReplay;
+    case RequestSlot::Kind::PlaybackStart:
+      return FileRequest::StartReplay;
+    case RequestSlot::Kind::PlaybackEnd:
+      return FileRequest::Load;
+    default:
+      break;
   }
-  if (fileRequest == SaveRequest || fileRequest == LoadRequest) {
-    SayDropped(fileRequest, fileRequest == SaveRequest ? savePath : loadPath);
+  switch (requests.GetScriptRequest().kind) {
+    case RequestSlot::Kind::Save:
+    case RequestSlot::Kind::ReplaySave:
+      return FileRequest::Save;
+    case RequestSlot::Kind::Load:
+      return FileRequest::Load;
+    default:
+      return FileRequest::None;
   }
-  ClearFileRequest();
-  fileRequest = kind;
-  (kind == SaveRequest ? savePath : loadPath) = path;
 }
 
-// A recording's start snapshot, a playback's start and its end keep the step
-// they are asked for: the replay's frames begin, or the game returns, right
-// there. A save or a load asked before it for that step waits for the next.
-void Game::AskReplayRequest(FileRequest kind, const Core::String& save, const Core::String& load) {
-  WritePendingReplayData();
-  if (fileRequest == SaveRequest || fileRequest == LoadRequest) {
-    WaitForNextStep(static_cast<FileRequest>(fileRequest), fileRequest == SaveRequest ? savePath : loadPath);
-  }
-  fileRequest = kind;
-  savePath = save;
-  loadPath = load;
-  replayRequestPending = true;
+Core::String Game::GetSavePath() const {
+  const RequestSlot::Request& replay = requests.GetReplayRequest();
+  if (replay.kind == RequestSlot::Kind::RecordingStart) return StartSnapshotPath(replay.replayName);
+  if (replay.kind == RequestSlot::Kind::PlaybackStart && !requests.IsPlayerGameKept()) return PrePlaybackPath();
+  const RequestSlot::Request& script = requests.GetScriptRequest();
+  return script.kind == RequestSlot::Kind::Save || script.kind == RequestSlot::Kind::ReplaySave ? script.path
+                                                                                                 : Core::String();
 }
 
-void Game::WaitForNextStep(FileRequest kind, const Core::String& path) {
-  if (waitingRequest.kind != NoFileRequest) SayDropped(waitingRequest.kind, waitingRequest.path);
-  waitingRequest = {kind, path};
-}
-
-void Game::SayDropped(std::int32_t kind, const Core::String& path) const {
-  Report(Core::String(kind == SaveRequest ? "Save" : "Load") +
-         " dropped, a save or a load asked after it for the same step takes its place: " + SystemPath(path));
-}
-
-void Game::ClearFileRequest() {
-  fileRequest = NoFileRequest;
-  savePath.clear();
-  loadPath.clear();
-  replayRequestPending = false;
-}
-
-// The request that waited for a replay's step takes the next one.
-void Game::TakeWaitingRequest() {
-  if (waitingRequest.kind == NoFileRequest) return;
-  fileRequest = waitingRequest.kind;
-  (fileRequest == SaveRequest ? savePath : loadPath) = std::move(waitingRequest.path);
-  waitingRequest = {};
-}
-
-bool Game::IsStartSnapshotPending() const { return replayRequestPending && fileRequest == SaveRequest; }
-
-// A recording's start, or a playback's, asked while a replay's request of
-// the same step waits would take that request's step, or be lost behind it.
-bool Game::RefusedBehindReplayRequest(const char* what, const Core::String& name) const {
-  if (!replayRequestPending) return false;
-  Report(Core::String("Replay ") + what +
-         " refused, a replay asked for before it for the same step starts or ends there: " +
-         SystemPath(SaveFolderPath(name + ReplayDataSuffix)));
-  return true;
+Core::String Game::GetLoadPath() const {
+  const RequestSlot::Request& replay = requests.GetReplayRequest();
+  if (replay.kind == RequestSlot::Kind::PlaybackStart) return StartSnapshotPath(replay.replayName);
+  if (replay.kind == RequestSlot::Kind::PlaybackEnd) return PrePlaybackPath();
+  const RequestSlot::Request& script = requests.GetScriptRequest();
+  return script.kind == RequestSlot::Kind::Load ? script.path : Core::String();
 }
 
 // The file's length stands for the game it holds, as its read will.
 RequestCosts::Pending Game::PendingRequests() const {
   RequestCosts::Pending pending;
-  pending.save = fileRequest == SaveRequest || fileRequest == StartReplayRequest;
-  pending.load = fileRequest == LoadRequest || fileRequest == StartReplayRequest;
-  if (pending.load) pending.loadFileBytes = static_cast<double>(OS::GetFileAttributes(loadPath.ToStdString()).bytes);
+  const RequestSlot::Kind script = requests.GetScriptRequest().kind;
+  const RequestSlot::Kind replay = requests.GetReplayRequest().kind;
+  pending.save = script == RequestSlot::Kind::Save || script == RequestSlot::Kind::ReplaySave ||
+                 replay == RequestSlot::Kind::RecordingStart ||
+                 (replay == RequestSlot::Kind::PlaybackStart && !requests.IsPlayerGameKept());
+  pending.load = script == RequestSlot::Kind::Load || replay == RequestSlot::Kind::PlaybackStart ||
+                 replay == RequestSlot::Kind::PlaybackEnd;
+  if (pending.load) {
+    pending.loadFileBytes = static_cast<double>(OS::GetFileAttributes(GetLoadPath().ToStdString()).bytes);
+  }
   pending.build = levelChangePending != 0;
   return pending;
 }
@@ -119,37 +115,36 @@ RequestCosts::Pending Game::PendingRequests() const {
 // A recording running when another is asked for ends there, its frames
 // written, as a stop would: a new recording's frames replace them.
 void Game::ReplayRecordingStart(const Core::String& name) {
-  if (playingBack || !IsPlainFileName(name) || RefusedBehindReplayRequest("recording", name)) return;
+  if (!IsPlainFileName(name) || requests.Refuses(RequestSlot::Kind::RecordingStart, ReplayDataPath(name))) return;
+  if (playingBack) {
+    Report("Replay recording refused, a playback runs: " + SystemPath(ReplayDataPath(name)));
+    return;
+  }
   ReplayRecordingStop();
   WritePendingReplayData();
   recording = 1;
   FreeReplayFrames();
   recordedReplayBytes = ReplayDataHeaderBytes;
   replayName = name;
-  if (!network->IsNetworkGame()) AskReplayRequest(SaveRequest, SaveFolderPath(name + StartSnapshotSuffix), {});
+  if (!network->IsNetworkGame()) requests.Ask(RequestSlot::Kind::RecordingStart, ReplayDataPath(name), name);
 }
 
 // The frames go to their file at the next step's start; right after their
 // start snapshot when that is still to be saved (a recording stopped in the
-// step it started), and at once when another request holds the next step.
+// step it started), and at once when another replay request holds the next
+// step.
 void Game::ReplayRecordingStop() {
   if (!recording || playingBack) return;
   recording = 0;
-  if (network->IsNetworkGame() || IsStartSnapshotPending()) return;
-  if (fileRequest != NoFileRequest) {
-    WriteReplayData();
-    return;
-  }
-  fileRequest = WriteReplayRequest;
+  if (network->IsNetworkGame()) return;
+  if (!requests.AskFramesWrite(ReplayDataPath(replayName), replayName)) WriteReplayData();
 }
 
 // The frames of a stopped recording go to their file at the next step's
-// start; a request made before then would take the write's place in that
-// step, so it writes them first.
+// start; a replay request made before then uses the frames and the name
+// they are written under, so it writes them first.
 void Game::WritePendingReplayData() {
-  if (fileRequest != WriteReplayRequest) return;
-  WriteReplayData();
-  fileRequest = NoFileRequest;
+  if (requests.TakeFramesWrite()) WriteReplayData();
 }
 
 // A load that goes past its file's first checks ends the running recording,
@@ -164,35 +159,34 @@ void Game::EndRecordingAtLoad() {
 }
 
 // A recording running when a playback is asked for ends there, and its
-// replay frames go to their file at once: the playback frees them, and a
-// write still pending would be replaced by the playback's own request.
+// replay frames go to their file at once: the playback replaces them. A
+// playback asked for from a replay's game keeps the running one's frames
+// until its own are found whole.
 void Game::ReplayStart(const Core::String& name) {
-  if (!IsPlainFileName(name) || RefusedBehindReplayRequest("playback", name)) return;
+  if (!IsPlainFileName(name) || requests.Refuses(RequestSlot::Kind::PlaybackStart, ReplayDataPath(name))) return;
   ReplayRecordingStop();
   WritePendingReplayData();
   playingBack = 1;
-  FreeReplayFrames();
-  if (!network->IsNetworkGame()) {
-    AskReplayRequest(StartReplayRequest, SaveFolderPath(PrePlaybackSnapshot),
-                     SaveFolderPath(name + StartSnapshotSuffix));
-    replayName = name;
+  if (!requests.IsPlayerGameKept()) {
+    FreeReplayFrames();
+    playbackCursor = 0;
   }
-  playbackCursor = 0;
+  if (network->IsNetworkGame()) return;
+  requests.Ask(RequestSlot::Kind::PlaybackStart, ReplayDataPath(name), name);
+  replayName = name;
 }
 
 // A playback stopped in the step it was asked for has not begun: the game
-// never left, and no pre-playback snapshot of it is there to return to.
+// never left, and no pre-playback snapshot of it is there to return to. One
+// that follows a playback returns to the player's game instead.
 void Game::ReplayStop() {
   if (!playingBack) return;
   playingBack = 0;
-  if (fileRequest == StartReplayRequest) {
-    Report("Replay playback stopped in the step it was asked for, before it began: " +
-           SystemPath(SaveFolderPath(replayName + ReplayDataSuffix)));
-    ClearFileRequest();
-    TakeWaitingRequest();
-    return;
+  if (network->IsNetworkGame()) return;
+  const bool fromReplayGame = requests.IsPlayerGameKept();
+  if (requests.Ask(RequestSlot::Kind::PlaybackEnd, ReplayDataPath(replayName)) && fromReplayGame) {
+    replayName = playbackName;
   }
-  if (!network->IsNetworkGame()) AskReplayRequest(LoadRequest, {}, SaveFolderPath(PrePlaybackSnapshot));
 }
 
 void Game::RecordReplayFrame(float dt) {
@@ -212,7 +206,7 @@ void Game::RecordReplayFrame(float dt) {
   const std::size_t frameBytes = ReplayFrameBytes(frame);
   if (recordedReplayBytes + frameBytes > MaxReplayDataBytes) {
     Report("Replay recording stopped, it has reached the largest replay a playback reads: " +
-           SystemPath(SaveFolderPath(replayName + ReplayDataSuffix)));
+           SystemPath(ReplayDataPath(replayName)));
     ReplayRecordingStop();
     return;
   }
@@ -222,30 +216,157 @@ void Game::RecordReplayFrame(float dt) {
 
 void Game::FreeReplayFrames() { replayFrames.clear(); }
 
+// The last recorded frame is left out of the file (WriteReplayFrames): a
+// recording of one frame or none plays nothing, which a line says.
 void Game::WriteReplayData() {
+  if (replayFrames.size() < 2) {
+    Report("Replay recording ended with no frame to play back: " + SystemPath(ReplayDataPath(replayName)));
+  }
   Core::MemoryFile file;
   WriteReplayFrames(file, replayFrames);
-  WriteSaveFolderFile(SaveFolderPath(replayName + ReplayDataSuffix), file.GetBuffer());
+  WriteSaveFolderFile(ReplayDataPath(replayName), file.GetBuffer());
 }
 
 // The file is read whole and checked before anything of the game changes
 // (one larger than a recording writes is refused unread): a refused file
 // leaves no snapshot written or loaded and no replay frames behind.
-bool Game::ReadReplayData() {
+bool Game::ReadReplayData(const Core::String& name, std::vector<ReplayFrame>& frames) {
   static_assert(MaxReplayDataBytes <= static_cast<std::uint64_t>(INT32_MAX), "a memory file holds an int of bytes");
   std::vector<std::uint8_t> bytes;
-  const Core::String path = SaveFolderPath(replayName + ReplayDataSuffix);
+  const Core::String path = ReplayDataPath(name);
   const OS::FileRead outcome = OS::ReadRegularFile(path.ToStdString(), bytes, MaxReplayDataBytes);
-  bool read = false;
   if (outcome == OS::FileRead::Read) {
     Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
-    read = ReadReplayFrames(file, replayFrames);
+    if (ReadReplayFrames(file, frames)) return true;
   }
-  if (read) return true;
+  frames.clear();
   if (outcome != OS::FileRead::NotRead) Report("Replay refused, its data file is damaged: " + SystemPath(path));
+  return false;
+}
+
+// A playback from the player's game keeps that game in the pre-playback
+// snapshot; one that follows a playback leaves the snapshot as it is, so
+// that the last to end returns to the player's game. The replay's frames
+// are read and its start snapshot found before either snapshot is touched.
+void Game::StartPlayback(const Core::String& name) {
+  const bool followed = requests.IsPlayerGameKept();
+  std::vector<ReplayFrame> frames;
+  if (!ReadReplayData(name, frames)) {
+    if (followed && !OS::GetFileAttributes(ReplayDataPath(name).ToStdString()).exists) {
+      Report("Replay playback refused, its data file is missing: " + SystemPath(ReplayDataPath(name)));
+    }
+    RefusePlayback(followed);
+    return;
+  }
+  const Core::String start = StartSnapshotPath(name);
+  const OS::FileAttributes startFile = OS::GetFileAttributes(start.ToStdString());
+  if (!startFile.exists || startFile.directory || startFile.special) {
+    Report("Replay playback refused, its start snapshot is missing: " + SystemPath(start));
+    RefusePlayback(followed);
+    return;
+  }
+  if (!followed && !SaveGameFile(PrePlaybackPath())) {
+    RefusePlayback(followed);
+    return;
+  }
+  DropLevelChangeBeside("a playback's start");
+  if (!LoadGameFile(start)) {
+    if (!followed) {
+      RefusePlayback(followed);
+      return;
+    }
+    Report("Replay playback ended, its start could not be loaded, and the game returns to where the playbacks "
+           "began: " +
+           SystemPath(ReplayDataPath(name)));
+    playingBack = 0;
+    ReturnToPlayerGame();
+    return;
+  }
+  replayFrames = std::move(frames);
+  playbackCursor = 0;
+  playbackName = name;
+  recording = 0;
+  requests.KeepPlayerGame();
+}
+
+void Game::RunScriptRequest(const RequestSlot::Request& request) {
+  switch (request.kind) {
+    case RequestSlot::Kind::Save:
+      SaveGameFile(request.path);
+      break;
+    case RequestSlot::Kind::ReplaySave:
+      SaveGameFile(request.path, SaveTarget::ReplayOnly);
+      break;
+    case RequestSlot::Kind::Load:
+      if (OS::GetFileAttributes(request.path.ToStdString()).exists) DropLevelChangeBeside("a load");
+      LoadGameFile(request.path);
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::RunReplayRequest(const RequestSlot::Request& request) {
+  switch (request.kind) {
+    case RequestSlot::Kind::RecordingStart:
+      SaveStartSnapshot(StartSnapshotPath(request.replayName));
+      break;
+    case RequestSlot::Kind::PlaybackStart:
+      StartPlayback(request.replayName);
+      break;
+    case RequestSlot::Kind::PlaybackEnd:
+      ReturnToPlayerGame();
+      break;
+    default:
+      break;
+  }
+}
+
+// A level change is asked in the game that runs: a load in the same step
+// replaces that game with one that holds its own.
+void Game::DropLevelChangeBeside(const char* what) {
+  if (!levelChangePending) return;
+  levelChangePending = 0;
+  Report(Core::String("Level change dropped, ") + what +
+         " in the same step replaces the game it was asked in: level index " + Core::ToString(requestedLevelIndex));
+}
+
+// A save asked in the game's last step holds the game the player leaves:
+// it is written before the exit's hooks end anything, under the exit's
+// budget, its scripts a part of the exit's scope.
+void Game::RunRequestsAtExit() {
+  const RequestSlot::Step step = requests.TakeAtExit();
+  if (step.replay.kind == RequestSlot::Kind::FramesWrite) WriteReplayData();
+  if (step.script.kind == RequestSlot::Kind::Save) SaveGameFile(step.script.path);
+  if (levelChangePending) {
+    levelChangePending = 0;
+    Report("Level change dropped, the game ends before its step: level index " + Core::ToString(requestedLevelIndex));
+  }
+}
+
+// A first playback that cannot start leaves the player's game running;
+// one that follows a playback leaves that one running on, its frames and
+// name as they were.
+void Game::RefusePlayback(bool followed) {
+  if (followed) {
+    replayName = playbackName;
+    return;
+  }
   FreeReplayFrames();
   playingBack = 0;
-  return false;
+}
+
+// A snapshot taken away from the save folder while a playback ran leaves
+// the replay's game running, which a line says; a damaged one says its own.
+void Game::ReturnToPlayerGame() {
+  requests.PlayerGameBack();
+  DropLevelChangeBeside("the return from a playback");
+  const Core::String path = PrePlaybackPath();
+  if (!OS::GetFileAttributes(path.ToStdString()).exists) {
+    Report("Replay playback ended, and the game it began from is gone from the save folder: " + SystemPath(path));
+    return;
+  }
+  LoadGameFile(path);
 }
 
 // A recording's start snapshot comes before any of its frames: a recording
@@ -260,7 +381,7 @@ void Game::SaveStartSnapshot(const Core::String& path) {
     return;
   }
   Report("Replay recording ended, its start could not be saved: " +
-         SystemPath(SaveFolderPath(replayName + ReplayDataSuffix)));
+         SystemPath(ReplayDataPath(replayName)));
   recording = 0;
   FreeReplayFrames();
 }

@@ -173,46 +173,17 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
 
 }  // namespace
 
-// The request is taken off before its work runs, and the one that waited
-// behind a replay's takes the next step: what the work's scripts ask for
-// (a save hook's save, a loaded level's load) comes after it, for a later
-// step, as any script's request does.
+// The requests are taken off before their work runs: what the work's
+// scripts ask for (a save hook's save, a loaded level's load) comes after
+// it, for a later step, as any script's request does. A stopped
+// recording's frames go first, then the script's save or load, then the
+// replay's own request, which may replace the game the others were asked in.
 void Game::ProcessFileRequests() {
-  if (fileRequest == NoFileRequest) return;
-  const std::int32_t kind = fileRequest;
-  const bool forReplay = replayRequestPending;
-  const Core::String save = std::move(savePath);
-  const Core::String load = std::move(loadPath);
-  ClearFileRequest();
-  TakeWaitingRequest();
-  switch (kind) {
-    case WriteReplayRequest:
-      WriteReplayData();
-      break;
-    case SaveRequest:
-      if (forReplay) {
-        SaveStartSnapshot(save);
-      } else {
-        SaveGameFile(save);
-      }
-      break;
-    case LoadRequest:
-      LoadGameFile(load);
-      break;
-    case StartReplayRequest:
-      // A start snapshot that is missing or damaged leaves no playback to
-      // run; without a snapshot of the running game, the playback's end
-      // would have no game to come back to.
-      if (!ReadReplayData()) break;
-      if (SaveGameFile(save) && LoadGameFile(load)) {
-        recording = 0;
-      } else {
-        playingBack = 0;
-      }
-      break;
-    default:
-      break;
-  }
+  if (requests.IsEmpty()) return;
+  const RequestSlot::Step step = requests.Take();
+  if (step.replay.kind == RequestSlot::Kind::FramesWrite) WriteReplayData();
+  RunScriptRequest(step.script);
+  RunReplayRequest(step.replay);
 }
 
 // The record is made in memory and written beside the target under a
@@ -228,7 +199,7 @@ void Game::ProcessFileRequests() {
 // a save held the game for longer than a step's budget, its scripts and the
 // making of its record, does not count towards the next steps, so that the
 // pass it ran in draws and reads the keys before the next save.
-bool Game::SaveGameFile(const Core::String& path) {
+bool Game::SaveGameFile(const Core::String& path, SaveTarget target) {
   const RequestCosts::Scope save(requestCosts, RequestCosts::Kind::Save);
   const Lua::ScopeBudget& scripts = save.Scripts();
   Core::BoundedMemoryFile record(MaxSavedGameBytes);
@@ -246,6 +217,11 @@ bool Game::SaveGameFile(const Core::String& path) {
   }
   if (const char* unreadable = FindUnreadableLink(currentLevel.Get(), *this)) {
     Report(Core::String("Save refused, ") + unreadable + ": " + SystemPath(path));
+    return false;
+  }
+  if (target == SaveTarget::ReplayOnly) {
+    Report("Save not written, a replay's scripts asked for it, and the player's file stays as it was: " +
+           SystemPath(path));
     return false;
   }
   return WriteSaveFolderFile(path, record.GetData(), record.GetSize());
@@ -627,6 +603,7 @@ std::vector<Core::String> Game::GetSavedGameNames() const {
   std::vector<Core::String> saves;
   for (const Core::String& name : ListSaveFolder()) {
     const Core::String upper = UpperCaseAscii(name);
+    if (name == PrePlaybackSnapshot) continue;
     if (!upper.EndsWith(UpperSavedGameSuffix) && !upper.EndsWith(UpperReplayDataSuffix)) saves.push_back(name);
   }
   return saves;

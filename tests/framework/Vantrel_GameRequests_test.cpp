@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <list>
 #include <string>
 #include <vector>
@@ -161,9 +162,12 @@ TEST_F(RequestTest, APlaybackStoppedInTheStepItIsAskedForNeverBegins) {
   game.ReplayRecordingStart("run");
   harness->RunPasses(3);
   game.ReplayRecordingStop();
-  game.RequestSave("gameSaved_OnReplayStart");
+  game.RequestSave("earlier");
   harness->RunPasses(2);
   ASSERT_TRUE(harness->GetReports().empty());
+  std::filesystem::copy_file(OS::NativePath(InSaves("earlier").ToStdString()),
+                             OS::NativePath(InSaves("gameSaved_OnReplayStart").ToStdString()),
+                             std::filesystem::copy_options::overwrite_existing);
   CallLog().clear();
 
   game.ReplayStart("run");

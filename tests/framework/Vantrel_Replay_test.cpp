@@ -504,16 +504,16 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
          game.RequestLoad("l");
        },
        {"l", "r_gameSaved", "r_replayData"},
-       nullptr,
-       nullptr},
+       "Load refused, a recording or a playback asked before it for the same step starts or ends a game there: ",
+       "l"},
       {"recording, then a stop",
        [](Vantrel::Game& game) {
          game.ReplayRecordingStart("r");
          game.ReplayRecordingStop();
        },
        {"l", "r_gameSaved", "r_replayData"},
-       nullptr,
-       nullptr},
+       "Replay recording ended with no frame to play back: ",
+       "r_replayData"},
       {"a save, then recording",
        [](Vantrel::Game& game) {
          game.RequestSave("s");
@@ -528,9 +528,9 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
          game.RequestSave("s");
          game.RequestLoad("l");
        },
-       {"l", "r_gameSaved", "r_replayData"},
-       "Save dropped, a save or a load asked after it for the same step takes its place: ",
-       "s"},
+       {"l", "r_gameSaved", "r_replayData", "s"},
+       "Load refused, a recording or a playback asked before it for the same step starts or ends a game there: ",
+       "l"},
       {"recording, then a playback",
        [](Vantrel::Game& game) {
          game.ReplayRecordingStart("r");

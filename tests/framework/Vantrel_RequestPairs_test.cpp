@@ -1,0 +1,429 @@
+// Requests that meet in one step: what runs in it, what runs after, which
+// lines are said and which game each request acts on. Each game carries its
+// own marker in its title, which a saved game holds: the player's game, the
+// replays' and the saved game a load brings in.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Engine_Application.h"
+#include "SaveFolderTest.h"
+
+namespace FrameworkTest {
+namespace RequestPairs {
+
+// The title each game carries.
+constexpr const char* Player = "marker-player";
+constexpr const char* Replay = "marker-replay";
+constexpr const char* Second = "marker-second";
+constexpr const char* Loaded = "marker-loaded";
+// A file expected there, whatever it holds; and one expected absent.
+constexpr const char* Present = "";
+constexpr const char* Absent = nullptr;
+
+constexpr const char* Snapshot = "gameSaved_OnReplayStart";
+
+// What a row asks, in its order, in one step.
+enum class Ask {
+  Save,
+  Load,
+  Level,
+  Restart,
+  RecordingStart,
+  RecordingStop,
+  PlaybackStart,
+  // A playback of the second replay, of one whose data is missing, of one
+  // whose start snapshot is missing and of one whose data is damaged.
+  SecondPlayback,
+  MissingPlayback,
+  StartlessPlayback,
+  DamagedPlayback,
+  PlaybackStop,
+  SaveSnapshotName,
+  LoadSnapshotName,
+  // The pre-playback snapshot taken away from the save folder.
+  SnapshotRemoved,
+  // The game ends: only last in a row.
+  Exit,
+};
+
+// What runs before the row's step: nothing, a recording of three steps, or
+// the replay's playback, begun.
+enum class Before { Player, Recording, Playback };
+
+struct File {
+  const char* name;
+  // The marker it holds, Present or Absent.
+  const char* holds;
+};
+
+struct Row {
+  const char* what;
+  Before before;
+  std::vector<Ask> asks;
+  // The game's marker after the step, and once every playback has ended;
+  // null where the game has ended.
+  const char* afterStep;
+  const char* atEnd;
+  // The lines said, by their text up to the path.
+  std::vector<const char*> lines;
+  std::vector<File> files;
+  // The level index after the step, and the levels the step built; -1
+  // where the row does not look.
+  int level = -1;
+  int builds = -1;
+};
+
+const char* const SaveDropped = "Save dropped, a save or a load asked after it for the same step takes its place: ";
+const char* const LoadDropped = "Load dropped, a save or a load asked after it for the same step takes its place: ";
+const char* const LoadDroppedForReplay =
+    "Load dropped, a recording or a playback asked after it for the same step starts or ends a game there: ";
+const char* const LoadRefused =
+    "Load refused, a recording or a playback asked before it for the same step starts or ends a game there: ";
+const char* const LevelDroppedForLoad = "Level change dropped, a load in the same step replaces the game it was asked in";
+const char* const LevelDroppedForPlayback =
+    "Level change dropped, a playback's start in the same step replaces the game it was asked in";
+const char* const LevelDroppedForReturn =
+    "Level change dropped, the return from a playback in the same step replaces the game it was asked in";
+const char* const PlaybackRefused =
+    "Replay playback refused, a replay asked for before it for the same step starts or ends there: ";
+const char* const RecordingRefused =
+    "Replay recording refused, a replay asked for before it for the same step starts or ends there: ";
+const char* const RecordingRefusedInPlayback = "Replay recording refused, a playback runs: ";
+const char* const NeverBegan = "Replay playback stopped in the step it was asked for, before it began: ";
+const char* const EmptyRecording = "Replay recording ended with no frame to play back: ";
+const char* const ReplaySaveNotWritten =
+    "Save not written, a replay's scripts asked for it, and the player's file stays as it was: ";
+const char* const SaveRefusedName = "Save refused, the name is the engine's own, for the game a playback returns to: ";
+const char* const LoadRefusedName = "Load refused, the name is the engine's own, for the game a playback returns to: ";
+const char* const DataMissing = "Replay playback refused, its data file is missing: ";
+const char* const StartMissing = "Replay playback refused, its start snapshot is missing: ";
+const char* const DataDamaged = "Replay refused, its data file is damaged: ";
+const char* const LoadAtExit = "Load dropped, the game ends before its step: ";
+const char* const LevelAtExit = "Level change dropped, the game ends before its step: ";
+const char* const PlaybackAtExit = "Replay playback dropped, the game ends before its step: ";
+const char* const RecordingAtExit = "Replay recording dropped, the game ends before its step: ";
+const char* const SnapshotGone = "Replay playback ended, and the game it began from is gone from the save folder: ";
+const char* const ReturnAtExit = "Replay playback's return dropped, the game ends before its step: ";
+
+using A = Ask;
+using B = Before;
+
+const Row Rows[] = {
+    // Two requests of the player's game.
+    {"save, load", B::Player, {A::Save, A::Load}, Loaded, Loaded, {SaveDropped}, {{"s", Absent}}},
+    {"load, save", B::Player, {A::Load, A::Save}, Player, Player, {LoadDropped}, {{"s", Player}}},
+    {"save, level", B::Player, {A::Save, A::Level}, Player, Player, {}, {{"s", Player}}, 1},
+    {"level, save", B::Player, {A::Level, A::Save}, Player, Player, {}, {{"s", Player}}, 1},
+    {"load, level", B::Player, {A::Load, A::Level}, Loaded, Loaded, {LevelDroppedForLoad}, {}, 0, 0},
+    {"level, load", B::Player, {A::Level, A::Load}, Loaded, Loaded, {LevelDroppedForLoad}, {}, 0, 0},
+    {"save, restart", B::Player, {A::Save, A::Restart}, Player, Player, {}, {{"s", Player}}, 0, 1},
+    {"load, restart", B::Player, {A::Load, A::Restart}, Loaded, Loaded, {LevelDroppedForLoad}, {}, 0, 0},
+    {"save, recording", B::Player, {A::Save, A::RecordingStart}, Player, Player, {},
+     {{"s", Player}, {"n_gameSaved", Player}}},
+    {"recording, save", B::Player, {A::RecordingStart, A::Save}, Player, Player, {},
+     {{"s", Player}, {"n_gameSaved", Player}}},
+    {"load, recording", B::Player, {A::Load, A::RecordingStart}, Player, Player, {LoadDroppedForReplay},
+     {{"n_gameSaved", Player}}},
+    {"recording, load", B::Player, {A::RecordingStart, A::Load}, Player, Player, {LoadRefused},
+     {{"n_gameSaved", Player}}},
+    {"level, recording", B::Player, {A::Level, A::RecordingStart}, Player, Player, {}, {{"n_gameSaved", Player}}, 1},
+    {"recording, stop", B::Player, {A::RecordingStart, A::RecordingStop}, Player, Player, {EmptyRecording},
+     {{"n_gameSaved", Player}, {"n_replayData", Present}}},
+    {"save, playback", B::Player, {A::Save, A::PlaybackStart}, Replay, Player, {},
+     {{"s", Player}, {Snapshot, Player}}},
+    {"playback, save", B::Player, {A::PlaybackStart, A::Save}, Replay, Player, {},
+     {{"s", Player}, {Snapshot, Player}}},
+    {"load, playback", B::Player, {A::Load, A::PlaybackStart}, Replay, Player, {LoadDroppedForReplay},
+     {{Snapshot, Player}}},
+    {"playback, load", B::Player, {A::PlaybackStart, A::Load}, Replay, Player, {LoadRefused}, {{Snapshot, Player}}},
+    {"level, playback", B::Player, {A::Level, A::PlaybackStart}, Replay, Player, {LevelDroppedForPlayback}, {}, 0},
+    {"playback, level", B::Player, {A::PlaybackStart, A::Level}, Replay, Player, {LevelDroppedForPlayback}, {}, 0},
+    {"restart, playback", B::Player, {A::Restart, A::PlaybackStart}, Replay, Player, {LevelDroppedForPlayback}, {}},
+    {"recording, playback", B::Player, {A::RecordingStart, A::PlaybackStart}, Player, Player, {PlaybackRefused},
+     {{"n_gameSaved", Player}, {Snapshot, Absent}}},
+    {"playback, recording", B::Player, {A::PlaybackStart, A::RecordingStart}, Replay, Player, {RecordingRefused},
+     {{"n_gameSaved", Absent}}},
+    {"playback, stop", B::Player, {A::PlaybackStart, A::PlaybackStop}, Player, Player, {NeverBegan},
+     {{Snapshot, Absent}}},
+    {"playback, another playback", B::Player, {A::PlaybackStart, A::SecondPlayback}, Replay, Player,
+     {PlaybackRefused}, {{Snapshot, Player}}},
+    {"a playback without its start", B::Player, {A::StartlessPlayback}, Player, Player, {StartMissing},
+     {{Snapshot, Absent}}},
+    {"save, exit", B::Player, {A::Save, A::Exit}, nullptr, nullptr, {}, {{"s", Player}}},
+    {"load, exit", B::Player, {A::Load, A::Exit}, nullptr, nullptr, {LoadAtExit}, {}},
+    {"level, exit", B::Player, {A::Level, A::Exit}, nullptr, nullptr, {LevelAtExit}, {}},
+    {"playback, exit", B::Player, {A::PlaybackStart, A::Exit}, nullptr, nullptr, {PlaybackAtExit},
+     {{Snapshot, Absent}}},
+    {"recording, exit", B::Player, {A::RecordingStart, A::Exit}, nullptr, nullptr, {RecordingAtExit},
+     {{"n_gameSaved", Absent}}},
+    {"the snapshot's name saved", B::Player, {A::SaveSnapshotName}, Player, Player, {SaveRefusedName},
+     {{Snapshot, Absent}}},
+    {"the snapshot's name loaded", B::Player, {A::LoadSnapshotName}, Player, Player, {LoadRefusedName}, {}},
+    // The triples that decide between three.
+    {"save, playback, load", B::Player, {A::Save, A::PlaybackStart, A::Load}, Replay, Player, {LoadRefused},
+     {{"s", Player}, {Snapshot, Player}}},
+    {"load, save, playback", B::Player, {A::Load, A::Save, A::PlaybackStart}, Replay, Player, {LoadDropped},
+     {{"s", Player}, {Snapshot, Player}}},
+    {"save, recording, stop", B::Player, {A::Save, A::RecordingStart, A::RecordingStop}, Player, Player,
+     {EmptyRecording}, {{"s", Player}, {"n_gameSaved", Player}, {"n_replayData", Present}}},
+    {"save, level, playback", B::Player, {A::Save, A::Level, A::PlaybackStart}, Replay, Player,
+     {LevelDroppedForPlayback}, {{"s", Player}, {Snapshot, Player}}, 0},
+    {"playback, save, exit", B::Player, {A::PlaybackStart, A::Save, A::Exit}, nullptr, nullptr, {PlaybackAtExit},
+     {{"s", Player}, {Snapshot, Absent}}},
+    {"save, load, exit", B::Player, {A::Save, A::Load, A::Exit}, nullptr, nullptr, {SaveDropped, LoadAtExit},
+     {{"s", Absent}}},
+    // Beside a recording that runs.
+    {"stop, save", B::Recording, {A::RecordingStop, A::Save}, Player, Player, {},
+     {{"s", Player}, {"m_replayData", Present}}},
+    {"stop, load", B::Recording, {A::RecordingStop, A::Load}, Loaded, Loaded, {}, {{"m_replayData", Present}}},
+    {"a load while recording", B::Recording, {A::Load}, Loaded, Loaded, {}, {{"m_replayData", Present}}},
+    {"stop, playback", B::Recording, {A::RecordingStop, A::PlaybackStart}, Replay, Player, {},
+     {{"m_replayData", Present}, {Snapshot, Player}}},
+    {"stop, exit", B::Recording, {A::RecordingStop, A::Exit}, nullptr, nullptr, {}, {{"m_replayData", Present}}},
+    // Inside a playback: the replay's game runs, the player's waits.
+    {"a replay's save", B::Playback, {A::Save}, Replay, Player, {ReplaySaveNotWritten},
+     {{"s", Absent}, {Snapshot, Player}}},
+    {"stop, save", B::Playback, {A::PlaybackStop, A::Save}, Player, Player, {ReplaySaveNotWritten}, {{"s", Absent}}},
+    {"save, stop", B::Playback, {A::Save, A::PlaybackStop}, Player, Player, {ReplaySaveNotWritten}, {{"s", Absent}}},
+    {"stop, load", B::Playback, {A::PlaybackStop, A::Load}, Player, Player, {LoadRefused}, {}},
+    {"load, stop", B::Playback, {A::Load, A::PlaybackStop}, Player, Player, {LoadDroppedForReplay}, {}},
+    {"level, stop", B::Playback, {A::Level, A::PlaybackStop}, Player, Player, {LevelDroppedForReturn}, {}, 0},
+    {"a second playback", B::Playback, {A::SecondPlayback}, Second, Player, {}, {{Snapshot, Player}}},
+    {"stop, a second playback", B::Playback, {A::PlaybackStop, A::SecondPlayback}, Second, Player, {},
+     {{Snapshot, Player}}},
+    {"a second playback, stop", B::Playback, {A::SecondPlayback, A::PlaybackStop}, Player, Player, {},
+     {{Snapshot, Player}}},
+    {"a second playback without data", B::Playback, {A::MissingPlayback}, Replay, Player, {DataMissing},
+     {{Snapshot, Player}}},
+    {"a second playback without its start", B::Playback, {A::StartlessPlayback}, Replay, Player, {StartMissing},
+     {{Snapshot, Player}}},
+    {"a second playback of damaged data", B::Playback, {A::DamagedPlayback}, Replay, Player, {DataDamaged},
+     {{Snapshot, Player}}},
+    {"a recording", B::Playback, {A::RecordingStart}, Replay, Player, {RecordingRefusedInPlayback},
+     {{"n_gameSaved", Absent}}},
+    {"the snapshot's name saved", B::Playback, {A::SaveSnapshotName}, Replay, Player, {SaveRefusedName},
+     {{Snapshot, Player}}},
+    {"stop, exit", B::Playback, {A::PlaybackStop, A::Exit}, nullptr, nullptr, {ReturnAtExit}, {{Snapshot, Player}}},
+    {"the snapshot taken away, stop", B::Playback, {A::SnapshotRemoved, A::PlaybackStop}, Replay, Replay,
+     {SnapshotGone}, {}},
+};
+
+bool Holds(const Bytes& bytes, const std::string& marker) {
+  return std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) != bytes.end();
+}
+
+class RequestPairsTest : public SaveFolderTest {
+ protected:
+  // The replays and the saved game every row starts from, made once: two
+  // replays of 20 steps, one with each marker, and a saved game.
+  void MakeKit() {
+    LoggingGame& game = StartPile();
+    Record(game, Replay, "r");
+    Record(game, Second, "q");
+    game.SetTitle(Loaded);
+    game.RequestSave("l");
+    harness->RunPasses(2);
+    ASSERT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+    fs::copy_file(saves / "r_replayData", saves / "nostart_replayData");
+    WriteAll(saves / "bad_replayData", Bytes{0xFF, 0xFF, 0xFF, 0xFF});
+    fs::copy_file(saves / "r_gameSaved", saves / "bad_gameSaved");
+    kit = saves.string() + " kit";
+    fs::remove_all(kit);
+    fs::copy(saves, kit);
+  }
+
+  void Record(LoggingGame& game, const char* marker, const char* name) {
+    game.SetTitle(marker);
+    game.ReplayRecordingStart(name);
+    harness->RunPasses(21);
+    game.ReplayRecordingStop();
+    harness->RunPass();
+  }
+
+  // A fresh game over a fresh copy of the kit, the player's marker in its title.
+  LoggingGame& StartRow() {
+    harness.reset();
+    harness = std::make_unique<Harness::GameHarness>();
+    OS::Headless::SetExecutableSaveFolder(saves.string());
+    OS::Headless::SetDataHomeDirectory(data.string());
+    fs::remove_all(saves);
+    fs::copy(kit, saves);
+    LoggingGame& game = StartPile();
+    game.SetTitle(Player);
+    return game;
+  }
+
+  void TearDown() override {
+    fs::remove_all(kit);
+    SaveFolderTest::TearDown();
+  }
+
+  void Do(LoggingGame& game, Ask ask) {
+    switch (ask) {
+      case Ask::Save:
+        return game.RequestSave("s");
+      case Ask::Load:
+        return game.RequestLoad("l");
+      case Ask::Level:
+        return game.GoToLevel(1.0);
+      case Ask::Restart:
+        return game.RestartLevel();
+      case Ask::RecordingStart:
+        return game.ReplayRecordingStart("n");
+      case Ask::RecordingStop:
+        return game.ReplayRecordingStop();
+      case Ask::PlaybackStart:
+        return game.ReplayStart("r");
+      case Ask::SecondPlayback:
+        return game.ReplayStart("q");
+      case Ask::MissingPlayback:
+        return game.ReplayStart("never");
+      case Ask::StartlessPlayback:
+        return game.ReplayStart("nostart");
+      case Ask::DamagedPlayback:
+        return game.ReplayStart("bad");
+      case Ask::PlaybackStop:
+        return game.ReplayStop();
+      case Ask::SaveSnapshotName:
+        return game.RequestSave(Snapshot);
+      case Ask::LoadSnapshotName:
+        return game.RequestLoad(Snapshot);
+      case Ask::SnapshotRemoved:
+        fs::remove(saves / Snapshot);
+        return;
+      case Ask::Exit:
+        return harness->Shutdown();
+    }
+  }
+
+  void Prepare(LoggingGame& game, Before before) {
+    if (before == Before::Recording) {
+      game.ReplayRecordingStart("m");
+      harness->RunPasses(3);
+      ASSERT_TRUE(game.IsRecording());
+    }
+    if (before == Before::Playback) {
+      game.ReplayStart("r");
+      harness->RunPasses(2);
+      ASSERT_TRUE(game.IsPlayingBack());
+      ASSERT_EQ(game.GetTitle().ToStdString(), Replay);
+    }
+  }
+
+  static int Builds() { return static_cast<int>(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0") +
+                                                std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1")); }
+
+  fs::path kit;
+};
+
+TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutALine) {
+  MakeKit();
+  for (const Row& row : Rows) {
+    SCOPED_TRACE(std::string(row.what) + (row.before == Before::Playback    ? " (in a playback)"
+                                          : row.before == Before::Recording ? " (while recording)"
+                                                                            : ""));
+    LoggingGame& game = StartRow();
+    Prepare(game, row.before);
+    harness->ClearReports();
+    CallLog().clear();
+    for (const Ask ask : row.asks) Do(game, ask);
+    if (row.afterStep) {
+      harness->RunPass();
+      EXPECT_EQ(game.GetTitle().ToStdString(), row.afterStep);
+      if (row.level >= 0) EXPECT_EQ(game.GetCurrentLevelIndex(), row.level);
+      if (row.builds >= 0) EXPECT_EQ(Builds(), row.builds);
+      for (int pass = 0; pass < 60 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
+           ++pass) {
+        harness->RunPass();
+      }
+      EXPECT_FALSE(game.IsPlayingBack());
+      EXPECT_EQ(game.GetTitle().ToStdString(), row.atEnd);
+    }
+    const std::vector<std::string>& said = harness->GetReports();
+    EXPECT_EQ(said.size(), row.lines.size()) << ::testing::PrintToString(said);
+    for (std::size_t k = 0; k < std::min(said.size(), row.lines.size()); ++k) {
+      EXPECT_EQ(said[k].rfind(row.lines[k], 0), 0u) << said[k];
+    }
+    for (const File& file : row.files) {
+      const fs::path path = saves / file.name;
+      if (!file.holds) {
+        EXPECT_FALSE(fs::exists(path)) << file.name;
+        continue;
+      }
+      EXPECT_TRUE(fs::exists(path) && Holds(ReadAll(path), file.holds)) << file.name << " holds no " << file.holds;
+    }
+  }
+}
+
+}  // namespace RequestPairs
+}  // namespace FrameworkTest
+
+namespace FrameworkTest {
+namespace RequestPairs {
+
+// "Save and quit": game code that asks for a save and the exit in one step,
+// at one step a pass, leaves the quit for the main loop to take after that
+// pass, with the save still waiting for the next step: the exit writes it,
+// in no line.
+TEST_F(RequestPairsTest, ASaveAskedWithTheExitIsWrittenAtOneStepAPass) {
+  LoggingGame& game = StartPile();
+  game.SetTitle(Player);
+  bool asked = false;
+  game.onUpdate = [&game, &asked] {
+    if (asked) return;
+    asked = true;
+    game.RequestSave("s");
+    Engine::Application::Exit();
+  };
+  bool quit = false;
+  for (int pass = 0; pass < 5 && !quit; ++pass) quit = !harness->RunPass();
+  ASSERT_TRUE(quit);
+  ASSERT_FALSE(fs::exists(saves / "s"));
+  harness->Shutdown();
+  ASSERT_TRUE(fs::exists(saves / "s"));
+  EXPECT_TRUE(Holds(ReadAll(saves / "s"), Player));
+  EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+}
+
+// A checkpoint a replay's game code saved while it was recorded is asked
+// for again as the replay plays: its hooks run, and the player's newer
+// save of that name stays as it was, in a line.
+TEST_F(RequestPairsTest, ACheckpointSavedDuringAPlaybackLeavesThePlayersFile) {
+  LoggingGame& game = StartPile();
+  game.onUpdate = [&game] {
+    if (game.GetKeyboard()->IsTriggered(Input::KeyCode::Letter('S'))) game.RequestSave("auto");
+  };
+  game.SetTitle(Replay);
+  game.ReplayRecordingStart("r");
+  harness->RunPasses(2);
+  harness->PressKey(Input::KeyCode::Letter('S'));
+  harness->RunPass();
+  harness->ReleaseAllKeys();
+  harness->RunPasses(3);
+  game.ReplayRecordingStop();
+  harness->RunPass();
+  ASSERT_TRUE(Holds(ReadAll(saves / "auto"), Replay));
+
+  game.SetTitle(Player);
+  game.RequestSave("auto");
+  harness->RunPass();
+  ASSERT_TRUE(Holds(ReadAll(saves / "auto"), Player));
+  harness->ClearReports();
+  game.ReplayStart("r");
+  for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
+       ++pass) {
+    harness->RunPass();
+  }
+  EXPECT_FALSE(game.IsPlayingBack());
+  EXPECT_EQ(game.GetTitle().ToStdString(), Player);
+  EXPECT_TRUE(Holds(ReadAll(saves / "auto"), Player));
+  // The snapshot is the engine's: no saved game of the player's to list.
+  ASSERT_TRUE(fs::exists(saves / Snapshot));
+  EXPECT_EQ(game.GetSavedGameNames(), std::vector<Core::String>{"auto"});
+  ASSERT_EQ(harness->GetReports().size(), 1u) << ::testing::PrintToString(harness->GetReports());
+  EXPECT_EQ(harness->GetReports()[0].rfind(ReplaySaveNotWritten, 0), 0u) << harness->GetReports()[0];
+}
+
+}  // namespace RequestPairs
+}  // namespace FrameworkTest
