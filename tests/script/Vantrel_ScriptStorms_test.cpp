@@ -68,7 +68,8 @@ TEST_F(ScriptStormTest, ANewScriptAfterAChainOfCopiesWaitsForAFewCollectionsOnly
   Reopen(limits);
   LuaScript* live = ScriptTest::MakeAndRun(Writer(), "live.lua", LiveHeap);
   ASSERT_NE(live, nullptr);
-  ASSERT_GT(Lua::GetMemoryInUse(), 36u * 1024u * 1024u);
+  // The loop stops at 36 MiB or just past it, wherever the heap's blocks fall.
+  ASSERT_GE(Lua::GetMemoryInUse(), 36u * 1024u * 1024u);
   {
     const auto owner = ScriptedSprite(Write("chain.lua", ChainOfCopies));
     owner->Update(1.0f / 60.0f);
