@@ -18,6 +18,7 @@
 #include "Vantrel_Layer.h"
 #include "Vantrel_QelNet.h"
 #include "Vantrel_RunningEngines.h"
+#include "Vantrel_Report.h"
 #include "Vantrel_RunningGame.h"
 
 namespace Vantrel {
@@ -361,7 +362,11 @@ int GameObject::MountChainHeight(std::uint64_t stamp, int depth) const {
 
 void GameObject::Mount(GameObject* child) {
   if (!child || child == this || child->mountSupport == this) return;
-  if (SupportChainLength(child) + 1 + child->MountChainHeight() > MountChainLimit) return;
+  if (SupportChainLength(child) + 1 + child->MountChainHeight() > MountChainLimit) {
+    Report("Mount refused, the chain of supports would pass " + Core::ToString(MountChainLimit) +
+           " links: \"" + child->GetName() + "\" on \"" + GetName() + "\"");
+    return;
+  }
   if (child->mountSupport) child->mountSupport->UnMount(child);
   mounts.push_back(child);
   child->mountSupport = this;

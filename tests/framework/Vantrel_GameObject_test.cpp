@@ -12,6 +12,7 @@
 #include "FrameworkTestWorld.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Vector3.h"
+#include "ReportCapture.h"
 #include "Physics_RigidBody.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
@@ -366,7 +367,7 @@ TEST_F(GameObjectTest, MountKeepsOneSupportAndOneEntry) {
 
 // A chain of supports as long as the limit carries its deepest object along;
 // a mount that would lengthen it, at either end or by joining two chains,
-// changes nothing.
+// changes nothing and says so in one line.
 TEST_F(GameObjectTest, AMountChainStopsAtItsLimit) {
   constexpr int limit = GameObject::MountChainLimit;
   const auto chain = [](int links) {
@@ -394,15 +395,21 @@ TEST_F(GameObjectTest, AMountChainStopsAtItsLimit) {
       {"above the top", New(), full.front()},
       {"two chains joined", half.back(), otherHalf.front()},
   };
+  ReportCapture reports;
   for (const Refused& r : refused) {
     const GameObject* before = r.child->GetMountSupport();
     r.support->Mount(r.child.Get());
     EXPECT_EQ(r.child->GetMountSupport(), before) << r.what;
     EXPECT_EQ(r.support->GetMountsCount(), 0) << r.what;
+    const std::vector<std::string> lines = reports.Take();
+    ASSERT_EQ(lines.size(), 1u) << r.what;
+    EXPECT_EQ(lines[0].rfind("Mount refused, the chain of supports would pass " + std::to_string(limit) + " links", 0), 0u)
+        << lines[0];
   }
   const std::vector<Handle> shorter = chain(limit / 2 - 1);
   half.back()->Mount(shorter.front().Get());
   EXPECT_EQ(shorter.front()->GetMountSupport(), half.back().Get());
+  EXPECT_TRUE(reports.Take().empty());
 }
 
 // An object out of the world can be mounted on, and mount others, again:

@@ -331,8 +331,12 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
     if (row.afterStep) {
       harness->RunPass();
       EXPECT_EQ(game.GetTitle().ToStdString(), row.afterStep);
-      if (row.level >= 0) EXPECT_EQ(game.GetCurrentLevelIndex(), row.level);
-      if (row.builds >= 0) EXPECT_EQ(Builds(), row.builds);
+      if (row.level >= 0) {
+        EXPECT_EQ(game.GetCurrentLevelIndex(), row.level);
+      }
+      if (row.builds >= 0) {
+        EXPECT_EQ(Builds(), row.builds);
+      }
       for (int pass = 0; pass < 60 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
            ++pass) {
         harness->RunPass();
