@@ -56,20 +56,35 @@ RequestCosts::Size RequestCosts::SizeNow(Kind kind, double fileBytes) const {
 
 double RequestCosts::Expect(Kind kind, const Size& size) const {
   const Cost& cost = Last(kind);
-  if (!cost.known) return std::numeric_limits<double>::infinity();
+  if (!cost.known) return ExpectFromBuild(kind, size);
   return Margin * cost.seconds *
          std::max({1.0, Growth(size.game, cost.size.game), Growth(size.file, cost.size.file)});
+}
+
+double RequestCosts::ExpectFromBuild(Kind kind, const Size& size) const {
+  const Cost& build = Last(Kind::Build);
+  if (kind == Kind::Build || !build.known) return std::numeric_limits<double>::infinity();
+  const double perBuild = kind == Kind::Save ? SavePerBuild : LoadPerBuild;
+  const double fileGame = size.file / LeastRecordBytes * static_cast<double>(Core::BytesPerObject);
+  return Margin * perBuild * build.seconds *
+         std::max({1.0, Growth(size.game, build.size.game), Growth(fileGame, build.size.game)});
 }
 
 bool RequestCosts::StartsNow(const Pending& pending) const {
   if (!pending.save && !pending.load && !pending.build) return true;
   const double left = Lua::GetPassLeft();
   if (std::isinf(left) || Lua::GetPassSpent() <= 0.0) return true;
+  if (HasFirstOfAKind(pending)) return false;
   double expected = 0.0;
   if (pending.save) expected += Expect(Kind::Save, SizeNow(Kind::Save, 0.0));
   if (pending.load) expected += Expect(Kind::Load, SizeNow(Kind::Load, pending.loadFileBytes));
   if (pending.build) expected += Expect(Kind::Build, SizeNow(Kind::Build, 0.0));
   return left - expected >= ScriptsLeast(left);
+}
+
+bool RequestCosts::HasFirstOfAKind(const Pending& pending) const {
+  return (pending.save && !Last(Kind::Save).known) || (pending.load && !Last(Kind::Load).known) ||
+         (pending.build && !Last(Kind::Build).known);
 }
 
 double RequestCosts::SetAsideNow(double expected) {
