@@ -70,7 +70,8 @@ double RequestCosts::ExpectFromBuild(Kind kind, const Size& size) const {
          std::max({1.0, Growth(size.game, build.size.game), Growth(fileGame, build.size.game)});
 }
 
-bool RequestCosts::StartsNow(const Pending& pending) const {
+bool RequestCosts::StartsNow(const Pending& pending) {
+  step = pending;
   if (!pending.save && !pending.load && !pending.build) return true;
   const double left = Lua::GetPassLeft();
   if (std::isinf(left) || Lua::GetPassSpent() <= 0.0) return true;
@@ -87,6 +88,14 @@ bool RequestCosts::HasFirstOfAKind(const Pending& pending) const {
          (pending.build && !Last(Kind::Build).known);
 }
 
+double RequestCosts::ExpectOthers(Kind kind) const {
+  double expected = 0.0;
+  if (step.save && kind != Kind::Save) expected += Expect(Kind::Save, SizeNow(Kind::Save, 0.0));
+  if (step.load && kind != Kind::Load) expected += Expect(Kind::Load, SizeNow(Kind::Load, step.loadFileBytes));
+  if (step.build && kind != Kind::Build) expected += Expect(Kind::Build, SizeNow(Kind::Build, 0.0));
+  return expected;
+}
+
 double RequestCosts::SetAsideNow(double expected) {
   const double left = Lua::GetPassLeft();
   if (std::isinf(left)) return 0.0;
@@ -99,11 +108,14 @@ RequestCosts::Scope::Scope(RequestCosts& costs, Kind kind, double fileBytes, Set
       fileBytes(fileBytes),
       openedGameBytes(RunningGameBytes()),
       scripts(ScopeOf(kind), 1.0,
-              setAside == SetAside::Nothing ? 0.0 : SetAsideNow(costs.Expect(kind, costs.SizeNow(kind, fileBytes)))) {}
+              setAside == SetAside::Nothing
+                  ? 0.0
+                  : SetAsideNow(costs.Expect(kind, costs.SizeNow(kind, fileBytes)) + costs.ExpectOthers(kind))) {}
 
 // A build's size is known whole only now: the level it made counts with the
 // game it ended.
 RequestCosts::Scope::~Scope() {
+  (kind == Kind::Save ? costs.step.save : kind == Kind::Load ? costs.step.load : costs.step.build) = false;
   Cost& cost = costs.last[static_cast<int>(kind)];
   cost.known = true;
   cost.seconds = std::max(scripts.GetHeld() - scripts.GetSpent(), 0.0);

@@ -44,11 +44,12 @@ namespace Vantrel {
 // that its scripts get the whole pass but the guess: one whose hooks fit a
 // pass beside its own work is not refused for want of a cost it has had no
 // chance to learn. Each request's scripts get what the pass has left but its
-// expected cost, and at least that least share: its scripts and its own work
-// end within the pass's budget when the guess holds, and within a step past
-// it when its own work outruns the guess by no more than a step. The step
-// that carries the requests out runs its own scripts after them, under the
-// step's budget.
+// expected cost and that of the step's requests still to run after it (a
+// save beside a playback's start or a level change), and at least that
+// least share: its scripts and the step's own work end within the pass's
+// budget when the guesses hold, and within a step past it when that work
+// outruns them by no more than a step. The step that carries the requests
+// out runs its own scripts after them, under the step's budget.
 class RequestCosts {
  public:
   enum class Kind { Save, Load, Build };
@@ -75,8 +76,9 @@ class RequestCosts {
   };
 
   // Whether the open pass starts the pending requests now; always when none
-  // is pending, or when no pass is open or its budget is off.
-  bool StartsNow(const Pending& pending) const;
+  // is pending, or when no pass is open or its budget is off. They are kept
+  // as the step's, whose scopes set each other's costs aside.
+  bool StartsNow(const Pending& pending);
 
   // One request, while it lives: its scripts' budget is opened with its
   // expected cost set aside, and its own work's cost is learnt when it
@@ -133,8 +135,13 @@ class RequestCosts {
   // than their least share.
   static double SetAsideNow(double expected);
   const Cost& Last(Kind kind) const { return last[static_cast<int>(kind)]; }
+  // The expected cost of the step's requests other than `kind` that have not
+  // run yet.
+  double ExpectOthers(Kind kind) const;
 
   Cost last[3];
+  // The requests of the step the pass started last that have not run yet.
+  Pending step;
 };
 
 }  // namespace Vantrel

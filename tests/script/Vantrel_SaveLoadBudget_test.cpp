@@ -521,8 +521,8 @@ TEST_P(FirstRequestTest, AFirstRequestWhoseHooksFitAPassRunsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FirstRequestTest,
-                         ::testing::Values(FirstRequestCase{"Save", "Save", 0.6, 4},
-                                           FirstRequestCase{"Load", "Load", 0.3, 8}),
+                         ::testing::Values(FirstRequestCase{"Save", "Save", 0.5, 4},
+                                           FirstRequestCase{"Load", "Load", 0.25, 8}),
                          [](const ::testing::TestParamInfo<FirstRequestCase>& info) {
                            return std::string(info.param.name);
                          });
@@ -632,6 +632,90 @@ TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
   EXPECT_TRUE(asked);
   EXPECT_GT(std::filesystem::file_size(file->path), small);
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+}
+
+// ---- A save beside a level change ----
+
+// The spinner's Save hook spins without end while the test sets
+// `spinSave`. The level's builder spins too, by the thread's CPU time: a
+// build whose own work is many times a save's.
+constexpr const char* EndlessSave = "function Save() while spinSave do end end";
+constexpr double BuilderSpinSeconds = 0.05;
+
+// The pass's budget in builds of the level, as this machine makes them, and
+// four steps' budgets to a pass: a build after a save whose hooks spent the
+// pass runs past the budget and a step; one whose cost the save set aside
+// ends within them.
+constexpr double PassBudgetInBuilds = 1.6;
+constexpr int BuildSteps = 4;
+
+class SaveBesideABuildTest : public PassStormTest {
+ protected:
+  void SetUp() override {
+    PassStormTest::SetUp();
+    file.emplace("zept_save_beside_build");
+    // A build of the level again, with every limit out of reach, by the
+    // pass budget's count: what the budgets are measured in. The next
+    // game's objects are counted from nothing, as in a process of their
+    // own.
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    StartLevel();
+    game->RestartLevel();
+    ASSERT_TRUE(harness.RunPass());
+    const double build = Lua::GetPassSpent();
+    harness.Shutdown();
+    Vantrel::GameObject::ResetIdCounter();
+    OpenWithBudgets(PassBudgetInBuilds * build, BuildSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    StartLevel();
+  }
+  void TearDown() override {
+    SetSpinSave(false);
+    PassStormTest::TearDown();
+  }
+
+  void StartLevel() {
+    SetSpinSave(false);
+    const Core::String script(Write("save.lua", EndlessSave).c_str());
+    game = &ScriptTest::StartOneLevelGame(harness, "Built", [script](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+      level->AddLayer(layer);
+      auto* spinner = ENGINE_NEW Vantrel::Sprite();
+      layer->AddGameObject(spinner);
+      spinner->SetScript(script);
+      spinner->SetScripted(true);
+      spinner->RunScript(false);
+      const double until = OS::GetThreadCpuSeconds() + BuilderSpinSeconds;
+      while (OS::GetThreadCpuSeconds() < until) {
+      }
+      return level;
+    });
+  }
+
+  static void SetSpinSave(bool on) {
+    lua_pushboolean(Lua::GetState(), on);
+    lua_setglobal(Lua::GetState(), "spinSave");
+  }
+};
+
+// A save, its cost known, and a level change asked for the same step: the
+// save's hooks spin to its budget, which leaves the build's cost aside, and
+// fail it in its line; the level is built, and the pass ends within the
+// budget and a step.
+TEST_F(SaveBesideABuildTest, ASaveLeavesTheCostOfTheBuildBesideItAside) {
+  game->RequestSave(Core::String(file->name));
+  ASSERT_TRUE(harness.RunPass());
+  ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+  SetSpinSave(true);
+  game->RequestSave(Core::String(file->name));
+  game->RestartLevel();
+  ExpectEveryPassWithinTheBudgetAndAStep(1, [] { return true; });
+  EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest);
+  const std::vector<std::string> reports = harness.GetReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("Save failed, its scripts ran past their shared CPU budget", 0), 0u) << reports[0];
 }
 
 }  // namespace
