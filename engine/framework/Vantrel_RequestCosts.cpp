@@ -56,20 +56,44 @@ RequestCosts::Size RequestCosts::SizeNow(Kind kind, double fileBytes) const {
 
 double RequestCosts::Expect(Kind kind, const Size& size) const {
   const Cost& cost = Last(kind);
-  if (!cost.known) return std::numeric_limits<double>::infinity();
+  if (!cost.known) return ExpectFromBuild(kind, size);
   return Margin * cost.seconds *
          std::max({1.0, Growth(size.game, cost.size.game), Growth(size.file, cost.size.file)});
 }
 
-bool RequestCosts::StartsNow(const Pending& pending) const {
+double RequestCosts::ExpectFromBuild(Kind kind, const Size& size) const {
+  const Cost& build = Last(Kind::Build);
+  if (kind == Kind::Build || !build.known) return std::numeric_limits<double>::infinity();
+  const double perBuild = kind == Kind::Save ? SavePerBuild : LoadPerBuild;
+  const double fileGame = size.file / LeastRecordBytes * static_cast<double>(Core::BytesPerObject);
+  return Margin * perBuild * build.seconds *
+         std::max({1.0, Growth(size.game, build.size.game), Growth(fileGame, build.size.game)});
+}
+
+bool RequestCosts::StartsNow(const Pending& pending) {
+  step = pending;
   if (!pending.save && !pending.load && !pending.build) return true;
   const double left = Lua::GetPassLeft();
   if (std::isinf(left) || Lua::GetPassSpent() <= 0.0) return true;
+  if (HasFirstOfAKind(pending)) return false;
   double expected = 0.0;
   if (pending.save) expected += Expect(Kind::Save, SizeNow(Kind::Save, 0.0));
   if (pending.load) expected += Expect(Kind::Load, SizeNow(Kind::Load, pending.loadFileBytes));
   if (pending.build) expected += Expect(Kind::Build, SizeNow(Kind::Build, 0.0));
   return left - expected >= ScriptsLeast(left);
+}
+
+bool RequestCosts::HasFirstOfAKind(const Pending& pending) const {
+  return (pending.save && !Last(Kind::Save).known) || (pending.load && !Last(Kind::Load).known) ||
+         (pending.build && !Last(Kind::Build).known);
+}
+
+double RequestCosts::ExpectOthers(Kind kind) const {
+  double expected = 0.0;
+  if (step.save && kind != Kind::Save) expected += Expect(Kind::Save, SizeNow(Kind::Save, 0.0));
+  if (step.load && kind != Kind::Load) expected += Expect(Kind::Load, SizeNow(Kind::Load, step.loadFileBytes));
+  if (step.build && kind != Kind::Build) expected += Expect(Kind::Build, SizeNow(Kind::Build, 0.0));
+  return expected;
 }
 
 double RequestCosts::SetAsideNow(double expected) {
@@ -84,11 +108,14 @@ RequestCosts::Scope::Scope(RequestCosts& costs, Kind kind, double fileBytes, Set
       fileBytes(fileBytes),
       openedGameBytes(RunningGameBytes()),
       scripts(ScopeOf(kind), 1.0,
-              setAside == SetAside::Nothing ? 0.0 : SetAsideNow(costs.Expect(kind, costs.SizeNow(kind, fileBytes)))) {}
+              setAside == SetAside::Nothing
+                  ? 0.0
+                  : SetAsideNow(costs.Expect(kind, costs.SizeNow(kind, fileBytes)) + costs.ExpectOthers(kind))) {}
 
 // A build's size is known whole only now: the level it made counts with the
 // game it ended.
 RequestCosts::Scope::~Scope() {
+  (kind == Kind::Save ? costs.step.save : kind == Kind::Load ? costs.step.load : costs.step.build) = false;
   Cost& cost = costs.last[static_cast<int>(kind)];
   cost.known = true;
   cost.seconds = std::max(scripts.GetHeld() - scripts.GetSpent(), 0.0);

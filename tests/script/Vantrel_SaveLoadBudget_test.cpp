@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -22,11 +23,14 @@
 #include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
 #include "NextScripts.h"
+#include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
+#include "PassStormTest.h"
 #include "SavedGameFile.h"
 #include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
 #include "Vantrel_Game.h"
+#include "Vantrel_GameObject.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
 #include "Vantrel_Sprite.h"
@@ -401,6 +405,317 @@ TEST_F(NestedBudgetTest, ASaveInsideAStepSharesWhatIsLeftOfTheStepsBudget) {
   EXPECT_EQ(ScriptTest::GlobalText(later, "updated"), "true");
   DestroyScript(saving);
   DestroyScript(later);
+}
+
+// ---- The first save and the first load of a game ----
+
+// The hooks of the request the test names in `spinIn` ("Save" or "Load")
+// spin through a million turns each, some milliseconds on a fast machine.
+constexpr const char* FirstRequestHooks = R"lua(
+local function Spin() for i = 1, 1e6 do end end
+function Save() if spinIn == 'Save' then Spin() end saves = (saves or 0) + 1 end
+function Load() if spinIn == 'Load' then Spin() end loads = (loads or 0) + 1 end
+)lua";
+constexpr std::size_t FirstRequestSpinners = 40;
+
+// A request of a kind the game has not run yet, whose hooks take a share of
+// the pass's budget that is more than a step's and fits the pass beside the
+// rest of the request. A load's hooks run in its file's part, which has at
+// most half of what the load has left, and its steps are shorter.
+struct FirstRequestCase {
+  const char* name;
+  const char* spinIn;
+  double hooksShareOfPass;
+  int stepsInAPass;
+};
+
+void PrintTo(const FirstRequestCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstRequestTest : public PassStormTest, public ::testing::WithParamInterface<FirstRequestCase> {
+ protected:
+  void SetUp() override {
+    PassStormTest::SetUp();
+    file.emplace("zept_first_request");
+    // The request with every limit out of reach, in a game of its own: the
+    // CPU time of the pass that runs it, its hooks' most of all, is what
+    // the budgets are measured in. The next game's objects are counted from
+    // nothing, as in a process of their own: a first level build does not
+    // clear the count.
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    StartSpinners();
+    const double hooks = RunTheRequest();
+    ASSERT_GT(hooks, 0.0);
+    ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+    harness.Shutdown();
+    Vantrel::GameObject::ResetIdCounter();
+    OpenWithBudgets(hooks / GetParam().hooksShareOfPass, GetParam().stepsInAPass);
+    ASSERT_FALSE(HasFatalFailure());
+    StartSpinners();
+  }
+
+  void StartSpinners() {
+    lua_State* L = Lua::GetState();
+    lua_pushnil(L);
+    lua_setglobal(L, "spinIn");
+    const Core::String script(Write("first.lua", FirstRequestHooks).c_str());
+    game = &ScriptTest::StartOneLevelGame(harness, "Spinners", [script](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+      level->AddLayer(layer);
+      for (std::size_t i = 0; i < FirstRequestSpinners; ++i) {
+        auto* sprite = ENGINE_NEW Vantrel::Sprite();
+        sprite->SetName("spinner");
+        layer->AddGameObject(sprite);
+        sprite->SetScript(script);
+        sprite->SetScripted(true);
+        sprite->RunScript(false);
+      }
+      return level;
+    });
+  }
+
+  // The case's request, the first of its kind (a load's file saved with
+  // quick hooks first), run in one pass: that pass's CPU time.
+  double RunTheRequest() {
+    const bool load = std::string(GetParam().spinIn) == "Load";
+    if (load) {
+      game->RequestSave(Core::String(file->name));
+      EXPECT_TRUE(harness.RunPass());
+    }
+    lua_State* L = Lua::GetState();
+    lua_pushstring(L, GetParam().spinIn);
+    lua_setglobal(L, "spinIn");
+    if (load) {
+      game->RequestLoad(Core::String(file->name));
+    } else {
+      game->RequestSave(Core::String(file->name));
+    }
+    const double before = OS::GetThreadCpuSeconds();
+    EXPECT_TRUE(harness.RunPass());
+    return OS::GetThreadCpuSeconds() - before;
+  }
+
+  // How many spinners' hooks of the request ran whole.
+  std::size_t RanWhole() const {
+    Vantrel::Layer::GameObjectList spinners;
+    game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(Core::String("spinner"), spinners);
+    const char* counted = std::string(GetParam().spinIn) == "Load" ? "loads" : "saves";
+    std::size_t whole = 0;
+    for (Vantrel::GameObject* spinner : spinners) whole += ScriptTest::GlobalText(spinner->GetScript(), counted) == "1";
+    return whole;
+  }
+};
+
+// With no cost of its own to go by, the request runs in a pass of its own
+// and its scripts get that pass but the cost guessed from the level's
+// build: every hook runs whole, with no line, and the pass ends within the
+// budget and a step.
+TEST_P(FirstRequestTest, AFirstRequestWhoseHooksFitAPassRunsWhole) {
+  RunTheRequest();
+  EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+  EXPECT_TRUE(lines.empty()) << Lines();
+  EXPECT_EQ(RanWhole(), FirstRequestSpinners);
+  EXPECT_TRUE(std::filesystem::exists(file->path));
+  EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FirstRequestTest,
+                         ::testing::Values(FirstRequestCase{"Save", "Save", 0.5, 4},
+                                           FirstRequestCase{"Load", "Load", 0.25, 8}),
+                         [](const ::testing::TestParamInfo<FirstRequestCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- A save of a game grown since the last ----
+
+// The level's script spins at every step while the test sets `spinSteps`:
+// by the thread's CPU time, a share of the step's budget, so that three
+// steps spend most of a pass and none is stopped by its budget.
+constexpr const char* SpinningSteps = "function Update() if spinSteps then spinSteps() end end";
+constexpr double StepSpinInSteps = 0.9;
+double stepSpinSeconds = 0.0;
+
+int SpinTheStep(lua_State*) {
+  const double until = OS::GetThreadCpuSeconds() + stepSpinSeconds;
+  while (OS::GetThreadCpuSeconds() < until) {
+  }
+  return 0;
+}
+
+constexpr std::size_t GrownBySprites = 10000;
+
+// The pass's budget in saves of the grown game, as this machine makes them,
+// and four steps' budgets to a pass: a save that starts after three spinning
+// steps runs past the budget and a step, and one that waits for a pass of
+// its own ends within them, its steps with it.
+constexpr double PassBudgetInGrownSaves = 1.6;
+constexpr int GrownGameSteps = 4;
+
+class GrownGameSaveTest : public PassStormTest {
+ protected:
+  void SetUp() override {
+    PassStormTest::SetUp();
+    file.emplace("zept_grown_save");
+    // The grown game's first save, with every limit out of reach, by the
+    // pass budget's count: what the budgets are measured in. The next game's
+    // objects are counted from nothing, as in a process of their own.
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    StartSmall();
+    Grow();
+    game->RequestSave(Core::String(file->name));
+    ASSERT_TRUE(harness.RunPass());
+    const double save = Lua::GetPassSpent();
+    ASSERT_TRUE(std::filesystem::exists(file->path));
+    harness.Shutdown();
+    std::filesystem::remove(file->path);
+    Vantrel::GameObject::ResetIdCounter();
+    OpenWithBudgets(PassBudgetInGrownSaves * save, GrownGameSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    StartSmall();
+  }
+  void TearDown() override {
+    SetSpin(false);
+    PassStormTest::TearDown();
+  }
+
+  // A level of one sprite, and its script.
+  void StartSmall() {
+    SetSpin(false);
+    const Core::String script(Write("steps.lua", SpinningSteps).c_str());
+    game = &ScriptTest::StartOneLevelGame(harness, "Small", [script](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+      level->AddLayer(layer);
+      layer->AddGameObject(ENGINE_NEW Vantrel::Sprite());
+      level->SetScriptName(script);
+      level->RunScript();
+      return level;
+    });
+  }
+
+  void Grow() {
+    Vantrel::Layer* layer = game->GetCurrentLevel()->GetLayer(0);
+    for (std::size_t i = 0; i < GrownBySprites; ++i) layer->AddGameObject(ENGINE_NEW Vantrel::Sprite());
+  }
+
+  void SetSpin(bool on) {
+    stepSpinSeconds = StepSpinInSteps * stepBudget;
+    lua_State* L = Lua::GetState();
+    if (on) {
+      lua_pushcfunction(L, &SpinTheStep);
+    } else {
+      lua_pushnil(L);
+    }
+    lua_setglobal(L, "spinSteps");
+  }
+};
+
+// The small game's save teaches the saves' cost; the grown game's, asked
+// once three spinning steps have spent most of a pass, costs thousands of
+// times that. Its guess grows with the objects' bytes: it waits for the next
+// pass and is written there, each pass within the budget and a step.
+TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
+  game->RequestSave(Core::String(file->name));
+  ASSERT_TRUE(harness.RunPass());
+  const std::uintmax_t small = std::filesystem::file_size(file->path);
+  Grow();
+  SetSpin(true);
+  bool asked = false;
+  game->SetToolHooks({nullptr, [this, &asked] {
+                        if (asked || Lua::GetPassSpent() < 2.5 * StepSpinInSteps * stepBudget) return;
+                        asked = true;
+                        game->RequestSave(Core::String(file->name));
+                      }});
+  ExpectEveryPassWithinTheBudgetAndAStep(4, [] { return true; });
+  EXPECT_TRUE(asked);
+  EXPECT_GT(std::filesystem::file_size(file->path), small);
+  EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+}
+
+// ---- A save beside a level change ----
+
+// The spinner's Save hook spins without end while the test sets
+// `spinSave`. The level's builder spins too, by the thread's CPU time: a
+// build whose own work is many times a save's.
+constexpr const char* EndlessSave = "function Save() while spinSave do end end";
+constexpr double BuilderSpinSeconds = 0.05;
+
+// The pass's budget in builds of the level, as this machine makes them, and
+// four steps' budgets to a pass: a build after a save whose hooks spent the
+// pass runs past the budget and a step; one whose cost the save set aside
+// ends within them.
+constexpr double PassBudgetInBuilds = 1.6;
+constexpr int BuildSteps = 4;
+
+class SaveBesideABuildTest : public PassStormTest {
+ protected:
+  void SetUp() override {
+    PassStormTest::SetUp();
+    file.emplace("zept_save_beside_build");
+    // A build of the level again, with every limit out of reach, by the
+    // pass budget's count: what the budgets are measured in. The next
+    // game's objects are counted from nothing, as in a process of their
+    // own.
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    StartLevel();
+    game->RestartLevel();
+    ASSERT_TRUE(harness.RunPass());
+    const double build = Lua::GetPassSpent();
+    harness.Shutdown();
+    Vantrel::GameObject::ResetIdCounter();
+    OpenWithBudgets(PassBudgetInBuilds * build, BuildSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    StartLevel();
+  }
+  void TearDown() override {
+    SetSpinSave(false);
+    PassStormTest::TearDown();
+  }
+
+  void StartLevel() {
+    SetSpinSave(false);
+    const Core::String script(Write("save.lua", EndlessSave).c_str());
+    game = &ScriptTest::StartOneLevelGame(harness, "Built", [script](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+      level->AddLayer(layer);
+      auto* spinner = ENGINE_NEW Vantrel::Sprite();
+      layer->AddGameObject(spinner);
+      spinner->SetScript(script);
+      spinner->SetScripted(true);
+      spinner->RunScript(false);
+      const double until = OS::GetThreadCpuSeconds() + BuilderSpinSeconds;
+      while (OS::GetThreadCpuSeconds() < until) {
+      }
+      return level;
+    });
+  }
+
+  static void SetSpinSave(bool on) {
+    lua_pushboolean(Lua::GetState(), on);
+    lua_setglobal(Lua::GetState(), "spinSave");
+  }
+};
+
+// A save, its cost known, and a level change asked for the same step: the
+// save's hooks spin to its budget, which leaves the build's cost aside, and
+// fail it in its line; the level is built, and the pass ends within the
+// budget and a step.
+TEST_F(SaveBesideABuildTest, ASaveLeavesTheCostOfTheBuildBesideItAside) {
+  game->RequestSave(Core::String(file->name));
+  ASSERT_TRUE(harness.RunPass());
+  ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+  SetSpinSave(true);
+  game->RequestSave(Core::String(file->name));
+  game->RestartLevel();
+  ExpectEveryPassWithinTheBudgetAndAStep(1, [] { return true; });
+  EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest);
+  const std::vector<std::string> reports = harness.GetReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("Save failed, its scripts ran past their shared CPU budget", 0), 0u) << reports[0];
 }
 
 }  // namespace
