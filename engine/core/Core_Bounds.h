@@ -89,8 +89,9 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 // narrow phase, where they meet (one moved, and their swept rectangles
 // overlap): a step of the game's own levels tests at most 5,400 and hands on
 // 400. Copies crowded into one cell have every pair of them tested, and
-// moving ones every pair handed on, at some microseconds each; at these
-// bounds a step spends a few milliseconds on them at most. Past either the
+// moving ones every pair handed on, at several microseconds each: at these
+// bounds a step of a thousand moving boxes in one cell takes about 15 ms
+// (Collision_CrowdedCell_bench), where it took minutes. Past either the
 // step's further pairs go untested, said once a layer.
 constexpr std::int64_t MaxBroadPhasePairs = 1 << 18;
 constexpr std::int64_t MaxNarrowPhasePairs = 1 << 11;
