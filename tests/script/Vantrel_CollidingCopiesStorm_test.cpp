@@ -5,14 +5,14 @@
 // stands or scattered over the layer's grid. What the engine does every step
 // for what the script made (the collision step, the physics step, the
 // particles' update) runs outside the scripts' budgets: the object limit
-// counts each copy for what it holds and the broad phase tests no more pairs
-// a step than its bound, so that, by the thread's clock, no pass runs past
-// the pass's budget and a step whatever the kind.
+// counts each copy for what it holds and a collision step tests, and hands
+// to the narrow phase, no more pairs than its bounds, so that, by the
+// thread's clock, no pass runs past the pass's budget and a step whatever the
+// kind. The bounds' line is said once where they are met.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <lua.hpp>
 #include <string>
 
@@ -23,7 +23,6 @@
 #include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
 #include "PassStormTest.h"
-#include "PAL_FileSystem.h"
 #include "Physics_GravityForce.h"
 #include "ScriptLimits.h"
 #include "ScriptTally.h"
