@@ -182,14 +182,19 @@ void CollisionLayer::EnterDynamicObjects() {
   });
 }
 
-// Cells in the grid's own order, column by column: the pairs tested before
-// a bound is met are those an unbounded step tests first.
+// Cells in the grid's own order, column by column, each row of a column in
+// turn: the pairs tested before a bound is met are those an unbounded step
+// tests first.
 void CollisionLayer::CollectCandidates(PairAllowance& allowance) {
-  for (std::int32_t column = 0; column < grid.GetColumns(); ++column) {
-    for (std::int32_t row = 0; row < grid.GetRows(); ++row) {
-      PairCell(grid.CellAt(column, row)->dynamicObjects, column, row, allowance);
-    }
-  }
+  const std::int32_t rows = grid.GetRows();
+  std::int32_t column = 0;
+  std::int32_t row = 0;
+  grid.ForEachCell([&](const GridCell& cell) {
+    PairCell(cell.dynamicObjects, column, row, allowance);
+    if (++row < rows) return;
+    row = 0;
+    ++column;
+  });
 }
 
 // Only the lower slot's can-collide flag is asked. A pair whose objects
