@@ -3,9 +3,12 @@
 // share, and handed with the nearby statics to the narrow-phase tests.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Collision_Layer.h"
 #include "Collision_Truncate.h"
+#include "Core_Bounds.h"
+#include "Core_Report.h"
 #include "Math_Geometry2D.h"
 
 namespace Collision2D {
@@ -135,17 +138,22 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLi
 // statics and tile maps, and poses are committed last so that the next step
 // sweeps from this step's end. Statics and tile maps write to pools of their
 // own, so all objects meet the statics before any meets a tile map.
-void CollisionLayer::Update(float dt) {
+void CollisionLayer::Update(float dt, PairAllowance& allowance) {
   RefreshObjects();
   tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
   EnterDynamicObjects();
-  CollectCandidates();
+  CollectCandidates(allowance);
   TestPairs();
   dynamicObjects.ForEach([this](std::int32_t, DynamicObject& object) {
     if (object.GetCollisionFrame()) TestStatics(object);
   });
   if (tileMaps.GetNext() > 1) TestTileMaps();
   CommitPoses();
+}
+
+void CollisionLayer::Update(float dt) {
+  PairAllowance allowance;
+  Update(dt, allowance);
 }
 
 // An object without a frame takes part in nothing after this.
@@ -174,25 +182,60 @@ void CollisionLayer::EnterDynamicObjects() {
   });
 }
 
-void CollisionLayer::CollectCandidates() {
-  grid.ForEachCell([this](const GridCell& cell) { PairCell(cell.dynamicObjects); });
+// Cells in the grid's own order, column by column, each row of a column in
+// turn: the pairs tested before a bound is met are those an unbounded step
+// tests first.
+void CollisionLayer::CollectCandidates(PairAllowance& allowance) {
+  const std::int32_t rows = grid.GetRows();
+  std::int32_t column = 0;
+  std::int32_t row = 0;
+  grid.ForEachCell([&](const GridCell& cell) {
+    PairCell(cell.dynamicObjects, column, row, allowance);
+    if (++row < rows) return;
+    row = 0;
+    ++column;
+  });
 }
 
-// Only the lower slot's can-collide flag is asked. Candidate lists refuse
-// duplicates, so a pair sharing several cells is tested once.
-void CollisionLayer::PairCell(const IdList& cell) {
+// Only the lower slot's can-collide flag is asked. A pair whose objects
+// share several cells is tested in the first of them in the grid's order,
+// the corner of their cell ranges' overlap nearest the grid's origin, so
+// that it is tested once and no candidate list is searched. Every pair of
+// the cell is counted as tested, every candidate as handed on; a bound is
+// met when a pair past it would be.
+void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int32_t row, PairAllowance& allowance) {
   const std::int32_t count = cell.GetCount();
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (std::int32_t i = 0; i + 1 < count; ++i) {
+    const std::int64_t pairs = count - 1 - i;
+    if (pairs > allowance.tested) return MeetPairBounds(allowance);
+    allowance.tested -= pairs;
     DynamicObject& lower = *dynamicObjects.Get(cell[i]);
     for (std::int32_t j = i + 1; j < count; ++j) {
       DynamicObject& upper = *dynamicObjects.Get(cell[j]);
       if (!lower.GetCanCollid(upper.GetZCollision())) continue;
       if (!RectanglesOverlap(lower.GetSweptBoundingRectangle(), upper.GetSweptBoundingRectangle())) continue;
+      if (std::max(lower.GetFirstColumn(), upper.GetFirstColumn()) != column ||
+          std::max(lower.GetFirstRow(), upper.GetFirstRow()) != row) {
+        continue;
+      }
       DynamicObject* owner = PairOwner(lower, upper);
       if (!owner) continue;
-      owner->AddCandidate(owner == &lower ? cell[j] : cell[i]);
+      if (allowance.handed == 0) return MeetPairBounds(allowance);
+      --allowance.handed;
+      owner->AppendCandidate(owner == &lower ? cell[j] : cell[i]);
     }
   }
+}
+
+void CollisionLayer::MeetPairBounds(PairAllowance& allowance) {
+  allowance.tested = 0;
+  allowance.handed = 0;
+  if (pairBoundsSaid) return;
+  pairBoundsSaid = true;
+  Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) + ": its objects share grid cells in " +
+                            "more than " + std::to_string(Core::MaxBroadPhasePairs) + " pairs, or meet in more than " +
+                            std::to_string(Core::MaxNarrowPhasePairs) +
+                            ", a step; the pairs past those go untested that step"));
 }
 
 void CollisionLayer::TestPairs() {

@@ -93,6 +93,18 @@ void CollisionResultStore::NextTileMapResult() {
 
 // Only the records written since the last reset are visited: the pools keep
 // every record they ever grew to, and most steps use a few of them.
+std::size_t CollisionResultStore::HeldBytes() const {
+  std::size_t bytes = StorageBytes(spriteResults) + StorageBytes(geometryResults) + StorageBytes(circleResults) +
+                      StorageBytes(lineSegmentResults) + StorageBytes(tileMapResults);
+  for (const DGEO_C& record : geometryResults) {
+    bytes += StorageBytes(record.GetLineSegments()) + StorageBytes(record.GetCircles());
+  }
+  for (const TMAP_C& record : tileMapResults) {
+    bytes += StorageBytes(record.GetNewEntries()) + StorageBytes(record.GetStaticEntries());
+  }
+  return bytes;
+}
+
 void CollisionResultStore::Reset() {
   currentSpriteResultsNumber = 0;
   const std::size_t geometry =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,10 @@ class CollisionResultStore {
   void NextCircleResult();
   void NextLineSegmentResult();
   void NextTileMapResult();
+
+  // The bytes its records take, those of each record's own pools included:
+  // what the store holds beyond its own size.
+  std::size_t HeldBytes() const;
 
   // Empties the store for a new step. It clears exactly what the two queries
   // compare (user-id marks and point counts of every allocated circle,

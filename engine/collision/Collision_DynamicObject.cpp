@@ -247,9 +247,21 @@ void DynamicObject::SetCellRange(std::int32_t c0, std::int32_t c1, std::int32_t 
   lastRow = r1;
 }
 
+std::size_t DynamicObject::HeldBytes() const {
+  return sizeof(DynamicObject) + StorageBytes(frameLineSegments) + StorageBytes(frameCircles) +
+         StorageBytes(frameHotSpots) + StorageBytes(oldLineSegments) + StorageBytes(currentLineSegments) +
+         StorageBytes(subStepLineSegments) + StorageBytes(oldCircles) + StorageBytes(currentCircles) +
+         StorageBytes(subStepCircles) + StorageBytes(oldHotSpots) + StorageBytes(currentHotSpots) +
+         StorageBytes(subStepHotSpots) + StorageBytes(candidates) + collisionResults.HeldBytes();
+}
+
 void DynamicObject::AddCandidate(std::int32_t other) {
   const auto begin = candidates.begin();
   if (std::find(begin, begin + candidatesCount, other) != begin + candidatesCount) return;
+  AppendCandidate(other);
+}
+
+void DynamicObject::AppendCandidate(std::int32_t other) {
   // A loaded array may have no free entry left.
   if (candidatesCount >= candidatesCapacity) {
     candidatesCapacity = candidatesCount + CandidatesGrowthStep;

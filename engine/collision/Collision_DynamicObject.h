@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Collision_CollisionActor.h"
@@ -235,8 +236,16 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   std::int32_t GetFirstRow() const { return firstRow; }
   std::int32_t GetLastRow() const { return lastRow; }
 
+  // The bytes the object takes, its own and those of its lists, result
+  // records and candidates: what a copy of it holds when made, since a copy
+  // takes the source's lists as they are and places no sub-step yet.
+  std::size_t HeldBytes() const;
+
   // Appends a layer slot unless listed; the array always keeps a free entry.
   void AddCandidate(std::int32_t other);
+  // Appends a layer slot the step has not listed yet: the broad phase meets
+  // each pair in one cell only, so it asks no search of the list.
+  void AppendCandidate(std::int32_t other);
   std::int32_t GetCandidatesCount() const { return candidatesCount; }
   std::int32_t GetCandidatesCapacity() const { return candidatesCapacity; }
   std::int32_t GetCandidate(std::int32_t i) const { return candidates[static_cast<std::size_t>(i)]; }

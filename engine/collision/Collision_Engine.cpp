@@ -89,8 +89,10 @@ void CollisionEngine::Clear() {
   TileMap::ResetIdCounter();
 }
 
+// One bound on the pairs a step tests, however many layers share them.
 void CollisionEngine::Update(float dt) {
-  for (const auto& layer : layers) layer->Update(dt);
+  PairAllowance allowance;
+  for (const auto& layer : layers) layer->Update(dt, allowance);
 }
 
 MainCollisionObject* CollisionEngine::GetObject(CollisionId id) const {

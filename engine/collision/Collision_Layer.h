@@ -28,6 +28,14 @@ class GameObject;
 
 namespace Collision2D {
 
+// What one collision step may spend on pairs of dynamic objects, all its
+// layers together: the pairs its grid cells test, and those of them it hands
+// to the narrow phase's tests, each many times dearer.
+struct PairAllowance {
+  std::int64_t tested = Core::MaxBroadPhasePairs;
+  std::int64_t handed = Core::MaxNarrowPhasePairs;
+};
+
 // The collision objects of one framework layer and their broad phase. Objects
 // of one layer meet only each other. Static shapes are entered into the grid
 // cells they touch once, when they are added; dynamic objects are entered
@@ -103,7 +111,12 @@ class CollisionLayer final : public Core::Base {
   void RemoveAllStaticLineSegments();
 
   // The layer's step: refresh, grid, candidate pairs, pair tests, static
-  // tests, commit. `dt` is for the tile maps' update.
+  // tests, commit. `dt` is for the tile maps' update. The pairs the grid's
+  // cells test and hand on come out of `allowance`, which the engine's step
+  // shares among its layers: once either is spent, the step's further pairs
+  // go untested and the layer says so, once.
+  void Update(float dt, PairAllowance& allowance);
+  // A step with a whole allowance of its own.
   void Update(float dt);
 
   // Null for slot 0, empty slots and slots beyond the arrays.
@@ -165,8 +178,10 @@ class CollisionLayer final : public Core::Base {
 
   void RefreshObjects();
   void EnterDynamicObjects();
-  void CollectCandidates();
-  void PairCell(const IdList& cell);
+  void CollectCandidates(PairAllowance& allowance);
+  void PairCell(const IdList& cell, std::int32_t column, std::int32_t row, PairAllowance& allowance);
+  // Spends what is left of `allowance` and says the line, once a layer.
+  void MeetPairBounds(PairAllowance& allowance);
   void TestPairs();
   void TestStatics(DynamicObject& object);
   void TestTileMaps();
@@ -183,6 +198,8 @@ class CollisionLayer final : public Core::Base {
   QelRect rectangle;
   Math::Point2D point;
   CollisionGrid grid;
+  // Not on file: the line for the pairs' bounds is said once a layer.
+  bool pairBoundsSaid = false;
 };
 
 }  // namespace Collision2D

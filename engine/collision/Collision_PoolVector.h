@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Core_Allocator.h"
@@ -10,5 +11,12 @@ namespace Collision2D {
 // the main thread.
 template <typename T>
 using PoolVector = std::vector<T, Core::Allocator<T>>;
+
+// The bytes the vector's storage takes, used or not; not what its elements
+// hold in turn.
+template <typename T>
+std::size_t StorageBytes(const PoolVector<T>& vector) {
+  return vector.capacity() * sizeof(T);
+}
 
 }  // namespace Collision2D

@@ -93,6 +93,17 @@ constexpr int ScriptCellSize = 100;
 // The side of a grid a script sets: 128 cells of a few hundred bytes a row
 // and a column (2 MB), six times the widest level's.
 constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
+// Pairs of dynamic objects one collision step tests through the grid cells
+// they share, all its layers together, and those of them it hands to the
+// narrow phase, where they meet (one moved, and their swept rectangles
+// overlap): a step of the game's own levels tests at most 5,400 and hands on
+// 400. Copies crowded into one cell have every pair of them tested, and
+// moving ones every pair handed on, at several microseconds each: at these
+// bounds a step of a thousand moving boxes in one cell takes about 15 ms
+// (Collision_CrowdedCell_bench), where it took minutes. Past either the
+// step's further pairs go untested, said once a layer.
+constexpr std::int64_t MaxBroadPhasePairs = 1 << 18;
+constexpr std::int64_t MaxNarrowPhasePairs = 1 << 11;
 // Sweeps of a physics solve's rows: far past where a pile converges, and
 // short of where one step takes minutes.
 constexpr std::uint32_t MaximumAccuracy = 10000;
@@ -114,11 +125,16 @@ constexpr std::size_t ScriptMemoryLimit = 64u * 1024u * 1024u;
 // The engine objects scripts made and that are alive, by the bytes counted
 // for each: 32,768 copies of a plain sprite, about 110 MB of the process.
 constexpr std::size_t ObjectMemoryLimit = 128u * 1024u * 1024u;
-// What one object scripts made is counted for beside its particles or its
-// text: a plain sprite's copy takes about 2.3 KB of the process, and the rest
-// leaves room for the shapes, bodies and names other copies carry. A static
-// shape a script adds to a layer counts the same.
+// What one object scripts made is counted for beside its particles, its
+// text, its collision object and its body: a plain sprite's copy takes about
+// 2.3 KB of the process, and the rest leaves room for the names and links
+// copies carry. A static shape a script adds to a layer counts the same. A
+// collision object counts for what its lists and result records hold, some
+// 40 KB for a box.
 constexpr std::size_t BytesPerObject = 4096;
+// What a rigid body, its forces and its kept contacts take beside: a copied
+// box's body takes about 21 KB of the process.
+constexpr std::size_t BytesPerBody = 24u * 1024u;
 // A message on the wire, its header included: nothing the engine sends
 // comes near it, so a longer one is a broken or hostile peer.
 constexpr std::int32_t MaxFrameSize = 1 << 20;

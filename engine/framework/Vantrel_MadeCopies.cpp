@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "Collision_DynamicObject.h"
 #include "Core_Bounds.h"
 #include "Engine_ParticleSystem.h"
 #include "Lua_Budget.h"
 #include "Lua_MadeObjects.h"
+#include "Vantrel_GameObject.h"
 #include "Vantrel_ManagedObjects.h"
 #include "Vantrel_ParticleSystem.h"
 #include "Vantrel_Text.h"
@@ -31,10 +33,20 @@ bool ForEachCopied(const Core::Object& object, Visit& visit) {
   return going;
 }
 
+// What a game object's collision object and body hold: a dynamic object
+// counts by its lists and result records, a rigid body as measured.
+std::size_t CollisionAndBodyBytes(const GameObject& object) {
+  std::size_t bytes = 0;
+  if (const Collision2D::DynamicObject* collision = object.GetCollisionObject()) bytes += collision->HeldBytes();
+  if (object.GetPhysicsId() != 0) bytes += Core::BytesPerBody;
+  return bytes;
+}
+
 }  // namespace
 
 std::size_t MadeObjectBytes(const Core::Object& object) {
   std::size_t bytes = Core::BytesPerObject;
+  if (const auto* made = dynamic_cast<const GameObject*>(&object)) bytes += CollisionAndBodyBytes(*made);
   if (const auto* system = dynamic_cast<const ParticleSystemBase*>(&object)) {
     bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
   } else if (const auto* text = dynamic_cast<const Text*>(&object)) {

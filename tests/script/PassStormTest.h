@@ -14,6 +14,7 @@
 #include "ScriptLimits.h"
 #include "ScriptLinesTest.h"
 #include "Vantrel_Game.h"
+#include "Vantrel_StepClock.h"
 
 // A storm of saves and loads a level script asks for, played in passes of
 // several steps' time as a slow machine plays them: by the pass budget's own
@@ -22,6 +23,10 @@
 // of a pass is the same on any machine, build or heap.
 class PassStormTest : public ScriptLinesTest {
  protected:
+  // The steps' budgets to a pass's, and the steps a pass runs: as many as
+  // the game's pass runs at most.
+  static constexpr int StepsInAPass = Vantrel::StepClock::MaxStepsPerPass;
+
   void TearDown() override {
     harness.Shutdown();
     file.reset();
@@ -29,11 +34,10 @@ class PassStormTest : public ScriptLinesTest {
   }
 
   // Opens the script state again with a pass budget of `pass` seconds and
-  // `steps` steps' budgets to it, every other limit as the game has it.
-  void OpenWithBudgets(double pass, int steps) {
+  // StepsInAPass steps' budgets to it, every other limit as the game has it.
+  void OpenWithBudgets(double pass) {
     passBudget = pass;
-    stepBudget = pass / steps;
-    stepsInAPass = steps;
+    stepBudget = pass / StepsInAPass;
     Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::passCpuBudget, &Lua::Limits::stepCpuBudget);
     limits.passCpuBudget = passBudget;
     limits.stepCpuBudget = stepBudget;
@@ -45,8 +49,7 @@ class PassStormTest : public ScriptLinesTest {
   // each within the budget and a step; prints the longest, a figure rather
   // than an assertion.
   void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
-    const int steps = stepsInAPass;
-    harness.SetPassLength([steps] { return steps * Harness::GameHarness::PassMs; });
+    harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
     double longest = 0.0;
     for (int pass = 0; pass < passes && more(); ++pass) {
       ASSERT_TRUE(harness.RunPass());
@@ -61,5 +64,4 @@ class PassStormTest : public ScriptLinesTest {
   Vantrel::Game* game = nullptr;
   double passBudget = 0.0;
   double stepBudget = 0.0;
-  int stepsInAPass = 1;
 };

@@ -58,12 +58,10 @@ end
 constexpr int Copies = 8000;
 constexpr int CopiesPerStep = 500;
 
-// The pass's budget, in loads of the grown game as this machine makes them,
-// and four steps' budgets to a pass, as in the game: a load that starts
-// after three spinning steps runs past the budget and a step, and one that
-// waits for a pass of its own ends within them.
+// The pass's budget, in loads of the grown game as this machine makes them:
+// a load that starts after three spinning steps runs past the budget and a
+// step, and one that waits for a pass of its own ends within them.
 constexpr double PassBudgetInLoads = 1.6;
-constexpr int StepsInAPass = 4;
 
 class LoadStormTest : public PassStormTest {
  protected:
@@ -87,7 +85,7 @@ class LoadStormTest : public PassStormTest {
       ASSERT_GT(load, 0.0) << "no load ran";
       harness.Shutdown();
     }
-    OpenWithBudgets(PassBudgetInLoads * load, StepsInAPass);
+    OpenWithBudgets(PassBudgetInLoads * load);
     ASSERT_FALSE(HasFatalFailure());
     StartStorm(harness, true);
   }

@@ -69,15 +69,13 @@ constexpr int SystemCopiesPerStep = 2;
 constexpr int RequestEvery = 8;
 
 // The pass's budget, in saves of a game whose record comes near the largest
-// a load reads, as this machine makes them; four steps' budgets to a pass,
-// as in the game. A save or a load of the grown game records no more than
+// a load reads, as this machine makes them. A save or a load of the grown game records no more than
 // such a save does, and ends or reads a few such records' worth besides:
 // with its scripts' least share, a step's budget, it fits in a pass of its
 // own, and the guess of its cost keeps it from a pass too spent for it. A
 // record of the whole grown game is a dozen such saves, past the budget and
 // a step wherever it starts.
 constexpr double PassBudgetInSaves = 4.0;
-constexpr int PassSteps = 4;
 
 // The storm's level: the sprites, then the system its script copies and
 // `systems` - 1 copies of it made with the level, and its script, if any.
@@ -121,7 +119,7 @@ class ParticleStormTest : public PassStormTest {
     const double save = MeasureNearTheLimit();
     ASSERT_FALSE(HasFailure()) << "the saves the budgets are measured in did not run whole";
     ASSERT_GT(save, 0.0);
-    OpenWithBudgets(PassBudgetInSaves * save, PassSteps);
+    OpenWithBudgets(PassBudgetInSaves * save);
     ASSERT_FALSE(HasFatalFailure());
     StartStorm();
   }

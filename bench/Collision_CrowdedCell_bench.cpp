@@ -1,0 +1,101 @@
+// The broad phase of one collision step (CollisionEngine::Update) over boxes
+// at rest, which meet no narrow-phase test: what remains is the layer's own
+// work of refreshing, entering and pairing them, and the pairing is what
+// grows with the boxes a cell holds.
+//
+// Stacked: every box stands at the same place, in one cell of the default
+// grid, so that each pair of them overlaps and is tested, up to the bound on
+// the pairs a step tests (Core::MaxBroadPhasePairs). Sparse: the same boxes
+// on a lattice over a grid of the widest side a script sets, a few to a
+// cell. Reported as time per step and per box.
+//
+// CrowdedCellMoving: stacked boxes that all move a little every step, so
+// that every pair meets and is handed to the narrow phase, up to its bound
+// (Core::MaxNarrowPhasePairs): the dearest step a crowded cell makes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CollisionLayerTestSupport.h"
+#include "Collision_Engine.h"
+#include "Core_Bounds.h"
+
+namespace {
+
+using Collision2D::CollisionId;
+using Math::Point2D;
+
+constexpr float HalfBox = 10.0f;
+constexpr int CellSize = 100;
+constexpr float StepSeconds = 1.0f / 60.0f;
+
+class BoxScene {
+ public:
+  BoxScene(int boxes, bool stacked) {
+    engine.Clear();
+    engine.AddLayer();
+    const int side = Core::LongestScriptGridSide;
+    if (!stacked) engine.SetLayerGrid(0, {0.0f, 0.0f}, side, side, CellSize);
+    const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
+    const float spacing = static_cast<float>(side) / static_cast<float>(perRow);
+    for (int k = 0; k < boxes; ++k) {
+      const Point2D at = stacked ? Point2D(50.0f, 50.0f)
+                                 : Point2D(spacing * (static_cast<float>(k % perRow) + 0.5f),
+                                           spacing * (static_cast<float>(k / perRow) + 0.5f));
+      const CollisionId id = engine.AddObject(CollisionTest::NewBox(*actor), 0, at);
+      engine.SetObjectOldPosition(id, at);
+      ids.push_back(id);
+    }
+    // The first step enters them; from the second on they are at rest.
+    engine.Update(StepSeconds);
+    engine.Update(StepSeconds);
+  }
+
+  void Step() { engine.Update(StepSeconds); }
+
+  // Every box a unit to one side and back, in turn.
+  void StepMoving() {
+    away = !away;
+    const Point2D at(away ? 51.0f : 50.0f, 50.0f);
+    for (const CollisionId id : ids) engine.SetObjectPosition(id, at);
+    engine.Update(StepSeconds);
+  }
+
+ private:
+  // Declared first: the engine's objects point into it.
+  std::unique_ptr<Collision2D::CollisionActor> actor = CollisionTest::MakeActor(CollisionTest::BoxFrame(HalfBox));
+  Collision2D::CollisionEngine engine;
+  std::vector<CollisionId> ids;
+  bool away = false;
+};
+
+void BroadPhase(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  const bool stacked = state.range(1) != 0;
+  BoxScene scene(boxes, stacked);
+  for (auto _ : state) scene.Step();
+  state.counters["boxes"] = boxes;
+  state.counters["per_box"] = benchmark::Counter(static_cast<double>(state.iterations()) * boxes,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BroadPhase)
+    ->ArgNames({"boxes", "stacked"})
+    ->ArgsProduct({{1000, 3000, 10000, 30000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+void CrowdedCellMoving(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  BoxScene scene(boxes, true);
+  for (auto _ : state) scene.StepMoving();
+  state.counters["boxes"] = boxes;
+}
+
+BENCHMARK(CrowdedCellMoving)->ArgName("boxes")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

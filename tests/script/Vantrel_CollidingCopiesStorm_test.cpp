@@ -1,0 +1,227 @@
+// A level script that copies one object of its level, a few hundred copies a
+// step, until the object limit refuses a copy, then leaves them alone: each
+// kind of object a script can copy (a sprite with a collision box, one with
+// a body, a particle system, a text), the copies stacked where the object
+// stands or scattered over the layer's grid. What the engine does every step
+// for what the script made (the collision step, the physics step, the
+// particles' update) runs outside the scripts' budgets: the object limit
+// counts each copy for what it holds and a collision step tests, and hands
+// to the narrow phase, no more pairs than its bounds, so that, by the
+// thread's clock, no pass runs past the pass's budget and a step whatever the
+// kind. The bounds' line is said once where they are met.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <lua.hpp>
+#include <string>
+
+#include "CollisionBoxField.h"
+#include "CollisionLayerTestSupport.h"
+#include "Core_Bounds.h"
+#include "MyGame_AnimationSheets.h"
+#include "OS_CpuDeadline.h"
+#include "OneLayerGame.h"
+#include "PassStormTest.h"
+#include "Physics_GravityForce.h"
+#include "ScriptLimits.h"
+#include "ScriptTally.h"
+#include "Vantrel_Game.h"
+#include "Vantrel_Layer.h"
+#include "Vantrel_Level.h"
+#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_Sprite.h"
+#include "Vantrel_Text.h"
+
+namespace CollidingCopies {
+namespace {
+
+// Copies `copiesPerStep` a step until a copy is refused; a scattered copy is
+// placed on a lattice over the grid's 640 by 480 units, stacked ones stay
+// where the seed is.
+constexpr const char* CopyingScript = R"lua(
+tally.starts = tally.starts + 1
+local layer = self:GetLayer(0)
+local seed = self:GetGameObjectsByName("seed")[1]
+function Update()
+  if tally.refused > 0 then return end
+  for i = 1, copiesPerStep do
+    local made, copy = pcall(seed.Clone, seed)
+    if not made then
+      tally.refused = 1
+      return
+    end
+    if scattered then
+      local k = tally.made
+      copy:SetPosition(20 + (k * 37) % 600, 20 + (k * 53) % 440)
+    end
+    layer:AddGameObject(copy)
+    tally.made = tally.made + 1
+  end
+end
+)lua";
+
+constexpr int CopiesPerStep = 400;
+// Passes after the last copy is made: the copies' steps go on unchanged.
+constexpr int PassesAtTheLimit = 3;
+// A pass of four steps makes 1,600 copies: 32,768 copies of the lightest
+// kind at 4 KB, in 21 passes, with room to spare.
+constexpr int MostPasses = 40;
+// Where the seed, and its stacked copies, stand: inside the grid's first
+// cell.
+constexpr float SeedX = 50.0f;
+constexpr float SeedY = 50.0f;
+constexpr float HalfBox = 10.0f;
+
+enum class Kind { Box, Body, Particles, Text };
+
+struct StormCase {
+  const char* name;
+  Kind kind;
+  bool scattered;
+  // Whether the broad phase's bound is met, and says its line.
+  bool meetsPairsBound;
+};
+
+std::string CaseName(const testing::TestParamInfo<StormCase>& info) { return info.param.name; }
+
+Vantrel::Sprite* NewBoxSprite() {
+  using GameAssets::FrameGridSheet;
+  const Core::SmartPtr<Vantrel::SpriteAnimation> animation(ENGINE_NEW Vantrel::SpriteAnimation(
+      Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + FrameGridSheet::FileName,
+      FrameGridSheet::Columns, FrameGridSheet::Rows, {0.1f}));
+  return ENGINE_NEW Vantrel::Sprite({animation});
+}
+
+// The seed, at (SeedX, SeedY) in `layer`: what a script's copies copy.
+void AddSeed(Kind kind, Vantrel::Layer& layer) {
+  Vantrel::Game* game = Vantrel::Game::GetInstance();
+  const Core::String directory = Vantrel::Game::GetDirectory();
+  Vantrel::GameObject* seed = nullptr;
+  if (kind == Kind::Box || kind == Kind::Body) {
+    game->AddCollisionAssets(CollisionTest::MakeActor({{CollisionTest::SolidBoxFrame(HalfBox)}}).release());
+    Vantrel::Sprite* sprite = NewBoxSprite();
+    seed = sprite;
+    layer.AddGameObject(sprite);
+    sprite->AddCollision(CollisionTest::NewBox(*game->GetCollisionAssets().front()), layer.GetCollisionLayerIndex());
+    sprite->SetCollisionActorIndex(0);
+    if (kind == Kind::Body) {
+      Physics2D::MassProperties mass(1.0f, 8.0f * HalfBox * HalfBox / 12.0f, {0.0f, 0.0f});
+      sprite->AddPhysicalProperties(&mass, 0);
+      sprite->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
+    }
+    sprite->SetPlaying(true);
+  } else if (kind == Kind::Particles) {
+    auto* system = Vantrel::ParticleSystem::ParticleSystemFromTexture(
+        directory + Vantrel::ParticleSystem::TextureFolder + "Particle_Texture.png", 40, 256.0f, {0.0f, -20.0f});
+    system->SetEmitter(ENGINE_NEW Vantrel::DiskEmitter());
+    system->SetEmissionRate(30.0f, 60.0f);
+    system->SetParticleLifeTime(0.3f, 1.1f);
+    system->SetParticleSpeed(10.0f, 40.0f);
+    seed = system;
+    layer.AddGameObject(system);
+  } else {
+    seed = ENGINE_NEW Vantrel::Text("Score 0", directory + "\\Resources\\Fonts\\DefaultFont\\DefaultFont");
+    layer.AddGameObject(seed);
+  }
+  seed->SetName("seed");
+  seed->SetPosition(SeedX, SeedY);
+}
+
+constexpr int ReferenceSteps = 4;
+
+// The thread's CPU seconds of a few collision steps of a thousand boxes
+// moving among each other, as the collision step benchmark makes them: the
+// engine's own work, which a slower machine, an emulator or a sanitizer
+// build runs slower in about the measure it runs the storm's.
+double ReferenceWorkSeconds() {
+  CollisionTest::BoxField field(1000, 1);
+  const double before = OS::GetThreadCpuSeconds();
+  for (int step = 0; step < ReferenceSteps; ++step) field.Step();
+  return OS::GetThreadCpuSeconds() - before;
+}
+
+// What ReferenceWorkSeconds takes in the Release build on the machine the
+// budgets are set for, where a second of the pass's budget is a second.
+constexpr double ReferenceSecondsOfTheBudgetMachine = 0.080;
+
+class CollidingCopiesStormTest : public PassStormTest, public testing::WithParamInterface<StormCase> {
+ protected:
+  void SetUp() override {
+    PassStormTest::SetUp();
+    // The machine's pace beside the budgets' machine, never faster: on a
+    // slower one every second of the budget stands for more of its seconds.
+    pace = std::max(1.0, ReferenceWorkSeconds() / ReferenceSecondsOfTheBudgetMachine);
+    // The object limit and the budgets as the game has them.
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::objectMemoryLimit, &Lua::Limits::passCpuBudget,
+                                                    &Lua::Limits::stepCpuBudget)));
+    passBudget = Core::PassCpuBudget;
+    stepBudget = Core::StepCpuBudget;
+    StartStorm();
+  }
+
+  void StartStorm() {
+    lua_State* L = Lua::GetState();
+    lua_pushnumber(L, CopiesPerStep);
+    lua_setglobal(L, "copiesPerStep");
+    lua_pushboolean(L, GetParam().scattered);
+    lua_setglobal(L, "scattered");
+    ScriptTest::StartTally({"starts", "made", "refused"});
+    const Core::String script(Write("copies.lua", CopyingScript).c_str());
+    const Kind kind = GetParam().kind;
+    game = &ScriptTest::StartOneLevelGame(harness, "Storm", [script, kind](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+      level->AddLayer(layer);
+      AddSeed(kind, *layer);
+      level->SetScriptName(script);
+      level->RunScript();
+      return level;
+    });
+  }
+
+  double pace = 1.0;
+};
+
+// Passes of four steps' time, as a slow machine runs them, until the script
+// has met the object limit and a few passes after: each within the pass's
+// budget and a step by the thread's clock, the scripts' own count too.
+TEST_P(CollidingCopiesStormTest, NoPassRunsPastTheBudgetAndAStepAtTheObjectLimit) {
+  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
+  const double most = pace * (passBudget + stepBudget);
+  double longest = 0.0;
+  int atTheLimit = 0;
+  for (int pass = 0; pass < MostPasses && atTheLimit < PassesAtTheLimit; ++pass) {
+    if (ScriptTest::ReadTally("refused") > 0) ++atTheLimit;
+    const double before = OS::GetThreadCpuSeconds();
+    ASSERT_TRUE(harness.RunPass());
+    const double spent = OS::GetThreadCpuSeconds() - before;
+    longest = std::max(longest, spent);
+    ASSERT_LE(spent, most) << "pass " << pass << " after " << ScriptTest::ReadTally("made") << " copies";
+    EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
+  }
+  std::printf("%d copies; longest pass: %.3f s by the thread's clock, %.2f of the budget and a step at pace %.2f\n",
+              ScriptTest::ReadTally("made"), longest, longest / most, pace);
+
+  EXPECT_EQ(atTheLimit, PassesAtTheLimit) << "the object limit was not met";
+  EXPECT_EQ(ScriptTest::ReadTally("starts"), 1);
+  const std::string bound = "a step; the pairs past those go untested that step";
+  const auto said = std::count_if(harness.GetReports().begin(), harness.GetReports().end(),
+                                  [&bound](const std::string& report) { return report.find(bound) != std::string::npos; });
+  EXPECT_EQ(said, GetParam().meetsPairsBound ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CollidingCopiesStormTest,
+                         testing::Values(StormCase{"StackedBoxes", Kind::Box, false, true},
+                                         StormCase{"ScatteredBoxes", Kind::Box, true, true},
+                                         StormCase{"StackedBodies", Kind::Body, false, true},
+                                         StormCase{"ScatteredBodies", Kind::Body, true, true},
+                                         StormCase{"StackedParticleSystems", Kind::Particles, false, false},
+                                         StormCase{"ScatteredParticleSystems", Kind::Particles, true, false},
+                                         StormCase{"StackedTexts", Kind::Text, false, false},
+                                         StormCase{"ScatteredTexts", Kind::Text, true, false}),
+                         CaseName);
+
+}  // namespace
+}  // namespace CollidingCopies
