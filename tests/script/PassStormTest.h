@@ -33,11 +33,13 @@ class PassStormTest : public ScriptLinesTest {
     ScriptLinesTest::TearDown();
   }
 
-  // Opens the script state again with a pass budget of `pass` seconds and
-  // StepsInAPass steps' budgets to it, every other limit as the game has it.
-  void OpenWithBudgets(double pass) {
+  // Opens the script state again with a pass budget of `pass` seconds and a
+  // step's budget of a `stepShares`th of it, every other limit as the game
+  // has it. A pass's steps share it by default; a test whose request must be
+  // given more than a step's share makes the steps' budgets smaller.
+  void OpenWithBudgets(double pass, int stepShares = StepsInAPass) {
     passBudget = pass;
-    stepBudget = pass / StepsInAPass;
+    stepBudget = pass / stepShares;
     Lua::Limits limits = ScriptTest::Checking(&Lua::Limits::passCpuBudget, &Lua::Limits::stepCpuBudget);
     limits.passCpuBudget = passBudget;
     limits.stepCpuBudget = stepBudget;

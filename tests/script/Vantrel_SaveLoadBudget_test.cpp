@@ -426,7 +426,8 @@ struct FirstRequestCase {
   const char* name;
   const char* spinIn;
   double hooksShareOfPass;
-  int stepsInAPass;
+  // The steps' budgets to the pass's.
+  int stepShares;
 };
 
 void PrintTo(const FirstRequestCase& c, std::ostream* out) { *out << c.name; }
@@ -449,7 +450,7 @@ class FirstRequestTest : public PassStormTest, public ::testing::WithParamInterf
     ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
     harness.Shutdown();
     Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(hooks / GetParam().hooksShareOfPass, GetParam().stepsInAPass);
+    OpenWithBudgets(hooks / GetParam().hooksShareOfPass, GetParam().stepShares);
     ASSERT_FALSE(HasFatalFailure());
     StartSpinners();
   }
@@ -546,11 +547,10 @@ int SpinTheStep(lua_State*) {
 constexpr std::size_t GrownBySprites = 10000;
 
 // The pass's budget in saves of the grown game, as this machine makes them,
-// and four steps' budgets to a pass: a save that starts after three spinning
+// and a pass's steps' budgets to it: a save that starts after three spinning
 // steps runs past the budget and a step, and one that waits for a pass of
 // its own ends within them, its steps with it.
 constexpr double PassBudgetInGrownSaves = 1.6;
-constexpr int GrownGameSteps = 4;
 
 class GrownGameSaveTest : public PassStormTest {
  protected:
@@ -571,7 +571,7 @@ class GrownGameSaveTest : public PassStormTest {
     harness.Shutdown();
     std::filesystem::remove(file->path);
     Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(PassBudgetInGrownSaves * save, GrownGameSteps);
+    OpenWithBudgets(PassBudgetInGrownSaves * save);
     ASSERT_FALSE(HasFatalFailure());
     StartSmall();
   }
@@ -643,11 +643,10 @@ constexpr const char* EndlessSave = "function Save() while spinSave do end end";
 constexpr double BuilderSpinSeconds = 0.05;
 
 // The pass's budget in builds of the level, as this machine makes them, and
-// four steps' budgets to a pass: a build after a save whose hooks spent the
+// a pass's steps' budgets to it: a build after a save whose hooks spent the
 // pass runs past the budget and a step; one whose cost the save set aside
 // ends within them.
 constexpr double PassBudgetInBuilds = 1.6;
-constexpr int BuildSteps = 4;
 
 class SaveBesideABuildTest : public PassStormTest {
  protected:
@@ -666,7 +665,7 @@ class SaveBesideABuildTest : public PassStormTest {
     const double build = Lua::GetPassSpent();
     harness.Shutdown();
     Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(PassBudgetInBuilds * build, BuildSteps);
+    OpenWithBudgets(PassBudgetInBuilds * build);
     ASSERT_FALSE(HasFatalFailure());
     StartLevel();
   }
