@@ -57,12 +57,16 @@ end
 // The budgets are measured in steps of the storm at this fraction of its
 // copies.
 constexpr std::size_t MeasuredFraction = 8;
-// A step's budget, in measured steps: three times the work of a step of the
+// A step's budget, in measured steps: six times the work of a step of the
 // whole storm, were that work linear in the copies, for the first steps of
 // a heap twice the measured one, each of its copies slower to make and to
-// free. Four steps' budgets to a pass, as in the game; passes of four steps,
-// as a slow machine plays them.
-constexpr double StepBudgetInMeasuredSteps = 3.0 * MeasuredFraction;
+// free, and for a machine whose other work makes this thread's CPU time
+// dearer during the storm than during its measure (three times dearer has
+// been seen beside a parallel test run). Removals quadratic in the copies
+// run some two hundred measured steps a step, past the pass's whole budget.
+// Four steps' budgets to a pass, as in the game; passes of four steps, as a
+// slow machine plays them.
+constexpr double StepBudgetInMeasuredSteps = 6.0 * MeasuredFraction;
 constexpr int RemovalPassSteps = 4;
 constexpr int RemovalPasses = 3;
 
