@@ -7,50 +7,20 @@
 // hook does; the counts are per call.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "Bench_ScriptState.h"
 #include "Lua_ScriptEngine.h"
 
 namespace {
-
-class ScriptState {
- public:
-  ScriptState() {
-    Lua::Limits limits;
-    limits.stepCpuBudget = 1e6;
-    Lua::OpenState(limits);
-    folder = std::filesystem::temp_directory_path() / ("zept_library_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  ~ScriptState() {
-    Lua::CloseState();
-    std::filesystem::remove_all(folder);
-  }
-  ScriptState(const ScriptState&) = delete;
-  ScriptState& operator=(const ScriptState&) = delete;
-
-  LuaScript* Start(const std::string& text) {
-    const std::filesystem::path path = folder / "calls.lua";
-    std::ofstream(path, std::ios::binary) << text;
-    LuaScript* script = CreateScript();
-    if (script) script->Run(path.string().c_str());
-    return script;
-  }
-
- private:
-  std::filesystem::path folder;
-};
 
 // 1,000 strings of 8 or 9 bytes, the kind a script joins into a line.
 constexpr const char* Strings = "local t = {} for i = 1, 1000 do t[i] = 'item ' .. i end ";
 
 // `call` run range(0) times a hook, the loop's index in `i`.
 void Calls(benchmark::State& state, const std::string& setup, const std::string& call) {
-  ScriptState scripts;
-  LuaScript* script = scripts.Start(setup + "function Run(n) for i = 1, n do " + call + " end end");
+  Bench::ScriptState scripts("zept_library_bench_");
+  LuaScript* script = scripts.Start("calls.lua", setup + "function Run(n) for i = 1, n do " + call + " end end");
   if (!script) state.SkipWithError("no script");
   const auto count = static_cast<float>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(script && script->CallHook("Run", count));

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "Lua_ScopeBudget.h"
+#include "Bench_ScriptState.h"
 #include "Lua_ScriptEngine.h"
 #include "OS_Path.h"
 #include "Vantrel_Layer.h"
@@ -29,44 +30,15 @@
 
 namespace {
 
-class ScriptState {
- public:
-  explicit ScriptState(bool backstop) {
-    Lua::Limits limits;
-    if (!backstop) limits.cpuTimeLimit = 0;
-    limits.stepCpuBudget = 1e6;
-    Lua::OpenState(limits);
-    folder = std::filesystem::temp_directory_path() / ("zept_entry_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  ~ScriptState() {
-    Lua::CloseState();
-    std::filesystem::remove_all(folder);
-  }
-  ScriptState(const ScriptState&) = delete;
-  ScriptState& operator=(const ScriptState&) = delete;
-
-  LuaScript* Start(const char* name, const char* text) {
-    const std::filesystem::path path = folder / name;
-    std::ofstream(path, std::ios::binary) << text;
-    LuaScript* script = CreateScript();
-    if (script) script->Run(path.string().c_str());
-    return script;
-  }
-
- private:
-  std::filesystem::path folder;
-};
-
 void EmptyHook(benchmark::State& state) {
-  ScriptState scripts(state.range(0) != 0);
+  Bench::ScriptState scripts("zept_entry_bench_", state.range(0) != 0);
   LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
   if (!script) state.SkipWithError("no script");
   for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
 }
 
 void EmptyHookInAStep(benchmark::State& state) {
-  ScriptState scripts(state.range(0) != 0);
+  Bench::ScriptState scripts("zept_entry_bench_", state.range(0) != 0);
   LuaScript* script = scripts.Start("empty.lua", "function Update(dt) end");
   if (!script) state.SkipWithError("no script");
   const Lua::ScopeBudget step(Lua::Scope::Step);
@@ -76,7 +48,7 @@ void EmptyHookInAStep(benchmark::State& state) {
 // A sprite's layer, asked for again and again: each answer is a new userdata
 // of the one layer.
 void UserdataOfOneObject(benchmark::State& state) {
-  ScriptState scripts(true);
+  Bench::ScriptState scripts("zept_entry_bench_");
   const Core::SmartPtr<Vantrel::Layer> layer(ENGINE_NEW Vantrel::Layer());
   const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
   layer->AddGameObject(sprite.Get());
@@ -91,7 +63,7 @@ void UserdataOfOneObject(benchmark::State& state) {
 }
 
 void UndefinedHook(benchmark::State& state) {
-  ScriptState scripts(state.range(0) != 0);
+  Bench::ScriptState scripts("zept_entry_bench_", state.range(0) != 0);
   LuaScript* script = scripts.Start("none.lua", "x = 1");
   if (!script) state.SkipWithError("no script");
   for (auto _ : state) benchmark::DoNotOptimize(script->CallHook("Update", 0.016f));
@@ -105,7 +77,7 @@ int CallInner(lua_State*, void*) {
 }
 
 void NestedHook(benchmark::State& state) {
-  ScriptState scripts(state.range(0) != 0);
+  Bench::ScriptState scripts("zept_entry_bench_", state.range(0) != 0);
   inner = scripts.Start("inner.lua", "function Update(dt) end");
   LuaScript* outer = scripts.Start("outer.lua", "function Update(dt) end");
   if (!inner || !outer) state.SkipWithError("no script");
@@ -113,7 +85,7 @@ void NestedHook(benchmark::State& state) {
 }
 
 void WorkingHook(benchmark::State& state) {
-  ScriptState scripts(state.range(0) != 0);
+  Bench::ScriptState scripts("zept_entry_bench_", state.range(0) != 0);
   LuaScript* script = scripts.Start("work.lua", "function Update(dt) local t = {} "
                                                 "for i = 1, 500 do t[i] = 'item ' .. i end return #t end");
   if (!script) state.SkipWithError("no script");
@@ -123,7 +95,7 @@ void WorkingHook(benchmark::State& state) {
 // The copies are garbage at once: the collector's steps end them as the
 // loop goes, as they end a game's dropped copies.
 void CloneOfAPlainSprite(benchmark::State& state) {
-  ScriptState scripts(true);
+  Bench::ScriptState scripts("zept_entry_bench_");
   const Core::SmartPtr<Vantrel::Sprite> sprite(ENGINE_NEW Vantrel::Sprite());
   LuaScript* script = scripts.Start("copy.lua", "function Copy() sprite:Clone() end");
   if (!script) state.SkipWithError("no script");
@@ -134,7 +106,7 @@ void CloneOfAPlainSprite(benchmark::State& state) {
 // An owner runs its script from the game's scripts folder, as a level's
 // objects do; its copy runs a copy of the script and copies every sprite.
 void CloneOfAnOwner(benchmark::State& state) {
-  ScriptState scripts(true);
+  Bench::ScriptState scripts("zept_entry_bench_");
   const std::string sub = "zept_clone_bench_" + std::to_string(getpid());
   const std::filesystem::path folder =
       OS::NativePath(Vantrel::RunningGame::GetDirectory().ToStdString() + "\\Resources\\Scripts\\" + sub);

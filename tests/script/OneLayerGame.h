@@ -27,6 +27,20 @@ GameClass& StartOneLevelGame(Harness::GameHarness& harness, const char* levelNam
   return game;
 }
 
+// A level of one layer holding one plain sprite, "seed", with the level's
+// own script `script` run: the level a storm grows from the seed's copies.
+inline Vantrel::Level* SeedLevel(const Core::String& script) {
+  auto* level = ENGINE_NEW Vantrel::Level();
+  auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+  level->AddLayer(layer);
+  auto* seed = ENGINE_NEW Vantrel::Sprite();
+  seed->SetName("seed");
+  layer->AddGameObject(seed);
+  level->SetScriptName(script);
+  level->RunScript();
+  return level;
+}
+
 // A booted game whose one level, `levelName`, holds one layer: an unscripted
 // sprite for each name of `plainNames`, then the sprite `scriptedName`, whose
 // script `script` runs. What the hostile-script tests play their scripts in;

@@ -108,17 +108,7 @@ class LoadStormTest : public PassStormTest {
     ScriptTest::StartTally({"starts", "made"});
     SetSpin(spin);
     const Core::String storm(Write("storm.lua", StormScript).c_str());
-    game = &ScriptTest::StartOneLevelGame(on, "Storm", [storm](std::uint32_t) {
-      auto* level = ENGINE_NEW Vantrel::Level();
-      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-      level->AddLayer(layer);
-      auto* seed = ENGINE_NEW Vantrel::Sprite();
-      seed->SetName("seed");
-      layer->AddGameObject(seed);
-      level->SetScriptName(storm);
-      level->RunScript();
-      return level;
-    });
+    game = &ScriptTest::StartOneLevelGame(on, "Storm", [storm](std::uint32_t) { return ScriptTest::SeedLevel(storm); });
     game->VovoToLua(L);
     lua_setglobal(L, "game");
   }

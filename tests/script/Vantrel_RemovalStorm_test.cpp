@@ -128,17 +128,7 @@ class RemovalStormTest : public ScriptLinesTest {
     lua_setglobal(L, "copiesPerStep");
     ScriptTest::StartTally({"steps"});
     const Core::String storm(Write("storm.lua", RemovalStormScript).c_str());
-    game = &ScriptTest::StartOneLevelGame(harness, "RemovalStorm", [storm](std::uint32_t) {
-      auto* level = ENGINE_NEW Vantrel::Level();
-      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-      level->AddLayer(layer);
-      auto* seed = ENGINE_NEW Vantrel::Sprite();
-      seed->SetName("seed");
-      layer->AddGameObject(seed);
-      level->SetScriptName(storm);
-      level->RunScript();
-      return level;
-    });
+    game = &ScriptTest::StartOneLevelGame(harness, "RemovalStorm", [storm](std::uint32_t) { return ScriptTest::SeedLevel(storm); });
   }
 
   Harness::GameHarness harness;

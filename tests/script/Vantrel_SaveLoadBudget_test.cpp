@@ -62,6 +62,22 @@ long SkippedIn(const std::string& line) {
   return std::stol(line.substr(start + 2, end - start - 2));
 }
 
+// One layer of `count` scripted sprites, "spinner", at the origin.
+Vantrel::Level* SpinnersLevel(const Core::String& script, std::size_t count) {
+  auto* level = ENGINE_NEW Vantrel::Level();
+  auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
+  level->AddLayer(layer);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* sprite = ENGINE_NEW Vantrel::Sprite();
+    sprite->SetName("spinner");
+    layer->AddGameObject(sprite);
+    sprite->SetScript(script);
+    sprite->SetScripted(true);
+    sprite->RunScript(false);
+  }
+  return level;
+}
+
 class SaveLoadBudgetTest : public ScriptLinesTest {
  protected:
   void SetUp() override {
@@ -72,7 +88,7 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
     file.emplace("zept_save_budget");
     const Core::String script(Write("spin.lua", Script()).c_str());
     game = &ScriptTest::StartOneLevelGame(harness, "Spinners",
-                                          [script, count = HookCount()](std::uint32_t) { return Build(script, count); });
+                                          [script, count = HookCount()](std::uint32_t) { return SpinnersLevel(script, count); });
   }
   void TearDown() override {
     harness.Shutdown();
@@ -89,21 +105,6 @@ class SaveLoadBudgetTest : public ScriptLinesTest {
   virtual const char* Script() const { return SpinningHooks; }
   virtual std::size_t HookCount() const { return Hooks; }
 
-  // One layer of `count` scripted sprites at the origin.
-  static Vantrel::Level* Build(const Core::String& script, std::size_t count) {
-    auto* level = ENGINE_NEW Vantrel::Level();
-    auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-    level->AddLayer(layer);
-    for (std::size_t i = 0; i < count; ++i) {
-      auto* sprite = ENGINE_NEW Vantrel::Sprite();
-      sprite->SetName("spinner");
-      layer->AddGameObject(sprite);
-      sprite->SetScript(script);
-      sprite->SetScripted(true);
-      sprite->RunScript(false);
-    }
-    return level;
-  }
 
   Vantrel::Layer::GameObjectList Spinners() const {
     Vantrel::Layer::GameObjectList found;
@@ -460,20 +461,8 @@ class FirstRequestTest : public PassStormTest, public ::testing::WithParamInterf
     lua_pushnil(L);
     lua_setglobal(L, "spinIn");
     const Core::String script(Write("first.lua", FirstRequestHooks).c_str());
-    game = &ScriptTest::StartOneLevelGame(harness, "Spinners", [script](std::uint32_t) {
-      auto* level = ENGINE_NEW Vantrel::Level();
-      auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
-      level->AddLayer(layer);
-      for (std::size_t i = 0; i < FirstRequestSpinners; ++i) {
-        auto* sprite = ENGINE_NEW Vantrel::Sprite();
-        sprite->SetName("spinner");
-        layer->AddGameObject(sprite);
-        sprite->SetScript(script);
-        sprite->SetScripted(true);
-        sprite->RunScript(false);
-      }
-      return level;
-    });
+    game = &ScriptTest::StartOneLevelGame(
+        harness, "Spinners", [script](std::uint32_t) { return SpinnersLevel(script, FirstRequestSpinners); });
   }
 
   // The case's request, the first of its kind (a load's file saved with
