@@ -627,9 +627,13 @@ TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
 
 // The spinner's Save hook spins without end while the test sets
 // `spinSave`. The level's builder spins too, by the thread's CPU time: a
-// build whose own work is many times a save's.
+// build whose own work is many times a save's. A fifth of a second of it
+// makes the pass's step, the room the pass has past its budget, some
+// hundred milliseconds: the tens of milliseconds a busy machine adds to the
+// same work's CPU time (its page faults, the CPU timer's late ticks) fit in
+// it.
 constexpr const char* EndlessSave = "function Save() while spinSave do end end";
-constexpr double BuilderSpinSeconds = 0.05;
+constexpr double BuilderSpinSeconds = 0.2;
 
 // The pass's budget in builds of the level, as this machine makes them, and
 // a pass's steps' budgets to it: a build after a save whose hooks spent the
