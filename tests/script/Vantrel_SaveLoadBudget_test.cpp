@@ -535,10 +535,20 @@ int SpinTheStep(lua_State*) {
 
 constexpr std::size_t GrownBySprites = 10000;
 
+// The small level's one scripted sprite says, in its "Save" hook, what the
+// pass had spent when the save began: a pass counts a save once it ends.
+constexpr const char* MarkingSave = "function Save() markSave() end";
+double spentWhenSaved = -1.0;
+
+int MarkSave(lua_State*) {
+  spentWhenSaved = Lua::GetPassSpent();
+  return 0;
+}
+
 // The pass's budget in saves of the grown game, as this machine makes them,
 // and a pass's steps' budgets to it: a save that starts after three spinning
-// steps runs past the budget and a step, and one that waits for a pass of
-// its own ends within them, its steps with it.
+// steps has less than its cost left, and one that waits for a pass of its
+// own has it whole.
 constexpr double PassBudgetInGrownSaves = 1.6;
 
 class GrownGameSaveTest : public PassStormTest {
@@ -555,12 +565,12 @@ class GrownGameSaveTest : public PassStormTest {
     Grow();
     game->RequestSave(Core::String(file->name));
     ASSERT_TRUE(harness.RunPass());
-    const double save = Lua::GetPassSpent();
+    grownSave = Lua::GetPassSpent();
     ASSERT_TRUE(std::filesystem::exists(file->path));
     harness.Shutdown();
     std::filesystem::remove(file->path);
     Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(PassBudgetInGrownSaves * save);
+    OpenWithBudgets(PassBudgetInGrownSaves * grownSave);
     ASSERT_FALSE(HasFatalFailure());
     StartSmall();
   }
@@ -569,15 +579,22 @@ class GrownGameSaveTest : public PassStormTest {
     PassStormTest::TearDown();
   }
 
-  // A level of one sprite, and its script.
+  // A level of one marking sprite, and its script.
   void StartSmall() {
     SetSpin(false);
+    lua_pushcfunction(Lua::GetState(), &MarkSave);
+    lua_setglobal(Lua::GetState(), "markSave");
     const Core::String script(Write("steps.lua", SpinningSteps).c_str());
-    game = &ScriptTest::StartOneLevelGame(harness, "Small", [script](std::uint32_t) {
+    const Core::String marking(Write("marking.lua", MarkingSave).c_str());
+    game = &ScriptTest::StartOneLevelGame(harness, "Small", [script, marking](std::uint32_t) {
       auto* level = ENGINE_NEW Vantrel::Level();
       auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
       level->AddLayer(layer);
-      layer->AddGameObject(ENGINE_NEW Vantrel::Sprite());
+      auto* sprite = ENGINE_NEW Vantrel::Sprite();
+      layer->AddGameObject(sprite);
+      sprite->SetScript(marking);
+      sprite->SetScripted(true);
+      sprite->RunScript(false);
       level->SetScriptName(script);
       level->RunScript();
       return level;
@@ -599,16 +616,23 @@ class GrownGameSaveTest : public PassStormTest {
     }
     lua_setglobal(L, "spinSteps");
   }
+
+  // The grown game's save's cost, by the pass budget's count.
+  double grownSave = 0.0;
 };
 
 // The small game's save teaches the saves' cost; the grown game's, asked
 // once three spinning steps have spent most of a pass, costs thousands of
-// times that. Its guess grows with the objects' bytes: it waits for the next
-// pass and is written there, each pass within the budget and a step.
+// times that. Its guess grows with the objects' bytes: it waits for a pass
+// that has its cost left and is written there. What the save itself costs
+// in that pass varies with the machine's load, up to twice the cost it was
+// measured at on a busy machine, which no pass's budget can hold on its
+// behalf: the test checks what the game decides, where the save starts.
 TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
   game->RequestSave(Core::String(file->name));
   ASSERT_TRUE(harness.RunPass());
   const std::uintmax_t small = std::filesystem::file_size(file->path);
+  spentWhenSaved = -1.0;
   Grow();
   SetSpin(true);
   bool asked = false;
@@ -617,8 +641,11 @@ TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
                         asked = true;
                         game->RequestSave(Core::String(file->name));
                       }});
-  ExpectEveryPassWithinTheBudgetAndAStep(4, [] { return true; });
+  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
+  for (int pass = 0; pass < 4; ++pass) ASSERT_TRUE(harness.RunPass());
   EXPECT_TRUE(asked);
+  ASSERT_GE(spentWhenSaved, 0.0) << "the grown game's save never began";
+  EXPECT_LE(spentWhenSaved + grownSave, passBudget) << "the save began with less than its cost left";
   EXPECT_GT(std::filesystem::file_size(file->path), small);
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
