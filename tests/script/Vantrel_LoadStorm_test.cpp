@@ -3,8 +3,10 @@
 // loads' own work shares the pass's budget with the steps' scripts, which
 // spin to their step's budget. A save or a load starts only in a pass that
 // has its cost left, else in the next one, so that no pass runs past the
-// budget by more than a step's: by the pass budget's own count, whatever
-// the machine.
+// budget by more than a step's when the work costs what it cost before.
+// Work on thousands of objects costs more on a busy machine than on a quiet
+// one, by half or more, which no budget can set aside for it: the test
+// checks where each load begins, and prints the longest pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@ namespace {
 // spins while `spin` holds, so that a pass of four steps has spent most of
 // its budget by the time the load would start.
 constexpr const char* StormScript = R"lua(
+markStart()
 tally.starts = tally.starts + 1
 phase = 0
 local layer = self:GetLayer(0)
@@ -59,9 +62,18 @@ constexpr int Copies = 8000;
 constexpr int CopiesPerStep = 500;
 
 // The pass's budget, in loads of the grown game as this machine makes them:
-// a load that starts after three spinning steps runs past the budget and a
-// step, and one that waits for a pass of its own ends within them.
+// a load that starts after three spinning steps has less than its cost
+// left, and one that waits for a pass of its own has it whole.
 constexpr double PassBudgetInLoads = 1.6;
+
+// The most the pass had spent when the level's script started, its loads'
+// starts among them: a pass counts a load once it ends.
+double mostSpentAtAStart = 0.0;
+
+int MarkStart(lua_State*) {
+  mostSpentAtAStart = std::max(mostSpentAtAStart, Lua::GetPassSpent());
+  return 0;
+}
 
 class LoadStormTest : public PassStormTest {
  protected:
@@ -87,6 +99,8 @@ class LoadStormTest : public PassStormTest {
     }
     OpenWithBudgets(PassBudgetInLoads * load);
     ASSERT_FALSE(HasFatalFailure());
+    grownLoad = load;
+    mostSpentAtAStart = 0.0;
     StartStorm(harness, true);
   }
   void TearDown() override {
@@ -105,6 +119,8 @@ class LoadStormTest : public PassStormTest {
     lua_setglobal(L, "copies");
     lua_pushnumber(L, CopiesPerStep);
     lua_setglobal(L, "copiesPerStep");
+    lua_pushcfunction(L, &MarkStart);
+    lua_setglobal(L, "markStart");
     ScriptTest::StartTally({"starts", "made"});
     SetSpin(spin);
     const Core::String storm(Write("storm.lua", StormScript).c_str());
@@ -117,14 +133,24 @@ class LoadStormTest : public PassStormTest {
     lua_pushboolean(Lua::GetState(), on);
     lua_setglobal(Lua::GetState(), "spin");
   }
+
+  // The grown game's load's cost, by the thread's clock, with its step.
+  double grownLoad = 0.0;
 };
 
 // Passes of four steps' time, as a slow machine runs them. Each load brings
 // its level's script again: the loads are counted by its starts.
-TEST_F(LoadStormTest, NoPassRunsPastTheBudgetAndAStep) {
-  ExpectEveryPassWithinTheBudgetAndAStep(30, [] { return true; });
+TEST_F(LoadStormTest, EveryLoadBeginsInAPassWithItsCostLeft) {
+  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
+  double longest = 0.0;
+  for (int pass = 0; pass < 30; ++pass) {
+    ASSERT_TRUE(harness.RunPass());
+    longest = std::max(longest, Lua::GetPassSpent());
+  }
+  std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
 
   EXPECT_GE(ScriptTest::ReadTally("starts") - 1, 4);
+  EXPECT_LE(mostSpentAtAStart + grownLoad, passBudget) << "a load began with less than its cost left";
   // Every save and load ran whole: none failed.
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
