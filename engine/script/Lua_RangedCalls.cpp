@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
 
 #include "Core_Bounds.h"
+#include "Core_Random.h"
 #include "Lua_Budget.h"
 
 namespace Lua {
@@ -138,14 +138,17 @@ int ChargedRemove(lua_State* L) {
 // math.random as the library's, with the interval's width counted in
 // numbers: the library's own counts n - m + 1 in an int, which wraps for an
 // interval of 2^31 or more and puts its result outside the interval. The
-// fraction in [0, 1) is drawn as the library draws it, from the C library's
-// rand(), which math.randomseed seeds, so that a seeded script draws the
-// library's sequence; it is drawn before the arguments are read, as the
-// library does, so that a refused call takes its draw all the same.
+// fraction in [0, 1) is drawn as the library draws it from a runtime whose
+// generator is 15 bits wide, from the engine's generator, which
+// math.randomseed seeds and a saved game keeps: a seeded script draws the
+// same numbers in every run, a playback's among them. It is drawn before the
+// arguments are read, as the library does, so that a refused call takes its
+// draw all the same.
 int BoundedRandom(lua_State* L) {
   const int arguments = lua_gettop(L);
   ChargeConvertedStrings(L, 1, arguments);
-  const lua_Number fraction = static_cast<lua_Number>(std::rand() % RAND_MAX) / static_cast<lua_Number>(RAND_MAX);
+  const lua_Number fraction = static_cast<lua_Number>(Core::Rand() % Core::Random::MaxValue) /
+                              static_cast<lua_Number>(Core::Random::MaxValue);
   switch (arguments) {
     case 0:
       lua_pushnumber(L, fraction);
@@ -169,6 +172,14 @@ int BoundedRandom(lua_State* L) {
   }
 }
 
+// math.randomseed as the library's, seeding the engine's generator that
+// math.random draws from.
+int SeedRandom(lua_State* L) {
+  ChargeConvertedStrings(L, 1, 1);
+  Core::SeedRand(static_cast<std::uint32_t>(luaL_checkint(L, 1)));
+  return 0;
+}
+
 }  // namespace
 
 void BoundRangedCalls(lua_State* L) {
@@ -184,6 +195,8 @@ void BoundRangedCalls(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "math");
   lua_pushcfunction(L, &BoundedRandom);
   lua_setfield(L, -2, "random");
+  lua_pushcfunction(L, &SeedRandom);
+  lua_setfield(L, -2, "randomseed");
   lua_pop(L, 1);
 }
 

@@ -16,8 +16,9 @@ struct lua_State;
 namespace Lua {
 
 // On the state's main thread, once math's functions are charged for the
-// strings they convert: unpack, table.concat, table.remove and math.random
-// are put in place.
+// strings they convert: unpack, table.concat, table.remove, math.random and
+// math.randomseed, which draw from and seed the engine's generator, are put
+// in place.
 void BoundRangedCalls(lua_State* L);
 
 // Charges the moves that the arguments of table.insert on L's stack ask

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Core_Random.h"
 #include "HeadlessTest.h"
 #include "NextScripts.h"
 #include "OS_Events.h"
@@ -475,8 +477,6 @@ try('remove no table', function() local x = table.remove() return x end)
 try('insert past the end', function() local t = {1} table.insert(t, 5, 2) return t[5], t[2] end)
 try('insert before the start', function() local t = {1, 2} table.insert(t, 0, 9) return t[0], t[1], t[2], t[3] end)
 try('insert text position', function() local t = {1, 2} table.insert(t, '1', 9) return table.concat(t, ' ') end)
-try('random', function() math.randomseed(7) return math.random(), math.random(10), math.random(-5, 5), math.random(3, 3) end)
-try('random text', function() math.randomseed(7) return math.random('4', ' 9 ') end)
 try('random empty', function() return math.random(0) end)
 try('random reversed', function() return math.random(2, 1) end)
 try('random too many', function() return math.random(1, 2, 3) end)
@@ -535,6 +535,34 @@ TEST_F(ScriptEngineTest, LibraryFunctionsAnswerAsLua51s) {
     EXPECT_EQ(answeredLine, expectedLine);
   }
   EXPECT_FALSE(std::getline(answeredLines, answeredLine)) << answeredLine;
+  EXPECT_TRUE(reportedLines.empty());
+}
+
+// math.random draws the engine's generator, which math.randomseed seeds: the
+// numbers the library draws from a 15-bit runtime generator, the same in
+// every run, with the interval's forms and a number's text as the library
+// reads them, and the engine's own draws come after them.
+TEST_F(ScriptEngineTest, MathRandomDrawsTheEnginesGenerator) {
+  LuaScript* script = Start(Write("random.lua", R"lua(
+math.randomseed(7)
+drawn = table.concat({math.random(), math.random(10), math.random(-5, 5), math.random(3, 3),
+                      math.random('4', ' 9 ')}, ' ')
+)lua"));
+  Core::Random expected(7);
+  const auto fraction = [&expected] {
+    return static_cast<double>(expected.Next() % Core::Random::MaxValue) / Core::Random::MaxValue;
+  };
+  const double first = fraction();
+  const double tenths = fraction();
+  const double elevenths = fraction();
+  fraction();
+  const double sixths = fraction();
+  std::ostringstream drawn;
+  drawn.precision(14);
+  drawn << first << ' ' << std::floor(tenths * 10) + 1 << ' ' << std::floor(elevenths * 11) - 5 << " 3 "
+        << std::floor(sixths * 6) + 4;
+  EXPECT_EQ(ScriptTest::GlobalText(script, "drawn"), drawn.str());
+  EXPECT_EQ(Core::Random::Engine().GetState(), expected.GetState());
   EXPECT_TRUE(reportedLines.empty());
 }
 
