@@ -27,6 +27,18 @@ GameClass& StartOneLevelGame(Harness::GameHarness& harness, const char* levelNam
   return game;
 }
 
+// Adds to `layer` a sprite, named `name` unless that is null, whose script
+// `script` runs.
+inline Vantrel::Sprite* AddScriptedSprite(Vantrel::Layer& layer, const char* name, const Core::String& script) {
+  auto* sprite = ENGINE_NEW Vantrel::Sprite();
+  if (name) sprite->SetName(name);
+  layer.AddGameObject(sprite);
+  sprite->SetScript(script);
+  sprite->SetScripted(true);
+  sprite->RunScript(false);
+  return sprite;
+}
+
 // A level of one layer holding one plain sprite, "seed", with the level's
 // own script `script` run: the level a storm grows from the seed's copies.
 inline Vantrel::Level* SeedLevel(const Core::String& script) {
@@ -59,12 +71,7 @@ class OneLayerGame {
             plain->SetName(name.c_str());
             layer->AddGameObject(plain);
           }
-          auto* scripted = ENGINE_NEW Vantrel::Sprite();
-          scripted->SetName(scriptedName);
-          layer->AddGameObject(scripted);
-          scripted->SetScript(script);
-          scripted->SetScripted(true);
-          scripted->RunScript(false);
+          AddScriptedSprite(*layer, scriptedName, script);
           return level;
         });
   }

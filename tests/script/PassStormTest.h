@@ -48,17 +48,22 @@ class PassStormTest : public ScriptLinesTest {
   }
 
   // Runs up to `passes` passes of a pass's steps' time, while `more` holds,
-  // each within the budget and a step; prints the longest, a figure rather
-  // than an assertion.
-  void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
+  // and hands each to `ran` once it has run; prints the longest by the pass
+  // budget's count, a figure rather than an assertion.
+  void RunPasses(int passes, const std::function<bool()>& more, const std::function<void(int)>& ran = nullptr) {
     harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
     double longest = 0.0;
     for (int pass = 0; pass < passes && more(); ++pass) {
       ASSERT_TRUE(harness.RunPass());
       longest = std::max(longest, Lua::GetPassSpent());
-      EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
+      if (ran) ran(pass);
     }
     std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+  }
+
+  // RunPasses, each pass within the budget and a step.
+  void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
+    RunPasses(passes, more, [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
   }
 
   std::optional<SavedGameFile> file;

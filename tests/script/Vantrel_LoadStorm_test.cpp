@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <lua.hpp>
 #include <string>
 
@@ -141,13 +140,8 @@ class LoadStormTest : public PassStormTest {
 // Passes of four steps' time, as a slow machine runs them. Each load brings
 // its level's script again: the loads are counted by its starts.
 TEST_F(LoadStormTest, EveryLoadBeginsInAPassWithItsCostLeft) {
-  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
-  double longest = 0.0;
-  for (int pass = 0; pass < 30; ++pass) {
-    ASSERT_TRUE(harness.RunPass());
-    longest = std::max(longest, Lua::GetPassSpent());
-  }
-  std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+  RunPasses(30, [] { return true; });
+  ASSERT_FALSE(HasFatalFailure());
 
   EXPECT_GE(ScriptTest::ReadTally("starts") - 1, 4);
   EXPECT_LE(mostSpentAtAStart + grownLoad, passBudget) << "a load began with less than its cost left";

@@ -67,14 +67,7 @@ Vantrel::Level* SpinnersLevel(const Core::String& script, std::size_t count) {
   auto* level = ENGINE_NEW Vantrel::Level();
   auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
   level->AddLayer(layer);
-  for (std::size_t i = 0; i < count; ++i) {
-    auto* sprite = ENGINE_NEW Vantrel::Sprite();
-    sprite->SetName("spinner");
-    layer->AddGameObject(sprite);
-    sprite->SetScript(script);
-    sprite->SetScripted(true);
-    sprite->RunScript(false);
-  }
+  for (std::size_t i = 0; i < count; ++i) ScriptTest::AddScriptedSprite(*layer, "spinner", script);
   return level;
 }
 
@@ -590,11 +583,7 @@ class GrownGameSaveTest : public PassStormTest {
       auto* level = ENGINE_NEW Vantrel::Level();
       auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
       level->AddLayer(layer);
-      auto* sprite = ENGINE_NEW Vantrel::Sprite();
-      layer->AddGameObject(sprite);
-      sprite->SetScript(marking);
-      sprite->SetScripted(true);
-      sprite->RunScript(false);
+      ScriptTest::AddScriptedSprite(*layer, nullptr, marking);
       level->SetScriptName(script);
       level->RunScript();
       return level;
@@ -641,8 +630,8 @@ TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
                         asked = true;
                         game->RequestSave(Core::String(file->name));
                       }});
-  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
-  for (int pass = 0; pass < 4; ++pass) ASSERT_TRUE(harness.RunPass());
+  RunPasses(4, [] { return true; });
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(asked);
   ASSERT_GE(spentWhenSaved, 0.0) << "the grown game's save never began";
   EXPECT_LE(spentWhenSaved + grownSave, passBudget) << "the save began with less than its cost left";
@@ -701,11 +690,7 @@ class SaveBesideABuildTest : public PassStormTest {
       auto* level = ENGINE_NEW Vantrel::Level();
       auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
       level->AddLayer(layer);
-      auto* spinner = ENGINE_NEW Vantrel::Sprite();
-      layer->AddGameObject(spinner);
-      spinner->SetScript(script);
-      spinner->SetScripted(true);
-      spinner->RunScript(false);
+      ScriptTest::AddScriptedSprite(*layer, nullptr, script);
       const double until = OS::GetThreadCpuSeconds() + BuilderSpinSeconds;
       while (OS::GetThreadCpuSeconds() < until) {
       }

@@ -58,12 +58,7 @@ class ScriptErrorBoxTest : public ScriptLinesTest {
           auto* level = ENGINE_NEW Vantrel::Level();
           auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
           level->AddLayer(layer);
-          auto* sprite = ENGINE_NEW Vantrel::Sprite();
-          sprite->SetName("victim");
-          layer->AddGameObject(sprite);
-          sprite->SetScript(spriteName);
-          sprite->SetScripted(true);
-          sprite->RunScript(false);
+          ScriptTest::AddScriptedSprite(*layer, "victim", spriteName);
           level->SetScriptName(levelName);
           level->RunScript();
           return level;
