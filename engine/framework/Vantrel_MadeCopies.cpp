@@ -1,23 +1,20 @@
 #include "Vantrel_MadeCopies.h"
 
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "Collision_DynamicObject.h"
 #include "Core_Bounds.h"
-#include "Engine_ParticleSystem.h"
 #include "Lua_Budget.h"
 #include "Lua_MadeObjects.h"
 #include "Vantrel_GameObject.h"
 #include "Vantrel_ManagedObjects.h"
-#include "Vantrel_ParticleSystem.h"
+#include "Vantrel_ParticleSystemBase.h"
 #include "Vantrel_Text.h"
 
 namespace Vantrel {
 namespace {
-
-// What one particle of a system's pool takes: its simulation state, its
-// draw record and its share of the drawing's work lists.
-constexpr std::size_t BytesPerParticle = sizeof(ParticleSystem::Particle) + 2 * sizeof(Engine::Particle);
 
 // Visits `object` and every object that a copy of it copies along, each
 // before its own, until `visit` answers false: the objects at the ends of its
@@ -42,16 +39,39 @@ std::size_t CollisionAndBodyBytes(const GameObject& object) {
   return bytes;
 }
 
+// The kinds of a made object whose parts hold more than the object's own
+// bytes.
+enum HeldParts : unsigned { OwnBytesOnly = 0, GameObjectParts = 1, ParticleParts = 2, TextParts = 4 };
+
+// The kinds the objects of `object`'s class are, found by casts the first
+// time the class is met and kept by the address of its type's record after:
+// a copy a script asks for counts each of its objects twice (as it asks and
+// as the copy is entered), its objects are of a few classes, and a cast
+// costs some hundreds of instructions. A class with a second record would
+// only be found once more.
+unsigned HeldPartsOf(const Core::Object& object) {
+  static std::unordered_map<const std::type_info*, unsigned> classes;
+  const std::type_info* type = &typeid(object);
+  if (const auto known = classes.find(type); known != classes.end()) return known->second;
+  unsigned parts = OwnBytesOnly;
+  if (dynamic_cast<const GameObject*>(&object)) parts |= GameObjectParts;
+  if (dynamic_cast<const ParticleSystemBase*>(&object)) parts |= ParticleParts;
+  if (dynamic_cast<const Text*>(&object)) parts |= TextParts;
+  classes.emplace(type, parts);
+  return parts;
+}
+
 }  // namespace
 
 std::size_t MadeObjectBytes(const Core::Object& object) {
+  const unsigned parts = HeldPartsOf(object);
   std::size_t bytes = Core::BytesPerObject;
-  if (const auto* made = dynamic_cast<const GameObject*>(&object)) bytes += CollisionAndBodyBytes(*made);
-  if (const auto* system = dynamic_cast<const ParticleSystemBase*>(&object)) {
-    bytes += std::size_t{system->GetMaxParticles()} * BytesPerParticle;
-  } else if (const auto* text = dynamic_cast<const Text*>(&object)) {
-    bytes += Text::HeldBytes(text->GetText().size());
-  }
+  if (parts == OwnBytesOnly) return bytes;
+  // The kinds are the class's own, so each cast below is the one a
+  // dynamic_cast would make.
+  if (parts & GameObjectParts) bytes += CollisionAndBodyBytes(static_cast<const GameObject&>(object));
+  if (parts & ParticleParts) bytes += static_cast<const ParticleSystemBase&>(object).HeldBytes();
+  if (parts & TextParts) bytes += Text::HeldBytes(static_cast<const Text&>(object).GetText().size());
   return bytes;
 }
 

@@ -14,7 +14,8 @@
 namespace Vantrel {
 
 // The bytes one such object is counted for: its own and what it holds
-// beyond them, a text's string and layout, a particle system's pool.
+// beyond them, a game object's collision object and body, a text's string
+// and layout, a particle system's pool.
 std::size_t MadeObjectBytes(const Core::Object& object);
 
 // Whether `source`'s copy fits beside the objects made, the bytes it will be

@@ -172,6 +172,10 @@ int ParticleSystem::VovoToLua(lua_State* L) { return PushToLua(L, "ParticleSyste
 
 ParticleSystem* ParticleSystem::Clone() const { return ENGINE_NEW ParticleSystem(*this); }
 
+std::size_t ParticleSystem::HeldBytes() const {
+  return ParticleSystemBase::HeldBytes() + std::size_t{GetMaxParticles()} * sizeof(Particle);
+}
+
 Engine::Particle* ParticleSystem::DrawRecord(std::size_t index) const {
   Engine::Particle* records = GetDrawRecords();
   return records && index < GetMaxParticles() ? records + index : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,8 @@ class ParticleSystem : public ParticleSystemBase {
 
   int VovoToLua(lua_State* L) override;
   ParticleSystem* Clone() const override;
+  // The node's share, and each particle's simulation record.
+  std::size_t HeldBytes() const override;
   void Save(Core::File& file) override;
   // The particle list is replaced, never appended to. A particle count other
   // than the pool's fails the stream and leaves the system as it was.

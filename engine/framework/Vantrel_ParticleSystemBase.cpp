@@ -61,6 +61,8 @@ ParticleSystemBase::~ParticleSystemBase() = default;
 
 ParticleSystemBase* ParticleSystemBase::Clone() const { return ENGINE_NEW ParticleSystemBase(*this); }
 
+std::size_t ParticleSystemBase::HeldBytes() const { return Engine::ParticleSystem::HeldBytes(maxParticles); }
+
 void ParticleSystemBase::AttachNode(const Core::SmartPtr<Engine::ParticleSystem>& node) {
   if (engineParticleSystem && GetSceneNode()) GetSceneNode()->RemoveChild(engineParticleSystem.Get());
   engineParticleSystem = node;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,9 @@ class ParticleSystemBase : public GameObject {
   bool IsInViewport(const Viewport* viewport);
 
   std::uint32_t GetMaxParticles() const { return maxParticles; }
+  // What the pool holds beyond the object's own size: the node's draw
+  // records and vertices for every particle (Engine::ParticleSystem::HeldBytes).
+  virtual std::size_t HeldBytes() const;
   float GetBoundsSize() const { return boundsSize; }
   Engine::ParticleSystem* GetEngineParticleSystem() const { return engineParticleSystem.Get(); }
   // The node's draw records, one per particle; null without a node.

@@ -52,6 +52,7 @@ class Mesh : public Core::Object {
   void ReserveVertices(std::int32_t count) { vertices.reserve(static_cast<std::size_t>(count)); }
   void ReserveColors(std::int32_t count) { colors.reserve(static_cast<std::size_t>(count)); }
   void ReserveTexCoords(std::int32_t count) { texCoords.reserve(static_cast<std::size_t>(count)); }
+  void ReserveIndices(std::int32_t count) { indices.reserve(static_cast<std::size_t>(count)); }
 
   // The index must be below the list's length.
   void SetVertex(std::int32_t index, const Math::Vector3& vertex) {

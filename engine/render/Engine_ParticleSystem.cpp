@@ -27,6 +27,7 @@ Core::SmartPtr<Mesh> CreateParticleMesh(std::int32_t count) {
   mesh->ReserveVertices(vertexCount);
   mesh->ReserveColors(vertexCount);
   mesh->ReserveTexCoords(vertexCount);
+  mesh->ReserveIndices(vertexCount);
   for (std::int32_t i = 0; i < vertexCount; ++i) {
     const float* signs = CornerSigns[i % VerticesPerParticle];
     mesh->AddVertex(Math::Vector3());
@@ -200,6 +201,14 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::Clone() const { return ENGINE_NEW ParticleSystem(*this); }
+
+std::size_t ParticleSystem::HeldBytes(std::size_t particleCount) {
+  constexpr std::size_t PerVertex =
+      sizeof(Math::Vector3) + sizeof(Math::Color) + sizeof(TexCoord) + sizeof(std::uint32_t);
+  constexpr std::size_t PerParticle =
+      sizeof(Particle) + VerticesPerParticle * PerVertex + sizeof(Turn) + sizeof(WholeQuad);
+  return particleCount * PerParticle;
+}
 
 void ParticleSystem::SetBoundsSize(float size) {
   const float half = size / 2.0f;

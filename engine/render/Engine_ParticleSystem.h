@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,12 @@ class ParticleSystem : public Node {
   std::int32_t GetParticleCount() const { return static_cast<std::int32_t>(particles.size()); }
   const Core::SmartPtr<Renderer::ITexture>& GetTexture() const { return texture; }
   const Core::SmartPtr<Mesh>& GetMesh() const { return mesh; }
+
+  // What a node of `particleCount` particles holds for them: each one's draw
+  // record, the six vertices of its quad with their colours, texture
+  // coordinates and indices, its turn as last drawn, and its place in the
+  // scratch list of a draw that trims it minified.
+  static std::size_t HeldBytes(std::size_t particleCount);
 
  protected:
   ParticleSystem(const ParticleSystem& other);
