@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <lua.hpp>
 #include <malloc.h>
+#include <string>
 
 #include "Core_Bounds.h"
 #include "Core_SanitizerBuild.h"
@@ -36,32 +37,30 @@
 namespace ParticleCount {
 namespace {
 
-// Once `copying` is set, copies the seed, `copiesPerStep` a step, into the
-// layer until a copy is refused.
+// Once `copying` is set, copies the seed into the layer until a copy is
+// refused, in one step.
 constexpr const char* CopyingScript = R"lua(
 local layer = self:GetLayer(0)
 local seed = self:GetGameObjectsByName("seed")[1]
 function Update()
-  if not copying or tally.refused > 0 then return end
-  for i = 1, copiesPerStep do
+  if not copying then return end
+  copying = false
+  repeat
     local made, copy = pcall(seed.Clone, seed)
-    if not made then
-      tally.refused = 1
-      return
+    if made then
+      layer:AddGameObject(copy)
+      tally.made = tally.made + 1
     end
-    layer:AddGameObject(copy)
-    tally.made = tally.made + 1
-  end
+  until not made
+  tally.refused = 1
 end
 )lua";
 
-constexpr int CopiesPerStep = 400;
 // Passes before the copies start, so that what the game allocates as it
 // begins (the seed's first draws, the script's first steps) is in the
 // figure before; and after the last copy, so that every copy has been
 // updated and drawn, and holds what its draws keep.
 constexpr int SettlingPasses = 4;
-constexpr int MostPasses = 60;
 // The most the heap may grow for the copies, in what the limit counts.
 constexpr double MostHeldForCounted = 1.5;
 
@@ -96,9 +95,6 @@ class ParticleCountTest : public ScriptLinesTest, public testing::WithParamInter
     // The object limit as the game has it, every other limit out of reach.
     Lua::CloseState();
     ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::objectMemoryLimit)));
-    lua_State* L = Lua::GetState();
-    lua_pushnumber(L, CopiesPerStep);
-    lua_setglobal(L, "copiesPerStep");
     ScriptTest::StartTally({"made", "refused"});
     const Core::String script(Write("copies.lua", CopyingScript).c_str());
     const int particles = GetParam();
@@ -131,8 +127,10 @@ TEST_P(ParticleCountTest, CopiesToTheObjectLimitHoldNoMoreThanHalfAgainWhatItCou
   const std::size_t before = HeapInUse();
   lua_pushboolean(Lua::GetState(), 1);
   lua_setglobal(Lua::GetState(), "copying");
-  for (int pass = 0; pass < MostPasses && ScriptTest::ReadTally("refused") == 0; ++pass) ASSERT_TRUE(harness.RunPass());
-  ASSERT_EQ(ScriptTest::ReadTally("refused"), 1) << "the object limit was not met";
+  ASSERT_TRUE(harness.RunPass());
+  ASSERT_EQ(ScriptTest::ReadTally("refused"), 1) << "the copying step did not run";
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  EXPECT_NE(lines.front().find("would pass their limit"), std::string::npos) << Lines();
   harness.RunPasses(SettlingPasses);
   const double held = static_cast<double>(HeapInUse()) - static_cast<double>(before);
   const double counted = static_cast<double>(Lua::GetMadeObjectBytes());
