@@ -81,7 +81,7 @@ class ParticleSystem : public ParticleSystemBase {
 
   int VovoToLua(lua_State* L) override;
   ParticleSystem* Clone() const override;
-  // The node's share, and each particle's simulation record.
+  // The base's count, and each particle's simulation record besides.
   std::size_t HeldBytes() const override;
   void Save(Core::File& file) override;
   // The particle list is replaced, never appended to. A particle count other
