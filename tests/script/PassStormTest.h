@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <lua.hpp>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -10,22 +11,27 @@
 #include "GameHarness.h"
 #include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
+#include "OS_CpuDeadline.h"
 #include "SavedGameFile.h"
 #include "ScriptLimits.h"
 #include "ScriptLinesTest.h"
 #include "Vantrel_Game.h"
+#include "Vantrel_GameObject.h"
 #include "Vantrel_StepClock.h"
 
-// A storm of saves and loads a level script asks for, played in passes of
-// several steps' time as a slow machine plays them: by the pass budget's own
-// count, no pass may run past its budget by more than a step's. The budgets
-// are set from work measured on this machine, so that each request's share
-// of a pass is the same on any machine, build or heap.
+// A storm of work that level scripts ask of the engine (saves and loads,
+// level builds, copies made and removed), played in passes of several steps'
+// time as a slow machine plays them, each pass held to a budget. The budgets
+// are set from work measured on this machine, so that what a pass may spend
+// is the same share of it on any machine, build or heap.
 class PassStormTest : public ScriptLinesTest {
  protected:
   // The steps' budgets to a pass's, and the steps a pass runs: as many as
   // the game's pass runs at most.
   static constexpr int StepsInAPass = Vantrel::StepClock::MaxStepsPerPass;
+  // The share of the step's budget a spinning step spends: most of it, and
+  // so none of those steps is stopped by its budget.
+  static constexpr double SpinInSteps = 0.9;
 
   void TearDown() override {
     harness.Shutdown();
@@ -47,21 +53,69 @@ class PassStormTest : public ScriptLinesTest {
     ASSERT_TRUE(Lua::OpenState(limits));
   }
 
-  // Runs up to `passes` passes of a pass's steps' time, while `more` holds,
-  // and hands each to `ran` once it has run; prints the longest by the pass
-  // budget's count, a figure rather than an assertion.
-  void RunPasses(int passes, const std::function<bool()>& more, const std::function<void(int)>& ran = nullptr) {
-    harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
-    double longest = 0.0;
-    for (int pass = 0; pass < passes && more(); ++pass) {
-      ASSERT_TRUE(harness.RunPass());
-      longest = std::max(longest, Lua::GetPassSpent());
-      if (ran) ran(pass);
-    }
-    std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count\n", longest / passBudget, passBudget);
+  // The budgets measured: `measure` runs, with every limit out of reach, a
+  // game of its own in `harness` and answers the seconds of a unit of work
+  // in it; the budgets then open at `passInUnits` units a pass, as
+  // OpenWithBudgets does. The next game's objects are counted from nothing,
+  // as in a process of their own, so that the measured game's objects do
+  // not grow the guessed costs of the next game's requests.
+  void OpenWithMeasuredBudgets(double passInUnits, const std::function<double()>& measure,
+                               int stepShares = StepsInAPass) {
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    const double unit = measure();
+    ASSERT_FALSE(HasFailure()) << "the work the budgets are measured in did not run whole";
+    ASSERT_GT(unit, 0.0) << "none of the work the budgets are measured in ran";
+    harness.Shutdown();
+    Vantrel::GameObject::ResetIdCounter();
+    OpenWithBudgets(passInUnits * unit, stepShares);
   }
 
-  // RunPasses, each pass within the budget and a step.
+  // Sets the scripts' global `name` to a function that spins for
+  // SpinInSteps of the step's budget by the thread's CPU time, or to nil:
+  // steps that call it spend most of their pass, each within its budget.
+  void SetSpinningStep(const char* name, bool on) {
+    spinSeconds = SpinInSteps * stepBudget;
+    lua_State* L = Lua::GetState();
+    if (on) {
+      lua_pushcfunction(L, &SpinStep);
+    } else {
+      lua_pushnil(L);
+    }
+    lua_setglobal(L, name);
+  }
+
+  // Work of `seconds` of the thread's CPU time.
+  static void Spin(double seconds) {
+    const double until = OS::GetThreadCpuSeconds() + seconds;
+    while (OS::GetThreadCpuSeconds() < until) {
+    }
+  }
+
+  // Runs up to `passes` passes of a pass's steps' time, while `more` holds,
+  // and hands each to `ran` once it has run; prints the longest, by the pass
+  // budget's count and by the thread's clock, a figure rather than an
+  // assertion.
+  void RunPasses(int passes, const std::function<bool()>& more, const std::function<void(int)>& ran = nullptr) {
+    harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
+    double longestCounted = 0.0;
+    double longest = 0.0;
+    for (int pass = 0; pass < passes && more(); ++pass) {
+      const double before = OS::GetThreadCpuSeconds();
+      ASSERT_TRUE(harness.RunPass());
+      longest = std::max(longest, OS::GetThreadCpuSeconds() - before);
+      longestCounted = std::max(longestCounted, Lua::GetPassSpent());
+      if (ran) ran(pass);
+    }
+    if (passBudget > 0.0) {
+      std::printf("longest pass: %.2f of the pass's budget (%.3f s) by its count, %.2f by the thread's clock\n",
+                  longestCounted / passBudget, passBudget, longest / passBudget);
+    } else {
+      std::printf("longest pass: %.3f s by the thread's clock\n", longest);
+    }
+  }
+
+  // RunPasses, each pass within the budget and a step by the budget's count.
   void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
     RunPasses(passes, more, [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
   }
@@ -71,4 +125,11 @@ class PassStormTest : public ScriptLinesTest {
   Vantrel::Game* game = nullptr;
   double passBudget = 0.0;
   double stepBudget = 0.0;
+
+ private:
+  static int SpinStep(lua_State*) {
+    Spin(spinSeconds);
+    return 0;
+  }
+  static inline double spinSeconds = 0.0;
 };

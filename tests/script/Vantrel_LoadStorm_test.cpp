@@ -79,26 +79,21 @@ class LoadStormTest : public PassStormTest {
   void SetUp() override {
     PassStormTest::SetUp();
     file.emplace("zept_load_storm");
-    // The grown game's load, with every limit out of reach and nothing
-    // spinning: what the budgets are measured in. The longest pass that ran
-    // one, by the thread's clock, with its step.
-    double load = 0.0;
-    {
-      Lua::CloseState();
-      ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
+    // The grown game's load, nothing spinning: what the budgets are
+    // measured in. The longest pass that ran one, by the thread's clock,
+    // with its step.
+    OpenWithMeasuredBudgets(PassBudgetInLoads, [this] {
       StartStorm(harness, false);
       for (int pass = 0; pass < Copies / CopiesPerStep + 8; ++pass) {
         const int starts = ScriptTest::ReadTally("starts");
         const double before = OS::GetThreadCpuSeconds();
-        ASSERT_TRUE(harness.RunPass());
-        if (ScriptTest::ReadTally("starts") > starts) load = std::max(load, OS::GetThreadCpuSeconds() - before);
+        EXPECT_TRUE(harness.RunPass());
+        if (ScriptTest::ReadTally("starts") == starts) continue;
+        grownLoad = std::max(grownLoad, OS::GetThreadCpuSeconds() - before);
       }
-      ASSERT_GT(load, 0.0) << "no load ran";
-      harness.Shutdown();
-    }
-    OpenWithBudgets(PassBudgetInLoads * load);
+      return grownLoad;
+    });
     ASSERT_FALSE(HasFatalFailure());
-    grownLoad = load;
     mostSpentAtAStart = 0.0;
     StartStorm(harness, true);
   }

@@ -21,13 +21,11 @@
 #include "GameHarness.h"
 #include "Lua_ScopeBudget.h"
 #include "Lua_ScriptEngine.h"
-#include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
 #include "PassStormTest.h"
 #include "PAL_FileSystem.h"
 #include "SavedGameFile.h"
 #include "ScriptTally.h"
-#include "ScriptLimits.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
 #include "Vantrel_Level.h"
@@ -98,38 +96,20 @@ Vantrel::Level* BuildStormLevel(int systems, const Core::String& script) {
   return level;
 }
 
-// The script's spin: a share of the step's budget of the thread's CPU
-// time, so that the steps before a request spend most of its pass and none
-// is stopped by its budget.
-constexpr double SpinInSteps = 0.9;
-double spinStepSeconds = 0.0;
-
-int SpinStep(lua_State*) {
-  const double until = OS::GetThreadCpuSeconds() + spinStepSeconds;
-  while (OS::GetThreadCpuSeconds() < until) {
-  }
-  return 0;
-}
-
 class ParticleStormTest : public PassStormTest {
  protected:
   void SetUp() override {
     PassStormTest::SetUp();
     file.emplace("zept_particle_storm");
-    const double save = MeasureNearTheLimit();
-    ASSERT_FALSE(HasFailure()) << "the saves the budgets are measured in did not run whole";
-    ASSERT_GT(save, 0.0);
-    OpenWithBudgets(PassBudgetInSaves * save);
+    OpenWithMeasuredBudgets(PassBudgetInSaves, [this] { return MeasureNearTheLimit(); });
     ASSERT_FALSE(HasFatalFailure());
     StartStorm();
   }
   // The longest of three saves of the level with three systems (some 8 MB
-  // of record, within what a load reads), with every limit out of reach, by
-  // the pass budget's count: the first saves, into memory the heap has not
-  // held yet, take the longest, as the storm's first saves do.
+  // of record, within what a load reads), by the pass budget's count: the
+  // first saves, into memory the heap has not held yet, take the longest, as
+  // the storm's first saves do.
   double MeasureNearTheLimit() {
-    Lua::CloseState();
-    EXPECT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
     Vantrel::Game& game = ScriptTest::StartOneLevelGame(
         harness, "NearTheLimit", [](std::uint32_t) { return BuildStormLevel(3, Core::String()); });
     double longest = 0.0;
@@ -140,7 +120,6 @@ class ParticleStormTest : public PassStormTest {
       longest = std::max(longest, Lua::GetPassSpent());
     }
     EXPECT_TRUE(harness.GetReports().empty()) << "the record passed the bound: " << harness.GetReports().front();
-    harness.Shutdown();
     return longest;
   }
 
@@ -158,9 +137,7 @@ class ParticleStormTest : public PassStormTest {
     lua_pushnumber(L, RequestEvery);
     lua_setglobal(L, "requestEvery");
     ScriptTest::StartTally({"starts", "requests"});
-    spinStepSeconds = SpinInSteps * stepBudget;
-    lua_pushcfunction(L, &SpinStep);
-    lua_setglobal(L, "spin");
+    SetSpinningStep("spin", true);
     const Core::String storm(Write("storm.lua", ParticleStormScript).c_str());
     game = &ScriptTest::StartOneLevelGame(harness, "Storm",
                                           [storm](std::uint32_t) { return BuildStormLevel(1, storm); });

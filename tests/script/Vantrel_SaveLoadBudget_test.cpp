@@ -431,20 +431,17 @@ class FirstRequestTest : public PassStormTest, public ::testing::WithParamInterf
   void SetUp() override {
     PassStormTest::SetUp();
     file.emplace("zept_first_request");
-    // The request with every limit out of reach, in a game of its own: the
-    // CPU time of the pass that runs it, its hooks' most of all, is what
-    // the budgets are measured in. The next game's objects are counted from
-    // nothing, as in a process of their own: a first level build does not
-    // clear the count.
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
-    StartSpinners();
-    const double hooks = RunTheRequest();
-    ASSERT_GT(hooks, 0.0);
-    ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
-    harness.Shutdown();
-    Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(hooks / GetParam().hooksShareOfPass, GetParam().stepShares);
+    // The request in a game of its own: the CPU time of the pass that runs
+    // it, its hooks' most of all, is what the budgets are measured in.
+    OpenWithMeasuredBudgets(
+        1.0 / GetParam().hooksShareOfPass,
+        [this] {
+          StartSpinners();
+          const double hooks = RunTheRequest();
+          EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+          return hooks;
+        },
+        GetParam().stepShares);
     ASSERT_FALSE(HasFatalFailure());
     StartSpinners();
   }
@@ -512,19 +509,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FirstRequestTest,
 
 // ---- A save of a game grown since the last ----
 
-// The level's script spins at every step while the test sets `spinSteps`:
-// by the thread's CPU time, a share of the step's budget, so that three
-// steps spend most of a pass and none is stopped by its budget.
-constexpr const char* SpinningSteps = "function Update() if spinSteps then spinSteps() end end";
-constexpr double StepSpinInSteps = 0.9;
-double stepSpinSeconds = 0.0;
-
-int SpinTheStep(lua_State*) {
-  const double until = OS::GetThreadCpuSeconds() + stepSpinSeconds;
-  while (OS::GetThreadCpuSeconds() < until) {
-  }
-  return 0;
-}
+// The level's script spins at every step while the test sets `spin`
+// (PassStormTest::SetSpinningStep): two steps spend more of a pass than the
+// grown game's save leaves, three most of it.
+constexpr const char* SpinningSteps = "function Update() if spin then spin() end end";
 
 constexpr std::size_t GrownBySprites = 10000;
 
@@ -539,31 +527,33 @@ int MarkSave(lua_State*) {
 }
 
 // The pass's budget in saves of the grown game, as this machine makes them,
-// and a pass's steps' budgets to it: a save that starts after three spinning
+// and a pass's steps' budgets to it: a save that starts after two spinning
 // steps has less than its cost left, and one that waits for a pass of its
 // own has it whole.
 constexpr double PassBudgetInGrownSaves = 1.6;
+// The passes the save may take to be asked and to begin: the pass budget's
+// count, which the game and the test go by, may count less than the steps
+// spin on a slow machine, whose CPU timer ticks late, and show the save's
+// cost spent only in a later pass.
+constexpr int MostPassesToASave = 20;
 
 class GrownGameSaveTest : public PassStormTest {
  protected:
   void SetUp() override {
     PassStormTest::SetUp();
     file.emplace("zept_grown_save");
-    // The grown game's first save, with every limit out of reach, by the
-    // pass budget's count: what the budgets are measured in. The next game's
-    // objects are counted from nothing, as in a process of their own.
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
-    StartSmall();
-    Grow();
-    game->RequestSave(Core::String(file->name));
-    ASSERT_TRUE(harness.RunPass());
-    grownSave = Lua::GetPassSpent();
-    ASSERT_TRUE(std::filesystem::exists(file->path));
-    harness.Shutdown();
-    std::filesystem::remove(file->path);
-    Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(PassBudgetInGrownSaves * grownSave);
+    // The grown game's first save, by the pass budget's count: what the
+    // budgets are measured in.
+    OpenWithMeasuredBudgets(PassBudgetInGrownSaves, [this] {
+      StartSmall();
+      Grow();
+      game->RequestSave(Core::String(file->name));
+      EXPECT_TRUE(harness.RunPass());
+      EXPECT_TRUE(std::filesystem::exists(file->path));
+      std::filesystem::remove(file->path);
+      grownSave = Lua::GetPassSpent();
+      return grownSave;
+    });
     ASSERT_FALSE(HasFatalFailure());
     StartSmall();
   }
@@ -595,29 +585,24 @@ class GrownGameSaveTest : public PassStormTest {
     for (std::size_t i = 0; i < GrownBySprites; ++i) layer->AddGameObject(ENGINE_NEW Vantrel::Sprite());
   }
 
-  void SetSpin(bool on) {
-    stepSpinSeconds = StepSpinInSteps * stepBudget;
-    lua_State* L = Lua::GetState();
-    if (on) {
-      lua_pushcfunction(L, &SpinTheStep);
-    } else {
-      lua_pushnil(L);
-    }
-    lua_setglobal(L, "spinSteps");
-  }
+  void SetSpin(bool on) { SetSpinningStep("spin", on); }
 
   // The grown game's save's cost, by the pass budget's count.
   double grownSave = 0.0;
 };
 
-// The small game's save teaches the saves' cost; the grown game's, asked
-// once three spinning steps have spent most of a pass, costs thousands of
-// times that. Its guess grows with the objects' bytes: it waits for a pass
-// that has its cost left and is written there. What the save itself costs
-// in that pass varies with the machine's load, up to twice the cost it was
-// measured at on a busy machine, which no pass's budget can hold on its
-// behalf: the test checks what the game decides, where the save starts.
+// The small game's save teaches the saves' cost; the grown game's costs
+// thousands of times that. It is asked once the spinning steps have spent
+// more of a pass, by the pass budget's count, than its cost leaves, with a
+// step of the pass still to run. Its guess grows with the objects' bytes: it
+// waits for a pass that has its cost left and is written there. What the
+// save itself costs in that pass varies with the machine's load, up to twice
+// the cost it was measured at on a busy machine, which no pass's budget can
+// hold on its behalf: the test checks what the game decides, where the save
+// begins.
 TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
+  // Every pass from the next on runs four steps.
+  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
   game->RequestSave(Core::String(file->name));
   ASSERT_TRUE(harness.RunPass());
   const std::uintmax_t small = std::filesystem::file_size(file->path);
@@ -626,13 +611,14 @@ TEST_F(GrownGameSaveTest, ASaveOfAGrownGameWaitsForAPassWithItsGrownCostLeft) {
   SetSpin(true);
   bool asked = false;
   game->SetToolHooks({nullptr, [this, &asked] {
-                        if (asked || Lua::GetPassSpent() < 2.5 * StepSpinInSteps * stepBudget) return;
+                        const bool stepToRun = game->GetLastPassSteps() < StepsInAPass;
+                        if (asked || !stepToRun || Lua::GetPassSpent() + grownSave <= passBudget) return;
                         asked = true;
                         game->RequestSave(Core::String(file->name));
                       }});
-  RunPasses(4, [] { return true; });
+  RunPasses(MostPassesToASave, [] { return spentWhenSaved < 0.0; });
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(asked);
+  ASSERT_TRUE(asked) << "no pass spent more than the grown game's save leaves with a step still to run";
   ASSERT_GE(spentWhenSaved, 0.0) << "the grown game's save never began";
   EXPECT_LE(spentWhenSaved + grownSave, passBudget) << "the save began with less than its cost left";
   EXPECT_GT(std::filesystem::file_size(file->path), small);
@@ -662,19 +648,14 @@ class SaveBesideABuildTest : public PassStormTest {
   void SetUp() override {
     PassStormTest::SetUp();
     file.emplace("zept_save_beside_build");
-    // A build of the level again, with every limit out of reach, by the
-    // pass budget's count: what the budgets are measured in. The next
-    // game's objects are counted from nothing, as in a process of their
-    // own.
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(ScriptTest::LimitsOutOfReach()));
-    StartLevel();
-    game->RestartLevel();
-    ASSERT_TRUE(harness.RunPass());
-    const double build = Lua::GetPassSpent();
-    harness.Shutdown();
-    Vantrel::GameObject::ResetIdCounter();
-    OpenWithBudgets(PassBudgetInBuilds * build);
+    // A build of the level again, by the pass budget's count: what the
+    // budgets are measured in.
+    OpenWithMeasuredBudgets(PassBudgetInBuilds, [this] {
+      StartLevel();
+      game->RestartLevel();
+      EXPECT_TRUE(harness.RunPass());
+      return Lua::GetPassSpent();
+    });
     ASSERT_FALSE(HasFatalFailure());
     StartLevel();
   }
@@ -691,9 +672,7 @@ class SaveBesideABuildTest : public PassStormTest {
       auto* layer = ENGINE_NEW Vantrel::Layer(1.0f);
       level->AddLayer(layer);
       ScriptTest::AddScriptedSprite(*layer, nullptr, script);
-      const double until = OS::GetThreadCpuSeconds() + BuilderSpinSeconds;
-      while (OS::GetThreadCpuSeconds() < until) {
-      }
+      Spin(BuilderSpinSeconds);
       return level;
     });
   }
