@@ -328,8 +328,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void RebuildCurrentLevel();
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
-  // The running level ended and unloaded at the game's exit, its hooks and
-  // OnShutdown under the exit's budget, which Shutdown opens.
+  // The running level ended at the game's exit, its hooks and OnShutdown
+  // under the exit's budget, which Shutdown opens; then the save they asked
+  // for written, the HUD gone and the level unloaded.
   void EndLevelAtExit();
   void CloseScriptState();
 
