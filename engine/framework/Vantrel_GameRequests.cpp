@@ -58,7 +58,7 @@ void Game::ReplayStart(const Core::String& name) {
 // own start, and its line names the playback that ends.
 void Game::ReplayStop() {
   const bool fromReplayGame = requests.IsPlayerGameKept();
-  if (requests.AskPlaybackEnd(replayName, network->IsNetworkGame()) && fromReplayGame) replayName = playbackName;
+  if (requests.AskPlaybackStop(replayName, network->IsNetworkGame()) && fromReplayGame) replayName = playbackName;
 }
 
 void Game::RecordReplayFrame(float dt) {

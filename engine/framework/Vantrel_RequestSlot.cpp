@@ -129,13 +129,17 @@ bool RequestSlot::IsPlainName(const char* what, const Core::String& name, const 
 // The player's game waits in the pre-playback snapshot while playbacks run:
 // a script that wrote it would replace that game, and one that loaded it
 // would end up in the player's game with the playback's state around it.
+bool RequestSlot::IsScriptsFile(const char* what, const Core::String& fileName, const Core::String& path) {
+  if (!IsPlainName(what, fileName, path)) return false;
+  if (fileName != PrePlaybackSnapshot) return true;
+  Report(Core::String(what) + " refused, the name is the engine's own, for the game a playback returns to: " +
+         SystemPath(path));
+  return false;
+}
+
 void RequestSlot::AskSave(const Core::String& fileName) {
   const Core::String path = SaveFolderPath(fileName);
-  if (!IsPlainName("Save", fileName, path)) return;
-  if (fileName == PrePlaybackSnapshot) {
-    Report("Save refused, the name is the engine's own, for the game a playback returns to: " + SystemPath(path));
-    return;
-  }
+  if (!IsScriptsFile("Save", fileName, path)) return;
   Request asked{playerGameKept ? Kind::ReplaySave : Kind::Save, path, {}};
   if (ending && asked.kind == Kind::ReplaySave) {
     SayReplaySaveNotWritten(path);
@@ -150,11 +154,7 @@ void RequestSlot::AskSave(const Core::String& fileName) {
 
 void RequestSlot::AskLoad(const Core::String& fileName) {
   const Core::String path = SaveFolderPath(fileName);
-  if (!IsPlainName("Load", fileName, path)) return;
-  if (fileName == PrePlaybackSnapshot) {
-    Report("Load refused, the name is the engine's own, for the game a playback returns to: " + SystemPath(path));
-    return;
-  }
+  if (!IsScriptsFile("Load", fileName, path)) return;
   Request asked{Kind::Load, path, {}};
   if (ending) {
     SayDropped(asked, AtExit);
@@ -241,7 +241,7 @@ bool RequestSlot::AskRecordingStop(const Core::String& replayName, bool networkG
   return true;
 }
 
-bool RequestSlot::AskPlaybackEnd(const Core::String& replayName, bool networkGame) {
+bool RequestSlot::AskPlaybackStop(const Core::String& replayName, bool networkGame) {
   if (!playingBack) return false;
   const Core::String path = ReplayDataPath(replayName);
   if (RefusesAtAnEnd(Kind::PlaybackEnd, path)) return false;

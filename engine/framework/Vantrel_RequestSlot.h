@@ -160,7 +160,7 @@ class RequestSlot {
   // A running playback's stop: true when the return to the player's game
   // is asked for the next step (false for none running, a network game, or
   // a playback stopped in the step it was asked for, which never began).
-  bool AskPlaybackEnd(const Core::String& replayName, bool networkGame);
+  bool AskPlaybackStop(const Core::String& replayName, bool networkGame);
 
   bool IsRecording() const { return recording; }
   // A playback was asked for, or runs.
@@ -228,6 +228,9 @@ class RequestSlot {
   // Whether a name is a plain file name of the save folder, said in a line
   // when it is not.
   static bool IsPlainName(const char* what, const Core::String& name, const Core::String& path);
+  // Whether a script may save or load the file: a plain name, and not the
+  // engine's own snapshot, said in a line when not.
+  static bool IsScriptsFile(const char* what, const Core::String& fileName, const Core::String& path);
   // Whether a replay's request held refuses the one asked, said in a line.
   bool Refuses(Kind asked, const Core::String& path) const;
   // Whether the exit or a replacement under way refuses a replay's request,

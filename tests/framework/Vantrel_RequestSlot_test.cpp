@@ -65,7 +65,7 @@ void Do(Driven& driven, Act act) {
       if (slot.AskPlaybackStart("r", false) != RequestSlot::Start::Refused) driven.replayName = "r";
       return;
     case Act::PlaybackStop:
-      slot.AskPlaybackEnd(driven.replayName, false);
+      slot.AskPlaybackStop(driven.replayName, false);
       return;
     case Act::Step:
       return RunStep(driven);
