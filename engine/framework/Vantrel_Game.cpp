@@ -117,7 +117,7 @@ void Game::Update() {
       scripts.DropSteps(steps - i);
       break;
     }
-    if (!requestCosts.StartsNow(PendingRequests())) break;
+    if (!requestCosts.StartsNow(requests.Peek())) break;
     if (toolHooks.beforeStep && !toolHooks.beforeStep()) break;
     float dt = StepClock::StepSeconds;
     UpdateStep(dt);
@@ -157,11 +157,12 @@ void Game::UpdateStep(float& dt) {
   ProcessLevelChange();
 
   const Lua::ScopeBudget scripts(Lua::Scope::Step);
+  const bool playingBack = requests.IsPlaybackRunning();
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
   if (playingBack) PlayReplayFrame(dt);
   hud->Update(dt);
-  if (recording && !playingBack) RecordReplayFrame(dt);
+  if (requests.IsRecording() && !requests.IsPlayingBack()) RecordReplayFrame(dt);
 
   OnUpdate(dt);
   Level* level = currentLevel.Get();
@@ -200,7 +201,7 @@ void Game::DrawPass() {
 // request made while the change runs (by the builder or the new level's
 // OnStart) is dropped.
 void Game::ProcessLevelChange() {
-  if (!levelChangePending) return;
+  if (!requests.IsLevelChangePending()) return;
   // The outgoing level's textures live until the new level is built: those
   // it uses again are not read, decoded and uploaded again.
   const std::vector<Core::SmartPtr<Renderer::ITexture>> outgoingTextures = Renderer::TextureManager::HoldAll();
@@ -212,11 +213,11 @@ void Game::ProcessLevelChange() {
       const Lua::ScopeBudget ending(Lua::Scope::LevelBuild, Lua::LeadingPartShare);
       EndCurrentLevel();
     }
-    ClearEngines(requestedLevelIndex);
+    ClearEngines(requests.GetRequestedLevelIndex());
     CreateCurrentLevel();
     if (currentLevel) currentLevel->OnStart();
   }
-  levelChangePending = 0;
+  requests.ClearLevelChange();
   if (network->IsNetworkGame() && !network->IsServer()) {
     const QelPlayer* player = network->GetLocalPlayer();
     const std::int32_t playerId = player ? player->GetID() : 0;
@@ -232,7 +233,6 @@ void Game::Shutdown() {
   {
     const Lua::ScopeBudget scripts(Lua::Scope::Exit);
     RunRequestsAtExit();
-    hud.reset();
     network->Shutdown();
     EndLevelAtExit();
   }
@@ -250,16 +250,27 @@ void Game::Shutdown() {
 }
 
 // The exit's work (a save still to be written, the objects' and the
-// level's OnEnd, the game's OnShutdown) shares one budget, a pass's at
-// most, as a level change's endings do: thousands of copies whose endings
-// each run to their own limits would otherwise hold a closed window for
-// minutes. Past the budget the later hooks are skipped, in the exit's one
-// line, and every object is ended and freed all the same.
+// level's OnEnd, the game's OnShutdown, a save those hooks ask for) shares
+// one budget, a pass's at most, as a level change's endings do: thousands
+// of copies whose endings each run to their own limits would otherwise
+// hold a closed window for minutes. Past the budget the later hooks are
+// skipped, in the exit's one line, and every object is ended and freed all
+// the same. The hooks take at most half of it, so that a save they ask for
+// has room for its own hooks: it holds the game as they leave it, its HUD
+// and its level still there, which the HUD's reset and the level's
+// unloading then end.
 void Game::EndLevelAtExit() {
+  if (currentLevel) {
+    {
+      const Lua::ScopeBudget endings(Lua::Scope::Exit, Lua::LeadingPartShare);
+      currentLevel->EndObjects();
+      currentLevel->OnEnd();
+      OnShutdown();
+    }
+    RunRequestsAtExit();
+  }
+  hud.reset();
   if (!currentLevel) return;
-  currentLevel->EndObjects();
-  currentLevel->OnEnd();
-  OnShutdown();
   currentLevel->Unload();
   currentLevel = nullptr;
 }
@@ -290,8 +301,7 @@ std::uint32_t Game::GetLevelsCount() const { return levelFactory ? levelFactory-
 
 void Game::RequestLevel(std::uint32_t index) {
   if (index >= GetLevelsCount()) return;
-  requestedLevelIndex = static_cast<std::int32_t>(index);
-  levelChangePending = 1;
+  requests.AskLevel(static_cast<std::int32_t>(index));
 }
 
 void Game::GoToLevel(const Core::String& levelName) {

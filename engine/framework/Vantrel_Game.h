@@ -46,15 +46,6 @@ class GameObject;
 // time; its constructor makes it the global instance.
 class Game : public Engine::RenderingApplication, public RunningGame {
  public:
-  // What the next step's requests stage runs last, as a tool watches it: a
-  // replay's own request over a script's save or load.
-  enum class FileRequest : std::uint8_t { None, Save, Load, WriteReplay, StartReplay };
-  static constexpr FileRequest NoFileRequest = FileRequest::None;
-  static constexpr FileRequest SaveRequest = FileRequest::Save;
-  static constexpr FileRequest LoadRequest = FileRequest::Load;
-  static constexpr FileRequest WriteReplayRequest = FileRequest::WriteReplay;
-  static constexpr FileRequest StartReplayRequest = FileRequest::StartReplay;
-
   // A starting level not below the factory's count becomes 0. No level exists
   // until the first Update.
   Game(LevelFactory* factory, const Settings& settings, std::int32_t startingLevel);
@@ -110,18 +101,19 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void GoToStartingLevel();
   // Rebuilds the current level from the factory at the next step.
   void RestartLevel();
-  bool IsLevelChangePending() const { return levelChangePending != 0; }
-  std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
+  bool IsLevelChangePending() const { return requests.IsLevelChangePending(); }
+  std::int32_t GetRequestedLevelIndex() const { return requests.GetRequestedLevelIndex(); }
 
   // Saved games and replays, request side. Names are plain file names in
-  // the save folder: empty names, names with a separator and "." or ".."
-  // are refused at once, and the pre-playback snapshot's name, the
-  // engine's own, in a line. Nothing is requested in a network game. A load
-  // ends a running recording, its frames written, and the loaded game does
-  // not record. Where requests meet in a step, RequestSlot decides: a save
-  // runs beside a replay's request, before it, on the game both were asked
-  // in; a save or a load takes the place of one asked before it; a load and
-  // a recording's or a playback's start or end never share a step. The
+  // the save folder: empty names, names with a separator and "." or "..",
+  // and the pre-playback snapshot's name, the engine's own, are refused at
+  // once in a line. Nothing is requested in a network game. A load ends a
+  // running recording, its frames written, and the loaded game does not
+  // record. RequestSlot decides where requests meet in a step and which
+  // game a hook's request acts on (Vantrel_RequestSlot.h): a save runs
+  // beside a replay's request, before it, on the game both were asked in; a
+  // save or a load takes the place of one asked before it; a load and a
+  // recording's or a playback's start or end never share a step. The
   // player's game waits in the pre-playback snapshot from the step a
   // playback begins from it, through the playbacks that follow that one,
   // until the last returns there; a save the replays' scripts ask for
@@ -132,13 +124,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void ReplayRecordingStop();
   void ReplayStart(const Core::String& replayName);
   void ReplayStop();
-  FileRequest GetFileRequest() const;
-  // The file the next step saves, and the one it loads; empty for none.
-  Core::String GetSavePath() const;
-  Core::String GetLoadPath() const;
+  // What the next step writes, saves, loads and builds.
+  RequestSlot::Plan GetPendingStep() const { return requests.Peek(); }
   const Core::String& GetReplayName() const { return replayName; }
-  bool IsRecording() const { return recording != 0; }
-  bool IsPlayingBack() const { return playingBack != 0; }
+  bool IsRecording() const { return requests.IsRecording(); }
+  bool IsPlayingBack() const { return requests.IsPlayingBack(); }
   const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
   // The largest saved game and replay data file (Core_Bounds.h).
   static constexpr std::uint64_t MaxSavedGameBytes = Core::MaxSavedGameBytes;
@@ -286,43 +276,36 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   enum class SaveTarget { File, ReplayOnly };
   bool SaveGameFile(const Core::String& path, SaveTarget target = SaveTarget::File);
   bool LoadGameFile(const Core::String& path);
+  // What a load left: the file's game; the game unchanged, its file
+  // missing or refused unread; the game put back as it was, or its level
+  // built again, the file proving damaged once read.
+  enum class LoadOutcome { Loaded, Unchanged, PutBack, Restarted };
+  LoadOutcome LoadGame(const Core::String& path, RequestSlot::Replacement by);
 
  private:
   // Makes the level of `index` the current one, with a report when the
   // factory made none.
   void CreateCurrentLevel();
   void RequestLevel(std::uint32_t index);
-  Core::String SaveFolderPath(const Core::String& fileName) const;
-  // The files of the replay `name`: its frames, its start snapshot.
-  Core::String ReplayDataPath(const Core::String& name) const;
-  Core::String StartSnapshotPath(const Core::String& name) const;
-  Core::String PrePlaybackPath() const;
-  // The snapshot a playback leaves the player's game in, loaded again when
-  // the last playback ends: the engine's own, no saved game of the player's.
-  static constexpr const char* PrePlaybackSnapshot = "gameSaved_OnReplayStart";
-  // A script's save or load of the engine's own snapshot, refused in a line.
-  bool IsEngineName(const char* what, const Core::String& fileName) const;
   void FreeReplayFrames();
-  // A step's requests, taken off the slot, in RequestSlot's order.
-  void RunScriptRequest(const RequestSlot::Request& request);
-  void RunReplayRequest(const RequestSlot::Request& request);
   // A playback's start: the replay's files found whole before anything is
   // written, the player's game kept when the playback begins from it, then
   // the replay's start loaded. One that cannot start leaves the playback
   // that runs going on, or returns to the player's game, in a line.
-  void StartPlayback(const Core::String& name);
+  void StartPlayback(const RequestSlot::Plan& step);
   void RefusePlayback(bool followed);
   void ReturnToPlayerGame();
-  // A level change asked beside a load that replaces the game it was asked
-  // in goes, in a line.
-  void DropLevelChangeBeside(const char* what);
-  // At the game's exit, before its hooks: a save of the player's and a
-  // stopped recording's frames are written, any other request dropped, in
-  // a line.
+  // The save a game asked while a load replaced it, written from the record
+  // the load made of it (null where none could be made).
+  void WriteLeavingSave(const RequestSlot::Request& save, const Core::BoundedMemoryFile* record,
+                        RequestSlot::Replacement by);
+  // At the game's exit, before its hooks and again after them: what the
+  // slot leaves the exit to do (a stopped recording's frames, a save).
   void RunRequestsAtExit();
   void SaveStartSnapshot(const Core::String& path);
-  void WritePendingReplayData();
   void EndRecordingAtLoad();
+  // Whether a saved game's level index is one of the game's levels.
+  bool IsLevelIndex(std::int32_t index) const;
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);
   bool WriteSaveFolderFile(const Core::String& path, const std::uint8_t* data, std::size_t size);
   // The HUD reset and the running level ended and unloaded; then every
@@ -343,13 +326,11 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // and the engines are emptied as a teardown leaves them.
   void DiscardReadGame();
   void RebuildCurrentLevel();
-  // The save, load and level change the next step carries out, for the
-  // pass to start them (RequestCosts::StartsNow).
-  RequestCosts::Pending PendingRequests() const;
   void RelinkRigidBodies();
   bool IsLoadedGameWhole() const;
-  // The running level ended and unloaded at the game's exit, its hooks and
-  // OnShutdown under the exit's budget, which Shutdown opens.
+  // The running level ended at the game's exit, its hooks and OnShutdown
+  // under the exit's budget, which Shutdown opens; then the save they asked
+  // for written, the HUD gone and the level unloaded.
   void EndLevelAtExit();
   void CloseScriptState();
 
@@ -375,13 +356,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::int32_t resolutionHeight = 0;
   std::int32_t currentLevelIndex = 0;
   std::int32_t startingLevelIndex = 0;
-  std::int32_t requestedLevelIndex = 0;
-  std::uint8_t levelChangePending = 0;
-  // What the next step's requests stage runs.
+  // What the next step's requests stage runs, the level change with them,
+  // and whether a recording or a playback runs.
   RequestSlot requests;
   CollisionAssetList collisionAssets;
-  std::uint8_t recording = 0;
-  std::uint8_t playingBack = 0;
   std::vector<ReplayFrame> replayFrames;
   // What the recording's data file will hold, its replay frame count included.
   std::size_t recordedReplayBytes = 0;

@@ -175,15 +175,30 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
 
 // The requests are taken off before their work runs: what the work's
 // scripts ask for (a save hook's save, a loaded level's load) comes after
-// it, for a later step, as any script's request does. A stopped
-// recording's frames go first, then the script's save or load, then the
-// replay's own request, which may replace the game the others were asked in.
+// it, for a later step, as any script's request does, and acts on the game
+// that asked it (RequestSlot). A stopped recording's frames go first, then
+// the script's save or load, then the replay's own request, which may
+// replace the game the others were asked in.
 void Game::ProcessFileRequests() {
-  if (requests.IsEmpty()) return;
-  const RequestSlot::Step step = requests.Take();
-  if (step.replay.kind == RequestSlot::Kind::FramesWrite) WriteReplayData();
-  RunScriptRequest(step.script);
-  RunReplayRequest(step.replay);
+  if (!requests.HasFileRequests()) return;
+  const RequestSlot::Plan step = requests.Take();
+  if (step.writeFrames) WriteReplayData();
+  if (!step.save.empty()) SaveGameFile(step.save, step.replaysSave ? SaveTarget::ReplayOnly : SaveTarget::File);
+  switch (step.replay) {
+    case RequestSlot::Kind::RecordingStart:
+      SaveStartSnapshot(step.snapshot);
+      break;
+    case RequestSlot::Kind::PlaybackStart:
+      StartPlayback(step);
+      break;
+    case RequestSlot::Kind::PlaybackEnd:
+      ReturnToPlayerGame();
+      break;
+    default:
+      if (step.Loads()) LoadGame(step.load, RequestSlot::Replacement::Load);
+      break;
+  }
+  requests.FinishStep();
 }
 
 // The record is made in memory and written beside the target under a
@@ -220,8 +235,7 @@ bool Game::SaveGameFile(const Core::String& path, SaveTarget target) {
     return false;
   }
   if (target == SaveTarget::ReplayOnly) {
-    Report("Save not written, a replay's scripts asked for it, and the player's file stays as it was: " +
-           SystemPath(path));
+    RequestSlot::SayReplaySaveNotWritten(path);
     return false;
   }
   return WriteSaveFolderFile(path, record.GetData(), record.GetSize());
@@ -268,20 +282,30 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const std::uint8_t* dat
 // the record read back, the level's build. Each part that later ones must
 // follow takes at most half of what is left, so that a file, or a game,
 // whose hooks run amok leaves room to load the file or put the game back.
+//
+// The load replaces the running game (RequestSlot): what that game asks
+// until its level has ended is its own, and a save it asks is written from
+// the record made of it here; what the file's game asks as it is read is
+// that game's.
 bool Game::LoadGameFile(const Core::String& path) {
+  return LoadGame(path, RequestSlot::Replacement::Load) == LoadOutcome::Loaded;
+}
+
+Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacement by) {
   std::vector<std::uint8_t> bytes;
   const OS::FileRead read = OS::ReadRegularFile(path.ToStdString(), bytes, MaxSavedGameBytes);
-  if (read == OS::FileRead::NotRead) return false;
+  if (read == OS::FileRead::NotRead) return LoadOutcome::Unchanged;
   // Every collision object read sets the sub-step maximum, the check of the
   // file's start included.
   const std::int32_t subSteps = Collision2D::DynamicObject::GetMaximumInterpolationValue();
   if (read == OS::FileRead::TooLarge || !ReadsAsSavedGameStart(bytes)) {
     Collision2D::DynamicObject::SetMaximumInterpolationValue(subSteps);
     Report("Load refused, the saved game is damaged: " + SystemPath(path));
-    return false;
+    return LoadOutcome::Unchanged;
   }
   const RequestCosts::Scope load(requestCosts, RequestCosts::Kind::Load, static_cast<double>(bytes.size()));
   const Lua::ScopeBudget& scripts = load.Scripts();
+  requests.BeginReplacing(by);
   EndRecordingAtLoad();
   Core::BoundedMemoryFile before(MaxSavedGameBytes);
   const bool recorded = RecordRunningGame(before);
@@ -291,9 +315,8 @@ bool Game::LoadGameFile(const Core::String& path) {
   const std::int32_t height = resolutionHeight;
   const std::int32_t index = currentLevelIndex;
   const std::int32_t starting = startingLevelIndex;
-  const std::int32_t requested = requestedLevelIndex;
+  const std::int32_t requested = requests.GetRequestedLevelIndex();
   const std::uint8_t oneWay = oneWayCollision;
-  const std::uint8_t recordingBefore = recording;
   const Core::String title = GetTitle();
   Core::MemoryFile physicsSettings;
   physicsEngine->SaveSettings(physicsSettings);
@@ -303,9 +326,8 @@ bool Game::LoadGameFile(const Core::String& path) {
     resolutionHeight = height;
     currentLevelIndex = index;
     startingLevelIndex = starting;
-    requestedLevelIndex = requested;
+    requests.SetLevelChange(false, requested);
     oneWayCollision = oneWay;
-    recording = recordingBefore;
     SetTitle(title);
     Core::MemoryFile settingsBack(physicsSettings.GetBuffer().GetData(), physicsSettings.GetBuffer().GetSize());
     physicsEngine->LoadSettings(settingsBack);
@@ -317,6 +339,7 @@ bool Game::LoadGameFile(const Core::String& path) {
     const Lua::ScopeBudget ending(Lua::Scope::Load, Lua::LeadingPartShare);
     TearDownLevel();
   }
+  WriteLeavingSave(requests.Replaced(), recorded ? &before : nullptr, by);
   Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
   // The scripts the record starts again share the file's part of the
   // budget, their hooks and top levels alike: a load whose scripts spent
@@ -325,8 +348,9 @@ bool Game::LoadGameFile(const Core::String& path) {
   bool scriptsSpent = false;
   if (ReadGame(file, scriptsSpent)) {
     stepClock.Restart();
-    return true;
+    return LoadOutcome::Loaded;
   }
+  requests.ReadFailed();
   putValuesBack();
   // The running game's record was made by the same scripts a moment ago;
   // a game whose Load hooks cannot be read back within their part of the
@@ -357,7 +381,20 @@ bool Game::LoadGameFile(const Core::String& path) {
                         "), and ") +
            outcome + SystemPath(path));
   }
-  return false;
+  return back ? LoadOutcome::PutBack : LoadOutcome::Restarted;
+}
+
+// The record holds the leaving game as it was just before its level ended:
+// the game whose hooks asked the save.
+void Game::WriteLeavingSave(const RequestSlot::Request& save, const Core::BoundedMemoryFile* record,
+                            RequestSlot::Replacement by) {
+  if (save.kind == RequestSlot::Kind::None) return;
+  if (!record) {
+    Report(Core::String("Save failed, the game that asked for it could not be recorded before ") +
+           RequestSlot::NameOf(by) + " replaced it: " + SystemPath(save.path));
+    return;
+  }
+  WriteSaveFolderFile(save.path, record->GetData(), record->GetSize());
 }
 
 bool Game::RecordRunningGame(Core::BoundedMemoryFile& record) {
@@ -385,7 +422,7 @@ bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
 void Game::TearDownLevel() {
   EndCurrentLevel();
   ClearEngines(currentLevelIndex);
-  levelChangePending = 0;
+  requests.ClearLevelChange();
   stepClock.Restart();
 }
 
@@ -426,7 +463,7 @@ void Game::DiscardReadGame() {
   physicsEngine->SetContactListUpdate(&GenerateContacts);
   physicsEngine->SetContactListUpdateData(this);
   ClearEngines(currentLevelIndex);
-  levelChangePending = 0;
+  requests.ClearLevelChange();
 }
 
 // What a damaged file brought in goes, and the level of the current index
@@ -452,10 +489,10 @@ void Game::Save(Core::File& file) {
   file.WriteValue(resolutionHeight);
   file.WriteValue(currentLevelIndex);
   file.WriteValue(startingLevelIndex);
-  file.WriteValue(requestedLevelIndex);
-  file.WriteValue(levelChangePending);
+  file.WriteValue(requests.GetRequestedLevelIndex());
+  file.WriteValue(static_cast<std::uint8_t>(requests.IsLevelChangePending() ? 1 : 0));
   file.WriteValue(oneWayCollision);
-  file.WriteValue(recording);
+  file.WriteValue(static_cast<std::uint8_t>(requests.IsRecording() ? 1 : 0));
   hud->Save(file);
   file << GetTitle();
   Camera::SaveActiveListener(file);
@@ -504,10 +541,23 @@ void Game::Load(Core::File& file) {
   stepClock.SetLastPassMs(lastPassMs);
   file.ReadValue(resolutionWidth);
   file.ReadValue(resolutionHeight);
-  file.ReadValue(currentLevelIndex);
-  file.ReadValue(startingLevelIndex);
-  file.ReadValue(requestedLevelIndex);
-  file.ReadValue(levelChangePending);
+  // A level index the game's levels do not have would leave the game
+  // without a level at its next build, or make a restart do nothing.
+  std::int32_t current = 0;
+  std::int32_t starting = 0;
+  std::int32_t requested = 0;
+  std::uint8_t changePending = 0;
+  file.ReadValue(current);
+  file.ReadValue(starting);
+  file.ReadValue(requested);
+  file.ReadValue(changePending);
+  if (file.HasFailed() || !IsLevelIndex(current) || !IsLevelIndex(starting) || !IsLevelIndex(requested)) {
+    file.MarkFailed();
+    return;
+  }
+  currentLevelIndex = current;
+  startingLevelIndex = starting;
+  requests.SetLevelChange(changePending != 0, requested);
   file.ReadValue(oneWayCollision);
   // Whether the saved game was recording: the load has ended the running
   // recording, and no replay name comes with the record to go on with one.
@@ -578,6 +628,12 @@ void Game::RelinkRigidBodies() {
   }
 }
 
+// The game's first index is its own even where the factory has no level,
+// as a game's starting level is.
+bool Game::IsLevelIndex(std::int32_t index) const {
+  return index == 0 || static_cast<std::uint32_t>(index) < GetLevelsCount();
+}
+
 // Mount links are plain pointers: in a damaged file they may name an object
 // the game does not keep, which nothing would then end or free.
 bool Game::IsLoadedGameWhole() const {
@@ -603,7 +659,7 @@ std::vector<Core::String> Game::GetSavedGameNames() const {
   std::vector<Core::String> saves;
   for (const Core::String& name : ListSaveFolder()) {
     const Core::String upper = UpperCaseAscii(name);
-    if (name == PrePlaybackSnapshot) continue;
+    if (name == RequestSlot::PrePlaybackSnapshot) continue;
     if (!upper.EndsWith(UpperSavedGameSuffix) && !upper.EndsWith(UpperReplayDataSuffix)) saves.push_back(name);
   }
   return saves;

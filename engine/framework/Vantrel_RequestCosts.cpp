@@ -7,6 +7,7 @@
 #include "Core_Bounds.h"
 #include "Lua_Budget.h"
 #include "Lua_MadeObjects.h"
+#include "OS_FileSystem.h"
 #include "Vantrel_GameObject.h"
 
 namespace Vantrel {
@@ -70,9 +71,17 @@ double RequestCosts::ExpectFromBuild(Kind kind, const Size& size) const {
          std::max({1.0, Growth(size.game, build.size.game), Growth(fileGame, build.size.game)});
 }
 
-bool RequestCosts::StartsNow(const Pending& pending) {
+bool RequestCosts::StartsNow(const RequestSlot::Plan& next) {
+  Pending pending;
+  pending.save = next.Saves();
+  pending.load = next.Loads();
+  pending.build = next.build;
   step = pending;
   if (!pending.save && !pending.load && !pending.build) return true;
+  if (pending.load) {
+    pending.loadFileBytes = static_cast<double>(OS::GetFileAttributes(next.load.ToStdString()).bytes);
+    step.loadFileBytes = pending.loadFileBytes;
+  }
   const double left = Lua::GetPassLeft();
   if (std::isinf(left) || Lua::GetPassSpent() <= 0.0) return true;
   if (HasFirstOfAKind(pending)) return false;

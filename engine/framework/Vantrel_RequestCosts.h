@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lua_ScopeBudget.h"
+#include "Vantrel_RequestSlot.h"
 
 namespace Vantrel {
 
@@ -66,19 +67,12 @@ class RequestCosts {
   // objects a load's file may hold: half a plain sprite's (about 240).
   static constexpr double LeastRecordBytes = 128.0;
 
-  // The requests the next step carries out: a save, a load of a file of
-  // `loadFileBytes`, a level build.
-  struct Pending {
-    bool save = false;
-    bool load = false;
-    double loadFileBytes = 0.0;
-    bool build = false;
-  };
-
-  // Whether the open pass starts the pending requests now; always when none
-  // is pending, or when no pass is open or its budget is off. They are kept
-  // as the step's, whose scopes set each other's costs aside.
-  bool StartsNow(const Pending& pending);
+  // Whether the open pass starts the next step's requests now (what it
+  // saves, loads and builds); always when none waits, or when no pass is
+  // open or its budget is off. They are kept as the step's, whose scopes
+  // set each other's costs aside. A load's file is as large as it is now:
+  // its length stands for the game it holds, as its read will.
+  bool StartsNow(const RequestSlot::Plan& step);
 
   // One request, while it lives: its scripts' budget is opened with its
   // expected cost set aside, and its own work's cost is learnt when it
@@ -106,6 +100,14 @@ class RequestCosts {
   };
 
  private:
+  // The requests a step carries out: a save, a load of a file of
+  // `loadFileBytes`, a level build.
+  struct Pending {
+    bool save = false;
+    bool load = false;
+    double loadFileBytes = 0.0;
+    bool build = false;
+  };
   // What a request's work handled: the objects' bytes and a load's file's.
   struct Size {
     double game = 0.0;

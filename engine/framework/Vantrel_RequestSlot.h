@@ -6,22 +6,47 @@
 
 namespace Vantrel {
 
-// What scripts, tools and the player ask of the game's next step, and which
-// of them runs where two meet in it. A request acts on the game it was asked
-// in: a step runs at most one script's save or load, then at most one
-// replay's own request (a recording's start snapshot, a stopped recording's
-// frames, a playback's start, the return to the player's game), so that a
-// save asked beside a replay's request holds the game both were asked in. A
-// load and a replay's request that starts or ends a game never share a step:
-// the one asked later is refused, or the load asked first is dropped, in a
-// line. Where two requests meet, Meet names the outcome (the table in
-// Vantrel_RequestSlot.cpp); nothing is dropped without a line.
+// What scripts, tools and the player ask of the game's steps, and what each
+// step does with it. The slot holds the requests that wait (a script's save
+// or load, a replay's own request, a level change) and the state they are
+// refused by: whether a recording or a playback runs, and whether the
+// player's game waits in the pre-playback snapshot. It decides where two
+// requests meet (Meet, the table in Vantrel_RequestSlot.cpp) and answers
+// what the next step writes, saves, loads and builds (Plan); the game only
+// carries that out. Nothing is refused or dropped without a line.
 //
-// The slot also knows whether the player's game waits in the pre-playback
-// snapshot: from the step a playback begins from the player's game until
-// the step its last follower returns there. A save asked meanwhile is the
-// replay's: its hooks run as they did in the recording, and no file of the
-// player's is written.
+// A step runs, in this order: a stopped recording's frames to their file,
+// at most one script's save or load, at most one replay's own request (a
+// recording's start snapshot, a playback's start, the return to the
+// player's game), then the level change. A save asked beside a replay's
+// request so holds the game both were asked in. A load and a replay's
+// request that starts or ends a game never share a step: the one asked
+// later is refused, or the load asked first is dropped, in a line.
+//
+// A request acts on the game it was asked in, and one a hook asks for on
+// the game whose hook ran. A step that loads (a script's load, a playback's
+// start, the return to the player's game) replaces the running game: from
+// the step's start until that game's record is made and its level ended,
+// what the running game asks (its save's hooks, its record's, its OnEnd) is
+// the leaving game's. Its save is written from the record the replacement
+// made of it just before its end; a replay's game writes none, in a line. A
+// load or a level change it asked goes in a line, and a recording or a
+// playback it asks for is refused in one. What the incoming game's Load
+// hooks ask is the incoming game's; where that game's record proves
+// damaged, what they asked goes in a line with it. A replacement that does
+// not happen (a playback refused before its start is loaded, a file refused
+// unread) leaves what the running game asked meanwhile for the next step.
+//
+// From the step a playback begins from the player's game until the step
+// its last follower returns there, the player's game waits in the
+// pre-playback snapshot: a save asked meanwhile is the replay's, its hooks
+// run as they did in the recording, and no file of the player's is written.
+//
+// At the game's exit a save that waits and a stopped recording's frames are
+// written, a level change that waits goes without a line (nothing is lost:
+// the game ends there), and every other request is dropped in a line. What
+// the exit's hooks ask is the ending game's: a save and a stop's frames are
+// written after the hooks, and every other request is dropped in a line.
 class RequestSlot {
  public:
   enum class Kind : std::uint8_t {
@@ -42,7 +67,10 @@ class RequestSlot {
 
   // What becomes of a request asked while another waits for the same step.
   enum class Meeting : std::uint8_t {
-    // Both run: the script's save or load first, then the replay's request.
+    // Both run, in the step's order; a stopped recording's frames asked
+    // beside a recording's start go to their file right after its start
+    // snapshot, and frames that wait when a recording or a playback is
+    // asked go to their file at once, before anything of it.
     Both,
     // The later takes the earlier's place, which a line names.
     Replaces,
@@ -55,65 +83,196 @@ class RequestSlot {
     // player's game never begins, in a line; one from a replay's game
     // returns to the player's game instead.
     Stops,
+    // The two cannot wait together: the state the slot holds refuses the
+    // later first. Refused, in a line of its own, should it ever be asked.
+    Never,
   };
   static Meeting Meet(Kind held, Kind asked);
 
-  // One request: its kind, the path its line names (a save's or a load's
-  // file, a replay's data file) and a replay's plain name.
+  // What replaces the running game in a step that loads.
+  enum class Replacement : std::uint8_t { Load, PlaybackStart, Return };
+
   struct Request {
     Kind kind = Kind::None;
+    // The file its line names: a save's or a load's, a replay's data file.
     Core::String path;
+    // A replay's plain name.
     Core::String replayName;
   };
-  // A step's requests, in the order it runs them: a stopped recording's
-  // frames first, then the script's save or load, then the replay's own.
-  struct Step {
-    Request script;
-    Request replay;
+
+  // What a step does with the requests it takes, in its order.
+  struct Plan {
+    // A stopped recording's frames to their file.
+    bool writeFrames = false;
+    // The script's save, and whether it is a replay's, which runs its hooks
+    // and writes nothing.
+    Core::String save;
+    bool replaysSave = false;
+    // The replay's own request (RecordingStart, PlaybackStart, PlaybackEnd)
+    // and the replay it names.
+    Kind replay = Kind::None;
+    Core::String replayName;
+    // The save the replay's request makes of the running game: a
+    // recording's start snapshot, the pre-playback snapshot of a playback
+    // from the player's game.
+    Core::String snapshot;
+    // The file the step loads: a script's load, a playback's start snapshot
+    // or, at the return, the pre-playback snapshot.
+    Core::String load;
+    // A level change waits. The step builds the level the slot holds once
+    // the file work is done: that work may drop the change or ask another.
+    bool build = false;
+
+    bool Saves() const { return !save.empty() || !snapshot.empty(); }
+    bool Loads() const { return !load.empty(); }
+    bool IsEmpty() const { return !writeFrames && !Saves() && !Loads() && replay == Kind::None && !build; }
+    Replacement ReplacedBy() const;
   };
 
-  // Whether the request would be refused beside those that wait, said in
-  // its line when it would: the caller asks before it changes anything for
-  // the request.
-  bool Refuses(Kind asked, const Core::String& path) const;
-  // Places the request beside those that wait, saying the line of any it
-  // drops. A save asked while the player's game waits in its snapshot is
-  // the replay's. Answers false when it was refused (Refuses).
-  bool Ask(Kind asked, const Core::String& path, const Core::String& replayName = {});
-  // A playback's stop: false when it stopped a start of its own step, which
-  // never began (in a line).
-  bool AskPlaybackEnd(const Core::String& dataPath);
-  // A recording's stop: false when the frames must go to their file at
-  // once, another replay request holding the step; a recording stopped in
-  // the step it started writes them after its start snapshot.
-  bool AskFramesWrite(const Core::String& dataPath, const Core::String& replayName);
+  // The save folder's files, as engine paths. The pre-playback snapshot is
+  // the engine's own, no saved game of the player's: scripts may neither
+  // save nor load it.
+  static constexpr const char* PrePlaybackSnapshot = "gameSaved_OnReplayStart";
+  static Core::String SaveFolderPath(const Core::String& fileName);
+  static Core::String ReplayDataPath(const Core::String& name);
+  static Core::String StartSnapshotPath(const Core::String& name);
+  static Core::String PrePlaybackPath();
 
-  bool IsEmpty() const { return script.kind == Kind::None && replay.kind == Kind::None; }
-  const Request& GetScriptRequest() const { return script; }
-  const Request& GetReplayRequest() const { return replay; }
-  // Whether a stopped recording's frames waited, which the caller then
-  // writes at once.
-  bool TakeFramesWrite();
-  // Takes the requests off before their work runs: what that work's scripts
-  // ask for is for a later step.
-  Step Take();
-  // What the game's exit does with the requests that wait: a save of the
-  // player's and a stopped recording's frames are written, and every other
-  // request is dropped in a line.
-  Step TakeAtExit();
+  // The requests. Names are plain file names in the save folder: an empty
+  // name, one with a separator or a zero byte, "." or ".." is refused in a
+  // line, as a save or a load of the engine's own snapshot is. Each says
+  // the line of any request it refuses or drops.
+  void AskSave(const Core::String& fileName);
+  void AskLoad(const Core::String& fileName);
+  // `index` is one of the game's levels.
+  void AskLevel(std::int32_t index);
+  // A recording's or a playback's start. Started means it runs from now;
+  // AfterFrames that the frames of the recording that ran or stopped
+  // before it go to their file first, at once. A network game's runs
+  // without a request of any step.
+  enum class Start : std::uint8_t { Refused, Started, AfterFrames };
+  Start AskRecordingStart(const Core::String& name, bool networkGame);
+  Start AskPlaybackStart(const Core::String& name, bool networkGame);
+  // A running recording's stop: true when its frames go to their file at
+  // once; otherwise they wait for the next step, or for the start snapshot
+  // of a recording stopped in the step it started.
+  bool AskRecordingStop(const Core::String& replayName, bool networkGame);
+  // A running playback's stop: true when the return to the player's game
+  // is asked for the next step (false for none running, a network game, or
+  // a playback stopped in the step it was asked for, which never began).
+  bool AskPlaybackStop(const Core::String& replayName, bool networkGame);
 
+  bool IsRecording() const { return recording; }
+  // A playback was asked for, or runs.
+  bool IsPlayingBack() const { return playingBack; }
+  // A playback's frames feed the steps: one asked for from the player's
+  // game plays nothing until the step that starts it.
+  bool IsPlaybackRunning() const {
+    return playingBack && (replay.kind != Kind::PlaybackStart || playerGameKept);
+  }
   bool IsPlayerGameKept() const { return playerGameKept; }
-  void KeepPlayerGame() { playerGameKept = true; }
-  void PlayerGameBack() { playerGameKept = false; }
+  bool IsLevelChangePending() const { return levelChangePending; }
+  std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
+  // The level change a record holds, read back (a load, a put-back), and
+  // the one a level build or a teardown leaves: none.
+  void SetLevelChange(bool pending, std::int32_t index);
+  void ClearLevelChange() { levelChangePending = false; }
+
+  // The step. Peek answers what the next step does; Take takes it, and
+  // from then on what the work's scripts ask is for a later step. A step
+  // that loads begins its replacement there; FinishStep ends one that did
+  // not happen.
+  bool HasFileRequests() const { return script.kind != Kind::None || replay.kind != Kind::None; }
+  Plan Peek() const;
+  Plan Take();
+  void FinishStep();
+
+  // A replacement of the running game (a load, a playback's start, the
+  // return), as the load runs it. BeginReplacing (nothing when the step
+  // began it) makes what waits and what is asked from now the leaving
+  // game's. Replaced, once the leaving game's record is made and its level
+  // ended, says the lines of what it asked that goes with it and answers
+  // its save, which the caller writes from that record; what is asked from
+  // then on is the incoming game's. ReadFailed drops, in lines, what the
+  // incoming game's hooks asked when its record proves damaged, before the
+  // leaving game is put back or its level built again.
+  void BeginReplacing(Replacement by);
+  Request Replaced();
+  void ReadFailed();
+  static const char* NameOf(Replacement by);
+
+  // A playback ends where its start is refused (a first one's), or where
+  // a following one's start leaves no replay's game to go on with.
+  void EndPlayback();
+  // The playbacks have ended, and the game that runs is the player's.
+  void PlayerGameBack();
+  // A load ends the running recording: true when its frames go to their
+  // file now. A recording whose start snapshot could not be saved ends with
+  // nothing of it written.
+  bool EndRecordingAtLoad(bool networkGame);
+  void EndRecording() { recording = false; }
+
+  // The game's exit: what waits, as the exit carries it out (frames and a
+  // save of the player's), every other request dropped in a line and a
+  // level change without one. From the first call on, what the exit's
+  // hooks ask is the ending game's; the exit takes it again after them.
+  Plan TakeAtExit();
+
+  // A replay's save runs its hooks and writes no file, in this line.
+  static void SayReplaySaveNotWritten(const Core::String& path);
 
  private:
-  void SayDropped(const Request& request, const char* why) const;
+  // The one request of each holder kind, the later meeting the earlier.
   Request& HolderOf(Kind kind) { return IsScripts(kind) ? script : replay; }
   static bool IsScripts(Kind kind) { return kind == Kind::Save || kind == Kind::ReplaySave || kind == Kind::Load; }
+  // Whether a name is a plain file name of the save folder, said in a line
+  // when it is not.
+  static bool IsPlainName(const char* what, const Core::String& name, const Core::String& path);
+  // Whether a script may save or load the file: a plain name, and not the
+  // engine's own snapshot, said in a line when not.
+  static bool IsScriptsFile(const char* what, const Core::String& fileName, const Core::String& path);
+  // Whether a replay's request held refuses the one asked, said in a line.
+  bool Refuses(Kind asked, const Core::String& path) const;
+  // Whether the exit or a replacement under way refuses a replay's request,
+  // said in a line.
+  bool RefusesAtAnEnd(Kind asked, const Core::String& path) const;
+  // Ends a recording where a recording or a playback starts: true when the
+  // frames of the one that ran, or of one stopped, go to their file first.
+  bool EndRecordingForAStart(bool networkGame);
+  // Places a script's save or load, or a replay's start or stop, beside
+  // what waits: false when a playback's stop stopped a start of its own
+  // step, which never began.
+  bool Place(Request asked);
+  // The save or the load a leaving game asks, held aside until it is gone.
+  void PlaceAside(Request asked);
+  static void SayDropped(const Request& request, const char* why);
+  static void SayNever(const Request& held, const Request& asked);
 
   Request script;
   Request replay;
+  bool levelChangePending = false;
+  std::int32_t requestedLevelIndex = 0;
+  bool recording = false;
+  bool playingBack = false;
   bool playerGameKept = false;
+
+  // A replacement under way: what replaces the game, whether the leaving
+  // game is a replay's, and what it asked (a save or a load, a level
+  // change), held aside.
+  bool replacing = false;
+  Replacement replacedBy = Replacement::Load;
+  bool leavingIsReplays = false;
+  Request leavingScript;
+  bool leavingLevelChange = false;
+  std::int32_t leavingLevelIndex = 0;
+  // The incoming game's read: the state before it, given back where the
+  // record proves damaged, and the replay request that waited through it.
+  bool keptBeforeRead = false;
+  bool recordingBeforeRead = false;
+  bool playingBackBeforeRead = false;
+  Request replayBeforeRead;
+  // The exit has begun.
+  bool ending = false;
 };
 
 }  // namespace Vantrel

@@ -61,7 +61,10 @@ class LoggingGame : public Vantrel::Game {
   LoggingGame(Vantrel::LevelFactory* factory, std::int32_t startingLevel = 0)
       : Vantrel::Game(factory, Harness::GameHarness::DefaultSettings(), startingLevel) {}
   void OnInitialize() override { Log("OnInitialize"); }
-  void OnShutdown() override { Log("OnShutdown"); }
+  void OnShutdown() override {
+    Log("OnShutdown");
+    if (onShutdown) onShutdown();
+  }
   void OnUpdate(float dt) override {
     Log("OnUpdate");
     dts.push_back(dt);
@@ -71,6 +74,7 @@ class LoggingGame : public Vantrel::Game {
 
   std::vector<float> dts;
   std::function<void()> onUpdate;
+  std::function<void()> onShutdown;
 };
 
 // A factory of `count` logging levels; `onStart[i]` (when given) runs in

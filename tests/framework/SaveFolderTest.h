@@ -78,11 +78,16 @@ class SaveFolderTest : public FrameworkTest {
     FrameworkTest::TearDown();
   }
 
-  LoggingGame& StartPile() {
+  // `extra` (when given) adds to each level built.
+  LoggingGame& StartPile(std::function<void(Vantrel::Level&)> extra = {}) {
     fs::create_directories(scene);
     Scenes::SavedGamePile::WriteFloor(scene.string());
     const fs::path folder = scene;
-    const auto build = [folder](std::uint32_t index) { return BuildPile(index, folder); };
+    const auto build = [folder, extra](std::uint32_t index) {
+      Vantrel::Level* level = BuildPile(index, folder);
+      if (extra) extra(*level);
+      return level;
+    };
     std::vector<Harness::TestLevelFactory::Entry> levels{{"Pile", build}, {"Pile", build}};
     LoggingGame& game = StartLogging(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)));
     harness->Boot();

@@ -36,13 +36,12 @@ TEST_F(RequestTest, ASaveIsRecordedThenWrittenAtTheNextStepWithTheLevelRunningOn
   const auto before = SaveFolder();
   Vantrel::Level* level = game.GetCurrentLevel();
   game.RequestSave("slot1");
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::SaveRequest);
-  EXPECT_EQ(game.GetSavePath(), InSaves("slot1"));
+  EXPECT_EQ(game.GetPendingStep().save, InSaves("slot1"));
+  EXPECT_FALSE(game.GetPendingStep().replaysSave);
 
   harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
-  EXPECT_EQ(game.GetSavePath(), "");
+  EXPECT_TRUE(game.GetPendingStep().IsEmpty());
   auto expected = before;
   expected.push_back("slot1");
   expected.sort();
@@ -56,8 +55,8 @@ TEST_F(RequestTest, ASaveThenALoadInOneStepLeavesOnlyTheLoad) {
   LoggingGame& game = Booted();
   game.RequestSave("a");
   game.RequestLoad("b");
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
-  EXPECT_EQ(game.GetLoadPath(), InSaves("b"));
+  EXPECT_EQ(game.GetPendingStep().load, InSaves("b"));
+  EXPECT_EQ(game.GetPendingStep().save, "");
   EXPECT_EQ(harness->GetReports(),
             std::vector<std::string>{"Save dropped, a save or a load asked after it for the same step takes its "
                                      "place: " +
@@ -68,23 +67,47 @@ TEST_F(RequestTest, ASaveThenALoadInOneStepLeavesOnlyTheLoad) {
   harness->RunPass();
   // "b" does not exist: nothing is written, read or torn down.
   EXPECT_TRUE(harness->GetReports().empty());
-  EXPECT_EQ(game.GetLoadPath(), "");
+  EXPECT_TRUE(game.GetPendingStep().IsEmpty());
   EXPECT_EQ(SaveFolder(), before);
   EXPECT_EQ(game.GetCurrentLevel(), level);
 }
 
-TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnce) {
+// Each request a name of no file in the save folder asks for is refused at
+// once, in its line, which names the path it would have reached (a zero
+// byte shown as '?').
+TEST_F(RequestTest, NamesThatAreNotPlainFileNamesAreRefusedAtOnceInALine) {
   LoggingGame& game = Booted();
-  const Core::String refused[] = {"", "../x", "a\\b", "a/b", "..", ".", "\\", "/", Core::String("a\0b", 3)};
-  for (const Core::String& name : refused) {
-    game.RequestSave(name);
-    game.RequestLoad(name);
-    game.ReplayRecordingStart(name);
-    game.ReplayStart(name);
-    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest) << name;
-    EXPECT_FALSE(game.IsRecording()) << name;
-    EXPECT_FALSE(game.IsPlayingBack()) << name;
+  struct Name {
+    Core::String name;
+    const char* shown;
+  };
+  const Name names[] = {{"", ""},       {"a/b", "a/b"},   {"./x", "./x"}, {"../x", "../x"},
+                        {"a\\b", "a/b"}, {"..", ".."},     {".", "."},     {"\\", "/"},
+                        {"/", "/"},     {Core::String("a\0b", 3), "a?b"}};
+  struct Request {
+    const char* what;
+    void (Vantrel::Game::*ask)(const Core::String&);
+    const char* suffix;
+  };
+  const Request requests[] = {{"Save", &Vantrel::Game::RequestSave, ""},
+                              {"Load", &Vantrel::Game::RequestLoad, ""},
+                              {"Replay recording", &Vantrel::Game::ReplayRecordingStart, "_replayData"},
+                              {"Replay playback", &Vantrel::Game::ReplayStart, "_replayData"}};
+  for (const Name& name : names) {
+    for (const Request& request : requests) {
+      SCOPED_TRACE(std::string(request.what) + " of '" + name.shown + "'");
+      harness->ClearReports();
+      (game.*request.ask)(name.name);
+      EXPECT_TRUE(game.GetPendingStep().IsEmpty());
+      EXPECT_FALSE(game.IsRecording());
+      EXPECT_FALSE(game.IsPlayingBack());
+      const std::string path = OS::NativePath(InSaves("").ToStdString()) + name.shown + request.suffix;
+      EXPECT_EQ(harness->GetReports(),
+                std::vector<std::string>{std::string(request.what) +
+                                         " refused, the name is not a plain file name of the save folder: " + path});
+    }
   }
+  harness->ClearReports();
   harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
 }
@@ -93,7 +116,7 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheStepAfterItsSt
   LoggingGame& game = Booted();
   game.ReplayRecordingStart("run");
   EXPECT_TRUE(game.IsRecording());
-  EXPECT_EQ(game.GetSavePath(), InSaves("run_gameSaved"));
+  EXPECT_EQ(game.GetPendingStep().snapshot, InSaves("run_gameSaved"));
   harness->RunPass();
   harness->PressKey(Input::KeyCode::LetterA);
   harness->RunPass();
@@ -101,7 +124,7 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheStepAfterItsSt
   harness->RunPass();
   game.ReplayRecordingStop();
   EXPECT_FALSE(game.IsRecording());
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::WriteReplayRequest);
+  EXPECT_TRUE(game.GetPendingStep().writeFrames);
   EXPECT_EQ(game.GetReplayName(), "run");
   harness->RunPasses(2);
 
@@ -122,22 +145,20 @@ TEST_F(RequestTest, APlaybackIsRequestedWithItsSnapshotsAndEndsWhenItsDataIsMiss
   LoggingGame& game = Booted();
   game.ReplayStart("never_recorded");
   EXPECT_TRUE(game.IsPlayingBack());
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::StartReplayRequest);
+  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackStart);
   EXPECT_EQ(game.GetReplayName(), "never_recorded");
-  EXPECT_EQ(game.GetSavePath(), InSaves("gameSaved_OnReplayStart"));
-  EXPECT_EQ(game.GetLoadPath(), InSaves("never_recorded_gameSaved"));
+  EXPECT_EQ(game.GetPendingStep().snapshot, InSaves("gameSaved_OnReplayStart"));
+  EXPECT_EQ(game.GetPendingStep().load, InSaves("never_recorded_gameSaved"));
   harness->RunPass();
   EXPECT_TRUE(harness->GetReports().empty());
   EXPECT_FALSE(game.IsPlayingBack());
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
-  EXPECT_EQ(game.GetSavePath(), "");
-  EXPECT_EQ(game.GetLoadPath(), "");
+  EXPECT_TRUE(game.GetPendingStep().IsEmpty());
 }
 
 TEST_F(RequestTest, StoppingAPlaybackAsksForThePrePlaybackSnapshot) {
   LoggingGame& game = Booted();
   game.ReplayStop();
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  EXPECT_TRUE(game.GetPendingStep().IsEmpty());
   game.ReplayRecordingStart("run");
   harness->RunPasses(3);
   game.ReplayRecordingStop();
@@ -149,8 +170,8 @@ TEST_F(RequestTest, StoppingAPlaybackAsksForThePrePlaybackSnapshot) {
   ASSERT_TRUE(game.IsPlayingBack());
   game.ReplayStop();
   EXPECT_FALSE(game.IsPlayingBack());
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
-  EXPECT_EQ(game.GetLoadPath(), InSaves("gameSaved_OnReplayStart"));
+  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackEnd);
+  EXPECT_EQ(game.GetPendingStep().load, InSaves("gameSaved_OnReplayStart"));
   EXPECT_TRUE(harness->GetReports().empty());
 }
 
@@ -173,7 +194,7 @@ TEST_F(RequestTest, APlaybackStoppedInTheStepItIsAskedForNeverBegins) {
   game.ReplayStart("run");
   game.ReplayStop();
   EXPECT_FALSE(game.IsPlayingBack());
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+  EXPECT_TRUE(game.GetPendingStep().IsEmpty());
   harness->RunPasses(2);
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0);
   EXPECT_FALSE(game.IsPlayingBack());

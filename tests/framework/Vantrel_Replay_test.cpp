@@ -280,9 +280,9 @@ TEST_F(ReplayTest, AReplayEndingInItsFirstFrameReturnsAndTheNextOnePlays) {
     game.ReplayStart("short");
     harness->RunPass();
     EXPECT_FALSE(game.IsPlayingBack()) << c.what;
-    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest) << c.what;
+    EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackEnd) << c.what;
     harness->RunPasses(2);
-    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest) << c.what;
+    EXPECT_TRUE(game.GetPendingStep().IsEmpty()) << c.what;
 
     game.ReplayStart("run");
     harness->RunPasses(2);
@@ -360,7 +360,7 @@ TEST_F(ReplayTest, TheStopKeyEndsAPlaybackAtOnceKeepingTheLiveDt) {
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.dts, std::vector<float>{Sixtieth});
   EXPECT_FALSE(game.GetKeyboard()->IsPressed(Input::KeyCode::Escape));
-  EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::LoadRequest);
+  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackEnd);
   harness->ReleaseAllKeys();
 
   harness->RunPass();
@@ -566,17 +566,16 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
     harness->RunPass();
     EXPECT_TRUE(PrePlaybackSnapshotWritten());
     const std::string back = "\\gameSaved_OnReplayStart";
-    const std::string asked = game.GetLoadPath().ToStdString();
-    const bool asksForTheGameItLeft = game.GetFileRequest() == Vantrel::Game::LoadRequest &&
+    const std::string asked = game.GetPendingStep().load.ToStdString();
+    const bool asksForTheGameItLeft = game.GetPendingStep().replay == Vantrel::RequestSlot::Kind::PlaybackEnd &&
                                       asked.size() > back.size() &&
                                       asked.compare(asked.size() - back.size(), back.size(), back) == 0;
     EXPECT_TRUE(game.IsPlayingBack() || asksForTheGameItLeft) << asked;
-    for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
-         ++pass) {
+    for (int pass = 0; pass < 20 && (game.IsPlayingBack() || !game.GetPendingStep().IsEmpty()); ++pass) {
       harness->RunPass();
     }
     EXPECT_FALSE(game.IsPlayingBack());
-    EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest);
+    EXPECT_TRUE(game.GetPendingStep().IsEmpty());
     EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
   }
 }

@@ -1,8 +1,11 @@
 // Requests that meet in one step: what runs in it, what runs after, which
 // lines are said and which game each request acts on. Each game carries its
 // own marker in its title, which a saved game holds: the player's game, the
-// replays' and the saved game a load brings in.
+// replays' and the saved game a load brings in. A probe in every game's
+// level asks for requests from its hooks (its record's save and load, its
+// OnEnd) and from the game's OnShutdown, as a level's script would.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,12 @@ enum class Ask {
   StartlessPlayback,
   DamagedPlayback,
   PlaybackStop,
+  // A playback whose start snapshot is damaged past its first checks, and
+  // one whose start is refused unread.
+  DamagedStartPlayback,
+  UnreadStartPlayback,
+  // A save under another name than Save's.
+  SaveOther,
   SaveSnapshotName,
   LoadSnapshotName,
   // The pre-playback snapshot taken away from the save folder.
@@ -57,6 +66,17 @@ struct File {
   const char* holds;
 };
 
+// Where a request is asked from: the probe's record being saved or loaded,
+// its OnEnd, the game's OnShutdown.
+enum class Hook { Save, Load, End, Shutdown };
+
+// A request the hook asks the first time it runs in the game of that marker.
+struct HookAsk {
+  Hook hook;
+  const char* game;
+  Ask ask;
+};
+
 struct Row {
   const char* what;
   Before before;
@@ -72,6 +92,8 @@ struct Row {
   // where the row does not look.
   int level = -1;
   int builds = -1;
+  // What the hooks ask, from the row's step on.
+  std::vector<HookAsk> hooks = {};
 };
 
 const char* const SaveDropped = "Save dropped, a save or a load asked after it for the same step takes its place: ";
@@ -105,6 +127,15 @@ const char* const PlaybackAtExit = "Replay playback dropped, the game ends befor
 const char* const RecordingAtExit = "Replay recording dropped, the game ends before its step: ";
 const char* const SnapshotGone = "Replay playback ended, and the game it began from is gone from the save folder: ";
 const char* const ReturnAtExit = "Replay playback's return dropped, the game ends before its step: ";
+const char* const LoadGoesWithLoad = "Load dropped, a load in the same step replaces the game it was asked in: ";
+const char* const LoadGoesWithPlayback =
+    "Load dropped, a playback's start in the same step replaces the game it was asked in: ";
+const char* const LoadGoesWithReturn =
+    "Load dropped, the return from a playback in the same step replaces the game it was asked in: ";
+const char* const PlaybackRefusedInItsStart =
+    "Replay playback refused, a playback's start in the same step replaces the game it was asked in: ";
+const char* const StartDamaged = "Load failed, the saved game is damaged and the game stays as it was: ";
+const char* const StartUnread = "Load refused, the saved game is damaged: ";
 
 using A = Ask;
 using B = Before;
@@ -152,7 +183,7 @@ const Row Rows[] = {
      {{Snapshot, Absent}}},
     {"save, exit", B::Player, {A::Save, A::Exit}, nullptr, nullptr, {}, {{"s", Player}}},
     {"load, exit", B::Player, {A::Load, A::Exit}, nullptr, nullptr, {LoadAtExit}, {}},
-    {"level, exit", B::Player, {A::Level, A::Exit}, nullptr, nullptr, {LevelAtExit}, {}},
+    {"level, exit", B::Player, {A::Level, A::Exit}, nullptr, nullptr, {}, {}},
     {"playback, exit", B::Player, {A::PlaybackStart, A::Exit}, nullptr, nullptr, {PlaybackAtExit},
      {{Snapshot, Absent}}},
     {"recording, exit", B::Player, {A::RecordingStart, A::Exit}, nullptr, nullptr, {RecordingAtExit},
@@ -207,7 +238,129 @@ const Row Rows[] = {
     {"stop, exit", B::Playback, {A::PlaybackStop, A::Exit}, nullptr, nullptr, {ReturnAtExit}, {{Snapshot, Player}}},
     {"the snapshot taken away, stop", B::Playback, {A::SnapshotRemoved, A::PlaybackStop}, Replay, Replay,
      {SnapshotGone}, {}},
+    {"a second playback whose start is damaged", B::Playback, {A::DamagedStartPlayback}, Replay, Player,
+     {StartDamaged}, {{Snapshot, Player}}},
+    {"a second playback whose start is refused unread", B::Playback, {A::UnreadStartPlayback}, Replay, Player,
+     {StartUnread}, {{Snapshot, Player}}},
+    // Asked from the hooks of a save.
+    {"a save's Save hook asks a save", B::Player, {A::SaveOther}, Player, Player, {}, {{"t", Player}, {"s", Player}},
+     -1, -1, {{Hook::Save, Player, A::Save}}},
+    {"a save's Save hook asks a load", B::Player, {A::Save}, Player, Loaded, {}, {{"s", Player}}, -1, -1,
+     {{Hook::Save, Player, A::Load}}},
+    {"a save's Save hook asks a level change", B::Player, {A::Save}, Player, Player, {}, {{"s", Player}}, 1, -1,
+     {{Hook::Save, Player, A::Level}}},
+    {"a save's Save hook asks a playback", B::Player, {A::Save}, Player, Player, {}, {{Snapshot, Player}}, -1, -1,
+     {{Hook::Save, Player, A::PlaybackStart}}},
+    {"a replay's save's Save hook asks a save", B::Playback, {A::SaveOther}, Replay, Player,
+     {ReplaySaveNotWritten, ReplaySaveNotWritten}, {{"t", Absent}, {"s", Absent}}, -1, -1,
+     {{Hook::Save, Replay, A::Save}}},
+    // Asked from the hooks of a load: the leaving game's record and OnEnd,
+    // the file's game's Load.
+    {"a load's leaving OnEnd asks a save", B::Player, {A::Load}, Loaded, Loaded, {}, {{"s", Player}}, -1, -1,
+     {{Hook::End, Player, A::Save}}},
+    {"a load's leaving Save hook asks a load", B::Player, {A::Load}, Loaded, Loaded, {LoadGoesWithLoad}, {}, -1, -1,
+     {{Hook::Save, Player, A::Load}}},
+    {"a load's leaving OnEnd asks a level change", B::Player, {A::Load}, Loaded, Loaded, {LevelDroppedForLoad}, {},
+     0, 0, {{Hook::End, Player, A::Level}}},
+    {"a load's leaving OnEnd asks a playback", B::Player, {A::Load}, Loaded, Loaded,
+     {"Replay playback refused, a load in the same step replaces the game it was asked in: "}, {{Snapshot, Absent}},
+     -1, -1, {{Hook::End, Player, A::PlaybackStart}}},
+    {"a load's Load hook asks a save", B::Player, {A::Load}, Loaded, Loaded, {}, {{"s", Loaded}}, -1, -1,
+     {{Hook::Load, Loaded, A::Save}}},
+    {"a load's Load hook asks a playback", B::Player, {A::Load}, Loaded, Loaded, {}, {{Snapshot, Loaded}}, -1, -1,
+     {{Hook::Load, Loaded, A::PlaybackStart}}},
+    {"a replay's load's leaving OnEnd asks a save", B::Playback, {A::Load}, Loaded, Player, {ReplaySaveNotWritten},
+     {{"s", Absent}}, -1, -1, {{Hook::End, Replay, A::Save}}},
+    // Asked from the hooks of a playback's start: the player's game's
+    // snapshot and record, its OnEnd, the replay's Load.
+    {"the player's OnEnd asks a save as a playback starts", B::Player, {A::PlaybackStart}, Replay, Player, {},
+     {{"s", Player}, {Snapshot, Player}}, -1, -1, {{Hook::End, Player, A::Save}}},
+    {"the player's Save hook asks a save as a playback starts", B::Player, {A::PlaybackStart}, Replay, Player, {},
+     {{"s", Player}, {Snapshot, Player}}, -1, -1, {{Hook::Save, Player, A::Save}}},
+    {"the player's Save hook asks a load as a playback starts", B::Player, {A::PlaybackStart}, Replay, Player,
+     {LoadGoesWithPlayback}, {{Snapshot, Player}}, -1, -1, {{Hook::Save, Player, A::Load}}},
+    {"the player's OnEnd asks a level change as a playback starts", B::Player, {A::PlaybackStart}, Replay, Player,
+     {LevelDroppedForPlayback}, {}, 0, -1, {{Hook::End, Player, A::Level}}},
+    {"the player's Save hook asks a playback as a playback starts", B::Player, {A::PlaybackStart}, Replay, Player,
+     {PlaybackRefusedInItsStart}, {{Snapshot, Player}}, -1, -1, {{Hook::Save, Player, A::SecondPlayback}}},
+    {"the replay's Load hook asks a save as its playback starts", B::Player, {A::PlaybackStart}, Replay, Player,
+     {ReplaySaveNotWritten}, {{"s", Absent}, {Snapshot, Player}}, -1, -1, {{Hook::Load, Replay, A::Save}}},
+    {"the replay's Load hook asks a stop as its playback starts", B::Player, {A::PlaybackStart}, Replay, Player, {},
+     {{Snapshot, Player}}, -1, -1, {{Hook::Load, Replay, A::PlaybackStop}}},
+    // Asked from the hooks of a playback's end: the replay's record and
+    // OnEnd, the player's game's Load.
+    {"the replay's OnEnd asks a load at the return", B::Playback, {A::PlaybackStop}, Player, Player,
+     {LoadGoesWithReturn}, {}, -1, -1, {{Hook::End, Replay, A::Load}}},
+    {"the replay's OnEnd asks a save at the return", B::Playback, {A::PlaybackStop}, Player, Player,
+     {ReplaySaveNotWritten}, {{"s", Absent}}, -1, -1, {{Hook::End, Replay, A::Save}}},
+    {"the replay's Save hook asks a level change at the return", B::Playback, {A::PlaybackStop}, Player, Player,
+     {LevelDroppedForReturn}, {}, 0, -1, {{Hook::Save, Replay, A::Level}}},
+    {"the player's Load hook asks a save at the return", B::Playback, {A::PlaybackStop}, Player, Player, {},
+     {{"s", Player}}, -1, -1, {{Hook::Load, Player, A::Save}}},
+    {"the replay's OnEnd asks a save as a second playback starts", B::Playback, {A::SecondPlayback}, Second, Player,
+     {ReplaySaveNotWritten}, {{"s", Absent}}, -1, -1, {{Hook::End, Replay, A::Save}}},
+    // Asked from the exit's hooks.
+    {"the exit's OnEnd asks a save", B::Player, {A::Exit}, nullptr, nullptr, {}, {{"s", Player}}, -1, -1,
+     {{Hook::End, Player, A::Save}}},
+    {"the exit's OnShutdown asks a save", B::Player, {A::Exit}, nullptr, nullptr, {}, {{"s", Player}}, -1, -1,
+     {{Hook::Shutdown, Player, A::Save}}},
+    {"a save, and the exit's OnEnd asks another", B::Player, {A::SaveOther, A::Exit}, nullptr, nullptr, {},
+     {{"t", Player}, {"s", Player}}, -1, -1, {{Hook::End, Player, A::Save}}},
+    {"the exit's OnEnd asks a load", B::Player, {A::Exit}, nullptr, nullptr, {LoadAtExit}, {}, -1, -1,
+     {{Hook::End, Player, A::Load}}},
+    {"the exit's OnEnd asks a level change", B::Player, {A::Exit}, nullptr, nullptr, {LevelAtExit}, {}, -1, -1,
+     {{Hook::End, Player, A::Level}}},
+    {"the exit's OnEnd asks a playback", B::Player, {A::Exit}, nullptr, nullptr, {PlaybackAtExit},
+     {{Snapshot, Absent}}, -1, -1, {{Hook::End, Player, A::PlaybackStart}}},
+    {"the exit's OnEnd stops the recording", B::Recording, {A::Exit}, nullptr, nullptr, {},
+     {{"m_replayData", Present}}, -1, -1, {{Hook::End, Player, A::RecordingStop}}},
+    {"the exit's OnEnd in a playback asks a save", B::Playback, {A::Exit}, nullptr, nullptr, {ReplaySaveNotWritten},
+     {{"s", Absent}, {Snapshot, Player}}, -1, -1, {{Hook::End, Replay, A::Save}}},
 };
+
+// The row whose hooks ask, each asking once, and the asking.
+struct Armed {
+  const std::vector<HookAsk>* asks = nullptr;
+  std::vector<bool> asked;
+  std::function<void(Ask)> ask;
+};
+Armed armed;
+
+void HookRan(Hook hook, const std::string& game) {
+  if (!armed.asks) return;
+  for (std::size_t k = 0; k < armed.asks->size(); ++k) {
+    const HookAsk& hookAsk = (*armed.asks)[k];
+    if (armed.asked[k] || hookAsk.hook != hook || game != hookAsk.game) continue;
+    armed.asked[k] = true;
+    armed.ask(hookAsk.ask);
+  }
+}
+
+std::string RunningTitle() { return Vantrel::Game::GetInstance()->GetTitle().ToStdString(); }
+
+// Its record holds the title of the game it was saved in, which it knows
+// as its Load hook runs (the title is read after the level).
+class RequestProbe : public Vantrel::GameObject {
+  CORE_DECLARE_CLASS(RequestProbe)
+
+ public:
+  void Save(Core::File& file) override {
+    GameObject::Save(file);
+    file << Core::String(RunningTitle());
+    HookRan(Hook::Save, RunningTitle());
+  }
+  void Load(Core::File& file) override {
+    GameObject::Load(file);
+    Core::String title;
+    file >> title;
+    if (!file.HasFailed()) HookRan(Hook::Load, title.ToStdString());
+  }
+  void OnEnd() override {
+    GameObject::OnEnd();
+    HookRan(Hook::End, RunningTitle());
+  }
+};
+CORE_REGISTER_CLASS(RequestProbe, "FrameworkTest::RequestPairs::RequestProbe")
 
 bool Holds(const Bytes& bytes, const std::string& marker) {
   return std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) != bytes.end();
@@ -218,7 +371,7 @@ class RequestPairsTest : public SaveFolderTest {
   // The replays and the saved game every row starts from, made once: two
   // replays of 20 steps, one with each marker, and a saved game.
   void MakeKit() {
-    LoggingGame& game = StartPile();
+    LoggingGame& game = StartProbedPile();
     Record(game, Replay, "r");
     Record(game, Second, "q");
     game.SetTitle(Loaded);
@@ -228,6 +381,12 @@ class RequestPairsTest : public SaveFolderTest {
     fs::copy_file(saves / "r_replayData", saves / "nostart_replayData");
     WriteAll(saves / "bad_replayData", Bytes{0xFF, 0xFF, 0xFF, 0xFF});
     fs::copy_file(saves / "r_gameSaved", saves / "bad_gameSaved");
+    // The start's last value cut off; and its first.
+    fs::copy_file(saves / "q_replayData", saves / "damagedstart_replayData");
+    Bytes start = ReadAll(saves / "q_gameSaved");
+    WriteAll(saves / "damagedstart_gameSaved", Bytes(start.begin(), start.end() - 4));
+    fs::copy_file(saves / "q_replayData", saves / "unreadstart_replayData");
+    WriteAll(saves / "unreadstart_gameSaved", Bytes(start.begin(), start.begin() + 4));
     kit = saves.string() + " kit";
     fs::remove_all(kit);
     fs::copy(saves, kit);
@@ -249,12 +408,20 @@ class RequestPairsTest : public SaveFolderTest {
     OS::Headless::SetDataHomeDirectory(data.string());
     fs::remove_all(saves);
     fs::copy(kit, saves);
-    LoggingGame& game = StartPile();
+    LoggingGame& game = StartProbedPile();
     game.SetTitle(Player);
+    // The probe joins its layer, whose objects a level's end ends.
+    harness->RunPass();
+    game.onShutdown = [] { HookRan(Hook::Shutdown, RunningTitle()); };
     return game;
   }
 
+  LoggingGame& StartProbedPile() {
+    return StartPile([](Vantrel::Level& level) { level.GetLayer(0)->AddGameObject(ENGINE_NEW RequestProbe()); });
+  }
+
   void TearDown() override {
+    armed = {};
     fs::remove_all(kit);
     SaveFolderTest::TearDown();
   }
@@ -283,6 +450,12 @@ class RequestPairsTest : public SaveFolderTest {
         return game.ReplayStart("nostart");
       case Ask::DamagedPlayback:
         return game.ReplayStart("bad");
+      case Ask::DamagedStartPlayback:
+        return game.ReplayStart("damagedstart");
+      case Ask::UnreadStartPlayback:
+        return game.ReplayStart("unreadstart");
+      case Ask::SaveOther:
+        return game.RequestSave("t");
       case Ask::PlaybackStop:
         return game.ReplayStop();
       case Ask::SaveSnapshotName:
@@ -327,6 +500,7 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
     Prepare(game, row.before);
     harness->ClearReports();
     CallLog().clear();
+    armed = {&row.hooks, std::vector<bool>(row.hooks.size(), false), [this, &game](Ask ask) { Do(game, ask); }};
     for (const Ask ask : row.asks) Do(game, ask);
     if (row.afterStep) {
       harness->RunPass();
@@ -337,8 +511,7 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
       if (row.builds >= 0) {
         EXPECT_EQ(Builds(), row.builds);
       }
-      for (int pass = 0; pass < 60 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
-           ++pass) {
+      for (int pass = 0; pass < 60 && (game.IsPlayingBack() || !game.GetPendingStep().IsEmpty()); ++pass) {
         harness->RunPass();
       }
       EXPECT_FALSE(game.IsPlayingBack());
@@ -357,6 +530,8 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
       }
       EXPECT_TRUE(fs::exists(path) && Holds(ReadAll(path), file.holds)) << file.name << " holds no " << file.holds;
     }
+    EXPECT_EQ(std::count(armed.asked.begin(), armed.asked.end(), false), 0) << "a hook never asked";
+    armed = {};
   }
 }
 
@@ -415,8 +590,7 @@ TEST_F(RequestPairsTest, ACheckpointSavedDuringAPlaybackLeavesThePlayersFile) {
   ASSERT_TRUE(Holds(ReadAll(saves / "auto"), Player));
   harness->ClearReports();
   game.ReplayStart("r");
-  for (int pass = 0; pass < 20 && (game.IsPlayingBack() || game.GetFileRequest() != Vantrel::Game::NoFileRequest);
-       ++pass) {
+  for (int pass = 0; pass < 20 && (game.IsPlayingBack() || !game.GetPendingStep().IsEmpty()); ++pass) {
     harness->RunPass();
   }
   EXPECT_FALSE(game.IsPlayingBack());

@@ -521,5 +521,71 @@ TEST_F(SavedGameTest, DamagedSavesLeaveTheGameAsItWasWithOneReport) {
   }
 }
 
+// A save whose current, starting or requested level index names a level
+// the game does not have is refused at its load in one line, the game as it
+// was: the load would leave the game without a level at its next build, or
+// a restart that does nothing. The save is made with a level change to
+// level 1 waiting; the same file with its indices those of the game's
+// levels loads whole, and builds that level.
+TEST_F(SavedGameTest, ALevelIndexTheGameDoesNotHaveIsRefusedAtLoad) {
+  LoggingGame& game = StartPile();
+  game.SetTitle("marker-saved");
+  game.GoToLevel(1.0);
+  game.RequestSave("good");
+  harness->RunPasses(2);
+  ASSERT_EQ(game.GetCurrentLevelIndex(), 1);
+  ASSERT_TRUE(harness->GetReports().empty()) << harness->GetReports().front();
+  const Bytes good = ReadAll(saves / "good");
+  // The window's size, then the current, starting and requested indices
+  // and the waiting change, at their last place: a viewport's record in the
+  // level before them holds the size too.
+  const Bytes indices = Testing::ByteImage().I32(800).I32(600).I32(0).I32(0).I32(1).U8(1).bytes;
+  const auto found = std::find_end(good.begin(), good.end(), indices.begin(), indices.end());
+  ASSERT_NE(found, good.end());
+  const std::size_t current = static_cast<std::size_t>(found - good.begin()) + 8;
+  const std::size_t starting = current + 4;
+  const std::size_t requested = current + 8;
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::int32_t index;
+  };
+  const Case cases[] = {
+      {"requested 2", requested, 2},         {"requested -5", requested, -5},
+      {"requested 2^31-1", requested, INT32_MAX}, {"current -1", current, -1},
+      {"current 2^31-1", current, INT32_MAX}, {"current 2", current, 2},
+      {"starting 2", starting, 2},           {"starting -1", starting, -1},
+  };
+  game.SetTitle("marker-kept");
+  const std::string bad = (saves / "bad").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes patched = good;
+    std::memcpy(&patched[c.at], &c.index, sizeof c.index);
+    WriteAll(saves / "bad", patched);
+    harness->ClearReports();
+    game.RequestLoad("bad");
+    harness->RunPasses(3);
+    EXPECT_EQ(harness->GetReports(),
+              std::vector<std::string>{"Load failed, the saved game is damaged and the game stays as it was: " + bad});
+    EXPECT_EQ(game.GetCurrentLevelIndex(), 1);
+    EXPECT_NE(game.GetCurrentLevel(), nullptr);
+    EXPECT_EQ(game.GetTitle().ToStdString(), "marker-kept");
+    EXPECT_FALSE(game.IsLevelChangePending());
+  }
+  Bytes other = good;
+  const std::int32_t level0 = 0;
+  std::memcpy(&other[requested], &level0, sizeof level0);
+  WriteAll(saves / "other", other);
+  harness->ClearReports();
+  CallLog().clear();
+  game.RequestLoad("other");
+  harness->RunPasses(3);
+  EXPECT_TRUE(harness->GetReports().empty()) << harness->GetReports().front();
+  EXPECT_EQ(game.GetCurrentLevelIndex(), 0);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0"), 1);
+  EXPECT_EQ(game.GetTitle().ToStdString(), "marker-saved");
+}
+
 }  // namespace
 }  // namespace FrameworkTest

@@ -75,9 +75,10 @@ Harness::GameHarness& Running() {
 // after a load measures no time and runs nothing, so a request made just
 // after one (a playback that ended in the step it started, say) waits a
 // pass longer; the step that takes it may make the next one.
-void StepUntilTaken(Harness::GameHarness& harness, Vantrel::Game::FileRequest request) {
-  for (int k = 0; k < 3 && harness.GetGame().GetFileRequest() == request; ++k) harness.RunPass();
-  if (harness.GetGame().GetFileRequest() == request) Fuzz::Fail("a file request was never taken");
+void StepUntilTaken(Harness::GameHarness& harness, Vantrel::RequestSlot::Kind request) {
+  const auto waits = [&harness, request] { return harness.GetGame().GetPendingStep().replay == request; };
+  for (int k = 0; k < 3 && waits(); ++k) harness.RunPass();
+  if (waits()) Fuzz::Fail("a file request was never taken");
 }
 
 Fuzz::Seeds MakeSeeds() {
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fuzz::WriteSaveFile("input_gameSaved", start.data(), start.size());
   harness.ClearReports();
   game.ReplayStart("input");
-  StepUntilTaken(harness, Vantrel::Game::StartReplayRequest);
+  StepUntilTaken(harness, Vantrel::RequestSlot::Kind::PlaybackStart);
   if (harness.GetReports().size() > 1) Fuzz::Fail("a replay read made more than one report");
   if (!harness.GetReports().empty()) {
     if (game.IsPlayingBack() || !game.GetReplayFrames().empty()) Fuzz::Fail("a refused replay left a playback");
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.RunPass();
   game.ReplayStop();
-  StepUntilTaken(harness, Vantrel::Game::LoadRequest);
+  StepUntilTaken(harness, Vantrel::RequestSlot::Kind::PlaybackEnd);
   if (!harness.GetReports().empty()) Fuzz::Fail("the game did not come back from its playback");
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after a playback");
   return 0;

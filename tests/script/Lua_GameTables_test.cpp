@@ -85,9 +85,9 @@ TEST_F(GameTableTest, LevelRequestsSwitchAtTheNextStep) {
 
 TEST_F(GameTableTest, SaveAndLoadNeedAPlainNameAndIconsStayInTheGamesFolder) {
   ExpectAnswers({{"game:Save() game:Load() game:Save('..\\\\x') game:Load('/etc/passwd')", ""}});
-  EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest);
+  EXPECT_TRUE(game->GetPendingStep().IsEmpty());
   ExpectAnswers({{"game:Save('slot1')", ""}});
-  EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::SaveRequest);
+  EXPECT_EQ(game->GetPendingStep().save, Vantrel::Game::GetDirectory() + "\\Saves\\slot1");
 
   const std::string before = game->GetIcon().ToStdString();
   for (const char* name : {"..\\icon.bmp", "/etc/passwd", "C:\\icon.bmp", "Resources\\..\\..\\icon.bmp", ""}) {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
 #include "Lua_ScriptEngine.h"
+#include "OS_Path.h"
 #include "OneLayerGame.h"
 #include "ScriptLinesTest.h"
 #include "ScriptLimits.h"
@@ -115,6 +118,58 @@ TEST_F(ExitBudgetTest, SpinningEndingsEndWithinAPassBudgetInOneLine) {
   EXPECT_TRUE(ExitingGame::shutdownRan);
   EXPECT_EQ(shownBoxes, 0);
   EXPECT_TRUE(harness.GetReports().empty());
+}
+
+// A level's script whose ending asks for a save, then spins: the save is
+// written after the exit's hooks, its own Save hook run (a save whose hooks
+// are skipped writes nothing, in a line), within what the hooks left of the
+// exit's budget; the exit says its one line and no other.
+constexpr const char* SavingEnd = R"lua(
+function OnEnd() game:Save(saveName) while true do end end
+function Save() savedAtExit = true end
+)lua";
+
+class ExitSaveTest : public ScriptLinesTest {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove(saved);
+    ScriptLinesTest::TearDown();
+  }
+
+  std::filesystem::path saved;
+};
+
+TEST_F(ExitSaveTest, ASaveTheExitsHooksAskForIsWrittenAfterThem) {
+  // The exit's budget is the one limit in reach: the spin runs to the
+  // hooks' part of it.
+  Lua::CloseState();
+  ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::passCpuBudget)));
+  const std::string name = "exit_save_" + std::to_string(::getpid());
+  const Core::String script(Write("saving.lua", SavingEnd).c_str());
+  Harness::GameHarness harness;
+  saved = OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + name);
+  std::filesystem::remove(saved);
+  Vantrel::Game& game = ScriptTest::StartOneLevelGame(harness, "Saving", [script](std::uint32_t) {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    level->AddLayer(ENGINE_NEW Vantrel::Layer(1.0f));
+    level->SetScriptName(script);
+    level->RunScript();
+    return level;
+  });
+  lua_State* L = Lua::GetState();
+  game.VovoToLua(L);
+  lua_setglobal(L, "game");
+  lua_pushstring(L, name.c_str());
+  lua_setglobal(L, "saveName");
+  harness.RunPass();
+  lines.clear();
+  harness.Shutdown();
+
+  EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  EXPECT_EQ(lines[0].rfind("Script game exit over its CPU budget", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("saving.lua (OnEnd) stopped"), std::string::npos) << lines[0];
+  EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
 
 }  // namespace

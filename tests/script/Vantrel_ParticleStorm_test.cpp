@@ -116,7 +116,7 @@ class ParticleStormTest : public PassStormTest {
     for (int save = 0; save < 3; ++save) {
       game.RequestSave(Core::String(file->name));
       EXPECT_TRUE(harness.RunPass());
-      EXPECT_EQ(game.GetFileRequest(), Vantrel::Game::NoFileRequest) << "the save did not run";
+      EXPECT_TRUE(game.GetPendingStep().save.empty()) << "the save did not run";
       longest = std::max(longest, Lua::GetPassSpent());
     }
     EXPECT_TRUE(harness.GetReports().empty()) << "the record passed the bound: " << harness.GetReports().front();

@@ -695,7 +695,7 @@ TEST_F(SaveBesideABuildTest, ASaveLeavesTheCostOfTheBuildBesideItAside) {
   game->RequestSave(Core::String(file->name));
   game->RestartLevel();
   ExpectEveryPassWithinTheBudgetAndAStep(1, [] { return true; });
-  EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest);
+  EXPECT_TRUE(game->GetPendingStep().IsEmpty());
   const std::vector<std::string> reports = harness.GetReports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("Save failed, its scripts ran past their shared CPU budget", 0), 0u) << reports[0];

@@ -107,7 +107,7 @@ TEST_P(SavedGameLimitTest, ARecordPastTheLargestSavedGameStopsThereAndWritesNoth
   const LimitCase& c = GetParam();
   game->RequestSave(Core::String(file->name));
   ASSERT_TRUE(harness.RunPass());
-  ASSERT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest) << "the save did not run";
+  ASSERT_TRUE(game->GetPendingStep().save.empty()) << "the save did not run";
   const auto limit = static_cast<std::int64_t>(Vantrel::Game::MaxSavedGameBytes);
   const std::int64_t record = game->recordBytes;
   EXPECT_LE(record, limit);

@@ -137,10 +137,8 @@ class SavedOwnersTest : public HeadlessTest {
   // The next step carries out the request; a pass after a level change
   // runs none.
   void CarryOut() {
-    for (int pass = 0; pass < 3 && game->GetFileRequest() != Vantrel::Game::NoFileRequest; ++pass) {
-      harness->RunPass();
-    }
-    EXPECT_EQ(game->GetFileRequest(), Vantrel::Game::NoFileRequest);
+    for (int pass = 0; pass < 3 && !game->GetPendingStep().IsEmpty(); ++pass) harness->RunPass();
+    EXPECT_TRUE(game->GetPendingStep().IsEmpty());
   }
   void SaveGame() {
     game->RequestSave("owners");
