@@ -424,7 +424,7 @@ void Control::Save(Core::File& file) {
   file.WriteValue(clipMode);
   file.WriteValue(tabPosition);
   file.WriteValue(previousTabPosition);
-  file.WriteObject(userData);
+  file.WriteObject(userData.Get());
   WriteControls(file, tabOrder);
   file.WriteValue(width);
   file.WriteValue(height);
@@ -520,7 +520,7 @@ void Control::LoadChecked(Core::File& file, const Control* listedBy) {
     file.RejectObject(data);
     data = nullptr;
   }
-  userData = data;
+  userData.Reset(data);
   ReadControls(file, tabOrder);
   file.ReadValue(width);
   file.ReadValue(height);
