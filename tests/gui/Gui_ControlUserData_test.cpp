@@ -18,7 +18,8 @@ namespace {
 // A control keeps its user data without a reference, and a level script may
 // hand it any object it reaches and then let that object go. The control
 // answers none from then on, to the script and to a save, which writes it as
-// no object at all.
+// no object at all; a save of an object the script keeps on its own loads
+// back with none.
 
 std::vector<std::uint8_t> Record(GUI::Control& control) {
   Core::MemoryFile file;
@@ -67,17 +68,20 @@ end
 struct Case {
   const char* name;
   const char* give;
-  // Whether the object is still there to save and load back.
-  bool stays;
+  // What the script is answered, and whether the loaded form names the
+  // level's "keeper": an object the saved game does not hold is none there.
+  const char* answered;
+  bool keeperLoaded;
 };
 
 const Case Cases[] = {
-    {"an object of the level, destroyed", "menu:SetUserData(find('data')) find('data'):Destroy()", false},
+    {"an object of the level, destroyed", "menu:SetUserData(find('data')) find('data'):Destroy()", "0", false},
     {"a copy the script made, destroyed and dropped",
      "local copy = find('data'):Clone() self:GetLayer(0):AddGameObject(copy) menu:SetUserData(copy) copy:Destroy()",
-     false},
-    {"a control of the form, destroyed", "menu:SetUserData(button) button:Destroy()", false},
-    {"an object of the level that stays", "menu:SetUserData(find('keeper'))", true},
+     "0", false},
+    {"a control of the form, destroyed", "menu:SetUserData(button) button:Destroy()", "0", false},
+    {"an object of the level that stays", "menu:SetUserData(find('keeper'))", "1", true},
+    {"a copy the script keeps in no layer", "kept = find('data'):Clone() menu:SetUserData(kept)", "1", false},
 };
 
 class ControlUserDataGameTest : public HeadlessTest {};
@@ -99,7 +103,7 @@ TEST_F(ControlUserDataGameTest, AScriptsSaveAfterTheUserDataWentWritesNoneAndLoa
     world.Share("saveName", save);
 
     world.harness.RunPasses(8);
-    EXPECT_EQ(world.Global("answered"), c.stays ? "1" : "0");
+    EXPECT_EQ(world.Global("answered"), c.answered);
     ASSERT_TRUE(std::filesystem::exists(world.SaveFile(save)));
     ASSERT_TRUE(world.game->LoadNow(save));
     EXPECT_TRUE(world.harness.GetReports().empty()) << world.harness.GetReports()[0];
@@ -107,7 +111,7 @@ TEST_F(ControlUserDataGameTest, AScriptsSaveAfterTheUserDataWentWritesNoneAndLoa
     ASSERT_NE(loaded, nullptr);
     const Vantrel::GameObject* keeper = Vantrel::FindObjectByName<Vantrel::GameObject>("keeper");
     ASSERT_NE(keeper, nullptr);
-    EXPECT_EQ(loaded->GetUserData(), c.stays ? keeper : nullptr);
+    EXPECT_EQ(loaded->GetUserData(), c.keeperLoaded ? keeper : nullptr);
   }
 }
 
