@@ -35,8 +35,9 @@ class WeakLink {
   friend class Object;
 
   void Unlink();
-  // Run by the object's destructor when a link names it.
-  static void EmptyLinksTo(const Object& object);
+  // Run by the object's destructor when a link names it: out of line, so
+  // that the destructor of every other object stays as short as it was.
+  [[gnu::noinline]] static void EmptyLinksTo(const Object& object);
 
   Object* object = nullptr;
   WeakLink* previous = nullptr;

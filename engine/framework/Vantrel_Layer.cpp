@@ -131,8 +131,8 @@ void Layer::DetachGameObject(GameObject* object) {
   pendingRemovals.emplace_back(object);
   const auto entry = objectsByName.find(object->GetNameRef());
   if (entry == objectsByName.end()) return;
-  auto leaving = leavingNames.find(&entry->second);
-  if (leaving == leavingNames.end()) leaving = leavingNames.emplace(&entry->second, LeavingName{entry, {}}).first;
+  const auto [leaving, first] = leavingNames.try_emplace(&entry->second);
+  if (first) leaving->second.entry = entry;
   leaving->second.gone.insert(object);
 }
 

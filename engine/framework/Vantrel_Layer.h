@@ -180,8 +180,9 @@ class Layer : public Core::Object {
 
  private:
   using ObjectHandle = Core::SmartPtr<GameObject>;
-  using ObjectList = std::vector<ObjectHandle>;
-  using NameMap = std::map<Core::String, ObjectList>;
+  using ObjectList = std::vector<ObjectHandle, Core::Allocator<ObjectHandle>>;
+  using NameMap = std::map<Core::String, ObjectList, std::less<Core::String>,
+                           Core::Allocator<std::pair<const Core::String, ObjectList>>>;
   // The removals waiting in one name's list, and that name's entry.
   struct LeavingName {
     NameMap::iterator entry;
