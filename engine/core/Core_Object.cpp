@@ -1,13 +1,17 @@
 #include "Core_Object.h"
 
 #include "Core_ScriptPush.h"
+#include "Core_WeakLink.h"
 
 namespace Core {
 
 // Core::Object registers by hand: its creator is the named Object::Create.
 static const ClassRegistrar objectRegistrar("Object", &Object::Create);
 
-Object::~Object() { ForgetInScripts(this); }
+Object::~Object() {
+  if (watched) WeakLink::EmptyLinksTo(*this);
+  ForgetInScripts(this);
+}
 
 LuaScript* Object::GetScript() { return nullptr; }
 

@@ -13,6 +13,7 @@ class LuaScript;
 namespace Core {
 
 class File;
+class WeakLink;
 
 // Root of the engine's counted, name-creatable classes. Counts are plain
 // integers: counted objects live on the main thread only.
@@ -54,7 +55,12 @@ class Object : public Base {
   int PushToLua(lua_State* L, const char* scriptName);
 
  private:
+  friend class WeakLink;
+
   std::int32_t refCount = 0;
+  // Whether a WeakLink names the object, which its destruction then empties.
+  // Not copied: a copy is named by no link.
+  bool watched = false;
 };
 
 // Intrusive counted handle.

@@ -130,16 +130,19 @@ void Layer::InsertGameObject(GameObject* object) {
 void Layer::DetachGameObject(GameObject* object) {
   pendingRemovals.emplace_back(object);
   const auto entry = objectsByName.find(object->GetNameRef());
-  if (entry != objectsByName.end()) leavingNames[&entry->second].insert(object);
+  if (entry == objectsByName.end()) return;
+  const auto [leaving, first] = leavingNames.try_emplace(&entry->second);
+  if (first) leaving->second.entry = entry;
+  leaving->second.gone.insert(object);
 }
 
 // An object already taken out of the lookup (its removal is pending) stays out.
 void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName) {
   const ObjectHandle keep(object);
   const auto entry = objectsByName.find(oldName);
-  if (entry == objectsByName.end()) return;
-  LeaveName(entry->second);
+  if (entry == objectsByName.end() || !LeaveName(entry)) return;
   if (!EraseFromList(entry->second, object)) return;
+  if (entry->second.empty()) objectsByName.erase(entry);
   EnterName(newName, keep);
 }
 
@@ -147,20 +150,29 @@ void Layer::EnterName(const Core::String& objectName, const ObjectHandle& object
   ObjectList& list = objectsByName[objectName];
   if (!leavingNames.empty()) {
     const auto leaving = leavingNames.find(&list);
-    if (leaving != leavingNames.end() && leaving->second.count(object.Get()) != 0) LeaveName(list);
+    if (leaving != leavingNames.end() && leaving->second.gone.count(object.Get()) != 0) {
+      DropEntries(list, leaving->second.gone);
+      leavingNames.erase(leaving);
+    }
   }
   list.push_back(object);
 }
 
-void Layer::LeaveName(ObjectList& list) const {
-  const auto leaving = leavingNames.find(&list);
-  if (leaving == leavingNames.end()) return;
-  DropEntries(list, leaving->second);
+bool Layer::LeaveName(NameMap::iterator entry) const {
+  const auto leaving = leavingNames.find(&entry->second);
+  if (leaving == leavingNames.end()) return true;
+  DropEntries(entry->second, leaving->second.gone);
   leavingNames.erase(leaving);
+  if (!entry->second.empty()) return true;
+  objectsByName.erase(entry);
+  return false;
 }
 
 void Layer::LeaveNames() const {
-  for (const auto& [list, gone] : leavingNames) DropEntries(*list, gone);
+  for (const auto& [list, leaving] : leavingNames) {
+    DropEntries(*list, leaving.gone);
+    if (list->empty()) objectsByName.erase(leaving.entry);
+  }
   leavingNames.clear();
 }
 
@@ -405,7 +417,7 @@ void Layer::Save(Core::File& file) {
   std::map<Core::String, ObjectList> named;
   for (const auto& [entryName, objects] : objectsByName) {
     ObjectList kept = saved(objects);
-    if (!kept.empty() || objects.empty()) named[entryName] = std::move(kept);
+    if (!kept.empty()) named[entryName] = std::move(kept);
   }
   file.WriteValue(static_cast<std::uint32_t>(named.size()));
   for (const auto& [entryName, objects] : named) {
@@ -464,10 +476,15 @@ void Layer::Load(Core::File& file) {
   LeaveNames();
   std::int32_t names = 0;
   if (!file.ReadCount(names, 8)) return;
+  // Earlier records list names that no object had any longer, with no
+  // objects: those make no entry.
   for (std::int32_t i = 0; i < names; ++i) {
     Core::String entryName;
     file >> entryName;
-    if (!ReadObjectList(file, objectsByName[entryName])) return;
+    const auto entry = objectsByName.try_emplace(entryName).first;
+    const bool read = ReadObjectList(file, entry->second);
+    if (entry->second.empty()) objectsByName.erase(entry);
+    if (!read) return;
   }
   std::int32_t ids = 0;
   if (!file.ReadCount(ids, 5)) return;

@@ -98,7 +98,7 @@ class Layer : public Core::Object {
   // The queueing steps without the checks.
   void InsertGameObject(GameObject* object);
   void DetachGameObject(GameObject* object);
-  // Keeps the name lookup current; an emptied name keeps its entry.
+  // Keeps the name lookup current; a name no object has any longer leaves it.
   void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
 
   // Attached objects in ascending id (pending additions not included).
@@ -117,6 +117,12 @@ class Layer : public Core::Object {
     return nullptr;
   }
   std::int32_t GetGameObjectsCount() const { return static_cast<std::int32_t>(objectsById.size()); }
+  // How many names the lookup holds (waiting removals applied): one for each
+  // name an object of the layer has, however many names came and went.
+  std::size_t GetNamesCount() const {
+    LeaveNames();
+    return objectsByName.size();
+  }
   // True when one of the layer's lists (attached, by name, pending) holds the
   // object.
   bool Holds(const GameObject* object) const;
@@ -174,7 +180,14 @@ class Layer : public Core::Object {
 
  private:
   using ObjectHandle = Core::SmartPtr<GameObject>;
-  using ObjectList = std::vector<ObjectHandle>;
+  using ObjectList = std::vector<ObjectHandle, Core::Allocator<ObjectHandle>>;
+  using NameMap = std::map<Core::String, ObjectList, std::less<Core::String>,
+                           Core::Allocator<std::pair<const Core::String, ObjectList>>>;
+  // The removals waiting in one name's list, and that name's entry.
+  struct LeavingName {
+    NameMap::iterator entry;
+    std::unordered_set<const GameObject*> gone;
+  };
 
   void BuildTransform();
   void AttachPending();
@@ -182,20 +195,22 @@ class Layer : public Core::Object {
   // True when the object was in the list.
   static bool EraseFromList(ObjectList& list, const GameObject* object);
   // The name's list as the lookups see it (its objects' removals applied);
-  // null for a name never entered. Inline, and with no look-up of the
+  // null for a name no object has. Inline, and with no look-up of the
   // removals while none waits anywhere: the game finds objects by name
   // every step.
   const ObjectList* NameList(const Core::String& objectName) const {
     const auto entry = objectsByName.find(objectName);
     if (entry == objectsByName.end()) return nullptr;
-    if (!leavingNames.empty()) LeaveName(entry->second);
+    if (!leavingNames.empty() && !LeaveName(entry)) return nullptr;
     return &entry->second;
   }
   // Appends the object to the name's list; an earlier entry of it whose
   // removal is still to be applied goes first.
   void EnterName(const Core::String& objectName, const ObjectHandle& object);
-  // Applies the removals waiting in one name's list, or in every list.
-  void LeaveName(ObjectList& list) const;
+  // Applies the removals waiting in one name's list, or in every list; a
+  // list they empty leaves the lookup with its name. False when the name's
+  // entry went.
+  bool LeaveName(NameMap::iterator entry) const;
   void LeaveNames() const;
   static void DropEntries(ObjectList& list, const std::unordered_set<const GameObject*>& gone);
   bool ReadObjectList(Core::File& file, ObjectList& out);
@@ -207,6 +222,11 @@ class Layer : public Core::Object {
   ObjectList pendingAdditions;
   ObjectList pendingRemovals;
   std::map<std::uint32_t, ObjectHandle> objectsById;
+  // Only names that objects of the layer have: an entry goes with the last
+  // object of its name (removed or renamed), so that a layer whose objects
+  // take ever new names (a copy named by a counter) holds and saves what
+  // lives, not every name it was ever given.
+  //
   // An object whose removal is queued leaves its name's list at once for
   // everything that reads the list: its entries are taken out together with
   // those of every other object leaving that list, by the list's first
@@ -214,10 +234,10 @@ class Layer : public Core::Object {
   // thousands of copies of one name destroyed in a step would each search
   // and shift the whole list. Mutable: a lookup applies the removals it
   // finds waiting, and every reader sees the list as the removals' own
-  // erasure would have left it. The keys point into objectsByName, whose
-  // entries are never erased.
-  mutable std::map<Core::String, ObjectList> objectsByName;
-  mutable std::unordered_map<ObjectList*, std::unordered_set<const GameObject*>> leavingNames;
+  // erasure would have left it. The keys point into objectsByName: an entry
+  // leaves it only once no removal waits in its list.
+  mutable NameMap objectsByName;
+  mutable std::unordered_map<ObjectList*, LeavingName> leavingNames;
   Core::String name;
   float zOrder = 0.0f;
   float scaleX = 1.0f;

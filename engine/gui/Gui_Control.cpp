@@ -424,7 +424,7 @@ void Control::Save(Core::File& file) {
   file.WriteValue(clipMode);
   file.WriteValue(tabPosition);
   file.WriteValue(previousTabPosition);
-  file.WriteObject(userData);
+  file.WriteObject(userData.Get());
   WriteControls(file, tabOrder);
   file.WriteValue(width);
   file.WriteValue(height);
@@ -513,14 +513,10 @@ void Control::LoadChecked(Core::File& file, const Control* listedBy) {
   file.ReadValue(clipMode);
   file.ReadValue(tabPosition);
   file.ReadValue(previousTabPosition);
-  // userData holds no reference: what it names must be held elsewhere.
-  Core::Object* data = file.ReadObject();
-  const auto* dataControl = dynamic_cast<Control*>(data);
-  if (data && file.CountHolders(data) == 0 && !(dataControl && dataControl->loading)) {
-    file.RejectObject(data);
-    data = nullptr;
-  }
-  userData = data;
+  // userData holds no reference: an object nothing else of the saved game
+  // holds (one a script kept on its own) goes as the record ends, and the
+  // link reads as none from then on.
+  userData.Reset(file.ReadObject());
   ReadControls(file, tabOrder);
   file.ReadValue(width);
   file.ReadValue(height);

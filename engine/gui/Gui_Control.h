@@ -6,6 +6,7 @@
 
 #include "Core_Object.h"
 #include "Core_String.h"
+#include "Core_WeakLink.h"
 #include "Gui_EventHandler.h"
 #include "Gui_NRectangle.h"
 #include "Math_Color.h"
@@ -151,8 +152,10 @@ class Control : public Core::Object {
   void SetTabStop(bool value);
   bool GetTabStop() const { return tabStop; }
   bool GetFocused() const { return focused; }
-  void SetUserData(Core::Object* object) { userData = object; }
-  Core::Object* GetUserData() const { return userData; }
+  // The control holds no reference to its user data: what it names is
+  // held elsewhere, and once it goes the control answers none.
+  void SetUserData(Core::Object* object) { userData.Reset(object); }
+  Core::Object* GetUserData() const { return userData.Get(); }
   Control* GetParent() const { return parent; }
   void SetClickOnEnter(bool value) { clickOnEnter = value; }
   bool IsFocusProxy() const { return focusProxy; }
@@ -300,7 +303,7 @@ class Control : public Core::Object {
   std::int32_t clipMode = 2;
   std::int32_t tabPosition = -1;
   std::int32_t previousTabPosition = -1;
-  Core::Object* userData = nullptr;
+  Core::WeakLink userData;
   std::vector<Core::SmartPtr<Control>> tabOrder;
   float width = DefaultSize;
   float height = DefaultSize;

@@ -329,6 +329,90 @@ TEST_F(LayerTest, ANameListReadsAsItsRemovalsLeaveItBeforeTheUpdate) {
   EXPECT_FALSE(layer->Holds(crates[0].Get()));
 }
 
+// The lookup holds the names the layer's objects have, and no other: a name
+// leaves it with its last object, however that object left it (renamed,
+// removed, or renamed or looked up while its removal waited), so that
+// objects given ever new names leave nothing behind them.
+TEST_F(LayerTest, ANameLeavesTheLookupWithItsLastObject) {
+  struct Case {
+    const char* name;
+    // Acts on a layer holding "keep", "a" and a second "pair", attached.
+    std::function<void(Layer&, std::map<std::string, Handle>&)> act;
+    std::vector<std::string> names;
+  };
+  const auto destroy = [](std::map<std::string, Handle>& objects, const char* which) {
+    objects.at(which)->Destroy();
+  };
+  const Case cases[] = {
+      {"renamed", [](Layer&, auto& objects) { objects.at("a")->SetName("b"); }, {"b", "keep", "pair"}},
+      {"renamed through many names",
+       [](Layer&, auto& objects) {
+         for (int i = 0; i < 100; ++i) objects.at("a")->SetName(("name" + std::to_string(i)).c_str());
+       },
+       {"keep", "name99", "pair"}},
+      {"one of two of a name renamed", [](Layer&, auto& objects) { objects.at("pair1")->SetName("b"); },
+       {"a", "b", "keep", "pair"}},
+      {"removed at the update",
+       [&destroy](Layer& plane, auto& objects) {
+         destroy(objects, "a");
+         plane.Update(0.0f);
+       },
+       {"keep", "pair"}},
+      {"removed, looked up before the update",
+       [&destroy](Layer& plane, auto& objects) {
+         destroy(objects, "a");
+         destroy(objects, "pair0");
+         destroy(objects, "pair1");
+         EXPECT_EQ(plane.FindObjectByName<GameObject>("a"), nullptr);
+         plane.Update(0.0f);
+       },
+       {"keep"}},
+      {"renamed while its removal waits",
+       [&destroy](Layer&, auto& objects) {
+         destroy(objects, "a");
+         objects.at("a")->SetName("b");
+       },
+       {"keep", "pair"}},
+      {"added and removed before the update",
+       [](Layer& plane, auto& objects) {
+         objects["new"] = Handle(ENGINE_NEW GameObject());
+         objects.at("new")->SetName("new");
+         plane.AddGameObject(objects.at("new").Get());
+         objects.at("new")->Destroy();
+         plane.Update(0.0f);
+       },
+       {"a", "keep", "pair"}},
+      {"a thousand copies, each named anew and removed",
+       [](Layer& plane, auto&) {
+         for (int i = 0; i < 1000; ++i) {
+           const Handle copy(ENGINE_NEW GameObject());
+           copy->SetName("copy");
+           plane.AddGameObject(copy.Get());
+           copy->SetName(("bullet" + std::to_string(i)).c_str());
+           copy->Destroy();
+         }
+         plane.Update(0.0f);
+       },
+       {"a", "keep", "pair"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Core::SmartPtr<Layer> plane(ENGINE_NEW Layer(0.0f));
+    std::map<std::string, Handle> objects;
+    for (const char* name : {"keep", "a", "pair0", "pair1"}) {
+      objects[name] = Handle(ENGINE_NEW GameObject());
+      objects[name]->SetName(std::strncmp(name, "pair", 4) == 0 ? "pair" : name);
+      plane->AddGameObject(objects[name].Get());
+    }
+    plane->Update(0.0f);
+    c.act(*plane, objects);
+    EXPECT_EQ(plane->GetNamesCount(), c.names.size());
+    for (const std::string& name : c.names) {
+      EXPECT_NE(plane->FindObjectByName<GameObject>(name.c_str()), nullptr) << name;
+    }
+  }
+}
+
 TEST_F(LayerTest, FindObjectByNamePassesOverOtherClasses) {
   const Handle other(ENGINE_NEW OtherKind());
   other->SetName("exit");
@@ -585,7 +669,7 @@ TEST_F(LayerTest, RecordWithObjectsInBothMapsAndBothPendingListsRoundTrips) {
   for (const Handle& object : {attached, leaving, renamed}) layer->AddGameObject(object.Get());
   layer->Update(0.0f);
   renamed->SetName("elsewhere");
-  renamed->SetName("gone2");  // "elsewhere" stays as an empty entry
+  renamed->SetName("gone2");  // "elsewhere" leaves the lookup
   leaving->Destroy();
   layer->AddGameObject(arriving.Get());
   attached->Mount(arriving.Get());
@@ -626,6 +710,43 @@ TEST_F(LayerTest, RecordByteImageOfAnEmptyLayer) {
   expected.U32(0).U32(0).U32(0).U32(0);
   expected.U8(0).U8(0).F32s({0, 0, 0, 1, 0, 0, 0, 1}).Point({0, 0}).I32(1).I32(1).I32(1);
   EXPECT_EQ(file.GetBuffer().bytes, expected.bytes);
+}
+
+// Records written before names left the lookup list every name the layer's
+// objects ever had, those no object has any longer with no objects: such a
+// record loads as the layer it describes, without them, and saved again it
+// lists only the name its object has.
+TEST_F(LayerTest, ARecordListingNamesNoObjectHasLoadsWithoutThem) {
+  const Handle live(ENGINE_NEW GameObject());
+  live->SetName("live");
+  const std::vector<std::uint8_t> liveRecord = Saved(live.Get());
+  // The names in the order the lookup keeps them, each with its object count.
+  const auto image = [&](const std::vector<std::pair<const char*, std::uint32_t>>& names) {
+    Testing::ByteImage image;
+    image << "layer";
+    image.F32s({0, 1, 1, 0}).U32(0).U8(0).U8(0);
+    image.U32(static_cast<std::uint32_t>(names.size()));
+    for (const auto& [name, count] : names) {
+      image << name;
+      image.U32(count);
+      if (count == 1) image.Append(liveRecord);
+    }
+    image.U32(1).U32(live->GetID()).Reference("Vantrel::GameObject", 1);
+    image.U32(0).U32(0).U8(0).U8(0).F32s({0, 0, 0, 1, 0, 0, 0, 1}).Point({0, 0}).I32(1).I32(1).I32(1);
+    return image.bytes;
+  };
+  const std::vector<std::uint8_t> earlier = image({{"bullet1", 0}, {"bullet2", 0}, {"live", 1}, {"old", 0}});
+  const Core::SmartPtr<Layer> loaded(ENGINE_NEW Layer());
+  Core::MemoryFile in(earlier.data(), static_cast<int>(earlier.size()));
+  loaded->Load(in);
+  ASSERT_FALSE(in.HasFailed());
+  EXPECT_EQ(in.GetRemaining(), 0);
+  EXPECT_EQ(loaded->GetNamesCount(), 1u);
+  EXPECT_NE(loaded->FindObjectByName<GameObject>("live"), nullptr);
+  EXPECT_EQ(loaded->FindObjectByName<GameObject>("old"), nullptr);
+  Core::MemoryFile again;
+  loaded->Save(again);
+  EXPECT_EQ(again.GetBuffer().bytes, image({{"live", 1}}));
 }
 
 TEST_F(LayerTest, AReferenceThatIsNotAGameObjectFailsTheStream) {

@@ -168,38 +168,20 @@ int Destroy(void* address, lua_State*) {
 
 // --- links ------------------------------------------------------------------------------
 
-// The control keeps the object without a reference, as code does. The
-// script's userdata is kept as well, in the registry under the control, so
-// that the object stays known to the script engine: an object that goes is
-// then found gone when the script asks for it back.
-constexpr const char* UserDataTable = "GUI user data";
-
+// The control keeps the object without a reference, as code does: an
+// object that goes while the control names it is none from then on. Anything
+// but an engine object's userdata (one that has gone included) clears it.
 int SetUserData(void* address, lua_State* L) {
   if (!HasArguments(L, 1)) return 0;
   Core::Object* object = nullptr;
   const Lua::ScriptClass* scriptClass = Lua::ClassOf(L, 1);
   if (scriptClass && Lua::HoldsObject(*scriptClass)) object = *static_cast<Core::Object**>(lua_touserdata(L, 1));
   TheControl(address).SetUserData(object);
-  lua_getfield(L, LUA_REGISTRYINDEX, UserDataTable);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setfield(L, LUA_REGISTRYINDEX, UserDataTable);
-  }
-  lua_pushlightuserdata(L, address);
-  if (object) {
-    lua_pushvalue(L, 1);
-  } else {
-    lua_pushnil(L);
-  }
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
   return 0;
 }
 int GetUserData(void* address, lua_State* L) {
   Core::Object* object = TheControl(address).GetUserData();
-  if (!object || !Lua::IsPushed(object)) return 0;
+  if (!object) return 0;
   object->VovoToLua(L);
   return 1;
 }
