@@ -741,7 +741,7 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
       {"Level_3", "the ledge", 320.0f, 90.0f, Then::Stand},
       {"Level_4", "the floor past the pit", 60.0f, 10.0f, Then::Stand},
       {"Level_5", "the ledge by the far wall", -330.0f, 175.0f, Then::WalkLeft},
-      {"Level_5", "the upper floor", 0.0f, 200.0f, Then::Stand},
+      {"Level_5", "the upper floor", -100.0f, 200.0f, Then::Stand},
       {"Level_6", "the pit floor", -300.0f, 0.0f, Then::Stand},
       {"Level_6", "the upper floor", 300.0f, 110.0f, Then::Stand},
       {"Level_7", "the ledge over the pit", -250.0f, -20.0f, Then::Stand},
@@ -750,6 +750,7 @@ TEST_F(ScreenLayoutTest, EveryFloorNearTheFrameShowsThePusherWhole) {
       {"Level_9", "the pit floor beside the photo", -200.0f, -150.0f, Then::Stand},
       {"Level_9", "the pit floor under the start floor", 200.0f, -180.0f, Then::Stand},
       {"Level_9", "the ledge by the door", -330.0f, 20.0f, Then::WalkLeft},
+      {"Level_9", "the start floor against its right wall", 200.0f, 20.0f, Then::WalkRight},
       {"Level_10", "the start floor", -200.0f, -50.0f, Then::Stand},
       {"Level_10", "the raised step", -50.0f, 40.0f, Then::Stand},
   };

@@ -279,7 +279,7 @@ Outcome Runner::PlayCurrent(const std::vector<Event>& events, const std::functio
     }
     hash = StateHash(hash);
     if ((step + 1) % HashEvery == 0) outcome.hashes.push_back(hash);
-    if (++step > lastStep + Tail) over = true;
+    if (++step > lastStep + Tail || step == stepLimit) over = true;
   };
 
   if (!passLength) {

@@ -107,6 +107,11 @@ class Runner {
     passTiming = timing;
   }
 
+  // Ends each route played from now on once it has run `steps` steps of its
+  // level, whatever events remain; 0 lets every route run to its last event
+  // and the tail after it.
+  void SetStepLimit(int steps) { stepLimit = steps; }
+
   MyGame& Game() const { return *game; }
   Harness::GameHarness& GetHarness() const { return *harness; }
   std::string LevelName() const;
@@ -129,6 +134,7 @@ class Runner {
   std::uint32_t entryNumbers = 1;
   std::function<double()> passLength;
   Timing passTiming = Timing::ByStep;
+  int stepLimit = 0;
 };
 
 // The level a play level's "index" in the game's arrays: 0 for "Level_1";
