@@ -197,9 +197,9 @@ void Game::DrawPass() {
   Renderer::TextureManager::PassDrawn();
 }
 
-// The pending flag is cleared only after the new level has started, so a
-// request made while the change runs (by the builder or the new level's
-// OnStart) is dropped.
+// The change is taken once the outgoing level has ended (its OnEnd hooks
+// may ask another in its place): what the builder and the new level's
+// OnStart ask is a change for the next step.
 void Game::ProcessLevelChange() {
   if (!requests.IsLevelChangePending()) return;
   // The outgoing level's textures live until the new level is built: those
@@ -213,11 +213,10 @@ void Game::ProcessLevelChange() {
       const Lua::ScopeBudget ending(Lua::Scope::LevelBuild, Lua::LeadingPartShare);
       EndCurrentLevel();
     }
-    ClearEngines(requests.GetRequestedLevelIndex());
+    ClearEngines(requests.TakeLevelChange());
     CreateCurrentLevel();
     if (currentLevel) currentLevel->OnStart();
   }
-  requests.ClearLevelChange();
   if (network->IsNetworkGame() && !network->IsServer()) {
     const QelPlayer* player = network->GetLocalPlayer();
     const std::int32_t playerId = player ? player->GetID() : 0;

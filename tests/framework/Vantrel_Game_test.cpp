@@ -275,7 +275,9 @@ TEST_F(FrameworkTest, TheLastRequestBeforeTheStepWins) {
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1"), 0);
 }
 
-TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDropped) {
+// A request from a level's OnStart is the new level's, for the next step,
+// as one from the first level's is.
+TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartActsAtTheNextStep) {
   struct RequestingGame : LoggingGame {
     using LoggingGame::LoggingGame;
     void OnInitialize() override {
@@ -287,10 +289,12 @@ TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDro
   auto& game = harness->Start<RequestingGame>(factory, 0);
   harness->RunPass();
   EXPECT_TRUE(game.IsLevelChangePending());
-  harness->RunPasses(3);
-  EXPECT_EQ(game.GetCurrentLevelIndex(), 1);
+  for (int pass = 0; pass < 10 && game.IsLevelChangePending(); ++pass) harness->RunPass();
+  EXPECT_EQ(game.GetCurrentLevelIndex(), 2);
   EXPECT_FALSE(game.IsLevelChangePending());
-  EXPECT_EQ(game.GetRequestedLevelIndex(), 2);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1"), 1);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 2"), 1);
+  EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
 }
 
 // The running level holds the texture of `path`, as its sprites would.
