@@ -198,8 +198,9 @@ void Game::DrawPass() {
 }
 
 // The change is taken once the outgoing level has ended (its OnEnd hooks
-// may ask another in its place): what the builder and the new level's
-// OnStart ask is a change for the next step.
+// may ask another in its place). One the builder or the new level's OnStart
+// asks is dropped, in a line: a level that asks a change as it starts would
+// otherwise chain builds step after step.
 void Game::ProcessLevelChange() {
   if (!requests.IsLevelChangePending()) return;
   // The outgoing level's textures live until the new level is built: those
@@ -216,6 +217,7 @@ void Game::ProcessLevelChange() {
     ClearEngines(requests.TakeLevelChange());
     CreateCurrentLevel();
     if (currentLevel) currentLevel->OnStart();
+    requests.LevelBuilt();
   }
   if (network->IsNetworkGame() && !network->IsServer()) {
     const QelPlayer* player = network->GetLocalPlayer();

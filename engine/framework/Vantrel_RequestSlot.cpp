@@ -70,6 +70,7 @@ const char* const AfterAReplay = " dropped, a recording or a playback asked afte
                                  "game there: ";
 const char* const AfterAScript = " dropped, a save or a load asked after it for the same step takes its place: ";
 const char* const InPlaceOfTheRecords = " dropped, the loaded game's Load hooks asked for another in its place: ";
+const char* const InALevelChange = " dropped, a level change runs, and the new level's build and OnStart ask none: ";
 const char* const ReadNotWhole = " dropped, the saved game that asked for it did not load whole: ";
 
 // A path as a line shows it: a zero byte would end the line's text there.
@@ -193,6 +194,11 @@ void RequestSlot::AskLevel(std::int32_t index) {
     leavingLevelIndex = index;
     return;
   }
+  if (buildingLevel) {
+    requestedLevelIndex = index;
+    SayLevelDropped(index, InALevelChange);
+    return;
+  }
   levelChangePending = true;
   requestedLevelIndex = index;
   levelAskedInRead = true;
@@ -211,6 +217,7 @@ void RequestSlot::ReadLevelChange(bool pending, std::int32_t index) {
 
 std::int32_t RequestSlot::TakeLevelChange() {
   levelChangePending = false;
+  buildingLevel = true;
   return requestedLevelIndex;
 }
 

@@ -27,9 +27,8 @@ namespace Vantrel {
 // Of two level changes asked for one step the later takes the place of the
 // earlier, the one exception to the lines: game code asks for the level it
 // means last. The step's change is taken once the outgoing level's OnEnd
-// hooks have run, so one they ask takes its place; what the level's builder
-// and the new level's OnStart ask is for the next step, as what any step's
-// scripts ask is.
+// hooks have run, so one they ask takes its place; one the level's builder
+// or the new level's OnStart asks is dropped in a line.
 //
 // Until a recording's start snapshot is saved, a recording or a playback
 // asked in its step (by a save's hooks, the snapshot's own) is refused in a
@@ -200,8 +199,11 @@ class RequestSlot {
   // the record's Load hooks asked before it is read keeps its place.
   void ReadLevelChange(bool pending, std::int32_t index);
   // The index the step's level change builds, taken once the outgoing
-  // level has ended: what is asked from then on waits for the next step.
+  // level has ended. Until LevelBuilt, after the new level's OnStart, a
+  // level change asked is dropped in a line; its index stays the requested
+  // one, as the game's values show it.
   std::int32_t TakeLevelChange();
+  void LevelBuilt() { buildingLevel = false; }
 
   // The step. Peek answers what the next step does; Take takes it, and
   // from then on what the work's scripts ask is for a later step. A step
@@ -281,6 +283,8 @@ class RequestSlot {
   Request replay;
   bool levelChangePending = false;
   std::int32_t requestedLevelIndex = 0;
+  // A level change runs, from its Take until the new level has started.
+  bool buildingLevel = false;
   bool recording = false;
   bool playingBack = false;
   bool playerGameKept = false;

@@ -146,6 +146,8 @@ const char* const PlaybackRefusedInItsStart =
 const char* const StartDamaged = "Load failed, the saved game is damaged and the game stays as it was: ";
 const char* const LevelInPlaceOfTheRecords =
     "Level change dropped, the loaded game's Load hooks asked for another in its place";
+const char* const LevelInALevelChange =
+    "Level change dropped, a level change runs, and the new level's build and OnStart ask none";
 const char* const LevelNotWhole = "Level change dropped, the saved game that asked for it did not load whole";
 const char* const PlaybackRefusedInARecordingStart =
     "Replay playback refused, a recording starts in the same step, and it would end that recording before its start "
@@ -299,10 +301,10 @@ const Row Rows[] = {
     // the new level's build and OnStart.
     {"the ending level's OnEnd asks another level", B::Player, {A::Level}, Player, Player, {}, {}, 0, 1,
      {{Hook::End, Player, A::FirstLevel}}, 0},
-    {"a level's build asks a level change", B::Player, {A::Level}, Player, Player, {}, {}, 1, 1,
-     {{Hook::Build, Player, A::FirstLevel}}, 0},
-    {"a new level's OnStart asks a level change", B::Player, {A::Level}, Player, Player, {}, {}, 1, 1,
-     {{Hook::Start, Player, A::FirstLevel}}, 0},
+    {"a level's build asks a level change", B::Player, {A::Level}, Player, Player, {LevelInALevelChange}, {}, 1, 1,
+     {{Hook::Build, Player, A::FirstLevel}}, 1},
+    {"a new level's OnStart asks a level change", B::Player, {A::Level}, Player, Player, {LevelInALevelChange}, {}, 1,
+     1, {{Hook::Start, Player, A::FirstLevel}}, 1},
     // Asked from the hooks of a recording's start: its snapshot's Save, or
     // a save's beside it.
     {"a recording's start snapshot's Save hook asks a playback", B::Player, {A::RecordingStart}, Player, Player,
