@@ -197,9 +197,10 @@ void Game::DrawPass() {
   Renderer::TextureManager::PassDrawn();
 }
 
-// The pending flag is cleared only after the new level has started, so a
-// request made while the change runs (by the builder or the new level's
-// OnStart) is dropped.
+// The change is taken once the outgoing level has ended (its OnEnd hooks
+// may ask another in its place). One the builder or the new level's OnStart
+// asks is dropped, in a line: a level that asks a change as it starts would
+// otherwise chain builds step after step.
 void Game::ProcessLevelChange() {
   if (!requests.IsLevelChangePending()) return;
   // The outgoing level's textures live until the new level is built: those
@@ -213,11 +214,11 @@ void Game::ProcessLevelChange() {
       const Lua::ScopeBudget ending(Lua::Scope::LevelBuild, Lua::LeadingPartShare);
       EndCurrentLevel();
     }
-    ClearEngines(requests.GetRequestedLevelIndex());
+    ClearEngines(requests.TakeLevelChange());
     CreateCurrentLevel();
     if (currentLevel) currentLevel->OnStart();
+    requests.LevelBuilt();
   }
-  requests.ClearLevelChange();
   if (network->IsNetworkGame() && !network->IsServer()) {
     const QelPlayer* player = network->GetLocalPlayer();
     const std::int32_t playerId = player ? player->GetID() : 0;

@@ -90,6 +90,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
 
   // Level requests. Each records the index it asks for when the index is
   // below the factory's count (compared unsigned) and does nothing otherwise.
+  // Of two asked for one step the later takes the place of the earlier;
+  // one asked as a level is built or starts is for the next step.
   void GoToLevel(const Core::String& levelName);
   // The script form: the number truncated towards zero. NaN, infinities and
   // numbers outside the index range ask for nothing.
@@ -107,7 +109,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // Saved games and replays, request side. Names are plain file names in
   // the save folder: empty names, names with a separator and "." or "..",
   // and the pre-playback snapshot's name, the engine's own, are refused at
-  // once in a line. Nothing is requested in a network game. A load ends a
+  // once in a line, as a save or a load asked in a network game is (a
+  // recording there keeps its frames in memory alone). A load ends a
   // running recording, its frames written, and the loaded game does not
   // record. RequestSlot decides where requests meet in a step and which
   // game a hook's request acts on (Vantrel_RequestSlot.h): a save runs

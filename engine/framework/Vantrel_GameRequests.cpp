@@ -8,13 +8,9 @@
 
 namespace Vantrel {
 
-void Game::RequestSave(const Core::String& fileName) {
-  if (!network->IsNetworkGame()) requests.AskSave(fileName);
-}
+void Game::RequestSave(const Core::String& fileName) { requests.AskSave(fileName, network->IsNetworkGame()); }
 
-void Game::RequestLoad(const Core::String& fileName) {
-  if (!network->IsNetworkGame()) requests.AskLoad(fileName);
-}
+void Game::RequestLoad(const Core::String& fileName) { requests.AskLoad(fileName, network->IsNetworkGame()); }
 
 // The frames of the recording that ends go to their file under its own name
 // before the new one's take it over.

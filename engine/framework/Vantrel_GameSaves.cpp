@@ -557,7 +557,7 @@ void Game::Load(Core::File& file) {
   }
   currentLevelIndex = current;
   startingLevelIndex = starting;
-  requests.SetLevelChange(changePending != 0, requested);
+  requests.ReadLevelChange(changePending != 0, requested);
   file.ReadValue(oneWayCollision);
   // Whether the saved game was recording: the load has ended the running
   // recording, and no replay name comes with the record to go on with one.

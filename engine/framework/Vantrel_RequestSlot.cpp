@@ -69,6 +69,9 @@ const char* const AtExit = " dropped, the game ends before its step: ";
 const char* const AfterAReplay = " dropped, a recording or a playback asked after it for the same step starts or ends a "
                                  "game there: ";
 const char* const AfterAScript = " dropped, a save or a load asked after it for the same step takes its place: ";
+const char* const InPlaceOfTheRecords = " dropped, the loaded game's Load hooks asked for another in its place: ";
+const char* const InALevelChange = " dropped, a level change runs, and the new level's build and OnStart ask none: ";
+const char* const ReadNotWhole = " dropped, the saved game that asked for it did not load whole: ";
 
 // A path as a line shows it: a zero byte would end the line's text there.
 Core::String Shown(Core::String path) {
@@ -137,9 +140,20 @@ bool RequestSlot::IsScriptsFile(const char* what, const Core::String& fileName, 
   return false;
 }
 
-void RequestSlot::AskSave(const Core::String& fileName) {
+// A network game's objects are its peers' as well, each machine holding
+// its own side: a saved game would hold none of the peers', and a load
+// would replace this machine's side alone, under the peers' game.
+bool RequestSlot::RefusesInANetworkGame(const char* what, bool networkGame, const Core::String& path) {
+  if (!networkGame) return false;
+  Report(Core::String(what) + " refused, a network game runs, and a saved game holds and loads this machine's side "
+                              "of it alone, none of its peers': " +
+         SystemPath(path));
+  return true;
+}
+
+void RequestSlot::AskSave(const Core::String& fileName, bool networkGame) {
   const Core::String path = SaveFolderPath(fileName);
-  if (!IsScriptsFile("Save", fileName, path)) return;
+  if (!IsScriptsFile("Save", fileName, path) || RefusesInANetworkGame("Save", networkGame, path)) return;
   Request asked{playerGameKept ? Kind::ReplaySave : Kind::Save, path, {}};
   if (ending && asked.kind == Kind::ReplaySave) {
     SayReplaySaveNotWritten(path);
@@ -152,9 +166,9 @@ void RequestSlot::AskSave(const Core::String& fileName) {
   if (!Refuses(asked.kind, path)) Place(std::move(asked));
 }
 
-void RequestSlot::AskLoad(const Core::String& fileName) {
+void RequestSlot::AskLoad(const Core::String& fileName, bool networkGame) {
   const Core::String path = SaveFolderPath(fileName);
-  if (!IsScriptsFile("Load", fileName, path)) return;
+  if (!IsScriptsFile("Load", fileName, path) || RefusesInANetworkGame("Load", networkGame, path)) return;
   Request asked{Kind::Load, path, {}};
   if (ending) {
     SayDropped(asked, AtExit);
@@ -167,9 +181,12 @@ void RequestSlot::AskLoad(const Core::String& fileName) {
   if (!Refuses(Kind::Load, path)) Place(std::move(asked));
 }
 
+// Of two level changes asked for one step the later takes the place of the
+// earlier, in no line: game code asks for the level it means last (a
+// finished level's next, a restart, a menu's choice).
 void RequestSlot::AskLevel(std::int32_t index) {
   if (ending) {
-    Report("Level change dropped, the game ends before its step: level index " + Core::ToString(index));
+    SayLevelDropped(index, AtExit);
     return;
   }
   if (replacing) {
@@ -177,15 +194,38 @@ void RequestSlot::AskLevel(std::int32_t index) {
     leavingLevelIndex = index;
     return;
   }
+  if (buildingLevel) {
+    requestedLevelIndex = index;
+    SayLevelDropped(index, InALevelChange);
+    return;
+  }
   levelChangePending = true;
   requestedLevelIndex = index;
+  levelAskedInRead = true;
+}
+
+// The record's level change waited in the saved game since a step before
+// its save: one its Load hooks asked as it was read comes after it and
+// takes its place, and the record's goes in a line.
+void RequestSlot::ReadLevelChange(bool pending, std::int32_t index) {
+  if (!levelAskedInRead) {
+    SetLevelChange(pending, index);
+  } else if (pending && index != requestedLevelIndex) {
+    SayLevelDropped(index, InPlaceOfTheRecords);
+  }
+}
+
+std::int32_t RequestSlot::TakeLevelChange() {
+  levelChangePending = false;
+  buildingLevel = true;
+  return requestedLevelIndex;
 }
 
 // A recording running when another is asked for ends there, its frames
 // written, as a stop would: a new recording's frames replace them.
 RequestSlot::Start RequestSlot::AskRecordingStart(const Core::String& name, bool networkGame) {
   const Core::String path = ReplayDataPath(name);
-  if (!IsPlainName("Replay recording", name, path) || RefusesAtAnEnd(Kind::RecordingStart, path) ||
+  if (!IsPlainName("Replay recording", name, path) || RefusesUnderWay(Kind::RecordingStart, path) ||
       Refuses(Kind::RecordingStart, path)) {
     return Start::Refused;
   }
@@ -203,7 +243,7 @@ RequestSlot::Start RequestSlot::AskRecordingStart(const Core::String& name, bool
 // frames go to their file at once: the playback replaces them.
 RequestSlot::Start RequestSlot::AskPlaybackStart(const Core::String& name, bool networkGame) {
   const Core::String path = ReplayDataPath(name);
-  if (!IsPlainName("Replay playback", name, path) || RefusesAtAnEnd(Kind::PlaybackStart, path) ||
+  if (!IsPlainName("Replay playback", name, path) || RefusesUnderWay(Kind::PlaybackStart, path) ||
       Refuses(Kind::PlaybackStart, path)) {
     return Start::Refused;
   }
@@ -229,7 +269,7 @@ bool RequestSlot::EndRecordingForAStart(bool networkGame) {
 bool RequestSlot::AskRecordingStop(const Core::String& replayName, bool networkGame) {
   if (!recording || playingBack) return false;
   recording = false;
-  if (networkGame) return false;
+  if (networkGame || savingRecordingStart) return false;
   const Request asked{Kind::FramesWrite, ReplayDataPath(replayName), replayName};
   if (replay.kind == Kind::None) {
     Place(asked);
@@ -244,7 +284,7 @@ bool RequestSlot::AskRecordingStop(const Core::String& replayName, bool networkG
 bool RequestSlot::AskPlaybackStop(const Core::String& replayName, bool networkGame) {
   if (!playingBack) return false;
   const Core::String path = ReplayDataPath(replayName);
-  if (RefusesAtAnEnd(Kind::PlaybackEnd, path)) return false;
+  if (RefusesUnderWay(Kind::PlaybackEnd, path)) return false;
   playingBack = false;
   if (networkGame) return false;
   return Place({Kind::PlaybackEnd, path, {}});
@@ -252,10 +292,19 @@ bool RequestSlot::AskPlaybackStop(const Core::String& replayName, bool networkGa
 
 // What the exit's hooks ask, and what a leaving game asks of a replay, does
 // not reach a step of that game: the exit drops it, and a replacement
-// refuses it, each in a line.
-bool RequestSlot::RefusesAtAnEnd(Kind asked, const Core::String& path) const {
+// refuses it, each in a line. A recording's or a playback's start would end
+// a recording whose start snapshot is still to be saved, leaving its frames
+// before their start.
+bool RequestSlot::RefusesUnderWay(Kind asked, const Core::String& path) const {
   if (ending) {
     SayDropped({asked, path, {}}, AtExit);
+    return true;
+  }
+  if (savingRecordingStart) {
+    Report(Core::String(Vantrel::NameOf(asked)) +
+           " refused, a recording starts in the same step, and it would end that recording before its start is "
+           "saved: " +
+           SystemPath(path));
     return true;
   }
   if (!replacing) return false;
@@ -365,6 +414,7 @@ RequestSlot::Plan RequestSlot::Take() {
   Plan plan = Peek();
   script = {};
   replay = {};
+  savingRecordingStart = plan.replay == Kind::RecordingStart;
   if (plan.Loads()) BeginReplacing(plan.ReplacedBy());
   return plan;
 }
@@ -372,6 +422,7 @@ RequestSlot::Plan RequestSlot::Take() {
 // What the running game asked while a replacement that did not happen was
 // under way waits for the next step, as it would have without it.
 void RequestSlot::FinishStep() {
+  savingRecordingStart = false;
   if (!replacing) return;
   replacing = false;
   Request aside = std::move(leavingScript);
@@ -411,13 +462,11 @@ RequestSlot::Request RequestSlot::Replaced() {
     } else {
       save = std::move(leavingScript);
     }
-    if (leavingLevelChange) {
-      Report("Level change dropped, " + Core::String(NameOf(replacedBy)) +
-             " in the same step replaces the game it was asked in: level index " + Core::ToString(leavingLevelIndex));
-    }
+    if (leavingLevelChange) SayLevelDropped(leavingLevelIndex, why.c_str());
     leavingScript = {};
     leavingLevelChange = false;
   }
+  levelAskedInRead = false;
   keptBeforeRead = playerGameKept;
   recordingBeforeRead = recording;
   playingBackBeforeRead = playingBack;
@@ -430,11 +479,12 @@ RequestSlot::Request RequestSlot::Replaced() {
 // A replay request that waited through the read waits on, but for frames
 // a recording asked during it wrote.
 void RequestSlot::ReadFailed() {
-  const char* const why = " dropped, the saved game that asked for it did not load whole: ";
-  if (script.kind != Kind::None) SayDropped(script, why);
+  if (script.kind != Kind::None) SayDropped(script, ReadNotWhole);
   script = {};
+  if (levelAskedInRead && levelChangePending) SayLevelDropped(requestedLevelIndex, ReadNotWhole);
+  levelAskedInRead = false;
   if (replay.kind != replayBeforeRead.kind || replay.path != replayBeforeRead.path) {
-    if (replay.kind != Kind::None) SayDropped(replay, why);
+    if (replay.kind != Kind::None) SayDropped(replay, ReadNotWhole);
     replay = replayBeforeRead.kind == Kind::FramesWrite ? Request{} : std::move(replayBeforeRead);
   }
   replayBeforeRead = {};
@@ -480,6 +530,10 @@ void RequestSlot::SayReplaySaveNotWritten(const Core::String& path) {
 
 void RequestSlot::SayDropped(const Request& request, const char* why) {
   Report(Core::String(Vantrel::NameOf(request.kind)) + why + SystemPath(request.path));
+}
+
+void RequestSlot::SayLevelDropped(std::int32_t index, const char* why) {
+  Report(Core::String("Level change") + why + "level index " + Core::ToString(index));
 }
 
 void RequestSlot::SayNever(const Request& held, const Request& asked) {

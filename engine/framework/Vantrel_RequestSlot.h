@@ -13,7 +13,8 @@ namespace Vantrel {
 // player's game waits in the pre-playback snapshot. It decides where two
 // requests meet (Meet, the table in Vantrel_RequestSlot.cpp) and answers
 // what the next step writes, saves, loads and builds (Plan); the game only
-// carries that out. Nothing is refused or dropped without a line.
+// carries that out. Nothing is refused or dropped without a line, but for a
+// level change that another asked for the same step replaces (below).
 //
 // A step runs, in this order: a stopped recording's frames to their file,
 // at most one script's save or load, at most one replay's own request (a
@@ -22,6 +23,17 @@ namespace Vantrel {
 // request so holds the game both were asked in. A load and a replay's
 // request that starts or ends a game never share a step: the one asked
 // later is refused, or the load asked first is dropped, in a line.
+//
+// Of two level changes asked for one step the later takes the place of the
+// earlier, the one exception to the lines: game code asks for the level it
+// means last. The step's change is taken once the outgoing level's OnEnd
+// hooks have run, so one they ask takes its place; one the level's builder
+// or the new level's OnStart asks is dropped in a line.
+//
+// Until a recording's start snapshot is saved, a recording or a playback
+// asked in its step (by a save's hooks, the snapshot's own) is refused in a
+// line: it would end that recording before its start is written. A stop
+// asked there writes its frames once, right after the snapshot.
 //
 // A request acts on the game it was asked in, and one a hook asks for on
 // the game whose hook ran. A step that loads (a script's load, a playback's
@@ -32,10 +44,12 @@ namespace Vantrel {
 // made of it just before its end; a replay's game writes none, in a line. A
 // load or a level change it asked goes in a line, and a recording or a
 // playback it asks for is refused in one. What the incoming game's Load
-// hooks ask is the incoming game's; where that game's record proves
-// damaged, what they asked goes in a line with it. A replacement that does
-// not happen (a playback refused before its start is loaded, a file refused
-// unread) leaves what the running game asked meanwhile for the next step.
+// hooks ask is the incoming game's: a level change they ask comes after the
+// one its record holds, which goes in a line. Where that game's record
+// proves damaged, what they asked goes in a line with it. A replacement
+// that does not happen (a playback refused before its start is loaded, a
+// file refused unread) leaves what the running game asked meanwhile for the
+// next step.
 //
 // From the step a playback begins from the player's game until the step
 // its last follower returns there, the player's game waits in the
@@ -47,6 +61,9 @@ namespace Vantrel {
 // the game ends there), and every other request is dropped in a line. What
 // the exit's hooks ask is the ending game's: a save and a stop's frames are
 // written after the hooks, and every other request is dropped in a line.
+//
+// A network game's saves and loads are refused in a line: its objects are
+// its peers' as well, and a saved game holds and loads one machine's side.
 class RequestSlot {
  public:
   enum class Kind : std::uint8_t {
@@ -140,10 +157,11 @@ class RequestSlot {
 
   // The requests. Names are plain file names in the save folder: an empty
   // name, one with a separator or a zero byte, "." or ".." is refused in a
-  // line, as a save or a load of the engine's own snapshot is. Each says
-  // the line of any request it refuses or drops.
-  void AskSave(const Core::String& fileName);
-  void AskLoad(const Core::String& fileName);
+  // line, as a save or a load of the engine's own snapshot is, or one asked
+  // in a network game. Each says the line of any request it refuses or
+  // drops.
+  void AskSave(const Core::String& fileName, bool networkGame);
+  void AskLoad(const Core::String& fileName, bool networkGame);
   // `index` is one of the game's levels.
   void AskLevel(std::int32_t index);
   // A recording's or a playback's start. Started means it runs from now;
@@ -173,14 +191,24 @@ class RequestSlot {
   bool IsPlayerGameKept() const { return playerGameKept; }
   bool IsLevelChangePending() const { return levelChangePending; }
   std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
-  // The level change a record holds, read back (a load, a put-back), and
-  // the one a level build or a teardown leaves: none.
+  // The level change the game's values put back hold, and the one a
+  // teardown leaves: none.
   void SetLevelChange(bool pending, std::int32_t index);
   void ClearLevelChange() { levelChangePending = false; }
+  // The level change a record being read holds (a load, a put-back): one
+  // the record's Load hooks asked before it is read keeps its place.
+  void ReadLevelChange(bool pending, std::int32_t index);
+  // The index the step's level change builds, taken once the outgoing
+  // level has ended. Until LevelBuilt, after the new level's OnStart, a
+  // level change asked is dropped in a line; its index stays the requested
+  // one, as the game's values show it.
+  std::int32_t TakeLevelChange();
+  void LevelBuilt() { buildingLevel = false; }
 
   // The step. Peek answers what the next step does; Take takes it, and
   // from then on what the work's scripts ask is for a later step. A step
-  // that loads begins its replacement there; FinishStep ends one that did
+  // that loads begins its replacement there. FinishStep ends the step's
+  // file work: a recording's start it saved, and a replacement that did
   // not happen.
   bool HasFileRequests() const { return script.kind != Kind::None || replay.kind != Kind::None; }
   Plan Peek() const;
@@ -233,9 +261,11 @@ class RequestSlot {
   static bool IsScriptsFile(const char* what, const Core::String& fileName, const Core::String& path);
   // Whether a replay's request held refuses the one asked, said in a line.
   bool Refuses(Kind asked, const Core::String& path) const;
-  // Whether the exit or a replacement under way refuses a replay's request,
-  // said in a line.
-  bool RefusesAtAnEnd(Kind asked, const Core::String& path) const;
+  // Whether the exit, a replacement or a recording's start under way
+  // refuses a replay's request, said in a line.
+  bool RefusesUnderWay(Kind asked, const Core::String& path) const;
+  // Whether a network game refuses a script's save or load, said in a line.
+  static bool RefusesInANetworkGame(const char* what, bool networkGame, const Core::String& path);
   // Ends a recording where a recording or a playback starts: true when the
   // frames of the one that ran, or of one stopped, go to their file first.
   bool EndRecordingForAStart(bool networkGame);
@@ -246,12 +276,15 @@ class RequestSlot {
   // The save or the load a leaving game asks, held aside until it is gone.
   void PlaceAside(Request asked);
   static void SayDropped(const Request& request, const char* why);
+  static void SayLevelDropped(std::int32_t index, const char* why);
   static void SayNever(const Request& held, const Request& asked);
 
   Request script;
   Request replay;
   bool levelChangePending = false;
   std::int32_t requestedLevelIndex = 0;
+  // A level change runs, from its Take until the new level has started.
+  bool buildingLevel = false;
   bool recording = false;
   bool playingBack = false;
   bool playerGameKept = false;
@@ -271,6 +304,12 @@ class RequestSlot {
   bool recordingBeforeRead = false;
   bool playingBackBeforeRead = false;
   Request replayBeforeRead;
+  // Whether a level change was asked since the read of a record began
+  // (Replaced, ReadFailed): while the read runs, its Load hooks asked it.
+  bool levelAskedInRead = false;
+  // The step saves a recording's start snapshot, from its Take until
+  // FinishStep.
+  bool savingRecordingStart = false;
   // The exit has begun.
   bool ending = false;
 };

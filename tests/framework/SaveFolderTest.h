@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -46,10 +47,11 @@ inline double MaskLastPassMs(Bytes& record) {
   return passMs;
 }
 
-// The pile of the saved-game scene in a level that logs its hooks.
-inline Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder) {
+// The pile of the saved-game scene in a level that logs its hooks and runs
+// `onStart` (when given) as it starts.
+inline Vantrel::Level* BuildPile(std::uint32_t index, const fs::path& folder, std::function<void()> onStart = {}) {
   Log("CreateLevel " + std::to_string(index));
-  auto* level = ENGINE_NEW LoggingLevel(index);
+  auto* level = ENGINE_NEW LoggingLevel(index, std::move(onStart));
   Scenes::SavedGamePile::Fill(*level, folder.string());
   return level;
 }
@@ -78,13 +80,14 @@ class SaveFolderTest : public FrameworkTest {
     FrameworkTest::TearDown();
   }
 
-  // `extra` (when given) adds to each level built.
-  LoggingGame& StartPile(std::function<void(Vantrel::Level&)> extra = {}) {
+  // `extra` (when given) adds to each level built, and `onStart` runs as
+  // each starts.
+  LoggingGame& StartPile(std::function<void(Vantrel::Level&)> extra = {}, std::function<void()> onStart = {}) {
     fs::create_directories(scene);
     Scenes::SavedGamePile::WriteFloor(scene.string());
     const fs::path folder = scene;
-    const auto build = [folder, extra](std::uint32_t index) {
-      Vantrel::Level* level = BuildPile(index, folder);
+    const auto build = [folder, extra, onStart](std::uint32_t index) {
+      Vantrel::Level* level = BuildPile(index, folder, onStart);
       if (extra) extra(*level);
       return level;
     };

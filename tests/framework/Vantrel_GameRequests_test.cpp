@@ -6,7 +6,9 @@
 
 #include "FrameworkTestGame.h"
 #include "Input_KeyTable.h"
+#include "LoopbackSocket.h"
 #include "OS_Path.h"
+#include "OS_Socket.h"
 #include "PAL_FileSystem.h"
 
 namespace FrameworkTest {
@@ -201,6 +203,46 @@ TEST_F(RequestTest, APlaybackStoppedInTheStepItIsAskedForNeverBegins) {
   EXPECT_EQ(harness->GetReports(),
             std::vector<std::string>{"Replay playback stopped in the step it was asked for, before it began: " +
                                      OS::NativePath(InSaves("run_replayData").ToStdString())});
+}
+
+// A network game's saved game would hold this machine's side of it alone:
+// a script's save and load are refused at once, each in its line, and once
+// the network game has ended a save is written again.
+TEST_F(RequestTest, ASaveOrALoadAskedInANetworkGameIsRefusedInALine) {
+  LoggingGame& game = Booted();
+  game.RequestSave("before");
+  harness->RunPass();
+  struct LoopbackHost {
+    LoopbackHost() { OS::SetLocalAddressOverride("127.0.0.1"); }
+    ~LoopbackHost() { OS::SetLocalAddressOverride(""); }
+  } loopback;
+  game.SetNetworkBroadcastPort(Testing::FreeDatagramPort());
+  ASSERT_TRUE(game.NetworkStart("ZEPT"));
+  ASSERT_TRUE(game.HostNetworkGame("Lobby", "Host", "", 4));
+  ASSERT_TRUE(game.IsNetworkGame());
+  harness->ClearReports();
+  const auto before = SaveFolder();
+  CallLog().clear();
+
+  game.RequestSave("during");
+  game.RequestLoad("before");
+  EXPECT_TRUE(game.GetPendingStep().IsEmpty());
+  const std::string why = " refused, a network game runs, and a saved game holds and loads this machine's side of it "
+                          "alone, none of its peers': ";
+  EXPECT_EQ(harness->GetReports(),
+            (std::vector<std::string>{"Save" + why + OS::NativePath(InSaves("during").ToStdString()),
+                                      "Load" + why + OS::NativePath(InSaves("before").ToStdString())}));
+  harness->RunPass();
+  EXPECT_EQ(SaveFolder(), before);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnEnd 0"), 0) << "nothing loaded";
+
+  ASSERT_TRUE(game.NetworkShutdown());
+  harness->ClearReports();
+  game.RequestSave("after");
+  harness->RunPass();
+  EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+  const auto after = SaveFolder();
+  EXPECT_NE(std::find(after.begin(), after.end(), "after"), after.end());
 }
 
 }  // namespace

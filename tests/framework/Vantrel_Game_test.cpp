@@ -275,7 +275,9 @@ TEST_F(FrameworkTest, TheLastRequestBeforeTheStepWins) {
   EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1"), 0);
 }
 
-TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDropped) {
+// A request from a level's OnStart is the new level's, for the next step,
+// as one from the first level's is.
+TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDroppedInALine) {
   struct RequestingGame : LoggingGame {
     using LoggingGame::LoggingGame;
     void OnInitialize() override {
@@ -287,10 +289,15 @@ TEST_F(FrameworkTest, ARequestFromInitializeStandsAndOneFromANewLevelsStartIsDro
   auto& game = harness->Start<RequestingGame>(factory, 0);
   harness->RunPass();
   EXPECT_TRUE(game.IsLevelChangePending());
-  harness->RunPasses(3);
+  harness->RunPasses(10);
   EXPECT_EQ(game.GetCurrentLevelIndex(), 1);
   EXPECT_FALSE(game.IsLevelChangePending());
   EXPECT_EQ(game.GetRequestedLevelIndex(), 2);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1"), 1);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 2"), 0);
+  EXPECT_EQ(harness->GetReports(),
+            std::vector<std::string>{"Level change dropped, a level change runs, and the new level's build and "
+                                     "OnStart ask none: level index 2"});
 }
 
 // The running level holds the texture of `path`, as its sprites would.

@@ -3,7 +3,8 @@
 // own marker in its title, which a saved game holds: the player's game, the
 // replays' and the saved game a load brings in. A probe in every game's
 // level asks for requests from its hooks (its record's save and load, its
-// OnEnd) and from the game's OnShutdown, as a level's script would.
+// OnEnd), from the level's build and OnStart and from the game's
+// OnShutdown, as a level's script would.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -30,7 +31,12 @@ constexpr const char* Snapshot = "gameSaved_OnReplayStart";
 enum class Ask {
   Save,
   Load,
+  // A load of a saved game whose record holds a level change to level 1,
+  // and of the second replay's damaged start.
+  LoadLevelChange,
+  LoadDamaged,
   Level,
+  FirstLevel,
   Restart,
   RecordingStart,
   RecordingStop,
@@ -67,8 +73,8 @@ struct File {
 };
 
 // Where a request is asked from: the probe's record being saved or loaded,
-// its OnEnd, the game's OnShutdown.
-enum class Hook { Save, Load, End, Shutdown };
+// its OnEnd, the level's build and its OnStart, the game's OnShutdown.
+enum class Hook { Save, Load, End, Build, Start, Shutdown };
 
 // A request the hook asks the first time it runs in the game of that marker.
 struct HookAsk {
@@ -94,6 +100,9 @@ struct Row {
   int builds = -1;
   // What the hooks ask, from the row's step on.
   std::vector<HookAsk> hooks = {};
+  // The level index once every request has run; -1 where the row does not
+  // look.
+  int levelAtEnd = -1;
 };
 
 const char* const SaveDropped = "Save dropped, a save or a load asked after it for the same step takes its place: ";
@@ -135,6 +144,17 @@ const char* const LoadGoesWithReturn =
 const char* const PlaybackRefusedInItsStart =
     "Replay playback refused, a playback's start in the same step replaces the game it was asked in: ";
 const char* const StartDamaged = "Load failed, the saved game is damaged and the game stays as it was: ";
+const char* const LevelInPlaceOfTheRecords =
+    "Level change dropped, the loaded game's Load hooks asked for another in its place";
+const char* const LevelInALevelChange =
+    "Level change dropped, a level change runs, and the new level's build and OnStart ask none";
+const char* const LevelNotWhole = "Level change dropped, the saved game that asked for it did not load whole";
+const char* const PlaybackRefusedInARecordingStart =
+    "Replay playback refused, a recording starts in the same step, and it would end that recording before its start "
+    "is saved: ";
+const char* const RecordingRefusedInARecordingStart =
+    "Replay recording refused, a recording starts in the same step, and it would end that recording before its "
+    "start is saved: ";
 const char* const StartUnread = "Load refused, the saved game is damaged: ";
 
 using A = Ask;
@@ -271,6 +291,34 @@ const Row Rows[] = {
      {{Hook::Load, Loaded, A::PlaybackStart}}},
     {"a replay's load's leaving OnEnd asks a save", B::Playback, {A::Load}, Loaded, Player, {ReplaySaveNotWritten},
      {{"s", Absent}}, -1, -1, {{Hook::End, Replay, A::Save}}},
+    {"a load's Load hook asks a level change", B::Player, {A::Load}, Loaded, Loaded, {}, {}, 1, 1,
+     {{Hook::Load, Loaded, A::Level}}},
+    {"a load's Load hook asks a level change where the record holds another", B::Player, {A::LoadLevelChange}, Loaded,
+     Loaded, {LevelInPlaceOfTheRecords}, {}, 0, 1, {{Hook::Load, Loaded, A::FirstLevel}}},
+    {"a load's Load hook asks a level change and the record proves damaged", B::Player, {A::LoadDamaged}, Player,
+     Player, {LevelNotWhole, StartDamaged}, {}, 0, 0, {{Hook::Load, Second, A::Level}}},
+    // Asked from the hooks of a level change: the outgoing level's OnEnd,
+    // the new level's build and OnStart.
+    {"the ending level's OnEnd asks another level", B::Player, {A::Level}, Player, Player, {}, {}, 0, 1,
+     {{Hook::End, Player, A::FirstLevel}}, 0},
+    {"a level's build asks a level change", B::Player, {A::Level}, Player, Player, {LevelInALevelChange}, {}, 1, 1,
+     {{Hook::Build, Player, A::FirstLevel}}, 1},
+    {"a new level's OnStart asks a level change", B::Player, {A::Level}, Player, Player, {LevelInALevelChange}, {}, 1,
+     1, {{Hook::Start, Player, A::FirstLevel}}, 1},
+    // Asked from the hooks of a recording's start: its snapshot's Save, or
+    // a save's beside it.
+    {"a recording's start snapshot's Save hook asks a playback", B::Player, {A::RecordingStart}, Player, Player,
+     {PlaybackRefusedInARecordingStart}, {{"n_gameSaved", Player}, {"n_replayData", Absent}, {Snapshot, Absent}}, -1,
+     -1, {{Hook::Save, Player, A::PlaybackStart}}},
+    {"a recording's start snapshot's Save hook asks a recording", B::Player, {A::RecordingStart}, Player, Player,
+     {RecordingRefusedInARecordingStart}, {{"n_gameSaved", Player}, {"n_replayData", Absent}}, -1, -1,
+     {{Hook::Save, Player, A::RecordingStart}}},
+    {"a recording's start snapshot's Save hook stops it", B::Player, {A::RecordingStart}, Player, Player,
+     {EmptyRecording}, {{"n_gameSaved", Player}, {"n_replayData", Present}}, -1, -1,
+     {{Hook::Save, Player, A::RecordingStop}}},
+    {"a save's Save hook asks a playback beside a recording's start", B::Player, {A::Save, A::RecordingStart}, Player,
+     Player, {PlaybackRefusedInARecordingStart}, {{"s", Player}, {"n_gameSaved", Player}, {Snapshot, Absent}}, -1, -1,
+     {{Hook::Save, Player, A::PlaybackStart}}},
     // Asked from the hooks of a playback's start: the player's game's
     // snapshot and record, its OnEnd, the replay's Load.
     {"the player's OnEnd asks a save as a playback starts", B::Player, {A::PlaybackStart}, Replay, Player, {},
@@ -377,6 +425,9 @@ class RequestPairsTest : public SaveFolderTest {
     game.SetTitle(Loaded);
     game.RequestSave("l");
     harness->RunPasses(2);
+    game.GoToLevel(1.0);
+    game.RequestSave("lc");
+    harness->RunPasses(2);
     ASSERT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
     fs::copy_file(saves / "r_replayData", saves / "nostart_replayData");
     WriteAll(saves / "bad_replayData", Bytes{0xFF, 0xFF, 0xFF, 0xFF});
@@ -417,7 +468,12 @@ class RequestPairsTest : public SaveFolderTest {
   }
 
   LoggingGame& StartProbedPile() {
-    return StartPile([](Vantrel::Level& level) { level.GetLayer(0)->AddGameObject(ENGINE_NEW RequestProbe()); });
+    return StartPile(
+        [](Vantrel::Level& level) {
+          level.GetLayer(0)->AddGameObject(ENGINE_NEW RequestProbe());
+          HookRan(Hook::Build, RunningTitle());
+        },
+        [] { HookRan(Hook::Start, RunningTitle()); });
   }
 
   void TearDown() override {
@@ -432,8 +488,14 @@ class RequestPairsTest : public SaveFolderTest {
         return game.RequestSave("s");
       case Ask::Load:
         return game.RequestLoad("l");
+      case Ask::LoadLevelChange:
+        return game.RequestLoad("lc");
+      case Ask::LoadDamaged:
+        return game.RequestLoad("damagedstart_gameSaved");
       case Ask::Level:
         return game.GoToLevel(1.0);
+      case Ask::FirstLevel:
+        return game.GoToLevel(0.0);
       case Ask::Restart:
         return game.RestartLevel();
       case Ask::RecordingStart:
@@ -516,6 +578,9 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
       }
       EXPECT_FALSE(game.IsPlayingBack());
       EXPECT_EQ(game.GetTitle().ToStdString(), row.atEnd);
+      if (row.levelAtEnd >= 0) {
+        EXPECT_EQ(game.GetCurrentLevelIndex(), row.levelAtEnd);
+      }
     }
     const std::vector<std::string>& said = harness->GetReports();
     EXPECT_EQ(said.size(), row.lines.size()) << ::testing::PrintToString(said);

@@ -43,16 +43,16 @@ void RunStep(Driven& driven) {
   if (step.Loads()) driven.slot.Replaced();
   if (step.replay == Kind::PlaybackEnd) driven.slot.PlayerGameBack();
   driven.slot.FinishStep();
-  if (driven.slot.IsLevelChangePending()) driven.slot.ClearLevelChange();
+  if (driven.slot.IsLevelChangePending()) driven.slot.TakeLevelChange();
 }
 
 void Do(Driven& driven, Act act) {
   RequestSlot& slot = driven.slot;
   switch (act) {
     case Act::Save:
-      return slot.AskSave("s");
+      return slot.AskSave("s", false);
     case Act::Load:
-      return slot.AskLoad("l");
+      return slot.AskLoad("l", false);
     case Act::Level:
       return slot.AskLevel(1);
     case Act::RecordingStart:
