@@ -93,20 +93,35 @@ constexpr int ScriptCellSize = 100;
 // The side of a grid a script sets: 128 cells of a few hundred bytes a row
 // and a column (2 MB), six times the widest level's.
 constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
-// Pairs of dynamic objects one collision step tests through the grid cells
-// they share, all its layers together, and those of them it hands to the
-// narrow phase, where they meet (one moved, and their swept rectangles
-// overlap): a step of the game's own levels tests at most 5,400 and hands on
-// 400. Copies crowded into one cell have every pair of them tested, and
-// moving ones every pair handed on, at several microseconds each: at these
-// bounds a step of a thousand moving boxes in one cell takes about 15 ms
-// (Collision_CrowdedCell_bench), where it took minutes. Past either the
-// step's further pairs go untested, said once a layer.
-constexpr std::int64_t MaxBroadPhasePairs = 1 << 18;
-constexpr std::int64_t MaxNarrowPhasePairs = 1 << 11;
+// What one collision step spends on a crowd, all its layers together, sized
+// from what the work costs: a pair of moving boxes handed to the narrow
+// phase 1 to 9 microseconds, a pair of bodies 12 to 16 with their contact,
+// a moved object swept against a static shape about 0.3. Each object takes
+// part in at most PairsPerObject pairs a step (the game's own levels 45),
+// and in a cell of more than a few objects it is tested against at most
+// CrowdedCellNeighbours of them, those nearest along the cell's wider side.
+// The pairs a step hands on and the sweeps against statics it makes are
+// served to the least crowded objects first, whole, up to
+// MaxNarrowPhasePairs and MaxStaticSweeps: a pair of objects that meet only
+// each other is always tested, and only the most crowded objects go
+// without. The game's own levels hand on at most 377 pairs and sweep
+// against at most 206 statics a step; two thousand boxes moving about a
+// screen hand on 6,900. What a crowd leaves untested is said once a layer.
+constexpr std::int32_t PairsPerObject = 64;
+constexpr std::int32_t CrowdedCellNeighbours = 64;
+constexpr std::int32_t CrowdNeighbours = 8;
+constexpr std::int64_t MaxNarrowPhasePairs = 1 << 13;
+constexpr std::int64_t MaxCrowdedPairs = 1 << 11;
+constexpr std::int64_t MaxStaticSweeps = 1 << 14;
 // Sweeps of a physics solve's rows: far past where a pile converges, and
 // short of where one step takes minutes.
 constexpr std::uint32_t MaximumAccuracy = 10000;
+// Rows a physics solve sweeps, times its sweeps: a solve of more rows sweeps
+// them fewer times than the accuracy asks, at least once, said once. A row
+// sweep takes about 5 ns, so a solve stays within about 20 ms; the game's
+// own levels sweep at most 48,600 and a settled pile of a thousand bodies
+// about 1.3 million at the game's accuracy.
+constexpr std::int64_t MaxSolveRowSweeps = std::int64_t{1} << 22;
 // Collision sub-steps an object's refresh takes: each sweeps the object
 // against everything on its path, so more would stall a step.
 constexpr std::int32_t MaximumInterpolationValue = 1000;
