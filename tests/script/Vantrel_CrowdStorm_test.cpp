@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <lua.hpp>
 #include <string>
+#include <vector>
 
 #include "CollidingSprites.h"
 #include "Core_Bounds.h"
@@ -294,6 +295,53 @@ INSTANTIATE_TEST_SUITE_P(
                     StormCase{"StaticsSameLayer", Kind::Statics, false, true, true, false},
                     StormCase{"AccuracySameLayer", Kind::Accuracy, false, true, false, true}),
     CaseName);
+
+// A pile of a thousand bodies dropped row on row onto a floor between two
+// walls, as the game makes its physical boxes: every pair of it meets its
+// narrow-phase test and every solve sweeps its rows as often as the game's
+// accuracy asks, so that no crowd's line is said, and the pile stands.
+TEST(PileTest, AThousandBodiesRunWhole) {
+  constexpr int Boxes = 1000;
+  // Ten rows: far taller piles sink into the floor under their weight.
+  constexpr int PerRow = 100;
+  constexpr float Wide = 2200.0f;
+  constexpr float Half = 20.0f;
+  constexpr float Floor = -300.0f;
+  Harness::GameHarness harness;
+  ScriptTest::StartOneLevelGame(harness, "Pile", [](std::uint32_t) {
+    Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetScale(15.0f);
+    Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetAccuracy(150);
+    auto* level = ENGINE_NEW Vantrel::Level();
+    auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
+    level->AddLayer(layer);
+    layer->SetCollisionProperties({-Wide, Floor}, static_cast<int>(2.0f * Wide), 1000, Core::ScriptCellSize);
+    layer->AddCollisionData(Math::Point2D(-Wide, Floor), Math::Point2D(Wide, Floor), 0, 1);
+    layer->AddCollisionData(Math::Point2D(-Wide, 700.0f), Math::Point2D(-Wide, Floor), 0, 2);
+    layer->AddCollisionData(Math::Point2D(Wide, Floor), Math::Point2D(Wide, 700.0f), 0, 3);
+    for (int k = 0; k < Boxes; ++k) {
+      const int row = k / PerRow;
+      const int column = k % PerRow;
+      CollidingSprites::AddBoxSprite(*layer, 60.0f - Wide + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f),
+                                     Floor + 21.0f + 41.0f * static_cast<float>(row), Half,
+                                     CollidingSprites::Body::Falling);
+    }
+    return level;
+  });
+  constexpr int Steps = 120;
+  harness.RunPasses(Steps);
+  const std::vector<std::string>& said = harness.GetReports();
+  EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                          [](const std::string& line) {
+                            return line.find("Collision layer ") == 0 || line.find("Physics engine: ") == 0;
+                          }),
+            0);
+  Vantrel::Layer::GameObjectList boxes;
+  harness.GetGame().GetCurrentLevel()->GetGameObjects(boxes);
+  const auto standing = std::count_if(boxes.begin(), boxes.end(), [](const Vantrel::GameObject* box) {
+    return box->GetPositionY() > Floor;
+  });
+  EXPECT_EQ(standing, Boxes);
+}
 
 }  // namespace
 }  // namespace CrowdStorm
