@@ -231,9 +231,10 @@ void CollisionLayer::CollectPairs() {
   std::int32_t column = 0;
   std::int32_t row = 0;
   grid.ForEachCell([&](const GridCell& cell) {
-    if (cell.dynamicObjects.GetCount() > SweptCellObjects) {
+    const std::int32_t count = cell.dynamicObjects.GetCount();
+    if (count > SweptCellObjects) {
       SweepCell(cell.dynamicObjects, column, row);
-    } else {
+    } else if (count > 1) {
       PairCell(cell.dynamicObjects, column, row);
     }
     if (++row < rows) return;
@@ -249,7 +250,9 @@ void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int3
     for (std::int32_t j = i + 1; j < count; ++j) {
       bool crowded = false;
       DynamicObject* owner = FindPair(cell[i], lower, cell[j], *dynamicObjects.Get(cell[j]), column, row, crowded);
-      if (owner) foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], 0} : FoundPair{cell[j], cell[i], 0});
+      if (owner) {
+        foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], 0} : FoundPair{cell[j], cell[i], 0});
+      }
     }
   }
 }

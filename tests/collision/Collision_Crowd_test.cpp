@@ -198,7 +198,8 @@ struct CrowdCase {
 };
 
 std::string CrowdLine(int layer) {
-  return "Collision layer " + std::to_string(layer) + ": a crowd of its objects meets in more pairs than a step tests (" +
+  return "Collision layer " + std::to_string(layer) +
+         ": a crowd of its objects meets in more pairs than a step tests (" +
          std::to_string(Core::PairsPerObject) + " an object, " + std::to_string(Core::MaxNarrowPhasePairs) +
          " a step, all layers together); the pairs of its most crowded objects past those go untested that step";
 }
@@ -320,12 +321,15 @@ TEST(CrowdStepTest, ACrowdInACellOfManyStaticsSweepsItsShareAndABoxElsewhereAllO
   engine.SetObjectOldPosition(far, {1800.0f, 815.0f});
   std::int64_t crowdMet = 0;
   for (int step = 1; step <= 6; ++step) {
-    for (const CollisionId id : crowd) engine.SetObjectPosition(id, {50.0f + 6.0f * static_cast<float>(step % 2), 50.0f});
+    const Point2D sway(50.0f + 6.0f * static_cast<float>(step % 2), 50.0f);
+    for (const CollisionId id : crowd) engine.SetObjectPosition(id, sway);
     engine.SetObjectOldPosition(far, {1800.0f, 815.0f});
     engine.SetObjectPosition(far, {1800.0f, 805.0f});
     engine.Update(StepSeconds);
     std::int64_t crowdResults = 0;
-    for (const CollisionId id : crowd) crowdResults += engine.GetCollisionResults(id)->GetNumberOfCollidedLineSegments();
+    for (const CollisionId id : crowd) {
+      crowdResults += engine.GetCollisionResults(id)->GetNumberOfCollidedLineSegments();
+    }
     EXPECT_LE(crowdResults, Core::MaxStaticSweeps) << "step " << step;
     crowdMet += crowdResults;
     EXPECT_EQ(engine.GetCollisionResults(far)->GetNumberOfCollidedLineSegments(), 1) << "step " << step;

@@ -1,15 +1,19 @@
 #pragma once
 
 // Sprites with a collision box, with or without a body, as the storms of
-// colliding copies make their seeds; and how much slower than the machine
-// the storms' budgets are set for this one runs the collision step.
+// colliding copies make their seeds; how much slower than the machine the
+// storms' budgets are set for this one runs the collision step; and the
+// storms' fixture.
 
 #include <algorithm>
 
 #include "CollisionBoxField.h"
 #include "CollisionLayerTestSupport.h"
 #include "MyGame_AnimationSheets.h"
+#include "Core_Bounds.h"
 #include "OS_CpuDeadline.h"
+#include "PassStormTest.h"
+#include "ScriptLimits.h"
 #include "Physics_GravityForce.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_Layer.h"
@@ -74,5 +78,23 @@ constexpr double ReferenceSecondsOfTheBudgetMachine = 0.080;
 // This machine's pace beside the budgets' machine, never faster: on a
 // slower one every second of a budget stands for more of its seconds.
 inline double Pace() { return std::max(1.0, ReferenceWorkSeconds() / ReferenceSecondsOfTheBudgetMachine); }
+
+// A storm of copies grown to the object limit, played in passes of several
+// steps' time: the object limit and the budgets as the game has them, and
+// this machine's pace to hold a pass's thread time to.
+class ObjectLimitStormTest : public PassStormTest {
+ protected:
+  void SetUp() override {
+    PassStormTest::SetUp();
+    pace = Pace();
+    Lua::CloseState();
+    ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::objectMemoryLimit, &Lua::Limits::passCpuBudget,
+                                                    &Lua::Limits::stepCpuBudget)));
+    passBudget = Core::PassCpuBudget;
+    stepBudget = Core::StepCpuBudget;
+  }
+
+  double pace = 1.0;
+};
 
 }  // namespace CollidingSprites

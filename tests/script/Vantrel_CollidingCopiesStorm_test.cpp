@@ -109,17 +109,11 @@ void AddSeed(Kind kind, Vantrel::Layer& layer) {
   seed->SetPosition(SeedX, SeedY);
 }
 
-class CollidingCopiesStormTest : public PassStormTest, public testing::WithParamInterface<StormCase> {
+class CollidingCopiesStormTest : public CollidingSprites::ObjectLimitStormTest,
+                                 public testing::WithParamInterface<StormCase> {
  protected:
   void SetUp() override {
-    PassStormTest::SetUp();
-    pace = CollidingSprites::Pace();
-    // The object limit and the budgets as the game has them.
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::objectMemoryLimit, &Lua::Limits::passCpuBudget,
-                                                    &Lua::Limits::stepCpuBudget)));
-    passBudget = Core::PassCpuBudget;
-    stepBudget = Core::StepCpuBudget;
+    ObjectLimitStormTest::SetUp();
     StartStorm();
   }
 
@@ -142,8 +136,6 @@ class CollidingCopiesStormTest : public PassStormTest, public testing::WithParam
       return level;
     });
   }
-
-  double pace = 1.0;
 };
 
 // Passes of four steps' time, as a slow machine runs them, until the script
@@ -175,7 +167,7 @@ TEST_P(CollidingCopiesStormTest, NoPassRunsPastTheBudgetAndAStepAtTheObjectLimit
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CollidingCopiesStormTest,
-                         testing::Values(StormCase{"StackedBoxes", Kind::Box, false, true},
+                         testing::Values(StormCase{"StackedBoxes", Kind::Box, false, false},
                                          StormCase{"ScatteredBoxes", Kind::Box, true, false},
                                          StormCase{"StackedBodies", Kind::Body, false, true},
                                          StormCase{"ScatteredBodies", Kind::Body, true, true},

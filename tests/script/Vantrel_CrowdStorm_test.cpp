@@ -35,8 +35,12 @@ namespace {
 
 // Each step: first what the last collision step made of the far pair and
 // the body, then the far pair's next places (every other step A and B move
-// ten units into each other, and back the next), then the crowd's work: `copiesPerStep` more copies of the seed until one is
-// refused, placed and moved as `kind` says.
+// ten units into each other, and back the next), then the crowd's work:
+// `copiesPerStep` more copies of the seed until one is refused, placed and
+// moved as `kind` says; a copy put in its place from the first is placed
+// there, not swept there from the seed. A burst's debris fly apart from
+// where the seed floats, each at its own angle and speed, until the object
+// limit.
 constexpr const char* CrowdScript = R"lua(
 tally.starts = tally.starts + 1
 tally.lowest = 1e9
@@ -202,21 +206,15 @@ int Said(const Harness::GameHarness& harness, const std::string& line) {
 }
 
 int SaidWith(const Harness::GameHarness& harness, const std::string& part) {
-  return static_cast<int>(std::count_if(harness.GetReports().begin(), harness.GetReports().end(),
-                                        [&part](const std::string& line) { return line.find(part) != std::string::npos; }));
+  const auto holds = [&part](const std::string& line) { return line.find(part) != std::string::npos; };
+  return static_cast<int>(std::count_if(harness.GetReports().begin(), harness.GetReports().end(), holds));
 }
 
-class CrowdStormTest : public PassStormTest, public testing::WithParamInterface<StormCase> {
+class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
+                       public testing::WithParamInterface<StormCase> {
  protected:
   void SetUp() override {
-    PassStormTest::SetUp();
-    pace = CollidingSprites::Pace();
-    // The object limit and the budgets as the game has them.
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::objectMemoryLimit, &Lua::Limits::passCpuBudget,
-                                                    &Lua::Limits::stepCpuBudget)));
-    passBudget = Core::PassCpuBudget;
-    stepBudget = Core::StepCpuBudget;
+    ObjectLimitStormTest::SetUp();
     lua_State* L = Lua::GetState();
     lua_pushnumber(L, CopiesPerStep);
     lua_setglobal(L, "copiesPerStep");
@@ -234,8 +232,6 @@ class CrowdStormTest : public PassStormTest, public testing::WithParamInterface<
   int CollisionLayerOf(std::uint32_t layer) const {
     return game->GetCurrentLevel()->GetLayer(layer)->GetCollisionLayerIndex();
   }
-
-  double pace = 1.0;
 };
 
 TEST_P(CrowdStormTest, EveryPassWithinTheBudgetAndAStepAndNothingOutsideTheCrowdPaysForIt) {
@@ -321,9 +317,9 @@ TEST(PileTest, AThousandBodiesRunWhole) {
     for (int k = 0; k < Boxes; ++k) {
       const int row = k / PerRow;
       const int column = k % PerRow;
-      CollidingSprites::AddBoxSprite(*layer, 60.0f - Wide + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f),
-                                     Floor + 21.0f + 41.0f * static_cast<float>(row), Half,
-                                     CollidingSprites::Body::Falling);
+      const float x = 60.0f - Wide + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f);
+      const float y = Floor + 21.0f + 41.0f * static_cast<float>(row);
+      CollidingSprites::AddBoxSprite(*layer, x, y, Half, CollidingSprites::Body::Falling);
     }
     return level;
   });
