@@ -93,20 +93,29 @@ constexpr int ScriptCellSize = 100;
 // The side of a grid a script sets: 128 cells of a few hundred bytes a row
 // and a column (2 MB), six times the widest level's.
 constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
-// What one collision step spends on a crowd, all its layers together, sized
-// from what the work costs: a pair of moving boxes handed to the narrow
-// phase 1 to 9 microseconds, a pair of bodies 12 to 16 with their contact,
-// a moved object swept against a static shape about 0.3. Each object takes
-// part in at most PairsPerObject pairs a step (the game's own levels 45),
-// and in a cell of more than a few objects it is tested against at most
-// CrowdedCellNeighbours of them, those nearest along the cell's wider side.
-// The pairs a step hands on and the sweeps against statics it makes are
-// served to the least crowded objects first, whole, up to
-// MaxNarrowPhasePairs and MaxStaticSweeps: a pair of objects that meet only
-// each other is always tested, and only the most crowded objects go
-// without. The game's own levels hand on at most 377 pairs and sweep
-// against at most 206 statics a step; two thousand boxes moving about a
-// screen hand on 6,900. What a crowd leaves untested is said once a layer.
+// What one collision step spends on crowds of dynamic objects, all its
+// layers together, sized from what the work costs: a pair of moving boxes
+// handed to the narrow phase takes 1 to 6 microseconds, a pair of bodies 12
+// to 16 with its contact, a moved object's sweep against a static shape
+// about 0.3.
+// - An object takes part in at most PairsPerObject pairs a step; one of the
+//   game's own levels in at most 45.
+// - A crowded cell is swept along its wider side, each object tested against
+//   the next ones it overlaps there; one that more than
+//   CrowdedCellNeighbours overlap stands in a crowd and is tested against
+//   its CrowdNeighbours nearest, and counts as taking part in its most pairs.
+// - A step hands at most MaxNarrowPhasePairs pairs to the narrow phase, at
+//   most MaxCrowdedPairs of them between objects at their most pairs, and
+//   walks at most MaxStaticSweeps entries of the statics lists of moved
+//   objects' cells: the pairs of the least crowded objects first, the
+//   statics of the objects whose cells list the fewest first.
+// So a pair of objects that meet only each other is always tested. The
+// game's own levels hand on at most 377 pairs and walk 206 statics entries
+// a step, a pile of a thousand bodies 1,700 pairs, two thousand boxes
+// moving about 1,000 by 600 units 6,500. A thousand boxes stacked in one
+// cell and moving take 3 to 5 ms a step (Collision_CrowdedCell_bench),
+// where testing every pair of them took a second. What a crowd leaves
+// untested its layer says once.
 constexpr std::int32_t PairsPerObject = 64;
 constexpr std::int32_t CrowdedCellNeighbours = 64;
 constexpr std::int32_t CrowdNeighbours = 8;
@@ -118,9 +127,9 @@ constexpr std::int64_t MaxStaticSweeps = 1 << 14;
 constexpr std::uint32_t MaximumAccuracy = 10000;
 // Rows a physics solve sweeps, times its sweeps: a solve of more rows sweeps
 // them fewer times than the accuracy asks, at least once, said once. A row
-// sweep takes about 5 ns, so a solve stays within about 20 ms; the game's
-// own levels sweep at most 48,600 and a settled pile of a thousand bodies
-// about 1.3 million at the game's accuracy.
+// sweep takes at most about 5 ns, so a solve stays within about 20 ms
+// whatever the accuracy; at the game's accuracy the game's own levels sweep
+// at most 48,600 and a pile of a thousand bodies about 1.2 million.
 constexpr std::int64_t MaxSolveRowSweeps = std::int64_t{1} << 22;
 // Collision sub-steps an object's refresh takes: each sweeps the object
 // against everything on its path, so more would stall a step.
