@@ -221,8 +221,9 @@ void CollisionLayer::EnterDynamicObjects() {
 }
 
 // Cells in the grid's own order, column by column, each row of a column in
-// turn, and each cell's pairs in the order of its list: the order in which
-// the pairs are handed on, whatever a crowd leaves out.
+// turn, and each cell's pairs in the order of its list (a swept cell's in
+// the order its sweep meets them): the order in which the pairs are handed
+// on, whatever a crowd leaves out.
 void CollisionLayer::CollectPairs() {
   foundPairs.clear();
   pairCounts.assign(static_cast<std::size_t>(dynamicObjects.GetNext()), 0);

@@ -40,8 +40,8 @@ class ConstraintSolver {
   void SetPositionPass(bool value);
   bool IsPositionPass() const { return positionPass; }
 
-  // The sweeps a solve asks for: a solve of many rows sweeps them fewer
-  // times (SweepsOf).
+  // The times a solve asks to sweep its rows; a solve of many rows sweeps
+  // them fewer times (SweepsOf).
   void SetIterations(std::uint32_t value) { iterations = value; }
   std::uint32_t GetIterations() const { return iterations; }
   // The times the last solve swept its rows.

@@ -65,9 +65,9 @@ class PhysicsEngine : public Core::Object {
   void* GetContactListUpdateData() const { return contactListUpdateData; }
 
   // Solver iterations, held between MinimumAccuracy and MaximumAccuracy. A
-  // solve of more rows than Core::MaxSolveRowSweeps over them sweeps them
-  // fewer times, said once an engine: what an accuracy costs grows with the
-  // rows a crowd of bodies makes.
+  // solve whose rows times its iterations pass Core::MaxSolveRowSweeps
+  // sweeps its rows fewer times, said once an engine: what an accuracy costs
+  // grows with the rows a crowd of bodies makes.
   void SetAccuracy(std::uint32_t iterations);
   std::uint32_t GetAccuracy() const { return solver.GetIterations(); }
   // 0 is ignored.
@@ -227,7 +227,7 @@ class PhysicsEngine : public Core::Object {
   ConstraintSolver solver;
   std::uint32_t maximumKeptContacts = DefaultMaximumKeptContacts;
   std::uint32_t maximumKeptPerContact = DefaultMaximumKeptPerContact;
-  // Not on file.
+  // Not on file: the solve bound's line is said once an engine.
   bool solveBoundSaid = false;
 };
 
