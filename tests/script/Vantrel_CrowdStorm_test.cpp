@@ -1,15 +1,16 @@
 // What a crowd costs is its own. A level script grows a crowd to the object
 // limit in one layer of a level whose grid spans 2,000 by 1,000 units in
 // cells of 100, while far from it, in the same layer or the next, two boxes
-// A and B are driven through each other over and over and a body stands on
+// A and B are driven into each other every other step and a body stands on
 // a box: copies of a box stacked and moving, stacked and idle, spread beyond
-// the grid's left side (all clamped into its first column) and moving,
-// bursts of debris flying apart from one point, copies moving in a cell that
-// the script filled with thousands of static shapes, and bodies moving
-// about with the physics accuracy at its most. Every pass stays within the
-// pass's budget and a step by the thread's clock, A meets B on every step
-// they overlap, the body never sinks into its box, and what the crowd leaves
-// untested is said once, by the crowd's layer.
+// the grid's left side (all clamped into its first column) and moving, a
+// burst of debris flying apart from one point, copies moving, or bodies
+// given a velocity once, in a cell that the script filled with thousands of
+// static shapes, and bodies moving about with the physics accuracy at its
+// most. Every pass stays within the pass's budget and a step by the
+// thread's clock, A meets B on every step they move into each other, the
+// body never sinks into its box, and what the crowd leaves untested is said
+// once, by the crowd's layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,9 @@ local function Grow()
     elseif kind == "accuracy" then
       copy:SetOldPosition(100 + (k * 37) % 600, 100 + (k * 53) % 400)
       copy:SetVelocity({X = (k % 11) * 12 - 60, Y = (k % 13) * 10 - 60})
+    elseif kind == "staticsbodies" then
+      copy:SetOldPosition(510 + (k * 37) % 80, 510 + (k * 53) % 80)
+      copy:SetVelocity({X = (k % 7) * 10 - 30, Y = (k % 5) * 10 - 20})
     end
   end
 end
@@ -99,7 +103,7 @@ local function Sway()
   end
 end
 
-if kind == "statics" then
+if kind == "statics" or kind == "staticsbodies" then
   for k = 1, 2999 do
     local x = 505 + (k % 97) * 0.9
     crowdLayer:AddCollisionData({X = x, Y = 505}, {X = x + 3, Y = 595}, 0)
@@ -137,7 +141,7 @@ constexpr int CopiesPerStep = 400;
 constexpr int PassesAtTheLimit = 20;
 constexpr int MostPasses = 40;
 
-enum class Kind { None, Moving, Idle, BeyondTheSide, Burst, Statics, Accuracy };
+enum class Kind { None, Moving, Idle, BeyondTheSide, Burst, Statics, StaticsBodies, Accuracy };
 
 struct StormCase {
   const char* name;
@@ -165,6 +169,8 @@ const char* KindName(Kind kind) {
       return "burst";
     case Kind::Statics:
       return "statics";
+    case Kind::StaticsBodies:
+      return "staticsbodies";
     case Kind::Accuracy:
       return "accuracy";
     default:
@@ -185,11 +191,11 @@ Vantrel::Level* BuildLevel(Kind kind, bool nextLayer, const Core::String& script
   auto* level = ENGINE_NEW Vantrel::Level();
   Vantrel::Layer* crowdLayer = AddGridLayer(*level);
   Vantrel::Layer* farLayer = nextLayer ? AddGridLayer(*level) : crowdLayer;
-  const bool bodies = kind == Kind::Burst || kind == Kind::Accuracy;
-  const float seedX = kind == Kind::Burst ? 500.0f : kind == Kind::Statics ? 550.0f : 50.0f;
-  AddBoxSprite(*crowdLayer, seedX, kind == Kind::Burst || kind == Kind::Statics ? 550.0f : 50.0f, HalfBox,
-               bodies ? Body::Floating : Body::None)
-      ->SetName("seed");
+  const bool bodies = kind == Kind::Burst || kind == Kind::StaticsBodies || kind == Kind::Accuracy;
+  const bool statics = kind == Kind::Statics || kind == Kind::StaticsBodies;
+  const float seedX = kind == Kind::Burst ? 500.0f : statics ? 550.0f : 50.0f;
+  const float seedY = kind == Kind::Burst || statics ? 550.0f : 50.0f;
+  AddBoxSprite(*crowdLayer, seedX, seedY, HalfBox, bodies ? Body::Floating : Body::None)->SetName("seed");
   AddBoxSprite(*farLayer, 1785.0f, 850.0f, HalfBox, Body::None)->SetName("a");
   AddBoxSprite(*farLayer, 1815.0f, 855.0f, HalfBox, Body::None)->SetName("b");
   AddBoxSprite(*farLayer, StandX, StandY, HalfBox, Body::None)->SetName("stand");
@@ -289,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StormCase{"BurstSameLayer", Kind::Burst, false, true, false, false},
                     StormCase{"BurstNextLayer", Kind::Burst, true, true, false, false},
                     StormCase{"StaticsSameLayer", Kind::Statics, false, true, true, false},
+                    StormCase{"StaticsBodiesSameLayer", Kind::StaticsBodies, false, true, true, false},
                     StormCase{"AccuracySameLayer", Kind::Accuracy, false, true, false, true}),
     CaseName);
 
