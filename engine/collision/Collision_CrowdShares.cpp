@@ -19,19 +19,20 @@ void CrowdShares::NoteStaticDemand(std::int32_t demand) {
 }
 
 // A step within every total, as every step of the game's own levels is,
-// serves everything and sorts nothing. The pairs of objects that meet their
-// most share a total of their own, the cost of a crowd standing together.
+// serves everything and sorts nothing. The pairs of objects in a crowd, from
+// Core::CrowdedPairs pairs an object on, share a smaller total of their own.
 void CrowdShares::Settle() {
-  if (pairs > Core::MaxNarrowPhasePairs || pairsByCrowding[Core::PairsPerObject] > Core::MaxCrowdedPairs) {
+  if (pairs > Core::MaxCrowdedPairs) {
+    std::int64_t total = Core::MaxNarrowPhasePairs;
     std::int64_t below = 0;
     std::int64_t crowding = 0;
-    for (; crowding < Core::PairsPerObject; ++crowding) {
+    for (; crowding <= Core::PairsPerObject; ++crowding) {
+      if (crowding == Core::CrowdedPairs) total = std::min(total, below + Core::MaxCrowdedPairs);
       const std::int64_t here = pairsByCrowding[static_cast<std::size_t>(crowding)];
-      if (below + here > Core::MaxNarrowPhasePairs) break;
+      if (below + here > total) break;
       below += here;
     }
-    const std::int64_t left = Core::MaxNarrowPhasePairs - below;
-    pairCut = {crowding, crowding < Core::PairsPerObject ? left : std::min(left, Core::MaxCrowdedPairs)};
+    pairCut = {crowding, total - below};
   }
   if (demanded > Core::MaxStaticSweeps) {
     std::sort(demands.begin(), demands.end());

@@ -17,11 +17,10 @@ namespace Collision2D {
 // objects that meet few others.
 //
 // A pair's crowding is the larger of its two objects' pair counts, at most
-// Core::PairsPerObject; an
-// object's demand on statics is the number of entries the statics lists of
-// its cells hold. Pairs (objects) of a crowding (demand) below the cut are
-// served whole, those above it not at all, and those at the cut in turn
-// while the total lasts.
+// Core::PairsPerObject; an object's demand on statics is the number of
+// entries the statics lists of its cells hold. Pairs (objects) of a
+// crowding (demand) below the cut are served whole, those above it not at
+// all, and those at the cut in turn while the total lasts.
 class CrowdShares {
  public:
   // Forgets the step before: nothing noted, everything served.

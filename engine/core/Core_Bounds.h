@@ -105,18 +105,19 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 //   CrowdedCellNeighbours overlap stands in a crowd and is tested against
 //   its CrowdNeighbours nearest, and counts as taking part in its most pairs.
 // - A step hands at most MaxNarrowPhasePairs pairs to the narrow phase, at
-//   most MaxCrowdedPairs of them between objects at their most pairs, and
-//   walks at most MaxStaticSweeps entries of the statics lists of moved
-//   objects' cells: the pairs of the least crowded objects first, the
-//   statics of the objects whose cells list the fewest first.
+//   most MaxCrowdedPairs of them of objects in a crowd (CrowdedPairs pairs
+//   or more), and walks at most MaxStaticSweeps entries of the statics
+//   lists of moved objects' cells: the pairs of the least crowded objects
+//   first, the statics of the objects whose cells list the fewest first.
 // So a pair of objects that meet only each other is always tested. The
 // game's own levels hand on at most 377 pairs and walk 206 statics entries
 // a step, a pile of a thousand bodies 1,700 pairs, two thousand boxes
-// moving about 1,000 by 600 units 6,500. A thousand boxes stacked in one
+// moving about 1,000 by 600 units 6,500, none of them 21 pairs or more. A thousand boxes stacked in one
 // cell and moving take 3 to 5 ms a step (Collision_CrowdedCell_bench),
 // where testing every pair of them took a second. What a crowd leaves
 // untested its layer says once.
 constexpr std::int32_t PairsPerObject = 64;
+constexpr std::int32_t CrowdedPairs = 32;
 constexpr std::int32_t CrowdedCellNeighbours = 64;
 constexpr std::int32_t CrowdNeighbours = 8;
 constexpr std::int64_t MaxNarrowPhasePairs = 1 << 13;
@@ -127,10 +128,10 @@ constexpr std::int64_t MaxStaticSweeps = 1 << 14;
 constexpr std::uint32_t MaximumAccuracy = 10000;
 // Rows a physics solve sweeps, times its sweeps: a solve of more rows sweeps
 // them fewer times than the accuracy asks, at least once, said once. A row
-// sweep takes at most about 5 ns, so a solve stays within about 20 ms
+// sweep takes at most about 5 ns, so a solve stays within about 10 ms
 // whatever the accuracy; at the game's accuracy the game's own levels sweep
 // at most 48,600 and a pile of a thousand bodies about 1.2 million.
-constexpr std::int64_t MaxSolveRowSweeps = std::int64_t{1} << 22;
+constexpr std::int64_t MaxSolveRowSweeps = std::int64_t{1} << 21;
 // Collision sub-steps an object's refresh takes: each sweeps the object
 // against everything on its path, so more would stall a step.
 constexpr std::int32_t MaximumInterpolationValue = 1000;

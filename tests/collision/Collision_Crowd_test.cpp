@@ -48,6 +48,9 @@ TEST(CrowdSharesTest, TheLeastCrowdedPairsAreServedWholeAndTheCrowdsShareWhatIsL
   const std::int64_t all = Core::MaxNarrowPhasePairs;
   const std::int64_t crowded = Core::MaxCrowdedPairs;
   const SharesCase cases[] = {
+      {"a crowd's total from its crowding on",
+       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 100}},
+       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 50}}},
       {"within every total", {{1, 100}, {5, 200}, {Most, crowded}}, {{1, 100}, {5, 200}, {Most, crowded}}},
       {"a crowd past its own total", {{1, 10}, {Most, crowded + 500}}, {{1, 10}, {Most, crowded}}},
       {"past the step's total, cut at a crowding",

@@ -6,6 +6,7 @@
 // storms' fixture.
 
 #include <algorithm>
+#include <iterator>
 
 #include "CollisionBoxField.h"
 #include "CollisionLayerTestSupport.h"
@@ -76,8 +77,15 @@ inline double ReferenceWorkSeconds() {
 constexpr double ReferenceSecondsOfTheBudgetMachine = 0.080;
 
 // This machine's pace beside the budgets' machine, never faster: on a
-// slower one every second of a budget stands for more of its seconds.
-inline double Pace() { return std::max(1.0, ReferenceWorkSeconds() / ReferenceSecondsOfTheBudgetMachine); }
+// slower one every second of a budget stands for more of its seconds. The
+// middle of three measures, which a moment's load on a busy machine moves
+// less than one.
+inline double Pace() {
+  double seconds[3];
+  for (double& measured : seconds) measured = ReferenceWorkSeconds();
+  std::sort(std::begin(seconds), std::end(seconds));
+  return std::max(1.0, seconds[1] / ReferenceSecondsOfTheBudgetMachine);
+}
 
 // A storm of copies grown to the object limit, played in passes of several
 // steps' time: the object limit and the budgets as the game has them, and
