@@ -167,14 +167,13 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLi
 void CollisionLayer::FindPairs(float dt, CrowdShares& shares) {
   RefreshObjects();
   tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
-  EnterDynamicObjects();
+  EnterDynamicObjects(shares);
   CollectPairs();
   for (FoundPair& pair : foundPairs) {
     pair.crowding = std::max(pairCounts[static_cast<std::size_t>(pair.owner)],
                              pairCounts[static_cast<std::size_t>(pair.other)]);
     shares.NotePair(pair.crowding);
   }
-  NoteStaticDemands(shares);
 }
 
 void CollisionLayer::TestFound(CrowdShares& shares) {
@@ -200,10 +199,15 @@ void CollisionLayer::RefreshObjects() {
 }
 
 // Slots are entered in ascending order, so every cell lists them ascending.
-void CollisionLayer::EnterDynamicObjects() {
+// An object that sweeps or is tested against statics asks for as many
+// sweeps as the statics lists of its cells hold entries, each counted
+// however many of its cells share it: what TestStatics walks.
+void CollisionLayer::EnterDynamicObjects(CrowdShares& shares) {
   grid.ForEachCell([](GridCell& cell) { cell.dynamicObjects.Clear(); });
+  staticDemands.assign(static_cast<std::size_t>(dynamicObjects.GetNext()), 0);
   const bool hasCells = grid.HasCells();
-  dynamicObjects.ForEach([this, hasCells](std::int32_t slot, DynamicObject& object) {
+  const bool hasStatics = staticCircles.GetNext() > 1 || staticLineSegments.GetNext() > 1;
+  dynamicObjects.ForEach([&](std::int32_t slot, DynamicObject& object) {
     if (!object.GetCollisionFrame()) return;
     const QelRect& swept = object.GetSweptBoundingRectangle();
     std::int32_t firstColumn = 0;
@@ -214,9 +218,19 @@ void CollisionLayer::EnterDynamicObjects() {
     grid.GetCell(swept.right, swept.top, lastColumn, lastRow);
     object.SetCellRange(firstColumn, lastColumn, firstRow, lastRow);
     if (!hasCells) return;
+    const bool asks = hasStatics && CanOwnPairs(object);
+    std::int64_t demand = 0;
     for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
-      for (std::int32_t row = firstRow; row <= lastRow; ++row) grid.AddDynamicObject(column, row, slot);
+      for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        GridCell& cell = *grid.CellAt(column, row);
+        cell.dynamicObjects.Append(slot);
+        if (asks) demand += cell.staticCircles.GetCount() + cell.staticLineSegments.GetCount();
+      }
     }
+    if (!asks) return;
+    const auto bounded = static_cast<std::int32_t>(std::min<std::int64_t>(demand, INT32_MAX));
+    staticDemands[static_cast<std::size_t>(slot)] = bounded;
+    shares.NoteStaticDemand(bounded);
   });
 }
 
@@ -352,26 +366,6 @@ DynamicObject* CollisionLayer::FindPair(std::int32_t lowerSlot, DynamicObject& l
   ++lowerCount;
   ++upperCount;
   return owner;
-}
-
-// What TestStatics walks: every entry of the statics lists of the cells of
-// an object it sweeps or tests, each counted however many cells share it.
-void CollisionLayer::NoteStaticDemands(CrowdShares& shares) {
-  staticDemands.assign(static_cast<std::size_t>(dynamicObjects.GetNext()), 0);
-  if (!grid.HasCells() || (staticCircles.GetNext() <= 1 && staticLineSegments.GetNext() <= 1)) return;
-  dynamicObjects.ForEach([this, &shares](std::int32_t slot, const DynamicObject& object) {
-    if (!object.GetCollisionFrame() || !CanOwnPairs(object)) return;
-    std::int64_t demand = 0;
-    for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn(); ++column) {
-      for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow(); ++row) {
-        const GridCell* cell = grid.CellAt(column, row);
-        if (cell) demand += cell->staticCircles.GetCount() + cell->staticLineSegments.GetCount();
-      }
-    }
-    const auto bounded = static_cast<std::int32_t>(std::min<std::int64_t>(demand, INT32_MAX));
-    staticDemands[static_cast<std::size_t>(slot)] = bounded;
-    shares.NoteStaticDemand(bounded);
-  });
 }
 
 void CollisionLayer::HandOnPairs(CrowdShares& shares) {

@@ -197,7 +197,7 @@ class CollisionLayer final : public Core::Base {
   };
 
   void RefreshObjects();
-  void EnterDynamicObjects();
+  void EnterDynamicObjects(CrowdShares& shares);
   void CollectPairs();
   void PairCell(const IdList& cell, std::int32_t column, std::int32_t row);
   void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row);
@@ -206,7 +206,6 @@ class CollisionLayer final : public Core::Base {
   // part in its most pairs, which `crowded` then says.
   DynamicObject* FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot, DynamicObject& upper,
                           std::int32_t column, std::int32_t row, bool& crowded);
-  void NoteStaticDemands(CrowdShares& shares);
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
   void TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares);
