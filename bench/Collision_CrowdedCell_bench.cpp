@@ -4,14 +4,16 @@
 // grows with the boxes a cell holds.
 //
 // Stacked: every box stands at the same place, in one cell of the default
-// grid, so that each pair of them overlaps and is tested, up to the bound on
-// the pairs a step tests (Core::MaxBroadPhasePairs). Sparse: the same boxes
-// on a lattice over a grid of the widest side a script sets, a few to a
-// cell. Reported as time per step and per box.
+// grid, so that each pair of them overlaps; at rest, none of them can own a
+// pair, and the crowded cell is swept only when something in it moved.
+// Sparse: the same boxes on a lattice over a grid of the widest side a
+// script sets, a few to a cell. Reported as time per step and per box.
 //
 // CrowdedCellMoving: stacked boxes that all move a little every step, so
-// that every pair meets and is handed to the narrow phase, up to its bound
-// (Core::MaxNarrowPhasePairs): the dearest step a crowded cell makes.
+// that every pair meets: each box is tested against its nearest neighbours
+// in the swept cell, and the pairs handed to the narrow phase are those of a
+// crowd, up to their bound (Core::MaxCrowdedPairs): the dearest step a
+// crowded cell makes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -91,8 +91,6 @@ void CollisionResultStore::NextTileMapResult() {
   AdvancePool(tileMapResults, currentTileMapResultsNumber, buffer_TileMapResults, deltaBuffer);
 }
 
-// Only the records written since the last reset are visited: the pools keep
-// every record they ever grew to, and most steps use a few of them.
 std::size_t CollisionResultStore::HeldBytes() const {
   std::size_t bytes = StorageBytes(spriteResults) + StorageBytes(geometryResults) + StorageBytes(circleResults) +
                       StorageBytes(lineSegmentResults) + StorageBytes(tileMapResults);
@@ -105,6 +103,8 @@ std::size_t CollisionResultStore::HeldBytes() const {
   return bytes;
 }
 
+// Only the records written since the last reset are visited: the pools keep
+// every record they ever grew to, and most steps use a few of them.
 void CollisionResultStore::Reset() {
   currentSpriteResultsNumber = 0;
   const std::size_t geometry =

@@ -89,10 +89,12 @@ void CollisionEngine::Clear() {
   TileMap::ResetIdCounter();
 }
 
-// One bound on the pairs a step tests, however many layers share them.
+// One set of crowd shares, however many layers ask for them.
 void CollisionEngine::Update(float dt) {
-  PairAllowance allowance;
-  for (const auto& layer : layers) layer->Update(dt, allowance);
+  shares.Begin();
+  for (const auto& layer : layers) layer->FindPairs(dt, shares);
+  shares.Settle();
+  for (const auto& layer : layers) layer->TestFound(shares);
 }
 
 MainCollisionObject* CollisionEngine::GetObject(CollisionId id) const {

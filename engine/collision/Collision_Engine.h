@@ -71,7 +71,8 @@ class CollisionEngine final : public Core::Base {
   // Deletes every layer; layer numbers and the running ids of statics and
   // tile maps start again.
   void Clear();
-  // Each layer's step, in layer order; layers never see each other.
+  // Each layer's step, in layer order; layers never see each other, and
+  // share what the step spends on crowds.
   void Update(float dt);
 
   // The object in the slot the id names: check GetType() before casting.
@@ -126,6 +127,8 @@ class CollisionEngine final : public Core::Base {
   Target Resolve(CollisionId id) const;
 
   PoolVector<std::unique_ptr<CollisionLayer>> layers;
+  // Not on file: what each step's crowds are served.
+  CrowdShares shares;
 };
 
 }  // namespace Collision2D

@@ -100,6 +100,7 @@ CollisionId CollisionLayer::StoreStatic(SlotArray<Shape>& array, Shape* shape, s
   if (slot == 0) return 0;
   array.Put(slot, std::unique_ptr<Shape>(shape));
   EnterStaticShape(slot, *shape);
+  marksListed = false;
   return EncodeCollisionId(slot + base, layerNumber, shape->GetZCollision());
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Collision_CollisionGrid.h"
 #include "Collision_CollisionId.h"
+#include "Collision_CrowdShares.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
 #include "Collision_SlotArray.h"
@@ -27,14 +29,6 @@ class GameObject;
 }
 
 namespace Collision2D {
-
-// What one collision step may spend on pairs of dynamic objects, all its
-// layers together: the pairs its grid cells test, and those of them it hands
-// to the narrow phase's tests, each many times dearer.
-struct PairAllowance {
-  std::int64_t tested = Core::MaxBroadPhasePairs;
-  std::int64_t handed = Core::MaxNarrowPhasePairs;
-};
 
 // The collision objects of one framework layer and their broad phase. Objects
 // of one layer meet only each other. Static shapes are entered into the grid
@@ -110,13 +104,21 @@ class CollisionLayer final : public Core::Base {
   void RemoveAllStaticCircles();
   void RemoveAllStaticLineSegments();
 
+  // A cell holding more dynamic objects than this is swept along its wider
+  // side, each object tested against its nearest neighbours there, rather
+  // than every pair of it tested: the game's own cells hold at most 25.
+  static constexpr std::int32_t SweptCellObjects = 32;
+
   // The layer's step: refresh, grid, candidate pairs, pair tests, static
-  // tests, commit. `dt` is for the tile maps' update. The pairs the grid's
-  // cells test and hand on come out of `allowance`, which the engine's step
-  // shares among its layers: once either is spent, the step's further pairs
-  // go untested and the layer says so, once.
-  void Update(float dt, PairAllowance& allowance);
-  // A step with a whole allowance of its own.
+  // tests, commit. `dt` is for the tile maps' update. The engine's step runs
+  // it in two halves so that its layers share one set of crowd shares:
+  // FindPairs notes in `shares` the pairs and the sweeps against statics
+  // the layer's objects ask for, and, once every layer has and the shares
+  // are settled, TestFound hands on and sweeps what they serve. What a
+  // crowd leaves untested is said once a layer.
+  void FindPairs(float dt, CrowdShares& shares);
+  void TestFound(CrowdShares& shares);
+  // Both halves, with shares of the layer's own.
   void Update(float dt);
 
   // Null for slot 0, empty slots and slots beyond the arrays.
@@ -176,17 +178,42 @@ class CollisionLayer final : public Core::Base {
   bool ReadRecord(Core::File& file, std::uint8_t& counter);
   bool CellsNameKnownSlots() const;
 
+  // A pair the step finds in the grid's cells: the object whose candidate
+  // the other becomes, and, once every cell is paired, how crowded the
+  // pair is.
+  struct FoundPair {
+    std::int32_t owner;
+    std::int32_t other;
+    std::int32_t crowding;
+  };
+  // An object of a swept cell: its extent along the cell's axis, and
+  // whether it may own a pair.
+  struct SweepEntry {
+    float low;
+    float high;
+    DynamicObject* object;
+    std::int32_t slot;
+    bool owns;
+  };
+
   void RefreshObjects();
-  void EnterDynamicObjects();
-  void CollectCandidates(PairAllowance& allowance);
-  void PairCell(const IdList& cell, std::int32_t column, std::int32_t row, PairAllowance& allowance);
-  // Spends what is left of `allowance` and says the line, once a layer.
-  void MeetPairBounds(PairAllowance& allowance);
+  void EnterDynamicObjects(CrowdShares& shares);
+  void CollectPairs();
+  void PairCell(const IdList& cell, std::int32_t column, std::int32_t row);
+  void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row);
+  // The pair's owner when the step finds the pair, counted for both
+  // objects; null when it is no pair, and when either object already takes
+  // part in its most pairs, which `crowded` then says.
+  DynamicObject* FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot, DynamicObject& upper,
+                          std::int32_t column, std::int32_t row, bool& crowded);
+  void HandOnPairs(CrowdShares& shares);
   void TestPairs();
-  void TestStatics(DynamicObject& object);
+  void TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares);
   void TestTileMaps();
   void ClearTestedMarks();
   void CommitPoses();
+  void SayCrowdLeftPairs();
+  void SayCrowdLeftStatics();
 
   SlotArray<DynamicObject> dynamicObjects{InitialDynamicCapacity, DynamicGrowthStep, LastDynamicSlot};
   SlotArray<StaticCollisionCircle> staticCircles{InitialStaticCapacity, StaticGrowthStep, LastStaticCircleSlot};
@@ -198,8 +225,25 @@ class CollisionLayer final : public Core::Base {
   QelRect rectangle;
   Math::Point2D point;
   CollisionGrid grid;
-  // Not on file: the line for the pairs' bounds is said once a layer.
-  bool pairBoundsSaid = false;
+
+  // Not on file: what one step finds and spends, and the lines said once a
+  // layer.
+  CrowdShares ownShares;
+  std::vector<FoundPair> foundPairs;
+  std::vector<SweepEntry> sweepEntries;
+  // By slot, this step's pairs of each object, and its entries in the
+  // statics lists of its cells.
+  std::vector<std::int32_t> pairCounts;
+  std::vector<std::int32_t> staticDemands;
+  // The statics the last object swept marked; a shape that came into the
+  // layer marked (added, copied or read) is not listed, and every mark is
+  // cleared then.
+  std::vector<std::int32_t> markedCircles;
+  std::vector<std::int32_t> markedLineSegments;
+  bool marksListed = false;
+  bool crowdLeftPairs = false;
+  bool crowdPairsSaid = false;
+  bool crowdStaticsSaid = false;
 };
 
 }  // namespace Collision2D

@@ -93,20 +93,45 @@ constexpr int ScriptCellSize = 100;
 // The side of a grid a script sets: 128 cells of a few hundred bytes a row
 // and a column (2 MB), six times the widest level's.
 constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
-// Pairs of dynamic objects one collision step tests through the grid cells
-// they share, all its layers together, and those of them it hands to the
-// narrow phase, where they meet (one moved, and their swept rectangles
-// overlap): a step of the game's own levels tests at most 5,400 and hands on
-// 400. Copies crowded into one cell have every pair of them tested, and
-// moving ones every pair handed on, at several microseconds each: at these
-// bounds a step of a thousand moving boxes in one cell takes about 15 ms
-// (Collision_CrowdedCell_bench), where it took minutes. Past either the
-// step's further pairs go untested, said once a layer.
-constexpr std::int64_t MaxBroadPhasePairs = 1 << 18;
-constexpr std::int64_t MaxNarrowPhasePairs = 1 << 11;
+// What one collision step spends on crowds of dynamic objects, all its
+// layers together, sized from what the work costs: a pair of moving boxes
+// handed to the narrow phase takes 1 to 6 microseconds, a pair of bodies 12
+// to 16 with its contact, a moved object's sweep against a static shape
+// about 0.3.
+// - An object takes part in at most PairsPerObject pairs a step; one of the
+//   game's own levels in at most 45.
+// - A crowded cell is swept along its wider side, each object tested against
+//   the next ones it overlaps there; one that more than
+//   CrowdedCellNeighbours overlap stands in a crowd and is tested against
+//   its CrowdNeighbours nearest, and counts as taking part in its most pairs.
+// - A step hands at most MaxNarrowPhasePairs pairs to the narrow phase, at
+//   most MaxCrowdedPairs of them of objects in a crowd (CrowdedPairs pairs
+//   or more), and walks at most MaxStaticSweeps entries of the statics
+//   lists of moved objects' cells: the pairs of the least crowded objects
+//   first, the statics of the objects whose cells list the fewest first.
+// So a pair of objects that meet only each other is always tested. The
+// game's own levels hand on at most 377 pairs and walk 206 statics entries
+// a step, a pile of a thousand bodies 1,700 pairs, two thousand boxes
+// moving about 1,000 by 600 units 6,500, none of them 21 pairs or more. A thousand boxes stacked in one
+// cell and moving take 3 to 5 ms a step (Collision_CrowdedCell_bench),
+// where testing every pair of them took a second. What a crowd leaves
+// untested its layer says once.
+constexpr std::int32_t PairsPerObject = 64;
+constexpr std::int32_t CrowdedPairs = 32;
+constexpr std::int32_t CrowdedCellNeighbours = 64;
+constexpr std::int32_t CrowdNeighbours = 8;
+constexpr std::int64_t MaxNarrowPhasePairs = 1 << 13;
+constexpr std::int64_t MaxCrowdedPairs = 1 << 11;
+constexpr std::int64_t MaxStaticSweeps = 1 << 14;
 // Sweeps of a physics solve's rows: far past where a pile converges, and
 // short of where one step takes minutes.
 constexpr std::uint32_t MaximumAccuracy = 10000;
+// Rows a physics solve sweeps, times its sweeps: a solve of more rows sweeps
+// them fewer times than the accuracy asks, at least once, said once. A row
+// sweep takes at most about 5 ns, so a solve stays within about 10 ms
+// whatever the accuracy; at the game's accuracy the game's own levels sweep
+// at most 48,600 and a pile of a thousand bodies about 1.2 million.
+constexpr std::int64_t MaxSolveRowSweeps = std::int64_t{1} << 21;
 // Collision sub-steps an object's refresh takes: each sweeps the object
 // against everything on its path, so more would stall a step.
 constexpr std::int32_t MaximumInterpolationValue = 1000;

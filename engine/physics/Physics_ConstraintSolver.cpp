@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "Core_File.h"
 #include "Physics_Settings.h"
 
@@ -22,6 +23,11 @@ void Refill(std::vector<T>& values, std::uint32_t rows, const T& value) {
 }
 
 }  // namespace
+
+std::uint32_t ConstraintSolver::SweepsOf(std::uint32_t rows, std::uint32_t asked) {
+  if (rows == 0 || std::int64_t{rows} * asked <= Core::MaxSolveRowSweeps) return asked;
+  return static_cast<std::uint32_t>(std::max<std::int64_t>(Core::MaxSolveRowSweeps / rows, 1));
+}
 
 void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies) {
   rowCount = rows;
@@ -100,6 +106,7 @@ ConstraintRows ConstraintSolver::GetRows(std::uint32_t first) {
 }
 
 void ConstraintSolver::Solve() {
+  sweeps = SweepsOf(rowCount, iterations);
   if (rowCount == 0) return;
   CacheAccumulators();
   ComputeRightHandSide();
@@ -169,7 +176,7 @@ double ConstraintSolver::PlanCost(const SweepStep* plan, std::uint32_t planSteps
 }
 
 bool ConstraintSolver::PlannedRunsAgain() const {
-  if (!plansKept || runCount != plannedRunCount || iterations != plannedIterations || fourLanes != plannedFourLanes ||
+  if (!plansKept || runCount != plannedRunCount || sweeps != plannedSweeps || fourLanes != plannedFourLanes ||
       eightLanes != plannedEightLanes) {
     return false;
   }
@@ -180,7 +187,7 @@ void ConstraintSolver::NotePlannedRuns() {
   if (plannedRuns.size() < runs.size()) plannedRuns.resize(runs.size());
   std::copy(runs.begin(), runs.begin() + runCount, plannedRuns.begin());
   plannedRunCount = runCount;
-  plannedIterations = iterations;
+  plannedSweeps = sweeps;
   plannedFourLanes = fourLanes;
   plannedEightLanes = eightLanes;
   plansKept = true;
@@ -207,8 +214,8 @@ void ConstraintSolver::PlanSweepsAfresh() {
   wideStepCount = 0;
   std::uint32_t aloneRows = 0;
   const double oneSweep = PlanCost(steps.data(), stepCount, &aloneRows);
-  double cost = oneSweep * iterations;
-  if (iterations >= 2) {
+  double cost = oneSweep * sweeps;
+  if (sweeps >= 2) {
     const double twoAlone = 2.0 * oneSweep;
     const double leastGain = TwoSweepsLeastGain * twoAlone;
     // At best every row left alone goes beside another.
@@ -217,7 +224,7 @@ void ConstraintSolver::PlanSweepsAfresh() {
       const double twoSweeps = PlanCost(twoSweepSteps.data(), count, nullptr);
       if (twoAlone - twoSweeps >= leastGain) {
         twoSweepStepCount = count;
-        cost = twoSweeps * (iterations / 2) + oneSweep * (iterations % 2);
+        cost = twoSweeps * (sweeps / 2) + oneSweep * (sweeps % 2);
       }
     }
   }
@@ -264,7 +271,7 @@ template <std::uint32_t Lanes>
 void ConstraintSolver::TakeWidePlan(WidePlan<Lanes>& plan, LanePlan choice, double twoLaneCost) {
   const std::uint32_t planSteps = PairRuns<Lanes>(1, plan.steps.data());
   bool anyBeside = false;
-  const double cost = WidePlanCost(plan.steps.data(), planSteps, &anyBeside) * iterations;
+  const double cost = WidePlanCost(plan.steps.data(), planSteps, &anyBeside) * sweeps;
   if (!anyBeside || (choice == LanePlan::ByCost && cost >= twoLaneCost)) return;
   laneWidth = Lanes;
   wideStepCount = planSteps;
@@ -400,9 +407,9 @@ void ConstraintSolver::SweepAll() {
     return;
   }
   if (twoSweepStepCount > 0) {
-    for (; pass + 2 <= iterations; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
+    for (; pass + 2 <= sweeps; pass += 2) Sweep(twoSweepSteps.data(), twoSweepStepCount);
   }
-  for (; pass < iterations; ++pass) Sweep(steps.data(), stepCount);
+  for (; pass < sweeps; ++pass) Sweep(steps.data(), stepCount);
 }
 
 namespace {
@@ -952,7 +959,7 @@ void ConstraintSolver::SweepWide() {
 template <std::uint32_t Lanes>
 void ConstraintSolver::SweepLanes(WidePlan<Lanes>& plan) {
   const LaneSweep::Pinned pinned{&ConstraintSolver::SweepPinned, this};
-  for (std::uint32_t pass = 0; pass < iterations; ++pass) {
+  for (std::uint32_t pass = 0; pass < sweeps; ++pass) {
     bool changed = false;
     if constexpr (Lanes == 8) {
       changed = LaneSweep::SweepEightLanes(plan.steps.data(), wideStepCount, plan.rows.data(), plan.switches.data(),

@@ -40,8 +40,15 @@ class ConstraintSolver {
   void SetPositionPass(bool value);
   bool IsPositionPass() const { return positionPass; }
 
+  // The times a solve asks to sweep its rows; a solve of many rows sweeps
+  // them fewer times (SweepsOf).
   void SetIterations(std::uint32_t value) { iterations = value; }
   std::uint32_t GetIterations() const { return iterations; }
+  // The times the last solve swept its rows.
+  std::uint32_t GetSweeps() const { return sweeps; }
+  // `asked` sweeps of `rows` rows, or as many as Core::MaxSolveRowSweeps
+  // rows swept hold, at least one.
+  static std::uint32_t SweepsOf(std::uint32_t rows, std::uint32_t asked);
   void SetWarmStart(bool value) { warmStart = value; }
   bool GetWarmStart() const { return warmStart; }
   void SetRelaxation(float value) { relaxation = value; }
@@ -177,6 +184,7 @@ class ConstraintSolver {
   static constexpr std::uint32_t NoRun = LaneSweep::NoRun;
 
   std::uint32_t iterations = DefaultIterations;
+  std::uint32_t sweeps = 0;
   bool warmStart = false;
   float relaxation = 1.0f;
   bool positionPass = false;
@@ -235,7 +243,7 @@ class ConstraintSolver {
   // are then the same: they are kept instead of made again.
   std::vector<RowRun> plannedRuns;
   std::uint32_t plannedRunCount = 0;
-  std::uint32_t plannedIterations = 0;
+  std::uint32_t plannedSweeps = 0;
   LanePlan plannedFourLanes = LanePlan::Never;
   LanePlan plannedEightLanes = LanePlan::Never;
   bool plansKept = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Core_File.h"
+#include "Core_Report.h"
 #include "Physics_Force.h"
 #include "Physics_Settings.h"
 
@@ -395,6 +396,16 @@ void PhysicsEngine::AssembleRows(bool positionPass) {
     solveBodies[body]->SetConstraintAcceleration(solver.GetAccumulator(body));
   }
   solver.Solve();
+  if (solver.GetSweeps() < solver.GetIterations()) SaySolveBound(rowCount);
+}
+
+void PhysicsEngine::SaySolveBound(std::uint32_t rows) {
+  if (solveBoundSaid) return;
+  solveBoundSaid = true;
+  Core::Report(Core::String("Physics engine: a solve of " + std::to_string(rows) + " rows sweeps them " +
+                            std::to_string(solver.GetSweeps()) + " times, not the accuracy's " +
+                            std::to_string(solver.GetIterations()) + ": a solve sweeps at most " +
+                            std::to_string(Core::MaxSolveRowSweeps) + " rows in all"));
 }
 
 void PhysicsEngine::PrepareBodies(bool positionPass) {

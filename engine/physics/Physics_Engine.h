@@ -64,7 +64,10 @@ class PhysicsEngine : public Core::Object {
   void SetContactListUpdateData(void* data) { contactListUpdateData = data; }
   void* GetContactListUpdateData() const { return contactListUpdateData; }
 
-  // Solver iterations, held between MinimumAccuracy and MaximumAccuracy.
+  // Solver iterations, held between MinimumAccuracy and MaximumAccuracy. A
+  // solve whose rows times its iterations pass Core::MaxSolveRowSweeps
+  // sweeps its rows fewer times, said once an engine: what an accuracy costs
+  // grows with the rows a crowd of bodies makes.
   void SetAccuracy(std::uint32_t iterations);
   std::uint32_t GetAccuracy() const { return solver.GetIterations(); }
   // 0 is ignored.
@@ -179,6 +182,9 @@ class PhysicsEngine : public Core::Object {
   bool IsConstraint(const Joint* joint) const;
   int CollectSolveBodies();
   void AssembleRows(bool positionPass);
+  // Says, once an engine, that a solve of `rows` rows swept them fewer
+  // times than the accuracy asks.
+  void SaySolveBound(std::uint32_t rows);
   void PrepareBodies(bool positionPass);
   void ApplyPositionCorrection();
   void ReleaseAccelerations();
@@ -221,6 +227,8 @@ class PhysicsEngine : public Core::Object {
   ConstraintSolver solver;
   std::uint32_t maximumKeptContacts = DefaultMaximumKeptContacts;
   std::uint32_t maximumKeptPerContact = DefaultMaximumKeptPerContact;
+  // Not on file: the solve bound's line is said once an engine.
+  bool solveBoundSaid = false;
 };
 
 }  // namespace Physics2D

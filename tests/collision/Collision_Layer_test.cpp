@@ -274,67 +274,6 @@ TEST_F(LayerStep, APairIsOwnedByTheMoverElseByTheOneUpdatingOnIdle) {
   }
 }
 
-// Boxes stacked in cell (0, 0), moving or at rest, and a moving pair in cell
-// (5, 5), which the grid's order reaches last: below both bounds every pair
-// meets as ever; past the pairs tested or those handed on, the step hands on
-// no further pair, the far pair's included, and the layer says so once.
-TEST_F(LayerStep, AStepTestsAndHandsOnPairsUpToItsBoundsAndSaysSoOnce) {
-  struct Case {
-    const char* name;
-    std::int64_t stacked;
-    bool moving;
-    std::int64_t handedInTheStack;
-    bool farPairMeets;
-  };
-  auto pairs = [](std::int64_t n) { return n * (n - 1) / 2; };
-  // The fewest boxes whose pairs pass the bound on tested pairs.
-  std::int64_t pastTested = 2;
-  while (pairs(pastTested) <= Core::MaxBroadPhasePairs) ++pastTested;
-  std::int64_t withinHanded = 2;
-  while (pairs(withinHanded + 1) <= Core::MaxNarrowPhasePairs) ++withinHanded;
-  const Case cases[] = {
-      {"moving, within both", withinHanded, true, pairs(withinHanded), true},
-      {"moving, past the pairs handed on", withinHanded + 1, true, Core::MaxNarrowPhasePairs, false},
-      {"at rest, past the pairs tested", pastTested, false, 0, false},
-  };
-  for (const Case& c : cases) {
-    ReportCapture reports;
-    CollisionLayer scene;
-    scene.SetGrid({0, 0}, 1000, 1000, 10, 10, 100);
-    std::vector<DynamicObject*> stack;
-    for (std::int64_t k = 0; k < c.stacked; ++k) {
-      stack.push_back(NewBox(*box, 0));
-      scene.AddObject(stack.back(), {50, 50});
-    }
-    DynamicObject* farLower = NewBox(*box, 0);
-    DynamicObject* farUpper = NewBox(*box, 0);
-    scene.AddObject(farLower, {550, 550});
-    scene.AddObject(farUpper, {555, 550});
-    for (int step = 0; step < 2; ++step) {
-      for (DynamicObject* object : stack) object->SetOldPosition(c.moving ? Point2D(51, 50) : Point2D(50, 50));
-      farLower->SetOldPosition({548, 550});
-      farUpper->SetOldPosition({555, 550});
-      scene.Update(0.0f);
-      std::int64_t handed = 0;
-      for (const DynamicObject* object : stack) handed += object->GetCandidatesCount();
-      EXPECT_EQ(handed, c.handedInTheStack) << c.name;
-      EXPECT_EQ(farLower->GetCandidatesCount(), c.farPairMeets ? 1 : 0) << c.name;
-    }
-    const std::vector<std::string> said = reports.Take();
-    if (c.farPairMeets) {
-      EXPECT_TRUE(said.empty()) << c.name;
-    } else {
-      EXPECT_EQ(said, std::vector<std::string>{"Collision layer " + std::to_string(scene.GetLayerNumber()) +
-                                               ": its objects share grid cells in more than " +
-                                               std::to_string(Core::MaxBroadPhasePairs) +
-                                               " pairs, or meet in more than " +
-                                               std::to_string(Core::MaxNarrowPhasePairs) +
-                                               ", a step; the pairs past those go untested that step"})
-          << c.name;
-    }
-  }
-}
-
 TEST_F(LayerStep, OnlyTheLowerSlotsCanCollideFlagIsAsked) {
   for (const bool lowerFlag : {false, true}) {
     CollisionLayer scene;

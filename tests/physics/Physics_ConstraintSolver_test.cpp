@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "Core_Bounds.h"
 #include "PhysicsTestSupport.h"
 #include "Physics_ConstraintSolver.h"
 #include "Physics_RigidBody.h"
@@ -611,4 +612,44 @@ void ConstraintSolverTest::ExpectPlainSweep(const std::vector<TableRow>& table, 
   // Both outcomes of the clamp took part.
   EXPECT_GT(clamped, 0);
   EXPECT_LT(clamped, static_cast<int>(rowCount));
+}
+
+// A solve sweeps its rows as many times as its iterations ask while their
+// product stays within Core::MaxSolveRowSweeps, and past it as many times as
+// the bound holds, at least once: the same multipliers as a solve asking
+// for that many sweeps, bit for bit.
+TEST_F(ConstraintSolverTest, ASolveOfManyRowsSweepsThemFewerTimesAtLeastOnce) {
+  const std::int64_t most = Core::MaxSolveRowSweeps;
+  struct Case {
+    std::uint32_t rows;
+    std::uint32_t iterations;
+    std::uint32_t sweeps;
+  } const cases[] = {
+      {1, 150, 150},
+      {static_cast<std::uint32_t>(most / 150), 150, 150},
+      {static_cast<std::uint32_t>(most / 150) + 1, 150, static_cast<std::uint32_t>(most / (most / 150 + 1))},
+      {600, 10000, static_cast<std::uint32_t>(most / 600)},
+      {static_cast<std::uint32_t>(most) + 1, 10, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConstraintSolver::SweepsOf(c.rows, c.iterations), c.sweeps) << c.rows << " rows";
+  }
+
+  constexpr std::uint32_t Rows = 600;
+  const std::uint32_t sweeps = ConstraintSolver::SweepsOf(Rows, Core::MaximumAccuracy);
+  ASSERT_LT(sweeps, Core::MaximumAccuracy);
+  std::vector<float> multipliers[2];
+  for (int run = 0; run < 2; ++run) {
+    solver.SetIterations(run == 0 ? Core::MaximumAccuracy : sweeps);
+    solver.SetPositionPass(true);
+    Prepare(Rows);
+    for (std::uint32_t row = 0; row < Rows; ++row) {
+      const float turn = static_cast<float>(row % 17) / 17.0f;
+      SetRow(row, OnFirst(std::cos(turn), std::sin(turn), 0.1f * turn), 0.01f * static_cast<float>(row % 5), 0.0f);
+    }
+    solver.Solve();
+    EXPECT_EQ(solver.GetSweeps(), sweeps);
+    for (std::uint32_t row = 0; row < Rows; ++row) multipliers[run].push_back(solver.GetMultiplier(row));
+  }
+  EXPECT_EQ(multipliers[0], multipliers[1]);
 }

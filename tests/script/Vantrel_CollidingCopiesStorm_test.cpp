@@ -16,14 +16,11 @@
 #include <lua.hpp>
 #include <string>
 
-#include "CollisionBoxField.h"
-#include "CollisionLayerTestSupport.h"
+#include "CollidingSprites.h"
 #include "Core_Bounds.h"
-#include "MyGame_AnimationSheets.h"
 #include "OS_CpuDeadline.h"
 #include "OneLayerGame.h"
 #include "PassStormTest.h"
-#include "Physics_GravityForce.h"
 #include "ScriptLimits.h"
 #include "ScriptTally.h"
 #include "Vantrel_Game.h"
@@ -79,38 +76,22 @@ struct StormCase {
   const char* name;
   Kind kind;
   bool scattered;
-  // Whether the broad phase's bound is met, and says its line.
+  // Whether the broad phase's bound is met, and says its line: boxes left
+  // where they were put pair with nothing, bodies settling on each other
+  // do.
   bool meetsPairsBound;
 };
 
 std::string CaseName(const testing::TestParamInfo<StormCase>& info) { return info.param.name; }
 
-Vantrel::Sprite* NewBoxSprite() {
-  using GameAssets::FrameGridSheet;
-  const Core::SmartPtr<Vantrel::SpriteAnimation> animation(ENGINE_NEW Vantrel::SpriteAnimation(
-      Vantrel::Game::GetDirectory() + GameAssets::AnimationFolder + FrameGridSheet::FileName,
-      FrameGridSheet::Columns, FrameGridSheet::Rows, {0.1f}));
-  return ENGINE_NEW Vantrel::Sprite({animation});
-}
-
 // The seed, at (SeedX, SeedY) in `layer`: what a script's copies copy.
 void AddSeed(Kind kind, Vantrel::Layer& layer) {
-  Vantrel::Game* game = Vantrel::Game::GetInstance();
   const Core::String directory = Vantrel::Game::GetDirectory();
   Vantrel::GameObject* seed = nullptr;
   if (kind == Kind::Box || kind == Kind::Body) {
-    game->AddCollisionAssets(CollisionTest::MakeActor({{CollisionTest::SolidBoxFrame(HalfBox)}}).release());
-    Vantrel::Sprite* sprite = NewBoxSprite();
-    seed = sprite;
-    layer.AddGameObject(sprite);
-    sprite->AddCollision(CollisionTest::NewBox(*game->GetCollisionAssets().front()), layer.GetCollisionLayerIndex());
-    sprite->SetCollisionActorIndex(0);
-    if (kind == Kind::Body) {
-      Physics2D::MassProperties mass(1.0f, 8.0f * HalfBox * HalfBox / 12.0f, {0.0f, 0.0f});
-      sprite->AddPhysicalProperties(&mass, 0);
-      sprite->AddForce(ENGINE_NEW Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
-    }
-    sprite->SetPlaying(true);
+    seed = CollidingSprites::AddBoxSprite(layer, SeedX, SeedY, HalfBox,
+                                          kind == Kind::Body ? CollidingSprites::Body::Falling
+                                                             : CollidingSprites::Body::None);
   } else if (kind == Kind::Particles) {
     auto* system = Vantrel::ParticleSystem::ParticleSystemFromTexture(
         directory + Vantrel::ParticleSystem::TextureFolder + "Particle_Texture.png", 40, 256.0f, {0.0f, -20.0f});
@@ -128,36 +109,11 @@ void AddSeed(Kind kind, Vantrel::Layer& layer) {
   seed->SetPosition(SeedX, SeedY);
 }
 
-constexpr int ReferenceSteps = 4;
-
-// The thread's CPU seconds of a few collision steps of a thousand boxes
-// moving among each other, as the collision step benchmark makes them: the
-// engine's own work, which a slower machine, an emulator or a sanitizer
-// build runs slower in about the measure it runs the storm's.
-double ReferenceWorkSeconds() {
-  CollisionTest::BoxField field(1000, 1);
-  const double before = OS::GetThreadCpuSeconds();
-  for (int step = 0; step < ReferenceSteps; ++step) field.Step();
-  return OS::GetThreadCpuSeconds() - before;
-}
-
-// What ReferenceWorkSeconds takes in the Release build on the machine the
-// budgets are set for, where a second of the pass's budget is a second.
-constexpr double ReferenceSecondsOfTheBudgetMachine = 0.080;
-
-class CollidingCopiesStormTest : public PassStormTest, public testing::WithParamInterface<StormCase> {
+class CollidingCopiesStormTest : public CollidingSprites::ObjectLimitStormTest,
+                                 public testing::WithParamInterface<StormCase> {
  protected:
   void SetUp() override {
-    PassStormTest::SetUp();
-    // The machine's pace beside the budgets' machine, never faster: on a
-    // slower one every second of the budget stands for more of its seconds.
-    pace = std::max(1.0, ReferenceWorkSeconds() / ReferenceSecondsOfTheBudgetMachine);
-    // The object limit and the budgets as the game has them.
-    Lua::CloseState();
-    ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::objectMemoryLimit, &Lua::Limits::passCpuBudget,
-                                                    &Lua::Limits::stepCpuBudget)));
-    passBudget = Core::PassCpuBudget;
-    stepBudget = Core::StepCpuBudget;
+    ObjectLimitStormTest::SetUp();
     StartStorm();
   }
 
@@ -180,8 +136,6 @@ class CollidingCopiesStormTest : public PassStormTest, public testing::WithParam
       return level;
     });
   }
-
-  double pace = 1.0;
 };
 
 // Passes of four steps' time, as a slow machine runs them, until the script
@@ -206,15 +160,15 @@ TEST_P(CollidingCopiesStormTest, NoPassRunsPastTheBudgetAndAStepAtTheObjectLimit
 
   EXPECT_EQ(atTheLimit, PassesAtTheLimit) << "the object limit was not met";
   EXPECT_EQ(ScriptTest::ReadTally("starts"), 1);
-  const std::string bound = "a step; the pairs past those go untested that step";
+  const std::string bound = "past those go untested that step";
   const auto said = std::count_if(harness.GetReports().begin(), harness.GetReports().end(),
                                   [&bound](const std::string& report) { return report.find(bound) != std::string::npos; });
   EXPECT_EQ(said, GetParam().meetsPairsBound ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CollidingCopiesStormTest,
-                         testing::Values(StormCase{"StackedBoxes", Kind::Box, false, true},
-                                         StormCase{"ScatteredBoxes", Kind::Box, true, true},
+                         testing::Values(StormCase{"StackedBoxes", Kind::Box, false, false},
+                                         StormCase{"ScatteredBoxes", Kind::Box, true, false},
                                          StormCase{"StackedBodies", Kind::Body, false, true},
                                          StormCase{"ScatteredBodies", Kind::Body, true, true},
                                          StormCase{"StackedParticleSystems", Kind::Particles, false, false},

@@ -1,0 +1,350 @@
+// What a crowd of dynamic objects costs a collision step is taken from the
+// crowd: a pair of objects elsewhere, in any cell and any layer, is handed
+// to the narrow phase every step whatever crowd stands in the grid, the step
+// hands on no more than its bounds, and the crowd's layer, and only it, says
+// so once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CollisionLayerTestSupport.h"
+#include "Collision_CrowdShares.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_Engine.h"
+#include "Core_Bounds.h"
+#include "ReportCapture.h"
+
+namespace CrowdTest {
+namespace {
+
+using namespace Collision2D;
+using CollisionTest::BoxFrame;
+using CollisionTest::MakeActor;
+using CollisionTest::NewBox;
+using CollisionTest::NewStaticSegment;
+using Math::Point2D;
+
+constexpr float StepSeconds = 1.0f / 60.0f;
+
+// --- The shares --------------------------------------------------------------
+
+struct SharesCase {
+  const char* name;
+  // Pairs noted, by crowding.
+  std::vector<std::pair<std::int32_t, std::int64_t>> pairs;
+  // What TakePair answers for each crowding, in turn, after Settle.
+  std::vector<std::pair<std::int32_t, std::int64_t>> served;
+};
+
+TEST(CrowdSharesTest, TheLeastCrowdedPairsAreServedWholeAndTheCrowdsShareWhatIsLeft) {
+  constexpr std::int32_t Most = Core::PairsPerObject;
+  const std::int64_t all = Core::MaxNarrowPhasePairs;
+  const std::int64_t crowded = Core::MaxCrowdedPairs;
+  const SharesCase cases[] = {
+      {"a crowd's total from its crowding on",
+       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 100}},
+       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 50}}},
+      {"within every total", {{1, 100}, {5, 200}, {Most, crowded}}, {{1, 100}, {5, 200}, {Most, crowded}}},
+      {"a crowd past its own total", {{1, 10}, {Most, crowded + 500}}, {{1, 10}, {Most, crowded}}},
+      {"past the step's total, cut at a crowding",
+       {{2, all - 100}, {7, 300}, {9, 50}},
+       {{2, all - 100}, {7, 100}, {9, 0}}},
+      {"the least crowded alone past the step's total", {{1, all + 7}, {3, 5}}, {{1, all}, {3, 0}}},
+      {"crowds get what the rest leave", {{4, all - 40}, {Most, 900}}, {{4, all - 40}, {Most, 40}}},
+  };
+  for (const SharesCase& c : cases) {
+    CrowdShares shares;
+    shares.Begin();
+    for (const auto& [crowding, count] : c.pairs) {
+      for (std::int64_t k = 0; k < count; ++k) shares.NotePair(crowding);
+    }
+    shares.Settle();
+    for (std::size_t group = 0; group < c.pairs.size(); ++group) {
+      std::int64_t taken = 0;
+      for (std::int64_t k = 0; k < c.pairs[group].second; ++k) taken += shares.TakePair(c.pairs[group].first) ? 1 : 0;
+      EXPECT_EQ(taken, c.served[group].second) << c.name << ", crowding " << c.pairs[group].first;
+    }
+  }
+}
+
+TEST(CrowdSharesTest, TheSmallestDemandsOnStaticsAreServedWholeAndTheGreatestGoWithout) {
+  const std::int64_t all = Core::MaxStaticSweeps;
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> demands;
+    std::vector<std::int32_t> served;
+  } const cases[] = {
+      {"within the total", {3, 80, 5}, {3, 80, 5}},
+      {"a dense cell's objects take what is left in turn",
+       {6000, 6000, 4, 6000, 80},
+       {6000, 6000, 4, static_cast<std::int32_t>(all - 12084), 80}},
+      {"equal demands are served in turn", {9000, 9000}, {9000, static_cast<std::int32_t>(all - 9000)}},
+  };
+  for (const Case& c : cases) {
+    CrowdShares shares;
+    shares.Begin();
+    for (const std::int32_t demand : c.demands) shares.NoteStaticDemand(demand);
+    shares.Settle();
+    std::vector<std::int32_t> served;
+    for (const std::int32_t demand : c.demands) served.push_back(shares.TakeStatics(demand));
+    EXPECT_EQ(served, c.served) << c.name;
+  }
+}
+
+// --- Crowds beside a far pair ------------------------------------------------
+
+enum class Crowd { None, Moving, Idle, BeyondTheSide, Burst };
+
+// A grid of 2,000 by 1,000 units in cells of 100 in each of two layers. In
+// the far layer, boxes A and B in the grid's last column are driven ten
+// units into each other every other step and back the next; the crowd stands in
+// layer 0 from the grid's first cell: stacked and moving a unit back and
+// forth, stacked and idle, spread along the row beyond the grid's left side
+// (every one clamped into column 0) and moving, or a burst flying apart
+// from one point.
+class CrowdScene {
+ public:
+  static constexpr int Steps = 55;
+  // Copies of a box at the object limit, and the debris of a burst.
+  static constexpr int CrowdBoxes = 3100;
+  static constexpr int BurstBoxes = 300;
+
+  CrowdScene(Crowd crowd, std::uint8_t farLayer) : crowd(crowd) {
+    engine.Clear();
+    for (int layer = 0; layer < 2; ++layer) {
+      engine.AddLayer();
+      engine.SetLayerGrid(static_cast<std::uint32_t>(layer), {0.0f, 0.0f}, 2000, 1000, 100);
+    }
+    a = Add(farLayer, APlace(0));
+    b = Add(farLayer, BPlace(0));
+    const int count = crowd == Crowd::None ? 0 : crowd == Crowd::Burst ? BurstBoxes : CrowdBoxes;
+    for (int k = 0; k < count; ++k) crowdIds.push_back(Add(0, CrowdPlace(k, 0)));
+  }
+
+  // Moves everything to where step `step` puts it and runs the step.
+  void Step(int step) {
+    engine.SetObjectPosition(a, APlace(step));
+    engine.SetObjectPosition(b, BPlace(step));
+    for (std::size_t k = 0; k < crowdIds.size(); ++k) {
+      engine.SetObjectPosition(crowdIds[k], CrowdPlace(static_cast<int>(k), step));
+    }
+    engine.Update(StepSeconds);
+  }
+
+  bool FarPairOverlaps() const {
+    return RectanglesOverlap(engine.GetDynamicObject(a)->GetSweptBoundingRectangle(),
+                             engine.GetDynamicObject(b)->GetSweptBoundingRectangle());
+  }
+  bool FarPairHandedOn() const { return Lists(a, b) || Lists(b, a); }
+  std::int64_t CrowdHandedOn() const {
+    std::int64_t handed = 0;
+    for (const CollisionId id : crowdIds) handed += engine.GetDynamicObject(id)->GetCandidatesCount();
+    return handed;
+  }
+
+ private:
+  static Point2D APlace(int step) { return {step % 2 ? 1795.0f : 1785.0f, 850.0f}; }
+  static Point2D BPlace(int step) { return {step % 2 ? 1805.0f : 1815.0f, 855.0f}; }
+  Point2D CrowdPlace(int k, int step) const {
+    const float sway = static_cast<float>(step % 2);
+    switch (crowd) {
+      case Crowd::Moving:
+        return {50.0f + sway, 50.0f};
+      case Crowd::BeyondTheSide:
+        return {-40.0f - 30.0f * static_cast<float>(k), 50.0f + sway};
+      case Crowd::Burst: {
+        const float angle = 6.2831853f * static_cast<float>(k) / BurstBoxes;
+        const float speed = 2.0f + static_cast<float>(k % 7);
+        return {500.0f + std::cos(angle) * speed * static_cast<float>(step),
+                500.0f + std::sin(angle) * speed * static_cast<float>(step)};
+      }
+      default:
+        return {50.0f, 50.0f};
+    }
+  }
+  CollisionId Add(std::uint8_t layer, Point2D at) {
+    const CollisionId id = engine.AddObject(NewBox(*box), layer, at);
+    engine.SetObjectOldPosition(id, at);
+    return id;
+  }
+  bool Lists(CollisionId owner, CollisionId other) const {
+    const DynamicObject& object = *engine.GetDynamicObject(owner);
+    const std::int32_t slot = engine.GetDynamicObject(other)->GetIndex();
+    for (std::int32_t k = 0; k < object.GetCandidatesCount(); ++k) {
+      if (object.GetCandidate(k) == slot) return true;
+    }
+    return false;
+  }
+
+  Crowd crowd;
+  // Declared before the engine: its objects point into it.
+  std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
+  CollisionEngine engine;
+  CollisionId a = 0;
+  CollisionId b = 0;
+  std::vector<CollisionId> crowdIds;
+};
+
+struct CrowdCase {
+  const char* name;
+  Crowd crowd;
+  std::uint8_t farLayer;
+  // Whether the crowd meets its bounds and its layer says so.
+  bool saysItsLine;
+};
+
+std::string CrowdLine(int layer) {
+  return "Collision layer " + std::to_string(layer) +
+         ": a crowd of its objects meets in more pairs than a step tests (" +
+         std::to_string(Core::PairsPerObject) + " an object, " + std::to_string(Core::MaxNarrowPhasePairs) +
+         " a step, all layers together); the pairs of its most crowded objects past those go untested that step";
+}
+
+TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
+  const CrowdCase cases[] = {
+      {"no crowd", Crowd::None, 0, false},
+      {"a moving crowd, same layer", Crowd::Moving, 0, true},
+      {"a moving crowd, the next layer", Crowd::Moving, 1, true},
+      {"an idle crowd, same layer", Crowd::Idle, 0, false},
+      {"an idle crowd, the next layer", Crowd::Idle, 1, false},
+      {"beyond the grid's side, same layer", Crowd::BeyondTheSide, 0, false},
+      {"beyond the grid's side, the next layer", Crowd::BeyondTheSide, 1, false},
+      {"a burst, same layer", Crowd::Burst, 0, true},
+      {"a burst, the next layer", Crowd::Burst, 1, true},
+  };
+  CollisionTest::MaximumInterpolationGuard interpolation;
+  for (const CrowdCase& c : cases) {
+    ReportCapture reports;
+    CrowdScene scene(c.crowd, c.farLayer);
+    int overlapping = 0;
+    int handedOn = 0;
+    for (int step = 1; step <= CrowdScene::Steps; ++step) {
+      scene.Step(step);
+      EXPECT_LE(scene.CrowdHandedOn(), Core::MaxNarrowPhasePairs) << c.name << ", step " << step;
+      if (!scene.FarPairOverlaps()) continue;
+      ++overlapping;
+      handedOn += scene.FarPairHandedOn() ? 1 : 0;
+    }
+    EXPECT_EQ(overlapping, CrowdScene::Steps) << c.name;
+    EXPECT_EQ(handedOn, overlapping) << c.name;
+    const std::vector<std::string> said = reports.Take();
+    EXPECT_EQ(said, c.saysItsLine ? std::vector<std::string>{CrowdLine(0)} : std::vector<std::string>{}) << c.name;
+  }
+}
+
+// --- Crowded cells pair as a whole pairing does ------------------------------
+
+// Every pair of moved boxes whose swept rectangles overlap, once, in cells
+// crowded past the swept cells' count but below every bound: the pairs a
+// sweep of a cell hands on are those pairing each pair of it would.
+TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
+  CollisionTest::MaximumInterpolationGuard interpolation;
+  const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
+  for (const int boxes : {500, 1200}) {
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetLayerGrid(0, {0.0f, 0.0f}, 600, 400, 100);
+    std::uint32_t state = 7;
+    const auto draw = [&state](float range) {
+      state = state * 214013u + 2531011u;
+      return range * static_cast<float>((state >> 16) & 0x7FFF) / 32767.0f;
+    };
+    std::vector<CollisionId> ids;
+    for (int k = 0; k < boxes; ++k) {
+      const Point2D at(draw(600.0f), draw(400.0f));
+      ids.push_back(engine.AddObject(NewBox(*box), 0, at));
+      engine.SetObjectOldPosition(ids.back(), {at.x + draw(6.0f) - 3.0f, at.y + draw(6.0f) - 3.0f});
+    }
+    engine.Update(StepSeconds);
+    std::set<std::pair<std::int32_t, std::int32_t>> expected;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      for (std::size_t j = i + 1; j < ids.size(); ++j) {
+        const DynamicObject& lower = *engine.GetDynamicObject(ids[i]);
+        const DynamicObject& upper = *engine.GetDynamicObject(ids[j]);
+        if (RectanglesOverlap(lower.GetSweptBoundingRectangle(), upper.GetSweptBoundingRectangle())) {
+          expected.insert({lower.GetIndex(), upper.GetIndex()});
+        }
+      }
+    }
+    std::multiset<std::pair<std::int32_t, std::int32_t>> handed;
+    for (const CollisionId id : ids) {
+      const DynamicObject& owner = *engine.GetDynamicObject(id);
+      for (std::int32_t k = 0; k < owner.GetCandidatesCount(); ++k) {
+        const std::int32_t other = owner.GetCandidate(k);
+        handed.insert({std::min(owner.GetIndex(), other), std::max(owner.GetIndex(), other)});
+      }
+    }
+    std::int32_t crowdedCell = 0;
+    engine.GetLayer(0)->GetGrid().ForEachCell(
+        [&crowdedCell](const GridCell& cell) { crowdedCell = std::max(crowdedCell, cell.dynamicObjects.GetCount()); });
+    EXPECT_GT(crowdedCell, CollisionLayer::SweptCellObjects) << boxes << " boxes";
+    const std::multiset<std::pair<std::int32_t, std::int32_t>> once(expected.begin(), expected.end());
+    EXPECT_EQ(handed, once) << boxes << " boxes";
+  }
+}
+
+// --- Statics ----------------------------------------------------------------
+
+// Thousands of static segments through one cell and moving boxes crowded
+// into it, which collide with the statics' depth but not with each other:
+// their sweeps against statics stay within the step's total, while a box
+// elsewhere sweeps against every static of its cells and meets its floor
+// every step.
+TEST(CrowdStepTest, ACrowdInACellOfManyStaticsSweepsItsShareAndABoxElsewhereAllOfItsOwn) {
+  CollisionTest::MaximumInterpolationGuard interpolation;
+  ReportCapture reports;
+  const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
+  CollisionEngine engine;
+  engine.Clear();
+  engine.AddLayer();
+  engine.SetLayerGrid(0, {0.0f, 0.0f}, 2000, 1000, 100);
+  for (int k = 0; k < Core::LastStaticLineSegmentSlot - 1; ++k) {
+    const float x = 5.0f + 90.0f * static_cast<float>(k % 97) / 97.0f;
+    engine.AddObject(NewStaticSegment({x, 5.0f}, {x + 3.0f, 95.0f}), 0, {});
+  }
+  // The far box's floor, a little below it and reached as it falls.
+  engine.AddObject(NewStaticSegment({1700.0f, 800.0f}, {1900.0f, 800.0f}), 0, {});
+  std::vector<CollisionId> crowd;
+  for (int k = 0; k < 300; ++k) {
+    DynamicObject* object = NewBox(*box);
+    object->SetZCollision(1);
+    object->SetCanCollid(1, 0);
+    crowd.push_back(engine.AddObject(object, 0, {50.0f, 50.0f}));
+    engine.SetObjectOldPosition(crowd.back(), {50.0f, 50.0f});
+  }
+  const CollisionId far = engine.AddObject(NewBox(*box), 0, {1800.0f, 815.0f});
+  engine.SetObjectOldPosition(far, {1800.0f, 815.0f});
+  std::int64_t crowdMet = 0;
+  for (int step = 1; step <= 6; ++step) {
+    const Point2D sway(50.0f + 6.0f * static_cast<float>(step % 2), 50.0f);
+    for (const CollisionId id : crowd) engine.SetObjectPosition(id, sway);
+    engine.SetObjectOldPosition(far, {1800.0f, 815.0f});
+    engine.SetObjectPosition(far, {1800.0f, 805.0f});
+    engine.Update(StepSeconds);
+    std::int64_t crowdResults = 0;
+    for (const CollisionId id : crowd) {
+      crowdResults += engine.GetCollisionResults(id)->GetNumberOfCollidedLineSegments();
+    }
+    EXPECT_LE(crowdResults, Core::MaxStaticSweeps) << "step " << step;
+    crowdMet += crowdResults;
+    EXPECT_EQ(engine.GetCollisionResults(far)->GetNumberOfCollidedLineSegments(), 1) << "step " << step;
+  }
+  EXPECT_GT(crowdMet, 0);
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{
+                                "Collision layer 0: a crowd of its objects meets more static shapes than a step "
+                                "sweeps against (" +
+                                std::to_string(Core::MaxStaticSweeps) +
+                                ", all layers together); the shapes past those go unswept by its most crowded "
+                                "objects that step"});
+}
+
+}  // namespace
+}  // namespace CrowdTest
