@@ -95,9 +95,9 @@ constexpr int ScriptCellSize = 100;
 constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 // What one collision step spends on crowds of dynamic objects, all its
 // layers together, sized from what the work costs: a pair of moving boxes
-// handed to the narrow phase takes 1 to 6 microseconds, a pair of bodies 12
-// to 16 with its contact, a moved object's sweep against a static shape
-// about 0.3.
+// handed to the narrow phase takes 1 to 10 microseconds, a pair of bodies
+// 12 to 16 with its contact, a moved object's sweep against a static shape
+// 0.2 to 0.5.
 // - An object takes part in at most PairsPerObject pairs a step; one of the
 //   game's own levels in at most 45.
 // - A crowded cell is swept along its wider side, each object tested against
@@ -110,12 +110,13 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 //   lists of moved objects' cells: the pairs of the least crowded objects
 //   first, the statics of the objects whose cells list the fewest first.
 // So a pair of objects that meet only each other is always tested. The
-// game's own levels hand on at most 377 pairs and walk 206 statics entries
-// a step, a pile of a thousand bodies 1,700 pairs, two thousand boxes
-// moving about 1,000 by 600 units 6,500, none of them 21 pairs or more. A thousand boxes stacked in one
-// cell and moving take 3 to 5 ms a step (Collision_CrowdedCell_bench),
-// where testing every pair of them took a second. What a crowd leaves
-// untested its layer says once.
+// game's own levels hand on at most 393 pairs and walk 206 statics entries
+// a step; a pile of a thousand bodies hands on 1,700 pairs and two thousand
+// boxes moving about 1,000 by 600 units 6,500, no object of either in 21
+// pairs or more. A thousand boxes stacked in one cell and moving take about
+// 2.5 ms a step, three thousand 3.6 (Collision_CrowdedCell_bench), where
+// testing every pair of a thousand took over ten seconds. What a crowd
+// leaves untested its layer says once.
 constexpr std::int32_t PairsPerObject = 64;
 constexpr std::int32_t CrowdedPairs = 32;
 constexpr std::int32_t CrowdedCellNeighbours = 64;
