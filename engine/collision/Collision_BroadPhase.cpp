@@ -263,11 +263,7 @@ void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int3
   for (std::int32_t i = 0; i + 1 < count; ++i) {
     DynamicObject& lower = *dynamicObjects.Get(cell[i]);
     for (std::int32_t j = i + 1; j < count; ++j) {
-      bool crowded = false;
-      DynamicObject* owner = FindPair(cell[i], lower, cell[j], *dynamicObjects.Get(cell[j]), column, row, crowded);
-      if (owner) {
-        foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], 0} : FoundPair{cell[j], cell[i], 0});
-      }
+      FindPair(cell[i], lower, cell[j], *dynamicObjects.Get(cell[j]), column, row);
     }
   }
 }
@@ -330,12 +326,8 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
       if (!near.owns && !far.owns) continue;
       const SweepEntry& lower = near.slot < far.slot ? near : far;
       const SweepEntry& upper = near.slot < far.slot ? far : near;
-      bool crowded = false;
-      DynamicObject* owner = FindPair(lower.slot, *lower.object, upper.slot, *upper.object, column, row, crowded);
-      if (owner) {
-        foundPairs.push_back(owner == lower.object ? FoundPair{lower.slot, upper.slot, 0}
-                                                   : FoundPair{upper.slot, lower.slot, 0});
-      } else if (crowded && nearCount == Core::PairsPerObject) {
+      if (FindPair(lower.slot, *lower.object, upper.slot, *upper.object, column, row) == Finding::Crowded &&
+          nearCount == Core::PairsPerObject) {
         break;
       }
     }
@@ -351,21 +343,21 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   }
 }
 
-DynamicObject* CollisionLayer::FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot,
-                                        DynamicObject& upper, std::int32_t column, std::int32_t row,
-                                        bool& crowded) {
+CollisionLayer::Finding CollisionLayer::FindPair(std::int32_t lowerSlot, DynamicObject& lower,
+                                                 std::int32_t upperSlot, DynamicObject& upper, std::int32_t column,
+                                                 std::int32_t row) {
   DynamicObject* owner = MeetingOwner(lower, upper, column, row);
-  if (!owner) return nullptr;
+  if (!owner) return Finding::None;
   std::int32_t& lowerCount = pairCounts[static_cast<std::size_t>(lowerSlot)];
   std::int32_t& upperCount = pairCounts[static_cast<std::size_t>(upperSlot)];
   if (lowerCount == Core::PairsPerObject || upperCount == Core::PairsPerObject) {
     crowdLeftPairs = true;
-    crowded = true;
-    return nullptr;
+    return Finding::Crowded;
   }
   ++lowerCount;
   ++upperCount;
-  return owner;
+  foundPairs.push_back(owner == &lower ? FoundPair{lowerSlot, upperSlot, 0} : FoundPair{upperSlot, lowerSlot, 0});
+  return Finding::Found;
 }
 
 void CollisionLayer::HandOnPairs(CrowdShares& shares) {

@@ -201,11 +201,13 @@ class CollisionLayer final : public Core::Base {
   void CollectPairs();
   void PairCell(const IdList& cell, std::int32_t column, std::int32_t row);
   void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row);
-  // The pair's owner when the step finds the pair, counted for both
-  // objects; null when it is no pair, and when either object already takes
-  // part in its most pairs, which `crowded` then says.
-  DynamicObject* FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot, DynamicObject& upper,
-                          std::int32_t column, std::int32_t row, bool& crowded);
+  // Whether the two make a pair the step finds: one found is counted for
+  // both objects and listed in foundPairs with its owner first; one either
+  // object has no room left for, taking part in its most pairs already, is
+  // Crowded.
+  enum class Finding : std::uint8_t { None, Found, Crowded };
+  Finding FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot, DynamicObject& upper,
+                   std::int32_t column, std::int32_t row);
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
   void TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares);

@@ -63,11 +63,13 @@ const char* NameOf(Kind kind) {
   return "Request";
 }
 
-bool IsReplays(Kind kind) { return kind != Kind::None && kind != Kind::Save && kind != Kind::ReplaySave && kind != Kind::Load; }
+bool IsReplays(Kind kind) {
+  return kind != Kind::None && kind != Kind::Save && kind != Kind::ReplaySave && kind != Kind::Load;
+}
 
 const char* const AtExit = " dropped, the game ends before its step: ";
-const char* const AfterAReplay = " dropped, a recording or a playback asked after it for the same step starts or ends a "
-                                 "game there: ";
+const char* const AfterAReplay =
+    " dropped, a recording or a playback asked after it for the same step starts or ends a game there: ";
 const char* const AfterAScript = " dropped, a save or a load asked after it for the same step takes its place: ";
 const char* const InPlaceOfTheRecords = " dropped, the loaded game's Load hooks asked for another in its place: ";
 const char* const InALevelChange = " dropped, a level change runs, and the new level's build and OnStart ask none: ";
@@ -122,9 +124,9 @@ Core::String RequestSlot::PrePlaybackPath() { return SaveFolderPath(PrePlaybackS
 // the folder or names the folder itself is not a file name there. A zero
 // byte would cut the path short when it reaches the system.
 bool RequestSlot::IsPlainName(const char* what, const Core::String& name, const Core::String& path) {
-  if (!name.empty() && name != "." && name != ".." && name.find_first_of(Core::String("\\/\0", 3)) == Core::String::npos) {
-    return true;
-  }
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     name.find_first_of(Core::String("\\/\0", 3)) == Core::String::npos;
+  if (plain) return true;
   Report(Core::String(what) + " refused, the name is not a plain file name of the save folder: " + Shown(path));
   return false;
 }
