@@ -25,11 +25,15 @@ std::filesystem::path FrameRateDocuments(const std::string& tag) {
   return std::filesystem::path(::testing::TempDir()) / ("zept frame rates " + tag);
 }
 
-std::vector<Route::Event> ReadLevelRoute(const std::string& level) {
+std::vector<Route::Event> ReadRoute(const std::filesystem::path& path) {
   std::string error;
-  const auto events = Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / (level + ".route")).string(), &error);
+  const auto events = Route::ReadFile(path.string(), &error);
   EXPECT_TRUE(events) << error;
   return events ? *events : std::vector<Route::Event>{};
+}
+
+std::vector<Route::Event> ReadLevelRoute(const std::string& level) {
+  return ReadRoute(std::filesystem::path(ZEPT_ROUTES_DIR) / (level + ".route"));
 }
 
 std::function<double()> EveryPass(double ms) {
@@ -82,9 +86,9 @@ TEST_F(FrameRateTest, EveryRouteRunsStepForStepOnPassesOfAnyLength) {
   int played = 0;
   for (const auto& entry : std::filesystem::directory_iterator(ZEPT_ROUTES_DIR)) {
     if (entry.path().extension() != ".route") continue;
-    const std::string level = entry.path().stem().string();
-    SCOPED_TRACE(level);
-    const std::vector<Route::Event> events = ReadLevelRoute(level);
+    const std::string level = Route::LevelOfRouteFile(entry.path());
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::vector<Route::Event> events = ReadRoute(entry.path());
     Route::Outcome atSixty;
     {
       Route::Runner runner(FrameRateDocuments("60"));

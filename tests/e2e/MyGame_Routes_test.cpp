@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "MyGame_CollectClass.h"
 #include "MyGame_MyGame.h"
 #include "MyGame_PusherClass.h"
+#include "MyGame_SwitchClass.h"
 #include "OS_Path.h"
 #include "RouteRunner.h"
 #include "StaticGeometry.h"
@@ -190,28 +192,115 @@ TEST_F(RouteTest, EveryPusherComesToRestOnItsStartFloorWithoutInput) {
   if (!waiting.empty()) std::printf("geometry still to come for:%s\n", Listed(waiting).c_str());
 }
 
-// Every route kept beside this test finishes its level as a player would.
+// Every route kept beside this test, each level's own way and the others
+// beside it, finishes its level as a player would.
 TEST_F(RouteTest, EachRouteFinishesItsLevelWithItsPhotoAndTheSameHashesTwice) {
   int played = 0;
   for (const Start& start : PusherStarts()) {
     if (Route::PlayIndex(start.level) < 0) continue;
-    const std::filesystem::path path = RoutePath(start.level);
-    if (!std::filesystem::exists(path)) continue;
-    SCOPED_TRACE(path.string());
-    std::string error;
-    const auto events = Route::ReadFile(path.string(), &error);
-    ASSERT_TRUE(events) << error;
-    std::vector<std::uint64_t> firstHashes;
-    for (int run = 0; run < 2; ++run) {
-      Route::Runner runner(Documents("play"));
-      const Route::Outcome outcome = runner.Play(start.level, *events);
-      if (!ExpectFinished(outcome, start.level)) return;
-      if (run == 0) firstHashes = outcome.hashes;
-      else EXPECT_EQ(outcome.hashes, firstHashes);
+    for (const std::filesystem::path& path : Route::RouteFilesOf(ZEPT_ROUTES_DIR, start.level)) {
+      SCOPED_TRACE(path.string());
+      std::string error;
+      const auto events = Route::ReadFile(path.string(), &error);
+      ASSERT_TRUE(events) << error;
+      std::vector<std::uint64_t> firstHashes;
+      for (int run = 0; run < 2; ++run) {
+        Route::Runner runner(Documents("play"));
+        const Route::Outcome outcome = runner.Play(start.level, *events);
+        if (!ExpectFinished(outcome, start.level)) return;
+        if (run == 0) firstHashes = outcome.hashes;
+        else EXPECT_EQ(outcome.hashes, firstHashes);
+      }
+      ++played;
     }
-    ++played;
   }
   EXPECT_GT(played, 0);
+}
+
+// "Level_9"'s striped slab lies in the start floor over a way down to the
+// low floor, which runs on to the exit: at home it is floor, and only while
+// the box holds the switch does it lie out of the way. The pusher alone on
+// the switch slides it out too, but it is home again before he can walk to
+// it: the box is the key. Each row plays from the level's start for the
+// same number of steps.
+TEST_F(RouteTest, Level9sSlabIsFloorUntilTheBoxOnTheSwitchSlidesItOffTheWayDown) {
+  // Where the pusher rests on the low floor under the start floor (y -250).
+  constexpr float LowFloorRest = -250.0f + StaticGeometry::PusherRest;
+  constexpr int Steps = 560;
+  struct Case {
+    const char* name;
+    const char* route;
+    bool down;
+  };
+  const Case cases[] = {
+      // To the wall before the box falls, push it back onto the switch, then
+      // right to where the slab lay, and let go.
+      {"the box pushed onto the switch", "0 down D\n110 up D\n260 down A\n400 up A\n410 down D\n460 up D\n", true},
+      {"the box left where it falls", "0 down D\n110 up D\n", false},
+      // Stopped on the plate until the slab is wholly out, then right.
+      {"the pusher alone on the switch", "0 down D\n22 up D\n100 down D\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto events = Route::Parse(c.route, &error);
+    ASSERT_TRUE(events) << error;
+    Route::Runner runner(Documents("level 9 slab"));
+    runner.SetStepLimit(Steps);
+    float homeX = 0.0f, halfWidth = 0.0f, startY = 0.0f;
+    // The first pose he is seen below the start floor, with the slab's x and
+    // the switch's state then.
+    std::optional<Route::Pose> below;
+    float slabXThen = 0.0f;
+    bool pressedThen = false;
+    const Route::Outcome outcome = runner.Play("Level_9", *events, [&](const Route::Pose& pose) {
+      const auto* slab = Vantrel::FindObjectByName<Vantrel::Sprite>("pillar");
+      const auto* plate = Vantrel::FindObjectByName<SwitchClass>("switch");
+      if (!slab || !plate) return;
+      if (pose.step == 0) {
+        homeX = slab->GetPositionX();
+        halfWidth = 0.5f * static_cast<float>(slab->GetFrameWidth(0));
+        startY = pose.y;
+      }
+      if (below || pose.y > startY - 20.0f) return;
+      below = pose;
+      slabXThen = slab->GetPositionX();
+      pressedThen = plate->pressed;
+    });
+    ASSERT_EQ(outcome.steps, Steps);
+    ASSERT_GT(halfWidth, 0.0f);
+    const PusherClass* pusher = Route::FindPusher();
+    const auto* slab = Vantrel::FindObjectByName<Vantrel::Sprite>("pillar");
+    ASSERT_TRUE(pusher && slab);
+    const float x = pusher->GetPositionX(), y = pusher->GetPositionY();
+    std::ostringstream fault;
+    if (outcome.deaths != 0) {
+      fault << "he died";
+    } else if (pusher->inAir) {
+      fault << "he is still in the air at (" << x << ", " << y << ")";
+    } else if (c.down && !below) {
+      fault << "he never went below the start floor; he stands at (" << x << ", " << y << ")";
+    } else if (c.down && std::fabs(below->x - homeX) >= halfWidth) {
+      fault << "he went down at x " << below->x << ", not where the slab lies at home";
+    } else if (c.down && !pressedThen) {
+      fault << "the switch was up as he went down";
+    } else if (c.down && slabXThen <= homeX + 2.0f * halfWidth) {
+      fault << "he went down with the slab at x " << slabXThen << ", over its place";
+    } else if (c.down && std::fabs(y - LowFloorRest) > 2.0f) {
+      fault << "he stands at (" << x << ", " << y << "), not on the low floor";
+    } else if (!c.down && below) {
+      fault << "he went below the start floor at (" << below->x << ", " << below->y << ") in step " << below->step;
+    } else if (!c.down && (std::fabs(x - homeX) >= halfWidth || std::fabs(y - startY) > 6.0f)) {
+      // The slab's top lies a few units under the floor's.
+      fault << "he stands at (" << x << ", " << y << "), not on the slab";
+    } else if (!c.down && std::fabs(slab->GetPositionX() - homeX) > 1.0f) {
+      fault << "the slab stays at x " << slab->GetPositionX() << ", away from home";
+    }
+    if (!fault.str().empty()) {
+      ADD_FAILURE() << fault.str();
+      return;
+    }
+  }
 }
 
 // The juggle count as a run goes, each change once.

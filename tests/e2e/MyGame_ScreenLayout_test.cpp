@@ -836,11 +836,17 @@ TEST_F(ScreenLayoutTest, EveryRouteStandsThePusherInsideTheFrameBeforeHeWalksOut
     // How much of his figure the title panel covers.
     float underPanel;
   };
+  std::vector<std::filesystem::path> routes;
   for (const char* level : PlayLevels) {
-    SCOPED_TRACE(level);
+    const std::vector<std::filesystem::path> files = Route::RouteFilesOf(ZEPT_ROUTES_DIR, level);
+    EXPECT_FALSE(files.empty()) << "no route of " << level;
+    routes.insert(routes.end(), files.begin(), files.end());
+  }
+  for (const std::filesystem::path& route : routes) {
+    SCOPED_TRACE(route.filename().string());
+    const std::string level = Route::LevelOfRouteFile(route);
     std::string error;
-    const auto events =
-        Route::ReadFile((std::filesystem::path(ZEPT_ROUTES_DIR) / (std::string(level) + ".route")).string(), &error);
+    const auto events = Route::ReadFile(route.string(), &error);
     ASSERT_TRUE(events) << error;
     std::vector<Stand> stands;
     float exitX = 0.0f;

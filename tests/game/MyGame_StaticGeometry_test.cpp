@@ -186,6 +186,45 @@ TEST(StaticGeometryFiles, TheFloorArtIsSolidUnderEveryFloorAndClearAboveIt) {
   EXPECT_GT(checked, 0);
 }
 
+// "Level_9"'s striped slab is a floor piece over an opening: straight down
+// from the middle of its top the statics open onto the low floor under the
+// start floor, and the floor art is clear there, so at home only the slab
+// holds the pusher up and once it slides off the player sees the way down.
+TEST(StaticGeometryFiles, Level9sSlabCoversAWayDownThroughTheStartFloorAndItsArt) {
+  const std::uint32_t index = LevelNames::IndexOf("Level_9");
+  std::string error;
+  const std::optional<File> file = StaticGeometry::Read(StaticGeometry::LayerPath(index, 1), &error);
+  ASSERT_TRUE(file) << error;
+  const Facts facts = FactsOf(index, 1);
+  ASSERT_TRUE(facts.start);
+  const float floorY = facts.start->y - StaticGeometry::PusherRest;
+  const Content::LayerTable* table = Content::LevelLayers[index][1];
+  ASSERT_NE(table, nullptr);
+  const Content::SpriteRow* slab = nullptr;
+  for (int i = 0; i < table->count && !slab; ++i) {
+    const Content::SpriteRow* row = table->rows[i].sprite;
+    if (row && std::string(row->name) == "pillar") slab = row;
+  }
+  ASSERT_NE(slab, nullptr);
+  // The first static straight down from just above the slab's top.
+  const float x = slab->x;
+  float firstBelow = -1e9f;
+  for (const StaticGeometry::Segment& s : file->segments) {
+    if (s.x1 == s.x2 || x < std::fmin(s.x1, s.x2) || x > std::fmax(s.x1, s.x2)) continue;
+    const float y = s.y1 + (s.y2 - s.y1) * (x - s.x1) / (s.x2 - s.x1);
+    if (y < floorY + 1.0f) firstBelow = std::fmax(firstBelow, y);
+  }
+  // The low floor, which runs from the pit under the start floor to the exit.
+  ASSERT_LT(firstBelow, floorY - 150.0f) << "the statics are shut at y " << firstBelow << " under the slab";
+  const std::vector<FloorArt> sheets = FloorArtOf(index);
+  ASSERT_FALSE(sheets.empty());
+  for (const FloorArt& art : sheets) {
+    for (const float depth : {4.0f, 40.0f}) {
+      ASSERT_EQ(AlphaAt(art, x, floorY - depth), 0) << art.sheet << " is drawn solid " << depth << " under the slab's top";
+    }
+  }
+}
+
 // A room around a pusher at (0, -205): its floor 64 below, the outline
 // counter-clockwise, an exit beyond the right of the view.
 constexpr const char* GoodRoom =

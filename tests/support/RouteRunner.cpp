@@ -120,6 +120,27 @@ std::optional<std::vector<Event>> ReadFile(const std::string& path, std::string*
   return Parse(text, error);
 }
 
+std::string LevelOfRouteFile(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return name.substr(0, name.find('.'));
+}
+
+std::vector<std::filesystem::path> RouteFilesOf(const std::filesystem::path& folder, const std::string& level) {
+  std::vector<std::filesystem::path> others;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() == ".route" && path.stem() != level && LevelOfRouteFile(path) == level) {
+      others.push_back(path);
+    }
+  }
+  std::sort(others.begin(), others.end());
+  std::vector<std::filesystem::path> files;
+  if (std::filesystem::exists(folder / (level + ".route"))) files.push_back(folder / (level + ".route"));
+  files.insert(files.end(), others.begin(), others.end());
+  return files;
+}
+
 int PlayIndex(const std::string& level) {
   for (int i = 0; i < static_cast<int>(std::size(PlayLevels)); ++i) {
     if (level == PlayLevels[i]) return i;

@@ -137,6 +137,13 @@ class Runner {
   int stepLimit = 0;
 };
 
+// Route files are named by their level: "<level>.route" holds the level's
+// own way through, "<level>.<way>.route" another way beside it.
+std::string LevelOfRouteFile(const std::filesystem::path& file);
+// The route files of `level` in `folder`: its own way first, then the
+// others by name.
+std::vector<std::filesystem::path> RouteFilesOf(const std::filesystem::path& folder, const std::string& level);
+
 // The level a play level's "index" in the game's arrays: 0 for "Level_1";
 // -1 for the other levels.
 int PlayIndex(const std::string& level);
