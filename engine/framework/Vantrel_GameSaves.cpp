@@ -89,13 +89,15 @@ bool ReadSavedGameStart(Core::File& file, std::int32_t& count) {
 // them: a load counts each against the object limit again, as a copy of it
 // counts. The addresses only are asked after: a script's save hook may have
 // let an object go.
-void WriteMadeObjects(Core::File& file) {
+// Answers how many it wrote.
+std::size_t WriteMadeObjects(Core::File& file) {
   std::vector<std::int32_t> ids;
   file.ForEachObjectId([&ids](std::int32_t id, const Core::Object* object) {
     if (object && Lua::IsMadeObject(object)) ids.push_back(id);
   });
   file.WriteValue(static_cast<std::int32_t>(ids.size()));
   for (const std::int32_t id : ids) file.WriteValue(id);
+  return ids.size();
 }
 
 void ReadMadeObjects(Core::File& file) {
@@ -171,6 +173,15 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
   return nullptr;
 }
 
+// What a failed load's line adds where the game it puts back lacks copies
+// its scripts made: the record holds none of them, and the scripts that
+// kept them run anew.
+Core::String LeftOutOfThePutBack(std::size_t copies) {
+  if (copies == 0) return Core::String();
+  return Core::String(", but for " + std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
+                      " its scripts made that no layer or owner holds, which no saved game keeps");
+}
+
 }  // namespace
 
 // The requests are taken off before their work runs: what the work's
@@ -178,9 +189,10 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
 // it, for a later step, as any script's request does, and acts on the game
 // that asked it (RequestSlot). A stopped recording's frames go first, then
 // the script's save or load, then the replay's own request, which may
-// replace the game the others were asked in.
-void Game::ProcessFileRequests() {
-  if (!requests.HasFileRequests()) return;
+// replace the game the others were asked in. Answers whether the step
+// builds its level change.
+bool Game::ProcessFileRequests() {
+  if (!requests.HasFileRequests()) return requests.IsLevelChangePending();
   const RequestSlot::Plan step = requests.Take();
   if (step.writeFrames) WriteReplayData();
   if (!step.save.empty()) SaveGameFile(step.save, step.replaysSave ? SaveTarget::ReplayOnly : SaveTarget::File);
@@ -198,7 +210,7 @@ void Game::ProcessFileRequests() {
       if (step.Loads()) LoadGame(step.load, RequestSlot::Replacement::Load);
       break;
   }
-  requests.FinishStep();
+  return requests.FinishStep();
 }
 
 // The record is made in memory and written beside the target under a
@@ -309,6 +321,10 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   EndRecordingAtLoad();
   Core::BoundedMemoryFile before(MaxSavedGameBytes);
   const bool recorded = RecordRunningGame(before);
+  // Copies scripts made that the record holds nowhere (one a script keeps
+  // in a variable alone) cannot come back with it.
+  const std::size_t madeAlive = Lua::GetMadeObjectCount();
+  const std::size_t unrecorded = recorded && madeAlive > madeObjectsSaved ? madeAlive - madeObjectsSaved : 0;
   // The values a damaged file may have overwritten before its fault showed.
   const double period = stepClock.GetLastPassMs();
   const std::int32_t width = resolutionWidth;
@@ -348,6 +364,7 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   bool scriptsSpent = false;
   if (ReadGame(file, scriptsSpent)) {
     stepClock.Restart();
+    requests.ReadEnded(RequestSlot::ReadOutcome::Whole);
     return LoadOutcome::Loaded;
   }
   requests.ReadFailed();
@@ -373,14 +390,16 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   }
   // Said once the game is back, so that the line accounts for the budget
   // the put-back spent as well.
-  const char* const outcome = back ? "the game stays as it was: " : "the level starts again: ";
+  const Core::String outcome = back ? "the game stays as it was" + LeftOutOfThePutBack(unrecorded) + ": "
+                                    : Core::String("the level starts again: ");
   if (!scriptsSpent) {
-    Report(Core::String("Load failed, the saved game is damaged and ") + outcome + SystemPath(path));
+    Report("Load failed, the saved game is damaged and " + outcome + SystemPath(path));
   } else {
     Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
                         "), and ") +
            outcome + SystemPath(path));
   }
+  requests.ReadEnded(back ? RequestSlot::ReadOutcome::PutBack : RequestSlot::ReadOutcome::Restarted);
   return back ? LoadOutcome::PutBack : LoadOutcome::Restarted;
 }
 
@@ -483,7 +502,7 @@ void Game::Save(Core::File& file) {
   collisionEngine->Save(file);
   file.WriteObject(currentLevel.Get());
   managedObjects.Save(file);
-  WriteMadeObjects(file);
+  madeObjectsSaved = WriteMadeObjects(file);
   file.WriteValue(stepClock.GetLastPassMs());
   file.WriteValue(resolutionWidth);
   file.WriteValue(resolutionHeight);
