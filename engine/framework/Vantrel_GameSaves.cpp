@@ -173,13 +173,35 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
   return nullptr;
 }
 
-// What a failed load's line adds where the game it puts back lacks copies
-// its scripts made: the record holds none of them, and the scripts that
-// kept them run anew.
-Core::String LeftOutOfThePutBack(std::size_t copies) {
-  if (copies == 0) return Core::String();
-  return Core::String(", but for " + std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
-                      " its scripts made that no layer or owner holds, which no saved game keeps");
+// "1 control's user data", "2 controls' user data".
+std::string ControlsUserData(std::int32_t count) {
+  return std::to_string(count) + (count == 1 ? " control's" : " controls'") + " user data";
+}
+
+// A record that wrote a control's user data as none (Control::Save) says
+// so as it is written to its file.
+void SayLeftOut(const Core::File& record, const Core::String& path) {
+  const std::int32_t count = record.GetLeftOut();
+  if (count == 0) return;
+  Report(Core::String("Save wrote " + ControlsUserData(count)) +
+         " as none, a load could not put it back (only a game object of the game's layers, or a control saved "
+         "before it, comes back): " +
+         SystemPath(path));
+}
+
+// What a failed load's line adds where the game it puts back lacks what its
+// record could not hold: copies its scripts made that nothing of the game
+// holds (the scripts that kept them run anew), and controls' user data
+// written as none.
+Core::String LeftOutOfThePutBack(std::size_t copies, std::int32_t userData) {
+  std::string parts;
+  if (copies > 0) {
+    parts = std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
+            " its scripts made that no layer or owner holds";
+  }
+  if (userData > 0) parts += (parts.empty() ? "" : " and ") + ControlsUserData(userData);
+  if (parts.empty()) return Core::String();
+  return Core::String(", but for " + parts + ", which no saved game keeps");
 }
 
 }  // namespace
@@ -250,6 +272,7 @@ bool Game::SaveGameFile(const Core::String& path, SaveTarget target) {
     RequestSlot::SayReplaySaveNotWritten(path);
     return false;
   }
+  SayLeftOut(record, path);
   return WriteSaveFolderFile(path, record.GetData(), record.GetSize());
 }
 
@@ -390,7 +413,7 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   }
   // Said once the game is back, so that the line accounts for the budget
   // the put-back spent as well.
-  const Core::String outcome = back ? "the game stays as it was" + LeftOutOfThePutBack(unrecorded) + ": "
+  const Core::String outcome = back ? "the game stays as it was" + LeftOutOfThePutBack(unrecorded, before.GetLeftOut()) + ": "
                                     : Core::String("the level starts again: ");
   if (!scriptsSpent) {
     Report("Load failed, the saved game is damaged and " + outcome + SystemPath(path));
@@ -413,6 +436,7 @@ void Game::WriteLeavingSave(const RequestSlot::Request& save, const Core::Bounde
            RequestSlot::NameOf(by) + " replaced it: " + SystemPath(save.path));
     return;
   }
+  SayLeftOut(*record, save.path);
   WriteSaveFolderFile(save.path, record->GetData(), record->GetSize());
 }
 

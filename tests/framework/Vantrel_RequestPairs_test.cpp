@@ -678,6 +678,42 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
 namespace FrameworkTest {
 namespace RequestPairs {
 
+// A save and a level change asked together save the game before the
+// change, its record holding the change still to come, and the change runs
+// after it: from a step's update as from a loaded game's Load hooks.
+TEST_F(RequestPairsTest, ASaveAskedWithALevelChangeHoldsTheGameBeforeTheChange) {
+  MakeKit();
+  // The window's size, then the current, starting and requested level
+  // indices, and the change pending.
+  const std::int32_t fields[] = {800, 600, 0, 0, 1};
+  Bytes beforeTheChange(sizeof fields + 1, 1);
+  std::memcpy(beforeTheChange.data(), fields, sizeof fields);
+  for (const bool fromLoadHook : {false, true}) {
+    SCOPED_TRACE(fromLoadHook ? "from a Load hook" : "from an update");
+    LoggingGame& game = StartRow();
+    harness->ClearReports();
+    const std::vector<HookAsk> asks = {{Hook::Load, Loaded, Ask::Save}, {Hook::Load, Loaded, Ask::Level}};
+    armed = {&asks, std::vector<bool>(asks.size(), false), [this, &game](Ask ask) { Do(game, ask); }};
+    bool asked = false;
+    game.onUpdate = [&] {
+      if (asked || fromLoadHook) return;
+      asked = true;
+      Do(game, Ask::Save);
+      Do(game, Ask::Level);
+    };
+    if (fromLoadHook) Do(game, Ask::Load);
+    for (int pass = 0; pass < 10 && !fs::exists(saves / "s"); ++pass) harness->RunPass();
+    harness->RunPasses(2);
+    game.onUpdate = nullptr;
+    armed = {};
+    ASSERT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+    const Bytes saved = ReadAll(saves / "s");
+    ASSERT_NE(std::search(saved.begin(), saved.end(), beforeTheChange.begin(), beforeTheChange.end()), saved.end())
+        << "the save holds no level 0 with the change to level 1 to come";
+    ASSERT_EQ(game.GetCurrentLevelIndex(), 1);
+  }
+}
+
 // "Save and quit": game code that asks for a save and the exit in one step,
 // at one step a pass, leaves the quit for the main loop to take after that
 // pass, with the save still waiting for the next step: the exit writes it,
