@@ -88,10 +88,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   virtual void OnTextMessage(QelPlayer*, const Core::String&) {}
   virtual void OnDataMessage(QelPlayer*, int, int, const void*) {}
 
-  // Level requests. Each records the index it asks for when the index is
-  // below the factory's count (compared unsigned) and does nothing otherwise.
-  // Of two asked for one step the later takes the place of the earlier;
-  // one asked as a level is built or starts is for the next step.
+  // Level requests. Each asks the request slot for the index when the index
+  // is below the factory's count (compared unsigned) and does nothing
+  // otherwise; the slot says when the change runs, or that it is dropped.
   void GoToLevel(const Core::String& levelName);
   // The script form: the number truncated towards zero. NaN, infinities and
   // numbers outside the index range ask for nothing.

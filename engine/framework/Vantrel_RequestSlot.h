@@ -95,8 +95,8 @@ class RequestSlot {
     // chain builds, and is dropped in a line.
     BuildingLevel,
     // The game's exit: a save and a stop's frames are written, every other
-    // request goes in a line, a level change without one (the game ends
-    // there, and nothing of it is lost).
+    // request goes in a line; a level change that waits as it begins goes
+    // without one (the game ends there, and nothing of it is lost).
     Exit,
   };
   // Whether a recording or a playback runs, and where the player's game is.
