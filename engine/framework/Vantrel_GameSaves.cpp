@@ -88,8 +88,7 @@ bool ReadSavedGameStart(Core::File& file, std::int32_t& count) {
 // The objects of the record that scripts made, by the ids the record gave
 // them: a load counts each against the object limit again, as a copy of it
 // counts. The addresses only are asked after: a script's save hook may have
-// let an object go.
-// Answers how many it wrote.
+// let an object go. Answers how many it wrote.
 std::size_t WriteMadeObjects(Core::File& file) {
   std::vector<std::int32_t> ids;
   file.ForEachObjectId([&ids](std::int32_t id, const Core::Object* object) {
@@ -413,8 +412,9 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   }
   // Said once the game is back, so that the line accounts for the budget
   // the put-back spent as well.
-  const Core::String outcome = back ? "the game stays as it was" + LeftOutOfThePutBack(unrecorded, before.GetLeftOut()) + ": "
-                                    : Core::String("the level starts again: ");
+  const Core::String outcome =
+      back ? "the game stays as it was" + LeftOutOfThePutBack(unrecorded, before.GetLeftOut()) + ": "
+           : Core::String("the level starts again: ");
   if (!scriptsSpent) {
     Report("Load failed, the saved game is damaged and " + outcome + SystemPath(path));
   } else {

@@ -240,11 +240,11 @@ TEST_F(ExitSaveTest, AQuitDuringAPlaybackEndsThePlayersGameWithinTheExitsBudget)
   ASSERT_NE(std::search(written.begin(), written.end(), player.begin(), player.end()), written.end())
       << "the exit's save holds no player's game";
   for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(FileBytes(inSaves(kept[k])), before[k]) << kept[k];
-  ASSERT_EQ(lines.size(), 1u) << Lines();
-  EXPECT_EQ(lines[0].rfind("Script game exit over its CPU budget", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("replayed.lua (OnEnd) stopped"), std::string::npos) << lines[0];
-  EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
   for (const std::string& file : kept) std::filesystem::remove(inSaves(file));
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  ASSERT_EQ(lines[0].rfind("Script game exit over its CPU budget", 0), 0u) << lines[0];
+  ASSERT_NE(lines[0].find("replayed.lua (OnEnd) stopped"), std::string::npos) << lines[0];
+  ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
 
 }  // namespace
