@@ -31,6 +31,7 @@ void File::ClearObjectTable() {
   entryByObject.clear();
   rejected.clear();
   lastId = 0;
+  leftOut = 0;
   objectsBroken = false;
 }
 

@@ -144,6 +144,13 @@ class File {
   // hook may let one go); while reading, null for an id the stream never
   // made or has let go.
   const Object* FindObjectById(std::int32_t id) const;
+  // Whether the stream wrote `object` already (or read it): a reference
+  // written now names that record.
+  bool HasObject(const Object* object) const { return entryByObject.count(object) != 0; }
+  // Links a writer wrote as none, since a load could not take their object
+  // back (a control's user data): what the record leaves out.
+  void CountLeftOut() { ++leftOut; }
+  std::int32_t GetLeftOut() const { return leftOut; }
   // The ids the stream gave the objects it wrote or read, in order.
   template <typename Visit>
   void ForEachObjectId(Visit visit) const {
@@ -188,6 +195,7 @@ class File {
   std::unordered_set<const Object*> heldByRecord;
   std::unordered_set<const Object*> leaving;
   std::int32_t lastId = 0;
+  std::int32_t leftOut = 0;
   std::int64_t unbackedReserved = 0;
   int readDepth = 0;
   std::int32_t recordVersion = 0;

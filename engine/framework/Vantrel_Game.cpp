@@ -153,8 +153,7 @@ void Game::CreateCurrentLevel() {
 // left of its budget, and fail whole when they spend it; those of a level's
 // building share it too, the build going on without the entries past it.
 void Game::UpdateStep(float& dt) {
-  ProcessFileRequests();
-  ProcessLevelChange();
+  if (ProcessFileRequests()) ProcessLevelChange();
 
   const Lua::ScopeBudget scripts(Lua::Scope::Step);
   const bool playingBack = requests.IsPlaybackRunning();
@@ -202,7 +201,6 @@ void Game::DrawPass() {
 // asks is dropped, in a line: a level that asks a change as it starts would
 // otherwise chain builds step after step.
 void Game::ProcessLevelChange() {
-  if (!requests.IsLevelChangePending()) return;
   // The outgoing level's textures live until the new level is built: those
   // it uses again are not read, decoded and uploaded again.
   const std::vector<Core::SmartPtr<Renderer::ITexture>> outgoingTextures = Renderer::TextureManager::HoldAll();
@@ -236,6 +234,7 @@ void Game::Shutdown() {
     RunRequestsAtExit();
     network->Shutdown();
     EndLevelAtExit();
+    if (requests.TakeLastAtExit().writeFrames) WriteReplayData();
   }
   ClearCollisionAssets();
   levelFactory = nullptr;

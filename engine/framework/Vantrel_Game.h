@@ -88,10 +88,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   virtual void OnTextMessage(QelPlayer*, const Core::String&) {}
   virtual void OnDataMessage(QelPlayer*, int, int, const void*) {}
 
-  // Level requests. Each records the index it asks for when the index is
-  // below the factory's count (compared unsigned) and does nothing otherwise.
-  // Of two asked for one step the later takes the place of the earlier;
-  // one asked as a level is built or starts is for the next step.
+  // Level requests. Each asks the request slot for the index when the index
+  // is below the factory's count (compared unsigned) and does nothing
+  // otherwise; the slot says when the change runs, or that it is dropped.
   void GoToLevel(const Core::String& levelName);
   // The script form: the number truncated towards zero. NaN, infinities and
   // numbers outside the index range ask for nothing.
@@ -106,21 +105,9 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool IsLevelChangePending() const { return requests.IsLevelChangePending(); }
   std::int32_t GetRequestedLevelIndex() const { return requests.GetRequestedLevelIndex(); }
 
-  // Saved games and replays, request side. Names are plain file names in
-  // the save folder: empty names, names with a separator and "." or "..",
-  // and the pre-playback snapshot's name, the engine's own, are refused at
-  // once in a line, as a save or a load asked in a network game is (a
-  // recording there keeps its frames in memory alone). A load ends a
-  // running recording, its frames written, and the loaded game does not
-  // record. RequestSlot decides where requests meet in a step and which
-  // game a hook's request acts on (Vantrel_RequestSlot.h): a save runs
-  // beside a replay's request, before it, on the game both were asked in; a
-  // save or a load takes the place of one asked before it; a load and a
-  // recording's or a playback's start or end never share a step. The
-  // player's game waits in the pre-playback snapshot from the step a
-  // playback begins from it, through the playbacks that follow that one,
-  // until the last returns there; a save the replays' scripts ask for
-  // meanwhile runs its hooks and writes no file.
+  // Saved games and replays, request side: each asks the request slot,
+  // which decides what runs, where requests meet and which game each acts
+  // on (Vantrel_RequestSlot.h), and says what it refuses or drops.
   void RequestSave(const Core::String& fileName);
   void RequestLoad(const Core::String& fileName);
   void ReplayRecordingStart(const Core::String& replayName);
@@ -260,7 +247,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // were read into `frames`.
   void WriteReplayData();
   bool ReadReplayData(const Core::String& name, std::vector<ReplayFrame>& frames);
-  void ProcessFileRequests();
+  // Answers whether the step builds its level change (RequestSlot::FinishStep).
+  bool ProcessFileRequests();
   void ProcessLevelChange();
   // The network stage: the session list holds the announcements of this
   // game's network id.
@@ -303,7 +291,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void WriteLeavingSave(const RequestSlot::Request& save, const Core::BoundedMemoryFile* record,
                         RequestSlot::Replacement by);
   // At the game's exit, before its hooks and again after them: what the
-  // slot leaves the exit to do (a stopped recording's frames, a save).
+  // slot leaves the exit to do (the return to the player's game where a
+  // playback runs, a stopped recording's frames, a save).
   void RunRequestsAtExit();
   void SaveStartSnapshot(const Core::String& path);
   void EndRecordingAtLoad();
@@ -354,6 +343,8 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   StepClock stepClock;
   // What the last save, load and level build cost the engine's own work.
   RequestCosts requestCosts;
+  // The objects scripts made that the last record made of the game holds.
+  std::size_t madeObjectsSaved = 0;
   ToolHooks toolHooks;
   std::int32_t resolutionWidth = 0;
   std::int32_t resolutionHeight = 0;

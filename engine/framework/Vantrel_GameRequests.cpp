@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "Lua_ScopeBudget.h"
 #include "OS_FileSystem.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
@@ -15,7 +16,7 @@ void Game::RequestLoad(const Core::String& fileName) { requests.AskLoad(fileName
 // The frames of the recording that ends go to their file under its own name
 // before the new one's take it over.
 void Game::ReplayRecordingStart(const Core::String& name) {
-  const RequestSlot::Start start = requests.AskRecordingStart(name, network->IsNetworkGame());
+  const RequestSlot::Start start = requests.AskRecordingStart(name, replayName, network->IsNetworkGame());
   if (start == RequestSlot::Start::Refused) return;
   if (start == RequestSlot::Start::AfterFrames) WriteReplayData();
   FreeReplayFrames();
@@ -33,28 +34,27 @@ void Game::ReplayRecordingStop() {
 // from the file or put back, records nothing until a script asks again. A
 // file that is missing or refused at once leaves the recording running.
 void Game::EndRecordingAtLoad() {
-  if (requests.EndRecordingAtLoad(network->IsNetworkGame())) WriteReplayData();
+  if (requests.EndRecordingAtLoad(replayName, network->IsNetworkGame())) WriteReplayData();
 }
 
 // A playback asked for from a replay's game keeps the running one's frames
 // until its own are found whole.
 void Game::ReplayStart(const Core::String& name) {
-  const bool networkGame = network->IsNetworkGame();
-  const RequestSlot::Start start = requests.AskPlaybackStart(name, networkGame);
+  const RequestSlot::Start start = requests.AskPlaybackStart(name, network->IsNetworkGame());
   if (start == RequestSlot::Start::Refused) return;
   if (start == RequestSlot::Start::AfterFrames) WriteReplayData();
   if (!requests.IsPlayerGameKept()) {
     FreeReplayFrames();
     playbackCursor = 0;
   }
-  if (!networkGame) replayName = name;
+  replayName = name;
 }
 
 // One that follows a playback returns to the player's game instead of its
 // own start, and its line names the playback that ends.
 void Game::ReplayStop() {
   const bool fromReplayGame = requests.IsPlayerGameKept();
-  if (requests.AskPlaybackStop(replayName, network->IsNetworkGame()) && fromReplayGame) replayName = playbackName;
+  if (requests.AskPlaybackStop(replayName) && fromReplayGame) replayName = playbackName;
 }
 
 void Game::RecordReplayFrame(float dt) {
@@ -145,7 +145,6 @@ void Game::StartPlayback(const RequestSlot::Plan& step) {
     Report("Replay playback ended, its start could not be loaded, and the game returns to where the playbacks "
            "began: " +
            SystemPath(RequestSlot::ReplayDataPath(name)));
-    requests.EndPlayback();
     ReturnToPlayerGame();
     return;
   }
@@ -161,34 +160,43 @@ void Game::StartPlayback(const RequestSlot::Plan& step) {
 
 // A first playback that cannot start leaves the player's game running;
 // one that follows a playback leaves that one running on, its frames and
-// name as they were.
+// name as they were. The slot ends the playback of its own.
 void Game::RefusePlayback(bool followed) {
   if (followed) {
     replayName = playbackName;
     return;
   }
   FreeReplayFrames();
-  requests.EndPlayback();
 }
 
 // A snapshot taken away from the save folder while a playback ran leaves
 // the replay's game running, which a line says; a damaged one says its own.
-// Either way the playbacks have ended.
+// Either way the playbacks have ended, as the slot learns from the
+// replacement's end.
 void Game::ReturnToPlayerGame() {
   const Core::String path = RequestSlot::PrePlaybackPath();
   if (!OS::GetFileAttributes(path.ToStdString()).exists) {
     Report("Replay playback ended, and the game it began from is gone from the save folder: " + SystemPath(path));
-  } else {
-    LoadGame(path, RequestSlot::Replacement::Return);
+    return;
   }
-  requests.PlayerGameBack();
+  LoadGame(path, RequestSlot::Replacement::Return);
 }
 
-// What the exit does with the requests the slot leaves it: a stopped
-// recording's frames, then a save of the player's. Run at the exit's start
-// for what waits, and after its hooks for what they asked.
+// What the exit does with the requests the slot leaves it. Where a playback
+// runs, the player's game comes back first, its record read within half of
+// what the exit has left, so that the player's exit runs as any exit does.
+// Then a stopped recording's frames, and a save of the player's. Run at the
+// exit's start for what waits, and after its hooks for what they asked.
 void Game::RunRequestsAtExit() {
-  const RequestSlot::Plan step = requests.TakeAtExit();
+  RequestSlot::Plan step = requests.TakeAtExit();
+  if (step.replay == RequestSlot::Kind::PlaybackEnd) {
+    {
+      const Lua::ScopeBudget returning(Lua::Scope::Exit, Lua::LeadingPartShare);
+      ReturnToPlayerGame();
+    }
+    requests.FinishStep();
+    step = requests.TakeAtExit();
+  }
   if (step.writeFrames) WriteReplayData();
   if (!step.save.empty()) SaveGameFile(step.save);
 }

@@ -88,14 +88,15 @@ bool ReadSavedGameStart(Core::File& file, std::int32_t& count) {
 // The objects of the record that scripts made, by the ids the record gave
 // them: a load counts each against the object limit again, as a copy of it
 // counts. The addresses only are asked after: a script's save hook may have
-// let an object go.
-void WriteMadeObjects(Core::File& file) {
+// let an object go. Answers how many it wrote.
+std::size_t WriteMadeObjects(Core::File& file) {
   std::vector<std::int32_t> ids;
   file.ForEachObjectId([&ids](std::int32_t id, const Core::Object* object) {
     if (object && Lua::IsMadeObject(object)) ids.push_back(id);
   });
   file.WriteValue(static_cast<std::int32_t>(ids.size()));
   for (const std::int32_t id : ids) file.WriteValue(id);
+  return ids.size();
 }
 
 void ReadMadeObjects(Core::File& file) {
@@ -171,6 +172,37 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
   return nullptr;
 }
 
+// "1 control's user data", "2 controls' user data".
+std::string ControlsUserData(std::int32_t count) {
+  return std::to_string(count) + (count == 1 ? " control's" : " controls'") + " user data";
+}
+
+// A record that wrote a control's user data as none (Control::Save) says
+// so as it is written to its file.
+void SayLeftOut(const Core::File& record, const Core::String& path) {
+  const std::int32_t count = record.GetLeftOut();
+  if (count == 0) return;
+  Report(Core::String("Save wrote " + ControlsUserData(count)) +
+         " as none, a load could not put it back (only a game object of the game's layers, or a control saved "
+         "before it, comes back): " +
+         SystemPath(path));
+}
+
+// What a failed load's line adds where the game it puts back lacks what its
+// record could not hold: copies its scripts made that nothing of the game
+// holds (the scripts that kept them run anew), and controls' user data
+// written as none.
+Core::String LeftOutOfThePutBack(std::size_t copies, std::int32_t userData) {
+  std::string parts;
+  if (copies > 0) {
+    parts = std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
+            " its scripts made that no layer or owner holds";
+  }
+  if (userData > 0) parts += (parts.empty() ? "" : " and ") + ControlsUserData(userData);
+  if (parts.empty()) return Core::String();
+  return Core::String(", but for " + parts + ", which no saved game keeps");
+}
+
 }  // namespace
 
 // The requests are taken off before their work runs: what the work's
@@ -178,9 +210,10 @@ const char* FindUnreadableLink(const Level* level, const Game& game) {
 // it, for a later step, as any script's request does, and acts on the game
 // that asked it (RequestSlot). A stopped recording's frames go first, then
 // the script's save or load, then the replay's own request, which may
-// replace the game the others were asked in.
-void Game::ProcessFileRequests() {
-  if (!requests.HasFileRequests()) return;
+// replace the game the others were asked in. Answers whether the step
+// builds its level change.
+bool Game::ProcessFileRequests() {
+  if (!requests.HasFileRequests()) return requests.IsLevelChangePending();
   const RequestSlot::Plan step = requests.Take();
   if (step.writeFrames) WriteReplayData();
   if (!step.save.empty()) SaveGameFile(step.save, step.replaysSave ? SaveTarget::ReplayOnly : SaveTarget::File);
@@ -198,7 +231,7 @@ void Game::ProcessFileRequests() {
       if (step.Loads()) LoadGame(step.load, RequestSlot::Replacement::Load);
       break;
   }
-  requests.FinishStep();
+  return requests.FinishStep();
 }
 
 // The record is made in memory and written beside the target under a
@@ -238,6 +271,7 @@ bool Game::SaveGameFile(const Core::String& path, SaveTarget target) {
     RequestSlot::SayReplaySaveNotWritten(path);
     return false;
   }
+  SayLeftOut(record, path);
   return WriteSaveFolderFile(path, record.GetData(), record.GetSize());
 }
 
@@ -309,6 +343,10 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   EndRecordingAtLoad();
   Core::BoundedMemoryFile before(MaxSavedGameBytes);
   const bool recorded = RecordRunningGame(before);
+  // Copies scripts made that the record holds nowhere (one a script keeps
+  // in a variable alone) cannot come back with it.
+  const std::size_t madeAlive = Lua::GetMadeObjectCount();
+  const std::size_t unrecorded = recorded && madeAlive > madeObjectsSaved ? madeAlive - madeObjectsSaved : 0;
   // The values a damaged file may have overwritten before its fault showed.
   const double period = stepClock.GetLastPassMs();
   const std::int32_t width = resolutionWidth;
@@ -348,6 +386,7 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   bool scriptsSpent = false;
   if (ReadGame(file, scriptsSpent)) {
     stepClock.Restart();
+    requests.ReadEnded(RequestSlot::ReadOutcome::Whole);
     return LoadOutcome::Loaded;
   }
   requests.ReadFailed();
@@ -373,14 +412,17 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   }
   // Said once the game is back, so that the line accounts for the budget
   // the put-back spent as well.
-  const char* const outcome = back ? "the game stays as it was: " : "the level starts again: ";
+  const Core::String outcome =
+      back ? "the game stays as it was" + LeftOutOfThePutBack(unrecorded, before.GetLeftOut()) + ": "
+           : Core::String("the level starts again: ");
   if (!scriptsSpent) {
-    Report(Core::String("Load failed, the saved game is damaged and ") + outcome + SystemPath(path));
+    Report("Load failed, the saved game is damaged and " + outcome + SystemPath(path));
   } else {
     Report(Core::String("Load failed, its scripts ran past their shared CPU budget (" + scripts.Account() +
                         "), and ") +
            outcome + SystemPath(path));
   }
+  requests.ReadEnded(back ? RequestSlot::ReadOutcome::PutBack : RequestSlot::ReadOutcome::Restarted);
   return back ? LoadOutcome::PutBack : LoadOutcome::Restarted;
 }
 
@@ -394,6 +436,7 @@ void Game::WriteLeavingSave(const RequestSlot::Request& save, const Core::Bounde
            RequestSlot::NameOf(by) + " replaced it: " + SystemPath(save.path));
     return;
   }
+  SayLeftOut(*record, save.path);
   WriteSaveFolderFile(save.path, record->GetData(), record->GetSize());
 }
 
@@ -483,7 +526,7 @@ void Game::Save(Core::File& file) {
   collisionEngine->Save(file);
   file.WriteObject(currentLevel.Get());
   managedObjects.Save(file);
-  WriteMadeObjects(file);
+  madeObjectsSaved = WriteMadeObjects(file);
   file.WriteValue(stepClock.GetLastPassMs());
   file.WriteValue(resolutionWidth);
   file.WriteValue(resolutionHeight);

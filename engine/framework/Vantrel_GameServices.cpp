@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "PAL_FileSystem.h"
 #include "Vantrel_Game.h"
@@ -20,7 +21,12 @@ constexpr float MaximumMasterVolume = 10.0f;
 
 }  // namespace
 
-Core::String RunningGame::GetDirectory() { return Core::String(PAL::GetExecutableDirectory()); }
+// The executable's folder is the process's for its life: asked once, not at
+// every path a request or a file makes.
+Core::String RunningGame::GetDirectory() {
+  static const std::string directory = PAL::GetExecutableDirectory();
+  return Core::String(directory);
+}
 
 Core::String Game::GetExecutableName() { return Core::String(PAL::GetExecutableName()); }
 

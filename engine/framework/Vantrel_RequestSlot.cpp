@@ -74,6 +74,9 @@ const char* const AfterAScript = " dropped, a save or a load asked after it for 
 const char* const InPlaceOfTheRecords = " dropped, the loaded game's Load hooks asked for another in its place: ";
 const char* const InALevelChange = " dropped, a level change runs, and the new level's build and OnStart ask none: ";
 const char* const ReadNotWhole = " dropped, the saved game that asked for it did not load whole: ";
+const char* const AfterTheLastSave =
+    " dropped, the exit's last save asked for it from its hooks, and the game ends there: ";
+const char* const ReturnsNow = " dropped, the game returns to where the playbacks began in the same step: ";
 
 // A path as a line shows it: a zero byte would end the line's text there.
 Core::String Shown(Core::String path) {
@@ -143,8 +146,9 @@ bool RequestSlot::IsScriptsFile(const char* what, const Core::String& fileName, 
 }
 
 // A network game's objects are its peers' as well, each machine holding
-// its own side: a saved game would hold none of the peers', and a load
-// would replace this machine's side alone, under the peers' game.
+// its own side: a saved game would hold none of the peers', and a load (a
+// playback's start is one) would replace this machine's side alone, under
+// the peers' game.
 bool RequestSlot::RefusesInANetworkGame(const char* what, bool networkGame, const Core::String& path) {
   if (!networkGame) return false;
   Report(Core::String(what) + " refused, a network game runs, and a saved game holds and loads this machine's side "
@@ -153,166 +157,181 @@ bool RequestSlot::RefusesInANetworkGame(const char* what, bool networkGame, cons
   return true;
 }
 
+// The phase decides first: the exit takes a save and drops the rest, a
+// replacement holds what the leaving game asks aside and refuses its
+// replays, a recording's start refuses the replays that would end it. Then
+// the replay request that waits, by the table, and a playback under way
+// refuses a recording.
+RequestSlot::Gate RequestSlot::Admit(const Request& asked) const {
+  const bool replays = IsReplays(asked.kind);
+  switch (phase) {
+    case Phase::Exit:
+      if (asked.kind == Kind::Save) return Gate::Place;
+      if (asked.kind == Kind::ReplaySave) {
+        SayReplaySaveNotWritten(asked.path);
+      } else {
+        SayDropped(asked, AtExit);
+      }
+      return Gate::Gone;
+    case Phase::Replacing:
+      if (!replays) return Gate::Aside;
+      Report(Core::String(Vantrel::NameOf(asked.kind)) + " refused, " + NameOf(replacedBy) +
+             " in the same step replaces the game it was asked in: " + SystemPath(asked.path));
+      return Gate::Gone;
+    case Phase::SavingRecordingStart:
+      if (!replays) break;
+      Report(Core::String(Vantrel::NameOf(asked.kind)) +
+             " refused, a recording starts in the same step, and it would end that recording before its start is "
+             "saved: " +
+             SystemPath(asked.path));
+      return Gate::Gone;
+    case Phase::Step:
+    case Phase::ReadingIncoming:
+    case Phase::BuildingLevel:
+      break;
+  }
+  if (Refuses(asked.kind, asked.path)) return Gate::Gone;
+  if (asked.kind == Kind::RecordingStart && replayState != ReplayState::None &&
+      replayState != ReplayState::Recording) {
+    Report("Replay recording refused, a playback runs: " + SystemPath(asked.path));
+    return Gate::Gone;
+  }
+  return Gate::Place;
+}
+
+void RequestSlot::Settle(Request asked) {
+  switch (Admit(asked)) {
+    case Gate::Place:
+      Place(std::move(asked));
+      break;
+    case Gate::Aside:
+      PlaceAside(std::move(asked));
+      break;
+    case Gate::Gone:
+      break;
+  }
+}
+
 void RequestSlot::AskSave(const Core::String& fileName, bool networkGame) {
   const Core::String path = SaveFolderPath(fileName);
   if (!IsScriptsFile("Save", fileName, path) || RefusesInANetworkGame("Save", networkGame, path)) return;
-  Request asked{playerGameKept ? Kind::ReplaySave : Kind::Save, path, {}};
-  if (ending && asked.kind == Kind::ReplaySave) {
-    SayReplaySaveNotWritten(path);
-    return;
-  }
-  if (replacing) {
-    PlaceAside(std::move(asked));
-    return;
-  }
-  if (!Refuses(asked.kind, path)) Place(std::move(asked));
+  Settle({IsPlayerGameKept() ? Kind::ReplaySave : Kind::Save, path, {}});
 }
 
 void RequestSlot::AskLoad(const Core::String& fileName, bool networkGame) {
   const Core::String path = SaveFolderPath(fileName);
   if (!IsScriptsFile("Load", fileName, path) || RefusesInANetworkGame("Load", networkGame, path)) return;
-  Request asked{Kind::Load, path, {}};
-  if (ending) {
-    SayDropped(asked, AtExit);
-    return;
-  }
-  if (replacing) {
-    PlaceAside(std::move(asked));
-    return;
-  }
-  if (!Refuses(Kind::Load, path)) Place(std::move(asked));
+  Settle({Kind::Load, path, {}});
 }
 
 // Of two level changes asked for one step the later takes the place of the
 // earlier, in no line: game code asks for the level it means last (a
 // finished level's next, a restart, a menu's choice).
 void RequestSlot::AskLevel(std::int32_t index) {
-  if (ending) {
-    SayLevelDropped(index, AtExit);
-    return;
+  switch (phase) {
+    case Phase::Exit:
+      SayLevelDropped(index, AtExit);
+      return;
+    case Phase::Replacing:
+      leaving = {true, index};
+      return;
+    case Phase::BuildingLevel:
+      level.index = index;
+      SayLevelDropped(index, InALevelChange);
+      return;
+    case Phase::Step:
+    case Phase::ReadingIncoming:
+    case Phase::SavingRecordingStart:
+      break;
   }
-  if (replacing) {
-    leavingLevelChange = true;
-    leavingLevelIndex = index;
-    return;
-  }
-  if (buildingLevel) {
-    requestedLevelIndex = index;
-    SayLevelDropped(index, InALevelChange);
-    return;
-  }
-  levelChangePending = true;
-  requestedLevelIndex = index;
-  levelAskedInRead = true;
+  level = {true, index};
+  ++levelAsks;
 }
 
 // The record's level change waited in the saved game since a step before
 // its save: one its Load hooks asked as it was read comes after it and
 // takes its place, and the record's goes in a line.
 void RequestSlot::ReadLevelChange(bool pending, std::int32_t index) {
-  if (!levelAskedInRead) {
+  if (levelAsks == levelAsksAtRead) {
     SetLevelChange(pending, index);
-  } else if (pending && index != requestedLevelIndex) {
+  } else if (pending && index != level.index) {
     SayLevelDropped(index, InPlaceOfTheRecords);
   }
 }
 
 std::int32_t RequestSlot::TakeLevelChange() {
-  levelChangePending = false;
-  buildingLevel = true;
-  return requestedLevelIndex;
+  level.pending = false;
+  phase = Phase::BuildingLevel;
+  return level.index;
 }
 
 // A recording running when another is asked for ends there, its frames
 // written, as a stop would: a new recording's frames replace them.
-RequestSlot::Start RequestSlot::AskRecordingStart(const Core::String& name, bool networkGame) {
-  const Core::String path = ReplayDataPath(name);
-  if (!IsPlainName("Replay recording", name, path) || RefusesUnderWay(Kind::RecordingStart, path) ||
-      Refuses(Kind::RecordingStart, path)) {
-    return Start::Refused;
-  }
-  if (playingBack) {
-    Report("Replay recording refused, a playback runs: " + SystemPath(path));
-    return Start::Refused;
-  }
-  const bool framesFirst = EndRecordingForAStart(networkGame);
-  recording = true;
-  if (!networkGame) Place({Kind::RecordingStart, path, name});
+RequestSlot::Start RequestSlot::AskRecordingStart(const Core::String& name, const Core::String& runningName,
+                                                  bool networkGame) {
+  Request asked{Kind::RecordingStart, ReplayDataPath(name), name};
+  if (!IsPlainName("Replay recording", name, asked.path) || Admit(asked) != Gate::Place) return Start::Refused;
+  const bool framesFirst = EndRecordingForAStart(runningName, networkGame);
+  replayState = ReplayState::Recording;
+  if (!networkGame) Place(std::move(asked));
   return framesFirst ? Start::AfterFrames : Start::Started;
 }
 
 // A recording running when a playback is asked for ends there, and its
-// frames go to their file at once: the playback replaces them.
+// frames go to their file at once: the playback replaces them. One asked
+// while a playback runs follows it, and the player's game stays kept.
 RequestSlot::Start RequestSlot::AskPlaybackStart(const Core::String& name, bool networkGame) {
-  const Core::String path = ReplayDataPath(name);
-  if (!IsPlainName("Replay playback", name, path) || RefusesUnderWay(Kind::PlaybackStart, path) ||
-      Refuses(Kind::PlaybackStart, path)) {
+  Request asked{Kind::PlaybackStart, ReplayDataPath(name), name};
+  if (!IsPlainName("Replay playback", name, asked.path) ||
+      RefusesInANetworkGame("Replay playback", networkGame, asked.path) || Admit(asked) != Gate::Place) {
     return Start::Refused;
   }
-  const bool framesFirst = EndRecordingForAStart(networkGame);
-  playingBack = true;
-  if (!networkGame) Place({Kind::PlaybackStart, path, name});
+  const bool framesFirst = EndRecordingForAStart(Core::String(), false);
+  replayState = IsPlayerGameKept() ? ReplayState::PlayingBack : ReplayState::PlaybackAsked;
+  Place(std::move(asked));
   return framesFirst ? Start::AfterFrames : Start::Started;
 }
 
 // The frames of the recording that runs, or of one stopped whose frames
 // wait, go to their file before a new recording or a playback frees them.
-bool RequestSlot::EndRecordingForAStart(bool networkGame) {
-  const bool running = recording && !networkGame;
-  recording = false;
-  if (replay.kind != Kind::FramesWrite) return running;
+bool RequestSlot::EndRecordingForAStart(const Core::String& runningName, bool networkGame) {
+  const bool running = replayState == ReplayState::Recording;
+  if (running) replayState = ReplayState::None;
+  if (running && networkGame) SayRecordingUnwritten(runningName);
+  if (replay.kind != Kind::FramesWrite) return running && !networkGame;
   replay = {};
   return true;
 }
 
 // The frames go to their file at the next step's start; right after their
 // start snapshot when that is still to be saved (a recording stopped in the
-// step it started).
+// step it started); to none in a network game.
 bool RequestSlot::AskRecordingStop(const Core::String& replayName, bool networkGame) {
-  if (!recording || playingBack) return false;
-  recording = false;
-  if (networkGame || savingRecordingStart) return false;
+  if (replayState != ReplayState::Recording) return false;
+  replayState = ReplayState::None;
+  if (networkGame) {
+    SayRecordingUnwritten(replayName);
+    return false;
+  }
+  if (phase == Phase::SavingRecordingStart) return false;
   const Request asked{Kind::FramesWrite, ReplayDataPath(replayName), replayName};
   if (replay.kind == Kind::None) {
     Place(asked);
     return false;
   }
-  const Meeting meeting = Meet(replay.kind, Kind::FramesWrite);
-  if (meeting == Meeting::Both) return false;
+  if (Meet(replay.kind, Kind::FramesWrite) == Meeting::Both) return false;
   SayNever(replay, asked);
   return true;
 }
 
-bool RequestSlot::AskPlaybackStop(const Core::String& replayName, bool networkGame) {
-  if (!playingBack) return false;
-  const Core::String path = ReplayDataPath(replayName);
-  if (RefusesUnderWay(Kind::PlaybackEnd, path)) return false;
-  playingBack = false;
-  if (networkGame) return false;
-  return Place({Kind::PlaybackEnd, path, {}});
-}
-
-// What the exit's hooks ask, and what a leaving game asks of a replay, does
-// not reach a step of that game: the exit drops it, and a replacement
-// refuses it, each in a line. A recording's or a playback's start would end
-// a recording whose start snapshot is still to be saved, leaving its frames
-// before their start.
-bool RequestSlot::RefusesUnderWay(Kind asked, const Core::String& path) const {
-  if (ending) {
-    SayDropped({asked, path, {}}, AtExit);
-    return true;
-  }
-  if (savingRecordingStart) {
-    Report(Core::String(Vantrel::NameOf(asked)) +
-           " refused, a recording starts in the same step, and it would end that recording before its start is "
-           "saved: " +
-           SystemPath(path));
-    return true;
-  }
-  if (!replacing) return false;
-  Report(Core::String(Vantrel::NameOf(asked)) + " refused, " + NameOf(replacedBy) +
-         " in the same step replaces the game it was asked in: " + SystemPath(path));
-  return true;
+// A stop of a playback from the player's game that has not begun ends it
+// there; one of a running playback asks the return.
+bool RequestSlot::AskPlaybackStop(const Core::String& replayName) {
+  if (!IsPlayingBack()) return false;
+  Request asked{Kind::PlaybackEnd, ReplayDataPath(replayName), {}};
+  if (Admit(asked) != Gate::Place) return false;
+  replayState = IsPlayerGameKept() ? ReplayState::Returning : ReplayState::None;
+  return Place(std::move(asked));
 }
 
 bool RequestSlot::Refuses(Kind asked, const Core::String& path) const {
@@ -346,7 +365,7 @@ bool RequestSlot::Place(Request asked) {
         break;
       case Meeting::Stops:
         *held = {};
-        if (!playerGameKept) {
+        if (!IsPlayerGameKept()) {
           Report("Replay playback stopped in the step it was asked for, before it began: " + SystemPath(asked.path));
           return false;
         }
@@ -374,14 +393,31 @@ void RequestSlot::PlaceAside(Request asked) {
   leavingScript = std::move(asked);
 }
 
-void RequestSlot::SetLevelChange(bool pending, std::int32_t index) {
-  levelChangePending = pending;
-  requestedLevelIndex = index;
+// The leaving game stays (a replacement that did not happen, a record put
+// back or its level built again): what it asked waits for the next step.
+// What the game asked since (the put-back's Load hooks, the level's build)
+// came later and keeps its place. A save is the replay's or the player's as
+// the game that stays is.
+void RequestSlot::PlaceAsideBack() {
+  Request aside = std::move(leavingScript);
+  leavingScript = {};
+  if (aside.kind == Kind::Save || aside.kind == Kind::ReplaySave) {
+    aside.kind = IsPlayerGameKept() ? Kind::ReplaySave : Kind::Save;
+  }
+  if (aside.kind != Kind::None) {
+    if (script.kind != Kind::None) {
+      SayDropped(aside, AfterAScript);
+    } else if (!Refuses(aside.kind, aside.path)) {
+      Place(std::move(aside));
+    }
+  }
+  if (leaving.pending && !level.pending) level = leaving;
+  leaving = {};
 }
 
 RequestSlot::Plan RequestSlot::Peek() const {
   Plan plan;
-  plan.build = levelChangePending;
+  plan.build = level.pending;
   if (script.kind == Kind::Load) {
     plan.load = script.path;
   } else if (script.kind != Kind::None) {
@@ -396,7 +432,7 @@ RequestSlot::Plan RequestSlot::Peek() const {
       plan.snapshot = StartSnapshotPath(replay.replayName);
       break;
     case Kind::PlaybackStart:
-      if (!playerGameKept) plan.snapshot = PrePlaybackPath();
+      if (!IsPlayerGameKept()) plan.snapshot = PrePlaybackPath();
       plan.load = StartSnapshotPath(replay.replayName);
       break;
     case Kind::PlaybackEnd:
@@ -416,100 +452,148 @@ RequestSlot::Plan RequestSlot::Take() {
   Plan plan = Peek();
   script = {};
   replay = {};
-  savingRecordingStart = plan.replay == Kind::RecordingStart;
+  levelAsksAtTake = levelAsks;
+  if (plan.replay == Kind::RecordingStart) phase = Phase::SavingRecordingStart;
   if (plan.Loads()) BeginReplacing(plan.ReplacedBy());
   return plan;
 }
 
-// What the running game asked while a replacement that did not happen was
-// under way waits for the next step, as it would have without it.
-void RequestSlot::FinishStep() {
-  savingRecordingStart = false;
-  if (!replacing) return;
-  replacing = false;
-  Request aside = std::move(leavingScript);
-  leavingScript = {};
-  if (aside.kind == Kind::Save || aside.kind == Kind::ReplaySave) {
-    aside.kind = playerGameKept ? Kind::ReplaySave : Kind::Save;
+// A replacement still under way here did not happen (a playback refused
+// before its start is loaded, a file refused unread, a return whose
+// snapshot is gone): a first playback never began, a return ends the
+// playbacks with the game that runs as the player's, and what the running
+// game asked meanwhile waits for the next step, as it would have without
+// it.
+bool RequestSlot::FinishStep() {
+  if (phase == Phase::Replacing) {
+    if (replacedBy == Replacement::Return ||
+        (replacedBy == Replacement::PlaybackStart && replayState == ReplayState::PlaybackAsked)) {
+      replayState = ReplayState::None;
+    }
+    PlaceAsideBack();
   }
-  if (aside.kind != Kind::None && !Refuses(aside.kind, aside.path)) Place(std::move(aside));
-  if (leavingLevelChange) SetLevelChange(true, leavingLevelIndex);
-  leavingLevelChange = false;
+  phase = Phase::Step;
+  if (!level.pending) return false;
+  return levelAsks == levelAsksAtTake || !HasFileRequests();
 }
 
 void RequestSlot::BeginReplacing(Replacement by) {
-  if (replacing) return;
-  replacing = true;
+  if (phase == Phase::Replacing) return;
+  phase = Phase::Replacing;
   replacedBy = by;
-  leavingIsReplays = playerGameKept;
   leavingScript = std::move(script);
   script = {};
-  leavingLevelChange = levelChangePending;
-  leavingLevelIndex = requestedLevelIndex;
-  levelChangePending = false;
+  leaving = level;
+  level.pending = false;
 }
 
 // The leaving game's save is written from the record just made of it: a
-// replay's writes nothing, as its saves do not.
+// replay's writes nothing, as its saves do not. Its load and its level
+// change wait aside until the incoming game proves whole (ReadEnded).
 RequestSlot::Request RequestSlot::Replaced() {
   Request save;
-  if (replacing) {
-    replacing = false;
-    const Core::String why = Core::String(" dropped, ") + NameOf(replacedBy) +
-                             " in the same step replaces the game it was asked in: ";
-    if (leavingScript.kind == Kind::Load) {
-      SayDropped(leavingScript, why.c_str());
-    } else if (leavingScript.kind != Kind::None && leavingIsReplays) {
+  if (phase == Phase::Replacing &&
+      (leavingScript.kind == Kind::Save || leavingScript.kind == Kind::ReplaySave)) {
+    if (IsPlayerGameKept()) {
       SayReplaySaveNotWritten(leavingScript.path);
     } else {
       save = std::move(leavingScript);
     }
-    if (leavingLevelChange) SayLevelDropped(leavingLevelIndex, why.c_str());
     leavingScript = {};
-    leavingLevelChange = false;
   }
-  levelAskedInRead = false;
-  keptBeforeRead = playerGameKept;
-  recordingBeforeRead = recording;
-  playingBackBeforeRead = playingBack;
+  phase = Phase::ReadingIncoming;
+  levelAsksAtRead = levelAsks;
+  stateBeforeRead = replayState;
   replayBeforeRead = replay;
-  if (replacedBy == Replacement::PlaybackStart) playerGameKept = true;
-  if (replacedBy == Replacement::Return) playerGameKept = false;
+  if (replacedBy == Replacement::PlaybackStart) replayState = ReplayState::PlayingBack;
+  if (replacedBy == Replacement::Return) replayState = ReplayState::None;
   return save;
 }
 
 // A replay request that waited through the read waits on, but for frames
-// a recording asked during it wrote.
+// a recording asked during it wrote. The replay state is the one the game
+// put back stands in: a first playback never began, a return that found
+// its snapshot damaged leaves the replay's game as the player's, and the
+// rest are as before the read.
 void RequestSlot::ReadFailed() {
   if (script.kind != Kind::None) SayDropped(script, ReadNotWhole);
   script = {};
-  if (levelAskedInRead && levelChangePending) SayLevelDropped(requestedLevelIndex, ReadNotWhole);
-  levelAskedInRead = false;
+  if (levelAsks != levelAsksAtRead && level.pending) SayLevelDropped(level.index, ReadNotWhole);
+  level.pending = false;
   if (replay.kind != replayBeforeRead.kind || replay.path != replayBeforeRead.path) {
     if (replay.kind != Kind::None) SayDropped(replay, ReadNotWhole);
     replay = replayBeforeRead.kind == Kind::FramesWrite ? Request{} : std::move(replayBeforeRead);
   }
   replayBeforeRead = {};
-  recording = recordingBeforeRead;
-  playingBack = playingBackBeforeRead;
-  playerGameKept = replacedBy != Replacement::Return && keptBeforeRead;
+  const bool firstPlayback =
+      replacedBy == Replacement::PlaybackStart && stateBeforeRead == ReplayState::PlaybackAsked;
+  replayState = replacedBy == Replacement::Return || firstPlayback ? ReplayState::None : stateBeforeRead;
+  levelAsksAtRead = levelAsks;
 }
 
-void RequestSlot::EndPlayback() { playingBack = false; }
-
-void RequestSlot::PlayerGameBack() { playerGameKept = false; }
-
-bool RequestSlot::EndRecordingAtLoad(bool networkGame) {
-  const bool write = recording && !playingBack && !networkGame;
-  recording = false;
-  return write;
+// A whole incoming game replaces the leaving one, and what the leaving
+// game asked aside goes with it in lines. A damaged one leaves the leaving
+// game (put back, or its level built again), and what it asked stays. A
+// following playback whose start could not be put back leaves no replay's
+// game to go on with: the playbacks end there, and the return begins.
+bool RequestSlot::ReadEnded(ReadOutcome outcome) {
+  phase = Phase::Step;
+  if (outcome == ReadOutcome::Whole) {
+    const Core::String why = Core::String(" dropped, ") + NameOf(replacedBy) +
+                             " in the same step replaces the game it was asked in: ";
+    if (leavingScript.kind != Kind::None) SayDropped(leavingScript, why.c_str());
+    if (leaving.pending) SayLevelDropped(leaving.index, why.c_str());
+    leavingScript = {};
+    leaving = {};
+    return false;
+  }
+  PlaceAsideBack();
+  if (outcome != ReadOutcome::Restarted || replacedBy != Replacement::PlaybackStart ||
+      stateBeforeRead != ReplayState::PlayingBack) {
+    return false;
+  }
+  if (replay.kind != Kind::None && replay.kind != Kind::PlaybackEnd) SayDropped(replay, ReturnsNow);
+  replay = {};
+  replayState = ReplayState::Returning;
+  BeginReplacing(Replacement::Return);
+  return true;
 }
 
-// A level change that waits goes in no line: the game that asked it ends.
+bool RequestSlot::EndRecordingAtLoad(const Core::String& replayName, bool networkGame) {
+  if (replayState != ReplayState::Recording) return false;
+  replayState = ReplayState::None;
+  if (!networkGame) return true;
+  SayRecordingUnwritten(replayName);
+  return false;
+}
+
+// The player's game comes back before anything of the exit runs: the exit
+// is that game's, its hooks and their saves alike. What the return
+// replaces ends with the replay's game, in lines.
 RequestSlot::Plan RequestSlot::TakeAtExit() {
   Plan plan;
+  level.pending = false;
+  if (IsPlayerGameKept()) {
+    if (script.kind == Kind::ReplaySave) {
+      SayReplaySaveNotWritten(script.path);
+    } else if (script.kind != Kind::None) {
+      SayDropped(script, AtExit);
+    }
+    if (replay.kind != Kind::None && replay.kind != Kind::PlaybackEnd) SayDropped(replay, AtExit);
+    script = {};
+    replay = {};
+    replayState = ReplayState::Returning;
+    BeginReplacing(Replacement::Return);
+    plan.replay = Kind::PlaybackEnd;
+    plan.load = PrePlaybackPath();
+    return plan;
+  }
+  phase = Phase::Exit;
+  if (replayState == ReplayState::PlaybackAsked) replayState = ReplayState::None;
   if (script.kind == Kind::Save) {
     plan.save = std::move(script.path);
+  } else if (script.kind == Kind::ReplaySave) {
+    SayReplaySaveNotWritten(script.path);
   } else if (script.kind != Kind::None) {
     SayDropped(script, AtExit);
   }
@@ -520,14 +604,28 @@ RequestSlot::Plan RequestSlot::TakeAtExit() {
   }
   script = {};
   replay = {};
-  levelChangePending = false;
-  ending = true;
+  return plan;
+}
+
+// The exit writes no save after its last: a save that save's hooks asked
+// would ask another of its own.
+RequestSlot::Plan RequestSlot::TakeLastAtExit() {
+  Plan plan;
+  plan.writeFrames = replay.kind == Kind::FramesWrite;
+  if (script.kind != Kind::None) SayDropped(script, AfterTheLastSave);
+  script = {};
+  replay = {};
   return plan;
 }
 
 void RequestSlot::SayReplaySaveNotWritten(const Core::String& path) {
   Report("Save not written, a replay's scripts asked for it, and the player's file stays as it was: " +
          SystemPath(path));
+}
+
+void RequestSlot::SayRecordingUnwritten(const Core::String& replayName) {
+  Report("Replay recording ended, a network game runs, and its frames go to no file: " +
+         SystemPath(ReplayDataPath(replayName)));
 }
 
 void RequestSlot::SayDropped(const Request& request, const char* why) {

@@ -8,62 +8,24 @@ namespace Vantrel {
 
 // What scripts, tools and the player ask of the game's steps, and what each
 // step does with it. The slot holds the requests that wait (a script's save
-// or load, a replay's own request, a level change) and the state they are
-// refused by: whether a recording or a playback runs, and whether the
-// player's game waits in the pre-playback snapshot. It decides where two
-// requests meet (Meet, the table in Vantrel_RequestSlot.cpp) and answers
-// what the next step writes, saves, loads and builds (Plan); the game only
-// carries that out. Nothing is refused or dropped without a line, but for a
-// level change that another asked for the same step replaces (below).
+// or load, a replay's own request, a level change) and its state in two
+// words: the phase the game is in (Phase) and where the replays stand
+// (ReplayState). Each request is judged against both where it is asked,
+// and where two meet the table of Meet decides (Vantrel_RequestSlot.cpp).
+// Plan answers what the next step writes, saves, loads and builds; the game
+// carries it out and tells the slot how a replacement of the running game
+// ended, and the slot settles its own state from that. Nothing is refused
+// or dropped without a line, but for a level change that a later one takes
+// the place of (game code asks for the level it means last) or that the
+// exit ends (nothing of it is lost there).
 //
-// A step runs, in this order: a stopped recording's frames to their file,
-// at most one script's save or load, at most one replay's own request (a
+// A step runs, in its order: a stopped recording's frames to their file, at
+// most one script's save or load, at most one replay's own request (a
 // recording's start snapshot, a playback's start, the return to the
-// player's game), then the level change. A save asked beside a replay's
-// request so holds the game both were asked in. A load and a replay's
-// request that starts or ends a game never share a step: the one asked
-// later is refused, or the load asked first is dropped, in a line.
-//
-// Of two level changes asked for one step the later takes the place of the
-// earlier, the one exception to the lines: game code asks for the level it
-// means last. The step's change is taken once the outgoing level's OnEnd
-// hooks have run, so one they ask takes its place; one the level's builder
-// or the new level's OnStart asks is dropped in a line.
-//
-// Until a recording's start snapshot is saved, a recording or a playback
-// asked in its step (by a save's hooks, the snapshot's own) is refused in a
-// line: it would end that recording before its start is written. A stop
-// asked there writes its frames once, right after the snapshot.
-//
-// A request acts on the game it was asked in, and one a hook asks for on
-// the game whose hook ran. A step that loads (a script's load, a playback's
-// start, the return to the player's game) replaces the running game: from
-// the step's start until that game's record is made and its level ended,
-// what the running game asks (its save's hooks, its record's, its OnEnd) is
-// the leaving game's. Its save is written from the record the replacement
-// made of it just before its end; a replay's game writes none, in a line. A
-// load or a level change it asked goes in a line, and a recording or a
-// playback it asks for is refused in one. What the incoming game's Load
-// hooks ask is the incoming game's: a level change they ask comes after the
-// one its record holds, which goes in a line. Where that game's record
-// proves damaged, what they asked goes in a line with it. A replacement
-// that does not happen (a playback refused before its start is loaded, a
-// file refused unread) leaves what the running game asked meanwhile for the
-// next step.
-//
-// From the step a playback begins from the player's game until the step
-// its last follower returns there, the player's game waits in the
-// pre-playback snapshot: a save asked meanwhile is the replay's, its hooks
-// run as they did in the recording, and no file of the player's is written.
-//
-// At the game's exit a save that waits and a stopped recording's frames are
-// written, a level change that waits goes without a line (nothing is lost:
-// the game ends there), and every other request is dropped in a line. What
-// the exit's hooks ask is the ending game's: a save and a stop's frames are
-// written after the hooks, and every other request is dropped in a line.
-//
-// A network game's saves and loads are refused in a line: its objects are
-// its peers' as well, and a saved game holds and loads one machine's side.
+// player's game), then the level change. A request acts on the game it was
+// asked in, and one a hook asks for on the game whose hook ran: the leaving
+// game's as a step replaces the running game, the incoming game's as it is
+// read, the ending game's at the exit.
 class RequestSlot {
  public:
   enum class Kind : std::uint8_t {
@@ -106,8 +68,59 @@ class RequestSlot {
   };
   static Meeting Meet(Kind held, Kind asked);
 
+  // What the game is doing, which decides whose game a request is for.
+  enum class Phase : std::uint8_t {
+    // Steps run: a request waits for the next step.
+    Step,
+    // A step replaces the running game (a load, a playback's start, the
+    // return), from the step's start until the leaving game's record is
+    // made and its level ended: what it asks is the leaving game's. Its
+    // save is written from that record (a replay's writes none, in a line);
+    // its load and its level change wait aside until the incoming game
+    // proves whole, and go in a line then, or stay where it is put back; a
+    // recording or a playback it asks for is refused in a line.
+    Replacing,
+    // The incoming game is read: what its Load hooks ask is its own, and a
+    // level change they ask takes the place of one its record holds, in a
+    // line. Where the record proves damaged, what they asked goes in lines
+    // with it.
+    ReadingIncoming,
+    // The step saves a recording's start snapshot, from its start until
+    // the step's file work ends: a recording or a playback asked meanwhile
+    // would end that recording before its start is saved, and is refused
+    // in a line; a stop writes the frames once, right after the snapshot.
+    SavingRecordingStart,
+    // A level change runs, from the outgoing level's end until the new
+    // level has started: a level change its builder or OnStart asks would
+    // chain builds, and is dropped in a line.
+    BuildingLevel,
+    // The game's exit: a save and a stop's frames are written, every other
+    // request goes in a line; a level change that waits as it begins goes
+    // without one (the game ends there, and nothing of it is lost).
+    Exit,
+  };
+  // Whether a recording or a playback runs, and where the player's game is.
+  enum class ReplayState : std::uint8_t {
+    None,
+    Recording,
+    // A playback from the player's game waits for the step that starts it.
+    PlaybackAsked,
+    // A replay's game runs, and the player's waits in the pre-playback
+    // snapshot: a save asked meanwhile is the replay's, its hooks run as
+    // they did in the recording, and no file of the player's is written.
+    PlayingBack,
+    // A playback has stopped, and the return to the player's game waits or
+    // is under way.
+    Returning,
+  };
+  Phase GetPhase() const { return phase; }
+  ReplayState GetReplayState() const { return replayState; }
+
   // What replaces the running game in a step that loads.
   enum class Replacement : std::uint8_t { Load, PlaybackStart, Return };
+  // How a read of the incoming game ended: whole, or damaged and the
+  // leaving game put back, or damaged and its level started again.
+  enum class ReadOutcome : std::uint8_t { Whole, PutBack, Restarted };
 
   struct Request {
     Kind kind = Kind::None;
@@ -137,7 +150,8 @@ class RequestSlot {
     // or, at the return, the pre-playback snapshot.
     Core::String load;
     // A level change waits. The step builds the level the slot holds once
-    // the file work is done: that work may drop the change or ask another.
+    // the file work is done (FinishStep): that work may drop the change or
+    // ask another.
     bool build = false;
 
     bool Saves() const { return !save.empty() || !snapshot.empty(); }
@@ -157,99 +171,120 @@ class RequestSlot {
 
   // The requests. Names are plain file names in the save folder: an empty
   // name, one with a separator or a zero byte, "." or ".." is refused in a
-  // line, as a save or a load of the engine's own snapshot is, or one asked
-  // in a network game. Each says the line of any request it refuses or
-  // drops.
+  // line, as a save or a load of the engine's own snapshot is. A network
+  // game's objects are its peers' as well, and a saved game holds one
+  // machine's side: a save, a load or a playback asked in one is refused in
+  // a line, and a recording there keeps its frames in memory alone, which
+  // its end says. Each says the line of any request it refuses or drops.
   void AskSave(const Core::String& fileName, bool networkGame);
   void AskLoad(const Core::String& fileName, bool networkGame);
   // `index` is one of the game's levels.
   void AskLevel(std::int32_t index);
   // A recording's or a playback's start. Started means it runs from now;
-  // AfterFrames that the frames of the recording that ran or stopped
-  // before it go to their file first, at once. A network game's runs
-  // without a request of any step.
+  // AfterFrames that the frames of the recording that ran (`runningName`)
+  // or stopped before it go to their file first, at once. A network game's
+  // recording runs without a start snapshot.
   enum class Start : std::uint8_t { Refused, Started, AfterFrames };
-  Start AskRecordingStart(const Core::String& name, bool networkGame);
+  Start AskRecordingStart(const Core::String& name, const Core::String& runningName, bool networkGame);
   Start AskPlaybackStart(const Core::String& name, bool networkGame);
   // A running recording's stop: true when its frames go to their file at
   // once; otherwise they wait for the next step, or for the start snapshot
   // of a recording stopped in the step it started.
   bool AskRecordingStop(const Core::String& replayName, bool networkGame);
-  // A running playback's stop: true when the return to the player's game
-  // is asked for the next step (false for none running, a network game, or
-  // a playback stopped in the step it was asked for, which never began).
-  bool AskPlaybackStop(const Core::String& replayName, bool networkGame);
+  // A playback's stop: true when the return to the player's game is asked
+  // for the next step (false for none running, or a playback stopped in the
+  // step it was asked for, which never began).
+  bool AskPlaybackStop(const Core::String& replayName);
 
-  bool IsRecording() const { return recording; }
+  bool IsRecording() const { return replayState == ReplayState::Recording; }
   // A playback was asked for, or runs.
-  bool IsPlayingBack() const { return playingBack; }
+  bool IsPlayingBack() const {
+    return replayState == ReplayState::PlaybackAsked || replayState == ReplayState::PlayingBack;
+  }
   // A playback's frames feed the steps: one asked for from the player's
   // game plays nothing until the step that starts it.
-  bool IsPlaybackRunning() const {
-    return playingBack && (replay.kind != Kind::PlaybackStart || playerGameKept);
+  bool IsPlaybackRunning() const { return replayState == ReplayState::PlayingBack; }
+  bool IsPlayerGameKept() const {
+    return replayState == ReplayState::PlayingBack || replayState == ReplayState::Returning;
   }
-  bool IsPlayerGameKept() const { return playerGameKept; }
-  bool IsLevelChangePending() const { return levelChangePending; }
-  std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
+  bool IsLevelChangePending() const { return level.pending; }
+  std::int32_t GetRequestedLevelIndex() const { return level.index; }
   // The level change the game's values put back hold, and the one a
   // teardown leaves: none.
-  void SetLevelChange(bool pending, std::int32_t index);
-  void ClearLevelChange() { levelChangePending = false; }
+  void SetLevelChange(bool pending, std::int32_t index) { level = {pending, index}; }
+  void ClearLevelChange() { level.pending = false; }
   // The level change a record being read holds (a load, a put-back): one
   // the record's Load hooks asked before it is read keeps its place.
   void ReadLevelChange(bool pending, std::int32_t index);
   // The index the step's level change builds, taken once the outgoing
-  // level has ended. Until LevelBuilt, after the new level's OnStart, a
-  // level change asked is dropped in a line; its index stays the requested
-  // one, as the game's values show it.
+  // level has ended; LevelBuilt once the new level has started. Its index
+  // stays the requested one, as the game's values show it.
   std::int32_t TakeLevelChange();
-  void LevelBuilt() { buildingLevel = false; }
+  void LevelBuilt() { phase = Phase::Step; }
 
   // The step. Peek answers what the next step does; Take takes it, and
   // from then on what the work's scripts ask is for a later step. A step
   // that loads begins its replacement there. FinishStep ends the step's
-  // file work: a recording's start it saved, and a replacement that did
-  // not happen.
+  // file work, a replacement that did not happen included (what the
+  // running game asked meanwhile waits for the next step), and answers
+  // whether the step builds its level change now: one the work's hooks
+  // asked beside another request they asked waits with it for the next
+  // step, where the two meet as if a step had asked them.
   bool HasFileRequests() const { return script.kind != Kind::None || replay.kind != Kind::None; }
   Plan Peek() const;
   Plan Take();
-  void FinishStep();
+  bool FinishStep();
 
-  // A replacement of the running game (a load, a playback's start, the
-  // return), as the load runs it. BeginReplacing (nothing when the step
-  // began it) makes what waits and what is asked from now the leaving
-  // game's. Replaced, once the leaving game's record is made and its level
-  // ended, says the lines of what it asked that goes with it and answers
-  // its save, which the caller writes from that record; what is asked from
-  // then on is the incoming game's. ReadFailed drops, in lines, what the
-  // incoming game's hooks asked when its record proves damaged, before the
-  // leaving game is put back or its level built again.
+  // A replacement of the running game, as the load runs it. BeginReplacing
+  // (nothing when the step began it) makes what waits and what is asked
+  // from now the leaving game's. Replaced, once the leaving game's record
+  // is made and its level ended, answers its save, which the caller writes
+  // from that record, and begins the read of the incoming game. ReadFailed
+  // drops, in lines, what the incoming game's hooks asked when its record
+  // proves damaged, before the leaving game is put back or its level built
+  // again. ReadEnded ends the replacement: true where a following
+  // playback's start left no replay's game to go on with, and the return to
+  // the player's game is begun for the caller to carry out at once.
   void BeginReplacing(Replacement by);
   Request Replaced();
   void ReadFailed();
+  bool ReadEnded(ReadOutcome outcome);
   static const char* NameOf(Replacement by);
 
-  // A playback ends where its start is refused (a first one's), or where
-  // a following one's start leaves no replay's game to go on with.
-  void EndPlayback();
-  // The playbacks have ended, and the game that runs is the player's.
-  void PlayerGameBack();
-  // A load ends the running recording: true when its frames go to their
-  // file now. A recording whose start snapshot could not be saved ends with
-  // nothing of it written.
-  bool EndRecordingAtLoad(bool networkGame);
-  void EndRecording() { recording = false; }
+  // A load ends the running recording (`replayName`): true when its frames
+  // go to their file now. A recording whose start snapshot could not be
+  // saved ends with nothing of it written.
+  bool EndRecordingAtLoad(const Core::String& replayName, bool networkGame);
+  void EndRecording() { replayState = ReplayState::None; }
 
-  // The game's exit: what waits, as the exit carries it out (frames and a
-  // save of the player's), every other request dropped in a line and a
-  // level change without one. From the first call on, what the exit's
-  // hooks ask is the ending game's; the exit takes it again after them.
+  // The game's exit, as it carries out what waits. Where the player's game
+  // waits in the pre-playback snapshot, the first call begins the return
+  // to it (the plan's load), and what the return replaces goes in lines;
+  // the caller carries it out, ends it with FinishStep and calls again.
+  // Then: the frames and a save of the player's that wait, every other
+  // request dropped in a line and a level change without one; from then on
+  // what the exit's hooks ask is the ending game's, and the next call takes
+  // it after them. TakeLastAtExit, after the exit's last save: the frames
+  // its hooks' stop left, and a save they asked dropped in a line.
   Plan TakeAtExit();
+  Plan TakeLastAtExit();
 
   // A replay's save runs its hooks and writes no file, in this line.
   static void SayReplaySaveNotWritten(const Core::String& path);
 
  private:
+  struct LevelChange {
+    bool pending = false;
+    std::int32_t index = 0;
+  };
+  // Where a request asked now goes: to its holder, aside with the leaving
+  // game's, or nowhere, its line said.
+  enum class Gate : std::uint8_t { Place, Aside, Gone };
+  // The one place the phase and the replay state judge a script's or a
+  // replay's request.
+  Gate Admit(const Request& asked) const;
+  void Settle(Request asked);
+
   // The one request of each holder kind, the later meeting the earlier.
   Request& HolderOf(Kind kind) { return IsScripts(kind) ? script : replay; }
   static bool IsScripts(Kind kind) { return kind == Kind::Save || kind == Kind::ReplaySave || kind == Kind::Load; }
@@ -261,57 +296,47 @@ class RequestSlot {
   static bool IsScriptsFile(const char* what, const Core::String& fileName, const Core::String& path);
   // Whether a replay's request held refuses the one asked, said in a line.
   bool Refuses(Kind asked, const Core::String& path) const;
-  // Whether the exit, a replacement or a recording's start under way
-  // refuses a replay's request, said in a line.
-  bool RefusesUnderWay(Kind asked, const Core::String& path) const;
-  // Whether a network game refuses a script's save or load, said in a line.
+  // Whether a network game refuses a script's save or load, or a playback,
+  // said in a line.
   static bool RefusesInANetworkGame(const char* what, bool networkGame, const Core::String& path);
   // Ends a recording where a recording or a playback starts: true when the
   // frames of the one that ran, or of one stopped, go to their file first.
-  bool EndRecordingForAStart(bool networkGame);
+  bool EndRecordingForAStart(const Core::String& runningName, bool networkGame);
   // Places a script's save or load, or a replay's start or stop, beside
   // what waits: false when a playback's stop stopped a start of its own
   // step, which never began.
   bool Place(Request asked);
   // The save or the load a leaving game asks, held aside until it is gone.
   void PlaceAside(Request asked);
+  // What the leaving game asked, back where it stays after all.
+  void PlaceAsideBack();
   static void SayDropped(const Request& request, const char* why);
   static void SayLevelDropped(std::int32_t index, const char* why);
   static void SayNever(const Request& held, const Request& asked);
+  static void SayRecordingUnwritten(const Core::String& replayName);
+
+  Phase phase = Phase::Step;
+  ReplayState replayState = ReplayState::None;
 
   Request script;
   Request replay;
-  bool levelChangePending = false;
-  std::int32_t requestedLevelIndex = 0;
-  // A level change runs, from its Take until the new level has started.
-  bool buildingLevel = false;
-  bool recording = false;
-  bool playingBack = false;
-  bool playerGameKept = false;
+  LevelChange level;
 
-  // A replacement under way: what replaces the game, whether the leaving
-  // game is a replay's, and what it asked (a save or a load, a level
-  // change), held aside.
-  bool replacing = false;
+  // The replacement under way: what replaces the game, and what the
+  // leaving game asked (a load, a level change), held aside.
   Replacement replacedBy = Replacement::Load;
-  bool leavingIsReplays = false;
   Request leavingScript;
-  bool leavingLevelChange = false;
-  std::int32_t leavingLevelIndex = 0;
-  // The incoming game's read: the state before it, given back where the
-  // record proves damaged, and the replay request that waited through it.
-  bool keptBeforeRead = false;
-  bool recordingBeforeRead = false;
-  bool playingBackBeforeRead = false;
+  LevelChange leaving;
+  // The incoming game's read: the replay state and request before it,
+  // given back where the record proves damaged.
+  ReplayState stateBeforeRead = ReplayState::None;
   Request replayBeforeRead;
-  // Whether a level change was asked since the read of a record began
-  // (Replaced, ReadFailed): while the read runs, its Load hooks asked it.
-  bool levelAskedInRead = false;
-  // The step saves a recording's start snapshot, from its Take until
-  // FinishStep.
-  bool savingRecordingStart = false;
-  // The exit has begun.
-  bool ending = false;
+  // Level changes asked, counted, and the count where the step's file work
+  // and the read of a record began: one asked since is the work's, or the
+  // record's Load hooks'.
+  std::uint32_t levelAsks = 0;
+  std::uint32_t levelAsksAtTake = 0;
+  std::uint32_t levelAsksAtRead = 0;
 };
 
 }  // namespace Vantrel

@@ -404,6 +404,20 @@ void ReadPoint(Core::File& file, Math::Point2D& point) {
 
 }  // namespace
 
+// The user data is written as a reference to a record the file holds
+// already: a game object of the game's layers (the level comes before the
+// HUD in a saved game), a control written before it. Any other object (the
+// game, an engine, a copy in no layer) would be written whole here, where
+// a load could not take it back, since nothing of the game holds it there
+// but this link, which holds nothing: it is written as none, counted for
+// the writer's line, and the record loads back.
+Core::Object* Control::SavedUserData(Core::File& file) const {
+  Core::Object* data = userData.Get();
+  if (!data || file.HasObject(data)) return data;
+  file.CountLeftOut();
+  return nullptr;
+}
+
 void Control::Save(Core::File& file) {
   WritePoint(file, position);
   file << rectangle << clientRectangle << visibleRectangle << visibleClientRectangle;
@@ -424,7 +438,7 @@ void Control::Save(Core::File& file) {
   file.WriteValue(clipMode);
   file.WriteValue(tabPosition);
   file.WriteValue(previousTabPosition);
-  file.WriteObject(userData.Get());
+  file.WriteObject(SavedUserData(file));
   WriteControls(file, tabOrder);
   file.WriteValue(width);
   file.WriteValue(height);

@@ -263,6 +263,9 @@ class Control : public Core::Object {
   void MoveFocusAfterStateChange();
   void UpdateChildToFront();
   void LoadChecked(Core::File& file, const Control* listedBy);
+  // The user data as a record writes it: none, counted on the file, where a
+  // load could not put its object back.
+  Core::Object* SavedUserData(Core::File& file) const;
   bool ReachesItself() const { return LeadsTo(this); }
 
   // Event lists: the nine one-argument events keep their slots here (the four

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Engine_Application.h"
+#include "LoopbackSocket.h"
+#include "OS_Socket.h"
 #include "SaveFolderTest.h"
 
 namespace FrameworkTest {
@@ -62,9 +64,9 @@ enum class Ask {
   Exit,
 };
 
-// What runs before the row's step: nothing, a recording of three steps, or
-// the replay's playback, begun.
-enum class Before { Player, Recording, Playback };
+// What runs before the row's step: nothing, a recording of three steps, the
+// replay's playback, begun, or a network game this game hosts.
+enum class Before { Player, Recording, Playback, Network };
 
 struct File {
   const char* name;
@@ -156,6 +158,12 @@ const char* const RecordingRefusedInARecordingStart =
     "Replay recording refused, a recording starts in the same step, and it would end that recording before its "
     "start is saved: ";
 const char* const StartUnread = "Load refused, the saved game is damaged: ";
+const char* const AfterTheLastSave =
+    "Save dropped, the exit's last save asked for it from its hooks, and the game ends there: ";
+const char* const PlaybackRefusedInANetworkGame =
+    "Replay playback refused, a network game runs, and a saved game holds and loads this machine's side of it "
+    "alone, none of its peers': ";
+const char* const RecordingUnwritten = "Replay recording ended, a network game runs, and its frames go to no file: ";
 
 using A = Ask;
 using B = Before;
@@ -255,7 +263,12 @@ const Row Rows[] = {
      {{"n_gameSaved", Absent}}},
     {"the snapshot's name saved", B::Playback, {A::SaveSnapshotName}, Replay, Player, {SaveRefusedName},
      {{Snapshot, Player}}},
-    {"stop, exit", B::Playback, {A::PlaybackStop, A::Exit}, nullptr, nullptr, {ReturnAtExit}, {{Snapshot, Player}}},
+    {"stop, exit", B::Playback, {A::PlaybackStop, A::Exit}, nullptr, nullptr, {}, {{"s", Player}, {Snapshot, Player}},
+     -1, -1, {{Hook::Shutdown, Player, A::Save}}},
+    {"a second playback, exit", B::Playback, {A::SecondPlayback, A::Exit}, nullptr, nullptr, {PlaybackAtExit},
+     {{"s", Player}, {Snapshot, Player}}, -1, -1, {{Hook::Shutdown, Player, A::Save}}},
+    {"a save, exit", B::Playback, {A::Save, A::Exit}, nullptr, nullptr, {ReplaySaveNotWritten},
+     {{"s", Absent}, {Snapshot, Player}}},
     {"the snapshot taken away, stop", B::Playback, {A::SnapshotRemoved, A::PlaybackStop}, Replay, Replay,
      {SnapshotGone}, {}},
     {"a second playback whose start is damaged", B::Playback, {A::DamagedStartPlayback}, Replay, Player,
@@ -297,6 +310,20 @@ const Row Rows[] = {
      Loaded, {LevelInPlaceOfTheRecords}, {}, 0, 1, {{Hook::Load, Loaded, A::FirstLevel}}},
     {"a load's Load hook asks a level change and the record proves damaged", B::Player, {A::LoadDamaged}, Player,
      Player, {LevelNotWhole, StartDamaged}, {}, 0, 0, {{Hook::Load, Second, A::Level}}},
+    {"a load's Load hook asks a save and a level change", B::Player, {A::Load}, Loaded, Loaded, {}, {{"s", Loaded}},
+     0, 0, {{Hook::Load, Loaded, A::Save}, {Hook::Load, Loaded, A::Level}}, 1},
+    {"a load's Load hook asks a load and a level change", B::Player, {A::Load}, Loaded, Loaded, {LevelDroppedForLoad},
+     {}, 0, 0, {{Hook::Load, Loaded, A::Load}, {Hook::Load, Loaded, A::Level}}, 0},
+    // Beside a load or a playback whose file proves damaged once read: the
+    // game they were asked in stays, and so do they.
+    {"level, a load that proves damaged", B::Player, {A::Level, A::LoadDamaged}, Player, Player, {StartDamaged}, {},
+     1, 1},
+    {"a load that proves damaged, level", B::Player, {A::LoadDamaged, A::Level}, Player, Player, {StartDamaged}, {},
+     1, 1},
+    {"level, a playback whose start proves damaged", B::Player, {A::Level, A::DamagedStartPlayback}, Player, Player,
+     {StartDamaged}, {{Snapshot, Player}}, 1, 1},
+    {"a load that proves damaged, its leaving OnEnd asks a load", B::Player, {A::LoadDamaged}, Player, Loaded,
+     {StartDamaged}, {}, -1, -1, {{Hook::End, Player, A::Load}}},
     // Asked from the hooks of a level change: the outgoing level's OnEnd,
     // the new level's build and OnStart.
     {"the ending level's OnEnd asks another level", B::Player, {A::Level}, Player, Player, {}, {}, 0, 1,
@@ -364,6 +391,26 @@ const Row Rows[] = {
      {{"m_replayData", Present}}, -1, -1, {{Hook::End, Player, A::RecordingStop}}},
     {"the exit's OnEnd in a playback asks a save", B::Playback, {A::Exit}, nullptr, nullptr, {ReplaySaveNotWritten},
      {{"s", Absent}, {Snapshot, Player}}, -1, -1, {{Hook::End, Replay, A::Save}}},
+    // A quit during a playback: the player's game comes back, and its exit
+    // runs as any exit does.
+    {"the exit's OnEnd in a playback, the player's, asks a save", B::Playback, {A::Exit}, nullptr, nullptr, {},
+     {{"s", Player}, {Snapshot, Player}}, -1, -1, {{Hook::End, Player, A::Save}}},
+    {"the exit's OnShutdown in a playback asks a save", B::Playback, {A::Exit}, nullptr, nullptr, {},
+     {{"s", Player}, {Snapshot, Player}}, -1, -1, {{Hook::Shutdown, Player, A::Save}}},
+    {"the player's Load hook asks a save as a quit returns from a playback", B::Playback, {A::Exit}, nullptr, nullptr,
+     {}, {{"s", Player}}, -1, -1, {{Hook::Load, Player, A::Save}}},
+    {"the exit's last save's Save hook asks another", B::Player, {A::Exit}, nullptr, nullptr, {AfterTheLastSave},
+     {{"s", Player}, {"t", Absent}}, -1, -1, {{Hook::End, Player, A::Save}, {Hook::Save, Player, A::SaveOther}}},
+    {"the exit's last save's Save hook stops the recording", B::Recording, {A::Exit}, nullptr, nullptr, {},
+     {{"s", Player}, {"m_replayData", Present}}, -1, -1,
+     {{Hook::End, Player, A::Save}, {Hook::Save, Player, A::RecordingStop}}},
+    // In a network game: a saved game holds one machine's side of it.
+    {"a playback", B::Network, {A::PlaybackStart}, Player, Player, {PlaybackRefusedInANetworkGame},
+     {{Snapshot, Absent}}},
+    {"recording, stop", B::Network, {A::RecordingStart, A::RecordingStop}, Player, Player, {RecordingUnwritten},
+     {{"n_gameSaved", Absent}, {"n_replayData", Absent}}},
+    {"recording, another recording", B::Network, {A::RecordingStart, A::RecordingStart}, Player, Player,
+     {RecordingUnwritten}, {{"n_gameSaved", Absent}, {"n_replayData", Absent}}},
 };
 
 // The row whose hooks ask, each asking once, and the asking.
@@ -477,6 +524,7 @@ class RequestPairsTest : public SaveFolderTest {
   }
 
   void TearDown() override {
+    OS::SetLocalAddressOverride("");
     armed = {};
     fs::remove_all(kit);
     SaveFolderTest::TearDown();
@@ -533,6 +581,13 @@ class RequestPairsTest : public SaveFolderTest {
   }
 
   void Prepare(LoggingGame& game, Before before) {
+    if (before == Before::Network) {
+      OS::SetLocalAddressOverride("127.0.0.1");
+      game.SetNetworkBroadcastPort(Testing::FreeDatagramPort());
+      ASSERT_TRUE(game.NetworkStart("ZEPT"));
+      ASSERT_TRUE(game.HostNetworkGame("Lobby", "Host", "", 4));
+      ASSERT_TRUE(game.IsNetworkGame());
+    }
     if (before == Before::Recording) {
       game.ReplayRecordingStart("m");
       harness->RunPasses(3);
@@ -546,57 +601,74 @@ class RequestPairsTest : public SaveFolderTest {
     }
   }
 
+  ::testing::AssertionResult RunRow(const Row& row);
+
   static int Builds() { return static_cast<int>(std::count(CallLog().begin(), CallLog().end(), "CreateLevel 0") +
                                                 std::count(CallLog().begin(), CallLog().end(), "CreateLevel 1")); }
 
   fs::path kit;
 };
 
+// The row's first fault, or success.
+::testing::AssertionResult RequestPairsTest::RunRow(const Row& row) {
+  using ::testing::AssertionFailure;
+  LoggingGame& game = StartRow();
+  Prepare(game, row.before);
+  if (HasFatalFailure()) return AssertionFailure() << "the row's start did not run";
+  harness->ClearReports();
+  CallLog().clear();
+  armed = {&row.hooks, std::vector<bool>(row.hooks.size(), false), [this, &game](Ask ask) { Do(game, ask); }};
+  for (const Ask ask : row.asks) Do(game, ask);
+  if (row.afterStep) {
+    harness->RunPass();
+    if (game.GetTitle().ToStdString() != row.afterStep) {
+      return AssertionFailure() << "after the step the game is " << game.GetTitle().ToStdString();
+    }
+    if (row.level >= 0 && game.GetCurrentLevelIndex() != row.level) {
+      return AssertionFailure() << "after the step the level is " << game.GetCurrentLevelIndex();
+    }
+    if (row.builds >= 0 && Builds() != row.builds) return AssertionFailure() << "the step built " << Builds();
+    for (int pass = 0; pass < 60 && (game.IsPlayingBack() || !game.GetPendingStep().IsEmpty()); ++pass) {
+      harness->RunPass();
+    }
+    if (game.IsPlayingBack()) return AssertionFailure() << "a playback still runs";
+    if (game.GetTitle().ToStdString() != row.atEnd) {
+      return AssertionFailure() << "at the end the game is " << game.GetTitle().ToStdString();
+    }
+    if (row.levelAtEnd >= 0 && game.GetCurrentLevelIndex() != row.levelAtEnd) {
+      return AssertionFailure() << "at the end the level is " << game.GetCurrentLevelIndex();
+    }
+  }
+  const std::vector<std::string>& said = harness->GetReports();
+  for (std::size_t k = 0; k < std::max(said.size(), row.lines.size()); ++k) {
+    if (k >= said.size() || k >= row.lines.size() || said[k].rfind(row.lines[k], 0) != 0) {
+      return AssertionFailure() << "line " << k << " differs: " << ::testing::PrintToString(said);
+    }
+  }
+  for (const File& file : row.files) {
+    const fs::path path = saves / file.name;
+    if (!file.holds) {
+      if (fs::exists(path)) return AssertionFailure() << file.name << " is there";
+      continue;
+    }
+    if (!fs::exists(path) || !Holds(ReadAll(path), file.holds)) {
+      return AssertionFailure() << file.name << " holds no " << file.holds;
+    }
+  }
+  if (std::count(armed.asked.begin(), armed.asked.end(), false) != 0) return AssertionFailure() << "a hook never asked";
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutALine) {
   MakeKit();
   for (const Row& row : Rows) {
-    SCOPED_TRACE(std::string(row.what) + (row.before == Before::Playback    ? " (in a playback)"
-                                          : row.before == Before::Recording ? " (while recording)"
-                                                                            : ""));
-    LoggingGame& game = StartRow();
-    Prepare(game, row.before);
-    harness->ClearReports();
-    CallLog().clear();
-    armed = {&row.hooks, std::vector<bool>(row.hooks.size(), false), [this, &game](Ask ask) { Do(game, ask); }};
-    for (const Ask ask : row.asks) Do(game, ask);
-    if (row.afterStep) {
-      harness->RunPass();
-      EXPECT_EQ(game.GetTitle().ToStdString(), row.afterStep);
-      if (row.level >= 0) {
-        EXPECT_EQ(game.GetCurrentLevelIndex(), row.level);
-      }
-      if (row.builds >= 0) {
-        EXPECT_EQ(Builds(), row.builds);
-      }
-      for (int pass = 0; pass < 60 && (game.IsPlayingBack() || !game.GetPendingStep().IsEmpty()); ++pass) {
-        harness->RunPass();
-      }
-      EXPECT_FALSE(game.IsPlayingBack());
-      EXPECT_EQ(game.GetTitle().ToStdString(), row.atEnd);
-      if (row.levelAtEnd >= 0) {
-        EXPECT_EQ(game.GetCurrentLevelIndex(), row.levelAtEnd);
-      }
-    }
-    const std::vector<std::string>& said = harness->GetReports();
-    EXPECT_EQ(said.size(), row.lines.size()) << ::testing::PrintToString(said);
-    for (std::size_t k = 0; k < std::min(said.size(), row.lines.size()); ++k) {
-      EXPECT_EQ(said[k].rfind(row.lines[k], 0), 0u) << said[k];
-    }
-    for (const File& file : row.files) {
-      const fs::path path = saves / file.name;
-      if (!file.holds) {
-        EXPECT_FALSE(fs::exists(path)) << file.name;
-        continue;
-      }
-      EXPECT_TRUE(fs::exists(path) && Holds(ReadAll(path), file.holds)) << file.name << " holds no " << file.holds;
-    }
-    EXPECT_EQ(std::count(armed.asked.begin(), armed.asked.end(), false), 0) << "a hook never asked";
+    const char* const before = row.before == Before::Playback    ? " (in a playback)"
+                               : row.before == Before::Recording ? " (while recording)"
+                               : row.before == Before::Network   ? " (in a network game)"
+                                                                 : "";
+    const ::testing::AssertionResult result = RunRow(row);
     armed = {};
+    ASSERT_TRUE(result) << row.what << before;
   }
 }
 
@@ -605,6 +677,42 @@ TEST_F(RequestPairsTest, EachRequestActsOnTheGameItWasAskedInAndNoneGoesWithoutA
 
 namespace FrameworkTest {
 namespace RequestPairs {
+
+// A save and a level change asked together save the game before the
+// change, its record holding the change still to come, and the change runs
+// after it: from a step's update as from a loaded game's Load hooks.
+TEST_F(RequestPairsTest, ASaveAskedWithALevelChangeHoldsTheGameBeforeTheChange) {
+  MakeKit();
+  // The window's size, then the current, starting and requested level
+  // indices, and the change pending.
+  const std::int32_t fields[] = {800, 600, 0, 0, 1};
+  Bytes beforeTheChange(sizeof fields + 1, 1);
+  std::memcpy(beforeTheChange.data(), fields, sizeof fields);
+  for (const bool fromLoadHook : {false, true}) {
+    SCOPED_TRACE(fromLoadHook ? "from a Load hook" : "from an update");
+    LoggingGame& game = StartRow();
+    harness->ClearReports();
+    const std::vector<HookAsk> asks = {{Hook::Load, Loaded, Ask::Save}, {Hook::Load, Loaded, Ask::Level}};
+    armed = {&asks, std::vector<bool>(asks.size(), false), [this, &game](Ask ask) { Do(game, ask); }};
+    bool asked = false;
+    game.onUpdate = [&] {
+      if (asked || fromLoadHook) return;
+      asked = true;
+      Do(game, Ask::Save);
+      Do(game, Ask::Level);
+    };
+    if (fromLoadHook) Do(game, Ask::Load);
+    for (int pass = 0; pass < 10 && !fs::exists(saves / "s"); ++pass) harness->RunPass();
+    harness->RunPasses(2);
+    game.onUpdate = nullptr;
+    armed = {};
+    ASSERT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
+    const Bytes saved = ReadAll(saves / "s");
+    ASSERT_NE(std::search(saved.begin(), saved.end(), beforeTheChange.begin(), beforeTheChange.end()), saved.end())
+        << "the save holds no level 0 with the change to level 1 to come";
+    ASSERT_EQ(game.GetCurrentLevelIndex(), 1);
+  }
+}
 
 // "Save and quit": game code that asks for a save and the exit in one step,
 // at one step a pass, leaves the quit for the main loop to take after that

@@ -1,8 +1,13 @@
-// The request slot alone, as the game drives it: every sequence of requests
-// and steps from the player's game, a recording and a playback never
-// reaches a pair of requests its table marks as never waiting together.
+// The request slot alone, driven as the game drives it: sequences of
+// requests, steps whose replacement of the game reads whole, is refused
+// unread, proves damaged and is put back, or proves damaged and has its
+// level built again, requests asked from the hooks each part of a step runs,
+// and the exit. None reaches a pair of requests the table marks as never
+// waiting together, and after every act the slot's two words agree with
+// what waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,8 @@ namespace RequestSlotRuns {
 
 using Vantrel::RequestSlot;
 using Kind = RequestSlot::Kind;
+using Phase = RequestSlot::Phase;
+using State = RequestSlot::ReplayState;
 
 std::vector<std::string>& Lines() {
   static std::vector<std::string> lines;
@@ -22,88 +29,260 @@ std::vector<std::string>& Lines() {
 
 void Keep(const Core::String& line) { Lines().push_back(line.ToStdString()); }
 
-enum class Act { Save, Load, Level, RecordingStart, RecordingStop, PlaybackStart, PlaybackStop, Step };
-constexpr Act Acts[] = {Act::Save,          Act::Load,          Act::Level,        Act::RecordingStart,
-                        Act::RecordingStop, Act::PlaybackStart, Act::PlaybackStop, Act::Step};
-constexpr int ActCount = sizeof Acts / sizeof Acts[0];
+enum class Ask { Save, Load, Level, RecordingStart, RecordingStop, PlaybackStart, PlaybackStop };
+constexpr Ask Asks[] = {Ask::Save,          Ask::Load,          Ask::Level,       Ask::RecordingStart,
+                        Ask::RecordingStop, Ask::PlaybackStart, Ask::PlaybackStop};
+constexpr int AskCount = sizeof Asks / sizeof Asks[0];
 
-// The slot's own replay name, as the game keeps it beside the slot.
+// How the step's replacement of the game ends, where it has one: its file
+// read whole; refused before anything is read (a recording's start
+// snapshot not saved); damaged once read, and the leaving game put back;
+// damaged, and the level built again.
+enum class Outcome { Whole, Unread, PutBack, Restarted };
+constexpr Outcome Outcomes[] = {Outcome::Whole, Outcome::Unread, Outcome::PutBack, Outcome::Restarted};
+constexpr int OutcomeCount = sizeof Outcomes / sizeof Outcomes[0];
+
+// Where in the next step a hook asks: the leaving game's hooks (its saves'
+// and its OnEnd, a recording's start snapshot's; the exit's hooks), the
+// incoming game's Load hooks, the put-back's Load hooks or its level's
+// build, and the new level's build (the hooks of the exit's last save).
+enum class Hook { Leaving, Incoming, PutBack, Build };
+constexpr Hook Hooks[] = {Hook::Leaving, Hook::Incoming, Hook::PutBack, Hook::Build};
+constexpr int HookCount = sizeof Hooks / sizeof Hooks[0];
+
+// One act of a sequence: an ask, a step, or an ask armed for a hook of the
+// next step (or the exit).
+struct Act {
+  enum class Type { Ask, Step, Armed } type;
+  Ask ask;
+  Outcome outcome;
+  Hook hook;
+};
+
+std::vector<Act> AllActs() {
+  std::vector<Act> acts;
+  for (const Ask ask : Asks) acts.push_back({Act::Type::Ask, ask, Outcome::Whole, Hook::Leaving});
+  for (const Outcome outcome : Outcomes) acts.push_back({Act::Type::Step, Ask::Save, outcome, Hook::Leaving});
+  for (const Hook hook : Hooks) {
+    for (const Ask ask : Asks) acts.push_back({Act::Type::Armed, ask, Outcome::Whole, hook});
+  }
+  return acts;
+}
+
+// The slot, the replay name the game keeps beside it, and the asks armed
+// for the next step's hooks.
 struct Driven {
   RequestSlot slot;
   Core::String replayName;
+  std::vector<Act> armed;
+
+  void Do(Ask ask) {
+    switch (ask) {
+      case Ask::Save:
+        return slot.AskSave("s", false);
+      case Ask::Load:
+        return slot.AskLoad("l", false);
+      case Ask::Level:
+        return slot.AskLevel(1);
+      case Ask::RecordingStart:
+        if (slot.AskRecordingStart("n", replayName, false) != RequestSlot::Start::Refused) replayName = "n";
+        return;
+      case Ask::RecordingStop:
+        slot.AskRecordingStop(replayName, false);
+        return;
+      case Ask::PlaybackStart:
+        if (slot.AskPlaybackStart("r", false) != RequestSlot::Start::Refused) replayName = "r";
+        return;
+      case Ask::PlaybackStop:
+        slot.AskPlaybackStop(replayName);
+        return;
+    }
+  }
+
+  void HookRuns(Hook hook) {
+    for (const Act& act : armed) {
+      if (act.hook == hook) Do(act.ask);
+    }
+  }
+
+  // The read of an incoming game, as the game's load runs it once the
+  // leaving game's record is made and its level ended.
+  void Read(Outcome outcome) {
+    slot.Replaced();
+    HookRuns(Hook::Incoming);
+    if (outcome == Outcome::Whole) {
+      slot.ReadEnded(RequestSlot::ReadOutcome::Whole);
+      return;
+    }
+    const std::int32_t requested = slot.GetRequestedLevelIndex();
+    slot.ReadFailed();
+    slot.SetLevelChange(false, requested);
+    if (outcome == Outcome::Restarted) slot.ClearLevelChange();
+    HookRuns(Hook::PutBack);
+    const bool returns = slot.ReadEnded(outcome == Outcome::PutBack ? RequestSlot::ReadOutcome::PutBack
+                                                                    : RequestSlot::ReadOutcome::Restarted);
+    if (returns) Read(Outcome::Whole);
+  }
+
+  // One step: its file work, whose replacement of the game ends as
+  // `outcome` says, then its level change.
+  void Step(Outcome outcome) {
+    bool build = slot.IsLevelChangePending();
+    if (slot.HasFileRequests()) {
+      const RequestSlot::Plan step = slot.Take();
+      const bool reads = step.Loads() && outcome != Outcome::Unread;
+      if (reads) slot.EndRecordingAtLoad(replayName, false);
+      HookRuns(Hook::Leaving);
+      if (step.replay == Kind::RecordingStart && outcome == Outcome::Unread) slot.EndRecording();
+      if (reads) Read(outcome);
+      build = slot.FinishStep();
+    }
+    if (build) {
+      slot.TakeLevelChange();
+      HookRuns(Hook::Build);
+      slot.LevelBuilt();
+    }
+    armed.clear();
+  }
+
+  // The exit, a return to the player's game first where a playback runs.
+  void Exit() {
+    if (slot.TakeAtExit().Loads()) {
+      Read(Outcome::Whole);
+      slot.FinishStep();
+      slot.TakeAtExit();
+    }
+    HookRuns(Hook::Leaving);
+    slot.TakeAtExit();
+    HookRuns(Hook::Build);
+    slot.TakeLastAtExit();
+    armed.clear();
+  }
+
+  void Run(const Act& act) {
+    switch (act.type) {
+      case Act::Type::Ask:
+        return Do(act.ask);
+      case Act::Type::Step:
+        return Step(act.outcome);
+      case Act::Type::Armed:
+        armed.push_back(act);
+        return;
+    }
+  }
 };
 
-// A step whose work all goes as asked: a playback starts, a return comes
-// back, a load loads.
-void RunStep(Driven& driven) {
-  const RequestSlot::Plan step = driven.slot.Take();
-  if (step.replay == Kind::RecordingStart) {
-    EXPECT_TRUE(step.load.empty());
+// What the slot's two words say of what waits, between steps: a first
+// playback and a return wait for their step, a recording's start needs its
+// recording, and a save is the replay's exactly while the player's game is
+// kept. Empty when they agree.
+std::string Disagreement(const RequestSlot& slot) {
+  if (slot.GetPhase() != Phase::Step) return "the phase is not a step's";
+  const RequestSlot::Plan next = slot.Peek();
+  const State state = slot.GetReplayState();
+  if ((state == State::PlaybackAsked) != (next.replay == Kind::PlaybackStart && !slot.IsPlayerGameKept())) {
+    return "a first playback and its start disagree";
   }
-  if (step.Loads()) driven.slot.Replaced();
-  if (step.replay == Kind::PlaybackEnd) driven.slot.PlayerGameBack();
-  driven.slot.FinishStep();
-  if (driven.slot.IsLevelChangePending()) driven.slot.TakeLevelChange();
+  if ((state == State::Returning) != (next.replay == Kind::PlaybackEnd)) return "a return and its request disagree";
+  if (next.replay == Kind::RecordingStart && state != State::Recording && state != State::None) {
+    return "a recording's start beside a playback";
+  }
+  if (!next.save.empty() && next.replaysSave != slot.IsPlayerGameKept()) return "a save of the wrong game";
+  return {};
 }
 
-void Do(Driven& driven, Act act) {
-  RequestSlot& slot = driven.slot;
-  switch (act) {
-    case Act::Save:
-      return slot.AskSave("s", false);
-    case Act::Load:
-      return slot.AskLoad("l", false);
-    case Act::Level:
-      return slot.AskLevel(1);
-    case Act::RecordingStart:
-      if (slot.AskRecordingStart("n", false) != RequestSlot::Start::Refused) driven.replayName = "n";
-      return;
-    case Act::RecordingStop:
-      slot.AskRecordingStop(driven.replayName, false);
-      return;
-    case Act::PlaybackStart:
-      if (slot.AskPlaybackStart("r", false) != RequestSlot::Start::Refused) driven.replayName = "r";
-      return;
-    case Act::PlaybackStop:
-      slot.AskPlaybackStop(driven.replayName, false);
-      return;
-    case Act::Step:
-      return RunStep(driven);
+// Runs `acts` after `start`, then a step whose replacement reads whole, or
+// the exit; the first fault found, or empty.
+std::string Fault(const std::vector<Act>& start, const std::vector<Act>& acts, bool exits) {
+  Driven driven;
+  for (const Act& act : start) driven.Run(act);
+  Lines().clear();
+  for (const Act& act : acts) {
+    driven.Run(act);
+    if (act.type != Act::Type::Step) continue;
+    const std::string disagreement = Disagreement(driven.slot);
+    if (!disagreement.empty()) return disagreement;
   }
+  if (exits) {
+    driven.Exit();
+    if (driven.slot.HasFileRequests()) return "a request waits after the exit";
+  } else {
+    driven.Step(Outcome::Whole);
+    const std::string disagreement = Disagreement(driven.slot);
+    if (!disagreement.empty()) return disagreement;
+  }
+  for (const std::string& line : Lines()) {
+    if (line.find("never meets") != std::string::npos) return line;
+  }
+  return {};
 }
 
-TEST(RequestSlotTest, NoSequenceOfRequestsAndStepsMeetsAPairMarkedAsNeverWaitingTogether) {
+std::string Named(const std::vector<Act>& acts, bool exits) {
+  static const char* const asks[] = {"save", "load", "level", "recording", "recording stop", "playback",
+                                     "playback stop"};
+  static const char* const outcomes[] = {"step", "step refused unread", "step put back", "step restarted"};
+  static const char* const hooks[] = {"leaving", "incoming", "put-back", "build"};
+  std::string said;
+  for (const Act& act : acts) {
+    if (act.type == Act::Type::Step) {
+      said += outcomes[static_cast<int>(act.outcome)];
+    } else if (act.type == Act::Type::Armed) {
+      said += std::string(hooks[static_cast<int>(act.hook)]) + " hook asks " + asks[static_cast<int>(act.ask)];
+    } else {
+      said += asks[static_cast<int>(act.ask)];
+    }
+    said += ", ";
+  }
+  return said + (exits ? "exit" : "step");
+}
+
+TEST(RequestSlotTest, NoSequenceOfRequestsStepsHooksAndTheExitMeetsAPairMarkedNeverOrUnsettlesTheState) {
   const Vantrel::ReportSink before = Vantrel::SetReportSink(&Keep);
+  const std::vector<Act> all = AllActs();
+  const std::vector<Act> plain(all.begin(), all.begin() + AskCount + OutcomeCount);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(AskCount + OutcomeCount + HookCount * AskCount));
   // Where each sequence starts: the player's game, a recording that runs,
   // a playback that runs.
+  const Act step{Act::Type::Step, Ask::Save, Outcome::Whole, Hook::Leaving};
   const std::vector<std::vector<Act>> starts = {
-      {}, {Act::RecordingStart, Act::Step}, {Act::PlaybackStart, Act::Step}};
-  constexpr int Longest = 4;
+      {},
+      {{Act::Type::Ask, Ask::RecordingStart, Outcome::Whole, Hook::Leaving}, step},
+      {{Act::Type::Ask, Ask::PlaybackStart, Outcome::Whole, Hook::Leaving}, step}};
+  // Every sequence of up to four plain acts, and of up to three of every
+  // kind, hooks' asks included.
+  const std::vector<std::pair<const std::vector<Act>*, int>> alphabets = {{&plain, 4}, {&all, 3}};
+  std::string fault;
   int sequences = 0;
-  for (const std::vector<Act>& start : starts) {
-    for (int length = 1; length <= Longest; ++length) {
-      int count = 1;
-      for (int k = 0; k < length; ++k) count *= ActCount;
-      for (int code = 0; code < count; ++code) {
-        Driven driven;
-        for (const Act act : start) Do(driven, act);
-        Lines().clear();
-        std::vector<Act> acts;
-        for (int k = 0, rest = code; k < length; ++k, rest /= ActCount) acts.push_back(Acts[rest % ActCount]);
-        for (const Act act : acts) Do(driven, act);
-        RunStep(driven);
-        ++sequences;
-        for (const std::string& line : Lines()) {
-          if (line.find("never meets") == std::string::npos) continue;
-          std::string said;
-          for (const Act act : acts) said += std::to_string(static_cast<int>(act)) + " ";
-          ADD_FAILURE() << "from start " << start.size() << ", acts " << said << ": " << line;
+  for (const auto& [alphabet, longest] : alphabets) {
+    const int count = static_cast<int>(alphabet->size());
+    for (int length = 1; length <= longest && fault.empty(); ++length) {
+      int total = 1;
+      for (int k = 0; k < length; ++k) total *= count;
+      for (const std::vector<Act>& start : starts) {
+        for (int code = 0; code < total && fault.empty(); ++code) {
+          std::vector<Act> acts;
+          for (int k = 0, rest = code; k < length; ++k, rest /= count) acts.push_back((*alphabet)[rest % count]);
+          // An ask armed for the next step's hooks and one asked after it
+          // come to the same as the two the other way round.
+          const auto askAfterArmed = [](const Act& first, const Act& second) {
+            return first.type == Act::Type::Armed && second.type == Act::Type::Ask;
+          };
+          if (std::adjacent_find(acts.begin(), acts.end(), askAfterArmed) != acts.end()) continue;
+          for (const bool exits : {false, true}) {
+            const std::string found = Fault(start, acts, exits);
+            ++sequences;
+            if (!found.empty()) {
+              fault = "from start " + std::to_string(start.size()) + ", " + Named(acts, exits) + ": " + found;
+              break;
+            }
+          }
         }
       }
     }
   }
   Vantrel::SetReportSink(before);
-  EXPECT_GT(sequences, 3 * 4096);
+  ASSERT_EQ(fault, "");
+  EXPECT_GT(sequences, 3 * 2 * 4096);
 }
 
 }  // namespace RequestSlotRuns

@@ -19,8 +19,9 @@ namespace {
 // A control keeps its user data without a reference, and a level script may
 // hand it any object it reaches and then let that object go. The control
 // answers none from then on, to the script and to a save, which writes it as
-// no object at all; a save of an object the script keeps on its own loads
-// back with none.
+// no object at all. A save writes as none, in a line, any object a load
+// could not put back (one the script keeps on its own, the game, an
+// engine), and loads back.
 
 std::vector<std::uint8_t> Record(GUI::Control& control) {
   Core::MemoryFile file;
@@ -66,28 +67,43 @@ end
 )lua";
 }
 
+// What the loaded form names: none, the level's "keeper", the level, the
+// form's button.
+enum class Loaded { None, Keeper, Level, Button };
+
 struct Case {
   const char* name;
   const char* give;
-  // What the script is answered, and whether the loaded form names the
-  // level's "keeper": an object the saved game does not hold is none there.
+  // What the script is answered, what the loaded form names, and the line
+  // the save says: an object a load could not put back is written as none.
   const char* answered;
-  bool keeperLoaded;
+  Loaded loaded;
+  const char* line;
 };
 
+const char* const SavedAsNone = "Save wrote 1 control's user data as none, a load could not put it back";
+
 const Case Cases[] = {
-    {"an object of the level, destroyed", "menu:SetUserData(find('data')) find('data'):Destroy()", "0", false},
+    {"an object of the level, destroyed", "menu:SetUserData(find('data')) find('data'):Destroy()", "0", Loaded::None,
+     nullptr},
     {"a copy the script made, destroyed and dropped",
      "local copy = find('data'):Clone() self:GetLayer(0):AddGameObject(copy) menu:SetUserData(copy) copy:Destroy()",
-     "0", false},
-    {"a control of the form, destroyed", "menu:SetUserData(button) button:Destroy()", "0", false},
-    {"an object of the level that stays", "menu:SetUserData(find('keeper'))", "1", true},
-    {"a copy the script keeps in no layer", "kept = find('data'):Clone() menu:SetUserData(kept)", "1", false},
+     "0", Loaded::None, nullptr},
+    {"a control of the form, destroyed", "menu:SetUserData(button) button:Destroy()", "0", Loaded::None, nullptr},
+    {"an object of the level that stays", "menu:SetUserData(find('keeper'))", "1", Loaded::Keeper, nullptr},
+    {"the level", "menu:SetUserData(self)", "1", Loaded::Level, nullptr},
+    {"a control of the form that stays", "menu:SetUserData(button)", "1", Loaded::Button, nullptr},
+    {"a copy the script keeps in no layer", "kept = find('data'):Clone() menu:SetUserData(kept)", "1", Loaded::None,
+     SavedAsNone},
+    {"the game", "menu:SetUserData(game)", "1", Loaded::None, SavedAsNone},
+    {"the game's physics engine", "menu:SetUserData(game:GetPhysicsEngine())", "1", Loaded::None, SavedAsNone},
 };
 
 class ControlUserDataGameTest : public HeadlessTest {};
 
-TEST_F(ControlUserDataGameTest, AScriptsSaveAfterTheUserDataWentWritesNoneAndLoadsBack) {
+// Every save a script makes loads back, whatever its controls' user data
+// named.
+TEST_F(ControlUserDataGameTest, AScriptsSaveWritesTheUserDataALoadPutsBackAndNoneForAnyOther) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.name);
     Testing::ScriptedLevelGame world(LevelScript(c.give), {"keeper", "data"});
@@ -104,15 +120,40 @@ TEST_F(ControlUserDataGameTest, AScriptsSaveAfterTheUserDataWentWritesNoneAndLoa
     world.Share("saveName", save);
 
     world.harness.RunPasses(8);
-    EXPECT_EQ(world.Global("answered"), c.answered);
+    ASSERT_EQ(world.Global("answered"), c.answered);
     ASSERT_TRUE(std::filesystem::exists(world.SaveFile(save)));
-    ASSERT_TRUE(world.game->LoadNow(save));
-    EXPECT_TRUE(world.harness.GetReports().empty()) << world.harness.GetReports()[0];
+    const std::vector<std::string> said = world.harness.GetReports();
+    if (c.line) {
+      ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+      ASSERT_EQ(said[0].rfind(c.line, 0), 0u) << said[0];
+    } else {
+      ASSERT_TRUE(said.empty()) << said[0];
+    }
+    world.harness.ClearReports();
+    ASSERT_TRUE(world.game->LoadNow(save)) << ::testing::PrintToString(world.harness.GetReports());
+    ASSERT_TRUE(world.harness.GetReports().empty()) << world.harness.GetReports()[0];
     const GUI::Control* loaded = world.game->GetHUD().FindForm("menu");
     ASSERT_NE(loaded, nullptr);
-    const Vantrel::GameObject* keeper = Vantrel::FindObjectByName<Vantrel::GameObject>("keeper");
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_EQ(loaded->GetUserData(), c.keeperLoaded ? keeper : nullptr);
+    const Core::Object* expected = nullptr;
+    switch (c.loaded) {
+      case Loaded::None:
+        break;
+      case Loaded::Keeper:
+        expected = Vantrel::FindObjectByName<Vantrel::GameObject>("keeper");
+        break;
+      case Loaded::Level:
+        expected = world.game->GetCurrentLevel();
+        break;
+      case Loaded::Button:
+        for (int k = 0; k < loaded->GetControlsCount(); ++k) {
+          if (dynamic_cast<const GUI::Button*>(loaded->GetControl(k))) expected = loaded->GetControl(k);
+        }
+        break;
+    }
+    if (c.loaded != Loaded::None) {
+      ASSERT_NE(expected, nullptr);
+    }
+    ASSERT_EQ(loaded->GetUserData(), expected);
   }
 }
 

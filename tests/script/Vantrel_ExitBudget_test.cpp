@@ -5,8 +5,11 @@
 // are skipped in one line, and every object is still ended and freed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -170,6 +173,78 @@ TEST_F(ExitSaveTest, ASaveTheExitsHooksAskForIsWrittenAfterThem) {
   EXPECT_EQ(lines[0].rfind("Script game exit over its CPU budget", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("saving.lua (OnEnd) stopped"), std::string::npos) << lines[0];
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
+}
+
+// A quit while a replay plays: the player's game comes back first, its
+// record read within half of the exit's budget, and its exit runs as any
+// exit does, so that the save its level's OnEnd asks holds the player's
+// game. The replay's ending spins to its part of the return's budget. The
+// replay's files and the player's snapshot stay as they were, and the exit
+// says its one line.
+constexpr const char* ReplayedEnd = R"lua(
+function OnEnd()
+  if game:GetTitle() == 'replay' then while true do end end
+  game:Save(saveName)
+end
+)lua";
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ExitSaveTest, AQuitDuringAPlaybackEndsThePlayersGameWithinTheExitsBudget) {
+  Lua::CloseState();
+  ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::passCpuBudget)));
+  const std::string name = "exit_playback_" + std::to_string(::getpid());
+  const Core::String script(Write("replayed.lua", ReplayedEnd).c_str());
+  Harness::GameHarness harness;
+  const auto inSaves = [](const std::string& file) {
+    return std::filesystem::path(
+        OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + file));
+  };
+  saved = inSaves(name);
+  Vantrel::Game& game = ScriptTest::StartOneLevelGame(harness, "Replayed", [script](std::uint32_t) {
+    auto* level = ENGINE_NEW Vantrel::Level();
+    level->AddLayer(ENGINE_NEW Vantrel::Layer(1.0f));
+    level->SetScriptName(script);
+    level->RunScript();
+    return level;
+  });
+  lua_State* L = Lua::GetState();
+  game.VovoToLua(L);
+  lua_setglobal(L, "game");
+  lua_pushstring(L, name.c_str());
+  lua_setglobal(L, "saveName");
+  game.SetTitle("replay");
+  game.ReplayRecordingStart(name);
+  harness.RunPasses(60);
+  game.ReplayRecordingStop();
+  harness.RunPass();
+  game.SetTitle("player");
+  game.ReplayStart(name);
+  harness.RunPasses(2);
+  ASSERT_TRUE(game.IsPlayingBack());
+  ASSERT_EQ(game.GetTitle().ToStdString(), "replay");
+  // The player's OnEnd saved as the playback began; the exit's save is
+  // looked for alone.
+  std::filesystem::remove(saved);
+  const std::vector<std::string> kept = {name + "_replayData", name + "_gameSaved", "gameSaved_OnReplayStart"};
+  std::vector<std::vector<char>> before;
+  for (const std::string& file : kept) before.push_back(FileBytes(inSaves(file)));
+  lines.clear();
+  harness.Shutdown();
+
+  const std::vector<char> written = FileBytes(saved);
+  const std::string player = "player";
+  ASSERT_NE(std::search(written.begin(), written.end(), player.begin(), player.end()), written.end())
+      << "the exit's save holds no player's game";
+  for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(FileBytes(inSaves(kept[k])), before[k]) << kept[k];
+  for (const std::string& file : kept) std::filesystem::remove(inSaves(file));
+  ASSERT_EQ(lines.size(), 1u) << Lines();
+  ASSERT_EQ(lines[0].rfind("Script game exit over its CPU budget", 0), 0u) << lines[0];
+  ASSERT_NE(lines[0].find("replayed.lua (OnEnd) stopped"), std::string::npos) << lines[0];
+  ASSERT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
 
 }  // namespace
