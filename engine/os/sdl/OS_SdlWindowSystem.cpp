@@ -56,9 +56,9 @@ WindowHandle SdlWindowSystem::CreateWindow(int clientX, int clientY, int width, 
     SetLastError(SdlErrorCode, SDL_GetError());
     return 0;
   }
-  WatchDisplayConnection(window);
+  const unsigned long displayId = WatchDisplayConnection(window);
   const WindowHandle handle = SDL_GetWindowID(window);
-  windows[handle] = Record{window, onClose, owner};
+  windows[handle] = Record{window, onClose, owner, displayId};
   return handle;
 }
 
@@ -68,7 +68,8 @@ bool SdlWindowSystem::DestroyWindow(WindowHandle window) {
     SetLastError(SdlErrorCode, "no such window");
     return false;
   }
-  SDL_DestroyWindow(found->second.window);
+  ForgetWindow(found->second.displayId);
+  if (!IsDisplayLost()) SDL_DestroyWindow(found->second.window);
   windows.erase(found);
   return true;
 }
@@ -160,8 +161,9 @@ bool SdlWindowSystem::IsGLContextCurrent(WindowHandle window) {
   return w && SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == w;
 }
 
+// Over a lost display nothing is drawn any more, whatever the driver says.
 bool SdlWindowSystem::DetachGLContext(WindowHandle window) {
-  if (SDL_GL_MakeCurrent(Find(window), nullptr) == 0) return true;
+  if (SDL_GL_MakeCurrent(Find(window), nullptr) == 0 || IsDisplayLost()) return true;
   SetLastError(SdlErrorCode, SDL_GetError());
   return false;
 }
@@ -182,6 +184,7 @@ bool SdlWindowSystem::DispatchNextEvent() {
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
   GetSdlInputSystem().NoteEvent(event);
+  NoteSystemEvent(event);
   // With SDL's signal handlers off (OS_SdlSessionEnd.h) its own quit comes
   // from the video driver alone: the engine then ends as if asked to.
   if (event.type == SDL_QUIT) PostQuit();

@@ -47,6 +47,8 @@ class SdlWindowSystem : public WindowSystem {
     SDL_Window* window = nullptr;
     CloseHandler onClose = nullptr;
     void* owner = nullptr;
+    // The window's id on the display, 0 where the driver has none.
+    unsigned long displayId = 0;
   };
 
   void DispatchClose(WindowHandle window);
