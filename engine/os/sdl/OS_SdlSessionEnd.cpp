@@ -33,6 +33,8 @@ using ExitHandler = void (*)(Display*, void*);
 using SetIOErrorExitHandler = void (*)(Display*, ExitHandler, void*);
 using SyncDisplay = int (*)(Display*, Bool);
 using ErrorText = int (*)(Display*, int, char*, int);
+using PutBackEvent = int (*)(Display*, XEvent*);
+using QueryExtension = Bool (*)(Display*, const char*, int*, int*, int*);
 
 // The calls of the libX11 that SDL loaded, not of another copy: found with
 // RTLD_NOLOAD, which finds it or nothing, and kept, since SDL keeps it loaded
@@ -46,6 +48,8 @@ struct Xlib {
   SetIOErrorExitHandler setIOErrorExitHandler = nullptr;
   SyncDisplay sync = nullptr;
   ErrorText errorText = nullptr;
+  PutBackEvent putBackEvent = nullptr;
+  QueryExtension queryExtension = nullptr;
 };
 
 Xlib xlib;
@@ -133,15 +137,26 @@ bool FirstOfItsKind(const XErrorEvent& error) {
   return true;
 }
 
+// The first of GLX's error numbers on the game's display, 0 before it is known.
+std::atomic<int> glxErrorBase{0};
+
+// The errors that say a window is gone: the core's, and GLX's about the
+// window it draws into (GLXBadDrawable, GLXBadCurrentDrawable, GLXBadWindow).
+bool SaysWindowGone(int code) {
+  if (code == BadWindow || code == BadDrawable) return true;
+  const int glx = glxErrorBase.load();
+  return glx > 0 && (code == glx + 2 || code == glx + 11 || code == glx + 12);
+}
+
 // Runs inside Xlib, on the thread whose request was refused: it makes no
-// request of its own (the error's text is read from Xlib's tables).
+// request of its own (the error's text is read from Xlib's tables). Once a
+// window of the game is gone, the refusals that follow are its echoes.
 int OnDisplayError(Display* display, XErrorEvent* error) {
   if (displayLost.load()) return 0;
   if (WatchedWindow* window = FindWatched(error->resourceid)) {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable) NoteWindowLost(*window);
-    if (window->lost.load()) return 0;
+    if (SaysWindowGone(error->error_code)) NoteWindowLost(*window);
   }
-  if (!FirstOfItsKind(*error)) return 0;
+  if (windowLineSaid.load() || !FirstOfItsKind(*error)) return 0;
   char text[160] = "unknown error";
   if (xlib.errorText) xlib.errorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: the display refused a request: %s (request %d.%d, resource 0x%lx)\n",
@@ -228,6 +243,8 @@ bool FindXlib() {
   Find(x11, "XSetIOErrorExitHandler", xlib.setIOErrorExitHandler);
   Find(x11, "XSync", xlib.sync);
   Find(x11, "XGetErrorText", xlib.errorText);
+  Find(x11, "XPutBackEvent", xlib.putBackEvent);
+  Find(x11, "XQueryExtension", xlib.queryExtension);
   // SDL holds its own reference while its video runs.
   dlclose(x11);
   return true;
@@ -255,6 +272,13 @@ unsigned long WatchDisplayConnection(SDL_Window* window) {
   if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
   Display* display = info.info.x11.display;
   gameDisplay.store(display);
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (glxErrorBase.load() == 0 && xlib.queryExtension &&
+      xlib.queryExtension(display, "GLX", &opcode, &firstEvent, &firstError)) {
+    glxErrorBase.store(firstError);
+  }
   if (xlib.setIOErrorExitHandler) xlib.setIOErrorExitHandler(display, &OnDisplayExit, nullptr);
   static DisplayWatch watch(ConnectionNumber(display));
   Watch(info.info.x11.window);
@@ -266,11 +290,35 @@ void ForgetWindow(unsigned long windowId) {
   if (window && !window->lost.load()) window->id.store(0);
 }
 
+// SDL unmaps a window it takes for shown before it destroys it, and then
+// waits for the display's word that the window is unmapped. A window that is
+// gone was unmapped on its way out, but that word need not reach SDL's wait:
+// the pump may have taken it, and Xlib's input method filters it out there
+// as well. The word is put at the head of Xlib's queue, where SDL's wait
+// finds it; where SDL does not wait, it stays there, about a window SDL no
+// longer knows.
+void NoteWindowUnmapped(unsigned long windowId) {
+  Display* display = gameDisplay.load();
+  if (!display || !xlib.putBackEvent || !IsWindowLost(windowId) || displayLost.load()) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = display;
+  unmapped.xunmap.event = windowId;
+  unmapped.xunmap.window = windowId;
+  xlib.putBackEvent(display, &unmapped);
+}
+
 void NoteSystemEvent(const SDL_Event& event) {
   if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   if (x.type != DestroyNotify) return;
   if (WatchedWindow* window = FindWatched(x.xdestroywindow.window)) NoteWindowLost(*window);
+}
+
+bool IsWindowLost(unsigned long windowId) {
+  if (displayLost.load()) return true;
+  const WatchedWindow* window = FindWatched(windowId);
+  return window && window->lost.load();
 }
 
 bool IsDisplayLost() { return displayLost.load(); }

@@ -30,9 +30,15 @@ unsigned long WatchDisplayConnection(SDL_Window* window = nullptr);
 // Before the engine destroys a window of its own: errors about its id no
 // longer end the game. Those about a window found gone stay quiet.
 void ForgetWindow(unsigned long windowId);
+// Before SDL destroys a window another program destroyed: SDL's wait for
+// the window's unmapping, as it lets it go, ends at once.
+void NoteWindowUnmapped(unsigned long windowId);
 // Every event the pump takes: the display's note that a window of the game
 // was destroyed ends the game, whether or not a request met the loss first.
 void NoteSystemEvent(const SDL_Event& event);
+// Whether the window of that id is gone: destroyed by another program, or
+// lost with the display.
+bool IsWindowLost(unsigned long windowId);
 // Whether the game's connection to its display is lost. SDL's teardown then
 // stays undone: its windows went with the display, and the teardown waits on
 // the display for answers that never come (a window's unmapping). The

@@ -62,12 +62,16 @@ WindowHandle SdlWindowSystem::CreateWindow(int clientX, int clientY, int width, 
   return handle;
 }
 
+// A window another program destroyed is still SDL's to free, and SDL puts
+// the desktop's display mode back as it lets it go. Over a lost display SDL
+// is left as it stands (OS_SdlSessionEnd.h).
 bool SdlWindowSystem::DestroyWindow(WindowHandle window) {
   const auto found = windows.find(window);
   if (found == windows.end()) {
     SetLastError(SdlErrorCode, "no such window");
     return false;
   }
+  NoteWindowUnmapped(found->second.displayId);
   ForgetWindow(found->second.displayId);
   if (!IsDisplayLost()) SDL_DestroyWindow(found->second.window);
   windows.erase(found);
@@ -163,7 +167,7 @@ bool SdlWindowSystem::IsGLContextCurrent(WindowHandle window) {
 
 // Over a lost display nothing is drawn any more, whatever the driver says.
 bool SdlWindowSystem::DetachGLContext(WindowHandle window) {
-  if (SDL_GL_MakeCurrent(Find(window), nullptr) == 0 || IsDisplayLost()) return true;
+  if (IsDisplayLost() || SDL_GL_MakeCurrent(Find(window), nullptr) == 0) return true;
   SetLastError(SdlErrorCode, SDL_GetError());
   return false;
 }
@@ -194,7 +198,8 @@ bool SdlWindowSystem::DispatchNextEvent() {
 
 SDL_Window* SdlWindowSystem::Find(WindowHandle window) const {
   const auto found = windows.find(window);
-  return found == windows.end() ? nullptr : found->second.window;
+  if (found == windows.end() || IsWindowLost(found->second.displayId)) return nullptr;
+  return found->second.window;
 }
 
 void SdlWindowSystem::DispatchClose(WindowHandle window) {
