@@ -93,6 +93,8 @@ TEST(TerminationSignals, TheFirstAsksToQuitAndASecondEndsTheProcessAtOnce) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     const auto twice = [signal] {
+      // As a game started from a desktop has it, whatever started the test.
+      std::signal(signal, SIG_DFL);
       OS::HandleTerminationSignals();
       raise(signal);
       if (OS::PumpEvents()) std::_Exit(2);
@@ -134,6 +136,7 @@ TEST(TerminationSignals, AGameThatDoesNotEndIsEndedTheGraceAfterItIsAsked) {
   for (const Ask& ask : asks) {
     SCOPED_TRACE(ask.name);
     const auto stuck = [&ask] {
+      for (const int signal : {SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
       OS::HandleTerminationSignals();
       ask.ask();
       std::this_thread::sleep_for(Testing::WaitBound);

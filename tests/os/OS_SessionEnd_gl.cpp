@@ -219,7 +219,6 @@ class OtherClient {
 // the test's.
 constexpr const char* FolderVariable = "ZEPT_SESSION_END_FOLDER";
 constexpr const char* StuckVariable = "ZEPT_SESSION_END_STUCK";
-constexpr const char* GraceVariable = "ZEPT_END_GRACE_MS";
 // A grace no machine's ordered exit reaches: where the test watches the
 // ordered exit, the watchdog is out of its reach.
 constexpr const char* GraceOutOfReach = "ZEPT_END_GRACE_MS=3600000";

@@ -292,11 +292,10 @@ void ForgetWindow(unsigned long windowId) {
 
 // SDL unmaps a window it takes for shown before it destroys it, and then
 // waits for the display's word that the window is unmapped. A window that is
-// gone was unmapped on its way out, but that word need not reach SDL's wait:
-// the pump may have taken it, and Xlib's input method filters it out there
-// as well. The word is put at the head of Xlib's queue, where SDL's wait
-// finds it; where SDL does not wait, it stays there, about a window SDL no
-// longer knows.
+// gone was unmapped on its way out, yet SDL may still take it for shown with
+// that word already taken from the queue by its pump. The word is put at the
+// head of Xlib's queue, where SDL's wait finds it; where SDL does not wait,
+// it stays there, about a window SDL no longer knows.
 void NoteWindowUnmapped(unsigned long windowId) {
   Display* display = gameDisplay.load();
   if (!display || !xlib.putBackEvent || !IsWindowLost(windowId) || displayLost.load()) return;
