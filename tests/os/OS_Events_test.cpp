@@ -2,12 +2,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "HeadlessTest.h"
 #include "OS_Backend.h"
 #include "OS_Events.h"
 #include "OS_WindowSystem.h"
+#include "RealTimeWait.h"
 
 namespace {
 
@@ -83,24 +86,63 @@ TEST_F(EventPumpTest, RequestForAWindowGoneMeanwhileIsDropped) {
 
 // Each case in a process of its own, which the signals are sent to: the
 // first termination signal is a quit the next pump answers, the second ends
-// the process then and there; an interrupt the process was started with
-// ignored stays ignored.
+// the process then and there; a signal the process was started with ignored
+// stays ignored.
 TEST(TerminationSignals, TheFirstAsksToQuitAndASecondEndsTheProcessAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto twice = [] {
-    OS::HandleTerminationSignals();
-    raise(SIGTERM);
-    if (OS::PumpEvents()) std::_Exit(2);
-    raise(SIGTERM);
-    std::_Exit(3);
-  };
-  EXPECT_EXIT(twice(), ::testing::ExitedWithCode(128 + SIGTERM), "a second termination signal: ending at once");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const auto twice = [signal] {
+      // As a game started from a desktop has it, whatever started the test.
+      std::signal(signal, SIG_DFL);
+      OS::HandleTerminationSignals();
+      raise(signal);
+      if (OS::PumpEvents()) std::_Exit(2);
+      raise(signal);
+      std::_Exit(3);
+    };
+    EXPECT_EXIT(twice(), ::testing::ExitedWithCode(128 + signal), "a second termination signal: ending at once");
+    if (HasFailure()) return;
+  }
   const auto ignored = [] {
     signal(SIGINT, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
     OS::HandleTerminationSignals();
-    raise(SIGINT);
-    raise(SIGINT);
+    for (const int signal : {SIGINT, SIGHUP}) {
+      raise(signal);
+      raise(signal);
+    }
     std::_Exit(OS::PumpEvents() ? 0 : 4);
   };
   EXPECT_EXIT(ignored(), ::testing::ExitedWithCode(0), "");
+}
+
+// A main loop that never comes back for the quit (a pass stuck in a wait) is
+// ended the grace after the first ask from outside, with the asker's status
+// and the watchdog's line. The process waits far longer than any grace, so
+// only the watchdog can end it with that status.
+TEST(TerminationSignals, AGameThatDoesNotEndIsEndedTheGraceAfterItIsAsked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Ask {
+    const char* name;
+    void (*ask)();
+    int status;
+  };
+  const Ask asks[] = {
+      {"SIGTERM", [] { raise(SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [] { raise(SIGHUP); }, 128 + SIGHUP},
+      {"display lost", [] { OS::PostEndFromOutside(1); }, 1},
+  };
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(ask.name);
+    const auto stuck = [&ask] {
+      for (const int signal : {SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+      OS::HandleTerminationSignals();
+      ask.ask();
+      std::this_thread::sleep_for(Testing::WaitBound);
+      std::_Exit(2);
+    };
+    EXPECT_EXIT(stuck(), ::testing::ExitedWithCode(ask.status), "did not end within");
+    if (HasFailure()) return;
+  }
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "OS_Events.h"
+
 namespace OS {
 namespace {
 
@@ -61,7 +63,11 @@ Uint32 ButtonFlags(const std::vector<ButtonLabel>& labels, size_t index) {
 
 }  // namespace
 
+// A game asked to end from outside has nobody left to answer a box: its
+// window or its display is gone, or the session is closing. The text goes to
+// standard error instead, and the ordered exit goes on.
 bool SdlMessageBoxSystem::Show(const MessageBoxRequest& request, MessageResult& pressed) {
+  if (IsEndingFromOutside()) return false;
   const std::vector<ButtonLabel> labels = ButtonsOf(request.buttons);
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (size_t i = 0; i < labels.size(); ++i) {

@@ -60,7 +60,9 @@ class VideoSubsystem {
     running = true;
   }
   ~VideoSubsystem() {
-    if (running) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!running || IsDisplayLost()) return;
+    SettleDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   VideoSubsystem(const VideoSubsystem&) = delete;
   VideoSubsystem& operator=(const VideoSubsystem&) = delete;

@@ -56,19 +56,24 @@ WindowHandle SdlWindowSystem::CreateWindow(int clientX, int clientY, int width, 
     SetLastError(SdlErrorCode, SDL_GetError());
     return 0;
   }
-  WatchDisplayConnection(window);
+  const unsigned long displayId = WatchDisplayConnection(window);
   const WindowHandle handle = SDL_GetWindowID(window);
-  windows[handle] = Record{window, onClose, owner};
+  windows[handle] = Record{window, onClose, owner, displayId};
   return handle;
 }
 
+// A window another program destroyed is still SDL's to free, and SDL puts
+// the desktop's display mode back as it lets it go. Over a lost display SDL
+// is left as it stands (OS_SdlSessionEnd.h).
 bool SdlWindowSystem::DestroyWindow(WindowHandle window) {
   const auto found = windows.find(window);
   if (found == windows.end()) {
     SetLastError(SdlErrorCode, "no such window");
     return false;
   }
-  SDL_DestroyWindow(found->second.window);
+  NoteWindowUnmapped(found->second.displayId);
+  ForgetWindow(found->second.displayId);
+  if (!IsDisplayLost()) SDL_DestroyWindow(found->second.window);
   windows.erase(found);
   return true;
 }
@@ -160,8 +165,9 @@ bool SdlWindowSystem::IsGLContextCurrent(WindowHandle window) {
   return w && SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == w;
 }
 
+// Over a lost display nothing is drawn any more, whatever the driver says.
 bool SdlWindowSystem::DetachGLContext(WindowHandle window) {
-  if (SDL_GL_MakeCurrent(Find(window), nullptr) == 0) return true;
+  if (IsDisplayLost() || SDL_GL_MakeCurrent(Find(window), nullptr) == 0) return true;
   SetLastError(SdlErrorCode, SDL_GetError());
   return false;
 }
@@ -182,6 +188,7 @@ bool SdlWindowSystem::DispatchNextEvent() {
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
   GetSdlInputSystem().NoteEvent(event);
+  NoteSystemEvent(event);
   // With SDL's signal handlers off (OS_SdlSessionEnd.h) its own quit comes
   // from the video driver alone: the engine then ends as if asked to.
   if (event.type == SDL_QUIT) PostQuit();
@@ -191,7 +198,8 @@ bool SdlWindowSystem::DispatchNextEvent() {
 
 SDL_Window* SdlWindowSystem::Find(WindowHandle window) const {
   const auto found = windows.find(window);
-  return found == windows.end() ? nullptr : found->second.window;
+  if (found == windows.end() || IsWindowLost(found->second.displayId)) return nullptr;
+  return found->second.window;
 }
 
 void SdlWindowSystem::DispatchClose(WindowHandle window) {

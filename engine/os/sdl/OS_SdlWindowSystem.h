@@ -16,7 +16,7 @@ class SdlWindowSystem : public WindowSystem {
   WindowHandle CreateWindow(int clientX, int clientY, int width, int height, CloseHandler onClose,
                             void* owner) override;
   bool DestroyWindow(WindowHandle window) override;
-  bool IsWindow(WindowHandle window) override { return Find(window) != nullptr; }
+  bool IsWindow(WindowHandle window) override { return windows.count(window) != 0; }
 
   void SetTitle(WindowHandle window, const char* title) override;
   void SetIcon(WindowHandle window, const IconImage* icon) override;
@@ -39,7 +39,10 @@ class SdlWindowSystem : public WindowSystem {
   void BeginEventPump() override;
   bool DispatchNextEvent() override;
 
-  // The SDL window behind a handle, for the rest of the SDL back end.
+  // The SDL window behind a handle, for the rest of the SDL back end; null
+  // for a window the display has lost (OS_SdlSessionEnd.h), which stays the
+  // engine's until it destroys it: SDL, asked to act on a window that is
+  // gone, waits for the display's answer for ever.
   SDL_Window* Find(WindowHandle window) const;
 
  private:
@@ -47,6 +50,8 @@ class SdlWindowSystem : public WindowSystem {
     SDL_Window* window = nullptr;
     CloseHandler onClose = nullptr;
     void* owner = nullptr;
+    // The window's id on the display, 0 where the driver has none.
+    unsigned long displayId = 0;
   };
 
   void DispatchClose(WindowHandle window);
