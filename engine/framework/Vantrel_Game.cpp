@@ -231,10 +231,12 @@ void Game::Shutdown() {
   shutDown = true;
   {
     const Lua::ScopeBudget scripts(Lua::Scope::Exit);
+    const bool networkGame = network->IsNetworkGame();
     RunRequestsAtExit();
     network->Shutdown();
     EndLevelAtExit();
     if (requests.TakeLastAtExit().writeFrames) WriteReplayData();
+    EndRunningRecording(networkGame);
   }
   ClearCollisionAssets();
   levelFactory = nullptr;

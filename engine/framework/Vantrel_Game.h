@@ -295,7 +295,7 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // playback runs, a stopped recording's frames, a save).
   void RunRequestsAtExit();
   void SaveStartSnapshot(const Core::String& path);
-  void EndRecordingAtLoad();
+  void EndRunningRecording(bool networkGame);
   // Whether a saved game's level index is one of the game's levels.
   bool IsLevelIndex(std::int32_t index) const;
   bool WriteSaveFolderFile(const Core::String& path, const Core::MemoryBuffer& bytes);

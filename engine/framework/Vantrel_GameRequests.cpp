@@ -33,8 +33,10 @@ void Game::ReplayRecordingStop() {
 // scripts run (they may start another), and the game after the load, read
 // from the file or put back, records nothing until a script asks again. A
 // file that is missing or refused at once leaves the recording running.
-void Game::EndRecordingAtLoad() {
-  if (requests.EndRecordingAtLoad(replayName, network->IsNetworkGame())) WriteReplayData();
+// The exit ends one still running after its last save the same way, so
+// that closing the game keeps what was recorded.
+void Game::EndRunningRecording(bool networkGame) {
+  if (requests.EndRunningRecording(replayName, networkGame)) WriteReplayData();
 }
 
 // A playback asked for from a replay's game keeps the running one's frames

@@ -340,7 +340,7 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   const RequestCosts::Scope load(requestCosts, RequestCosts::Kind::Load, static_cast<double>(bytes.size()));
   const Lua::ScopeBudget& scripts = load.Scripts();
   requests.BeginReplacing(by);
-  EndRecordingAtLoad();
+  EndRunningRecording(network->IsNetworkGame());
   Core::BoundedMemoryFile before(MaxSavedGameBytes);
   const bool recorded = RecordRunningGame(before);
   // Copies scripts made that the record holds nowhere (one a script keeps

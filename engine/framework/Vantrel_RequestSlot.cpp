@@ -559,7 +559,7 @@ bool RequestSlot::ReadEnded(ReadOutcome outcome) {
   return true;
 }
 
-bool RequestSlot::EndRecordingAtLoad(const Core::String& replayName, bool networkGame) {
+bool RequestSlot::EndRunningRecording(const Core::String& replayName, bool networkGame) {
   if (replayState != ReplayState::Recording) return false;
   replayState = ReplayState::None;
   if (!networkGame) return true;
@@ -602,6 +602,8 @@ RequestSlot::Plan RequestSlot::TakeAtExit() {
   } else if (replay.kind != Kind::None) {
     SayDropped(replay, AtExit);
   }
+  // A recording whose start snapshot is dropped has nothing to play from.
+  if (replay.kind == Kind::RecordingStart) replayState = ReplayState::None;
   script = {};
   replay = {};
   return plan;

@@ -251,10 +251,11 @@ class RequestSlot {
   bool ReadEnded(ReadOutcome outcome);
   static const char* NameOf(Replacement by);
 
-  // A load ends the running recording (`replayName`): true when its frames
-  // go to their file now. A recording whose start snapshot could not be
-  // saved ends with nothing of it written.
-  bool EndRecordingAtLoad(const Core::String& replayName, bool networkGame);
+  // A load, or the exit after its last save, ends the running recording
+  // (`replayName`): true when its frames go to their file now. A recording
+  // whose start snapshot could not be saved ends with nothing of it
+  // written.
+  bool EndRunningRecording(const Core::String& replayName, bool networkGame);
   void EndRecording() { replayState = ReplayState::None; }
 
   // The game's exit, as it carries out what waits. Where the player's game

@@ -215,7 +215,7 @@ const Row Rows[] = {
     {"playback, exit", B::Player, {A::PlaybackStart, A::Exit}, nullptr, nullptr, {PlaybackAtExit},
      {{Snapshot, Absent}}},
     {"recording, exit", B::Player, {A::RecordingStart, A::Exit}, nullptr, nullptr, {RecordingAtExit},
-     {{"n_gameSaved", Absent}}},
+     {{"n_gameSaved", Absent}, {"n_replayData", Absent}}},
     {"the snapshot's name saved", B::Player, {A::SaveSnapshotName}, Player, Player, {SaveRefusedName},
      {{Snapshot, Absent}}},
     {"the snapshot's name loaded", B::Player, {A::LoadSnapshotName}, Player, Player, {LoadRefusedName}, {}},
@@ -240,6 +240,9 @@ const Row Rows[] = {
     {"stop, playback", B::Recording, {A::RecordingStop, A::PlaybackStart}, Replay, Player, {},
      {{"m_replayData", Present}, {Snapshot, Player}}},
     {"stop, exit", B::Recording, {A::RecordingStop, A::Exit}, nullptr, nullptr, {}, {{"m_replayData", Present}}},
+    // The exit ends a recording still running after its last save, as a
+    // load does: closing the game keeps what was recorded.
+    {"an exit while recording", B::Recording, {A::Exit}, nullptr, nullptr, {}, {{"m_replayData", Present}}},
     // Inside a playback: the replay's game runs, the player's waits.
     {"a replay's save", B::Playback, {A::Save}, Replay, Player, {ReplaySaveNotWritten},
      {{"s", Absent}, {Snapshot, Player}}},
@@ -408,6 +411,8 @@ const Row Rows[] = {
     {"a playback", B::Network, {A::PlaybackStart}, Player, Player, {PlaybackRefusedInANetworkGame},
      {{Snapshot, Absent}}},
     {"recording, stop", B::Network, {A::RecordingStart, A::RecordingStop}, Player, Player, {RecordingUnwritten},
+     {{"n_gameSaved", Absent}, {"n_replayData", Absent}}},
+    {"recording, exit", B::Network, {A::RecordingStart, A::Exit}, nullptr, nullptr, {RecordingUnwritten},
      {{"n_gameSaved", Absent}, {"n_replayData", Absent}}},
     {"recording, another recording", B::Network, {A::RecordingStart, A::RecordingStart}, Player, Player,
      {RecordingUnwritten}, {{"n_gameSaved", Absent}, {"n_replayData", Absent}}},

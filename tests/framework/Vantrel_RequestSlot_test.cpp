@@ -131,7 +131,7 @@ struct Driven {
     if (slot.HasFileRequests()) {
       const RequestSlot::Plan step = slot.Take();
       const bool reads = step.Loads() && outcome != Outcome::Unread;
-      if (reads) slot.EndRecordingAtLoad(replayName, false);
+      if (reads) slot.EndRunningRecording(replayName, false);
       HookRuns(Hook::Leaving);
       if (step.replay == Kind::RecordingStart && outcome == Outcome::Unread) slot.EndRecording();
       if (reads) Read(outcome);
