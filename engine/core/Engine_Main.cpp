@@ -2,6 +2,7 @@
 
 #include "Core_Core.h"
 #include "Math_Frustum.h"
+#include "OS_Events.h"
 #include "PAL_Window.h"
 
 namespace Engine {
@@ -34,4 +35,8 @@ int RunMainRoutine(const char* commandLine, ApplicationFactory factory) {
 
 }  // namespace Engine
 
-int EngineMain(const char* commandLine) { return Engine::RunMainRoutine(commandLine, &CreateGameApplication); }
+int EngineMain(const char* commandLine) {
+  const int status = Engine::RunMainRoutine(commandLine, &CreateGameApplication);
+  OS::EndProcessIfDisplayLost(status);
+  return status;
+}

@@ -145,12 +145,19 @@ void PostEndFromOutside(int lateStatus) {
 
 bool IsEndingFromOutside() { return watchdog.armed.load(); }
 
+void EndProcessIfDisplayLost(int status) {
+  if (!GetWindowSystem().IsDisplayLost()) return;
+  std::fflush(nullptr);
+  _exit(status);
+}
+
 void HandleTerminationSignals() {
   static const bool handled = [] {
     StartWatchdog();
     HandleUnlessIgnored(SIGTERM);
     HandleUnlessIgnored(SIGINT);
     HandleUnlessIgnored(SIGHUP);
+    signal(SIGPIPE, SIG_IGN);
     return true;
   }();
   static_cast<void>(handled);

@@ -39,7 +39,16 @@ bool IsEndingFromOutside();
 // the process at once (the same status), whatever the main loop is doing or
 // waiting on. A signal the process was started with ignored (a background
 // job's interrupt, a hang-up under nohup) stays ignored. Starts the watchdog.
-// Once per process; later calls do nothing.
+// Once per process; later calls do nothing. A write to a connection whose
+// far side is gone (the display's, a peer's) fails from then on instead of
+// killing the process before its exit runs.
 void HandleTerminationSignals();
+
+// Once the game's ordered exit has run and main is about to return `status`:
+// where the display connection was lost, the process ends here with that
+// status, its standard streams flushed. The exit handlers that would run
+// next belong to libraries that still hold the lost display (the GL
+// driver's threads among them) and fail over it.
+void EndProcessIfDisplayLost(int status);
 
 }  // namespace OS

@@ -75,6 +75,8 @@ class WindowSystem {
   // Takes one waiting event and hands it to its window's handler; false when
   // none was waiting.
   virtual bool DispatchNextEvent() = 0;
+  // Whether the connection to the display the windows were on is gone.
+  virtual bool IsDisplayLost() { return false; }
 };
 
 }  // namespace OS

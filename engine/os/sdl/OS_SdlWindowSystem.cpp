@@ -213,4 +213,6 @@ SdlWindowSystem& GetSdlWindowSystem() {
   return system;
 }
 
+bool SdlWindowSystem::IsDisplayLost() { return OS::IsDisplayLost(); }
+
 }  // namespace OS

@@ -38,6 +38,7 @@ class SdlWindowSystem : public WindowSystem {
   void RequestClose(WindowHandle window) override;
   void BeginEventPump() override;
   bool DispatchNextEvent() override;
+  bool IsDisplayLost() override;
 
   // The SDL window behind a handle, for the rest of the SDL back end; null
   // for a window the display has lost (OS_SdlSessionEnd.h), which stays the
