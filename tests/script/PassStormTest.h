@@ -121,9 +121,12 @@ class PassStormTest : public ScriptLinesTest {
     }
   }
 
-  // RunPasses, each pass within the budget and a step by the budget's count.
+  // RunPasses, each pass within the budget and a step by the budget's count;
+  // the first pass past them is the one failure said, and the last pass run.
   void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
-    RunPasses(passes, more, [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
+    RunPasses(
+        passes, [this, &more] { return !HasFailure() && more(); },
+        [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
   }
 
   std::optional<SavedGameFile> file;
