@@ -227,6 +227,7 @@ class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
     lua_setglobal(L, "copiesPerStep");
     lua_pushstring(L, KindName(c.kind));
     lua_setglobal(L, "kind");
+    // The statics fill every slot of their kinds, the first (1) to the last.
     lua_pushnumber(L, Core::LastStaticLineSegmentSlot);
     lua_setglobal(L, "segments");
     lua_pushnumber(L, Core::LastStaticCircleSlot);
