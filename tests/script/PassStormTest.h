@@ -125,7 +125,7 @@ class PassStormTest : public ScriptLinesTest {
   // the first pass past them is the one failure said, and the last pass run.
   void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
     RunPasses(
-        passes, [this, &more] { return !HasFailure() && more(); },
+        passes, [&more] { return !HasFailure() && more(); },
         [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
   }
 
