@@ -40,15 +40,23 @@ namespace {
 // ten units into each other, and back the next), then the crowd's work:
 // `copiesPerStep` more copies of the seed until one is refused, placed and
 // moved as `kind` says. A burst's debris fly apart from where the seed
-// floats, each at its own angle and speed, until the object limit.
+// floats, each at its own angle and speed, until the object limit. The
+// level's statics are the script's too, added once (AddStatics) before the
+// storm's passes.
 //
-// A copy is placed, and set flying, before it joins the layer: a step whose
-// budget stops its script part-way then leaves every copy of the layer
-// where its kind puts it, and none swept there from the seed across the
-// others, so that what the crowd does is the same however far a slow
-// machine's steps get. A copy put in its place from the first is placed
-// there, not swept there from the seed. The level's statics are the
-// script's too, added once (AddStatics) before the storm's passes.
+// What the crowd does is the same however far a slow machine's steps get
+// before their budget stops the script. A copy is made where the seed
+// stands, and takes part in collision steps from then on, in the layer or
+// not; until it joins the layer, the collision step sweeps it from the
+// bounds it was made with, the seed's, whatever place it is given. So each
+// copy is put in its place, both where it is and where it was
+// (placed, not swept there from the seed), and set flying before it joins
+// the layer, under a number of its own; the copies beyond the side are
+// placed from the farthest place a copy can take (the object limit counts
+// each for BytesPerObject at least) towards the seed, so that one stopped
+// between its making and the layer, swept from the seed's bounds to its
+// place, crosses none of the others. A copy such a step made and dropped is
+// collected at the start of the next.
 constexpr const char* CrowdScript = R"lua(
 tally.starts = tally.starts + 1
 tally.lowest = 1e9
@@ -56,8 +64,15 @@ local crowdLayer = self:GetLayer(0)
 local function Named(name) return self:GetGameObjectsByName(name)[1] end
 local seed, a, b, body = Named("seed"), Named("a"), Named("b"), Named("body")
 local copies = {}
+local placed = 0
 local step = 0
 local overlapped = false
+local stopped = false
+
+local function Put(copy, x, y)
+  copy:SetPosition(x, y)
+  copy:SetOldPosition(x, y)
+end
 
 local function Place(copy, k)
   if kind == "burst" then
@@ -65,12 +80,12 @@ local function Place(copy, k)
     local speed = 60 + 60 * (k % 7)
     copy:SetVelocity({X = math.cos(angle) * speed, Y = math.sin(angle) * speed})
   elseif kind == "beyond" then
-    copy:SetOldPosition(-40 - 30 * k, 50)
+    Put(copy, -40 - 30 * (mostCopies + 1 - k), 50)
   elseif kind == "accuracy" then
-    copy:SetOldPosition(100 + (k * 37) % 600, 100 + (k * 53) % 400)
+    Put(copy, 100 + (k * 37) % 600, 100 + (k * 53) % 400)
     copy:SetVelocity({X = (k % 11) * 12 - 60, Y = (k % 13) * 10 - 60})
   elseif kind == "staticsbodies" then
-    copy:SetOldPosition(510 + (k * 37) % 80, 510 + (k * 53) % 80)
+    Put(copy, 510 + (k * 37) % 80, 510 + (k * 53) % 80)
     copy:SetVelocity({X = (k % 7) * 10 - 30, Y = (k % 5) * 10 - 20})
   end
 end
@@ -83,9 +98,9 @@ local function Grow()
       tally.refused = 1
       return
     end
-    local k = #copies + 1
-    Place(copy, k)
-    copies[k] = copy
+    placed = placed + 1
+    Place(copy, placed)
+    copies[placed] = copy
     crowdLayer:AddGameObject(copy)
     tally.made = tally.made + 1
   end
@@ -94,11 +109,11 @@ end
 local function Sway()
   local sway = step % 2
   if kind == "moving" then
-    for _, copy in ipairs(copies) do copy:SetPosition(50 + sway, 50) end
+    for _, copy in pairs(copies) do copy:SetPosition(50 + sway, 50) end
   elseif kind == "beyond" then
-    for k, copy in ipairs(copies) do copy:SetPosition(-40 - 30 * k, 50 + sway) end
+    for k, copy in pairs(copies) do copy:SetPosition(-40 - 30 * (mostCopies + 1 - k), 50 + sway) end
   elseif kind == "statics" then
-    for _, copy in ipairs(copies) do copy:SetPosition(550 + 6 * sway, 550) end
+    for _, copy in pairs(copies) do copy:SetPosition(550 + 6 * sway, 550) end
   end
 end
 
@@ -120,8 +135,11 @@ function Update()
   overlapped = step % 2 == 1
   a:SetPosition(overlapped and 1795 or 1785, 850)
   b:SetPosition(overlapped and 1805 or 1815, 855)
+  if stopped then collectgarbage("collect") end
+  stopped = true
   if tally.refused == 0 then Grow() end
   Sway()
+  stopped = false
 end
 )lua";
 
@@ -232,6 +250,8 @@ class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
     lua_setglobal(L, "segments");
     lua_pushnumber(L, Core::LastStaticCircleSlot);
     lua_setglobal(L, "circles");
+    lua_pushnumber(L, static_cast<double>(Core::ObjectMemoryLimit / Core::BytesPerObject));
+    lua_setglobal(L, "mostCopies");
     ScriptTest::StartTally({"starts", "made", "refused", "overlapped", "met", "lowest"});
     const Core::String script(Write("crowd.lua", CrowdScript).c_str());
     auto* factory = ENGINE_NEW Harness::TestLevelFactory(
