@@ -157,6 +157,18 @@ class ObjectLimitStormTest : public PassStormTest {
     stepBudget = Core::StepCpuBudget;
   }
 
+  // Has the level's script grow its storm, its function Grow, before the
+  // stages of every step, outside the step's budget: the test's drive, the
+  // same copies a step on any machine, where a step's budget would stop a
+  // slow machine's script part-way through a copy's making.
+  void GrowEveryStep() {
+    game->SetToolHooks({[this] {
+                          game->GetCurrentLevel()->GetScript()->CallHook("Grow");
+                          return true;
+                        },
+                        nullptr});
+  }
+
   // Runs passes of a pass's steps' time, as a slow machine runs them, until
   // `passesAtTheLimit` passes have begun with `whole` holding (the storm
   // grown to the object limit), or `mostPasses` have run; answers how many

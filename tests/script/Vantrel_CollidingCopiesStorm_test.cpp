@@ -36,12 +36,13 @@ namespace {
 
 // Copies `copiesPerStep` a step until a copy is refused; a scattered copy is
 // placed on a lattice over the grid's 640 by 480 units, stacked ones stay
-// where the seed is.
+// where the seed is. The test has it grow before each step's stages
+// (GrowEveryStep), the same copies a step on any machine.
 constexpr const char* CopyingScript = R"lua(
 tally.starts = tally.starts + 1
 local layer = self:GetLayer(0)
 local seed = self:GetGameObjectsByName("seed")[1]
-function Update()
+function Grow()
   if tally.refused > 0 then return end
   for i = 1, copiesPerStep do
     local made, copy = pcall(seed.Clone, seed)
@@ -137,6 +138,7 @@ class CollidingCopiesStormTest : public CollidingSprites::ObjectLimitStormTest,
       level->RunScript();
       return level;
     });
+    GrowEveryStep();
   }
 };
 

@@ -35,28 +35,23 @@
 namespace CrowdStorm {
 namespace {
 
-// Each step: first what the last collision step made of the far pair and
-// the body, then the far pair's next places (every other step A and B move
-// ten units into each other, and back the next), then the crowd's work:
-// `copiesPerStep` more copies of the seed until one is refused, placed and
-// moved as `kind` says. A burst's debris fly apart from where the seed
-// floats, each at its own angle and speed, until the object limit. The
-// level's statics are the script's too, added once (AddStatics) before the
-// storm's passes.
+// Each step, before the step's stages, the test has the script grow its
+// crowd (Grow): `copiesPerStep` more copies of the seed until one is
+// refused, each put in its place as `kind` says, where it is and where it
+// was (placed, not swept there from the seed), and set flying. A burst's
+// debris fly apart from where the seed floats, each at its own angle and
+// speed, until the object limit. Then, in the step, Update: first what the
+// last collision step made of the far pair and the body, then the far
+// pair's next places (every other step A and B move ten units into each
+// other, and back the next), then the crowd's sway. The level's statics are
+// the script's too, added once (AddStatics) before the storm's passes.
 //
-// What the crowd does is the same however far a slow machine's steps get
-// before their budget stops the script. A copy is made where the seed
-// stands, and takes part in collision steps from then on, in the layer or
-// not; until it joins the layer, the collision step sweeps it from the
-// bounds it was made with, the seed's, whatever place it is given. So each
-// copy is put in its place, both where it is and where it was
-// (placed, not swept there from the seed), and set flying before it joins
-// the layer, under a number of its own; the copies beyond the side are
-// placed from the farthest place a copy can take (the object limit counts
-// each for BytesPerObject at least) towards the seed, so that one stopped
-// between its making and the layer, swept from the seed's bounds to its
-// place, crosses none of the others. A copy such a step made and dropped is
-// collected at the start of the next.
+// The growth is the test's drive, outside the step's budget, so that the
+// crowd is the same however fast the machine: a copy takes part in
+// collision steps from its making on, in the layer or not, and a slow
+// machine's step whose budget stopped the script between a copy's making
+// and its placing would sweep that copy from the seed across the crowd. A
+// sway the budget stops part-way leaves each copy at one of its two places.
 constexpr const char* CrowdScript = R"lua(
 tally.starts = tally.starts + 1
 tally.lowest = 1e9
@@ -64,10 +59,8 @@ local crowdLayer = self:GetLayer(0)
 local function Named(name) return self:GetGameObjectsByName(name)[1] end
 local seed, a, b, body = Named("seed"), Named("a"), Named("b"), Named("body")
 local copies = {}
-local placed = 0
 local step = 0
 local overlapped = false
-local stopped = false
 
 local function Put(copy, x, y)
   copy:SetPosition(x, y)
@@ -80,7 +73,7 @@ local function Place(copy, k)
     local speed = 60 + 60 * (k % 7)
     copy:SetVelocity({X = math.cos(angle) * speed, Y = math.sin(angle) * speed})
   elseif kind == "beyond" then
-    Put(copy, -40 - 30 * (mostCopies + 1 - k), 50)
+    Put(copy, -40 - 30 * k, 50)
   elseif kind == "accuracy" then
     Put(copy, 100 + (k * 37) % 600, 100 + (k * 53) % 400)
     copy:SetVelocity({X = (k % 11) * 12 - 60, Y = (k % 13) * 10 - 60})
@@ -90,30 +83,29 @@ local function Place(copy, k)
   end
 end
 
-local function Grow()
-  if kind == "none" then return end
+function Grow()
+  if kind == "none" or tally.refused > 0 then return end
   for i = 1, copiesPerStep do
     local made, copy = pcall(seed.Clone, seed)
     if not made then
       tally.refused = 1
       return
     end
-    placed = placed + 1
-    Place(copy, placed)
-    copies[placed] = copy
     crowdLayer:AddGameObject(copy)
+    copies[#copies + 1] = copy
     tally.made = tally.made + 1
+    Place(copy, #copies)
   end
 end
 
 local function Sway()
   local sway = step % 2
   if kind == "moving" then
-    for _, copy in pairs(copies) do copy:SetPosition(50 + sway, 50) end
+    for _, copy in ipairs(copies) do copy:SetPosition(50 + sway, 50) end
   elseif kind == "beyond" then
-    for k, copy in pairs(copies) do copy:SetPosition(-40 - 30 * (mostCopies + 1 - k), 50 + sway) end
+    for k, copy in ipairs(copies) do copy:SetPosition(-40 - 30 * k, 50 + sway) end
   elseif kind == "statics" then
-    for _, copy in pairs(copies) do copy:SetPosition(550 + 6 * sway, 550) end
+    for _, copy in ipairs(copies) do copy:SetPosition(550 + 6 * sway, 550) end
   end
 end
 
@@ -135,11 +127,7 @@ function Update()
   overlapped = step % 2 == 1
   a:SetPosition(overlapped and 1795 or 1785, 850)
   b:SetPosition(overlapped and 1805 or 1815, 855)
-  if stopped then collectgarbage("collect") end
-  stopped = true
-  if tally.refused == 0 then Grow() end
   Sway()
-  stopped = false
 end
 )lua";
 
@@ -250,8 +238,6 @@ class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
     lua_setglobal(L, "segments");
     lua_pushnumber(L, Core::LastStaticCircleSlot);
     lua_setglobal(L, "circles");
-    lua_pushnumber(L, static_cast<double>(Core::ObjectMemoryLimit / Core::BytesPerObject));
-    lua_setglobal(L, "mostCopies");
     ScriptTest::StartTally({"starts", "made", "refused", "overlapped", "met", "lowest"});
     const Core::String script(Write("crowd.lua", CrowdScript).c_str());
     auto* factory = ENGINE_NEW Harness::TestLevelFactory(
@@ -265,6 +251,7 @@ class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
     if (c.kind == Kind::Statics || c.kind == Kind::StaticsBodies) {
       ASSERT_TRUE(game->GetCurrentLevel()->GetScript()->CallHook("AddStatics"));
     }
+    GrowEveryStep();
     ASSERT_TRUE(harness.RunPass());
   }
 
