@@ -36,7 +36,8 @@ class WeakLink {
 
   void Unlink();
   // Run by the object's destructor when a link names it: out of line, so
-  // that the destructor of every other object stays as short as it was.
+  // that the destructor of an object no link names stays a test of its
+  // flag.
   [[gnu::noinline]] static void EmptyLinksTo(const Object& object);
 
   Object* object = nullptr;

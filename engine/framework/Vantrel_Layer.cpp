@@ -476,8 +476,8 @@ void Layer::Load(Core::File& file) {
   LeaveNames();
   std::int32_t names = 0;
   if (!file.ReadCount(names, 8)) return;
-  // Earlier records list names that no object had any longer, with no
-  // objects: those make no entry.
+  // A record may list a name that no object has any longer, with no
+  // objects: such a name makes no entry.
   for (std::int32_t i = 0; i < names; ++i) {
     Core::String entryName;
     file >> entryName;

@@ -35,8 +35,8 @@ void PutU32(Bytes& bytes, std::uint32_t value) {
 }
 
 // The saved game with `gone` entered first in its one unnamed layer's name
-// table, each with no objects, as the engines before this one wrote the names
-// an object had once: a layer's record is its class name and id, its name,
+// table, each with no objects, as a saved game lists a name its layer's
+// objects had once: a layer's record is its class name and id, its name,
 // four floats, its index, two flags, then the names' count and the names.
 // The names must sort before the layer's own, as the table is kept in order.
 // Empty when the layer's record is not found.
@@ -173,8 +173,8 @@ TEST_F(ForgottenNamesTest, NamesGivenAndLeftLeaveTheLookupAndTheSaveAsTheirLiveO
   }
 }
 
-// A saved game of an earlier engine whose layer lists names no object had
-// any longer loads with no line, as the game it holds, without them.
+// A saved game whose layer lists names no object has any longer loads with
+// no line, as the game it holds, without them.
 TEST_F(ForgottenNamesTest, ASaveListingNamesNoObjectHasLoadsWithoutThem) {
   harness.RunPass();
   const std::uintmax_t live = SaveSize();

@@ -712,10 +712,10 @@ TEST_F(LayerTest, RecordByteImageOfAnEmptyLayer) {
   EXPECT_EQ(file.GetBuffer().bytes, expected.bytes);
 }
 
-// Records written before names left the lookup list every name the layer's
-// objects ever had, those no object has any longer with no objects: such a
-// record loads as the layer it describes, without them, and saved again it
-// lists only the name its object has.
+// A record may list, beside the names its objects have, names that no
+// object of the layer has any longer, each with no objects: such a record
+// loads as the layer it describes, without them, and saved again it lists
+// only the name its object has.
 TEST_F(LayerTest, ARecordListingNamesNoObjectHasLoadsWithoutThem) {
   const Handle live(ENGINE_NEW GameObject());
   live->SetName("live");

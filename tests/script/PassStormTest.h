@@ -29,9 +29,10 @@ class PassStormTest : public ScriptLinesTest {
   // The steps' budgets to a pass's, and the steps a pass runs: as many as
   // the game's pass runs at most.
   static constexpr int StepsInAPass = Vantrel::StepClock::MaxStepsPerPass;
-  // The share of the step's budget a spinning step spends: most of it, and
-  // so none of those steps is stopped by its budget.
-  static constexpr double SpinInSteps = 0.9;
+  // The share of the step's budget a spinning step spends by the budget's
+  // own count: most of it, three ticks of the count short of the whole, so
+  // that none of those steps is stopped by its budget.
+  static constexpr double SpinInSteps = 0.8;
 
   void TearDown() override {
     harness.Shutdown();
@@ -40,9 +41,10 @@ class PassStormTest : public ScriptLinesTest {
   }
 
   // Opens the script state again with a pass budget of `pass` seconds and a
-  // step's budget of a `stepShares`th of it, every other limit as the game
-  // has it. A pass's steps share it by default; a test whose request must be
-  // given more than a step's share makes the steps' budgets smaller.
+  // step's budget of a `stepShares`th of it, and every other limit out of
+  // reach, so that only these two budgets end a script. A pass's steps
+  // share it by default; a test whose request must be given more than a
+  // step's share makes the steps' budgets smaller.
   void OpenWithBudgets(double pass, int stepShares = StepsInAPass) {
     passBudget = pass;
     stepBudget = pass / stepShares;
@@ -71,11 +73,15 @@ class PassStormTest : public ScriptLinesTest {
     OpenWithBudgets(passInUnits * unit, stepShares);
   }
 
-  // Sets the scripts' global `name` to a function that spins for
-  // SpinInSteps of the step's budget by the thread's CPU time, or to nil:
-  // steps that call it spend most of their pass, each within its budget.
+  // Sets the scripts' global `name` to a function that spins until the
+  // step's budget has counted SpinInSteps of itself, or to nil: steps that
+  // call it spend most of their pass by the count the game decides by,
+  // each within its budget. The count, not the thread's clock, says when
+  // to stop: a slow machine's timer ticks late and counts less than the
+  // thread spins, and a step spun by the clock would then show the pass
+  // less spent than the test means it to be.
   void SetSpinningStep(const char* name, bool on) {
-    spinSeconds = SpinInSteps * stepBudget;
+    spinCounted = SpinInSteps * stepBudget;
     lua_State* L = Lua::GetState();
     if (on) {
       lua_pushcfunction(L, &SpinStep);
@@ -115,9 +121,12 @@ class PassStormTest : public ScriptLinesTest {
     }
   }
 
-  // RunPasses, each pass within the budget and a step by the budget's count.
+  // RunPasses, each pass within the budget and a step by the budget's count;
+  // the first pass past them is the one failure said, and the last pass run.
   void ExpectEveryPassWithinTheBudgetAndAStep(int passes, const std::function<bool()>& more) {
-    RunPasses(passes, more, [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
+    RunPasses(
+        passes, [&more] { return !HasFailure() && more(); },
+        [this](int pass) { EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass; });
   }
 
   std::optional<SavedGameFile> file;
@@ -127,9 +136,17 @@ class PassStormTest : public ScriptLinesTest {
   double stepBudget = 0.0;
 
  private:
+  // A count that lags the thread's clock a hundredfold is a timer that does
+  // not tick (the budgets' own tests name that fault): the spin then ends
+  // rather than holding the test for ever.
+  static constexpr double MostClockPerCount = 100.0;
+
+  // Spins inside the step's script entry, where the step's allowance counts.
   static int SpinStep(lua_State*) {
-    Spin(spinSeconds);
+    const double giveUp = OS::GetThreadCpuSeconds() + MostClockPerCount * spinCounted;
+    while (OS::GetCpuAllowanceSpent() < spinCounted && OS::GetThreadCpuSeconds() < giveUp) {
+    }
     return 0;
   }
-  static inline double spinSeconds = 0.0;
+  static inline double spinCounted = 0.0;
 };

@@ -7,8 +7,9 @@
 // particles' update) runs outside the scripts' budgets: the object limit
 // counts each copy for what it holds and a collision step tests, and hands
 // to the narrow phase, no more pairs than its bounds, so that, by the
-// thread's clock, no pass runs past the pass's budget and a step whatever the
-// kind. The bounds' line is said once where they are met.
+// thread's clock at this machine's pace (the Release build's claim), no pass
+// runs past the pass's budget and a step whatever the kind. The bounds' line
+// is said once where they are met.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,12 +36,13 @@ namespace {
 
 // Copies `copiesPerStep` a step until a copy is refused; a scattered copy is
 // placed on a lattice over the grid's 640 by 480 units, stacked ones stay
-// where the seed is.
+// where the seed is. The test has it grow before each step's stages
+// (GrowEveryStep), the same copies a step on any machine.
 constexpr const char* CopyingScript = R"lua(
 tally.starts = tally.starts + 1
 local layer = self:GetLayer(0)
 local seed = self:GetGameObjectsByName("seed")[1]
-function Update()
+function Grow()
   if tally.refused > 0 then return end
   for i = 1, copiesPerStep do
     local made, copy = pcall(seed.Clone, seed)
@@ -114,6 +116,7 @@ class CollidingCopiesStormTest : public CollidingSprites::ObjectLimitStormTest,
  protected:
   void SetUp() override {
     ObjectLimitStormTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     StartStorm();
   }
 
@@ -135,30 +138,19 @@ class CollidingCopiesStormTest : public CollidingSprites::ObjectLimitStormTest,
       level->RunScript();
       return level;
     });
+    GrowEveryStep();
   }
 };
 
 // Passes of four steps' time, as a slow machine runs them, until the script
 // has met the object limit and a few passes after: each within the pass's
-// budget and a step by the thread's clock, the scripts' own count too.
+// budget and a step by the scripts' own count and, in the Release build, by
+// the thread's clock at this machine's pace.
 TEST_P(CollidingCopiesStormTest, NoPassRunsPastTheBudgetAndAStepAtTheObjectLimit) {
-  harness.SetPassLength([] { return StepsInAPass * Harness::GameHarness::PassMs; });
-  const double most = pace * (passBudget + stepBudget);
-  double longest = 0.0;
-  int atTheLimit = 0;
-  for (int pass = 0; pass < MostPasses && atTheLimit < PassesAtTheLimit; ++pass) {
-    if (ScriptTest::ReadTally("refused") > 0) ++atTheLimit;
-    const double before = OS::GetThreadCpuSeconds();
-    ASSERT_TRUE(harness.RunPass());
-    const double spent = OS::GetThreadCpuSeconds() - before;
-    longest = std::max(longest, spent);
-    ASSERT_LE(spent, most) << "pass " << pass << " after " << ScriptTest::ReadTally("made") << " copies";
-    EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
-  }
-  std::printf("%d copies; longest pass: %.3f s by the thread's clock, %.2f of the budget and a step at pace %.2f\n",
-              ScriptTest::ReadTally("made"), longest, longest / most, pace);
-
-  EXPECT_EQ(atTheLimit, PassesAtTheLimit) << "the object limit was not met";
+  const int atTheLimit =
+      RunPacedPasses(MostPasses, PassesAtTheLimit, [] { return ScriptTest::ReadTally("refused") > 0; });
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(atTheLimit, PassesAtTheLimit) << "the object limit was not met";
   EXPECT_EQ(ScriptTest::ReadTally("starts"), 1);
   const std::string bound = "past those go untested that step";
   const auto said = std::count_if(harness.GetReports().begin(), harness.GetReports().end(),

@@ -7,8 +7,9 @@
 // burst of debris flying apart from one point, copies moving, or bodies
 // given a velocity once, in a cell that the script filled with thousands of
 // static shapes, and bodies moving about with the physics accuracy at its
-// most. Every pass stays within the pass's budget and a step by the
-// thread's clock, A meets B on every step they move into each other, the
+// most. Every pass stays within the pass's budget and a step, by the
+// budget's count and, in the Release build, by the thread's clock at this
+// machine's pace; A meets B on every step they move into each other, the
 // body never sinks into its box, and what the crowd leaves untested is said
 // once, by the crowd's layer.
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@
 
 #include "CollidingSprites.h"
 #include "Core_Bounds.h"
-#include "OS_CpuDeadline.h"
+#include "GameHarness.h"
 #include "OneLayerGame.h"
 #include "PassStormTest.h"
 #include "ScriptLimits.h"
@@ -34,14 +35,23 @@
 namespace CrowdStorm {
 namespace {
 
-// Each step: first what the last collision step made of the far pair and
-// the body, then the far pair's next places (every other step A and B move
-// ten units into each other, and back the next), then the crowd's work:
-// `copiesPerStep` more copies of the seed until one is refused, placed and
-// moved as `kind` says; a copy put in its place from the first is placed
-// there, not swept there from the seed. A burst's debris fly apart from
-// where the seed floats, each at its own angle and speed, until the object
-// limit.
+// Each step, before the step's stages, the test has the script grow its
+// crowd (Grow): `copiesPerStep` more copies of the seed until one is
+// refused, each put in its place as `kind` says, where it is and where it
+// was (placed, not swept there from the seed), and set flying. A burst's
+// debris fly apart from where the seed floats, each at its own angle and
+// speed, until the object limit. Then, in the step, Update: first what the
+// last collision step made of the far pair and the body, then the far
+// pair's next places (every other step A and B move ten units into each
+// other, and back the next), then the crowd's sway. The level's statics are
+// the script's too, added once (AddStatics) before the storm's passes.
+//
+// The growth is the test's drive, outside the step's budget, so that the
+// crowd is the same however fast the machine: a copy takes part in
+// collision steps from its making on, in the layer or not, and a slow
+// machine's step whose budget stopped the script between a copy's making
+// and its placing would sweep that copy from the seed across the crowd. A
+// sway the budget stops part-way leaves each copy at one of its two places.
 constexpr const char* CrowdScript = R"lua(
 tally.starts = tally.starts + 1
 tally.lowest = 1e9
@@ -52,43 +62,39 @@ local copies = {}
 local step = 0
 local overlapped = false
 
-local function Copy()
-  local made, copy = pcall(seed.Clone, seed)
-  if not made then
-    tally.refused = 1
-    return nil
-  end
-  crowdLayer:AddGameObject(copy)
-  copies[#copies + 1] = copy
-  tally.made = tally.made + 1
-  return copy
+local function Put(copy, x, y)
+  copy:SetPosition(x, y)
+  copy:SetOldPosition(x, y)
 end
 
-local function Grow()
-  if kind == "none" then return end
+local function Place(copy, k)
   if kind == "burst" then
-    for i = 1, copiesPerStep do
-      local copy = Copy()
-      if not copy then return end
-      local angle = 2.3999632 * #copies
-      local speed = 60 + 60 * (#copies % 7)
-      copy:SetVelocity({X = math.cos(angle) * speed, Y = math.sin(angle) * speed})
-    end
-    return
+    local angle = 2.3999632 * k
+    local speed = 60 + 60 * (k % 7)
+    copy:SetVelocity({X = math.cos(angle) * speed, Y = math.sin(angle) * speed})
+  elseif kind == "beyond" then
+    Put(copy, -40 - 30 * k, 50)
+  elseif kind == "accuracy" then
+    Put(copy, 100 + (k * 37) % 600, 100 + (k * 53) % 400)
+    copy:SetVelocity({X = (k % 11) * 12 - 60, Y = (k % 13) * 10 - 60})
+  elseif kind == "staticsbodies" then
+    Put(copy, 510 + (k * 37) % 80, 510 + (k * 53) % 80)
+    copy:SetVelocity({X = (k % 7) * 10 - 30, Y = (k % 5) * 10 - 20})
   end
+end
+
+function Grow()
+  if kind == "none" or tally.refused > 0 then return end
   for i = 1, copiesPerStep do
-    local copy = Copy()
-    if not copy then return end
-    local k = #copies
-    if kind == "beyond" then
-      copy:SetOldPosition(-40 - 30 * k, 50)
-    elseif kind == "accuracy" then
-      copy:SetOldPosition(100 + (k * 37) % 600, 100 + (k * 53) % 400)
-      copy:SetVelocity({X = (k % 11) * 12 - 60, Y = (k % 13) * 10 - 60})
-    elseif kind == "staticsbodies" then
-      copy:SetOldPosition(510 + (k * 37) % 80, 510 + (k * 53) % 80)
-      copy:SetVelocity({X = (k % 7) * 10 - 30, Y = (k % 5) * 10 - 20})
+    local made, copy = pcall(seed.Clone, seed)
+    if not made then
+      tally.refused = 1
+      return
     end
+    crowdLayer:AddGameObject(copy)
+    copies[#copies + 1] = copy
+    tally.made = tally.made + 1
+    Place(copy, #copies)
   end
 end
 
@@ -103,11 +109,11 @@ local function Sway()
   end
 end
 
-if kind == "statics" or kind == "staticsbodies" then
-  for k = 1, 2999 do
+function AddStatics()
+  for k = 1, math.max(segments, circles) do
     local x = 505 + (k % 97) * 0.9
-    crowdLayer:AddCollisionData({X = x, Y = 505}, {X = x + 3, Y = 595}, 0)
-    crowdLayer:AddCollisionData({X = x, Y = 550}, 40, 0)
+    if k <= segments then crowdLayer:AddCollisionData({X = x, Y = 505}, {X = x + 3, Y = 595}, 0) end
+    if k <= circles then crowdLayer:AddCollisionData({X = x, Y = 550}, 40, 0) end
   end
 end
 
@@ -121,7 +127,6 @@ function Update()
   overlapped = step % 2 == 1
   a:SetPosition(overlapped and 1795 or 1785, 850)
   b:SetPosition(overlapped and 1805 or 1815, 855)
-  if tally.refused == 0 then Grow() end
   Sway()
 end
 )lua";
@@ -221,17 +226,33 @@ class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
  protected:
   void SetUp() override {
     ObjectLimitStormTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    const StormCase c = GetParam();
     lua_State* L = Lua::GetState();
     lua_pushnumber(L, CopiesPerStep);
     lua_setglobal(L, "copiesPerStep");
-    lua_pushstring(L, KindName(GetParam().kind));
+    lua_pushstring(L, KindName(c.kind));
     lua_setglobal(L, "kind");
+    // The statics fill every slot of their kinds, the first (1) to the last.
+    lua_pushnumber(L, Core::LastStaticLineSegmentSlot);
+    lua_setglobal(L, "segments");
+    lua_pushnumber(L, Core::LastStaticCircleSlot);
+    lua_setglobal(L, "circles");
     ScriptTest::StartTally({"starts", "made", "refused", "overlapped", "met", "lowest"});
     const Core::String script(Write("crowd.lua", CrowdScript).c_str());
-    const StormCase c = GetParam();
-    game = &ScriptTest::StartOneLevelGame(harness, "Crowd", [script, c](std::uint32_t) {
-      return BuildLevel(c.kind, c.nextLayer, script);
-    });
+    auto* factory = ENGINE_NEW Harness::TestLevelFactory(
+        {{"Crowd", [script, c](std::uint32_t) { return BuildLevel(c.kind, c.nextLayer, script); }}});
+    game = &harness.Start<Vantrel::Game>(factory, Harness::GameHarness::DefaultSettings(), 0);
+    // The first pass builds the level and runs no step. The script's
+    // statics are added between it and the first step, outside any pass:
+    // thousands of shapes are a setup no pass's budget holds on a slow
+    // machine, where the build's budget would stop the script among them.
+    ASSERT_TRUE(harness.RunPass());
+    if (c.kind == Kind::Statics || c.kind == Kind::StaticsBodies) {
+      ASSERT_TRUE(game->GetCurrentLevel()->GetScript()->CallHook("AddStatics"));
+    }
+    GrowEveryStep();
+    ASSERT_TRUE(harness.RunPass());
   }
 
   // The collision layer of the level's `layer`th layer.
@@ -242,27 +263,12 @@ class CrowdStormTest : public CollidingSprites::ObjectLimitStormTest,
 
 TEST_P(CrowdStormTest, EveryPassWithinTheBudgetAndAStepAndNothingOutsideTheCrowdPaysForIt) {
   const StormCase& c = GetParam();
-  const double most = pace * (passBudget + stepBudget);
-  double longest = 0.0;
-  double before = OS::GetThreadCpuSeconds();
-  int atTheLimit = 0;
-  RunPasses(
-      MostPasses,
-      [&] {
-        const bool whole = c.kind == Kind::None || ScriptTest::ReadTally("refused") > 0;
-        return !HasFailure() && (atTheLimit += whole ? 1 : 0) <= PassesAtTheLimit;
-      },
-      [&](int pass) {
-        const double after = OS::GetThreadCpuSeconds();
-        longest = std::max(longest, after - before);
-        EXPECT_LE(after - before, most) << "pass " << pass << " after " << ScriptTest::ReadTally("made") << " copies";
-        EXPECT_LE(Lua::GetPassSpent(), passBudget + stepBudget) << "pass " << pass;
-        before = OS::GetThreadCpuSeconds();
-      });
-  std::printf("%d copies; longest pass: %.3f s by the thread's clock, %.2f of the budget and a step at pace %.2f\n",
-              ScriptTest::ReadTally("made"), longest, longest / most, pace);
+  const int atTheLimit = RunPacedPasses(MostPasses, PassesAtTheLimit, [&c] {
+    return c.kind == Kind::None || ScriptTest::ReadTally("refused") > 0;
+  });
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(atTheLimit, PassesAtTheLimit) << "the crowd never grew whole";
 
-  EXPECT_GT(atTheLimit, PassesAtTheLimit) << "the crowd never grew whole";
   EXPECT_EQ(ScriptTest::ReadTally("starts"), 1);
   EXPECT_GE(ScriptTest::ReadTally("overlapped"), PassesAtTheLimit);
   EXPECT_EQ(ScriptTest::ReadTally("met"), ScriptTest::ReadTally("overlapped"));

@@ -1,16 +1,16 @@
 // A level of 2,000 sprites and a particle system of 20,000 particles whose
 // script, once a save of the level as it was built has taught the saves a
 // small cost, makes 38 copies of the system: each one object more, and some
-// 3.4 MB more of what the object limit counts. Then it asks for a save on
-// every eighth step, and for a load of the first save on every third such
-// step, which starts it again to make its copies anew. Every save of the
-// grown game is refused (its record is a dozen times what a load reads), and
-// every load ends the grown game. The step that asks, and the two before it,
-// spend most of their budgets, so that a request comes with its pass partly
-// spent. A request starts only in a pass that has its cost left, its cost
-// guessed from what its work handles, and no record is made past what a load
-// reads: by the pass budget's own count, no pass runs past the budget by more
-// than a step's, whatever the machine.
+// 8.7 million bytes more of what the object limit counts (436 a particle).
+// Then it asks for a save on every eighth step, and for a load of the first
+// save on every third such step, which starts it again to make its copies
+// anew. Every save of the grown game is refused (its record is a dozen times
+// what a load reads), and every load ends the grown game. The step that asks,
+// and the two before it, spend most of their budgets, so that a request comes
+// with its pass partly spent. A request starts only in a pass that has its
+// cost left, its cost guessed from what its work handles, and no record is
+// made past what a load reads: by the pass budget's own count, no pass runs
+// past the budget by more than a step's, whatever the machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>

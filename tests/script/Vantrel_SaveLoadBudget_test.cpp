@@ -531,11 +531,11 @@ int MarkSave(lua_State*) {
 // steps has less than its cost left, and one that waits for a pass of its
 // own has it whole.
 constexpr double PassBudgetInGrownSaves = 1.6;
-// The passes the save may take to be asked and to begin: the pass budget's
-// count, which the game and the test go by, may count less than the steps
-// spin on a slow machine, whose CPU timer ticks late, and show the save's
-// cost spent only in a later pass.
-constexpr int MostPassesToASave = 20;
+// The passes the save takes to be asked and to begin: the steps spin by the
+// pass budget's own count, which the game and the test go by, so the first
+// pass that spins asks after its second step and the next one begins with
+// the save; one pass more to spare.
+constexpr int MostPassesToASave = 3;
 
 class GrownGameSaveTest : public PassStormTest {
  protected:
