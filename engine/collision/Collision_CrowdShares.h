@@ -10,28 +10,35 @@ namespace Collision2D {
 
 // What one collision step spends on crowds, all its layers together: the
 // pairs of dynamic objects it hands to the narrow phase and the sweeps of
-// moved objects against the static shapes of their cells. Each layer first
-// notes what its objects ask for; Settle then serves the least crowded
-// whole, and the most crowded share what is left, in the order the layers
-// ask, so that a crowd's cost is taken from its own objects and never from
-// objects that meet few others.
+// moved objects against the static shapes near them. Each layer first notes
+// what its objects ask for; Settle then finds whether the step asks for more
+// than it affords, and only then serves the least crowded whole and the most
+// crowded what is left, in the order the layers ask, so that a crowd's cost
+// is taken from its own objects and never from objects that meet few others.
 //
-// A pair's crowding is the larger of its two objects' pair counts, at most
-// Core::PairsPerObject; an object's demand on statics is the number of
-// entries the statics lists of its cells hold. Pairs (objects) of a
+// A pair's crowding is the smaller of its two objects' overlap counts,
+// counted up to Core::CrowdedPairs: a pair one of whose objects overlaps few
+// others is of a low crowding however crowded the other. An object's demand
+// on statics is the number of static shapes near it. Pairs (objects) of a
 // crowding (demand) below the cut are served whole, those above it not at
 // all, and those at the cut in turn while the total lasts.
 class CrowdShares {
  public:
   // Forgets the step before: nothing noted, everything served.
   void Begin();
-  void NotePair(std::int32_t crowding) {
-    ++pairsByCrowding[static_cast<std::size_t>(crowding)];
-    ++pairs;
+  void NotePair(std::int32_t crowding) { NotePairs(crowding, 1); }
+  void NotePairs(std::int32_t crowding, std::int64_t count) {
+    pairsByCrowding[static_cast<std::size_t>(crowding)] += count;
+    pairs += count;
   }
+  // What the layers noted so far: every pair, and those of crowded objects.
+  std::int64_t GetNotedPairs() const { return pairs; }
+  std::int64_t GetNotedCrowdedPairs() const { return pairsByCrowding[Core::CrowdedPairs]; }
   void NoteStaticDemand(std::int32_t demand);
-  // Finds the cuts from what was noted.
-  void Settle();
+  // Finds the cuts from what was noted: pairs once every layer has noted
+  // its pairs, statics once every layer has noted its demands.
+  void SettlePairs();
+  void SettleStatics();
 
   // Whether a pair of that crowding is handed on; those at the cut take
   // from what is left.
@@ -41,7 +48,7 @@ class CrowdShares {
     --pairCut.left;
     return true;
   }
-  // How many of its `demand` statics entries an object sweeps against.
+  // How many of its `demand` statics an object sweeps against.
   std::int32_t TakeStatics(std::int32_t demand);
 
  private:
@@ -52,7 +59,7 @@ class CrowdShares {
   };
   static constexpr std::int64_t NoCut = INT64_MAX;
 
-  std::array<std::int64_t, Core::PairsPerObject + 1> pairsByCrowding{};
+  std::array<std::int64_t, Core::CrowdedPairs + 1> pairsByCrowding{};
   std::int64_t pairs = 0;
   std::vector<std::int32_t> demands;
   std::int64_t demanded = 0;

@@ -93,8 +93,10 @@ void CollisionEngine::Clear() {
 void CollisionEngine::Update(float dt) {
   shares.Begin();
   for (const auto& layer : layers) layer->FindPairs(dt, shares);
-  shares.Settle();
-  for (const auto& layer : layers) layer->TestFound(shares);
+  shares.SettlePairs();
+  for (const auto& layer : layers) layer->TestPairsFound(shares);
+  shares.SettleStatics();
+  for (const auto& layer : layers) layer->TestStaticsFound(shares);
 }
 
 MainCollisionObject* CollisionEngine::GetObject(CollisionId id) const {

@@ -49,11 +49,7 @@ bool QelRect::Load(Core::File& file) {
 }
 
 bool RectanglesOverlap(const QelRect& a, const QelRect& b) {
-  const bool x = (b.right >= a.left && b.right <= a.right) || (b.left >= a.left && b.left <= a.right) ||
-                 (a.left >= b.left && a.right <= b.right);
-  const bool y = (b.bottom >= a.bottom && b.bottom <= a.top) || (b.top >= a.bottom && b.top <= a.top) ||
-                 (a.top <= b.top && a.bottom >= b.bottom);
-  return x && y;
+  return SidesOverlap({a.top, a.left, a.right, a.bottom}, {b.top, b.left, b.right, b.bottom});
 }
 
 bool IntersectRectangles(const QelRect& a, const QelRect& b, QelRect& out) {

@@ -43,16 +43,15 @@ struct SharesCase {
   std::vector<std::pair<std::int32_t, std::int64_t>> served;
 };
 
-TEST(CrowdSharesTest, TheLeastCrowdedPairsAreServedWholeAndTheCrowdsShareWhatIsLeft) {
-  constexpr std::int32_t Most = Core::PairsPerObject;
+TEST(CrowdSharesTest, AnOverloadedStepServesTheLeastCrowdedPairsWholeAndTheCrowdsShareWhatIsLeft) {
+  constexpr std::int32_t Most = Core::CrowdedPairs;
   const std::int64_t all = Core::MaxNarrowPhasePairs;
   const std::int64_t crowded = Core::MaxCrowdedPairs;
   const SharesCase cases[] = {
-      {"a crowd's total from its crowding on",
-       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 100}},
-       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 50}}},
-      {"within every total", {{1, 100}, {5, 200}, {Most, crowded}}, {{1, 100}, {5, 200}, {Most, crowded}}},
-      {"a crowd past its own total", {{1, 10}, {Most, crowded + 500}}, {{1, 10}, {Most, crowded}}},
+      {"within the step's total, crowds and all", {{1, 100}, {5, 200}, {Most, all - 300}},
+       {{1, 100}, {5, 200}, {Most, all - 300}}},
+      {"a crowd's share once the step is overloaded", {{3, all - 100}, {Most, 500}}, {{3, all - 100}, {Most, 100}}},
+      {"a crowd past its own share", {{1, 10}, {Most, all}}, {{1, 10}, {Most, crowded}}},
       {"past the step's total, cut at a crowding",
        {{2, all - 100}, {7, 300}, {9, 50}},
        {{2, all - 100}, {7, 100}, {9, 0}}},
@@ -65,7 +64,7 @@ TEST(CrowdSharesTest, TheLeastCrowdedPairsAreServedWholeAndTheCrowdsShareWhatIsL
     for (const auto& [crowding, count] : c.pairs) {
       for (std::int64_t k = 0; k < count; ++k) shares.NotePair(crowding);
     }
-    shares.Settle();
+    shares.SettlePairs();
     for (std::size_t group = 0; group < c.pairs.size(); ++group) {
       std::int64_t taken = 0;
       for (std::int64_t k = 0; k < c.pairs[group].second; ++k) taken += shares.TakePair(c.pairs[group].first) ? 1 : 0;
@@ -91,7 +90,7 @@ TEST(CrowdSharesTest, TheSmallestDemandsOnStaticsAreServedWholeAndTheGreatestGoW
     CrowdShares shares;
     shares.Begin();
     for (const std::int32_t demand : c.demands) shares.NoteStaticDemand(demand);
-    shares.Settle();
+    shares.SettleStatics();
     std::vector<std::int32_t> served;
     for (const std::int32_t demand : c.demands) served.push_back(shares.TakeStatics(demand));
     EXPECT_EQ(served, c.served) << c.name;
@@ -203,8 +202,10 @@ struct CrowdCase {
 std::string CrowdLine(int layer) {
   return "Collision layer " + std::to_string(layer) +
          ": a crowd of its objects meets in more pairs than a step tests (" +
-         std::to_string(Core::PairsPerObject) + " an object, " + std::to_string(Core::MaxNarrowPhasePairs) +
-         " a step, all layers together); the pairs of its most crowded objects past those go untested that step";
+         std::to_string(Core::MaxNarrowPhasePairs) + " a step, " + std::to_string(Core::MaxCrowdedPairs) +
+         " of them of objects each overlapping " + std::to_string(Core::CrowdedPairs) +
+         " others or more, all layers together); the pairs of its most crowded objects past those go untested "
+         "that step";
 }
 
 TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
