@@ -48,16 +48,6 @@ void ClampedRange(std::int32_t a, std::int32_t b, std::int32_t count, std::int32
 
 bool CanOwnPairs(const DynamicObject& object) { return object.HasMoved() || object.GetUpdateOnIdle(); }
 
-// Which of the pair owns the test, or null: the moved one, else the one
-// that updates on idle; the lower slot first each time.
-DynamicObject* PairOwner(DynamicObject& lower, DynamicObject& upper) {
-  if (lower.HasMoved()) return &lower;
-  if (upper.HasMoved()) return &upper;
-  if (lower.GetUpdateOnIdle()) return &lower;
-  if (upper.GetUpdateOnIdle()) return &upper;
-  return nullptr;
-}
-
 void TestStatic(DynamicObject& object, const StaticCollisionCircle& circle, std::uint8_t layerNumber) {
   if (object.HasMoved()) {
     object.SweepVsStaticCircle(circle, layerNumber);
@@ -113,13 +103,20 @@ void MarkListedStatics(const DynamicObject& object, const IdList& ids, const Slo
 bool HasShape(const StaticCollisionCircle& circle) { return circle.GetCircle() != nullptr; }
 bool HasShape(const StaticCollisionLineSegment& segment) { return segment.GetLineSegment() != nullptr; }
 
-// The pair's owner when the two meet in this cell, or null. Only the lower
-// slot's can-collide flag is asked. A pair whose objects share several
-// cells is tested in the first of them in the grid's order, the corner of
-// their cell ranges' overlap nearest the grid's origin, so that it is tested
-// once and no candidate list is searched.
-DynamicObject* MeetingOwner(DynamicObject& lower, DynamicObject& upper, std::int32_t column, std::int32_t row) {
-  DynamicObject* owner = PairOwner(lower, upper);
+// Which of the pair owns the test, or null: the moved one, else the one
+// that updates on idle; the lower slot first each time.
+const DynamicObject* PairOwner(const DynamicObject& lower, const DynamicObject& upper) {
+  if (lower.HasMoved()) return &lower;
+  if (upper.HasMoved()) return &upper;
+  if (lower.GetUpdateOnIdle()) return &lower;
+  if (upper.GetUpdateOnIdle()) return &upper;
+  return nullptr;
+}
+
+// CollisionLayer::MeetingOwnerSlot on the objects themselves.
+const DynamicObject* MeetingOwner(const DynamicObject& lower, const DynamicObject& upper, std::int32_t column,
+                                  std::int32_t row) {
+  const DynamicObject* owner = PairOwner(lower, upper);
   if (!owner || !lower.GetCanCollid(upper.GetZCollision())) return nullptr;
   if (!RectanglesOverlap(lower.GetSweptBoundingRectangle(), upper.GetSweptBoundingRectangle())) return nullptr;
   if (std::max(lower.GetFirstColumn(), upper.GetFirstColumn()) != column ||
@@ -197,6 +194,7 @@ void CollisionLayer::FindPairs(float dt, CrowdShares& shares) {
     shares.NotePair(pair.crowding);
   }
   shares.NotePairs(Core::CrowdedPairs, droppedPairs);
+  shares.NoteStaticsListed(staticsListed);
 }
 
 void CollisionLayer::TestPairsFound(CrowdShares& shares) {
@@ -228,13 +226,21 @@ void CollisionLayer::RefreshObjects() {
 }
 
 // Slots are entered in ascending order, so every cell lists them ascending.
+// An object that may be tested against statics notes how many entries the
+// statics lists of its cells hold as it is entered into them.
 void CollisionLayer::EnterDynamicObjects() {
   grid.ForEachCell([](GridCell& cell) { cell.dynamicObjects.Clear(); });
   const bool hasCells = grid.HasCells();
+  const bool hasStatics = staticCircles.GetNext() > 1 || staticLineSegments.GetNext() > 1;
+  for (const std::int32_t slot : staticsAskers) staticsAsks[static_cast<std::size_t>(slot)] = StaticsAsk{};
+  staticsAskers.clear();
+  staticsAsks.resize(static_cast<std::size_t>(dynamicObjects.GetNext()));
+  staticsListed = 0;
   lastStaticsSlot = 0;
   dynamicObjects.ForEach([&](std::int32_t slot, DynamicObject& object) {
     if (!object.GetCollisionFrame()) return;
-    if (CanOwnPairs(object)) lastStaticsSlot = slot;
+    const bool owns = CanOwnPairs(object);
+    if (owns) lastStaticsSlot = slot;
     const QelRect& swept = object.GetSweptBoundingRectangle();
     std::int32_t firstColumn = 0;
     std::int32_t lastColumn = 0;
@@ -244,9 +250,22 @@ void CollisionLayer::EnterDynamicObjects() {
     grid.GetCell(swept.right, swept.top, lastColumn, lastRow);
     object.SetCellRange(firstColumn, lastColumn, firstRow, lastRow);
     if (!hasCells) return;
+    const bool counts = hasStatics && owns;
+    std::int64_t listed = 0;
     for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
-      for (std::int32_t row = firstRow; row <= lastRow; ++row) grid.CellAt(column, row)->dynamicObjects.Append(slot);
+      for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        GridCell& cell = *grid.CellAt(column, row);
+        cell.dynamicObjects.Append(slot);
+        if (counts) listed += cell.staticCircles.GetCount() + cell.staticLineSegments.GetCount();
+      }
     }
+    if (listed == 0) return;
+    const auto entries = static_cast<std::int32_t>(std::min<std::int64_t>(listed, INT32_MAX));
+    const bool tested = object.GetCollisionType() != 0;
+    staticsAsks[static_cast<std::size_t>(slot)] = {entries, tested ? entries : 0,
+                                                   tested ? StaticsWalk::Whole : StaticsWalk::None};
+    staticsAskers.push_back(slot);
+    if (tested) staticsListed += entries;
   });
 }
 
@@ -276,23 +295,60 @@ void CollisionLayer::CollectPairs(const CrowdShares& shares) {
   });
 }
 
+// Every pair of the cell, in the order of its list. A cell of a few objects
+// asks them; one of more reads each once first.
 void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int32_t row) {
   const std::int32_t count = cell.GetCount();
+  if (count <= ReadCellObjects) {
+    for (std::int32_t i = 0; i + 1 < count; ++i) {
+      DynamicObject& lower = *dynamicObjects.Get(cell[i]);
+      for (std::int32_t j = i + 1; j < count; ++j) {
+        DynamicObject& upper = *dynamicObjects.Get(cell[j]);
+        const DynamicObject* owner = MeetingOwner(lower, upper, column, row);
+        if (!owner) continue;
+        ++pairCounts[static_cast<std::size_t>(cell[i])];
+        ++pairCounts[static_cast<std::size_t>(cell[j])];
+        foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], 0} : FoundPair{cell[j], cell[i], 0});
+      }
+    }
+    return;
+  }
+  sweepEntries.clear();
+  sweepFirstZ = dynamicObjects.Get(cell[0])->GetZCollision();
+  for (std::int32_t k = 0; k < count; ++k) sweepEntries.push_back(ReadEntry(cell[k], column, row, true));
   for (std::int32_t i = 0; i + 1 < count; ++i) {
-    DynamicObject& lower = *dynamicObjects.Get(cell[i]);
+    const SweepEntry& lower = sweepEntries[static_cast<std::size_t>(i)];
     for (std::int32_t j = i + 1; j < count; ++j) {
-      FindPair(cell[i], lower, cell[j], *dynamicObjects.Get(cell[j]), column, row);
+      const SweepEntry& upper = sweepEntries[static_cast<std::size_t>(j)];
+      const std::int32_t owner = MeetingOwnerSlot(lower, upper, false, sweepFirstZ);
+      if (owner == 0) continue;
+      ++pairCounts[static_cast<std::size_t>(lower.slot)];
+      ++pairCounts[static_cast<std::size_t>(upper.slot)];
+      foundPairs.push_back(owner == lower.slot ? FoundPair{lower.slot, upper.slot, 0}
+                                               : FoundPair{upper.slot, lower.slot, 0});
     }
   }
 }
 
-void CollisionLayer::FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot,
-                              DynamicObject& upper, std::int32_t column, std::int32_t row) {
-  DynamicObject* owner = MeetingOwner(lower, upper, column, row);
-  if (!owner) return;
-  ++pairCounts[static_cast<std::size_t>(lowerSlot)];
-  ++pairCounts[static_cast<std::size_t>(upperSlot)];
-  foundPairs.push_back(owner == &lower ? FoundPair{lowerSlot, upperSlot, 0} : FoundPair{upperSlot, lowerSlot, 0});
+CollisionLayer::SweepEntry CollisionLayer::ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row,
+                                                     bool alongX) const {
+  const DynamicObject* object = dynamicObjects.Get(slot);
+  const QelRect& swept = object->GetSweptBoundingRectangle();
+  const bool wellFormed = swept.left <= swept.right && swept.bottom <= swept.top;
+  const std::uint8_t flags = static_cast<std::uint8_t>(
+      (object->HasMoved() ? SweepEntry::Moved : 0) | (object->GetUpdateOnIdle() ? SweepEntry::UpdatesOnIdle : 0) |
+      (object->GetCanCollid(sweepFirstZ) != 0 ? SweepEntry::CollidesWithFirstZ : 0) |
+      (object->GetFirstColumn() == column ? SweepEntry::FirstColumn : 0) |
+      (object->GetFirstRow() == row ? SweepEntry::FirstRow : 0) | (wellFormed ? SweepEntry::WellFormed : 0));
+  return SweepEntry{alongX ? swept.left : swept.bottom,
+                    alongX ? swept.right : swept.top,
+                    alongX ? swept.bottom : swept.left,
+                    alongX ? swept.top : swept.right,
+                    Sides{swept.top, swept.left, swept.right, swept.bottom},
+                    object,
+                    slot,
+                    object->GetZCollision(),
+                    flags};
 }
 
 namespace {
@@ -355,23 +411,7 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   sweepEntries.clear();
   sweepFirstZ = dynamicObjects.Get(cell[0])->GetZCollision();
   for (std::int32_t k = 0; k < count; ++k) {
-    DynamicObject* object = dynamicObjects.Get(cell[k]);
-    const QelRect& swept = object->GetSweptBoundingRectangle();
-    const bool wellFormed = swept.left <= swept.right && swept.bottom <= swept.top;
-    const std::uint8_t flags = static_cast<std::uint8_t>(
-        (object->HasMoved() ? SweepEntry::Moved : 0) | (object->GetUpdateOnIdle() ? SweepEntry::UpdatesOnIdle : 0) |
-        (object->GetCanCollid(sweepFirstZ) != 0 ? SweepEntry::CollidesWithFirstZ : 0) |
-        (object->GetFirstColumn() == column ? SweepEntry::FirstColumn : 0) |
-        (object->GetFirstRow() == row ? SweepEntry::FirstRow : 0) | (wellFormed ? SweepEntry::WellFormed : 0));
-    SweepEntry entry{alongX ? swept.left : swept.bottom,
-                     alongX ? swept.right : swept.top,
-                     alongX ? swept.bottom : swept.left,
-                     alongX ? swept.top : swept.right,
-                     Sides{swept.top, swept.left, swept.right, swept.bottom},
-                     object,
-                     cell[k],
-                     object->GetZCollision(),
-                     flags};
+    SweepEntry entry = ReadEntry(cell[k], column, row, alongX);
     if (std::isnan(entry.low) || std::isnan(entry.high)) continue;
     if (entry.low > entry.high) {
       entry.low = -std::numeric_limits<float>::infinity();
@@ -389,10 +429,10 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   for (std::int32_t arrival = 0; arrival < entries; ++arrival) {
     const bool overloaded = PairsNotedSoFar(shares) > Core::MaxNarrowPhasePairs;
     const bool owns = sweepEntries[static_cast<std::size_t>(arrival)].Owns();
-    MeetOpen(arrival, openEntries[OpenList(true, false)], column, row, overloaded, shares);
-    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], column, row, overloaded, shares);
-    MeetCrowded(arrival, openEntries[OpenList(true, true)], column, row, overloaded, shares);
-    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], column, row, overloaded, shares);
+    MeetOpen(arrival, openEntries[OpenList(true, false)], overloaded, shares);
+    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], overloaded, shares);
+    MeetCrowded(arrival, openEntries[OpenList(true, true)], overloaded, shares);
+    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], overloaded, shares);
     const bool crowded =
         pairCounts[static_cast<std::size_t>(sweepEntries[static_cast<std::size_t>(arrival)].slot)] >=
         Core::CrowdedPairs;
@@ -417,20 +457,25 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   for (const SweptPair& pair : sweptPairs) foundPairs.push_back(pair.pair);
 }
 
-// Both objects cover the cell, so the cell is the first they share when
-// one of them starts at its column and one at its row. Along the axis the
-// earlier entry starts no later than the arriving one and is still open, so
-// two well formed rectangles overlap when they do across it; any other pair
+// The pair's owner when the two entries, the lower slot's first, meet in
+// this cell: their swept rectangles overlap, the moved one owns it, else the
+// one that updates on idle (the lower slot first each time), and the lower
+// slot collides with the upper's depth, the only can-collide flag asked. A
+// pair whose objects share several cells is tested in the first of them in
+// the grid's order, the corner of their cell ranges' overlap nearest the
+// grid's origin, so that it is tested once and no candidate list is
+// searched: both objects cover this cell, so it is that one when one of
+// them starts at its column and one at its row. Two well formed rectangles
+// overlap when their sides do on both axes, or only across the axis when a
+// sweep knows already that they do along it (`alongKnown`); any other pair
 // is asked as RectanglesOverlap asks it.
-inline std::int32_t CollisionLayer::MeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
-                                                     std::int32_t, std::int32_t, std::uint8_t firstZ) {
-  const std::uint8_t either = earlier.flags | arriving.flags;
+inline std::int32_t CollisionLayer::MeetingOwnerSlot(const SweepEntry& lower, const SweepEntry& upper,
+                                                     bool alongKnown, std::uint8_t firstZ) {
+  const std::uint8_t either = lower.flags | upper.flags;
   if ((either & SweepEntry::FirstColumn) == 0 || (either & SweepEntry::FirstRow) == 0) return 0;
-  const bool earlierLower = earlier.slot < arriving.slot;
-  const SweepEntry& lower = earlierLower ? earlier : arriving;
-  const SweepEntry& upper = earlierLower ? arriving : earlier;
-  if ((earlier.flags & arriving.flags & SweepEntry::WellFormed) != 0) {
-    if (earlier.acrossHigh < arriving.acrossLow || arriving.acrossHigh < earlier.acrossLow) return 0;
+  if ((lower.flags & upper.flags & SweepEntry::WellFormed) != 0) {
+    if (lower.acrossHigh < upper.acrossLow || upper.acrossHigh < lower.acrossLow) return 0;
+    if (!alongKnown && (lower.high < upper.low || upper.high < lower.low)) return 0;
   } else if (!SidesOverlap(lower.swept, upper.swept)) {
     return 0;
   }
@@ -445,10 +490,17 @@ inline std::int32_t CollisionLayer::MeetingOwnerSlot(const SweepEntry& earlier, 
   return collides ? owner : 0;
 }
 
+// A swept cell's earlier entry and the one arriving, whichever the lower slot.
+inline std::int32_t CollisionLayer::SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
+                                                          std::uint8_t firstZ) {
+  return earlier.slot < arriving.slot ? MeetingOwnerSlot(earlier, arriving, true, firstZ)
+                                      : MeetingOwnerSlot(arriving, earlier, true, firstZ);
+}
+
 // The open entries not yet crowded, every one: a pair is kept as it is
 // found, and an entry it makes crowded moves to its crowded list.
-void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, std::int32_t column,
-                              std::int32_t row, bool overloaded, const CrowdShares& shares) {
+void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
+                              const CrowdShares& shares) {
   const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
   std::int32_t& count = pairCounts[static_cast<std::size_t>(arriving.slot)];
   for (std::size_t k = open.size(); k-- > 0;) {
@@ -458,7 +510,7 @@ void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& o
       Close(open, k);
       continue;
     }
-    const std::int32_t owner = MeetingOwnerSlot(entry, arriving, column, row, sweepFirstZ);
+    const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
     if (owner == 0) continue;
     std::int32_t& entryCount = pairCounts[static_cast<std::size_t>(entry.slot)];
     ++entryCount;
@@ -480,8 +532,8 @@ void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& o
 // one already. While every pair of two crowded objects would be left out
 // (KeepSweptPair), the pairs are listed only if the arrival ends short of
 // crowded, having met every one.
-void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, std::int32_t column,
-                                 std::int32_t row, bool overloaded, const CrowdShares& shares) {
+void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
+                                 const CrowdShares& shares) {
   const SweepEntry arriving = sweepEntries[static_cast<std::size_t>(arrival)];
   std::int32_t count = pairCounts[static_cast<std::size_t>(arriving.slot)];
   const std::int32_t most = overloaded ? Core::CrowdedPairs : INT32_MAX;
@@ -494,15 +546,14 @@ void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>
       Close(open, k);
       continue;
     }
-    const std::int32_t owner = MeetingOwnerSlot(entry, arriving, column, row, sweepFirstZ);
+    const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
     if (owner == 0) continue;
     ++count;
     if (listing) arrivalPairs.push_back({earlier, owner});
   }
   if (!listing && count < most) {
     for (const std::int32_t earlier : open) {
-      const std::int32_t owner =
-          MeetingOwnerSlot(sweepEntries[static_cast<std::size_t>(earlier)], arriving, column, row, sweepFirstZ);
+      const std::int32_t owner = SweptMeetingOwnerSlot(sweepEntries[static_cast<std::size_t>(earlier)], arriving, sweepFirstZ);
       if (owner != 0) arrivalPairs.push_back({earlier, owner});
     }
   } else if (!listing) {
@@ -517,7 +568,7 @@ void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>
       Close(open, k);
       continue;
     }
-    crowdLeftPairs = MeetingOwnerSlot(entry, arriving, column, row, sweepFirstZ) != 0;
+    crowdLeftPairs = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ) != 0;
   }
 }
 
@@ -593,38 +644,33 @@ void CollisionLayer::TestPairs() {
 }
 
 // A moved object asks for a sweep against each static near it (where its
-// sweep can reach, Collision_StaticSweepReach.h), one at rest that updates
-// on idle for a test against each static its cells list (what touches it
-// shows only in the test), each counted however many of its cells list it:
-// what TestStatics walks. One in rectangle mode asks for nothing, since it
-// gets no static results, nor does one whose cells list none.
+// sweep can reach, Collision_StaticSweepReach.h), unless its cells list a
+// few (WalkedStaticsEntries); one at rest that updates on idle, or one whose
+// sweeps skip nothing, for a test against each static its cells list (what
+// touches an object at rest shows only in the test). Each is counted
+// however many of its cells list it: what TestStatics walks. One in
+// rectangle mode asks for nothing, since it gets no static results, nor
+// does one whose cells list none.
 void CollisionLayer::NoteStaticDemands(CrowdShares& shares) {
-  staticsAsks.assign(static_cast<std::size_t>(dynamicObjects.GetNext()), StaticsAsk{0, StaticsWalk::None});
-  if (!grid.HasCells() || (staticCircles.GetNext() <= 1 && staticLineSegments.GetNext() <= 1)) return;
+  if (staticsAskers.empty()) return;
   staticIndex.Refresh(grid, staticCircles, staticLineSegments);
-  dynamicObjects.ForEach([&](std::int32_t slot, DynamicObject& object) {
-    if (!object.GetCollisionFrame() || !CanOwnPairs(object) || object.GetCollisionType() == 0) return;
-    std::int64_t listed = 0;
-    for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn(); ++column) {
-      for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow(); ++row) {
-        const GridCell& cell = *grid.CellAt(column, row);
-        listed += cell.staticCircles.GetCount() + cell.staticLineSegments.GetCount();
-      }
-    }
-    if (listed == 0) return;
-    StaticsAsk ask{0, StaticsWalk::Whole};
-    std::int64_t demand = listed;
-    if (object.HasMoved()) {
+  // The near ones are counted only where a cut could fall among them: a
+  // step whose objects' lists hold no more entries, all layers together,
+  // than it sweeps serves every object whole.
+  const bool mayCut = shares.GetStaticsListed() > Core::MaxStaticSweeps;
+  for (const std::int32_t slot : staticsAskers) {
+    StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
+    if (ask.walk == StaticsWalk::None) continue;
+    DynamicObject& object = *dynamicObjects.Get(slot);
+    if (object.HasMoved() && ask.demand > WalkedStaticsEntries) {
       const StaticSweepReach reach = object.GetStaticSweepReach();
       if (reach.usable) {
         ask.walk = StaticsWalk::Near;
-        demand = CountNearStatics(object, reach);
+        if (mayCut) ask.demand = CountNearStatics(object, reach);
       }
     }
-    ask.demand = static_cast<std::int32_t>(std::min<std::int64_t>(demand, INT32_MAX));
-    staticsAsks[static_cast<std::size_t>(slot)] = ask;
     shares.NoteStaticDemand(ask.demand);
-  });
+  }
 }
 
 std::int32_t CollisionLayer::CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach) {
@@ -666,8 +712,10 @@ void CollisionLayer::TestStatics(std::int32_t slot, DynamicObject& object, Crowd
     } else {
       WalkNearStatics(object, left);
     }
+    // A whole walk of every entry has marked what the marks must show.
+    if (ask.walk == StaticsWalk::Whole && left == ask.demand) return;
   }
-  if (slot == lastStaticsSlot) MarkWholeCells(object);
+  if (slot == lastStaticsSlot && ask.listed > 0) MarkWholeCells(object);
 }
 
 void CollisionLayer::WalkWholeCells(DynamicObject& object, std::int32_t left) {

@@ -7,6 +7,7 @@ namespace Collision2D {
 void CrowdShares::Begin() {
   if (pairs > 0) pairsByCrowding.fill(0);
   pairs = 0;
+  listed = 0;
   demands.clear();
   demanded = 0;
   pairCut = {NoCut, 0};

@@ -34,6 +34,10 @@ class CrowdShares {
   // What the layers noted so far: every pair, and those of crowded objects.
   std::int64_t GetNotedPairs() const { return pairs; }
   std::int64_t GetNotedCrowdedPairs() const { return pairsByCrowding[Core::CrowdedPairs]; }
+  // The entries of the statics lists the objects tested against statics
+  // cover, all layers together: at most what each of them asks for.
+  void NoteStaticsListed(std::int64_t entries) { listed += entries; }
+  std::int64_t GetStaticsListed() const { return listed; }
   void NoteStaticDemand(std::int32_t demand);
   // Finds the cuts from what was noted: pairs once every layer has noted
   // its pairs, statics once every layer has noted its demands.
@@ -61,6 +65,7 @@ class CrowdShares {
 
   std::array<std::int64_t, Core::CrowdedPairs + 1> pairsByCrowding{};
   std::int64_t pairs = 0;
+  std::int64_t listed = 0;
   std::vector<std::int32_t> demands;
   std::int64_t demanded = 0;
   Cut pairCut{NoCut, 0};

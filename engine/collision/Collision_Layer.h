@@ -109,6 +109,14 @@ class CollisionLayer final : public Core::Base {
   // side rather than every pair of it tested: the game's own cells hold at
   // most 25.
   static constexpr std::int32_t SweptCellObjects = 32;
+  // A cell of more objects than this reads each of them once before it
+  // pairs them.
+  static constexpr std::int32_t ReadCellObjects = 8;
+  // A moved object whose cells' statics lists hold more entries than this
+  // finds the statics near it through the layer's index; one whose lists
+  // hold fewer walks them whole, each static's sweep passing by itself what
+  // it cannot meet, which costs less than the index for a few.
+  static constexpr std::int32_t WalkedStaticsEntries = 16;
 
   // The layer's step: refresh, grid, candidate pairs, pair tests, static
   // tests, commit. `dt` is for the tile maps' update. The engine's step runs
@@ -210,7 +218,7 @@ class CollisionLayer final : public Core::Base {
     float acrossLow;
     float acrossHigh;
     Sides swept;
-    DynamicObject* object;
+    const DynamicObject* object;
     std::int32_t slot;
     std::uint8_t z;
     std::uint8_t flags;
@@ -226,8 +234,10 @@ class CollisionLayer final : public Core::Base {
   // How an object is tested against the statics of its cells this step.
   enum class StaticsWalk : std::uint8_t { None, Near, Whole };
   struct StaticsAsk {
-    std::int32_t demand;
-    StaticsWalk walk;
+    // The entries of its cells' statics lists, and the statics it asks for.
+    std::int32_t listed = 0;
+    std::int32_t demand = 0;
+    StaticsWalk walk = StaticsWalk::None;
   };
 
   void RefreshObjects();
@@ -236,24 +246,22 @@ class CollisionLayer final : public Core::Base {
   void PairCell(const IdList& cell, std::int32_t column, std::int32_t row);
   void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row, const CrowdShares& shares);
   // A swept cell's arrival meeting the entries of one of its open lists.
-  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, std::int32_t column, std::int32_t row,
-                bool overloaded, const CrowdShares& shares);
-  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, std::int32_t column, std::int32_t row,
-                   bool overloaded, const CrowdShares& shares);
-  // MeetingOwner on what the sweep read of two entries, the earlier and the
-  // arriving one: the slot of the pair's owner, or 0.
-  static std::int32_t MeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving, std::int32_t column,
-                                       std::int32_t row, std::uint8_t firstZ);
+  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
+  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
+  // What the pairing of cell (column, row) reads of an object, its extent
+  // along x when `alongX`, else along y.
+  SweepEntry ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row, bool alongX) const;
+  // The slot of the pair's owner when two entries make a pair, or 0.
+  static std::int32_t MeetingOwnerSlot(const SweepEntry& lower, const SweepEntry& upper, bool alongKnown,
+                                       std::uint8_t firstZ);
+  static std::int32_t SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
+                                            std::uint8_t firstZ);
   void KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded, const CrowdShares& shares);
   // Whether the pairs of crowded objects listed so far, in this layer and
   // noted by those before, fill any share of them a step can serve.
   bool CrowdedShareFilled(const CrowdShares& shares) const;
   // The pairs the step has noted so far, in this layer's cells and before.
   std::int64_t PairsNotedSoFar(const CrowdShares& shares) const;
-  // A pair the two make in this cell, counted for both and listed with its
-  // owner first.
-  void FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot, DynamicObject& upper,
-                std::int32_t column, std::int32_t row);
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
   void NoteStaticDemands(CrowdShares& shares);
@@ -305,6 +313,9 @@ class CollisionLayer final : public Core::Base {
   // only as far as the sweep went), and what it asks of the statics.
   std::vector<std::int32_t> pairCounts;
   std::vector<StaticsAsk> staticsAsks;
+  // The slots this step's asks name, and the entries those tested hold.
+  std::vector<std::int32_t> staticsAskers;
+  std::int64_t staticsListed = 0;
   // The last object tested against the statics in a step, whose marks the
   // step leaves on them.
   std::int32_t lastStaticsSlot = 0;

@@ -48,10 +48,6 @@ bool QelRect::Load(Core::File& file) {
   return true;
 }
 
-bool RectanglesOverlap(const QelRect& a, const QelRect& b) {
-  return SidesOverlap({a.top, a.left, a.right, a.bottom}, {b.top, b.left, b.right, b.bottom});
-}
-
 bool IntersectRectangles(const QelRect& a, const QelRect& b, QelRect& out) {
   QelRect overlap;
   overlap.right = std::min(a.right, b.right);

@@ -57,7 +57,9 @@ inline bool SidesOverlap(const Sides& a, const Sides& b) {
                  (a.top <= b.top && a.bottom >= b.bottom);
   return x && y;
 }
-bool RectanglesOverlap(const QelRect& a, const QelRect& b);
+inline bool RectanglesOverlap(const QelRect& a, const QelRect& b) {
+  return SidesOverlap({a.top, a.left, a.right, a.bottom}, {b.top, b.left, b.right, b.bottom});
+}
 
 // `out` receives the overlap of a and b in every case, also when they are
 // apart. True only when its width and height, each truncated toward zero, are
