@@ -100,15 +100,24 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 // 0.2 to 0.5.
 // - A step hands every pair of objects whose rectangles overlap to the
 //   narrow phase as long as they number at most MaxNarrowPhasePairs, and
-//   sweeps every moved object against every static near it as long as those
-//   sweeps number at most MaxStaticSweeps: however many objects one object
-//   hosts.
-// - Past that the step is overloaded, and it serves the least crowded
-//   whole: a pair's crowding is the smaller of its two objects' overlap
-//   counts, so a pair one of whose objects overlaps few others goes first,
-//   and the pairs of two objects each overlapping CrowdedPairs others or
-//   more share at most MaxCrowdedPairs; an object's demand on statics is the
-//   number near it, the objects nearest the most served last.
+//   sweeps every moved object against each static shape near it as long as
+//   those sweeps number at most MaxStaticSweeps, however many objects one
+//   object carries. The game's own levels hand on at most 393 pairs and
+//   test at most 58 statics a step; a pile of a thousand bodies hands on at
+//   most 1,721 pairs, two thousand boxes moving about 1,000 by 600 units
+//   6,925.
+// - Past that the step is overloaded and serves the least crowded whole. A
+//   pair's crowding is the smaller of its two objects' overlap counts, so
+//   that a pair one of whose objects overlaps few others goes first; the
+//   pairs of two objects each overlapping CrowdedPairs others or more share
+//   at most MaxCrowdedPairs (no object of the pile overlaps more than 6
+//   others, none of the moving boxes more than 20). An object's demand on
+//   statics is the number near it: the objects nearest the most go last.
+// - An object is counted up to CrowdedPairs overlaps, so a stacked crowd of
+//   n moving objects costs about n times CrowdedPairs meetings rather than
+//   all its pairs: a thousand stacked moving boxes take about 2.3 ms a
+//   step, three thousand 3.5 (Collision_CrowdedCell_bench), where testing
+//   every pair of a thousand takes over ten seconds.
 // So a pair one of whose objects overlaps few others is tested in every
 // step, and a host (a floor, a platform, a bucket) keeps every body it
 // carries. What a crowd leaves untested its layer says once.
