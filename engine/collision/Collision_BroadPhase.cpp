@@ -216,7 +216,11 @@ void CollisionLayer::Update(float dt) {
   FindPairs(dt, ownShares);
   ownShares.SettlePairs();
   TestPairsFound(ownShares);
-  ownShares.SettleStatics();
+  if (!ownShares.SettleStatics()) {
+    ownShares.ForgetStaticDemands();
+    NoteWholeStaticDemands(ownShares);
+    ownShares.SettleStatics();
+  }
   TestStaticsFound(ownShares);
 }
 
@@ -650,13 +654,12 @@ void CollisionLayer::TestPairs() {
 // touches an object at rest shows only in the test). Each is counted
 // however many of its cells list it: what TestStatics walks. One in
 // rectangle mode asks for nothing, since it gets no static results, nor
-// does one whose cells list none.
+// does one whose cells list none. The near ones are counted only where a
+// cut could fall among them, a step whose objects' lists hold more entries,
+// all layers together, than it sweeps, and then up to Core::CrowdedStatics.
 void CollisionLayer::NoteStaticDemands(CrowdShares& shares) {
   if (staticsAskers.empty()) return;
   staticIndex.Refresh(grid, staticCircles, staticLineSegments);
-  // The near ones are counted only where a cut could fall among them: a
-  // step whose objects' lists hold no more entries, all layers together,
-  // than it sweeps serves every object whole.
   const bool mayCut = shares.GetStaticsListed() > Core::MaxStaticSweeps;
   for (const std::int32_t slot : staticsAskers) {
     StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
@@ -666,27 +669,44 @@ void CollisionLayer::NoteStaticDemands(CrowdShares& shares) {
       const StaticSweepReach reach = object.GetStaticSweepReach();
       if (reach.usable) {
         ask.walk = StaticsWalk::Near;
-        if (mayCut) ask.demand = CountNearStatics(object, reach);
+        if (mayCut) {
+          ask.demand = CountNearStatics(object, reach, Core::CrowdedStatics);
+          ask.crowded = ask.demand >= Core::CrowdedStatics;
+        }
       }
+    }
+    shares.NoteStaticDemand(ask.demand, ask.crowded);
+  }
+}
+
+void CollisionLayer::NoteWholeStaticDemands(CrowdShares& shares) {
+  for (const std::int32_t slot : staticsAskers) {
+    StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
+    if (ask.walk == StaticsWalk::None) continue;
+    if (ask.crowded) {
+      DynamicObject& object = *dynamicObjects.Get(slot);
+      ask.demand = CountNearStatics(object, object.GetStaticSweepReach(), INT32_MAX);
+      ask.crowded = false;
     }
     shares.NoteStaticDemand(ask.demand);
   }
 }
 
-std::int32_t CollisionLayer::CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach) {
+std::int32_t CollisionLayer::CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach,
+                                              std::int32_t most) {
+  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
+                                     object.GetLastRow()};
+  const double margin = staticIndex.Margin(range, reach);
   const std::int32_t rows = grid.GetRows();
-  std::int64_t near = 0;
-  for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn(); ++column) {
-    for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow(); ++row) {
+  std::int32_t near = 0;
+  for (std::int32_t column = range.firstColumn; column <= range.lastColumn && near < most; ++column) {
+    for (std::int32_t row = range.firstRow; row <= range.lastRow && near < most; ++row) {
       const std::int32_t cell = column * rows + row;
-      for (const StaticIndex::Kind kind : {StaticIndex::Circles, StaticIndex::Segments}) {
-        nearPositions.clear();
-        staticIndex.GatherNear(cell, kind, reach, nearPositions);
-        near += static_cast<std::int64_t>(nearPositions.size());
-      }
+      near += staticIndex.CountNear(cell, StaticIndex::Circles, reach, margin, most - near);
+      near += staticIndex.CountNear(cell, StaticIndex::Segments, reach, margin, most - near);
     }
   }
-  return static_cast<std::int32_t>(std::min<std::int64_t>(near, INT32_MAX));
+  return near;
 }
 
 // A moved object sweeps against the statics near it among those of the
@@ -709,8 +729,8 @@ void CollisionLayer::TestStatics(std::int32_t slot, DynamicObject& object, Crowd
     if (left < ask.demand) SayCrowdLeftStatics();
     if (ask.walk == StaticsWalk::Whole) {
       WalkWholeCells(object, left);
-    } else {
-      WalkNearStatics(object, left);
+    } else if ((left > 0 || ask.demand == 0) && WalkNearStatics(object, left)) {
+      SayCrowdLeftStatics();
     }
     // A whole walk of every entry has marked what the marks must show.
     if (ask.walk == StaticsWalk::Whole && left == ask.demand) return;
@@ -729,26 +749,38 @@ void CollisionLayer::WalkWholeCells(DynamicObject& object, std::int32_t left) {
   }
 }
 
-void CollisionLayer::WalkNearStatics(DynamicObject& object, std::int32_t left) {
+bool CollisionLayer::WalkNearStatics(DynamicObject& object, std::int32_t left) {
   const StaticSweepReach reach = object.GetStaticSweepReach();
-  if (!reach.usable) return WalkWholeCells(object, left);
+  if (!reach.usable) {
+    WalkWholeCells(object, left);
+    return false;
+  }
+  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
+                                     object.GetLastRow()};
+  const double margin = staticIndex.Margin(range, reach);
   const std::int32_t rows = grid.GetRows();
-  for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn() && left > 0; ++column) {
-    for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow() && left > 0; ++row) {
+  bool ranOut = false;
+  for (std::int32_t column = range.firstColumn; column <= range.lastColumn && !ranOut; ++column) {
+    for (std::int32_t row = range.firstRow; row <= range.lastRow && !ranOut; ++row) {
       const GridCell* cell = grid.CellAt(column, row);
       if (!cell) continue;
       const std::int32_t at = column * rows + row;
-      nearPositions.clear();
-      staticIndex.GatherNear(at, StaticIndex::Circles, reach, nearPositions);
+      staticIndex.GatherNear(at, StaticIndex::Circles, reach, margin, nearPositions);
       for (const std::int32_t position : nearPositions) {
-        if (left == 0) break;
+        if (left == 0) {
+          ranOut = true;
+          break;
+        }
         --left;
         TestListedStatic(object, cell->staticCircles[position], staticCircles, layerNumber, markedCircles);
       }
-      nearPositions.clear();
-      staticIndex.GatherNear(at, StaticIndex::Segments, reach, nearPositions);
+      if (ranOut) break;
+      staticIndex.GatherNear(at, StaticIndex::Segments, reach, margin, nearPositions);
       for (const std::int32_t position : nearPositions) {
-        if (left == 0) break;
+        if (left == 0) {
+          ranOut = true;
+          break;
+        }
         --left;
         TestListedStatic(object, cell->staticLineSegments[position], staticLineSegments, layerNumber,
                          markedLineSegments);
@@ -756,6 +788,7 @@ void CollisionLayer::WalkNearStatics(DynamicObject& object, std::int32_t left) {
     }
   }
   if (LastSweptStaticIsApart(object)) object.LeaveStaticSweepsUnmet();
+  return ranOut;
 }
 
 namespace {

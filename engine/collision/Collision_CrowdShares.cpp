@@ -10,13 +10,22 @@ void CrowdShares::Begin() {
   listed = 0;
   demands.clear();
   demanded = 0;
+  crowdedDemands = 0;
   pairCut = {NoCut, 0};
   staticCut = {NoCut, 0};
 }
 
-void CrowdShares::NoteStaticDemand(std::int32_t demand) {
+void CrowdShares::NoteStaticDemand(std::int32_t demand, bool crowded) {
   demands.push_back(demand);
   demanded += demand;
+  crowdedDemands += crowded ? 1 : 0;
+}
+
+void CrowdShares::ForgetStaticDemands() {
+  demands.clear();
+  demanded = 0;
+  crowdedDemands = 0;
+  staticCut = {NoCut, 0};
 }
 
 // A step within what it affords, as every step of the game's own levels is,
@@ -36,8 +45,8 @@ void CrowdShares::SettlePairs() {
   pairCut = {crowding, total - below};
 }
 
-void CrowdShares::SettleStatics() {
-  if (demanded <= Core::MaxStaticSweeps) return;
+bool CrowdShares::SettleStatics() {
+  if (demanded <= Core::MaxStaticSweeps) return crowdedDemands == 0;
   std::sort(demands.begin(), demands.end());
   std::int64_t below = 0;
   auto demand = demands.begin();
@@ -46,6 +55,7 @@ void CrowdShares::SettleStatics() {
   const std::int64_t at = *demand;
   while (demand != demands.begin() && *(demand - 1) == at) below -= *--demand;
   staticCut = {at, Core::MaxStaticSweeps - below};
+  return true;
 }
 
 std::int32_t CrowdShares::TakeStatics(std::int32_t demand) {

@@ -21,7 +21,9 @@ namespace Collision2D {
 // others is of a low crowding however crowded the other. An object's demand
 // on statics is the number of static shapes near it. Pairs (objects) of a
 // crowding (demand) below the cut are served whole, those above it not at
-// all, and those at the cut in turn while the total lasts.
+// all, and those at the cut in turn while the total lasts. An object near
+// Core::CrowdedStatics statics or more is counted as near that many, the
+// most, unless the step could serve every demand whole.
 class CrowdShares {
  public:
   // Forgets the step before: nothing noted, everything served.
@@ -38,11 +40,18 @@ class CrowdShares {
   // cover, all layers together: at most what each of them asks for.
   void NoteStaticsListed(std::int64_t entries) { listed += entries; }
   std::int64_t GetStaticsListed() const { return listed; }
-  void NoteStaticDemand(std::int32_t demand);
+  // `crowded`: the object comes near Core::CrowdedStatics statics or more,
+  // and `demand` is that count, not the whole one.
+  void NoteStaticDemand(std::int32_t demand, bool crowded = false);
+  // Forgets the demands noted, to note them again.
+  void ForgetStaticDemands();
   // Finds the cuts from what was noted: pairs once every layer has noted
   // its pairs, statics once every layer has noted its demands.
   void SettlePairs();
-  void SettleStatics();
+  // False, and nothing settled, when the demands noted fit what a step
+  // sweeps but some were counted no further than Core::CrowdedStatics: those
+  // must be counted whole and every demand noted again.
+  bool SettleStatics();
 
   // Whether a pair of that crowding is handed on; those at the cut take
   // from what is left.
@@ -68,6 +77,7 @@ class CrowdShares {
   std::int64_t listed = 0;
   std::vector<std::int32_t> demands;
   std::int64_t demanded = 0;
+  std::int64_t crowdedDemands = 0;
   Cut pairCut{NoCut, 0};
   Cut staticCut{NoCut, 0};
 };

@@ -95,7 +95,11 @@ void CollisionEngine::Update(float dt) {
   for (const auto& layer : layers) layer->FindPairs(dt, shares);
   shares.SettlePairs();
   for (const auto& layer : layers) layer->TestPairsFound(shares);
-  shares.SettleStatics();
+  if (!shares.SettleStatics()) {
+    shares.ForgetStaticDemands();
+    for (const auto& layer : layers) layer->NoteWholeStaticDemands(shares);
+    shares.SettleStatics();
+  }
   for (const auto& layer : layers) layer->TestStaticsFound(shares);
 }
 

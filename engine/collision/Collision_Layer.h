@@ -129,6 +129,9 @@ class CollisionLayer final : public Core::Base {
   // untested is said once a layer.
   void FindPairs(float dt, CrowdShares& shares);
   void TestPairsFound(CrowdShares& shares);
+  // Notes every static demand again, those counted no further than
+  // Core::CrowdedStatics counted whole, when the shares ask for it.
+  void NoteWholeStaticDemands(CrowdShares& shares);
   void TestStaticsFound(CrowdShares& shares);
   // All three, with shares of the layer's own.
   void Update(float dt);
@@ -238,6 +241,8 @@ class CollisionLayer final : public Core::Base {
     std::int32_t listed = 0;
     std::int32_t demand = 0;
     StaticsWalk walk = StaticsWalk::None;
+    // Counted no further than Core::CrowdedStatics.
+    bool crowded = false;
   };
 
   void RefreshObjects();
@@ -265,10 +270,11 @@ class CollisionLayer final : public Core::Base {
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
   void NoteStaticDemands(CrowdShares& shares);
-  std::int32_t CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach);
+  std::int32_t CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach, std::int32_t most);
   void TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares);
   void WalkWholeCells(DynamicObject& object, std::int32_t left);
-  void WalkNearStatics(DynamicObject& object, std::int32_t left);
+  // True when `left` ran out before the near statics did.
+  bool WalkNearStatics(DynamicObject& object, std::int32_t left);
   bool LastSweptStaticIsApart(const DynamicObject& object) const;
   void MarkWholeCells(const DynamicObject& object);
   void TestTileMaps();

@@ -103,24 +103,37 @@ void StaticIndex::IndexKind(Kind kind, const CollisionGrid& grid, const SlotArra
   });
 }
 
-// Whether a shape is near is the shape's own answer, by the margin of its
-// own box and radius, so that a shape two cells list is near in both or in
-// neither. The small shapes are walked only between the left sides that can
-// still be near by the margin of all of them, which is at least each one's:
-// one whose left side lies past the reach's right side by more, or whose
-// right side (at most the widest side past its left) lies short of the
-// reach's left side by more, is Apart. The slack keeps those bounds outside
-// what float rounding of the separation can move.
-void StaticIndex::GatherNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach,
-                             std::vector<std::int32_t>& positions) const {
+const StaticIndex::List* StaticIndex::ListAt(std::int32_t cell, Kind kind) const {
   const std::int32_t at = listAt[static_cast<std::size_t>(cell) * 2 + kind];
-  if (at < 0) return;
-  const List& list = lists[static_cast<std::size_t>(at)];
-  const std::size_t start = positions.size();
+  return at < 0 ? nullptr : &lists[static_cast<std::size_t>(at)];
+}
+
+double StaticIndex::Margin(const CellRange& range, const StaticSweepReach& reach) const {
+  double margin = 0.0;
+  for (std::int32_t column = range.firstColumn; column <= range.lastColumn; ++column) {
+    for (std::int32_t row = range.firstRow; row <= range.lastRow; ++row) {
+      for (const Kind kind : {Circles, Segments}) {
+        const List* list = ListAt(column * rows + row, kind);
+        if (list && !list->small.empty()) margin = std::max(margin, reach.Margin(list->box, list->radius));
+      }
+    }
+  }
+  return margin;
+}
+
+// The small shapes are walked only between the left sides that can still
+// be near: one whose left side lies past the reach's right side by more
+// than the margin, or whose right side (at most the widest side past its
+// left) lies short of the reach's left side by more, is Apart. The slack
+// keeps those bounds outside what float rounding of the separation can
+// move. A margin that is not finite passes nothing by.
+template <typename Near>
+void StaticIndex::ForEachNear(const List& list, const StaticSweepReach& reach, double margin, Near&& near) const {
   if (!list.small.empty()) {
-    const double margin = reach.Margin(list.box, list.radius);
     if (!(margin < HUGE_VAL)) {
-      for (const Placed& placed : list.small) positions.push_back(placed.position);
+      for (const Placed& placed : list.small) {
+        if (!near(placed.position)) return;
+      }
     } else {
       const double slack =
           0.001 * (1.0 + std::max(reach.largestCoordinate, static_cast<double>(list.box.LargestCoordinate())));
@@ -129,15 +142,59 @@ void StaticIndex::GatherNear(std::int32_t cell, Kind kind, const StaticSweepReac
       auto placed = std::lower_bound(list.small.begin(), list.small.end(), lowest,
                                      [](const Placed& p, double x) { return static_cast<double>(p.box.minX) < x; });
       for (; placed != list.small.end() && static_cast<double>(placed->box.minX) <= highest; ++placed) {
-        if (!reach.Apart(placed->box, reach.Margin(placed->box, placed->radius))) positions.push_back(placed->position);
+        if (!reach.Apart(placed->box, margin) && !near(placed->position)) return;
       }
     }
   }
   for (const Placed& placed : list.large) {
-    if (!reach.Apart(placed.box, reach.Margin(placed.box, placed.radius))) positions.push_back(placed.position);
+    if (!reach.Apart(placed.box, std::max(margin, reach.Margin(placed.box, placed.radius))) &&
+        !near(placed.position)) {
+      return;
+    }
   }
-  positions.insert(positions.end(), list.unplaced.begin(), list.unplaced.end());
-  std::sort(positions.begin() + static_cast<std::ptrdiff_t>(start), positions.end());
+  for (const std::int32_t position : list.unplaced) {
+    if (!near(position)) return;
+  }
+}
+
+std::int32_t StaticIndex::CountNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
+                                    std::int32_t most) const {
+  const List* list = ListAt(cell, kind);
+  if (!list || most <= 0) return 0;
+  std::int32_t count = 0;
+  ForEachNear(*list, reach, margin, [&count, most](std::int32_t) { return ++count < most; });
+  return count;
+}
+
+// A few near shapes are sorted by position; many are set as bits of the
+// list's positions and read back in order, which walks the list's length
+// in words rather than sorting them.
+void StaticIndex::GatherNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
+                             std::vector<std::int32_t>& positions) {
+  positions.clear();
+  const List* list = ListAt(cell, kind);
+  if (!list) return;
+  ForEachNear(*list, reach, margin, [&positions](std::int32_t position) {
+    positions.push_back(position);
+    return true;
+  });
+  const std::size_t length = list->small.size() + list->large.size() + list->unplaced.size();
+  if (positions.size() * 16 < length) {
+    std::sort(positions.begin(), positions.end());
+    return;
+  }
+  std::int32_t last = 0;
+  for (const std::int32_t position : positions) last = std::max(last, position);
+  nearBits.assign(static_cast<std::size_t>(last) / 64 + 1, 0);
+  for (const std::int32_t position : positions) {
+    nearBits[static_cast<std::size_t>(position) / 64] |= std::uint64_t{1} << (position % 64);
+  }
+  positions.clear();
+  for (std::size_t word = 0; word < nearBits.size(); ++word) {
+    for (std::uint64_t bits = nearBits[word]; bits != 0; bits &= bits - 1) {
+      positions.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    }
+  }
 }
 
 bool StaticIndex::ListedBefore(Kind kind, std::int32_t slot, std::int32_t cell, std::int32_t position,

@@ -40,11 +40,21 @@ class StaticIndex {
   void Refresh(const CollisionGrid& grid, const SlotArray<StaticCollisionCircle>& circles,
                const SlotArray<StaticCollisionLineSegment>& segments);
 
-  // Appends to `positions`, ascending, the positions in the cell's list of
-  // `kind` of every shape but those `reach` lies Apart from by the margin of
-  // its part of the list. `reach` is usable.
-  void GatherNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach,
-                  std::vector<std::int32_t>& positions) const;
+  // The margin an object of `reach` over `range` passes statics by: at
+  // least the margin of every small shape any of its cells lists, so that
+  // whether a static is near is one answer however many of the object's
+  // cells list it. `reach` is usable.
+  double Margin(const CellRange& range, const StaticSweepReach& reach) const;
+  // The shapes of the cell's list of `kind` near an object of `reach` and
+  // `margin` (from Margin): every shape but those `reach` lies Apart from by
+  // `margin`, or by its own margin where that is larger (a shape wider or
+  // taller than a cell), and those without a box of finite numbers: Count
+  // counts them up to `most`, Gather fills `positions` with their positions
+  // in the list, ascending.
+  std::int32_t CountNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
+                         std::int32_t most) const;
+  void GatherNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
+                  std::vector<std::int32_t>& positions);
 
   // Whether the shape of `kind` in `slot` is listed in a cell of `range`
   // before `cell` in the grid's order, or in `cell` before `position`: where
@@ -77,6 +87,11 @@ class StaticIndex {
 
   template <typename Shape>
   void IndexKind(Kind kind, const CollisionGrid& grid, const SlotArray<Shape>& shapes);
+  // Calls near(position) for each near shape of the list, the small ones in
+  // the order of their left sides, while it answers true.
+  template <typename Near>
+  void ForEachNear(const List& list, const StaticSweepReach& reach, double margin, Near&& near) const;
+  const List* ListAt(std::int32_t cell, Kind kind) const;
 
   bool built = false;
   std::uint32_t circlesSet = 0;
@@ -89,6 +104,8 @@ class StaticIndex {
   // order, from firstOccurrence[slot] to firstOccurrence[slot + 1].
   std::vector<std::int32_t> firstOccurrence[2];
   std::vector<Occurrence> occurrences[2];
+  // One bit a position of a list, for gathering many near shapes in order.
+  std::vector<std::uint64_t> nearBits;
 };
 
 }  // namespace Collision2D

@@ -112,7 +112,8 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 //   pairs of two objects each overlapping CrowdedPairs others or more share
 //   at most MaxCrowdedPairs (no object of the pile overlaps more than 6
 //   others, none of the moving boxes more than 20). An object's demand on
-//   statics is the number near it: the objects nearest the most go last.
+//   statics is the number near it, counted up to CrowdedStatics: the
+//   objects nearest the most go last.
 // - An object is counted up to CrowdedPairs overlaps, so a stacked crowd of
 //   n moving objects costs about n times CrowdedPairs meetings rather than
 //   all its pairs: a thousand stacked moving boxes take about 2.3 ms a
@@ -125,6 +126,7 @@ constexpr std::int32_t CrowdedPairs = 32;
 constexpr std::int64_t MaxNarrowPhasePairs = 1 << 13;
 constexpr std::int64_t MaxCrowdedPairs = 1 << 11;
 constexpr std::int64_t MaxStaticSweeps = 1 << 14;
+constexpr std::int32_t CrowdedStatics = 256;
 // Sweeps of a physics solve's rows: far past where a pile converges, and
 // short of where one step takes minutes.
 constexpr std::uint32_t MaximumAccuracy = 10000;
