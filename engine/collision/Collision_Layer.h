@@ -201,7 +201,7 @@ class CollisionLayer final : public Core::Base {
     std::int32_t other;
     std::int32_t crowding;
   };
-  // An object of a swept cell as the sweep reads it: its extent along the
+  // An object of a cell as its pairing reads it: its extent along a swept
   // cell's axis and across it, its rectangle, and what deciding whether it
   // meets another asks, in `flags`.
   struct SweepEntry {
@@ -256,7 +256,9 @@ class CollisionLayer final : public Core::Base {
   // What the pairing of cell (column, row) reads of an object, its extent
   // along x when `alongX`, else along y.
   SweepEntry ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row, bool alongX) const;
-  // The slot of the pair's owner when two entries make a pair, or 0.
+  // The slot of the pair's owner when two entries make a pair, or 0: the
+  // lower slot's entry first, or, in a swept cell, the earlier entry and
+  // the arriving one in either order.
   static std::int32_t MeetingOwnerSlot(const SweepEntry& lower, const SweepEntry& upper, bool alongKnown,
                                        std::uint8_t firstZ);
   static std::int32_t SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
@@ -299,8 +301,8 @@ class CollisionLayer final : public Core::Base {
   CrowdShares ownShares;
   std::vector<FoundPair> foundPairs;
   std::vector<SweepEntry> sweepEntries;
-  // A swept cell's entries still open along its axis, by the index of
-  // OpenList: owning a pair or not, crowded or not.
+  // A swept cell's entries still open along its axis, by owning a pair or
+  // not and crowded or not (OpenList in Collision_BroadPhase.cpp).
   std::vector<std::int32_t> openEntries[4];
   std::vector<SweptPair> sweptPairs;
   // The arrival's pairs with crowded entries, until its own count is known:
