@@ -95,10 +95,11 @@ class NearMissScene {
     SceneSequence fine(2);
     for (int k = 0; k < fineStatics; ++k) {
       const Point2D a = RandomPoint(fine, 390);
-      const Point2D b(a.x + fine.Between(-12, 12), a.y + fine.Between(-12, 12));
-      engine.AddObject(CollisionTest::NewStaticSegment(a, b, userId++), 0, {});
+      const Point2D b = RandomPoint(fine, 12);
+      engine.AddObject(CollisionTest::NewStaticSegment(a, Point2D(a.x + b.x, a.y + b.y), userId++), 0, {});
       const Point2D centre = RandomPoint(fine, 390);
-      engine.AddObject(CollisionTest::NewStaticCircle(centre, fine.Between(1, 6), userId++), 0, {});
+      const float radius = fine.Between(1, 6);
+      engine.AddObject(CollisionTest::NewStaticCircle(centre, radius, userId++), 0, {});
     }
     for (int k = 0; k < 200; ++k) AddMover(k, collisionType, speed, random);
   }
