@@ -10,10 +10,16 @@
 // script sets, a few to a cell. Reported as time per step and per box.
 //
 // CrowdedCellMoving: stacked boxes that all move a little every step, so
-// that every pair meets: each box is tested against its nearest neighbours
-// in the swept cell, and the pairs handed to the narrow phase are those of a
-// crowd, up to their bound (Core::MaxCrowdedPairs): the dearest step a
-// crowded cell makes.
+// that every pair meets: each box meets Core::CrowdedPairs others in the
+// swept cell before it counts as crowded, the step is overloaded, and the
+// pairs handed to the narrow phase are those of a crowd, up to their bound
+// (Core::MaxCrowdedPairs): the dearest step a crowded cell makes.
+//
+// HostMoving: a platform of 1,500 by 20 carrying 1,000 crates of side 20 in
+// rows of 70, touching it and each other, every crate moving a unit to one
+// side and back in turn: the platform overlaps every crate of the bottom
+// row and each crate its few neighbours, so that every pair of them is
+// handed to the narrow phase, the host's own included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -97,6 +103,61 @@ void CrowdedCellMoving(benchmark::State& state) {
 }
 
 BENCHMARK(CrowdedCellMoving)->ArgName("boxes")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+class HostScene {
+ public:
+  static constexpr int Crates = 1000;
+  static constexpr int PerRow = 70;
+
+  HostScene() {
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetLayerGrid(0, {-800.0f, -100.0f}, 1600, 600, CellSize);
+    const CollisionId platform = engine.AddObject(CollisionTest::NewBox(*platformActor), 0, {0.0f, 0.0f});
+    engine.SetObjectOldPosition(platform, {0.0f, 0.0f});
+    const float spacing = 1440.0f / static_cast<float>(PerRow);
+    for (int k = 0; k < Crates; ++k) {
+      const int row = k / PerRow;
+      const Point2D at(-735.0f + spacing * (static_cast<float>(k % PerRow) + (row % 2 ? 0.5f : 0.0f)),
+                       10.0f + HalfBox + 2.0f * HalfBox * static_cast<float>(row));
+      const CollisionId id = engine.AddObject(CollisionTest::NewBox(*crateActor), 0, at);
+      engine.SetObjectOldPosition(id, at);
+      crates.push_back({id, at});
+    }
+    engine.Update(StepSeconds);
+    engine.Update(StepSeconds);
+  }
+
+  void StepMoving() {
+    away = !away;
+    for (const Crate& crate : crates) {
+      engine.SetObjectPosition(crate.id, {crate.at.x + (away ? 1.0f : 0.0f), crate.at.y});
+    }
+    engine.Update(StepSeconds);
+  }
+
+ private:
+  struct Crate {
+    CollisionId id;
+    Point2D at;
+  };
+  // Declared first: the engine's objects point into them.
+  std::unique_ptr<Collision2D::CollisionActor> platformActor =
+      CollisionTest::MakeActor(CollisionTest::SolidBoxFrame(750.0f, 10.0f));
+  std::unique_ptr<Collision2D::CollisionActor> crateActor =
+      CollisionTest::MakeActor(CollisionTest::SolidBoxFrame(HalfBox));
+  Collision2D::CollisionEngine engine;
+  std::vector<Crate> crates;
+  bool away = false;
+};
+
+void HostMoving(benchmark::State& state) {
+  HostScene scene;
+  for (auto _ : state) scene.StepMoving();
+  state.counters["crates"] = HostScene::Crates;
+}
+
+BENCHMARK(HostMoving)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -48,16 +48,6 @@ void ClampedRange(std::int32_t a, std::int32_t b, std::int32_t count, std::int32
 
 bool CanOwnPairs(const DynamicObject& object) { return object.HasMoved() || object.GetUpdateOnIdle(); }
 
-// Which of the pair owns the test, or null: the moved one, else the one
-// that updates on idle; the lower slot first each time.
-DynamicObject* PairOwner(DynamicObject& lower, DynamicObject& upper) {
-  if (lower.HasMoved()) return &lower;
-  if (upper.HasMoved()) return &upper;
-  if (lower.GetUpdateOnIdle()) return &lower;
-  if (upper.GetUpdateOnIdle()) return &upper;
-  return nullptr;
-}
-
 void TestStatic(DynamicObject& object, const StaticCollisionCircle& circle, std::uint8_t layerNumber) {
   if (object.HasMoved()) {
     object.SweepVsStaticCircle(circle, layerNumber);
@@ -74,31 +64,59 @@ void TestStatic(DynamicObject& object, const StaticCollisionLineSegment& segment
   }
 }
 
-// The statics one cell lists, each tested unless already marked or of a
-// depth the object does not collide with, while `left` lasts. An object in
-// rectangle mode marks them without a test: collision type 0 gets no static
-// results.
+// One static of a cell's list, tested unless already marked or of a depth
+// the object does not collide with. An object in rectangle mode marks it
+// without a test: collision type 0 gets no static results.
+template <typename Shape>
+void TestListedStatic(DynamicObject& object, std::int32_t slot, const SlotArray<Shape>& statics,
+                      std::uint8_t layerNumber, std::vector<std::int32_t>& marked) {
+  Shape* shape = statics.Get(slot);
+  if (!shape || shape->IsTested() || !object.GetCanCollid(shape->GetZCollision())) return;
+  if (object.GetCollisionType() != 0) TestStatic(object, *shape, layerNumber);
+  shape->SetTested(true);
+  marked.push_back(slot);
+}
+
+// The statics one cell lists, in its order, while `left` lasts.
 template <typename Shape>
 void TestListedStatics(DynamicObject& object, const IdList& ids, const SlotArray<Shape>& statics,
                        std::uint8_t layerNumber, std::vector<std::int32_t>& marked, std::int32_t& left) {
   const std::int32_t count = std::min(ids.GetCount(), left);
   left -= count;
-  for (std::int32_t k = 0; k < count; ++k) {
+  for (std::int32_t k = 0; k < count; ++k) TestListedStatic(object, ids[k], statics, layerNumber, marked);
+}
+
+// Marks what TestListedStatics would have tested of a whole list and has not.
+template <typename Shape>
+void MarkListedStatics(const DynamicObject& object, const IdList& ids, const SlotArray<Shape>& statics,
+                       std::vector<std::int32_t>& marked) {
+  for (std::int32_t k = 0; k < ids.GetCount(); ++k) {
     Shape* shape = statics.Get(ids[k]);
     if (!shape || shape->IsTested() || !object.GetCanCollid(shape->GetZCollision())) continue;
-    if (object.GetCollisionType() != 0) TestStatic(object, *shape, layerNumber);
     shape->SetTested(true);
     marked.push_back(ids[k]);
   }
 }
 
-// The pair's owner when the two meet in this cell, or null. Only the lower
-// slot's can-collide flag is asked. A pair whose objects share several
-// cells is tested in the first of them in the grid's order, the corner of
-// their cell ranges' overlap nearest the grid's origin, so that it is tested
-// once and no candidate list is searched.
-DynamicObject* MeetingOwner(DynamicObject& lower, DynamicObject& upper, std::int32_t column, std::int32_t row) {
-  DynamicObject* owner = PairOwner(lower, upper);
+// Whether a sweep against the shape changes what the object's sweeps leave:
+// one without a shape returns at once.
+bool HasShape(const StaticCollisionCircle& circle) { return circle.GetCircle() != nullptr; }
+bool HasShape(const StaticCollisionLineSegment& segment) { return segment.GetLineSegment() != nullptr; }
+
+// Which of the pair owns the test, or null: the moved one, else the one
+// that updates on idle; the lower slot first each time.
+const DynamicObject* PairOwner(const DynamicObject& lower, const DynamicObject& upper) {
+  if (lower.HasMoved()) return &lower;
+  if (upper.HasMoved()) return &upper;
+  if (lower.GetUpdateOnIdle()) return &lower;
+  if (upper.GetUpdateOnIdle()) return &upper;
+  return nullptr;
+}
+
+// CollisionLayer::MeetingOwnerSlot on the objects themselves.
+const DynamicObject* MeetingOwner(const DynamicObject& lower, const DynamicObject& upper, std::int32_t column,
+                                  std::int32_t row) {
+  const DynamicObject* owner = PairOwner(lower, upper);
   if (!owner || !lower.GetCanCollid(upper.GetZCollision())) return nullptr;
   if (!RectanglesOverlap(lower.GetSweptBoundingRectangle(), upper.GetSweptBoundingRectangle())) return nullptr;
   if (std::max(lower.GetFirstColumn(), upper.GetFirstColumn()) != column ||
@@ -163,22 +181,29 @@ void CollisionLayer::EnterStaticShape(std::int32_t slot, const StaticCollisionLi
 // sweeps from this step's end. Statics and tile maps write to pools of their
 // own, so all objects meet the statics before any meets a tile map. Layers
 // never see each other's objects, so the engine may run every layer's first
-// half before any layer's second.
+// part before any layer's second, and every layer's second before any
+// layer's third.
 void CollisionLayer::FindPairs(float dt, CrowdShares& shares) {
   RefreshObjects();
   tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
-  EnterDynamicObjects(shares);
-  CollectPairs();
+  EnterDynamicObjects();
+  CollectPairs(shares);
   for (FoundPair& pair : foundPairs) {
-    pair.crowding = std::max(pairCounts[static_cast<std::size_t>(pair.owner)],
-                             pairCounts[static_cast<std::size_t>(pair.other)]);
+    pair.crowding = std::min({pairCounts[static_cast<std::size_t>(pair.owner)],
+                              pairCounts[static_cast<std::size_t>(pair.other)], Core::CrowdedPairs});
     shares.NotePair(pair.crowding);
   }
+  shares.NotePairs(Core::CrowdedPairs, droppedPairs);
+  shares.NoteStaticsListed(staticsListed);
 }
 
-void CollisionLayer::TestFound(CrowdShares& shares) {
+void CollisionLayer::TestPairsFound(CrowdShares& shares) {
   HandOnPairs(shares);
   TestPairs();
+  NoteStaticDemands(shares);
+}
+
+void CollisionLayer::TestStaticsFound(CrowdShares& shares) {
   dynamicObjects.ForEach([this, &shares](std::int32_t slot, DynamicObject& object) {
     if (object.GetCollisionFrame()) TestStatics(slot, object, shares);
   });
@@ -189,8 +214,14 @@ void CollisionLayer::TestFound(CrowdShares& shares) {
 void CollisionLayer::Update(float dt) {
   ownShares.Begin();
   FindPairs(dt, ownShares);
-  ownShares.Settle();
-  TestFound(ownShares);
+  ownShares.SettlePairs();
+  TestPairsFound(ownShares);
+  if (!ownShares.SettleStatics()) {
+    ownShares.ForgetStaticDemands();
+    NoteWholeStaticDemands(ownShares);
+    ownShares.SettleStatics();
+  }
+  TestStaticsFound(ownShares);
 }
 
 // An object without a frame takes part in nothing after this.
@@ -199,16 +230,21 @@ void CollisionLayer::RefreshObjects() {
 }
 
 // Slots are entered in ascending order, so every cell lists them ascending.
-// An object that sweeps or is tested against statics asks for as many
-// sweeps as the statics lists of its cells hold entries, each counted
-// however many of its cells share it: what TestStatics walks.
-void CollisionLayer::EnterDynamicObjects(CrowdShares& shares) {
+// An object that may be tested against statics notes how many entries the
+// statics lists of its cells hold as it is entered into them.
+void CollisionLayer::EnterDynamicObjects() {
   grid.ForEachCell([](GridCell& cell) { cell.dynamicObjects.Clear(); });
-  staticDemands.assign(static_cast<std::size_t>(dynamicObjects.GetNext()), 0);
   const bool hasCells = grid.HasCells();
   const bool hasStatics = staticCircles.GetNext() > 1 || staticLineSegments.GetNext() > 1;
+  for (const std::int32_t slot : staticsAskers) staticsAsks[static_cast<std::size_t>(slot)] = StaticsAsk{};
+  staticsAskers.clear();
+  staticsAsks.resize(static_cast<std::size_t>(dynamicObjects.GetNext()));
+  staticsListed = 0;
+  lastStaticsSlot = 0;
   dynamicObjects.ForEach([&](std::int32_t slot, DynamicObject& object) {
     if (!object.GetCollisionFrame()) return;
+    const bool owns = CanOwnPairs(object);
+    if (owns) lastStaticsSlot = slot;
     const QelRect& swept = object.GetSweptBoundingRectangle();
     std::int32_t firstColumn = 0;
     std::int32_t lastColumn = 0;
@@ -218,19 +254,22 @@ void CollisionLayer::EnterDynamicObjects(CrowdShares& shares) {
     grid.GetCell(swept.right, swept.top, lastColumn, lastRow);
     object.SetCellRange(firstColumn, lastColumn, firstRow, lastRow);
     if (!hasCells) return;
-    const bool asks = hasStatics && CanOwnPairs(object);
-    std::int64_t demand = 0;
+    const bool counts = hasStatics && owns;
+    std::int64_t listed = 0;
     for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
       for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         GridCell& cell = *grid.CellAt(column, row);
         cell.dynamicObjects.Append(slot);
-        if (asks) demand += cell.staticCircles.GetCount() + cell.staticLineSegments.GetCount();
+        if (counts) listed += cell.staticCircles.GetCount() + cell.staticLineSegments.GetCount();
       }
     }
-    if (!asks) return;
-    const auto bounded = static_cast<std::int32_t>(std::min<std::int64_t>(demand, INT32_MAX));
-    staticDemands[static_cast<std::size_t>(slot)] = bounded;
-    shares.NoteStaticDemand(bounded);
+    if (listed == 0) return;
+    const auto entries = static_cast<std::int32_t>(std::min<std::int64_t>(listed, INT32_MAX));
+    const bool tested = object.GetCollisionType() != 0;
+    staticsAsks[static_cast<std::size_t>(slot)] = {entries, tested ? entries : 0,
+                                                   tested ? StaticsWalk::Whole : StaticsWalk::None};
+    staticsAskers.push_back(slot);
+    if (tested) staticsListed += entries;
   });
 }
 
@@ -238,17 +277,19 @@ void CollisionLayer::EnterDynamicObjects(CrowdShares& shares) {
 // turn, and each cell's pairs in the order of its list (a swept cell's in
 // the order its sweep meets them): the order in which the pairs are handed
 // on, whatever a crowd leaves out.
-void CollisionLayer::CollectPairs() {
+void CollisionLayer::CollectPairs(const CrowdShares& shares) {
   foundPairs.clear();
   pairCounts.assign(static_cast<std::size_t>(dynamicObjects.GetNext()), 0);
   crowdLeftPairs = false;
+  droppedPairs = 0;
+  keptCrowdedPairs = 0;
   const std::int32_t rows = grid.GetRows();
   std::int32_t column = 0;
   std::int32_t row = 0;
   grid.ForEachCell([&](const GridCell& cell) {
     const std::int32_t count = cell.dynamicObjects.GetCount();
     if (count > SweptCellObjects) {
-      SweepCell(cell.dynamicObjects, column, row);
+      SweepCell(cell.dynamicObjects, column, row, shares);
     } else if (count > 1) {
       PairCell(cell.dynamicObjects, column, row);
     }
@@ -258,28 +299,102 @@ void CollisionLayer::CollectPairs() {
   });
 }
 
+// Every pair of the cell, in the order of its list. A cell of a few objects
+// asks them; one of more reads each once first.
 void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int32_t row) {
   const std::int32_t count = cell.GetCount();
+  if (count <= ReadCellObjects) {
+    for (std::int32_t i = 0; i + 1 < count; ++i) {
+      DynamicObject& lower = *dynamicObjects.Get(cell[i]);
+      for (std::int32_t j = i + 1; j < count; ++j) {
+        DynamicObject& upper = *dynamicObjects.Get(cell[j]);
+        const DynamicObject* owner = MeetingOwner(lower, upper, column, row);
+        if (!owner) continue;
+        ++pairCounts[static_cast<std::size_t>(cell[i])];
+        ++pairCounts[static_cast<std::size_t>(cell[j])];
+        foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], 0} : FoundPair{cell[j], cell[i], 0});
+      }
+    }
+    return;
+  }
+  sweepEntries.clear();
+  sweepFirstZ = dynamicObjects.Get(cell[0])->GetZCollision();
+  for (std::int32_t k = 0; k < count; ++k) sweepEntries.push_back(ReadEntry(cell[k], column, row, true));
   for (std::int32_t i = 0; i + 1 < count; ++i) {
-    DynamicObject& lower = *dynamicObjects.Get(cell[i]);
+    const SweepEntry& lower = sweepEntries[static_cast<std::size_t>(i)];
     for (std::int32_t j = i + 1; j < count; ++j) {
-      FindPair(cell[i], lower, cell[j], *dynamicObjects.Get(cell[j]), column, row);
+      const SweepEntry& upper = sweepEntries[static_cast<std::size_t>(j)];
+      const std::int32_t owner = MeetingOwnerSlot(lower, upper, false, sweepFirstZ);
+      if (owner == 0) continue;
+      ++pairCounts[static_cast<std::size_t>(lower.slot)];
+      ++pairCounts[static_cast<std::size_t>(upper.slot)];
+      foundPairs.push_back(owner == lower.slot ? FoundPair{lower.slot, upper.slot, 0}
+                                               : FoundPair{upper.slot, lower.slot, 0});
     }
   }
 }
 
+CollisionLayer::SweepEntry CollisionLayer::ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row,
+                                                     bool alongX) const {
+  const DynamicObject* object = dynamicObjects.Get(slot);
+  const QelRect& swept = object->GetSweptBoundingRectangle();
+  const bool wellFormed = swept.left <= swept.right && swept.bottom <= swept.top;
+  const std::uint8_t flags = static_cast<std::uint8_t>(
+      (object->HasMoved() ? SweepEntry::Moved : 0) | (object->GetUpdateOnIdle() ? SweepEntry::UpdatesOnIdle : 0) |
+      (object->GetCanCollid(sweepFirstZ) != 0 ? SweepEntry::CollidesWithFirstZ : 0) |
+      (object->GetFirstColumn() == column ? SweepEntry::FirstColumn : 0) |
+      (object->GetFirstRow() == row ? SweepEntry::FirstRow : 0) | (wellFormed ? SweepEntry::WellFormed : 0));
+  return SweepEntry{alongX ? swept.left : swept.bottom,
+                    alongX ? swept.right : swept.top,
+                    alongX ? swept.bottom : swept.left,
+                    alongX ? swept.top : swept.right,
+                    Sides{swept.top, swept.left, swept.right, swept.bottom},
+                    object,
+                    slot,
+                    object->GetZCollision(),
+                    flags};
+}
+
+namespace {
+
+// A swept cell's lists of open entries: owning a pair or not, crowded or not.
+constexpr std::size_t OpenIdle = 0;
+constexpr std::size_t OpenOwners = 2;
+std::size_t OpenList(bool owns, bool crowded) { return (owns ? OpenOwners : OpenIdle) + (crowded ? 1 : 0); }
+
+std::uint64_t SweepOrder(std::int32_t earlier, std::int32_t later) {
+  return (static_cast<std::uint64_t>(earlier) << 32) | static_cast<std::uint32_t>(later);
+}
+
+// Drops entry k of an open list; the list's order is no promise.
+void Close(std::vector<std::int32_t>& open, std::size_t k) {
+  open[k] = open.back();
+  open.pop_back();
+}
+
+}  // namespace
+
 // The cell's objects in order along the side their rectangles spread over
-// most, each tested against the next ones it overlaps there until it takes
-// part in its most pairs: objects that stand apart along it, as those
-// clamped into a border cell from beyond the grid do, are never paired. An
-// object that more than CrowdedCellNeighbours overlap there stands in a
-// crowd: it is tested against its CrowdNeighbours nearest of them alone,
-// and counts as taking part in its most pairs, so that what its crowd
-// costs is served last. The pairs go in the order the sweep meets them. A
-// cell where nothing moved or updates on idle holds no pair to find. A
-// rectangle that is not well formed along the side is taken to cover all of
-// it; one with no number there overlaps nothing.
-void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int32_t row) {
+// most, each arriving in turn and meeting the earlier ones still open
+// there, those whose rectangles it overlaps: objects that stand apart along
+// it, as those clamped into a border cell from beyond the grid do, never
+// meet, and objects beside each other along it meet only where they
+// overlap on both sides. An object is crowded once it overlaps
+// Core::CrowdedPairs others. An arrival meets every open object not yet
+// crowded, so that one that stays below it has every overlap counted and
+// every pair found. It meets the crowded ones nearest first: all of them
+// unless the step is overloaded already (the pairs noted so far, all layers
+// together, past what a step hands on), and then only until it is crowded
+// itself, so that what it leaves is pairs of two crowded objects, and a
+// stacked crowd of n objects costs about n times Core::CrowdedPairs
+// meetings rather than every one of its pairs. A cell whose pairs fit what
+// a step hands on lists them in the order a sweep testing each object
+// against every later one it overlaps along the side meets them. A cell
+// where nothing moved or updates on idle holds no pair to find. A rectangle
+// that is not well formed along the side is taken to cover all of it; one
+// with no number there overlaps nothing.
+void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int32_t row,
+                               const CrowdShares& shares) {
   const std::int32_t count = cell.GetCount();
   float lowestX = std::numeric_limits<float>::infinity();
   float highestX = -lowestX;
@@ -298,11 +413,9 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   if (!anyOwns) return;
   const bool alongX = !(highestY - lowestY > highestX - lowestX);
   sweepEntries.clear();
+  sweepFirstZ = dynamicObjects.Get(cell[0])->GetZCollision();
   for (std::int32_t k = 0; k < count; ++k) {
-    DynamicObject* object = dynamicObjects.Get(cell[k]);
-    const QelRect& swept = object->GetSweptBoundingRectangle();
-    SweepEntry entry{alongX ? swept.left : swept.bottom, alongX ? swept.right : swept.top, object, cell[k],
-                     CanOwnPairs(*object)};
+    SweepEntry entry = ReadEntry(cell[k], column, row, alongX);
     if (std::isnan(entry.low) || std::isnan(entry.high)) continue;
     if (entry.low > entry.high) {
       entry.low = -std::numeric_limits<float>::infinity();
@@ -314,50 +427,180 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   std::sort(sweepEntries.begin(), sweepEntries.end(), [](const SweepEntry& a, const SweepEntry& b) {
     return a.low < b.low || (a.low == b.low && a.slot < b.slot);
   });
+  for (std::vector<std::int32_t>& open : openEntries) open.clear();
+  sweptPairs.clear();
   const auto entries = static_cast<std::int32_t>(sweepEntries.size());
-  for (std::int32_t i = 0; i < entries; ++i) {
-    const SweepEntry& near = sweepEntries[static_cast<std::size_t>(i)];
-    std::int32_t& nearCount = pairCounts[static_cast<std::size_t>(near.slot)];
-    const bool inACrowd = i + Core::CrowdedCellNeighbours + 1 < entries &&
-                          sweepEntries[static_cast<std::size_t>(i + Core::CrowdedCellNeighbours + 1)].low <= near.high;
-    const std::int32_t last = inACrowd ? i + Core::CrowdNeighbours : entries - 1;
-    for (std::int32_t j = i + 1; j <= last && sweepEntries[static_cast<std::size_t>(j)].low <= near.high; ++j) {
-      const SweepEntry& far = sweepEntries[static_cast<std::size_t>(j)];
-      if (!near.owns && !far.owns) continue;
-      const SweepEntry& lower = near.slot < far.slot ? near : far;
-      const SweepEntry& upper = near.slot < far.slot ? far : near;
-      if (FindPair(lower.slot, *lower.object, upper.slot, *upper.object, column, row) == Finding::Crowded &&
-          nearCount == Core::PairsPerObject) {
-        break;
-      }
+  for (std::int32_t arrival = 0; arrival < entries; ++arrival) {
+    const bool overloaded = PairsNotedSoFar(shares) > Core::MaxNarrowPhasePairs;
+    const bool owns = sweepEntries[static_cast<std::size_t>(arrival)].Owns();
+    MeetOpen(arrival, openEntries[OpenList(true, false)], overloaded, shares);
+    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], overloaded, shares);
+    MeetCrowded(arrival, openEntries[OpenList(true, true)], overloaded, shares);
+    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], overloaded, shares);
+    const bool crowded =
+        pairCounts[static_cast<std::size_t>(sweepEntries[static_cast<std::size_t>(arrival)].slot)] >=
+        Core::CrowdedPairs;
+    const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
+    if (crowded && overloaded && CrowdedShareFilled(shares)) {
+      droppedPairs += static_cast<std::int64_t>(arrivalPairs.size());
+      crowdLeftPairs = crowdLeftPairs || !arrivalPairs.empty();
+      arrivalPairs.clear();
     }
-    if (inACrowd) {
-      // The crowd leaves a pair untested when its next neighbour would
-      // have made one.
-      const SweepEntry& next = sweepEntries[static_cast<std::size_t>(last + 1)];
-      const SweepEntry& lower = near.slot < next.slot ? near : next;
-      const SweepEntry& upper = near.slot < next.slot ? next : near;
-      if (MeetingOwner(*lower.object, *upper.object, column, row)) crowdLeftPairs = true;
-      nearCount = Core::PairsPerObject;
+    for (const ArrivalPair& met : arrivalPairs) {
+      const std::int32_t other = sweepEntries[static_cast<std::size_t>(met.earlier)].slot;
+      const FoundPair pair = met.owner == other ? FoundPair{other, arriving.slot, 0} : FoundPair{arriving.slot, other, 0};
+      KeepSweptPair({SweepOrder(met.earlier, arrival), pair}, crowded, overloaded, shares);
     }
+    arrivalPairs.clear();
+    openEntries[OpenList(owns, crowded)].push_back(arrival);
+  }
+  if (PairsNotedSoFar(shares) <= Core::MaxNarrowPhasePairs) {
+    std::sort(sweptPairs.begin(), sweptPairs.end(),
+              [](const SweptPair& a, const SweptPair& b) { return a.order < b.order; });
+  }
+  for (const SweptPair& pair : sweptPairs) foundPairs.push_back(pair.pair);
+}
+
+// The pair's owner when the two entries, the lower slot's first, meet in
+// this cell: their swept rectangles overlap, the moved one owns it, else the
+// one that updates on idle (the lower slot first each time), and the lower
+// slot collides with the upper's depth, the only can-collide flag asked. A
+// pair whose objects share several cells is tested in the first of them in
+// the grid's order, the corner of their cell ranges' overlap nearest the
+// grid's origin, so that it is tested once and no candidate list is
+// searched: both objects cover this cell, so it is that one when one of
+// them starts at its column and one at its row. Two well formed rectangles
+// overlap when their sides do on both axes, or only across the axis when a
+// sweep knows already that they do along it (`alongKnown`); any other pair
+// is asked as RectanglesOverlap asks it.
+inline std::int32_t CollisionLayer::MeetingOwnerSlot(const SweepEntry& lower, const SweepEntry& upper,
+                                                     bool alongKnown, std::uint8_t firstZ) {
+  const std::uint8_t either = lower.flags | upper.flags;
+  if ((either & SweepEntry::FirstColumn) == 0 || (either & SweepEntry::FirstRow) == 0) return 0;
+  if ((lower.flags & upper.flags & SweepEntry::WellFormed) != 0) {
+    if (lower.acrossHigh < upper.acrossLow || upper.acrossHigh < lower.acrossLow) return 0;
+    if (!alongKnown && (lower.high < upper.low || upper.high < lower.low)) return 0;
+  } else if (!SidesOverlap(lower.swept, upper.swept)) {
+    return 0;
+  }
+  const std::int32_t owner = (lower.flags & SweepEntry::Moved) != 0           ? lower.slot
+                             : (upper.flags & SweepEntry::Moved) != 0         ? upper.slot
+                             : (lower.flags & SweepEntry::UpdatesOnIdle) != 0 ? lower.slot
+                             : (upper.flags & SweepEntry::UpdatesOnIdle) != 0 ? upper.slot
+                                                                              : 0;
+  if (owner == 0) return 0;
+  const bool collides = upper.z == firstZ ? (lower.flags & SweepEntry::CollidesWithFirstZ) != 0
+                                          : lower.object->GetCanCollid(upper.z) != 0;
+  return collides ? owner : 0;
+}
+
+// A swept cell's earlier entry and the one arriving, whichever the lower slot.
+inline std::int32_t CollisionLayer::SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
+                                                          std::uint8_t firstZ) {
+  return earlier.slot < arriving.slot ? MeetingOwnerSlot(earlier, arriving, true, firstZ)
+                                      : MeetingOwnerSlot(arriving, earlier, true, firstZ);
+}
+
+// The open entries not yet crowded, every one: a pair is kept as it is
+// found, and an entry it makes crowded moves to its crowded list.
+void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
+                              const CrowdShares& shares) {
+  const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
+  std::int32_t& count = pairCounts[static_cast<std::size_t>(arriving.slot)];
+  for (std::size_t k = open.size(); k-- > 0;) {
+    const std::int32_t earlier = open[k];
+    const SweepEntry& entry = sweepEntries[static_cast<std::size_t>(earlier)];
+    if (entry.high < arriving.low) {
+      Close(open, k);
+      continue;
+    }
+    const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
+    if (owner == 0) continue;
+    std::int32_t& entryCount = pairCounts[static_cast<std::size_t>(entry.slot)];
+    ++entryCount;
+    ++count;
+    const FoundPair pair = owner == entry.slot ? FoundPair{entry.slot, arriving.slot, 0}
+                                               : FoundPair{arriving.slot, entry.slot, 0};
+    KeepSweptPair({SweepOrder(earlier, arrival), pair}, entryCount >= Core::CrowdedPairs && count >= Core::CrowdedPairs,
+                  overloaded, shares);
+    if (entryCount < Core::CrowdedPairs) continue;
+    Close(open, k);
+    openEntries[OpenList(entry.Owns(), true)].push_back(earlier);
   }
 }
 
-CollisionLayer::Finding CollisionLayer::FindPair(std::int32_t lowerSlot, DynamicObject& lower,
-                                                 std::int32_t upperSlot, DynamicObject& upper, std::int32_t column,
-                                                 std::int32_t row) {
-  DynamicObject* owner = MeetingOwner(lower, upper, column, row);
-  if (!owner) return Finding::None;
-  std::int32_t& lowerCount = pairCounts[static_cast<std::size_t>(lowerSlot)];
-  std::int32_t& upperCount = pairCounts[static_cast<std::size_t>(upperSlot)];
-  if (lowerCount == Core::PairsPerObject || upperCount == Core::PairsPerObject) {
-    crowdLeftPairs = true;
-    return Finding::Crowded;
+// The open crowded entries, nearest first, while the arrival must meet
+// them; their pairs wait for the arrival's own count, and their own counts,
+// past the crowd's already, stay. Once the arrival need not meet them, the
+// rest are looked through only for a pair they leave, unless the layer has
+// one already. While every pair of two crowded objects would be left out
+// (KeepSweptPair), the pairs are listed only if the arrival ends short of
+// crowded, having met every one.
+void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
+                                 const CrowdShares& shares) {
+  const SweepEntry arriving = sweepEntries[static_cast<std::size_t>(arrival)];
+  std::int32_t count = pairCounts[static_cast<std::size_t>(arriving.slot)];
+  const std::int32_t most = overloaded ? Core::CrowdedPairs : INT32_MAX;
+  const bool listing = !overloaded || !CrowdedShareFilled(shares);
+  std::size_t k = open.size();
+  while (k > 0 && count < most) {
+    const std::int32_t earlier = open[--k];
+    const SweepEntry& entry = sweepEntries[static_cast<std::size_t>(earlier)];
+    if (entry.high < arriving.low) {
+      Close(open, k);
+      continue;
+    }
+    const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
+    if (owner == 0) continue;
+    ++count;
+    if (listing) arrivalPairs.push_back({earlier, owner});
   }
-  ++lowerCount;
-  ++upperCount;
-  foundPairs.push_back(owner == &lower ? FoundPair{lowerSlot, upperSlot, 0} : FoundPair{upperSlot, lowerSlot, 0});
-  return Finding::Found;
+  if (!listing && count < most) {
+    for (const std::int32_t earlier : open) {
+      const std::int32_t owner = SweptMeetingOwnerSlot(sweepEntries[static_cast<std::size_t>(earlier)], arriving, sweepFirstZ);
+      if (owner != 0) arrivalPairs.push_back({earlier, owner});
+    }
+  } else if (!listing) {
+    droppedPairs += count - pairCounts[static_cast<std::size_t>(arriving.slot)];
+    crowdLeftPairs = true;
+  }
+  pairCounts[static_cast<std::size_t>(arriving.slot)] = count;
+  while (k > 0 && !crowdLeftPairs) {
+    const std::int32_t earlier = open[--k];
+    const SweepEntry& entry = sweepEntries[static_cast<std::size_t>(earlier)];
+    if (entry.high < arriving.low) {
+      Close(open, k);
+      continue;
+    }
+    crowdLeftPairs = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ) != 0;
+  }
+}
+
+// A pair of two crowded objects is left out once the step is overloaded and
+// the pairs of crowded objects listed before it, in this layer and noted by
+// those before, fill any share of them the step can serve
+// (Core::MaxCrowdedPairs): it is counted, and its layer says the line, but
+// nothing lists it.
+void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded,
+                                   const CrowdShares& shares) {
+  if (bothCrowded) {
+    if (overloaded && CrowdedShareFilled(shares)) {
+      ++droppedPairs;
+      crowdLeftPairs = true;
+      return;
+    }
+    ++keptCrowdedPairs;
+  }
+  sweptPairs.push_back(pair);
+}
+
+bool CollisionLayer::CrowdedShareFilled(const CrowdShares& shares) const {
+  return shares.GetNotedCrowdedPairs() + keptCrowdedPairs >= Core::MaxCrowdedPairs;
+}
+
+std::int64_t CollisionLayer::PairsNotedSoFar(const CrowdShares& shares) const {
+  return shares.GetNotedPairs() + static_cast<std::int64_t>(foundPairs.size() + sweptPairs.size() + arrivalPairs.size()) +
+         droppedPairs;
 }
 
 void CollisionLayer::HandOnPairs(CrowdShares& shares) {
@@ -376,10 +619,11 @@ void CollisionLayer::SayCrowdLeftPairs() {
   crowdPairsSaid = true;
   Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) +
                             ": a crowd of its objects meets in more pairs than a step tests (" +
-                            std::to_string(Core::PairsPerObject) + " an object, " +
-                            std::to_string(Core::MaxNarrowPhasePairs) +
-                            " a step, all layers together); the pairs of its most crowded objects past those go "
-                            "untested that step"));
+                            std::to_string(Core::MaxNarrowPhasePairs) + " a step, " +
+                            std::to_string(Core::MaxCrowdedPairs) + " of them of objects each overlapping " +
+                            std::to_string(Core::CrowdedPairs) +
+                            " others or more, all layers together); the pairs of its most crowded objects past "
+                            "those go untested that step"));
 }
 
 void CollisionLayer::SayCrowdLeftStatics() {
@@ -403,24 +647,203 @@ void CollisionLayer::TestPairs() {
   });
 }
 
-// A moved object sweeps against the statics of the cells it covers, an idle
-// one that updates on idle is tested where it stands, any other is left
-// alone. Each static is tested once per object, however many cells they
-// share. An object walks as many entries of its cells' lists as its share
-// of the step's sweeps: all of them unless it stands in a crowd.
+// A moved object asks for a sweep against each static near it (where its
+// sweep can reach, Collision_StaticSweepReach.h), unless its cells list a
+// few (WalkedStaticsEntries); one at rest that updates on idle, or one whose
+// sweeps skip nothing, for a test against each static its cells list (what
+// touches an object at rest shows only in the test). Each is counted
+// however many of its cells list it: what TestStatics walks. One in
+// rectangle mode asks for nothing, since it gets no static results, nor
+// does one whose cells list none. The near ones are counted only where a
+// cut could fall among them, a step whose objects' lists hold more entries,
+// all layers together, than it sweeps, and then up to Core::CrowdedStatics.
+void CollisionLayer::NoteStaticDemands(CrowdShares& shares) {
+  if (staticsAskers.empty()) return;
+  staticIndex.Refresh(grid, staticCircles, staticLineSegments);
+  const bool mayCut = shares.GetStaticsListed() > Core::MaxStaticSweeps;
+  for (const std::int32_t slot : staticsAskers) {
+    StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
+    if (ask.walk == StaticsWalk::None) continue;
+    DynamicObject& object = *dynamicObjects.Get(slot);
+    if (object.HasMoved() && ask.demand > WalkedStaticsEntries) {
+      const StaticSweepReach reach = object.GetStaticSweepReach();
+      if (reach.usable) {
+        ask.walk = StaticsWalk::Near;
+        if (mayCut) {
+          ask.demand = CountNearStatics(object, reach, Core::CrowdedStatics);
+          ask.crowded = ask.demand >= Core::CrowdedStatics;
+        }
+      }
+    }
+    shares.NoteStaticDemand(ask.demand, ask.crowded);
+  }
+}
+
+void CollisionLayer::NoteWholeStaticDemands(CrowdShares& shares) {
+  for (const std::int32_t slot : staticsAskers) {
+    StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
+    if (ask.walk == StaticsWalk::None) continue;
+    if (ask.crowded) {
+      DynamicObject& object = *dynamicObjects.Get(slot);
+      ask.demand = CountNearStatics(object, object.GetStaticSweepReach(), INT32_MAX);
+      ask.crowded = false;
+    }
+    shares.NoteStaticDemand(ask.demand);
+  }
+}
+
+std::int32_t CollisionLayer::CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach,
+                                              std::int32_t most) {
+  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
+                                     object.GetLastRow()};
+  const double margin = staticIndex.Margin(range, reach);
+  const std::int32_t rows = grid.GetRows();
+  std::int32_t near = 0;
+  for (std::int32_t column = range.firstColumn; column <= range.lastColumn && near < most; ++column) {
+    for (std::int32_t row = range.firstRow; row <= range.lastRow && near < most; ++row) {
+      const std::int32_t cell = column * rows + row;
+      near += staticIndex.CountNear(cell, StaticIndex::Circles, reach, margin, most - near);
+      near += staticIndex.CountNear(cell, StaticIndex::Segments, reach, margin, most - near);
+    }
+  }
+  return near;
+}
+
+// A moved object sweeps against the statics near it among those of the
+// cells it covers, an idle one that updates on idle is tested where it
+// stands against every static of its cells, any other is left alone. Each
+// static is tested once per object, however many cells list it, in the
+// order the cells list them. An object is tested against as many of them as
+// its share of the step's sweeps: every one unless the step's objects ask
+// for more than it affords and this one comes near more of them than those
+// served whole. A static passed by is one the object's sweep would have
+// skipped; what such a sweep leaves, and the marks the step's last object
+// leaves, stay as testing every static of the cells leaves them.
 void CollisionLayer::TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares) {
   if (!CanOwnPairs(object)) return;
   ClearTestedMarks();
   if (!grid.HasCells()) return;
-  const std::int32_t demand = staticDemands[static_cast<std::size_t>(slot)];
-  std::int32_t left = shares.TakeStatics(demand);
-  if (left < demand) SayCrowdLeftStatics();
+  const StaticsAsk ask = staticsAsks[static_cast<std::size_t>(slot)];
+  if (ask.walk != StaticsWalk::None) {
+    const std::int32_t left = shares.TakeStatics(ask.demand);
+    if (left < ask.demand) SayCrowdLeftStatics();
+    if (ask.walk == StaticsWalk::Whole) {
+      WalkWholeCells(object, left);
+    } else if ((left > 0 || ask.demand == 0) && WalkNearStatics(object, left)) {
+      SayCrowdLeftStatics();
+    }
+    // A whole walk of every entry has marked what the marks must show.
+    if (ask.walk == StaticsWalk::Whole && left == ask.demand) return;
+  }
+  if (slot == lastStaticsSlot && ask.listed > 0) MarkWholeCells(object);
+}
+
+void CollisionLayer::WalkWholeCells(DynamicObject& object, std::int32_t left) {
   for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn() && left > 0; ++column) {
     for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow() && left > 0; ++row) {
       const GridCell* cell = grid.CellAt(column, row);
       if (!cell) continue;
       TestListedStatics(object, cell->staticCircles, staticCircles, layerNumber, markedCircles, left);
       TestListedStatics(object, cell->staticLineSegments, staticLineSegments, layerNumber, markedLineSegments, left);
+    }
+  }
+}
+
+bool CollisionLayer::WalkNearStatics(DynamicObject& object, std::int32_t left) {
+  const StaticSweepReach reach = object.GetStaticSweepReach();
+  if (!reach.usable) {
+    WalkWholeCells(object, left);
+    return false;
+  }
+  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
+                                     object.GetLastRow()};
+  const double margin = staticIndex.Margin(range, reach);
+  const std::int32_t rows = grid.GetRows();
+  bool ranOut = false;
+  for (std::int32_t column = range.firstColumn; column <= range.lastColumn && !ranOut; ++column) {
+    for (std::int32_t row = range.firstRow; row <= range.lastRow && !ranOut; ++row) {
+      const GridCell* cell = grid.CellAt(column, row);
+      if (!cell) continue;
+      const std::int32_t at = column * rows + row;
+      staticIndex.GatherNear(at, StaticIndex::Circles, reach, margin, nearPositions);
+      for (const std::int32_t position : nearPositions) {
+        if (left == 0) {
+          ranOut = true;
+          break;
+        }
+        --left;
+        TestListedStatic(object, cell->staticCircles[position], staticCircles, layerNumber, markedCircles);
+      }
+      if (ranOut) break;
+      staticIndex.GatherNear(at, StaticIndex::Segments, reach, margin, nearPositions);
+      for (const std::int32_t position : nearPositions) {
+        if (left == 0) {
+          ranOut = true;
+          break;
+        }
+        --left;
+        TestListedStatic(object, cell->staticLineSegments[position], staticLineSegments, layerNumber,
+                         markedLineSegments);
+      }
+    }
+  }
+  if (LastSweptStaticIsApart(object)) object.LeaveStaticSweepsUnmet();
+  return ranOut;
+}
+
+namespace {
+
+// In one list, from its end: 1 when the last static there that a walk of
+// the whole cells sweeps from its first listing was passed by (not marked),
+// 0 when it was swept, -1 when the list holds none.
+template <typename Shape>
+int LastSweptIn(const DynamicObject& object, const IdList& ids, const SlotArray<Shape>& statics,
+                const StaticIndex& index, StaticIndex::Kind kind, std::int32_t cell,
+                const StaticIndex::CellRange& range) {
+  for (std::int32_t position = ids.GetCount() - 1; position >= 0; --position) {
+    const Shape* shape = statics.Get(ids[position]);
+    if (!shape || !HasShape(*shape) || !object.GetCanCollid(shape->GetZCollision())) continue;
+    if (index.ListedBefore(kind, ids[position], cell, position, range)) continue;
+    return shape->IsTested() ? 0 : 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// What the object's sweeps leave is what its last sweep left: the last
+// static, in the order of a walk of the whole cells, that such a walk
+// sweeps with a shape. When that one was passed by, its sweep would have
+// left what LeaveStaticSweepsUnmet leaves.
+bool CollisionLayer::LastSweptStaticIsApart(const DynamicObject& object) const {
+  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
+                                     object.GetLastRow()};
+  const std::int32_t rows = grid.GetRows();
+  for (std::int32_t column = range.lastColumn; column >= range.firstColumn; --column) {
+    for (std::int32_t row = range.lastRow; row >= range.firstRow; --row) {
+      const GridCell* cell = grid.CellAt(column, row);
+      if (!cell) continue;
+      const std::int32_t at = column * rows + row;
+      int last = LastSweptIn(object, cell->staticLineSegments, staticLineSegments, staticIndex,
+                             StaticIndex::Segments, at, range);
+      if (last < 0) {
+        last = LastSweptIn(object, cell->staticCircles, staticCircles, staticIndex, StaticIndex::Circles, at, range);
+      }
+      if (last >= 0) return last == 1;
+    }
+  }
+  return false;
+}
+
+// The marks a walk of every static of the object's cells leaves, which the
+// step leaves on its statics after its last object.
+void CollisionLayer::MarkWholeCells(const DynamicObject& object) {
+  for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn(); ++column) {
+    for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow(); ++row) {
+      const GridCell* cell = grid.CellAt(column, row);
+      if (!cell) continue;
+      MarkListedStatics(object, cell->staticCircles, staticCircles, markedCircles);
+      MarkListedStatics(object, cell->staticLineSegments, staticLineSegments, markedLineSegments);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "Collision_Motion.h"
 #include "Collision_PoolVector.h"
 #include "Collision_QelRect.h"
+#include "Collision_StaticSweepReach.h"
 #include "Collision_SubStepPlacements.h"
 #include "Core_Base.h"
 #include "Core_Bounds.h"
@@ -294,6 +295,12 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   // A moved object against one static shape of its layer over the whole step.
   void SweepVsStaticCircle(const StaticCollisionCircle& circle, std::uint8_t layerNumber);
   void SweepVsStaticLineSegment(const StaticCollisionLineSegment& segment, std::uint8_t layerNumber);
+  // Where this step's sweeps against static shapes reach, for the broad
+  // phase to pass by the shapes they cannot meet.
+  StaticSweepReach GetStaticSweepReach();
+  // What sweeping against a static shape the sweep cannot meet leaves: the
+  // sub-step position and lists at the end of the last sub-step.
+  void LeaveStaticSweepsUnmet();
 
   // --- File form --------------------------------------------------------------
 

@@ -93,8 +93,14 @@ void CollisionEngine::Clear() {
 void CollisionEngine::Update(float dt) {
   shares.Begin();
   for (const auto& layer : layers) layer->FindPairs(dt, shares);
-  shares.Settle();
-  for (const auto& layer : layers) layer->TestFound(shares);
+  shares.SettlePairs();
+  for (const auto& layer : layers) layer->TestPairsFound(shares);
+  if (!shares.SettleStatics()) {
+    shares.ForgetStaticDemands();
+    for (const auto& layer : layers) layer->NoteWholeStaticDemands(shares);
+    shares.SettleStatics();
+  }
+  for (const auto& layer : layers) layer->TestStaticsFound(shares);
 }
 
 MainCollisionObject* CollisionEngine::GetObject(CollisionId id) const {

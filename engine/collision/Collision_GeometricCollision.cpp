@@ -724,6 +724,71 @@ void DynamicObject::SweepVsStaticLineSegment(const StaticCollisionLineSegment& s
   collisionResults.NextLineSegmentResult();
 }
 
+// The same sub-step count, width and placements as SweepStepAgainstStatic,
+// and usable only where it may skip a shape at all.
+StaticSweepReach DynamicObject::GetStaticSweepReach() {
+  StaticSweepReach reach;
+  const std::int32_t n = interpolationValue;
+  if (!(n >= 1 && static_cast<float>(n) <= SubStepPlacements::MaximumCachedIndex) ||
+      !std::isfinite(collisionThickness)) {
+    return reach;
+  }
+  SubStepPlacements& placements = PlacementsFor(1.0f / static_cast<float>(n));
+  const SubStepPlacements::StepReach& step = ReachOver(*this, placements, n);
+  if (!step.usable) return reach;
+  reach.shapes.Add(Point2D(step.minX, step.minY), 0.0f);
+  reach.shapes.Add(Point2D(step.maxX, step.maxY), 0.0f);
+  reach.positions.Add(Point2D(step.positionMinX, step.positionMinY), 0.0f);
+  reach.positions.Add(Point2D(step.positionMaxX, step.positionMaxY), 0.0f);
+  const Math::Matrix3x3& reverse = placements.Reverse();
+  reach.thickness = std::max(static_cast<double>(collisionThickness), 0.0);
+  reach.longestPath = step.longestPath;
+  reach.largestRadius = step.largestRadius;
+  reach.turnX = std::fabs(static_cast<double>(reverse.m0) - 1.0) + std::fabs(static_cast<double>(reverse.m3));
+  reach.turnY = std::fabs(static_cast<double>(reverse.m1)) + std::fabs(static_cast<double>(reverse.m4) - 1.0);
+  reach.shift = std::fabs(static_cast<double>(reverse.m2)) + std::fabs(static_cast<double>(reverse.m5));
+  reach.largestCoordinate = std::max(reach.shapes.LargestCoordinate(), reach.positions.LargestCoordinate());
+  reach.usable = reach.shapes.finite && reach.positions.finite && std::isfinite(reach.turnX) &&
+                 std::isfinite(reach.turnY) && std::isfinite(reach.shift) && std::isfinite(reach.longestPath);
+  return reach;
+}
+
+void DynamicObject::LeaveStaticSweepsUnmet() {
+  const std::int32_t n = interpolationValue;
+  SubStepPlacements& placements = PlacementsFor(1.0f / static_cast<float>(n));
+  LeaveLastSubStep(*this, placements.At(static_cast<float>(n)), subStepLineSegments, subStepCircles,
+                   subStepPosition);
+}
+
+// CannotMeet's allowance, term by term, in double precision: each term at
+// least its float counterpart for every shape of the group (a shape's end
+// points lie inside the group's box, so no point of it is farther from the
+// positions than the box's corners), then widened by a thousandth and a
+// thousandth of the largest coordinate, far above what float rounding of the
+// sum can add.
+double StaticSweepReach::Margin(const ReachBox& group, float groupRadius) const {
+  const auto farthest = [](float low, float high, float from, float to) {
+    const double a = std::fabs(static_cast<double>(low) - from);
+    const double b = std::fabs(static_cast<double>(low) - to);
+    const double c = std::fabs(static_cast<double>(high) - from);
+    const double d = std::fabs(static_cast<double>(high) - to);
+    return std::max(std::max(a, b), std::max(c, d));
+  };
+  const double qx = farthest(group.minX, group.maxX, positions.minX, positions.maxX);
+  const double qy = farthest(group.minY, group.maxY, positions.minY, positions.maxY);
+  const double allowance = thickness + longestPath + turnX * qx + turnY * qy + shift +
+                           0.5 * (largestRadius + std::fabs(static_cast<double>(groupRadius)));
+  const double largest = std::max(largestCoordinate, static_cast<double>(group.LargestCoordinate()));
+  const double granted = allowance + 0.001 * allowance + 0.002 * (1.0 + largest);
+  return granted + 0.001 * granted + 0.001 * (1.0 + largest);
+}
+
+bool StaticSweepReach::Apart(const ReachBox& box, double margin) const {
+  const float separation = std::max(std::max(box.minX - shapes.maxX, shapes.minX - box.maxX),
+                                    std::max(box.minY - shapes.maxY, shapes.minY - box.maxY));
+  return static_cast<double>(separation) > margin;
+}
+
 bool DynamicObject::SkipSubStepBothMoving(DynamicObject& other, float dt, float i) {
   if (!(i >= 1.0f && i <= SubStepPlacements::MaximumCachedIndex && i == std::trunc(i))) return false;
   SubStepPlacements& mine = PlacementsFor(dt);

@@ -51,11 +51,13 @@ int CollisionLayer::VovoToLua(lua_State* L) {
 void CollisionLayer::SetGrid(Math::Point2D origin, std::int32_t width, std::int32_t height, std::int32_t rows,
                              std::int32_t columns, std::int32_t cellSize) {
   grid.Initialize(origin, width, height, rows, columns, cellSize);
+  staticIndex.Invalidate();
 }
 
 void CollisionLayer::SetGridForArea(Math::Point2D origin, std::int32_t width, std::int32_t height,
                                     std::int32_t cellSize) {
   grid.InitializeForArea(origin, width, height, cellSize);
+  staticIndex.Invalidate();
 }
 
 CollisionId CollisionLayer::AddObject(MainCollisionObject* object, const Math::Point2D& position) {
@@ -100,6 +102,7 @@ CollisionId CollisionLayer::StoreStatic(SlotArray<Shape>& array, Shape* shape, s
   if (slot == 0) return 0;
   array.Put(slot, std::unique_ptr<Shape>(shape));
   EnterStaticShape(slot, *shape);
+  staticIndex.Invalidate();
   marksListed = false;
   return EncodeCollisionId(slot + base, layerNumber, shape->GetZCollision());
 }
@@ -150,9 +153,15 @@ CollisionId CollisionLayer::CloneStatic(SlotArray<Shape>& array, std::int32_t sl
 
 void CollisionLayer::RemoveDynamicObject(std::int32_t slot) { dynamicObjects.Remove(slot); }
 
-void CollisionLayer::RemoveStaticCircle(std::int32_t slot) { staticCircles.Remove(slot); }
+void CollisionLayer::RemoveStaticCircle(std::int32_t slot) {
+  staticCircles.Remove(slot);
+  staticIndex.Invalidate();
+}
 
-void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot) { staticLineSegments.Remove(slot); }
+void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot) {
+  staticLineSegments.Remove(slot);
+  staticIndex.Invalidate();
+}
 
 void CollisionLayer::RemoveTileMap(std::int32_t slot) { tileMaps.Remove(slot); }
 
@@ -170,6 +179,7 @@ void CollisionLayer::RemoveAllStaticLineSegments() {
 // takes slot 1 again, and stale entries would pair it with far-away objects.
 void CollisionLayer::ForgetStatics(IdList GridCell::*list) {
   grid.ForEachCell([list](GridCell& cell) { (cell.*list).Clear(); });
+  staticIndex.Invalidate();
 }
 
 void CollisionLayer::Save(Core::File& file) const {

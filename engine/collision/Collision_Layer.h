@@ -10,6 +10,7 @@
 #include "Collision_DynamicObject.h"
 #include "Collision_QelRect.h"
 #include "Collision_SlotArray.h"
+#include "Collision_StaticIndex.h"
 #include "Collision_StaticCollisionCircle.h"
 #include "Collision_StaticCollisionLineSegment.h"
 #include "Collision_TileMap.h"
@@ -105,20 +106,34 @@ class CollisionLayer final : public Core::Base {
   void RemoveAllStaticLineSegments();
 
   // A cell holding more dynamic objects than this is swept along its wider
-  // side, each object tested against its nearest neighbours there, rather
-  // than every pair of it tested: the game's own cells hold at most 25.
+  // side rather than every pair of it tested: the game's own cells hold at
+  // most 25.
   static constexpr std::int32_t SweptCellObjects = 32;
+  // A cell of more objects than this reads each of them once before it
+  // pairs them.
+  static constexpr std::int32_t ReadCellObjects = 8;
+  // A moved object whose cells' statics lists hold more entries than this
+  // finds the statics near it through the layer's index; one whose lists
+  // hold fewer walks them whole, each static's sweep passing by itself what
+  // it cannot meet, which costs less than the index for a few.
+  static constexpr std::int32_t WalkedStaticsEntries = 16;
 
   // The layer's step: refresh, grid, candidate pairs, pair tests, static
   // tests, commit. `dt` is for the tile maps' update. The engine's step runs
-  // it in two halves so that its layers share one set of crowd shares:
-  // FindPairs notes in `shares` the pairs and the sweeps against statics
-  // the layer's objects ask for, and, once every layer has and the shares
-  // are settled, TestFound hands on and sweeps what they serve. What a
-  // crowd leaves untested is said once a layer.
+  // it in three parts so that its layers share one set of crowd shares:
+  // FindPairs notes in `shares` the pairs the layer's objects make; once
+  // every layer has and the pairs are settled, TestPairsFound hands on and
+  // tests what they serve and notes the statics the objects come near; once
+  // every layer has and the statics are settled, TestStaticsFound sweeps
+  // what they serve, tests the tile maps and commits. What a crowd leaves
+  // untested is said once a layer.
   void FindPairs(float dt, CrowdShares& shares);
-  void TestFound(CrowdShares& shares);
-  // Both halves, with shares of the layer's own.
+  void TestPairsFound(CrowdShares& shares);
+  // Notes every static demand again, those counted no further than
+  // Core::CrowdedStatics counted whole, when the shares ask for it.
+  void NoteWholeStaticDemands(CrowdShares& shares);
+  void TestStaticsFound(CrowdShares& shares);
+  // All three, with shares of the layer's own.
   void Update(float dt);
 
   // Null for slot 0, empty slots and slots beyond the arrays.
@@ -186,31 +201,84 @@ class CollisionLayer final : public Core::Base {
     std::int32_t other;
     std::int32_t crowding;
   };
-  // An object of a swept cell: its extent along the cell's axis, and
-  // whether it may own a pair.
+  // An object of a cell as its pairing reads it: its extent along a swept
+  // cell's axis and across it, its rectangle, and what deciding whether it
+  // meets another asks, in `flags`.
   struct SweepEntry {
+    static constexpr std::uint8_t Moved = 1;
+    static constexpr std::uint8_t UpdatesOnIdle = 2;
+    // Its can-collide flag for the depth of the cell's first entry, which
+    // most of a crowd share, read once rather than at every meeting.
+    static constexpr std::uint8_t CollidesWithFirstZ = 4;
+    // Its cell range starts at the cell's column, at its row.
+    static constexpr std::uint8_t FirstColumn = 8;
+    static constexpr std::uint8_t FirstRow = 16;
+    // Its rectangle is well formed (no side past the opposite one, no
+    // side without a number).
+    static constexpr std::uint8_t WellFormed = 32;
     float low;
     float high;
-    DynamicObject* object;
+    float acrossLow;
+    float acrossHigh;
+    Sides swept;
+    const DynamicObject* object;
     std::int32_t slot;
-    bool owns;
+    std::uint8_t z;
+    std::uint8_t flags;
+    bool Owns() const { return (flags & (Moved | UpdatesOnIdle)) != 0; }
+  };
+  // A pair a swept cell finds, with where a sweep testing each entry against
+  // every later one it overlaps along the axis meets it: the earlier entry's
+  // place in the sweep's order, then the later one's.
+  struct SweptPair {
+    std::uint64_t order;
+    FoundPair pair;
+  };
+  // How an object is tested against the statics of its cells this step.
+  enum class StaticsWalk : std::uint8_t { None, Near, Whole };
+  struct StaticsAsk {
+    // The entries of its cells' statics lists, and the statics it asks for.
+    std::int32_t listed = 0;
+    std::int32_t demand = 0;
+    StaticsWalk walk = StaticsWalk::None;
+    // Counted no further than Core::CrowdedStatics.
+    bool crowded = false;
   };
 
   void RefreshObjects();
-  void EnterDynamicObjects(CrowdShares& shares);
-  void CollectPairs();
+  void EnterDynamicObjects();
+  void CollectPairs(const CrowdShares& shares);
   void PairCell(const IdList& cell, std::int32_t column, std::int32_t row);
-  void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row);
-  // Whether the two make a pair the step finds: one found is counted for
-  // both objects and listed in foundPairs with its owner first; one either
-  // object has no room left for, taking part in its most pairs already, is
-  // Crowded.
-  enum class Finding : std::uint8_t { None, Found, Crowded };
-  Finding FindPair(std::int32_t lowerSlot, DynamicObject& lower, std::int32_t upperSlot, DynamicObject& upper,
-                   std::int32_t column, std::int32_t row);
+  void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row, const CrowdShares& shares);
+  // A swept cell's arrival meeting the entries of one of its open lists.
+  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
+  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
+  // What the pairing of cell (column, row) reads of an object, its extent
+  // along x when `alongX`, else along y.
+  SweepEntry ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row, bool alongX) const;
+  // The slot of the pair's owner when two entries make a pair, or 0: the
+  // lower slot's entry first, or, in a swept cell, the earlier entry and
+  // the arriving one in either order.
+  static std::int32_t MeetingOwnerSlot(const SweepEntry& lower, const SweepEntry& upper, bool alongKnown,
+                                       std::uint8_t firstZ);
+  static std::int32_t SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
+                                            std::uint8_t firstZ);
+  void KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded, const CrowdShares& shares);
+  // Whether the pairs of crowded objects listed so far, in this layer and
+  // noted by those before, fill any share of them a step can serve.
+  bool CrowdedShareFilled(const CrowdShares& shares) const;
+  // The pairs the step has noted so far, in this layer's cells and before.
+  std::int64_t PairsNotedSoFar(const CrowdShares& shares) const;
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
+  void NoteStaticDemands(CrowdShares& shares);
+  std::int32_t CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach, std::int32_t most);
   void TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares);
+  void WalkWholeCells(DynamicObject& object, std::int32_t left);
+  // True when `left` ran out before the near statics did.
+  bool WalkNearStatics(DynamicObject& object, std::int32_t left);
+  bool LastSweptStaticIsApart(const DynamicObject& object) const;
+  void MarkWholeCells(const DynamicObject& object);
   void TestTileMaps();
   void ClearTestedMarks();
   void CommitPoses();
@@ -233,10 +301,34 @@ class CollisionLayer final : public Core::Base {
   CrowdShares ownShares;
   std::vector<FoundPair> foundPairs;
   std::vector<SweepEntry> sweepEntries;
-  // By slot, this step's pairs of each object, and its entries in the
-  // statics lists of its cells.
+  // A swept cell's entries still open along its axis, by owning a pair or
+  // not and crowded or not (OpenList in Collision_BroadPhase.cpp).
+  std::vector<std::int32_t> openEntries[4];
+  std::vector<SweptPair> sweptPairs;
+  // The arrival's pairs with crowded entries, until its own count is known:
+  // the entry met and the pair's owner.
+  struct ArrivalPair {
+    std::int32_t earlier;
+    std::int32_t owner;
+  };
+  std::vector<ArrivalPair> arrivalPairs;
+  std::uint8_t sweepFirstZ = 0;
+  // Pairs of crowded objects the step found past any share of them it could
+  // serve, counted but not listed; and those of crowded objects listed.
+  std::int64_t droppedPairs = 0;
+  std::int64_t keptCrowdedPairs = 0;
+  // By slot, this step's overlaps of each object (past Core::CrowdedPairs
+  // only as far as the sweep went), and what it asks of the statics.
   std::vector<std::int32_t> pairCounts;
-  std::vector<std::int32_t> staticDemands;
+  std::vector<StaticsAsk> staticsAsks;
+  // The slots this step's asks name, and the entries those tested hold.
+  std::vector<std::int32_t> staticsAskers;
+  std::int64_t staticsListed = 0;
+  // The last object tested against the statics in a step, whose marks the
+  // step leaves on them.
+  std::int32_t lastStaticsSlot = 0;
+  StaticIndex staticIndex;
+  std::vector<std::int32_t> nearPositions;
   // The statics the last object swept marked; a shape that came into the
   // layer marked (added, copied or read) is not listed, and every mark is
   // cleared then.

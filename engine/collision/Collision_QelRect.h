@@ -39,9 +39,27 @@ struct QelRect {
   float bottom = 0.0f;
 };
 
+// A rectangle's four sides alone, for code that keeps its own copies of
+// many rectangles.
+struct Sides {
+  float top;
+  float left;
+  float right;
+  float bottom;
+};
+
 // Closed intervals on both axes: rectangles that only touch overlap. Each axis
 // is the three-clause test (either edge of b inside a, or a inside b).
-bool RectanglesOverlap(const QelRect& a, const QelRect& b);
+inline bool SidesOverlap(const Sides& a, const Sides& b) {
+  const bool x = (b.right >= a.left && b.right <= a.right) || (b.left >= a.left && b.left <= a.right) ||
+                 (a.left >= b.left && a.right <= b.right);
+  const bool y = (b.bottom >= a.bottom && b.bottom <= a.top) || (b.top >= a.bottom && b.top <= a.top) ||
+                 (a.top <= b.top && a.bottom >= b.bottom);
+  return x && y;
+}
+inline bool RectanglesOverlap(const QelRect& a, const QelRect& b) {
+  return SidesOverlap({a.top, a.left, a.right, a.bottom}, {b.top, b.left, b.right, b.bottom});
+}
 
 // `out` receives the overlap of a and b in every case, also when they are
 // apart. True only when its width and height, each truncated toward zero, are

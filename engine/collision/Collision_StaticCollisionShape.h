@@ -25,6 +25,9 @@ class StaticCollisionShape : public Core::Base, public MainCollisionObject {
   static void ResetIdCounter() { idCounter = 1; }
   // The id the next object of this class gets.
   static std::int32_t GetIdCounter() { return idCounter; }
+  // Counts every shape set on an object of this class, so that what a layer
+  // derived from its shapes' places knows when one of them moved.
+  static std::uint32_t GetShapesSet() { return shapesSet; }
 
   std::int32_t GetId() const { return id; }
   std::uint32_t GetUserId() const { return userId; }
@@ -70,6 +73,7 @@ class StaticCollisionShape : public Core::Base, public MainCollisionObject {
       return false;
     }
     shape = std::move(loadedShape);
+    ++shapesSet;
     idCounter = counter;
     id = loadedId;
     userId = loadedUserId;
@@ -95,7 +99,10 @@ class StaticCollisionShape : public Core::Base, public MainCollisionObject {
 
   const Shape* GetShape() const { return shape.get(); }
   // Takes ownership; the shape is deleted with this object.
-  void SetShape(Shape* newShape) { shape.reset(newShape); }
+  void SetShape(Shape* newShape) {
+    shape.reset(newShape);
+    ++shapesSet;
+  }
 
  private:
   // The counter goes back to 1 after the largest id rather than overflow: a
@@ -107,6 +114,7 @@ class StaticCollisionShape : public Core::Base, public MainCollisionObject {
   }
 
   inline static std::int32_t idCounter = 1;
+  inline static std::uint32_t shapesSet = 0;
 
   std::unique_ptr<Shape> shape;
   std::int32_t id;

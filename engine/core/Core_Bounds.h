@@ -98,32 +98,35 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 // handed to the narrow phase takes 1 to 10 microseconds, a pair of bodies
 // 12 to 16 with its contact, a moved object's sweep against a static shape
 // 0.2 to 0.5.
-// - An object takes part in at most PairsPerObject pairs a step; one of the
-//   game's own levels in at most 45.
-// - A crowded cell is swept along its wider side, each object tested against
-//   the next ones it overlaps there; one that more than
-//   CrowdedCellNeighbours overlap stands in a crowd and is tested against
-//   its CrowdNeighbours nearest, and counts as taking part in its most pairs.
-// - A step hands at most MaxNarrowPhasePairs pairs to the narrow phase, at
-//   most MaxCrowdedPairs of them of objects in a crowd (CrowdedPairs pairs
-//   or more), and walks at most MaxStaticSweeps entries of the statics
-//   lists of moved objects' cells: the pairs of the least crowded objects
-//   first, the statics of the objects whose cells list the fewest first.
-// So a pair of objects that meet only each other is always tested. The
-// game's own levels hand on at most 393 pairs and walk 206 statics entries
-// a step; a pile of a thousand bodies hands on 1,700 pairs and two thousand
-// boxes moving about 1,000 by 600 units 6,500, no object of either in 21
-// pairs or more. A thousand boxes stacked in one cell and moving take about
-// 2.5 ms a step, three thousand 3.6 (Collision_CrowdedCell_bench), where
-// testing every pair of a thousand took over ten seconds. What a crowd
-// leaves untested its layer says once.
-constexpr std::int32_t PairsPerObject = 64;
+// - A step hands every pair of objects whose rectangles overlap to the
+//   narrow phase as long as they number at most MaxNarrowPhasePairs, and
+//   sweeps every moved object against each static shape near it as long as
+//   those sweeps number at most MaxStaticSweeps, however many objects one
+//   object carries. The game's own levels hand on at most 393 pairs and
+//   test at most 58 statics a step; a pile of a thousand bodies hands on at
+//   most 1,721 pairs, two thousand boxes moving about 1,000 by 600 units
+//   6,925.
+// - Past that the step is overloaded and serves the least crowded whole. A
+//   pair's crowding is the smaller of its two objects' overlap counts, so
+//   that a pair one of whose objects overlaps few others goes first; the
+//   pairs of two objects each overlapping CrowdedPairs others or more share
+//   at most MaxCrowdedPairs (no object of the pile overlaps more than 6
+//   others, none of the moving boxes more than 20). An object's demand on
+//   statics is the number near it, counted up to CrowdedStatics: the
+//   objects nearest the most go last.
+// - An object is counted up to CrowdedPairs overlaps, so a stacked crowd of
+//   n moving objects costs about n times CrowdedPairs meetings rather than
+//   all its pairs: a thousand stacked moving boxes take about 2.3 ms a
+//   step, three thousand 3.5 (Collision_CrowdedCell_bench), where testing
+//   every pair of a thousand takes over ten seconds.
+// So a pair one of whose objects overlaps few others is tested in every
+// step, and a host (a floor, a platform, a bucket) keeps every body it
+// carries. What a crowd leaves untested its layer says once.
 constexpr std::int32_t CrowdedPairs = 32;
-constexpr std::int32_t CrowdedCellNeighbours = 64;
-constexpr std::int32_t CrowdNeighbours = 8;
 constexpr std::int64_t MaxNarrowPhasePairs = 1 << 13;
 constexpr std::int64_t MaxCrowdedPairs = 1 << 11;
 constexpr std::int64_t MaxStaticSweeps = 1 << 14;
+constexpr std::int32_t CrowdedStatics = 256;
 // Sweeps of a physics solve's rows: far past where a pile converges, and
 // short of where one step takes minutes.
 constexpr std::uint32_t MaximumAccuracy = 10000;

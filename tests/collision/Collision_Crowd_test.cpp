@@ -43,16 +43,15 @@ struct SharesCase {
   std::vector<std::pair<std::int32_t, std::int64_t>> served;
 };
 
-TEST(CrowdSharesTest, TheLeastCrowdedPairsAreServedWholeAndTheCrowdsShareWhatIsLeft) {
-  constexpr std::int32_t Most = Core::PairsPerObject;
+TEST(CrowdSharesTest, AnOverloadedStepServesTheLeastCrowdedPairsWholeAndTheCrowdsShareWhatIsLeft) {
+  constexpr std::int32_t Most = Core::CrowdedPairs;
   const std::int64_t all = Core::MaxNarrowPhasePairs;
   const std::int64_t crowded = Core::MaxCrowdedPairs;
   const SharesCase cases[] = {
-      {"a crowd's total from its crowding on",
-       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 100}},
-       {{3, 100}, {Core::CrowdedPairs, crowded - 50}, {Most, 50}}},
-      {"within every total", {{1, 100}, {5, 200}, {Most, crowded}}, {{1, 100}, {5, 200}, {Most, crowded}}},
-      {"a crowd past its own total", {{1, 10}, {Most, crowded + 500}}, {{1, 10}, {Most, crowded}}},
+      {"within the step's total, crowds and all", {{1, 100}, {5, 200}, {Most, all - 300}},
+       {{1, 100}, {5, 200}, {Most, all - 300}}},
+      {"a crowd's share once the step is overloaded", {{3, all - 100}, {Most, 500}}, {{3, all - 100}, {Most, 100}}},
+      {"a crowd past its own share", {{1, 10}, {Most, all}}, {{1, 10}, {Most, crowded}}},
       {"past the step's total, cut at a crowding",
        {{2, all - 100}, {7, 300}, {9, 50}},
        {{2, all - 100}, {7, 100}, {9, 0}}},
@@ -65,7 +64,7 @@ TEST(CrowdSharesTest, TheLeastCrowdedPairsAreServedWholeAndTheCrowdsShareWhatIsL
     for (const auto& [crowding, count] : c.pairs) {
       for (std::int64_t k = 0; k < count; ++k) shares.NotePair(crowding);
     }
-    shares.Settle();
+    shares.SettlePairs();
     for (std::size_t group = 0; group < c.pairs.size(); ++group) {
       std::int64_t taken = 0;
       for (std::int64_t k = 0; k < c.pairs[group].second; ++k) taken += shares.TakePair(c.pairs[group].first) ? 1 : 0;
@@ -91,10 +90,42 @@ TEST(CrowdSharesTest, TheSmallestDemandsOnStaticsAreServedWholeAndTheGreatestGoW
     CrowdShares shares;
     shares.Begin();
     for (const std::int32_t demand : c.demands) shares.NoteStaticDemand(demand);
-    shares.Settle();
+    shares.SettleStatics();
     std::vector<std::int32_t> served;
     for (const std::int32_t demand : c.demands) served.push_back(shares.TakeStatics(demand));
     EXPECT_EQ(served, c.served) << c.name;
+  }
+}
+
+// Demands counted no further than Core::CrowdedStatics stand for at least
+// that many: where they could not all be served the step settles on them,
+// and where they could, it asks for them counted whole before it serves
+// any.
+TEST(CrowdSharesTest, DemandsCountedNoFurtherThanACrowdAreCountedWholeWhereTheyFit) {
+  const std::int32_t crowded = Core::CrowdedStatics;
+  const std::int32_t beyond = static_cast<std::int32_t>(Core::MaxStaticSweeps / crowded) + 1;
+  struct Case {
+    const char* name;
+    std::int32_t crowdedDemands;
+    std::int32_t otherDemand;
+    bool settles;
+  } const cases[] = {
+      {"no crowded demand", 0, 100, true},
+      {"crowded demands that fit", 3, 100, false},
+      {"crowded demands past the total", beyond, 100, true},
+  };
+  for (const Case& c : cases) {
+    CrowdShares shares;
+    shares.Begin();
+    shares.NoteStaticDemand(c.otherDemand);
+    for (std::int32_t k = 0; k < c.crowdedDemands; ++k) shares.NoteStaticDemand(crowded, true);
+    EXPECT_EQ(shares.SettleStatics(), c.settles) << c.name;
+    if (c.settles) continue;
+    shares.ForgetStaticDemands();
+    shares.NoteStaticDemand(c.otherDemand);
+    for (std::int32_t k = 0; k < c.crowdedDemands; ++k) shares.NoteStaticDemand(3 * crowded);
+    EXPECT_TRUE(shares.SettleStatics()) << c.name;
+    EXPECT_EQ(shares.TakeStatics(3 * crowded), 3 * crowded) << c.name;
   }
 }
 
@@ -203,8 +234,10 @@ struct CrowdCase {
 std::string CrowdLine(int layer) {
   return "Collision layer " + std::to_string(layer) +
          ": a crowd of its objects meets in more pairs than a step tests (" +
-         std::to_string(Core::PairsPerObject) + " an object, " + std::to_string(Core::MaxNarrowPhasePairs) +
-         " a step, all layers together); the pairs of its most crowded objects past those go untested that step";
+         std::to_string(Core::MaxNarrowPhasePairs) + " a step, " + std::to_string(Core::MaxCrowdedPairs) +
+         " of them of objects each overlapping " + std::to_string(Core::CrowdedPairs) +
+         " others or more, all layers together); the pairs of its most crowded objects past those go untested "
+         "that step";
 }
 
 TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
@@ -237,6 +270,52 @@ TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
     const std::vector<std::string> said = reports.Take();
     EXPECT_EQ(said, c.saysItsLine ? std::vector<std::string>{CrowdLine(0)} : std::vector<std::string>{}) << c.name;
   }
+}
+
+// --- A host beside a crowd -----------------------------------------------------
+
+// A stacked moving crowd at the object limit overloads every step, while
+// far from it a platform 800 long carries a hundred small crates, each
+// moving a unit to one side and back: every crate overlaps the platform
+// alone, so each of their pairs is of the least crowding whatever the
+// platform's count, and is handed on every step.
+TEST(CrowdStepTest, AHostBesideAnOverloadingCrowdMeetsEveryGuestEveryStep) {
+  CollisionTest::MaximumInterpolationGuard interpolation;
+  ReportCapture reports;
+  const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
+  const std::unique_ptr<CollisionActor> platformActor = MakeActor(CollisionTest::SolidBoxFrame(400.0f, 10.0f));
+  const std::unique_ptr<CollisionActor> crateActor = MakeActor(CollisionTest::SolidBoxFrame(3.0f));
+  CollisionEngine engine;
+  engine.Clear();
+  engine.AddLayer();
+  engine.SetLayerGrid(0, {0.0f, 0.0f}, 2000, 1000, 100);
+  std::vector<CollisionId> crowd;
+  for (int k = 0; k < CrowdScene::CrowdBoxes; ++k) {
+    crowd.push_back(engine.AddObject(NewBox(*box), 0, {50.0f, 50.0f}));
+    engine.SetObjectOldPosition(crowd.back(), {50.0f, 50.0f});
+  }
+  const CollisionId platform = engine.AddObject(NewBox(*platformActor), 0, {1200.0f, 500.0f});
+  engine.SetObjectOldPosition(platform, {1200.0f, 500.0f});
+  std::vector<std::pair<CollisionId, Point2D>> crates;
+  for (int k = 0; k < 100; ++k) {
+    const Point2D at(805.0f + 7.9f * static_cast<float>(k), 513.0f);
+    crates.push_back({engine.AddObject(NewBox(*crateActor), 0, at), at});
+    engine.SetObjectOldPosition(crates.back().first, at);
+  }
+  const std::int32_t platformSlot = engine.GetDynamicObject(platform)->GetIndex();
+  for (int step = 1; step <= 6; ++step) {
+    const float sway = static_cast<float>(step % 2);
+    for (const CollisionId id : crowd) engine.SetObjectPosition(id, {50.0f + sway, 50.0f});
+    for (const auto& [id, at] : crates) engine.SetObjectPosition(id, {at.x + sway, at.y});
+    engine.Update(StepSeconds);
+    for (std::size_t k = 0; k < crates.size(); ++k) {
+      const DynamicObject& crate = *engine.GetDynamicObject(crates[k].first);
+      bool listed = false;
+      for (std::int32_t c = 0; c < crate.GetCandidatesCount(); ++c) listed = listed || crate.GetCandidate(c) == platformSlot;
+      ASSERT_TRUE(listed) << "crate " << k << ", step " << step;
+    }
+  }
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{CrowdLine(0)});
 }
 
 // --- Crowded cells pair as a whole pairing does ------------------------------

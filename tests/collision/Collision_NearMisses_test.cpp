@@ -68,7 +68,9 @@ struct Mover {
 
 class NearMissScene {
  public:
-  NearMissScene(std::uint8_t collisionType, float speed) {
+  // `fineStatics` short segments and as many small circles more, drawn
+  // from a sequence of their own, so that an object's cells list dozens.
+  NearMissScene(std::uint8_t collisionType, float speed, int fineStatics = 0) {
     for (const FrameSpec& shape : Shapes()) actors.push_back(CollisionTest::MakeActor(shape));
     // Ids and layer numbers come from process-wide counters: start them afresh.
     engine.Clear();
@@ -90,6 +92,15 @@ class NearMissScene {
       engine.AddObject(CollisionTest::NewStaticCircle(Point2D(x, y), radius, userId++), 0, {});
     }
     engine.AddObject(CollisionTest::NewStaticSegment({-400, -390}, {400, -390}, userId++), 0, {});
+    SceneSequence fine(2);
+    for (int k = 0; k < fineStatics; ++k) {
+      const Point2D a = RandomPoint(fine, 390);
+      const Point2D b = RandomPoint(fine, 12);
+      engine.AddObject(CollisionTest::NewStaticSegment(a, Point2D(a.x + b.x, a.y + b.y), userId++), 0, {});
+      const Point2D centre = RandomPoint(fine, 390);
+      const float radius = fine.Between(1, 6);
+      engine.AddObject(CollisionTest::NewStaticCircle(centre, radius, userId++), 0, {});
+    }
     for (int k = 0; k < 200; ++k) AddMover(k, collisionType, speed, random);
   }
 
@@ -184,6 +195,26 @@ TEST(CollisionNearMisses, FortyCrowdedStepsHashAsTheFullSweepsDo) {
   for (const NearMissCase& c : cases) {
     SCOPED_TRACE(c.name);
     NearMissScene scene(c.collisionType, c.speed);
+    Hash hash(NearMissBasis);
+    for (int step = 0; step < 40; ++step) scene.Step(step, hash);
+    EXPECT_EQ(hash.Value(), c.expected) << std::hex << "got 0x" << hash.Value();
+  }
+}
+
+// Thousands of short segments and small circles besides, so that a moved
+// object finds the statics near it through the layer's index rather than
+// walking its cells' lists: its sweeps, what they leave and the marks the
+// step leaves must hash as the full sweeps of every listed static do.
+TEST(CollisionNearMisses, FortyStepsOnFinelyCutStaticsHashAsTheFullSweepsDo) {
+  CollisionTest::MaximumInterpolationGuard guard;
+  const NearMissCase cases[] = {
+      {"geometry, creeping", 1, 0.4f, 0xd1c4ec1711abb3bdull},
+      {"geometry, a few sub-steps", 1, 6.0f, 0x2ac53cdd866989fbull},
+      {"geometry, the most sub-steps", 1, 25.0f, 0xe2d9681ab5ed7e8full},
+  };
+  for (const NearMissCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NearMissScene scene(c.collisionType, c.speed, 1200);
     Hash hash(NearMissBasis);
     for (int step = 0; step < 40; ++step) scene.Step(step, hash);
     EXPECT_EQ(hash.Value(), c.expected) << std::hex << "got 0x" << hash.Value();

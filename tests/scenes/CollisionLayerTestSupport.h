@@ -21,21 +21,23 @@ inline FrameSpec BoxFrame(float half) {
   return box;
 }
 
-// A square of side 2 * half about the local origin, wound clockwise: a
-// segment's normal is its direction turned left, the side it is hit from, so
-// these sides face outwards and boxes of this frame stand on floors and on
-// each other (BoxFrame's face inwards). User ids as in BoxFrame. The game's
-// sprites keep their shapes about their own origin like this, which is also
-// the point every sweep turns them about.
-inline FrameSpec SolidBoxFrame(float half) {
+// A rectangle of sides 2 * halfWidth and 2 * halfHeight (a square of side
+// 2 * half) about the local origin, wound clockwise: a segment's normal is
+// its direction turned left, the side it is hit from, so these sides face
+// outwards and boxes of this frame stand on floors and on each other
+// (BoxFrame's face inwards). User ids as in BoxFrame. The game's sprites
+// keep their shapes about their own origin like this, which is also the
+// point every sweep turns them about.
+inline FrameSpec SolidBoxFrame(float halfWidth, float halfHeight) {
   FrameSpec box;
-  box.bounds = Collision2D::QelRect(half, -half, half, -half);
-  box.segments = {{{half, -half}, {-half, -half}, 1},
-                  {{half, half}, {half, -half}, 2},
-                  {{-half, half}, {half, half}, 3},
-                  {{-half, -half}, {-half, half}, 4}};
+  box.bounds = Collision2D::QelRect(halfHeight, -halfWidth, halfWidth, -halfHeight);
+  box.segments = {{{halfWidth, -halfHeight}, {-halfWidth, -halfHeight}, 1},
+                  {{halfWidth, halfHeight}, {halfWidth, -halfHeight}, 2},
+                  {{-halfWidth, halfHeight}, {halfWidth, halfHeight}, 3},
+                  {{-halfWidth, -halfHeight}, {-halfWidth, halfHeight}, 4}};
   return box;
 }
+inline FrameSpec SolidBoxFrame(float half) { return SolidBoxFrame(half, half); }
 
 // A new dynamic object showing frame 0 of `actor`, in collision type `type`,
 // colliding with depth 0; the caller hands it to a layer.

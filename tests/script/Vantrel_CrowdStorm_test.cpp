@@ -275,10 +275,12 @@ TEST_P(CrowdStormTest, EveryPassWithinTheBudgetAndAStepAndNothingOutsideTheCrowd
   EXPECT_GE(ScriptTest::ReadTally("lowest"), RestingY - Sinking);
 
   const std::string crowd = "Collision layer " + std::to_string(CollisionLayerOf(0)) + ": a crowd of its objects ";
-  EXPECT_EQ(Said(harness, crowd + "meets in more pairs than a step tests (" + std::to_string(Core::PairsPerObject) +
-                              " an object, " + std::to_string(Core::MaxNarrowPhasePairs) +
-                              " a step, all layers together); the pairs of its most crowded objects past those go "
-                              "untested that step"),
+  EXPECT_EQ(Said(harness, crowd + "meets in more pairs than a step tests (" +
+                              std::to_string(Core::MaxNarrowPhasePairs) + " a step, " +
+                              std::to_string(Core::MaxCrowdedPairs) + " of them of objects each overlapping " +
+                              std::to_string(Core::CrowdedPairs) +
+                              " others or more, all layers together); the pairs of its most crowded objects past "
+                              "those go untested that step"),
             c.leavesPairs ? 1 : 0);
   EXPECT_EQ(Said(harness, crowd + "meets more static shapes than a step sweeps against (" +
                               std::to_string(Core::MaxStaticSweeps) +
