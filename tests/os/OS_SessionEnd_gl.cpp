@@ -320,6 +320,12 @@ int SignalOf(Ending ending) {
   }
 }
 
+// Ends the display server, or sends the program the ending's signal.
+bool AskToEnd(OwnServer& server, pid_t program, Ending ending) {
+  if (ending == Ending::ServerEnds) return server.End();
+  return kill(program, SignalOf(ending)) == 0;
+}
+
 // Ten little-endian int32 per file, as the game keeps them; values the game
 // writes back as it read them.
 void SeedProgress(const fs::path& saves) {
@@ -405,10 +411,8 @@ TEST_P(SessionEndTest, EndsAsACloseDoes) {
     } else {
       other.KillOwner(window);
     }
-  } else if (end.ending == Ending::ServerEnds) {
-    ASSERT_TRUE(server.End());
   } else {
-    ASSERT_EQ(kill(child.Pid(), SignalOf(end.ending)), 0);
+    ASSERT_TRUE(AskToEnd(server, child.Pid(), end.ending));
   }
 
   int status = 0;
@@ -458,11 +462,7 @@ TEST_P(StuckEndTest, EndsByTheWatchdog) {
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
   Start(Program::Engine, server.Display(), {std::string(StuckVariable) + "=1"});
   ASSERT_FALSE(child.Ended()) << "it did not start: " << ReadText(errors());
-  if (end.ending == Ending::ServerEnds) {
-    ASSERT_TRUE(server.End());
-  } else {
-    ASSERT_EQ(kill(child.Pid(), SignalOf(end.ending)), 0);
-  }
+  ASSERT_TRUE(AskToEnd(server, child.Pid(), end.ending));
 
   int status = 0;
   ASSERT_TRUE(child.WaitEnded(&status)) << "it outlived its end: " << ReadText(errors());

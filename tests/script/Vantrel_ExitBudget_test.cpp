@@ -139,31 +139,43 @@ class ExitSaveTest : public ScriptLinesTest {
     ScriptLinesTest::TearDown();
   }
 
+  static std::filesystem::path InSaves(const std::string& file) {
+    return std::filesystem::path(
+        OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + file));
+  }
+
+  // A one-level game whose level runs `text`, written as `file`, with the
+  // game and the save's name (`saved`'s) as its globals. The exit's budget
+  // is the one limit in reach: a spin runs to the hooks' part of it.
+  Vantrel::Game& StartSaving(Harness::GameHarness& harness, const char* title, const std::string& file,
+                             const char* text) {
+    Lua::CloseState();
+    EXPECT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::passCpuBudget)));
+    const std::string name = file.substr(0, file.find('.')) + "_" + std::to_string(::getpid());
+    const Core::String script(Write(file, text).c_str());
+    saved = InSaves(name);
+    std::filesystem::remove(saved);
+    Vantrel::Game& game = ScriptTest::StartOneLevelGame(harness, title, [script](std::uint32_t) {
+      auto* level = ENGINE_NEW Vantrel::Level();
+      level->AddLayer(ENGINE_NEW Vantrel::Layer(1.0f));
+      level->SetScriptName(script);
+      level->RunScript();
+      return level;
+    });
+    lua_State* L = Lua::GetState();
+    game.VovoToLua(L);
+    lua_setglobal(L, "game");
+    lua_pushstring(L, name.c_str());
+    lua_setglobal(L, "saveName");
+    return game;
+  }
+
   std::filesystem::path saved;
 };
 
 TEST_F(ExitSaveTest, ASaveTheExitsHooksAskForIsWrittenAfterThem) {
-  // The exit's budget is the one limit in reach: the spin runs to the
-  // hooks' part of it.
-  Lua::CloseState();
-  ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::passCpuBudget)));
-  const std::string name = "exit_save_" + std::to_string(::getpid());
-  const Core::String script(Write("saving.lua", SavingEnd).c_str());
   Harness::GameHarness harness;
-  saved = OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + name);
-  std::filesystem::remove(saved);
-  Vantrel::Game& game = ScriptTest::StartOneLevelGame(harness, "Saving", [script](std::uint32_t) {
-    auto* level = ENGINE_NEW Vantrel::Level();
-    level->AddLayer(ENGINE_NEW Vantrel::Layer(1.0f));
-    level->SetScriptName(script);
-    level->RunScript();
-    return level;
-  });
-  lua_State* L = Lua::GetState();
-  game.VovoToLua(L);
-  lua_setglobal(L, "game");
-  lua_pushstring(L, name.c_str());
-  lua_setglobal(L, "saveName");
+  StartSaving(harness, "Saving", "saving.lua", SavingEnd);
   harness.RunPass();
   lines.clear();
   harness.Shutdown();
@@ -194,28 +206,9 @@ std::vector<char> FileBytes(const std::filesystem::path& path) {
 }
 
 TEST_F(ExitSaveTest, AQuitDuringAPlaybackEndsThePlayersGameWithinTheExitsBudget) {
-  Lua::CloseState();
-  ASSERT_TRUE(Lua::OpenState(ScriptTest::Checking(&Lua::Limits::passCpuBudget)));
-  const std::string name = "exit_playback_" + std::to_string(::getpid());
-  const Core::String script(Write("replayed.lua", ReplayedEnd).c_str());
   Harness::GameHarness harness;
-  const auto inSaves = [](const std::string& file) {
-    return std::filesystem::path(
-        OS::NativePath(Vantrel::Game::GetDirectory().ToStdString() + "\\Saves\\" + file));
-  };
-  saved = inSaves(name);
-  Vantrel::Game& game = ScriptTest::StartOneLevelGame(harness, "Replayed", [script](std::uint32_t) {
-    auto* level = ENGINE_NEW Vantrel::Level();
-    level->AddLayer(ENGINE_NEW Vantrel::Layer(1.0f));
-    level->SetScriptName(script);
-    level->RunScript();
-    return level;
-  });
-  lua_State* L = Lua::GetState();
-  game.VovoToLua(L);
-  lua_setglobal(L, "game");
-  lua_pushstring(L, name.c_str());
-  lua_setglobal(L, "saveName");
+  Vantrel::Game& game = StartSaving(harness, "Replayed", "replayed.lua", ReplayedEnd);
+  const std::string name = saved.filename().string();
   game.SetTitle("replay");
   game.ReplayRecordingStart(name);
   harness.RunPasses(60);
@@ -231,7 +224,7 @@ TEST_F(ExitSaveTest, AQuitDuringAPlaybackEndsThePlayersGameWithinTheExitsBudget)
   std::filesystem::remove(saved);
   const std::vector<std::string> kept = {name + "_replayData", name + "_gameSaved", "gameSaved_OnReplayStart"};
   std::vector<std::vector<char>> before;
-  for (const std::string& file : kept) before.push_back(FileBytes(inSaves(file)));
+  for (const std::string& file : kept) before.push_back(FileBytes(InSaves(file)));
   lines.clear();
   harness.Shutdown();
 
@@ -239,8 +232,8 @@ TEST_F(ExitSaveTest, AQuitDuringAPlaybackEndsThePlayersGameWithinTheExitsBudget)
   const std::string player = "player";
   ASSERT_NE(std::search(written.begin(), written.end(), player.begin(), player.end()), written.end())
       << "the exit's save holds no player's game";
-  for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(FileBytes(inSaves(kept[k])), before[k]) << kept[k];
-  for (const std::string& file : kept) std::filesystem::remove(inSaves(file));
+  for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(FileBytes(InSaves(kept[k])), before[k]) << kept[k];
+  for (const std::string& file : kept) std::filesystem::remove(InSaves(file));
   ASSERT_EQ(lines.size(), 1u) << Lines();
   ASSERT_EQ(lines[0].rfind("Script game exit over its CPU budget", 0), 0u) << lines[0];
   ASSERT_NE(lines[0].find("replayed.lua (OnEnd) stopped"), std::string::npos) << lines[0];
