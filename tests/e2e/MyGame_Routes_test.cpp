@@ -92,18 +92,27 @@ std::filesystem::path Documents(const std::string& tag) {
 
 // A play level's route finished it as a player would: photo taken, no death,
 // the exit touched, and the next level current within 3 s of the touch.
-// False where the level never ended, so nothing can follow it.
+// Says the first way the run fell short, and is false then.
 bool ExpectFinished(const Route::Outcome& outcome, const std::string& level) {
-  EXPECT_EQ(outcome.deaths, 0);
-  EXPECT_GE(outcome.exitTouchStep, 0) << "the exit was never reached";
-  EXPECT_GE(outcome.changedAtStep, 0) << "the level never ended";
-  if (outcome.exitTouchStep >= 0 && outcome.changedAtStep >= 0) {
-    EXPECT_LE(outcome.changedAtStep - outcome.exitTouchStep, 180);
+  std::string fault;
+  if (outcome.deaths != 0) {
+    fault = "the pusher died " + std::to_string(outcome.deaths) + " times";
+  } else if (outcome.exitTouchStep < 0) {
+    fault = "the exit was never reached";
+  } else if (outcome.changedAtStep < 0) {
+    fault = "the level never ended";
+  } else if (outcome.changedAtStep - outcome.exitTouchStep > 180) {
+    fault = "the next level came " + std::to_string(outcome.changedAtStep - outcome.exitTouchStep) +
+            " steps after the exit's touch";
+  } else if (outcome.endLevel != NextLevel(level)) {
+    fault = "the run ended in " + outcome.endLevel + ", not " + NextLevel(level);
+  } else if (!outcome.photo) {
+    fault = "no photo was taken";
+  } else if (!outcome.completed) {
+    fault = "the level was not marked completed";
   }
-  EXPECT_EQ(outcome.endLevel, NextLevel(level));
-  EXPECT_TRUE(outcome.photo);
-  EXPECT_TRUE(outcome.completed);
-  return outcome.exitTouchStep >= 0 && outcome.changedAtStep >= 0;
+  if (!fault.empty()) ADD_FAILURE() << fault;
+  return fault.empty();
 }
 
 class RouteTest : public HeadlessTest {};
@@ -458,7 +467,11 @@ TEST_F(RouteTest, TheTenPlayRoutesInOneGameEndInTheAlternativeEnding) {
       ASSERT_EQ(runner.LevelName(), run[i]);
       const Route::Outcome outcome = runner.PlayCurrent(routes[i]);
       ended = ExpectFinished(outcome, run[i]);
-      EXPECT_EQ(outcome.hashes, freshHashes[i]) << "played after the level before, the route ran otherwise";
+      if (ended && outcome.hashes != freshHashes[i]) {
+        EXPECT_EQ(outcome.hashes, freshHashes[i]) << "played after the level before, the route ran otherwise";
+        ended = false;
+      }
+      if (!ended) break;
       // The next level's second step, where a route's step 0 begins.
       runner.Idle(1);
       ++chained;

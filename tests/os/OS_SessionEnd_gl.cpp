@@ -418,15 +418,15 @@ TEST_P(SessionEndTest, EndsAsACloseDoes) {
   int status = 0;
   ASSERT_TRUE(child.WaitEnded(&status)) << "it outlived its end: " << ReadText(errors());
   const std::string said = ReadText(errors());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status) << "\n" << said;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status) << "\n" << said;
   if (end.line) {
-    EXPECT_NE(said.find(end.line), std::string::npos) << said;
+    ASSERT_NE(said.find(end.line), std::string::npos) << said;
   }
   if (end.program == Program::Engine) {
-    EXPECT_EQ(ReadText(home / "log"), "shut down\nreturned 0\n") << said;
-    EXPECT_NE(said.find(ExitBoxText), std::string::npos) << "the exit's box was not said\n" << said;
+    ASSERT_EQ(ReadText(home / "log"), "shut down\nreturned 0\n") << said;
+    ASSERT_NE(said.find(ExitBoxText), std::string::npos) << "the exit's box was not said\n" << said;
   } else {
-    EXPECT_EQ(ReadText(saves() / "spl.txt") + ReadText(saves() / "spi.txt"), progress);
+    ASSERT_EQ(ReadText(saves() / "spl.txt") + ReadText(saves() / "spi.txt"), progress);
   }
 }
 
@@ -467,12 +467,12 @@ TEST_P(StuckEndTest, EndsByTheWatchdog) {
   int status = 0;
   ASSERT_TRUE(child.WaitEnded(&status)) << "it outlived its end: " << ReadText(errors());
   const std::string said = ReadText(errors());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == end.status) << DescribeStatus(status) << "\n" << said;
-  EXPECT_NE(said.find("did not end within"), std::string::npos) << said;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == end.status) << DescribeStatus(status) << "\n" << said;
+  ASSERT_NE(said.find("did not end within"), std::string::npos) << said;
   if (end.line) {
-    EXPECT_NE(said.find(end.line), std::string::npos) << said;
+    ASSERT_NE(said.find(end.line), std::string::npos) << said;
   }
-  EXPECT_FALSE(fs::exists(home / "log")) << "the stuck pass went on: " << ReadText(home / "log");
+  ASSERT_FALSE(fs::exists(home / "log")) << "the stuck pass went on: " << ReadText(home / "log");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stuck, StuckEndTest, ::testing::ValuesIn(StuckCases),
