@@ -216,11 +216,7 @@ void CollisionLayer::Update(float dt) {
   FindPairs(dt, ownShares);
   ownShares.SettlePairs();
   TestPairsFound(ownShares);
-  if (!ownShares.SettleStatics()) {
-    ownShares.ForgetStaticDemands();
-    NoteWholeStaticDemands(ownShares);
-    ownShares.SettleStatics();
-  }
+  ownShares.SettleStatics([this] { NoteWholeStaticDemands(ownShares); });
   TestStaticsFound(ownShares);
 }
 

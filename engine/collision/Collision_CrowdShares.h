@@ -52,6 +52,15 @@ class CrowdShares {
   // sweeps but some were counted no further than Core::CrowdedStatics: those
   // must be counted whole and every demand noted again.
   bool SettleStatics();
+  // Settles the statics, and where that asks for the demands counted whole,
+  // forgets them, has `noteWhole` note every one again and settles then.
+  template <typename NoteWhole>
+  void SettleStatics(NoteWhole&& noteWhole) {
+    if (SettleStatics()) return;
+    ForgetStaticDemands();
+    noteWhole();
+    SettleStatics();
+  }
 
   // Whether a pair of that crowding is handed on; those at the cut take
   // from what is left.

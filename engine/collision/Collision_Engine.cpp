@@ -95,11 +95,9 @@ void CollisionEngine::Update(float dt) {
   for (const auto& layer : layers) layer->FindPairs(dt, shares);
   shares.SettlePairs();
   for (const auto& layer : layers) layer->TestPairsFound(shares);
-  if (!shares.SettleStatics()) {
-    shares.ForgetStaticDemands();
+  shares.SettleStatics([this] {
     for (const auto& layer : layers) layer->NoteWholeStaticDemands(shares);
-    shares.SettleStatics();
-  }
+  });
   for (const auto& layer : layers) layer->TestStaticsFound(shares);
 }
 
