@@ -156,12 +156,12 @@ void Game::UpdateStep(float& dt) {
   if (ProcessFileRequests()) ProcessLevelChange();
 
   const Lua::ScopeBudget scripts(Lua::Scope::Step);
-  const bool playingBack = requests.IsPlaybackRunning();
+  const bool playingBack = requests.IsPlayingBack();
   if (!playingBack) GetMouse()->Update();
   GetKeyboard()->Update();
   if (playingBack) PlayReplayFrame(dt);
   hud->Update(dt);
-  if (requests.IsRecording() && !requests.IsPlayingBack()) RecordReplayFrame(dt);
+  if (requests.IsRecording()) RecordReplayFrame(dt);
 
   OnUpdate(dt);
   Level* level = currentLevel.Get();
@@ -226,16 +226,26 @@ void Game::ProcessLevelChange() {
   stepClock.Restart();
 }
 
+// Where a playback runs, or the return to the player's game waits, the
+// player's game comes back first (ReturnAtExit), so that the exit is that
+// game's as any exit is; then the exit writes what waits for it and ends
+// the level, under its own budget.
 void Game::Shutdown() {
   if (shutDown) return;
   shutDown = true;
+  RequestSlot::Plan step = requests.TakeAtExit();
+  if (step.replay == RequestSlot::Kind::Return) {
+    ReturnAtExit();
+    requests.FinishStep();
+    step = requests.TakeAtExit();
+  }
   {
     const Lua::ScopeBudget scripts(Lua::Scope::Exit);
     const bool networkGame = network->IsNetworkGame();
-    RunRequestsAtExit();
+    RunRequestsAtExit(step);
     network->Shutdown();
     EndLevelAtExit();
-    if (requests.TakeLastAtExit().writeFrames) WriteReplayData();
+    if (requests.TakeLastAtExit().writeFrames) WriteReplayData(requests.GetReplayName());
     EndRunningRecording(networkGame);
   }
   ClearCollisionAssets();
@@ -269,7 +279,7 @@ void Game::EndLevelAtExit() {
       currentLevel->OnEnd();
       OnShutdown();
     }
-    RunRequestsAtExit();
+    RunRequestsAtExit(requests.TakeAtExit());
   }
   hud.reset();
   if (!currentLevel) return;

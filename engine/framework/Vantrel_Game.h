@@ -116,9 +116,14 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void ReplayStop();
   // What the next step writes, saves, loads and builds.
   RequestSlot::Plan GetPendingStep() const { return requests.Peek(); }
-  const Core::String& GetReplayName() const { return replayName; }
+  // The playback asked where one waits, else the replay that runs or ran
+  // last.
+  const Core::String& GetReplayName() const { return requests.GetNamedReplay(); }
   bool IsRecording() const { return requests.IsRecording(); }
+  // A playback plays: its frames feed the steps.
   bool IsPlayingBack() const { return requests.IsPlayingBack(); }
+  // A playback's start waits for its step.
+  bool IsPlaybackAsked() const { return requests.IsPlaybackAsked(); }
   const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
   // The largest saved game and replay data file (Core_Bounds.h).
   static constexpr std::uint64_t MaxSavedGameBytes = Core::MaxSavedGameBytes;
@@ -243,9 +248,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // load, then a replay's own: a recording's start snapshot, a playback's
   // start, its frames read and its start snapshot found before anything is
   // written, or the return to the player's game), then the pending level
-  // change. ReadReplayData answers whether the frames of the replay `name`
-  // were read into `frames`.
-  void WriteReplayData();
+  // change. WriteReplayData writes the frames under the recording `name`;
+  // ReadReplayData answers whether the frames of the replay `name` were
+  // read into `frames`.
+  void WriteReplayData(const Core::String& name);
   bool ReadReplayData(const Core::String& name, std::vector<ReplayFrame>& frames);
   // Answers whether the step builds its level change (RequestSlot::FinishStep).
   bool ProcessFileRequests();
@@ -269,9 +275,10 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   bool LoadGameFile(const Core::String& path);
   // What a load left: the file's game; the game unchanged, its file
   // missing or refused unread; the game put back as it was, or its level
-  // built again, the file proving damaged once read.
+  // built again, the file proving damaged once read. `by` is what the
+  // load is: a Load, a PlaybackStart or the Return.
   enum class LoadOutcome { Loaded, Unchanged, PutBack, Restarted };
-  LoadOutcome LoadGame(const Core::String& path, RequestSlot::Replacement by);
+  LoadOutcome LoadGame(const Core::String& path, RequestSlot::Kind by);
 
  private:
   // Makes the level of `index` the current one, with a report when the
@@ -281,19 +288,20 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   void FreeReplayFrames();
   // A playback's start: the replay's files found whole before anything is
   // written, the player's game kept when the playback begins from it, then
-  // the replay's start loaded. One that cannot start leaves the playback
-  // that runs going on, or returns to the player's game, in a line.
+  // the replay's start loaded. One that cannot start leaves the game that
+  // runs as the slot settles it (RefusePlayback), in a line.
   void StartPlayback(const RequestSlot::Plan& step);
-  void RefusePlayback(bool followed);
+  void RefusePlayback();
   void ReturnToPlayerGame();
   // The save a game asked while a load replaced it, written from the record
   // the load made of it (null where none could be made).
   void WriteLeavingSave(const RequestSlot::Request& save, const Core::BoundedMemoryFile* record,
-                        RequestSlot::Replacement by);
+                        RequestSlot::Kind by);
+  // The return to the player's game at the exit, in a pass of its own.
+  void ReturnAtExit();
   // At the game's exit, before its hooks and again after them: what the
-  // slot leaves the exit to do (the return to the player's game where a
-  // playback runs, a stopped recording's frames, a save).
-  void RunRequestsAtExit();
+  // slot leaves the exit to do (a stopped recording's frames, a save).
+  void RunRequestsAtExit(const RequestSlot::Plan& step);
   void SaveStartSnapshot(const Core::String& path);
   void EndRunningRecording(bool networkGame);
   // Whether a saved game's level index is one of the game's levels.
@@ -310,10 +318,13 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   // their part of the load's budget; false when a load could not take the
   // record whole.
   bool RecordRunningGame(Core::BoundedMemoryFile& record);
-  // A record read into the torn-down game, its scripts under their part of
-  // the load's budget (whether they spent it into `scriptsSpent`); false
-  // when the game it leaves is not whole.
-  bool ReadGame(Core::MemoryFile& file, bool& scriptsSpent);
+  // A record read into the torn-down game, its scripts under `share` of
+  // what the load's budget has left (whether they spent it into
+  // `scriptsSpent`); false when the game it leaves is not whole.
+  bool ReadGame(Core::MemoryFile& file, double share, bool& scriptsSpent);
+  // The line of a failed load (of `path`) where the game that runs is not
+  // the player's, by the slot's answer.
+  static void SayWhereThePlayersGameIs(RequestSlot::AfterRead after, const Core::String& path);
   // What a failed read brought in goes without its level's hooks running,
   // and the engines are emptied as a teardown leaves them.
   void DiscardReadGame();
@@ -351,18 +362,12 @@ class Game : public Engine::RenderingApplication, public RunningGame {
   std::int32_t currentLevelIndex = 0;
   std::int32_t startingLevelIndex = 0;
   // What the next step's requests stage runs, the level change with them,
-  // and whether a recording or a playback runs.
+  // whether a recording or a playback runs and the replay's name.
   RequestSlot requests;
   CollisionAssetList collisionAssets;
   std::vector<ReplayFrame> replayFrames;
   // What the recording's data file will hold, its replay frame count included.
   std::size_t recordedReplayBytes = 0;
-  // The replay's plain name in the save folder, as a script gave it; its
-  // files' paths are made from it where they are opened. The playback that
-  // runs keeps its own, which a following playback that cannot start gives
-  // back.
-  Core::String replayName;
-  Core::String playbackName;
   std::int32_t playbackCursor = 0;
   // Made after the renderer (it draws through it) and gone before it.
   std::unique_ptr<GUI::HUD> hud;

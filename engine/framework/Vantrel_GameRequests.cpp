@@ -16,16 +16,16 @@ void Game::RequestLoad(const Core::String& fileName) { requests.AskLoad(fileName
 // The frames of the recording that ends go to their file under its own name
 // before the new one's take it over.
 void Game::ReplayRecordingStart(const Core::String& name) {
-  const RequestSlot::Start start = requests.AskRecordingStart(name, replayName, network->IsNetworkGame());
+  const Core::String ended = requests.GetReplayName();
+  const RequestSlot::Start start = requests.AskRecordingStart(name, network->IsNetworkGame());
   if (start == RequestSlot::Start::Refused) return;
-  if (start == RequestSlot::Start::AfterFrames) WriteReplayData();
+  if (start == RequestSlot::Start::AfterFrames) WriteReplayData(ended);
   FreeReplayFrames();
   recordedReplayBytes = ReplayDataHeaderBytes;
-  replayName = name;
 }
 
 void Game::ReplayRecordingStop() {
-  if (requests.AskRecordingStop(replayName, network->IsNetworkGame())) WriteReplayData();
+  if (requests.AskRecordingStop(network->IsNetworkGame())) WriteReplayData(requests.GetReplayName());
 }
 
 // A load that goes past its file's first checks ends the running recording,
@@ -36,28 +36,22 @@ void Game::ReplayRecordingStop() {
 // The exit ends one still running after its last save the same way, so
 // that closing the game keeps what was recorded.
 void Game::EndRunningRecording(bool networkGame) {
-  if (requests.EndRunningRecording(replayName, networkGame)) WriteReplayData();
+  if (requests.EndRunningRecording(networkGame)) WriteReplayData(requests.GetReplayName());
 }
 
-// A playback asked for from a replay's game keeps the running one's frames
-// until its own are found whole.
+// A playback asked for where the player's game is kept keeps the frames
+// of the one that plays until its own are found whole.
 void Game::ReplayStart(const Core::String& name) {
   const RequestSlot::Start start = requests.AskPlaybackStart(name, network->IsNetworkGame());
   if (start == RequestSlot::Start::Refused) return;
-  if (start == RequestSlot::Start::AfterFrames) WriteReplayData();
+  if (start == RequestSlot::Start::AfterFrames) WriteReplayData(requests.GetReplayName());
   if (!requests.IsPlayerGameKept()) {
     FreeReplayFrames();
     playbackCursor = 0;
   }
-  replayName = name;
 }
 
-// One that follows a playback returns to the player's game instead of its
-// own start, and its line names the playback that ends.
-void Game::ReplayStop() {
-  const bool fromReplayGame = requests.IsPlayerGameKept();
-  if (requests.AskPlaybackStop(replayName) && fromReplayGame) replayName = playbackName;
-}
+void Game::ReplayStop() { requests.AskPlaybackStop(); }
 
 void Game::RecordReplayFrame(float dt) {
   ReplayFrame frame;
@@ -76,7 +70,7 @@ void Game::RecordReplayFrame(float dt) {
   const std::size_t frameBytes = ReplayFrameBytes(frame);
   if (recordedReplayBytes + frameBytes > MaxReplayDataBytes) {
     Report("Replay recording stopped, it has reached the largest replay a playback reads: " +
-           SystemPath(RequestSlot::ReplayDataPath(replayName)));
+           SystemPath(RequestSlot::ReplayDataPath(requests.GetReplayName())));
     ReplayRecordingStop();
     return;
   }
@@ -88,13 +82,13 @@ void Game::FreeReplayFrames() { replayFrames.clear(); }
 
 // The last recorded frame is left out of the file (WriteReplayFrames): a
 // recording of one frame or none plays nothing, which a line says.
-void Game::WriteReplayData() {
+void Game::WriteReplayData(const Core::String& name) {
   if (replayFrames.size() < 2) {
-    Report("Replay recording ended with no frame to play back: " + SystemPath(RequestSlot::ReplayDataPath(replayName)));
+    Report("Replay recording ended with no frame to play back: " + SystemPath(RequestSlot::ReplayDataPath(name)));
   }
   Core::MemoryFile file;
   WriteReplayFrames(file, replayFrames);
-  WriteSaveFolderFile(RequestSlot::ReplayDataPath(replayName), file.GetBuffer());
+  WriteSaveFolderFile(RequestSlot::ReplayDataPath(name), file.GetBuffer());
 }
 
 // The file is read whole and checked before anything of the game changes
@@ -115,12 +109,13 @@ bool Game::ReadReplayData(const Core::String& name, std::vector<ReplayFrame>& fr
 }
 
 // A playback from the player's game keeps that game in the pre-playback
-// snapshot; one that follows a playback leaves the snapshot as it is, so
-// that the last to end returns to the player's game. The replay's frames
-// are read and its start snapshot found before either snapshot is touched.
-// A following playback whose start proves damaged once read leaves the
-// running replay's game as it was, and that playback goes on; where that
-// game could not be put back, the game returns to the player's.
+// snapshot; one that follows a playback, or asked where the player's game
+// is kept, leaves the snapshot as it is, so that the last to end returns to
+// the player's game. The replay's frames are read and its start snapshot
+// found before either snapshot is touched. A start that proves damaged once
+// read, or whose scripts run past their budget, leaves the game it replaced
+// as it was; where that game could not be put back, the slot has the game
+// return to the player's at the next step (LoadGame says so).
 void Game::StartPlayback(const RequestSlot::Plan& step) {
   const Core::String& name = step.replayName;
   const bool followed = requests.IsPlayerGameKept();
@@ -129,77 +124,64 @@ void Game::StartPlayback(const RequestSlot::Plan& step) {
     if (followed && !OS::GetFileAttributes(RequestSlot::ReplayDataPath(name).ToStdString()).exists) {
       Report("Replay playback refused, its data file is missing: " + SystemPath(RequestSlot::ReplayDataPath(name)));
     }
-    RefusePlayback(followed);
+    RefusePlayback();
     return;
   }
   const OS::FileAttributes startFile = OS::GetFileAttributes(step.load.ToStdString());
   if (!startFile.exists || startFile.directory || startFile.special) {
     Report("Replay playback refused, its start snapshot is missing: " + SystemPath(step.load));
-    RefusePlayback(followed);
+    RefusePlayback();
     return;
   }
-  if (!followed && !SaveGameFile(step.snapshot)) {
-    RefusePlayback(followed);
-    return;
-  }
-  const LoadOutcome outcome = LoadGame(step.load, RequestSlot::Replacement::PlaybackStart);
-  if (outcome == LoadOutcome::Restarted && followed) {
-    Report("Replay playback ended, its start could not be loaded, and the game returns to where the playbacks "
-           "began: " +
-           SystemPath(RequestSlot::ReplayDataPath(name)));
-    ReturnToPlayerGame();
-    return;
-  }
-  if (outcome != LoadOutcome::Loaded) {
-    RefusePlayback(followed);
+  if ((!followed && !SaveGameFile(step.snapshot)) ||
+      LoadGame(step.load, RequestSlot::Kind::PlaybackStart) != LoadOutcome::Loaded) {
+    RefusePlayback();
     return;
   }
   replayFrames = std::move(frames);
   playbackCursor = 0;
-  playbackName = name;
-  replayName = name;
 }
 
-// A first playback that cannot start leaves the player's game running;
-// one that follows a playback leaves that one running on, its frames and
-// name as they were. The slot ends the playback of its own.
-void Game::RefusePlayback(bool followed) {
-  if (followed) {
-    replayName = playbackName;
-    return;
-  }
-  FreeReplayFrames();
+// A playback that did not start leaves the frames of the one that plays
+// on, where one does; none else.
+void Game::RefusePlayback() {
+  if (!requests.IsPlayingBack()) FreeReplayFrames();
 }
 
 // A snapshot taken away from the save folder while a playback ran leaves
 // the replay's game running, which a line says; a damaged one says its own.
-// Either way the playbacks have ended, as the slot learns from the
-// replacement's end.
+// Either way the player's game could not be read back, as the slot learns
+// from the replacement's end.
 void Game::ReturnToPlayerGame() {
   const Core::String path = RequestSlot::PrePlaybackPath();
   if (!OS::GetFileAttributes(path.ToStdString()).exists) {
     Report("Replay playback ended, and the game it began from is gone from the save folder: " + SystemPath(path));
     return;
   }
-  LoadGame(path, RequestSlot::Replacement::Return);
+  LoadGame(path, RequestSlot::Kind::Return);
 }
 
-// What the exit does with the requests the slot leaves it. Where a playback
-// runs, the player's game comes back first, its record read within half of
-// what the exit has left, so that the player's exit runs as any exit does.
-// Then a stopped recording's frames, and a save of the player's. Run at the
-// exit's start for what waits, and after its hooks for what they asked.
-void Game::RunRequestsAtExit() {
-  RequestSlot::Plan step = requests.TakeAtExit();
-  if (step.replay == RequestSlot::Kind::PlaybackEnd) {
-    {
-      const Lua::ScopeBudget returning(Lua::Scope::Exit, Lua::LeadingPartShare);
-      ReturnToPlayerGame();
-    }
-    requests.FinishStep();
-    step = requests.TakeAtExit();
-  }
-  if (step.writeFrames) WriteReplayData();
+// A quit while a playback runs, or while the return to the player's game
+// waits, reads the player's game back in a pass of its own before the
+// exit's own budget opens, as the playback's own end would have: its
+// record, the ending of the game that stands in and the read share that
+// pass's budget, its own work set aside as a pass sets it aside. Its
+// scripts are the exit's, so that an error of theirs says a line and ends
+// no later game.
+void Game::ReturnAtExit() {
+  const Lua::PassBudget pass;
+  const double snapshotBytes =
+      static_cast<double>(OS::GetFileAttributes(RequestSlot::PrePlaybackPath().ToStdString()).bytes);
+  const Lua::ScopeBudget returning(Lua::Scope::Exit, 1.0,
+                                   requestCosts.SetAsideAlone(RequestCosts::Kind::Load, snapshotBytes));
+  ReturnToPlayerGame();
+}
+
+// What the exit does with the requests the slot leaves it: a stopped
+// recording's frames, and a save of the player's. Run at the exit's start
+// for what waits, and after its hooks for what they asked.
+void Game::RunRequestsAtExit(const RequestSlot::Plan& step) {
+  if (step.writeFrames) WriteReplayData(requests.GetReplayName());
   if (!step.save.empty()) SaveGameFile(step.save);
 }
 
@@ -211,11 +193,11 @@ void Game::RunRequestsAtExit() {
 void Game::SaveStartSnapshot(const Core::String& path) {
   const bool saved = SaveGameFile(path);
   if (saved) {
-    if (!requests.IsRecording()) WriteReplayData();
+    if (!requests.IsRecording()) WriteReplayData(requests.GetReplayName());
     return;
   }
   Report("Replay recording ended, its start could not be saved: " +
-         SystemPath(RequestSlot::ReplayDataPath(replayName)));
+         SystemPath(RequestSlot::ReplayDataPath(requests.GetReplayName())));
   requests.EndRecording();
   FreeReplayFrames();
 }

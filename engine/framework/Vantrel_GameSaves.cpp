@@ -215,7 +215,7 @@ Core::String LeftOutOfThePutBack(std::size_t copies, std::int32_t userData) {
 bool Game::ProcessFileRequests() {
   if (!requests.HasFileRequests()) return requests.IsLevelChangePending();
   const RequestSlot::Plan step = requests.Take();
-  if (step.writeFrames) WriteReplayData();
+  if (step.writeFrames) WriteReplayData(requests.GetReplayName());
   if (!step.save.empty()) SaveGameFile(step.save, step.replaysSave ? SaveTarget::ReplayOnly : SaveTarget::File);
   switch (step.replay) {
     case RequestSlot::Kind::RecordingStart:
@@ -224,11 +224,11 @@ bool Game::ProcessFileRequests() {
     case RequestSlot::Kind::PlaybackStart:
       StartPlayback(step);
       break;
-    case RequestSlot::Kind::PlaybackEnd:
+    case RequestSlot::Kind::Return:
       ReturnToPlayerGame();
       break;
     default:
-      if (step.Loads()) LoadGame(step.load, RequestSlot::Replacement::Load);
+      if (step.Loads()) LoadGame(step.load, RequestSlot::Kind::Load);
       break;
   }
   return requests.FinishStep();
@@ -268,7 +268,7 @@ bool Game::SaveGameFile(const Core::String& path, SaveTarget target) {
     return false;
   }
   if (target == SaveTarget::ReplayOnly) {
-    RequestSlot::SayReplaySaveNotWritten(path);
+    requests.SaySaveNotWritten(path);
     return false;
   }
   SayLeftOut(record, path);
@@ -300,35 +300,47 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const std::uint8_t* dat
   return true;
 }
 
-// A file that is not there does nothing. One larger than any saved game is
-// refused by its size alone, unread; any other is read whole and its start
-// checked before the running level is torn down. A fault found only after
+// A file that is not there does nothing; a folder, or anything else that is
+// no file, in its place is refused in a line. One larger than any saved
+// game is refused by its size alone, unread; any other is read whole and
+// its start checked before the running level is torn down. A fault found only after
 // that puts back the game as it was just before the load, from a record of
 // it made the way a save makes one, with nothing of the file left in any
 // engine. Where that record could not be made (a game whose record passes
 // what a load reads is recorded no further than a save would record it) or
 // is not read back whole, the level of the current index starts again from
 // the factory instead, as a restart would: a player's load goes ahead
-// either way.
+// either way. Where the load was a playback's start or the return, the
+// slot decides whose game that is (ReadEnded), and a line says where the
+// player's game waits when it is not the one that runs.
 //
 // The load's scripts and the put-back's share one budget of CPU time, in
 // turn: the running game's record, the outgoing level's ending, the file,
 // the record read back, the level's build. Each part that later ones must
 // follow takes at most half of what is left, so that a file, or a game,
 // whose hooks run amok leaves room to load the file or put the game back.
+// The return reads the player's game with all that is left: what it would
+// leave room for is a game that only stands in for the player's.
 //
 // The load replaces the running game (RequestSlot): what that game asks
 // until its level has ended is its own, and a save it asks is written from
 // the record made of it here; what the file's game asks as it is read is
 // that game's.
 bool Game::LoadGameFile(const Core::String& path) {
-  return LoadGame(path, RequestSlot::Replacement::Load) == LoadOutcome::Loaded;
+  return LoadGame(path, RequestSlot::Kind::Load) == LoadOutcome::Loaded;
 }
 
-Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacement by) {
+Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Kind by) {
   std::vector<std::uint8_t> bytes;
   const OS::FileRead read = OS::ReadRegularFile(path.ToStdString(), bytes, MaxSavedGameBytes);
-  if (read == OS::FileRead::NotRead) return LoadOutcome::Unchanged;
+  if (read == OS::FileRead::NotRead) {
+    const OS::FileAttributes entry = OS::GetFileAttributes(path.ToStdString());
+    if (entry.directory || entry.special) {
+      Report(Core::String("Load refused, the name is ") + (entry.directory ? "a folder" : "no regular file") +
+             " in the save folder, not a saved game: " + SystemPath(path));
+    }
+    return LoadOutcome::Unchanged;
+  }
   // Every collision object read sets the sub-step maximum, the check of the
   // file's start included.
   const std::int32_t subSteps = Collision2D::DynamicObject::GetMaximumInterpolationValue();
@@ -384,7 +396,8 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
   // it, the later ones skipped, is no whole game, and fails as a damaged
   // file does.
   bool scriptsSpent = false;
-  if (ReadGame(file, scriptsSpent)) {
+  const double readShare = by == RequestSlot::Kind::Return ? 1.0 : Lua::LeadingPartShare;
+  if (ReadGame(file, readShare, scriptsSpent)) {
     stepClock.Restart();
     requests.ReadEnded(RequestSlot::ReadOutcome::Whole);
     return LoadOutcome::Loaded;
@@ -399,7 +412,7 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
     DiscardReadGame();
     Core::MemoryFile again(before.GetData(), static_cast<int>(before.GetSize()));
     bool againSpent = false;
-    back = ReadGame(again, againSpent);
+    back = ReadGame(again, Lua::LeadingPartShare, againSpent);
     if (!back) putValuesBack();
   }
   // The record's collision objects set the sub-step maximum as they read:
@@ -422,18 +435,38 @@ Game::LoadOutcome Game::LoadGame(const Core::String& path, RequestSlot::Replacem
                         "), and ") +
            outcome + SystemPath(path));
   }
-  requests.ReadEnded(back ? RequestSlot::ReadOutcome::PutBack : RequestSlot::ReadOutcome::Restarted);
+  SayWhereThePlayersGameIs(
+      requests.ReadEnded(back ? RequestSlot::ReadOutcome::PutBack : RequestSlot::ReadOutcome::Restarted), path);
   return back ? LoadOutcome::PutBack : LoadOutcome::Restarted;
+}
+
+// The pre-playback snapshot stays as it is, and neither a save of the game
+// that stands in nor the exit's writes over the player's files.
+void Game::SayWhereThePlayersGameIs(RequestSlot::AfterRead after, const Core::String& path) {
+  switch (after) {
+    case RequestSlot::AfterRead::ReturnWaits:
+      Report("Replay playback refused, its start could not be loaded nor the game it replaced put back, and the "
+             "game returns to where the playbacks began at the next step: " +
+             SystemPath(path));
+      return;
+    case RequestSlot::AfterRead::PlayerGameKept:
+      Report("Player's game kept, it could not be read back, and the game that runs stands in for it, writing no "
+             "save, until a load or the return of a playback brings a game back: " +
+             SystemPath(path));
+      return;
+    case RequestSlot::AfterRead::AsAsked:
+      return;
+  }
 }
 
 // The record holds the leaving game as it was just before its level ended:
 // the game whose hooks asked the save.
 void Game::WriteLeavingSave(const RequestSlot::Request& save, const Core::BoundedMemoryFile* record,
-                            RequestSlot::Replacement by) {
+                            RequestSlot::Kind by) {
   if (save.kind == RequestSlot::Kind::None) return;
   if (!record) {
     Report(Core::String("Save failed, the game that asked for it could not be recorded before ") +
-           RequestSlot::NameOf(by) + " replaced it: " + SystemPath(save.path));
+           RequestSlot::ReplacementName(by) + " replaced it: " + SystemPath(save.path));
     return;
   }
   SayLeftOut(*record, save.path);
@@ -446,12 +479,12 @@ bool Game::RecordRunningGame(Core::BoundedMemoryFile& record) {
   return !scripts.IsSpent() && !record.HasFailed() && !FindUnreadableLink(currentLevel.Get(), *this);
 }
 
-bool Game::ReadGame(Core::MemoryFile& file, bool& scriptsSpent) {
+bool Game::ReadGame(Core::MemoryFile& file, double share, bool& scriptsSpent) {
   // The reader releases an object only a plain link named and cuts the
   // link: such a file describes a level that does not own its objects.
   GameObject::ResetDroppedRecordLinks();
   {
-    const Lua::ScopeBudget scripts(Lua::Scope::Load, Lua::LeadingPartShare);
+    const Lua::ScopeBudget scripts(Lua::Scope::Load, share);
     Load(file);
     scriptsSpent = scripts.IsSpent();
   }

@@ -105,6 +105,10 @@ double RequestCosts::ExpectOthers(Kind kind) const {
   return expected;
 }
 
+double RequestCosts::SetAsideAlone(Kind kind, double fileBytes) const {
+  return SetAsideNow(Expect(kind, SizeNow(kind, fileBytes)));
+}
+
 double RequestCosts::SetAsideNow(double expected) {
   const double left = Lua::GetPassLeft();
   if (std::isinf(left)) return 0.0;

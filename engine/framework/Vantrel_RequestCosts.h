@@ -74,6 +74,12 @@ class RequestCosts {
   // its length stands for the game it holds, as its read will.
   bool StartsNow(const RequestSlot::Plan& step);
 
+  // What a request of `kind` opened now, alone in its pass, sets aside of
+  // the pass for its own work, as its Scope would: for a scope of another
+  // name that the request's joins (the return to the player's game at the
+  // exit, whose scripts are the exit's).
+  double SetAsideAlone(Kind kind, double fileBytes) const;
+
   // One request, while it lives: its scripts' budget is opened with its
   // expected cost set aside, and its own work's cost is learnt when it
   // closes. A load names the bytes of the file it reads.

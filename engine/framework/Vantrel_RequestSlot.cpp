@@ -12,8 +12,9 @@ using Meeting = RequestSlot::Meeting;
 const char* const StartSnapshotSuffix = "_gameSaved";
 const char* const ReplayDataSuffix = "_replayData";
 
-// The kinds a request has: every one but None, which meets nothing.
-constexpr int KindCount = static_cast<int>(Kind::PlaybackEnd);
+// The kinds the table meets: every one but None, which meets nothing, and a
+// level change, which waits apart.
+constexpr int KindCount = static_cast<int>(Kind::Return);
 
 constexpr Meeting B = Meeting::Both;
 constexpr Meeting R = Meeting::Replaces;
@@ -27,19 +28,19 @@ constexpr Meeting N = Meeting::Never;
 // holds refusing the later first: a save is the replay's exactly while the
 // player's game waits in its snapshot, and a replay's request then waits
 // beside it, never a recording's start or frames (a recording is refused
-// while a playback runs or waits to return); a recording's stop needs a
+// while a playback runs or its return waits); a recording's stop needs a
 // recording, which a second recording's or a playback's start ends first,
 // its frames written; a playback's stop needs a playback, and once its
 // return is asked none runs.
 constexpr Meeting Rules[KindCount][KindCount] = {
-    //                   Save ReplaySave Load RecordingStart FramesWrite PlaybackStart PlaybackEnd
+    //                   Save ReplaySave Load RecordingStart FramesWrite PlaybackStart Return
     /* Save           */ {R, N, R, B, B, B, B},
     /* ReplaySave     */ {N, R, R, N, N, B, B},
     /* Load           */ {R, R, R, R, B, R, R},
     /* RecordingStart */ {B, N, X, X, B, X, N},
     /* FramesWrite    */ {B, N, B, B, N, B, N},
     /* PlaybackStart  */ {B, B, X, X, N, X, S},
-    /* PlaybackEnd    */ {N, B, X, X, N, F, N},
+    /* Return         */ {N, B, X, X, N, F, N},
 };
 
 const char* NameOf(Kind kind) {
@@ -55,8 +56,10 @@ const char* NameOf(Kind kind) {
       return "Replay frames";
     case Kind::PlaybackStart:
       return "Replay playback";
-    case Kind::PlaybackEnd:
+    case Kind::Return:
       return "Replay playback's return";
+    case Kind::Level:
+      return "Level change";
     case Kind::None:
       break;
   }
@@ -64,7 +67,8 @@ const char* NameOf(Kind kind) {
 }
 
 bool IsReplays(Kind kind) {
-  return kind != Kind::None && kind != Kind::Save && kind != Kind::ReplaySave && kind != Kind::Load;
+  return kind == Kind::RecordingStart || kind == Kind::FramesWrite || kind == Kind::PlaybackStart ||
+         kind == Kind::Return;
 }
 
 const char* const AtExit = " dropped, the game ends before its step: ";
@@ -76,7 +80,7 @@ const char* const InALevelChange = " dropped, a level change runs, and the new l
 const char* const ReadNotWhole = " dropped, the saved game that asked for it did not load whole: ";
 const char* const AfterTheLastSave =
     " dropped, the exit's last save asked for it from its hooks, and the game ends there: ";
-const char* const ReturnsNow = " dropped, the game returns to where the playbacks began in the same step: ";
+const char* const ReturnsNext = " dropped, the game returns to where the playbacks began at the next step: ";
 
 // A path as a line shows it: a zero byte would end the line's text there.
 Core::String Shown(Core::String path) {
@@ -89,23 +93,21 @@ Core::String Shown(Core::String path) {
 }  // namespace
 
 RequestSlot::Meeting RequestSlot::Meet(Kind held, Kind asked) {
-  if (held == Kind::None || asked == Kind::None) return Meeting::Both;
+  if (held == Kind::None || asked == Kind::None || held == Kind::Level || asked == Kind::Level) return Meeting::Both;
   return Rules[static_cast<int>(held) - 1][static_cast<int>(asked) - 1];
 }
 
-RequestSlot::Replacement RequestSlot::Plan::ReplacedBy() const {
-  if (replay == Kind::PlaybackStart) return Replacement::PlaybackStart;
-  if (replay == Kind::PlaybackEnd) return Replacement::Return;
-  return Replacement::Load;
+RequestSlot::Kind RequestSlot::Plan::ReplacedBy() const {
+  return replay == Kind::PlaybackStart || replay == Kind::Return ? replay : Kind::Load;
 }
 
-const char* RequestSlot::NameOf(Replacement by) {
+const char* RequestSlot::ReplacementName(Kind by) {
   switch (by) {
-    case Replacement::PlaybackStart:
+    case Kind::PlaybackStart:
       return "a playback's start";
-    case Replacement::Return:
+    case Kind::Return:
       return "the return from a playback";
-    case Replacement::Load:
+    default:
       break;
   }
   return "a load";
@@ -160,22 +162,24 @@ bool RequestSlot::RefusesInANetworkGame(const char* what, bool networkGame, cons
 // The phase decides first: the exit takes a save and drops the rest, a
 // replacement holds what the leaving game asks aside and refuses its
 // replays, a recording's start refuses the replays that would end it. Then
-// the replay request that waits, by the table, and a playback under way
-// refuses a recording.
+// the replay request that waits, by the table, and a recording is refused
+// wherever the player's game is not the one that runs.
 RequestSlot::Gate RequestSlot::Admit(const Request& asked) const {
+  if (asked.kind == Kind::Level) return AdmitLevel(asked);
+  if (asked.kind == Kind::FramesWrite) return AdmitFrames();
   const bool replays = IsReplays(asked.kind);
   switch (phase) {
     case Phase::Exit:
       if (asked.kind == Kind::Save) return Gate::Place;
       if (asked.kind == Kind::ReplaySave) {
-        SayReplaySaveNotWritten(asked.path);
+        SaySaveNotWritten(asked.path);
       } else {
         SayDropped(asked, AtExit);
       }
       return Gate::Gone;
     case Phase::Replacing:
       if (!replays) return Gate::Aside;
-      Report(Core::String(Vantrel::NameOf(asked.kind)) + " refused, " + NameOf(replacedBy) +
+      Report(Core::String(Vantrel::NameOf(asked.kind)) + " refused, " + ReplacementName(replacedBy) +
              " in the same step replaces the game it was asked in: " + SystemPath(asked.path));
       return Gate::Gone;
     case Phase::SavingRecordingStart:
@@ -191,12 +195,49 @@ RequestSlot::Gate RequestSlot::Admit(const Request& asked) const {
       break;
   }
   if (Refuses(asked.kind, asked.path)) return Gate::Gone;
-  if (asked.kind == Kind::RecordingStart && replayState != ReplayState::None &&
-      replayState != ReplayState::Recording) {
-    Report("Replay recording refused, a playback runs: " + SystemPath(asked.path));
-    return Gate::Gone;
+  if (asked.kind != Kind::RecordingStart || replayState == ReplayState::None ||
+      replayState == ReplayState::Recording) {
+    return Gate::Place;
+  }
+  const char* const why = replayState == ReplayState::Return    ? " refused, a playback's return waits: "
+                          : replayState == ReplayState::StandIn ? " refused, the player's game waits in its snapshot "
+                                                                  "while another stands in for it: "
+                                                                : " refused, a playback runs: ";
+  Report(Core::String(Vantrel::NameOf(asked.kind)) + why + SystemPath(asked.path));
+  return Gate::Gone;
+}
+
+// Of two level changes asked for one step the later takes the place of the
+// earlier, in no line: game code asks for the level it means last (a
+// finished level's next, a restart, a menu's choice).
+RequestSlot::Gate RequestSlot::AdmitLevel(const Request& asked) const {
+  switch (phase) {
+    case Phase::Exit:
+      SayLevelDropped(asked.level, AtExit);
+      return Gate::Gone;
+    case Phase::Replacing:
+      return Gate::Aside;
+    case Phase::BuildingLevel:
+      SayLevelDropped(asked.level, InALevelChange);
+      return Gate::Gone;
+    case Phase::Step:
+    case Phase::ReadingIncoming:
+    case Phase::SavingRecordingStart:
+      break;
   }
   return Gate::Place;
+}
+
+// A recording's stop: its frames wait for the next step, or for the start
+// snapshot of a recording stopped in the step it started (which writes them
+// right after it); frames that could never wait beside what waits go to
+// their file at once, in a line.
+RequestSlot::Gate RequestSlot::AdmitFrames() const {
+  if (phase == Phase::SavingRecordingStart) return Gate::FramesAfterStart;
+  if (replay.kind == Kind::None) return Gate::Place;
+  if (Meet(replay.kind, Kind::FramesWrite) == Meeting::Both) return Gate::FramesAfterStart;
+  SayNever(replay, {Kind::FramesWrite, ReplayDataPath(replayName), replayName});
+  return Gate::FramesNow;
 }
 
 void RequestSlot::Settle(Request asked) {
@@ -207,7 +248,7 @@ void RequestSlot::Settle(Request asked) {
     case Gate::Aside:
       PlaceAside(std::move(asked));
       break;
-    case Gate::Gone:
+    default:
       break;
   }
 }
@@ -215,7 +256,7 @@ void RequestSlot::Settle(Request asked) {
 void RequestSlot::AskSave(const Core::String& fileName, bool networkGame) {
   const Core::String path = SaveFolderPath(fileName);
   if (!IsScriptsFile("Save", fileName, path) || RefusesInANetworkGame("Save", networkGame, path)) return;
-  Settle({IsPlayerGameKept() ? Kind::ReplaySave : Kind::Save, path, {}});
+  Settle({SaveKind(), path, {}});
 }
 
 void RequestSlot::AskLoad(const Core::String& fileName, bool networkGame) {
@@ -224,28 +265,21 @@ void RequestSlot::AskLoad(const Core::String& fileName, bool networkGame) {
   Settle({Kind::Load, path, {}});
 }
 
-// Of two level changes asked for one step the later takes the place of the
-// earlier, in no line: game code asks for the level it means last (a
-// finished level's next, a restart, a menu's choice).
+// A change dropped as a level is built still shows as the one asked last,
+// as the game's values show the requested index.
 void RequestSlot::AskLevel(std::int32_t index) {
-  switch (phase) {
-    case Phase::Exit:
-      SayLevelDropped(index, AtExit);
+  switch (Admit({Kind::Level, {}, {}, index})) {
+    case Gate::Place:
+      level = {true, index};
+      ++levelAsks;
       return;
-    case Phase::Replacing:
+    case Gate::Aside:
       leaving = {true, index};
       return;
-    case Phase::BuildingLevel:
-      level.index = index;
-      SayLevelDropped(index, InALevelChange);
+    default:
+      if (phase == Phase::BuildingLevel) level.index = index;
       return;
-    case Phase::Step:
-    case Phase::ReadingIncoming:
-    case Phase::SavingRecordingStart:
-      break;
   }
-  level = {true, index};
-  ++levelAsks;
 }
 
 // The record's level change waited in the saved game since a step before
@@ -267,71 +301,74 @@ std::int32_t RequestSlot::TakeLevelChange() {
 
 // A recording running when another is asked for ends there, its frames
 // written, as a stop would: a new recording's frames replace them.
-RequestSlot::Start RequestSlot::AskRecordingStart(const Core::String& name, const Core::String& runningName,
-                                                  bool networkGame) {
+RequestSlot::Start RequestSlot::AskRecordingStart(const Core::String& name, bool networkGame) {
   Request asked{Kind::RecordingStart, ReplayDataPath(name), name};
   if (!IsPlainName("Replay recording", name, asked.path) || Admit(asked) != Gate::Place) return Start::Refused;
-  const bool framesFirst = EndRecordingForAStart(runningName, networkGame);
-  replayState = ReplayState::Recording;
+  const bool framesFirst = EndRecordingForAStart(networkGame);
+  Move(ReplayMove::RecordingStarts, name);
   if (!networkGame) Place(std::move(asked));
   return framesFirst ? Start::AfterFrames : Start::Started;
 }
 
 // A recording running when a playback is asked for ends there, and its
 // frames go to their file at once: the playback replaces them. One asked
-// while a playback runs follows it, and the player's game stays kept.
+// where the player's game is kept follows, and the player's game stays
+// kept.
 RequestSlot::Start RequestSlot::AskPlaybackStart(const Core::String& name, bool networkGame) {
   Request asked{Kind::PlaybackStart, ReplayDataPath(name), name};
   if (!IsPlainName("Replay playback", name, asked.path) ||
       RefusesInANetworkGame("Replay playback", networkGame, asked.path) || Admit(asked) != Gate::Place) {
     return Start::Refused;
   }
-  const bool framesFirst = EndRecordingForAStart(Core::String(), false);
-  replayState = IsPlayerGameKept() ? ReplayState::PlayingBack : ReplayState::PlaybackAsked;
+  const bool framesFirst = EndRecordingForAStart(false);
+  Move(ReplayMove::PlaybackAsked);
   Place(std::move(asked));
   return framesFirst ? Start::AfterFrames : Start::Started;
 }
 
 // The frames of the recording that runs, or of one stopped whose frames
 // wait, go to their file before a new recording or a playback frees them.
-bool RequestSlot::EndRecordingForAStart(const Core::String& runningName, bool networkGame) {
-  const bool running = replayState == ReplayState::Recording;
-  if (running) replayState = ReplayState::None;
-  if (running && networkGame) SayRecordingUnwritten(runningName);
+bool RequestSlot::EndRecordingForAStart(bool networkGame) {
+  const bool running = IsRecording();
+  Move(ReplayMove::RecordingEnds);
+  if (running && networkGame) SayRecordingUnwritten();
   if (replay.kind != Kind::FramesWrite) return running && !networkGame;
   replay = {};
   return true;
 }
 
-// The frames go to their file at the next step's start; right after their
-// start snapshot when that is still to be saved (a recording stopped in the
-// step it started); to none in a network game.
-bool RequestSlot::AskRecordingStop(const Core::String& replayName, bool networkGame) {
-  if (replayState != ReplayState::Recording) return false;
-  replayState = ReplayState::None;
+// A network game's recording writes its frames to no file.
+bool RequestSlot::AskRecordingStop(bool networkGame) {
+  if (!IsRecording()) return false;
+  Move(ReplayMove::RecordingEnds);
   if (networkGame) {
-    SayRecordingUnwritten(replayName);
+    SayRecordingUnwritten();
     return false;
   }
-  if (phase == Phase::SavingRecordingStart) return false;
-  const Request asked{Kind::FramesWrite, ReplayDataPath(replayName), replayName};
-  if (replay.kind == Kind::None) {
-    Place(asked);
-    return false;
+  Request asked{Kind::FramesWrite, ReplayDataPath(replayName), replayName};
+  switch (Admit(asked)) {
+    case Gate::Place:
+      Place(std::move(asked));
+      return false;
+    case Gate::FramesNow:
+      return true;
+    default:
+      return false;
   }
-  if (Meet(replay.kind, Kind::FramesWrite) == Meeting::Both) return false;
-  SayNever(replay, asked);
-  return true;
 }
 
-// A stop of a playback from the player's game that has not begun ends it
-// there; one of a running playback asks the return.
-bool RequestSlot::AskPlaybackStop(const Core::String& replayName) {
-  if (!IsPlayingBack()) return false;
-  Request asked{Kind::PlaybackEnd, ReplayDataPath(replayName), {}};
-  if (Admit(asked) != Gate::Place) return false;
-  replayState = IsPlayerGameKept() ? ReplayState::Returning : ReplayState::None;
-  return Place(std::move(asked));
+// The return's line names the playback that plays, or the one asked. A
+// stop in the step a first playback starts is judged as the step's
+// replacement has it, in a line.
+void RequestSlot::AskPlaybackStop() {
+  if (!IsPlayingBack() && !IsPlaybackAsked() && replayState != ReplayState::PlaybackAsked) return;
+  const Core::String& name = IsPlayingBack()     ? replayName
+                             : IsPlaybackAsked() ? replay.replayName
+                                                 : incomingPlayback;
+  Request asked{Kind::Return, ReplayDataPath(name), {}};
+  if (Admit(asked) != Gate::Place) return;
+  Move(ReplayMove::PlaybackStops);
+  if (!Place(std::move(asked))) Move(ReplayMove::PlaybackUnasked);
 }
 
 bool RequestSlot::Refuses(Kind asked, const Core::String& path) const {
@@ -396,14 +433,12 @@ void RequestSlot::PlaceAside(Request asked) {
 // The leaving game stays (a replacement that did not happen, a record put
 // back or its level built again): what it asked waits for the next step.
 // What the game asked since (the put-back's Load hooks, the level's build)
-// came later and keeps its place. A save is the replay's or the player's as
-// the game that stays is.
+// came later and keeps its place. A save is the player's or another game's
+// as the game that stays is.
 void RequestSlot::PlaceAsideBack() {
   Request aside = std::move(leavingScript);
   leavingScript = {};
-  if (aside.kind == Kind::Save || aside.kind == Kind::ReplaySave) {
-    aside.kind = IsPlayerGameKept() ? Kind::ReplaySave : Kind::Save;
-  }
+  if (aside.kind == Kind::Save || aside.kind == Kind::ReplaySave) aside.kind = SaveKind();
   if (aside.kind != Kind::None) {
     if (script.kind != Kind::None) {
       SayDropped(aside, AfterAScript);
@@ -413,6 +448,11 @@ void RequestSlot::PlaceAsideBack() {
   }
   if (leaving.pending && !level.pending) level = leaving;
   leaving = {};
+}
+
+void RequestSlot::StandIn() {
+  Move(ReplayMove::StandsIn);
+  if (script.kind == Kind::Save) script.kind = Kind::ReplaySave;
 }
 
 RequestSlot::Plan RequestSlot::Peek() const {
@@ -435,7 +475,7 @@ RequestSlot::Plan RequestSlot::Peek() const {
       if (!IsPlayerGameKept()) plan.snapshot = PrePlaybackPath();
       plan.load = StartSnapshotPath(replay.replayName);
       break;
-    case Kind::PlaybackEnd:
+    case Kind::Return:
       plan.load = PrePlaybackPath();
       break;
     default:
@@ -454,21 +494,22 @@ RequestSlot::Plan RequestSlot::Take() {
   replay = {};
   levelAsksAtTake = levelAsks;
   if (plan.replay == Kind::RecordingStart) phase = Phase::SavingRecordingStart;
-  if (plan.Loads()) BeginReplacing(plan.ReplacedBy());
+  if (plan.Loads()) BeginReplacing(plan.ReplacedBy(), plan.replayName);
   return plan;
 }
 
 // A replacement still under way here did not happen (a playback refused
 // before its start is loaded, a file refused unread, a return whose
-// snapshot is gone): a first playback never began, a return ends the
-// playbacks with the game that runs as the player's, and what the running
-// game asked meanwhile waits for the next step, as it would have without
-// it.
+// snapshot is gone or refused unread): a first playback never began, a
+// return leaves the player's game where it could not be read back, and
+// what the running game asked meanwhile waits for the next step, as it
+// would have without it.
 bool RequestSlot::FinishStep() {
   if (phase == Phase::Replacing) {
-    if (replacedBy == Replacement::Return ||
-        (replacedBy == Replacement::PlaybackStart && replayState == ReplayState::PlaybackAsked)) {
-      replayState = ReplayState::None;
+    if (replacedBy == Kind::Return) {
+      StandIn();
+    } else if (replacedBy == Kind::PlaybackStart) {
+      Move(ReplayMove::PlaybackUnasked);
     }
     PlaceAsideBack();
   }
@@ -477,25 +518,27 @@ bool RequestSlot::FinishStep() {
   return levelAsks == levelAsksAtTake || !HasFileRequests();
 }
 
-void RequestSlot::BeginReplacing(Replacement by) {
+void RequestSlot::BeginReplacing(Kind by, const Core::String& playbackName) {
   if (phase == Phase::Replacing) return;
   phase = Phase::Replacing;
   replacedBy = by;
+  incomingPlayback = playbackName;
   leavingScript = std::move(script);
   script = {};
   leaving = level;
   level.pending = false;
 }
 
-// The leaving game's save is written from the record just made of it: a
-// replay's writes nothing, as its saves do not. Its load and its level
-// change wait aside until the incoming game proves whole (ReadEnded).
+// The leaving game's save is written from the record just made of it: one
+// the player's game does not stand behind writes nothing, as its saves do
+// not. Its load and its level change wait aside until the incoming game
+// proves whole (ReadEnded).
 RequestSlot::Request RequestSlot::Replaced() {
   Request save;
   if (phase == Phase::Replacing &&
       (leavingScript.kind == Kind::Save || leavingScript.kind == Kind::ReplaySave)) {
     if (IsPlayerGameKept()) {
-      SayReplaySaveNotWritten(leavingScript.path);
+      SaySaveNotWritten(leavingScript.path);
     } else {
       save = std::move(leavingScript);
     }
@@ -503,18 +546,14 @@ RequestSlot::Request RequestSlot::Replaced() {
   }
   phase = Phase::ReadingIncoming;
   levelAsksAtRead = levelAsks;
-  stateBeforeRead = replayState;
   replayBeforeRead = replay;
-  if (replacedBy == Replacement::PlaybackStart) replayState = ReplayState::PlayingBack;
-  if (replacedBy == Replacement::Return) replayState = ReplayState::None;
+  Move(ReplayMove::ReadBegins, incomingPlayback);
   return save;
 }
 
 // A replay request that waited through the read waits on, but for frames
 // a recording asked during it wrote. The replay state is the one the game
-// put back stands in: a first playback never began, a return that found
-// its snapshot damaged leaves the replay's game as the player's, and the
-// rest are as before the read.
+// put back stands in.
 void RequestSlot::ReadFailed() {
   if (script.kind != Kind::None) SayDropped(script, ReadNotWhole);
   script = {};
@@ -525,75 +564,81 @@ void RequestSlot::ReadFailed() {
     replay = replayBeforeRead.kind == Kind::FramesWrite ? Request{} : std::move(replayBeforeRead);
   }
   replayBeforeRead = {};
-  const bool firstPlayback =
-      replacedBy == Replacement::PlaybackStart && stateBeforeRead == ReplayState::PlaybackAsked;
-  replayState = replacedBy == Replacement::Return || firstPlayback ? ReplayState::None : stateBeforeRead;
+  Move(ReplayMove::ReadFails);
   levelAsksAtRead = levelAsks;
 }
 
 // A whole incoming game replaces the leaving one, and what the leaving
 // game asked aside goes with it in lines. A damaged one leaves the leaving
 // game (put back, or its level built again), and what it asked stays. A
-// following playback whose start could not be put back leaves no replay's
-// game to go on with: the playbacks end there, and the return begins.
-bool RequestSlot::ReadEnded(ReadOutcome outcome) {
+// return that could not read the player's game leaves another standing in
+// for it. A playback's start that could not put back the player's game, or
+// the replay's game it would have followed, leaves its level built again
+// standing in, and the return to the player's game waits for the next
+// step, where it has a pass of its own to read in.
+RequestSlot::AfterRead RequestSlot::ReadEnded(ReadOutcome outcome) {
   phase = Phase::Step;
   if (outcome == ReadOutcome::Whole) {
-    const Core::String why = Core::String(" dropped, ") + NameOf(replacedBy) +
+    const Core::String why = Core::String(" dropped, ") + ReplacementName(replacedBy) +
                              " in the same step replaces the game it was asked in: ";
     if (leavingScript.kind != Kind::None) SayDropped(leavingScript, why.c_str());
     if (leaving.pending) SayLevelDropped(leaving.index, why.c_str());
     leavingScript = {};
     leaving = {};
-    return false;
+    return AfterRead::AsAsked;
   }
+  const bool playerGameLost = replacedBy == Kind::PlaybackStart && outcome == ReadOutcome::Restarted &&
+                              (stateBeforeRead == ReplayState::PlaybackAsked ||
+                               stateBeforeRead == ReplayState::PlayingBack);
+  if (replacedBy == Kind::Return || playerGameLost) StandIn();
   PlaceAsideBack();
-  if (outcome != ReadOutcome::Restarted || replacedBy != Replacement::PlaybackStart ||
-      stateBeforeRead != ReplayState::PlayingBack) {
-    return false;
-  }
-  if (replay.kind != Kind::None && replay.kind != Kind::PlaybackEnd) SayDropped(replay, ReturnsNow);
+  if (replacedBy == Kind::Return) return AfterRead::PlayerGameKept;
+  if (!playerGameLost) return AfterRead::AsAsked;
+  if (replay.kind != Kind::None && replay.kind != Kind::Return) SayDropped(replay, ReturnsNext);
   replay = {};
-  replayState = ReplayState::Returning;
-  BeginReplacing(Replacement::Return);
-  return true;
+  Place({Kind::Return, ReplayDataPath(incomingPlayback), {}});
+  return AfterRead::ReturnWaits;
 }
 
-bool RequestSlot::EndRunningRecording(const Core::String& replayName, bool networkGame) {
-  if (replayState != ReplayState::Recording) return false;
-  replayState = ReplayState::None;
+bool RequestSlot::EndRunningRecording(bool networkGame) {
+  if (!IsRecording()) return false;
+  Move(ReplayMove::RecordingEnds);
   if (!networkGame) return true;
-  SayRecordingUnwritten(replayName);
+  SayRecordingUnwritten();
   return false;
 }
 
+void RequestSlot::EndRecording() { Move(ReplayMove::RecordingEnds); }
+
 // The player's game comes back before anything of the exit runs: the exit
 // is that game's, its hooks and their saves alike. What the return
-// replaces ends with the replay's game, in lines.
+// replaces ends with the game that stands in, in lines.
 RequestSlot::Plan RequestSlot::TakeAtExit() {
   Plan plan;
   level.pending = false;
-  if (IsPlayerGameKept()) {
+  const bool returns = replayState == ReplayState::PlayingBack || replayState == ReplayState::Return ||
+                       replay.kind == Kind::Return;
+  if (returns) {
     if (script.kind == Kind::ReplaySave) {
-      SayReplaySaveNotWritten(script.path);
+      SaySaveNotWritten(script.path);
     } else if (script.kind != Kind::None) {
       SayDropped(script, AtExit);
     }
-    if (replay.kind != Kind::None && replay.kind != Kind::PlaybackEnd) SayDropped(replay, AtExit);
+    if (replay.kind != Kind::None && replay.kind != Kind::Return) SayDropped(replay, AtExit);
     script = {};
     replay = {};
-    replayState = ReplayState::Returning;
-    BeginReplacing(Replacement::Return);
-    plan.replay = Kind::PlaybackEnd;
+    Move(ReplayMove::ReturnsAtExit);
+    BeginReplacing(Kind::Return);
+    plan.replay = Kind::Return;
     plan.load = PrePlaybackPath();
     return plan;
   }
   phase = Phase::Exit;
-  if (replayState == ReplayState::PlaybackAsked) replayState = ReplayState::None;
+  Move(ReplayMove::PlaybackUnasked);
   if (script.kind == Kind::Save) {
     plan.save = std::move(script.path);
   } else if (script.kind == Kind::ReplaySave) {
-    SayReplaySaveNotWritten(script.path);
+    SaySaveNotWritten(script.path);
   } else if (script.kind != Kind::None) {
     SayDropped(script, AtExit);
   }
@@ -603,7 +648,7 @@ RequestSlot::Plan RequestSlot::TakeAtExit() {
     SayDropped(replay, AtExit);
   }
   // A recording whose start snapshot is dropped has nothing to play from.
-  if (replay.kind == Kind::RecordingStart) replayState = ReplayState::None;
+  if (replay.kind == Kind::RecordingStart) Move(ReplayMove::RecordingEnds);
   script = {};
   replay = {};
   return plan;
@@ -620,12 +665,64 @@ RequestSlot::Plan RequestSlot::TakeLastAtExit() {
   return plan;
 }
 
-void RequestSlot::SayReplaySaveNotWritten(const Core::String& path) {
-  Report("Save not written, a replay's scripts asked for it, and the player's file stays as it was: " +
-         SystemPath(path));
+void RequestSlot::Move(ReplayMove move, const Core::String& name) {
+  using State = ReplayState;
+  const State was = replayState;
+  switch (move) {
+    case ReplayMove::RecordingStarts:
+      replayState = State::Recording;
+      replayName = name;
+      return;
+    case ReplayMove::RecordingEnds:
+      if (was == State::Recording) replayState = State::None;
+      return;
+    case ReplayMove::PlaybackAsked:
+      if (was == State::None) replayState = State::PlaybackAsked;
+      if (was == State::Return) replayState = State::PlayingBack;
+      return;
+    case ReplayMove::PlaybackUnasked:
+      if (was == State::PlaybackAsked) replayState = State::None;
+      return;
+    case ReplayMove::PlaybackStops:
+      if (was == State::PlayingBack) replayState = State::Return;
+      return;
+    case ReplayMove::ReadBegins:
+      stateBeforeRead = was;
+      nameBeforeRead = replayName;
+      if (replacedBy == Kind::PlaybackStart) {
+        replayState = State::PlayingBack;
+        replayName = name;
+      } else if (replacedBy == Kind::Return || was == State::StandIn) {
+        replayState = State::None;
+      }
+      return;
+    case ReplayMove::ReadFails:
+      if (replacedBy == Kind::Return) {
+        replayState = State::StandIn;
+      } else if (replacedBy == Kind::PlaybackStart && stateBeforeRead == State::PlaybackAsked) {
+        replayState = State::None;
+      } else {
+        replayState = stateBeforeRead;
+      }
+      replayName = nameBeforeRead;
+      return;
+    case ReplayMove::StandsIn:
+      replayState = State::StandIn;
+      return;
+    case ReplayMove::ReturnsAtExit:
+      if (was == State::PlayingBack || was == State::Return || was == State::StandIn) replayState = State::Return;
+      return;
+  }
 }
 
-void RequestSlot::SayRecordingUnwritten(const Core::String& replayName) {
+void RequestSlot::SaySaveNotWritten(const Core::String& path) const {
+  const char* const whose = replayState == ReplayState::StandIn
+                                ? "the game that runs stands in for the player's, which waits in its snapshot"
+                                : "a replay's scripts asked for it";
+  Report(Core::String("Save not written, ") + whose + ", and the player's file stays as it was: " + SystemPath(path));
+}
+
+void RequestSlot::SayRecordingUnwritten() const {
   Report("Replay recording ended, a network game runs, and its frames go to no file: " +
          SystemPath(ReplayDataPath(replayName)));
 }

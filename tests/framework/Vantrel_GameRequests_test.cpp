@@ -146,7 +146,8 @@ TEST_F(RequestTest, ARecordingSavesItsStartAndWritesItsFramesAtTheStepAfterItsSt
 TEST_F(RequestTest, APlaybackIsRequestedWithItsSnapshotsAndEndsWhenItsDataIsMissing) {
   LoggingGame& game = Booted();
   game.ReplayStart("never_recorded");
-  EXPECT_TRUE(game.IsPlayingBack());
+  EXPECT_TRUE(game.IsPlaybackAsked());
+  EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackStart);
   EXPECT_EQ(game.GetReplayName(), "never_recorded");
   EXPECT_EQ(game.GetPendingStep().snapshot, InSaves("gameSaved_OnReplayStart"));
@@ -172,7 +173,7 @@ TEST_F(RequestTest, StoppingAPlaybackAsksForThePrePlaybackSnapshot) {
   ASSERT_TRUE(game.IsPlayingBack());
   game.ReplayStop();
   EXPECT_FALSE(game.IsPlayingBack());
-  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackEnd);
+  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::Return);
   EXPECT_EQ(game.GetPendingStep().load, InSaves("gameSaved_OnReplayStart"));
   EXPECT_TRUE(harness->GetReports().empty());
 }

@@ -280,7 +280,7 @@ TEST_F(ReplayTest, AReplayEndingInItsFirstFrameReturnsAndTheNextOnePlays) {
     game.ReplayStart("short");
     harness->RunPass();
     EXPECT_FALSE(game.IsPlayingBack()) << c.what;
-    EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackEnd) << c.what;
+    EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::Return) << c.what;
     harness->RunPasses(2);
     EXPECT_TRUE(game.GetPendingStep().IsEmpty()) << c.what;
 
@@ -360,7 +360,7 @@ TEST_F(ReplayTest, TheStopKeyEndsAPlaybackAtOnceKeepingTheLiveDt) {
   EXPECT_FALSE(game.IsPlayingBack());
   EXPECT_EQ(game.dts, std::vector<float>{Sixtieth});
   EXPECT_FALSE(game.GetKeyboard()->IsPressed(Input::KeyCode::Escape));
-  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::PlaybackEnd);
+  EXPECT_EQ(game.GetPendingStep().replay, Vantrel::RequestSlot::Kind::Return);
   harness->ReleaseAllKeys();
 
   harness->RunPass();
@@ -376,7 +376,7 @@ TEST_F(ReplayTest, APlaybackAskedForWhileRecordingWritesTheRecordingFirst) {
   harness->RunPasses(4);
   game.ReplayStart("run");
   EXPECT_FALSE(game.IsRecording());
-  EXPECT_TRUE(game.IsPlayingBack());
+  EXPECT_TRUE(game.IsPlaybackAsked());
   const Bytes other = ReadAll(saves / "other_replayData");
   ASSERT_GE(other.size(), 4u);
   EXPECT_EQ(other[0], 3);
@@ -567,7 +567,7 @@ TEST_F(ReplayTest, ARecordingStartedWithOtherRequestsInItsStepKeepsItsStartAndPl
     EXPECT_TRUE(PrePlaybackSnapshotWritten());
     const std::string back = "\\gameSaved_OnReplayStart";
     const std::string asked = game.GetPendingStep().load.ToStdString();
-    const bool asksForTheGameItLeft = game.GetPendingStep().replay == Vantrel::RequestSlot::Kind::PlaybackEnd &&
+    const bool asksForTheGameItLeft = game.GetPendingStep().replay == Vantrel::RequestSlot::Kind::Return &&
                                       asked.size() > back.size() &&
                                       asked.compare(asked.size() - back.size(), back.size(), back) == 0;
     EXPECT_TRUE(game.IsPlayingBack() || asksForTheGameItLeft) << asked;
@@ -693,7 +693,9 @@ TEST_F(ReplayTest, APlaybackRunsTheRecordedFramesBitForBitAndReturns) {
   game.SetToolHooks({nullptr, [&] { played.Add(game); }});
   // One step a pass, one recorded frame a step; the pass after the start
   // snapshot's load measures no time and runs none.
-  for (std::size_t pass = 0; pass < 2 * recordedSteps && game.IsPlayingBack(); ++pass) harness->RunPass();
+  for (std::size_t pass = 0; pass < 2 * recordedSteps && (game.IsPlaybackAsked() || game.IsPlayingBack()); ++pass) {
+    harness->RunPass();
+  }
   game.SetToolHooks({});
   EXPECT_FALSE(game.IsPlayingBack());
   // The file keeps every recorded frame but the last.

@@ -69,11 +69,9 @@ std::vector<Act> AllActs() {
   return acts;
 }
 
-// The slot, the replay name the game keeps beside it, and the asks armed
-// for the next step's hooks.
+// The slot, and the asks armed for the next step's hooks.
 struct Driven {
   RequestSlot slot;
-  Core::String replayName;
   std::vector<Act> armed;
 
   void Do(Ask ask) {
@@ -85,16 +83,16 @@ struct Driven {
       case Ask::Level:
         return slot.AskLevel(1);
       case Ask::RecordingStart:
-        if (slot.AskRecordingStart("n", replayName, false) != RequestSlot::Start::Refused) replayName = "n";
+        slot.AskRecordingStart("n", false);
         return;
       case Ask::RecordingStop:
-        slot.AskRecordingStop(replayName, false);
+        slot.AskRecordingStop(false);
         return;
       case Ask::PlaybackStart:
-        if (slot.AskPlaybackStart("r", false) != RequestSlot::Start::Refused) replayName = "r";
+        slot.AskPlaybackStart("r", false);
         return;
       case Ask::PlaybackStop:
-        slot.AskPlaybackStop(replayName);
+        slot.AskPlaybackStop();
         return;
     }
   }
@@ -106,7 +104,8 @@ struct Driven {
   }
 
   // The read of an incoming game, as the game's load runs it once the
-  // leaving game's record is made and its level ended.
+  // leaving game's record is made and its level ended. A return the read
+  // leaves waiting runs at the next step.
   void Read(Outcome outcome) {
     slot.Replaced();
     HookRuns(Hook::Incoming);
@@ -119,9 +118,8 @@ struct Driven {
     slot.SetLevelChange(false, requested);
     if (outcome == Outcome::Restarted) slot.ClearLevelChange();
     HookRuns(Hook::PutBack);
-    const bool returns = slot.ReadEnded(outcome == Outcome::PutBack ? RequestSlot::ReadOutcome::PutBack
-                                                                    : RequestSlot::ReadOutcome::Restarted);
-    if (returns) Read(Outcome::Whole);
+    slot.ReadEnded(outcome == Outcome::PutBack ? RequestSlot::ReadOutcome::PutBack
+                                               : RequestSlot::ReadOutcome::Restarted);
   }
 
   // One step: its file work, whose replacement of the game ends as
@@ -131,7 +129,7 @@ struct Driven {
     if (slot.HasFileRequests()) {
       const RequestSlot::Plan step = slot.Take();
       const bool reads = step.Loads() && outcome != Outcome::Unread;
-      if (reads) slot.EndRunningRecording(replayName, false);
+      if (reads) slot.EndRunningRecording(false);
       HookRuns(Hook::Leaving);
       if (step.replay == Kind::RecordingStart && outcome == Outcome::Unread) slot.EndRecording();
       if (reads) Read(outcome);
@@ -173,9 +171,10 @@ struct Driven {
 };
 
 // What the slot's two words say of what waits, between steps: a first
-// playback and a return wait for their step, a recording's start needs its
-// recording, and a save is the replay's exactly while the player's game is
-// kept. Empty when they agree.
+// playback waits for its step, a return waits where a playback has stopped
+// and may wait where another game stands in for the player's, a
+// recording's start needs its recording, and a save is the replay's exactly
+// while the player's game is kept. Empty when they agree.
 std::string Disagreement(const RequestSlot& slot) {
   if (slot.GetPhase() != Phase::Step) return "the phase is not a step's";
   const RequestSlot::Plan next = slot.Peek();
@@ -183,7 +182,11 @@ std::string Disagreement(const RequestSlot& slot) {
   if ((state == State::PlaybackAsked) != (next.replay == Kind::PlaybackStart && !slot.IsPlayerGameKept())) {
     return "a first playback and its start disagree";
   }
-  if ((state == State::Returning) != (next.replay == Kind::PlaybackEnd)) return "a return and its request disagree";
+  if (state == State::Return && next.replay != Kind::Return) return "a return waits without its request";
+  if (next.replay == Kind::Return && state != State::Return && state != State::StandIn) {
+    return "a return's request where the player's game is not kept";
+  }
+  if (slot.IsPlayingBack() && !slot.IsPlayerGameKept()) return "a playback plays where the player's game is not kept";
   if (next.replay == Kind::RecordingStart && state != State::Recording && state != State::None) {
     return "a recording's start beside a playback";
   }

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int k = 0; k < MostFramesPlayed && game.IsPlayingBack(); ++k) harness.RunPass();
   game.ReplayStop();
-  StepUntilTaken(harness, Vantrel::RequestSlot::Kind::PlaybackEnd);
+  StepUntilTaken(harness, Vantrel::RequestSlot::Kind::Return);
   if (!harness.GetReports().empty()) Fuzz::Fail("the game did not come back from its playback");
   if (!game.GetCurrentLevel()) Fuzz::Fail("no level runs after a playback");
   return 0;

@@ -187,8 +187,8 @@ TEST_F(ExitSaveTest, ASaveTheExitsHooksAskForIsWrittenAfterThem) {
   EXPECT_TRUE(harness.GetReports().empty()) << harness.GetReports().front();
 }
 
-// A quit while a replay plays: the player's game comes back first, its
-// record read within half of the exit's budget, and its exit runs as any
+// A quit while a replay plays: the player's game comes back first, read in
+// a pass of its own as at a playback's own end, and its exit runs as any
 // exit does, so that the save its level's OnEnd asks holds the player's
 // game. The replay's ending spins to its part of the return's budget. The
 // replay's files and the player's snapshot stay as they were, and the exit
