@@ -58,8 +58,12 @@ enum class Ask {
   SaveOther,
   SaveSnapshotName,
   LoadSnapshotName,
-  // The pre-playback snapshot taken away from the save folder.
+  // The pre-playback snapshot taken away from the save folder, and cut
+  // short.
   SnapshotRemoved,
+  SnapshotDamaged,
+  // A load of a folder in the save folder.
+  LoadFolder,
   // The game ends: only last in a row.
   Exit,
 };
@@ -164,6 +168,14 @@ const char* const PlaybackRefusedInANetworkGame =
     "Replay playback refused, a network game runs, and a saved game holds and loads this machine's side of it "
     "alone, none of its peers': ";
 const char* const RecordingUnwritten = "Replay recording ended, a network game runs, and its frames go to no file: ";
+const char* const Kept = "Player's game kept, it could not be read back, and the game that runs stands in for it, "
+                         "writing no save, until a load or the return of a playback brings a game back: ";
+const char* const StandInSaveNotWritten =
+    "Save not written, the game that runs stands in for the player's, which waits in its snapshot, and the "
+    "player's file stays as it was: ";
+const char* const RecordingRefusedInAStandIn =
+    "Replay recording refused, the player's game waits in its snapshot while another stands in for it: ";
+const char* const FolderLoadRefused = "Load refused, the name is a folder in the save folder, not a saved game: ";
 
 using A = Ask;
 using B = Before;
@@ -219,6 +231,7 @@ const Row Rows[] = {
     {"the snapshot's name saved", B::Player, {A::SaveSnapshotName}, Player, Player, {SaveRefusedName},
      {{Snapshot, Absent}}},
     {"the snapshot's name loaded", B::Player, {A::LoadSnapshotName}, Player, Player, {LoadRefusedName}, {}},
+    {"a folder's name loaded", B::Player, {A::LoadFolder}, Player, Player, {FolderLoadRefused}, {}, 0, 0},
     // The triples that decide between three.
     {"save, playback, load", B::Player, {A::Save, A::PlaybackStart, A::Load}, Replay, Player, {LoadRefused},
      {{"s", Player}, {Snapshot, Player}}},
@@ -274,6 +287,29 @@ const Row Rows[] = {
      {{"s", Absent}, {Snapshot, Player}}},
     {"the snapshot taken away, stop", B::Playback, {A::SnapshotRemoved, A::PlaybackStop}, Replay, Replay,
      {SnapshotGone}, {}},
+    // Where the player's game cannot be read back, another game stands in
+    // for it and writes none of the player's files: a load brings a game
+    // back; a recording is refused; a playback follows, and its end
+    // returns to the snapshot, which stays as it was.
+    {"the snapshot taken away, exit", B::Playback, {A::SnapshotRemoved, A::Exit}, nullptr, nullptr,
+     {SnapshotGone, StandInSaveNotWritten}, {{"s", Absent}}, -1, -1, {{Hook::Shutdown, Replay, A::Save}}},
+    {"the snapshot damaged, stop", B::Playback, {A::SnapshotDamaged, A::PlaybackStop}, Replay, Replay,
+     {StartDamaged, Kept}, {{Snapshot, Player}}},
+    {"the snapshot damaged, stop, the put-back's Load hook asks a save", B::Playback,
+     {A::SnapshotDamaged, A::PlaybackStop}, Replay, Replay, {StartDamaged, Kept, StandInSaveNotWritten},
+     {{"s", Absent}, {Snapshot, Player}}, -1, -1, {{Hook::Load, Replay, A::Save}}},
+    {"the snapshot damaged, exit", B::Playback, {A::SnapshotDamaged, A::Exit}, nullptr, nullptr,
+     {StartDamaged, Kept, StandInSaveNotWritten}, {{"s", Absent}, {Snapshot, Player}}, -1, -1,
+     {{Hook::Shutdown, Replay, A::Save}}},
+    {"the snapshot damaged, stop, the put-back's Load hook asks a load", B::Playback,
+     {A::SnapshotDamaged, A::PlaybackStop}, Replay, Loaded, {StartDamaged, Kept}, {{"s", Loaded}}, -1, -1,
+     {{Hook::Load, Replay, A::Load}, {Hook::Load, Loaded, A::Save}}},
+    {"the snapshot damaged, stop, the put-back's Load hook asks a recording", B::Playback,
+     {A::SnapshotDamaged, A::PlaybackStop}, Replay, Replay, {RecordingRefusedInAStandIn, StartDamaged, Kept},
+     {{"n_gameSaved", Absent}}, -1, -1, {{Hook::Load, Replay, A::RecordingStart}}},
+    {"the snapshot damaged, stop, the put-back's Load hook asks a playback", B::Playback,
+     {A::SnapshotDamaged, A::PlaybackStop}, Replay, Second, {StartDamaged, Kept, StartDamaged, Kept},
+     {{Snapshot, Player}}, -1, -1, {{Hook::Load, Replay, A::SecondPlayback}}},
     {"a second playback whose start is damaged", B::Playback, {A::DamagedStartPlayback}, Replay, Player,
      {StartDamaged}, {{Snapshot, Player}}},
     {"a second playback whose start is refused unread", B::Playback, {A::UnreadStartPlayback}, Replay, Player,
@@ -580,6 +616,14 @@ class RequestPairsTest : public SaveFolderTest {
       case Ask::SnapshotRemoved:
         fs::remove(saves / Snapshot);
         return;
+      case Ask::SnapshotDamaged: {
+        const Bytes snapshot = ReadAll(saves / Snapshot);
+        WriteAll(saves / Snapshot, Bytes(snapshot.begin(), snapshot.end() - 4));
+        return;
+      }
+      case Ask::LoadFolder:
+        fs::create_directory(saves / "folder");
+        return game.RequestLoad("folder");
       case Ask::Exit:
         return harness->Shutdown();
     }
@@ -717,6 +761,42 @@ TEST_F(RequestPairsTest, ASaveAskedWithALevelChangeHoldsTheGameBeforeTheChange) 
         << "the save holds no level 0 with the change to level 1 to come";
     ASSERT_EQ(game.GetCurrentLevelIndex(), 1);
   }
+}
+
+// Where the return could not read the player's game back, its snapshot
+// stays as it was and the game that stands in writes none of the player's
+// files: a playback asked then follows without a snapshot of its own, and
+// its end, once the snapshot reads again, brings the player's game back,
+// whose saves are the player's once more.
+TEST_F(RequestPairsTest, APlaybackAfterAFailedReturnEndsInThePlayersGame) {
+  MakeKit();
+  LoggingGame& game = StartRow();
+  Prepare(game, Before::Playback);
+  ASSERT_FALSE(HasFatalFailure());
+  harness->ClearReports();
+  const Bytes snapshot = ReadAll(saves / Snapshot);
+  WriteAll(saves / Snapshot, Bytes(snapshot.begin(), snapshot.end() - 4));
+  game.ReplayStop();
+  harness->RunPasses(3);
+  ASSERT_EQ(game.GetTitle().ToStdString(), Replay);
+  ASSERT_EQ(harness->GetReports().size(), 2u) << ::testing::PrintToString(harness->GetReports());
+  EXPECT_EQ(harness->GetReports()[1].rfind(Kept, 0), 0u) << harness->GetReports()[1];
+  game.RequestSave("s");
+  harness->RunPasses(2);
+  EXPECT_FALSE(fs::exists(saves / "s"));
+
+  WriteAll(saves / Snapshot, snapshot);
+  harness->ClearReports();
+  game.ReplayStart("q");
+  for (int pass = 0; pass < 60 && (game.IsPlayingBack() || !game.GetPendingStep().IsEmpty()); ++pass) {
+    harness->RunPass();
+  }
+  EXPECT_EQ(game.GetTitle().ToStdString(), Player);
+  EXPECT_EQ(ReadAll(saves / Snapshot), snapshot);
+  game.RequestSave("s");
+  harness->RunPasses(2);
+  EXPECT_TRUE(fs::exists(saves / "s") && Holds(ReadAll(saves / "s"), Player));
+  EXPECT_TRUE(harness->GetReports().empty()) << ::testing::PrintToString(harness->GetReports());
 }
 
 // "Save and quit": game code that asks for a save and the exit in one step,
