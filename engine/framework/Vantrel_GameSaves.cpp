@@ -301,18 +301,18 @@ bool Game::WriteSaveFolderFile(const Core::String& path, const std::uint8_t* dat
 }
 
 // A file that is not there does nothing; a folder, or anything else that is
-// no file, in its place is refused in a line. One larger than any saved
-// game is refused by its size alone, unread; any other is read whole and
-// its start checked before the running level is torn down. A fault found only after
-// that puts back the game as it was just before the load, from a record of
-// it made the way a save makes one, with nothing of the file left in any
-// engine. Where that record could not be made (a game whose record passes
-// what a load reads is recorded no further than a save would record it) or
-// is not read back whole, the level of the current index starts again from
-// the factory instead, as a restart would: a player's load goes ahead
-// either way. Where the load was a playback's start or the return, the
-// slot decides whose game that is (ReadEnded), and a line says where the
-// player's game waits when it is not the one that runs.
+// no file, in its place is refused in a line. One larger than any saved game
+// is refused by its size alone, unread; any other is read whole and its
+// start checked before the running level is torn down. A fault found only
+// after that puts back the game as it was just before the load, from a
+// record of it made the way a save makes one, with nothing of the file left
+// in any engine. Where that record could not be made (a game whose record
+// passes what a load reads is recorded no further than a save would record
+// it) or is not read back whole, the level of the current index starts again
+// from the factory instead, as a restart would: a player's load goes ahead
+// either way. Where the load was a playback's start or the return, the slot
+// decides whose game that is (ReadEnded), and a line says where the player's
+// game waits when it is not the one that runs.
 //
 // The load's scripts and the put-back's share one budget of CPU time, in
 // turn: the running game's record, the outgoing level's ending, the file,

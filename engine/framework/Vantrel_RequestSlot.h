@@ -208,9 +208,9 @@ class RequestSlot {
   void AskLevel(std::int32_t index);
   // A recording's or a playback's start. Started means it runs from now;
   // AfterFrames that the frames of the recording that ran or stopped
-  // before it go to their file first, at once, under its name
-  // (GetReplayName, before the start asked is named). A network game's
-  // recording runs without a start snapshot.
+  // before it go to their file first, at once, under the name
+  // GetReplayName answered before the ask (a recording's start takes the
+  // name over). A network game's recording runs without a start snapshot.
   enum class Start : std::uint8_t { Refused, Started, AfterFrames };
   Start AskRecordingStart(const Core::String& name, bool networkGame);
   Start AskPlaybackStart(const Core::String& name, bool networkGame);
