@@ -233,16 +233,14 @@ void Game::ProcessLevelChange() {
 void Game::Shutdown() {
   if (shutDown) return;
   shutDown = true;
-  RequestSlot::Plan step = requests.TakeAtExit();
-  if (step.replay == RequestSlot::Kind::Return) {
+  if (requests.TakeReturnAtExit().Loads()) {
     ReturnAtExit();
     requests.FinishStep();
-    step = requests.TakeAtExit();
   }
   {
     const Lua::ScopeBudget scripts(Lua::Scope::Exit);
     const bool networkGame = network->IsNetworkGame();
-    RunRequestsAtExit(step);
+    RunRequestsAtExit(requests.TakeAtExit());
     network->Shutdown();
     EndLevelAtExit();
     if (requests.TakeLastAtExit().writeFrames) WriteReplayData(requests.GetReplayName());

@@ -612,27 +612,31 @@ void RequestSlot::EndRecording() { Move(ReplayMove::RecordingEnds); }
 
 // The player's game comes back before anything of the exit runs: the exit
 // is that game's, its hooks and their saves alike. What the return
-// replaces ends with the game that stands in, in lines.
+// replaces ends with the game it replaces, in lines.
+RequestSlot::Plan RequestSlot::TakeReturnAtExit() {
+  Plan plan;
+  const bool returns = replayState == ReplayState::PlayingBack || replayState == ReplayState::Return ||
+                       replay.kind == Kind::Return;
+  if (!returns) return plan;
+  level.pending = false;
+  if (script.kind == Kind::ReplaySave) {
+    SaySaveNotWritten(script.path);
+  } else if (script.kind != Kind::None) {
+    SayDropped(script, AtExit);
+  }
+  if (replay.kind != Kind::None && replay.kind != Kind::Return) SayDropped(replay, AtExit);
+  script = {};
+  replay = {};
+  Move(ReplayMove::ReturnsAtExit);
+  BeginReplacing(Kind::Return);
+  plan.replay = Kind::Return;
+  plan.load = PrePlaybackPath();
+  return plan;
+}
+
 RequestSlot::Plan RequestSlot::TakeAtExit() {
   Plan plan;
   level.pending = false;
-  const bool returns = replayState == ReplayState::PlayingBack || replayState == ReplayState::Return ||
-                       replay.kind == Kind::Return;
-  if (returns) {
-    if (script.kind == Kind::ReplaySave) {
-      SaySaveNotWritten(script.path);
-    } else if (script.kind != Kind::None) {
-      SayDropped(script, AtExit);
-    }
-    if (replay.kind != Kind::None && replay.kind != Kind::Return) SayDropped(replay, AtExit);
-    script = {};
-    replay = {};
-    Move(ReplayMove::ReturnsAtExit);
-    BeginReplacing(Kind::Return);
-    plan.replay = Kind::Return;
-    plan.load = PrePlaybackPath();
-    return plan;
-  }
   phase = Phase::Exit;
   Move(ReplayMove::PlaybackUnasked);
   if (script.kind == Kind::Save) {

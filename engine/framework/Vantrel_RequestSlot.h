@@ -294,15 +294,17 @@ class RequestSlot {
   bool EndRunningRecording(bool networkGame);
   void EndRecording();
 
-  // The game's exit, as it carries out what waits. Where a playback runs or
-  // the return to the player's game waits, the first call begins the return
-  // (the plan's load), and what the return replaces goes in lines; the
-  // caller carries it out, ends it with FinishStep and calls again. Then:
-  // the frames and a save of the player's that wait, every other request
-  // dropped in a line and a level change without one; from then on what
-  // the exit's hooks ask is the ending game's, and the next call takes it
-  // after them. TakeLastAtExit, after the exit's last save: the frames its
-  // hooks' stop left, and a save they asked dropped in a line.
+  // The game's exit, as it carries out what waits. TakeReturnAtExit, where
+  // a playback runs or the return to the player's game waits: the return
+  // begun (the plan's load), and what it replaces in lines; the caller
+  // carries it out and ends it with FinishStep. The exit returns once:
+  // what the game it reads asks is judged by TakeAtExit, which takes the
+  // frames and a save of the player's that wait, drops every other request
+  // in a line and a level change without one; from then on what the exit's
+  // hooks ask is the ending game's, and the next call takes it after them.
+  // TakeLastAtExit, after the exit's last save: the frames its hooks' stop
+  // left, and a save they asked dropped in a line.
+  Plan TakeReturnAtExit();
   Plan TakeAtExit();
   Plan TakeLastAtExit();
 

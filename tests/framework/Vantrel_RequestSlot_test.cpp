@@ -143,18 +143,26 @@ struct Driven {
     armed.clear();
   }
 
-  // The exit, a return to the player's game first where a playback runs.
-  void Exit() {
-    if (slot.TakeAtExit().Loads()) {
-      Read(Outcome::Whole);
+  // The exit, a return to the player's game first where a playback runs
+  // or its return waits, which ends as `returned` says; the fault found,
+  // or empty. Where another game stands in for the player's after it, the
+  // exit saves none of the player's files.
+  std::string Exit(Outcome returned) {
+    if (slot.TakeReturnAtExit().Loads()) {
+      if (returned != Outcome::Unread) Read(returned);
       slot.FinishStep();
-      slot.TakeAtExit();
     }
+    const RequestSlot::Plan step = slot.TakeAtExit();
+    const bool standsIn = slot.GetReplayState() == State::StandIn;
+    bool saves = !step.save.empty();
     HookRuns(Hook::Leaving);
-    slot.TakeAtExit();
+    saves = saves || !slot.TakeAtExit().save.empty();
     HookRuns(Hook::Build);
     slot.TakeLastAtExit();
     armed.clear();
+    if (standsIn && saves) return "the exit saves the game that stands in as the player's";
+    if (slot.IsPlayerGameKept() != standsIn) return "the exit ends with a game of no one's";
+    return {};
   }
 
   void Run(const Act& act) {
@@ -195,8 +203,9 @@ std::string Disagreement(const RequestSlot& slot) {
 }
 
 // Runs `acts` after `start`, then a step whose replacement reads whole, or
-// the exit; the first fault found, or empty.
-std::string Fault(const std::vector<Act>& start, const std::vector<Act>& acts, bool exits) {
+// the exit, whose return ends as `returned` says; the first fault found, or
+// empty.
+std::string Fault(const std::vector<Act>& start, const std::vector<Act>& acts, bool exits, Outcome returned) {
   Driven driven;
   for (const Act& act : start) driven.Run(act);
   Lines().clear();
@@ -207,7 +216,8 @@ std::string Fault(const std::vector<Act>& start, const std::vector<Act>& acts, b
     if (!disagreement.empty()) return disagreement;
   }
   if (exits) {
-    driven.Exit();
+    const std::string fault = driven.Exit(returned);
+    if (!fault.empty()) return fault;
     if (driven.slot.HasFileRequests()) return "a request waits after the exit";
   } else {
     driven.Step(Outcome::Whole);
@@ -220,7 +230,7 @@ std::string Fault(const std::vector<Act>& start, const std::vector<Act>& acts, b
   return {};
 }
 
-std::string Named(const std::vector<Act>& acts, bool exits) {
+std::string Named(const std::vector<Act>& acts, bool exits, Outcome returned) {
   static const char* const asks[] = {"save", "load", "level", "recording", "recording stop", "playback",
                                      "playback stop"};
   static const char* const outcomes[] = {"step", "step refused unread", "step put back", "step restarted"};
@@ -236,7 +246,7 @@ std::string Named(const std::vector<Act>& acts, bool exits) {
     }
     said += ", ";
   }
-  return said + (exits ? "exit" : "step");
+  return said + (exits ? std::string("exit, its return ") + outcomes[static_cast<int>(returned)] : "step");
 }
 
 TEST(RequestSlotTest, NoSequenceOfRequestsStepsHooksAndTheExitMeetsAPairMarkedNeverOrUnsettlesTheState) {
@@ -271,11 +281,17 @@ TEST(RequestSlotTest, NoSequenceOfRequestsStepsHooksAndTheExitMeetsAPairMarkedNe
             return first.type == Act::Type::Armed && second.type == Act::Type::Ask;
           };
           if (std::adjacent_find(acts.begin(), acts.end(), askAfterArmed) != acts.end()) continue;
-          for (const bool exits : {false, true}) {
-            const std::string found = Fault(start, acts, exits);
+          // The step after them, or the exit, whose return (where there
+          // is one) reads whole, or not at all, or puts back the game it
+          // replaces, or builds its level again.
+          const std::pair<bool, Outcome> ends[] = {{false, Outcome::Whole},    {true, Outcome::Whole},
+                                                   {true, Outcome::Unread},    {true, Outcome::PutBack},
+                                                   {true, Outcome::Restarted}};
+          for (const auto& [exits, returned] : ends) {
+            const std::string found = Fault(start, acts, exits, returned);
             ++sequences;
             if (!found.empty()) {
-              fault = "from start " + std::to_string(start.size()) + ", " + Named(acts, exits) + ": " + found;
+              fault = "from start " + std::to_string(start.size()) + ", " + Named(acts, exits, returned) + ": " + found;
               break;
             }
           }
@@ -285,7 +301,7 @@ TEST(RequestSlotTest, NoSequenceOfRequestsStepsHooksAndTheExitMeetsAPairMarkedNe
   }
   Vantrel::SetReportSink(before);
   ASSERT_EQ(fault, "");
-  EXPECT_GT(sequences, 3 * 2 * 4096);
+  EXPECT_GT(sequences, 3 * 5 * 4096);
 }
 
 }  // namespace RequestSlotRuns
