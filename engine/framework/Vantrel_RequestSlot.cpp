@@ -200,8 +200,8 @@ RequestSlot::Gate RequestSlot::Admit(const Request& asked) const {
     return Gate::Place;
   }
   const char* const why = replayState == ReplayState::Return    ? " refused, a playback's return waits: "
-                          : replayState == ReplayState::StandIn ? " refused, the player's game waits in its snapshot "
-                                                                  "while another stands in for it: "
+                          : replayState == ReplayState::StandIn ? " refused, the game that runs stands in for the "
+                                                                  "player's: "
                                                                 : " refused, a playback runs: ";
   Report(Core::String(Vantrel::NameOf(asked.kind)) + why + SystemPath(asked.path));
   return Gate::Gone;
@@ -721,7 +721,7 @@ void RequestSlot::Move(ReplayMove move, const Core::String& name) {
 
 void RequestSlot::SaySaveNotWritten(const Core::String& path) const {
   const char* const whose = replayState == ReplayState::StandIn
-                                ? "the game that runs stands in for the player's, which waits in its snapshot"
+                                ? "the game that runs stands in for the player's"
                                 : "a replay's scripts asked for it";
   Report(Core::String("Save not written, ") + whose + ", and the player's file stays as it was: " + SystemPath(path));
 }

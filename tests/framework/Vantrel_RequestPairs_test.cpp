@@ -171,10 +171,9 @@ const char* const RecordingUnwritten = "Replay recording ended, a network game r
 const char* const Kept = "Player's game kept, it could not be read back, and the game that runs stands in for it, "
                          "writing no save, until a load or the return of a playback brings a game back: ";
 const char* const StandInSaveNotWritten =
-    "Save not written, the game that runs stands in for the player's, which waits in its snapshot, and the "
-    "player's file stays as it was: ";
+    "Save not written, the game that runs stands in for the player's, and the player's file stays as it was: ";
 const char* const RecordingRefusedInAStandIn =
-    "Replay recording refused, the player's game waits in its snapshot while another stands in for it: ";
+    "Replay recording refused, the game that runs stands in for the player's: ";
 const char* const FolderLoadRefused = "Load refused, the name is a folder in the save folder, not a saved game: ";
 
 using A = Ask;

@@ -205,8 +205,7 @@ const char* const ReturnsNext = "Replay playback refused, its start could not be
                                 "back, and the game returns to where the playbacks began at the next step: ";
 const char* const Kept = "Player's game kept, it could not be read back, and the game that runs stands in for it";
 const char* const StandInSaveNotWritten =
-    "Save not written, the game that runs stands in for the player's, which waits in its snapshot, and the "
-    "player's file stays as it was: ";
+    "Save not written, the game that runs stands in for the player's, and the player's file stays as it was: ";
 
 // A quit while the replay plays, the player's game's Load hooks taking 0.4
 // s together: the return reads it back in a pass of its own, and the
