@@ -46,9 +46,8 @@ void HandleTerminationSignals();
 
 // Once the game's ordered exit has run and main is about to return `status`:
 // where the display connection was lost, the process ends here with that
-// status, its standard streams flushed. The exit handlers that would run
-// next belong to libraries that still hold the lost display (the GL
-// driver's threads among them) and fail over it.
+// status, its standard streams flushed, before the exit handlers that a
+// lost display leaves undone (the SDL back end's IsDisplayLost says why).
 void EndProcessIfDisplayLost(int status);
 
 }  // namespace OS

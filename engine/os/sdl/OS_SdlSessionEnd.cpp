@@ -108,10 +108,10 @@ void NoteDisplayLost() {
 
 // Where the ordered exit cannot be had (a libX11 without exit handlers, a
 // connection other than the game's): Xlib's own answer would be exit(),
-// whose static destructors shut SDL's video down over the dead connection
-// and wait on it for ever. Whichever thread finds the connection gone first
-// says so and ends the process; any other that finds it too waits for that,
-// so the line is out before the process goes.
+// whose handlers run what a lost display leaves undone (IsDisplayLost).
+// Whichever thread finds the connection gone first says so and ends the
+// process; any other that finds it too waits for that, so the line is out
+// before the process goes.
 [[noreturn]] void EndAtOnceForLostDisplay() {
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) {
