@@ -8,12 +8,13 @@ struct SDL_Window;
 // log-out, the server or Xwayland ending, the connection killed), and
 // termination signals. Each ends the game as a close does (OS_Events.h:
 // PostEndFromOutside), with one line on standard error saying why, and the
-// watchdog ends the process if the ordered exit does not finish in time.
+// watchdog ends the process only where the main loop or its exit is stuck.
 namespace OS {
 
 // Before SDL's video starts: SDL's own signal handlers stay out, which only
 // post a quit that a dead main loop never reads, and the engine's take the
-// signals instead (HandleTerminationSignals, OS_Events.h).
+// signals instead, with the watchdog started and a broken pipe no longer
+// fatal (OS_Events.h).
 void PrepareSdlSessionEnd();
 
 // Once SDL's video runs on X11, and again for each window (whose display
