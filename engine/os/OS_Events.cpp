@@ -24,7 +24,8 @@ namespace OS {
 namespace {
 
 std::atomic<bool> quitPosted{false};
-std::atomic<int> terminationSignals{0};
+// The first termination signal taken, 0 before one.
+std::atomic<int> firstTerminationSignal{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
 
@@ -186,10 +187,12 @@ bool OwnCpuClock(clockid_t& clock) { return pthread_getcpuclockid(pthread_self()
 
 // Runs as a signal handler: lock-free atomics, sem_post, write and _exit alone.
 void OnTerminationSignal(int signal) {
-  if (terminationSignals.fetch_add(1) == 0) {
+  int first = 0;
+  if (firstTerminationSignal.compare_exchange_strong(first, signal)) {
     PostEndFromOutside(128 + signal);
     return;
   }
+  if (signal != first) return;
   static constexpr char Line[] = "a second termination signal: ending at once\n";
   WriteAll(Line, sizeof Line - 1);
   _exit(128 + signal);

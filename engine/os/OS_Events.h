@@ -66,11 +66,14 @@ void BeginExit(double cpuSeconds);
 void StartWatchdog();
 
 // From now on the first SIGTERM, SIGINT or SIGHUP ends the game from outside
-// (PostEndFromOutside, late status 128 + the signal), and a second one ends
-// the process at once (the same status), whatever the main loop is doing or
-// waiting on. A signal the process was started with ignored (a background
-// job's interrupt, a hang-up under nohup) stays ignored. Once per process;
-// later calls do nothing.
+// (PostEndFromOutside, late status 128 + the signal), and the same signal a
+// second time (an interrupt typed again, a second kill) ends the process at
+// once (the same status), whatever the main loop is doing or waiting on.
+// Another of the three after the first belongs to the same end: a log-out
+// sends SIGHUP right after SIGTERM, to every program of the session. A
+// signal the process was started with ignored (a background job's
+// interrupt, a hang-up under nohup) stays ignored. Once per process; later
+// calls do nothing.
 void HandleTerminationSignals();
 
 // From now on a write to a connection whose far side is gone (the display's,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -115,6 +116,26 @@ TEST(TerminationSignals, TheFirstAsksToQuitAndASecondEndsTheProcessAtOnce) {
     std::_Exit(OS::PumpEvents() ? 0 : 4);
   };
   EXPECT_EXIT(ignored(), ::testing::ExitedWithCode(0), "");
+}
+
+// A log-out sends SIGHUP right after SIGTERM to every program of the session:
+// another termination signal after the first belongs to the same end, which
+// goes on to its exit; only the first one again ends the process at once.
+TEST(TerminationSignals, AnotherSignalAfterTheFirstBelongsToTheSameEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto logOut = [] {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+    OS::HandleTerminationSignals();
+    raise(SIGTERM);
+    raise(SIGHUP);
+    raise(SIGINT);
+    if (OS::PumpEvents()) std::_Exit(2);
+    std::fputs("the exit runs\n", stderr);
+    raise(SIGTERM);
+    std::_Exit(3);
+  };
+  EXPECT_EXIT(logOut(), ::testing::ExitedWithCode(128 + SIGTERM),
+              "the exit runs\n.*a second termination signal: ending at once");
 }
 
 // A main loop that never comes back for the quit (a pass stuck in a wait) is

@@ -161,12 +161,20 @@ TEST(SessionEnd, DISABLED_ScriptedGameRunsUntilItIsEnded) {
 
 struct BusyCase {
   const char* name;
+  // A program that only works shares the game's core.
   bool busy;
+  // SIGHUP right after SIGTERM, as a log-out sends them to every program of
+  // the session.
+  bool logOut;
 };
 
 void PrintTo(const BusyCase& busy, std::ostream* out) { *out << busy.name; }
 
-const BusyCase BusyCases[] = {{"OnAQuietCore", false}, {"BesideAProgramThatOnlyWorks", true}};
+const BusyCase BusyCases[] = {
+    {"OnAQuietCore", false, false},
+    {"BesideAProgramThatOnlyWorks", true, false},
+    {"LoggedOutBesideAProgramThatOnlyWorks", true, true},
+};
 
 class ExitWatchTest : public SessionEndFixture, public ::testing::WithParamInterface<BusyCase> {
  protected:
@@ -204,6 +212,9 @@ TEST_P(ExitWatchTest, ASignalledGameRunsItsWholeExitAndWritesItsSave) {
   ASSERT_FALSE(child.Ended()) << "it did not start: " << ReadText(errors());
   const auto asked = std::chrono::steady_clock::now();
   ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+  if (GetParam().logOut) {
+    ASSERT_EQ(kill(child.Pid(), SIGHUP), 0);
+  }
 
   int status = 0;
   ASSERT_TRUE(child.WaitEnded(&status)) << "it outlived its end: " << ReadText(errors());

@@ -113,7 +113,9 @@ TEST(SessionEnd, DISABLED_EngineRunsUntilItIsEnded) {
 constexpr const char* EngineProgram = "SessionEnd.DISABLED_EngineRunsUntilItIsEnded";
 
 enum class Program { Engine, Game };
-enum class Ending { WindowDestroyed, ConnectionKilled, ServerEnds, Terminate, Interrupt, HangUp };
+// A log-out: SIGTERM and, right after it, SIGHUP, as a session manager sends
+// them to every program of the session.
+enum class Ending { WindowDestroyed, ConnectionKilled, ServerEnds, Terminate, Interrupt, HangUp, LogOut };
 
 struct EndCase {
   const char* name;
@@ -136,9 +138,11 @@ const EndCase EndCases[] = {
     {"Terminate", Program::Engine, Ending::Terminate, nullptr},
     {"Interrupt", Program::Engine, Ending::Interrupt, nullptr},
     {"HangUp", Program::Engine, Ending::HangUp, nullptr},
+    {"LogOut", Program::Engine, Ending::LogOut, nullptr},
     {"GameWindowDestroyedByAnotherProgram", Program::Game, Ending::WindowDestroyed, WindowLine},
     {"GameServerEnds", Program::Game, Ending::ServerEnds, DisplayLine},
     {"GameHangUp", Program::Game, Ending::HangUp, nullptr},
+    {"GameLogOut", Program::Game, Ending::LogOut, nullptr},
 };
 
 void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
@@ -156,9 +160,10 @@ int SignalOf(Ending ending) {
   }
 }
 
-// Ends the display server, or sends the program the ending's signal.
+// Ends the display server, or sends the program the ending's signals.
 bool AskToEnd(OwnServer& server, pid_t program, Ending ending) {
   if (ending == Ending::ServerEnds) return server.End();
+  if (ending == Ending::LogOut) return kill(program, SIGTERM) == 0 && kill(program, SIGHUP) == 0;
   return kill(program, SignalOf(ending)) == 0;
 }
 
