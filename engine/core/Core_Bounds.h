@@ -179,6 +179,19 @@ constexpr double StepCpuBudget = 0.25;
 // CPU seconds of what one pass runs at scripts' asking, their saves', loads'
 // and builds' own work included: the game draws again within about a second.
 constexpr double PassCpuBudget = 1.0;
+// What the watchdog lets the main thread spend, in CPU seconds, once the
+// game is asked to end from outside (a signal, a lost display; OS_Events.h)
+// before it ends the process where it stands. The pass under way: its
+// scripts' budget and a second for the engine's own steps and drawing. The
+// exit, from the main loop's end to the process's: its scripts' budgets,
+// two passes' at most (the return to the player's game where a playback
+// runs, and the exit's own hooks and saves), and a second for the engine's
+// own work (the save's record and file, the level unloaded, the engines, the
+// display and the sound let go; the game's own exit spends 0.02 s of CPU
+// time, 0.2 s under valgrind, and a load's record, end of the game and read
+// about half a second at the object limit).
+constexpr double EndingPassCpuBound = PassCpuBudget + 1.0;
+constexpr double ExitCpuBound = 2 * PassCpuBudget + 1.0;
 // Seconds of a particle system's warm-up a script asks for: a minute of
 // updates, so that no number stalls a pass for hours.
 constexpr float LongestScriptWarmUp = 60.0f;

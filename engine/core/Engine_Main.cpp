@@ -1,5 +1,6 @@
 #include "Engine_Main.h"
 
+#include "Core_Bounds.h"
 #include "Core_Core.h"
 #include "Math_Frustum.h"
 #include "OS_Events.h"
@@ -24,11 +25,13 @@ int RunMainRoutine(const char* commandLine, ApplicationFactory factory) {
   Core::CoreScope core;
   MergeScratchScope scratch;
   Core::SmartPtr<Application> application = factory(commandLine);
+  OS::WatchMainLoop(Core::EndingPassCpuBound);
   while (PAL::PumpMessages()) {
     application->BeginFrame();
     application->Update();
     application->EndFrame();
   }
+  OS::BeginExit(Core::ExitCpuBound);
   application->Shutdown();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -117,10 +118,31 @@ TEST(TerminationSignals, TheFirstAsksToQuitAndASecondEndsTheProcessAtOnce) {
   EXPECT_EXIT(ignored(), ::testing::ExitedWithCode(0), "");
 }
 
+// A log-out sends SIGHUP right after SIGTERM to every program of the session:
+// another termination signal after the first belongs to the same end, which
+// goes on to its exit; only the first one again ends the process at once.
+TEST(TerminationSignals, AnotherSignalAfterTheFirstBelongsToTheSameEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto logOut = [] {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+    OS::HandleTerminationSignals();
+    raise(SIGTERM);
+    raise(SIGHUP);
+    raise(SIGINT);
+    if (OS::PumpEvents()) std::_Exit(2);
+    std::fputs("the exit runs\n", stderr);
+    raise(SIGTERM);
+    std::_Exit(3);
+  };
+  EXPECT_EXIT(logOut(), ::testing::ExitedWithCode(128 + SIGTERM),
+              "the exit runs\n.*a second termination signal: ending at once");
+}
+
 // A main loop that never comes back for the quit (a pass stuck in a wait) is
 // ended the grace after the first ask from outside, with the asker's status
-// and the watchdog's line. The process waits far longer than any grace, so
-// only the watchdog can end it with that status.
+// and the watchdog's line. The process waits far longer than the grace, and
+// spends no CPU time, so only the watchdog's wall clock can end it with
+// that status.
 TEST(TerminationSignals, AGameThatDoesNotEndIsEndedTheGraceAfterItIsAsked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct Ask {
@@ -131,18 +153,68 @@ TEST(TerminationSignals, AGameThatDoesNotEndIsEndedTheGraceAfterItIsAsked) {
   const Ask asks[] = {
       {"SIGTERM", [] { raise(SIGTERM); }, 128 + SIGTERM},
       {"SIGHUP", [] { raise(SIGHUP); }, 128 + SIGHUP},
-      {"display lost", [] { OS::PostEndFromOutside(1); }, 1},
+      {"display lost", [] { OS::PostEndFromOutside(OS::LostDisplayStatus); }, OS::LostDisplayStatus},
   };
   for (const Ask& ask : asks) {
     SCOPED_TRACE(ask.name);
     const auto stuck = [&ask] {
       for (const int signal : {SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+      setenv("ZEPT_END_GRACE_MS", "1000", 1);
+      OS::StartWatchdog();
       OS::HandleTerminationSignals();
       ask.ask();
       std::this_thread::sleep_for(Testing::WaitBound);
       std::_Exit(2);
     };
-    EXPECT_EXIT(stuck(), ::testing::ExitedWithCode(ask.status), "did not end within");
+    EXPECT_EXIT(stuck(), ::testing::ExitedWithCode(ask.status), "did not begin its exit within 1.0 s");
     if (HasFailure()) return;
   }
+}
+
+// Work is measured by the main thread's CPU clock, from the ask for the
+// pass under way and from its start for the exit, with the grace's wall
+// clock out of reach: a thread that works for ever is ended once it has
+// spent its bound, with the line of the stretch it was in. An exit begun
+// before the ask (a close, then a log-out) is measured from its own start.
+TEST(TerminationSignals, AMainThreadThatWorksForEverIsEndedPastItsCpuBound) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Stretch {
+    const char* name;
+    bool exitBegun;
+    const char* line;
+  };
+  const Stretch stretches[] = {
+      {"the pass under way", false, "the game's pass under way ran past 0.2 s of CPU time"},
+      {"the exit", true, "the game's exit ran past 0.3 s of CPU time"},
+  };
+  for (const Stretch& stretch : stretches) {
+    SCOPED_TRACE(stretch.name);
+    const auto works = [&stretch] {
+      setenv("ZEPT_END_GRACE_MS", "3600000", 1);
+      OS::StartWatchdog();
+      OS::WatchMainLoop(0.2);
+      if (stretch.exitBegun) OS::BeginExit(0.3);
+      OS::PostEndFromOutside(128 + SIGTERM);
+      for (volatile unsigned long turns = 0;; turns = turns + 1) {
+      }
+    };
+    EXPECT_EXIT(works(), ::testing::ExitedWithCode(128 + SIGTERM), stretch.line);
+    if (HasFailure()) return;
+  }
+}
+
+// An exit that waits for ever once it has begun (on a display that is gone)
+// is ended the grace after its start, whatever the pass before it was given.
+TEST(TerminationSignals, AnExitThatWaitsForEverIsEndedTheGraceAfterItBegan) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto waits = [] {
+    setenv("ZEPT_END_GRACE_MS", "1000", 1);
+    OS::StartWatchdog();
+    OS::WatchMainLoop(1e6);
+    OS::PostEndFromOutside(OS::LostDisplayStatus);
+    OS::BeginExit(1e6);
+    std::this_thread::sleep_for(Testing::WaitBound);
+    std::_Exit(2);
+  };
+  EXPECT_EXIT(waits(), ::testing::ExitedWithCode(OS::LostDisplayStatus), "the game's exit did not end within 1.0 s");
 }

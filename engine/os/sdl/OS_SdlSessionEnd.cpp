@@ -22,10 +22,6 @@
 namespace OS {
 namespace {
 
-// The status the watchdog ends the process with when the ordered exit after
-// a lost window or display does not finish in time.
-constexpr int LostDisplayStatus = 1;
-
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
@@ -108,17 +104,17 @@ void NoteDisplayLost() {
 
 // Where the ordered exit cannot be had (a libX11 without exit handlers, a
 // connection other than the game's): Xlib's own answer would be exit(),
-// whose static destructors shut SDL's video down over the dead connection
-// and wait on it for ever. Whichever thread finds the connection gone first
-// says so and ends the process; any other that finds it too waits for that,
-// so the line is out before the process goes.
+// whose handlers run what a lost display leaves undone (IsDisplayLost).
+// Whichever thread finds the connection gone first says so and ends the
+// process; any other that finds it too waits for that, so the line is out
+// before the process goes.
 [[noreturn]] void EndAtOnceForLostDisplay() {
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) {
     for (;;) pause();
   }
   std::fprintf(stderr, "%s: the connection to the display was lost; ending at once\n", ExecutableName().c_str());
-  ExitProcess(1);
+  ExitProcess(LostDisplayStatus);
 }
 
 // A refused request of another kind is said once: some come with every
@@ -181,7 +177,7 @@ int OnDisplayIOError(Display* display) {
 // a level being built may keep it from for seconds. This thread waits on a
 // copy of the connection's descriptor for the server's side to close and
 // ends the game then, whatever the main thread is doing: the watchdog ends
-// the process if the main loop does not come back in time. The copy is its
+// the process where the main loop is stuck (OS_Events.h). The copy is its
 // own: Xlib closing the connection on the way out of a normal exit neither
 // hands the number to another file nor looks like the server leaving.
 class DisplayWatch {
@@ -254,7 +250,9 @@ bool FindXlib() {
 
 void PrepareSdlSessionEnd() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  StartWatchdog();
   HandleTerminationSignals();
+  IgnoreBrokenPipes();
 }
 
 unsigned long WatchDisplayConnection(SDL_Window* window) {

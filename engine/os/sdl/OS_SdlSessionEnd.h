@@ -8,12 +8,13 @@ struct SDL_Window;
 // log-out, the server or Xwayland ending, the connection killed), and
 // termination signals. Each ends the game as a close does (OS_Events.h:
 // PostEndFromOutside), with one line on standard error saying why, and the
-// watchdog ends the process if the ordered exit does not finish in time.
+// watchdog ends the process only where the main loop or its exit is stuck.
 namespace OS {
 
 // Before SDL's video starts: SDL's own signal handlers stay out, which only
 // post a quit that a dead main loop never reads, and the engine's take the
-// signals instead (HandleTerminationSignals, OS_Events.h).
+// signals instead, with the watchdog started and a broken pipe no longer
+// fatal (OS_Events.h).
 void PrepareSdlSessionEnd();
 
 // Once SDL's video runs on X11, and again for each window (whose display
@@ -37,12 +38,17 @@ void NoteWindowUnmapped(unsigned long windowId);
 // was destroyed ends the game, whether or not a request met the loss first.
 void NoteSystemEvent(const SDL_Event& event);
 // Whether the window of that id is gone: destroyed by another program, or
-// lost with the display.
+// lost with the display. SDL, asked to act on a window that is gone, waits
+// for the display's answer for ever: the engine asks SDL nothing more of it
+// but to let it go.
 bool IsWindowLost(unsigned long windowId);
-// Whether the game's connection to its display is lost. SDL's teardown then
-// stays undone: its windows went with the display, and the teardown waits on
-// the display for answers that never come (a window's unmapping). The
-// process is ending; the system takes back what SDL holds.
+// Whether the game's connection to its display is lost. What would come next
+// over it waits on the display for answers that never come, or fails over
+// it: SDL's teardown (a window's destruction waits for its unmapping, the
+// video's shutdown) and the exit handlers of the libraries that hold the
+// connection (the GL driver's threads among them). The engine leaves them
+// undone from then on; the process is ending, and the system takes back what
+// they hold.
 bool IsDisplayLost();
 // Before SDL's video shuts down: the display's answers to every request made
 // so far are taken while the engine's error handler stands (SDL puts Xlib's

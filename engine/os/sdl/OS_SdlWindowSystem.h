@@ -41,9 +41,8 @@ class SdlWindowSystem : public WindowSystem {
   bool IsDisplayLost() override;
 
   // The SDL window behind a handle, for the rest of the SDL back end; null
-  // for a window the display has lost (OS_SdlSessionEnd.h), which stays the
-  // engine's until it destroys it: SDL, asked to act on a window that is
-  // gone, waits for the display's answer for ever.
+  // for a window the display has lost, which stays the engine's until it
+  // destroys it (OS_SdlSessionEnd.h: IsWindowLost, IsDisplayLost).
   SDL_Window* Find(WindowHandle window) const;
 
  private:
