@@ -87,6 +87,8 @@ DynamicObject::DynamicObject(const DynamicObject& source)
       zCollision(source.zCollision),
       oldPosition(source.oldPosition),
       position(source.position),
+      lastStepEnd(source.lastStepEnd),
+      stepped(source.stepped),
       subStepPosition(source.subStepPosition),
       center(source.center),
       oldOrientation(source.oldOrientation),
@@ -227,6 +229,8 @@ CollisionId DynamicObject::GetCollisionId(std::uint8_t layerNumber) const {
 
 void DynamicObject::ResetOldPose() {
   oldPosition = position;
+  lastStepEnd = position;
+  stepped = true;
   oldOrientation = orientation;
   if (collisionFrame) {
     RotatedBounds(collisionFrame->GetBoundingRectangle(NoFlip), currentBoundingRectangle, position, orientation);
@@ -237,6 +241,8 @@ void DynamicObject::ResetOldPose() {
 
 void DynamicObject::CommitPose() {
   oldPosition = position;
+  lastStepEnd = position;
+  stepped = true;
   oldOrientation = orientation;
 }
 
@@ -445,6 +451,8 @@ bool DynamicObject::Read(Core::File& file, std::int32_t& maximum) {
   file.ReadValue(zCollision);
   oldPosition.Load(file);
   position.Load(file);
+  lastStepEnd = position;
+  stepped = true;
   subStepPosition.Load(file);
   file.ReadValue(oldOrientation);
   file.ReadValue(orientation);

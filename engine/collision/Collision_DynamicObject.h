@@ -188,6 +188,12 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
 
   const Math::Point2D& GetPosition() const { return position; }
   const Math::Point2D& GetOldPosition() const { return oldPosition; }
+  // How far the old pose was put since the last step ended (the physics'
+  // position pass, a teleport); none before the object's first step.
+  Math::Vector2D GetPushSinceLastStep() const {
+    if (!stepped) return Math::Vector2D(0.0f, 0.0f);
+    return Math::Vector2D(oldPosition.x - lastStepEnd.x, oldPosition.y - lastStepEnd.y);
+  }
   const Math::Point2D& GetCenter() const { return center; }
   const Math::Point2D& GetSubStepPosition() const { return subStepPosition; }
   float GetOrientation() const { return orientation; }
@@ -347,6 +353,11 @@ class DynamicObject final : public Core::Base, public MainCollisionObject {
   std::uint8_t zCollision = 0;
   Math::Point2D oldPosition;
   Math::Point2D position;
+  // Where the last step left the object, before its old pose was set from
+  // outside, and whether a step has. Not in the record: a record holds the
+  // start of a step, where `position` is still that place.
+  Math::Point2D lastStepEnd;
+  bool stepped = false;
   Math::Point2D subStepPosition;
   Math::Point2D center;
   float oldOrientation = 0.0f;

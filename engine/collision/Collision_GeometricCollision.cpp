@@ -253,6 +253,7 @@ bool SweepAgainstStillObject(DynamicObject& mover, typename Own::WorkList& subSt
   GeometrySink sink(mover.GetCollisionResults()->CurrentGeometryResult(), Own::Kind, Met::Kind, bestFraction);
   SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, mover.GetInterpolationValue(),
                    mover.GetCollisionThickness(), hit, sink);
+  phase.pushedIn = mover.GetPushSinceLastStep();
   phase.BeginSubStep(i, start.position, mover.GetSubStepPosition());
   for (std::size_t k = 0; k < Own::Count(mover); ++k) {
     const typename Own::Moving& moving = Own::Place(mover, k, i, start, end, subStep);
@@ -313,6 +314,8 @@ void SweepBothMoving(DynamicObject& self, typename Own::WorkList& selfSubStep, D
                    self.GetCollisionThickness(), step.thisHit, thisSink);
   SweepPhase second(other.GetMotion(), otherPlacements.Reverse(), otherPlacements.EndPose(), step.dt, step.n,
                     other.GetCollisionThickness(), step.otherHit, otherSink);
+  first.pushedIn = self.GetPushSinceLastStep();
+  second.pushedIn = other.GetPushSinceLastStep();
   first.BeginSubStep(step.i, selfStart.position, self.GetSubStepPosition());
   second.BeginSubStep(step.i, otherStart.position, other.GetSubStepPosition());
   typename Own::Moving ownCopy;
@@ -622,6 +625,7 @@ bool SweepStepAgainstStatic(DynamicObject& mover, SegmentShapes::WorkList& segme
   }
   SweepPhase phase(mover.GetMotion(), placements.Reverse(), placements.EndPose(), dt, n,
                    mover.GetCollisionThickness(), hit, sink);
+  phase.pushedIn = mover.GetPushSinceLastStep();
   for (std::int32_t step = 1; step <= n; ++step) {
     const float i = static_cast<float>(step);
     const SubStepPlacements::Boundary& start = placements.At(i - 1.0f);

@@ -161,6 +161,7 @@ SweepPhase::SweepPhase(const Motion& moverMotion, const Math::Matrix3x3& reverse
       dt(subStepWidth),
       n(subSteps),
       depthLimit(limit),
+      thickness(limit),
       hit(hitFlag),
       sink(contactSink) {}
 
@@ -375,11 +376,32 @@ Point2D CentreAtEndOfStep(const SweepPhase& phase, const CircleVsSegment& pair) 
   return phase.endPose * pair.moving.local->center;
 }
 
+// A lead deeper behind the segment than the depth limit has crossed it from
+// behind, or lies deeper than another shape's shallower overlap, reported in
+// its place; either way the circle is let be. Not one the physics' position
+// pass put since its last step and that came in from the front:
+//  - pushed in: before the push its lead stood in front of the segment (a
+//    squeeze resolved by pushing it in past its depth limit);
+//  - pushed out, yet still in: its lead within the mover's thickness and
+//    its centre in front (a shallower overlap masked how deep it was).
+// A body squeezed or pressed into a surface goes back out the way it came.
+bool CameInFromTheFront(const SweepPhase& phase, const CircleVsSegment& pair, float depth) {
+  const Vector2D& push = phase.pushedIn;
+  if (push.x == 0.0f && push.y == 0.0f) return false;
+  if (push.Dot(pair.nrm) > 0.0f) return depth < phase.thickness && depth < pair.moving.start.radius;
+  const Point2D before(pair.lead.x - push.x, pair.lead.y - push.y);
+  return Between(pair.still.pointA, before).Dot(pair.nrm) >= 0.0f;
+}
+
 // The lead point was already behind the segment at the start of the sub-step.
 void LeadAlreadyBehind(SweepPhase& phase, const CircleVsSegment& pair) {
   Point2D crossing;
   if (CastPrepared(pair.still, pair.lead, pair.castNormal, crossing) != C::MeetInPoint) return;
-  if (!AcceptOverlap(phase, pair.lead.DistanceTo(crossing), false)) return;
+  const float depth = pair.lead.DistanceTo(crossing);
+  if (!AcceptOverlap(phase, depth, false)) {
+    if (!CameInFromTheFront(phase, pair, depth)) return;
+    phase.depthLimit = depth;
+  }
   Point2D foot = pair.still.pointA;
   const Point2D deepest = CentreAtEndOfStep(phase, pair) + pair.nrm * -pair.moving.subStepRadius;
   const float penetration = deepest.DistanceToLine(Math::Line2D(pair.still.pointA, pair.d), foot);

@@ -100,10 +100,17 @@ struct SweepPhase {
   // Overlaps already present at the start of the sub-step are reported only
   // below this depth, and each one reported lowers it to its own depth.
   float depthLimit;
+  // The mover's thickness, the depth limit the phase started with.
+  float thickness;
   // Set when a contact lies inside the sub-step, written or not.
   bool& hit;
   // Set when a pair passed the kernel's approach condition.
   bool approach = false;
+  // How far the mover was put since its last step ended (its old pose set
+  // from outside: the physics' position pass, a teleport): a circle found
+  // deeper behind a face than the depth limit was pushed in, not crossing,
+  // when this puts it back in front.
+  Math::Vector2D pushedIn;
   ContactSink& sink;
 
   // A still point's path relative to the mover over the sub-step, run

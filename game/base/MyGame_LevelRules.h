@@ -141,6 +141,9 @@ struct BoxRules {
   // A box this far or more above a shell is out of its blast's reach.
   float blastHeight = 120.0f;
   bool countsJuggles = false;
+  // The pusher gives way to a box he pushes that rides up his foot: pressed
+  // on against a wall, it climbs the wall and comes down over him.
+  bool notPushedUpPusher = false;
 };
 
 struct Rules {
@@ -205,6 +208,7 @@ struct Rules {
   constexpr Rules BoxThrownBackFrom(float x) const { return WithBox(&BoxRules::thrownBackFromX, x); }
   constexpr Rules BoxBlastHeight(float height) const { return WithBox(&BoxRules::blastHeight, height); }
   constexpr Rules CountsJuggles() const { return WithBox(&BoxRules::countsJuggles, true); }
+  constexpr Rules BoxNotPushedUpPusher() const { return WithBox(&BoxRules::notPushedUpPusher, true); }
   constexpr Rules Pillars(PillarMotion motion) const { return RowSetters::With(*this, &Rules::pillarMotion, motion); }
   constexpr Rules PillarReturnDelay(std::int32_t updates) const {
     return RowSetters::With(*this, &Rules::pillarReturnDelay, updates);

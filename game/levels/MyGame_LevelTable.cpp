@@ -188,6 +188,7 @@ constexpr LevelRow Rows[LevelNames::Count] = {
                      .BoxReturnPoint(90.0f, 270.0f)
                      .BoxLostBelow(LostBoxY)
                      .BoxBlastHeight(40.0f)
+                     .BoxNotPushedUpPusher()
                      .Pillars(PillarMotion::SlidingBridge)),
     /* 13 */ Level("AltEnd", &Make<AltEndClass>)
         .Layers(&Content::AltEnd::Layer0, &Content::AltEnd::Layer1)

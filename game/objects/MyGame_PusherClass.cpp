@@ -259,6 +259,12 @@ void PusherClass::ApplyDriveForce() {
       GetCollisionResults().IsCollidedWithSprite(Core::String("box1"), true)) {
     forceX = driveX / BoxPushDivisor;
   }
+  // Pressed on against a wall, a box climbs it on his foot and comes down
+  // over him: where the level keeps the box off him, he gives way to one
+  // riding up his foot until it settles.
+  if (box && MyGame::CurrentLevelRules().box.notPushedUpPusher && IsPushingBoxUpHisFoot(*box)) {
+    forceX = -driveX / BoxPushDivisor;
+  }
   // A box pushed onto the middle of a switch plate is where the level wants
   // it: the plate's recess holds it there and he pushes it no further. His
   // drive comes in knocks, and a box knocked on past the plate's middle
@@ -284,6 +290,15 @@ bool PusherClass::IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const 
   const bool onPlate = std::fabs(box.GetPositionY() - plate.GetPositionY()) < BoxReach &&
                        std::fabs(box.GetPositionX() - plate.GetPositionX()) < BoxReach;
   return behindBox && onPlate && (box.GetPositionX() - plate.GetPositionX()) * way >= -PlateMiddle;
+}
+
+bool PusherClass::IsPushingBoxUpHisFoot(const Vantrel::Sprite& box) const {
+  if (driveX == 0 || inAir) return false;
+  const float way = driveX > 0 ? 1.0f : -1.0f;
+  const float ahead = (box.GetPositionX() - GetPositionX()) * way;
+  const bool behindBox = ahead > 0.0f && ahead < BoxReach &&
+                         std::fabs(box.GetPositionY() - (GetPositionY() - FootCentreDrop)) < BoxReach;
+  return behindBox && box.GetPositionY() - GetPositionY() > BoxRideUp - BoxRestDrop;
 }
 
 void PusherClass::DampHorizontalVelocity() {

@@ -65,6 +65,10 @@ class PusherClass : public Vantrel::Sprite {
   static constexpr float BoxReach = 36.0f;
   // How far short of the plate's middle a pushed box counts as there.
   static constexpr float PlateMiddle = 6.0f;
+  // The middle of a box on the floor he stands on, below his position, and
+  // how far a box he pushes may rise above that before it rides up his foot.
+  static constexpr float BoxRestDrop = 42.0f;
+  static constexpr float BoxRideUp = 5.0f;
   // The foot circle's middle below the pusher's position.
   static constexpr float FootCentreDrop = 54.0f;
   // The collision user id of a surface that crushes the pusher or the box.
@@ -112,6 +116,9 @@ class PusherClass : public Vantrel::Sprite {
   // Walking on the ground into a box that lies on a switch plate at, or
   // within PlateMiddle short of, the plate's middle.
   bool IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const Vantrel::Sprite& plate) const;
+  // Walking on the ground into a box whose middle stands more than
+  // BoxRideUp above where a box on his floor has it: it rides up his foot.
+  bool IsPushingBoxUpHisFoot(const Vantrel::Sprite& box) const;
   void DampHorizontalVelocity();
   // Every force off, the airborne gravity on.
   void ResetForces();

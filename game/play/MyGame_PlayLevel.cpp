@@ -361,7 +361,11 @@ void PlayLevel::OnEnterLevelComplete(float) {
     if (Vantrel::Sprite* fade = Find<Vantrel::Sprite>("fadeBlack")) fade->SetOpacity(0.0f);
   }
   MyGame* game = Game();
-  if (game && row->number >= 1 && row->number <= MyGame::PlayLevelCount) game->completedLevels[row->number - 1] = 1;
+  if (!game || row->number < 1 || row->number > MyGame::PlayLevelCount) return;
+  game->completedLevels[row->number - 1] = 1;
+  // Written at the touch, not when the fade ends: a close, a signal or a
+  // lost display during the fade ends the game before FinishLevel runs.
+  game->WriteCompletedLevels();
 }
 
 // Locks the player again every step (the step hook clears the locks at

@@ -78,6 +78,28 @@ TEST_F(DynamicObjectTest, SetCenterMovesPositionButNotOldPosition) {
   EXPECT_EQ(object.GetPosition(), Point2D(5, 10));
 }
 
+// The sweeps read how far an object's old pose was put since its last step
+// ended: none before a first step, the whole move after one, none once the
+// next step ends or a record (the start of a step) is read back.
+TEST_F(DynamicObjectTest, ThePushSinceTheLastStepIsTheOldPoseMovedSinceItEnded) {
+  DynamicObject object;
+  object.SetOldPosition({3, 4});
+  object.SetPosition({5, 4});
+  EXPECT_EQ(object.GetPushSinceLastStep(), Math::Vector2D(0, 0));
+  object.CommitPose();
+  EXPECT_EQ(object.GetPushSinceLastStep(), Math::Vector2D(0, 0));
+  object.SetOldPosition({5, 1});
+  EXPECT_EQ(object.GetPushSinceLastStep(), Math::Vector2D(0, -3));
+  const DynamicObject copy(object);
+  EXPECT_EQ(copy.GetPushSinceLastStep(), Math::Vector2D(0, -3));
+  DynamicObject loaded;
+  ASSERT_TRUE(CollisionTest::LoadBytes(loaded, CollisionTest::SaveBytes(object)));
+  EXPECT_EQ(loaded.GetPushSinceLastStep(), Math::Vector2D(0, -3));
+  object.SetPosition({6, 1});
+  object.CommitPose();
+  EXPECT_EQ(object.GetPushSinceLastStep(), Math::Vector2D(0, 0));
+}
+
 TEST_F(DynamicObjectTest, SubStepsPerUnitOrDegreeRoundedHalfUpAndClamped) {
   const auto actor = MakeActor(MixedShapesFrame());
   const struct {

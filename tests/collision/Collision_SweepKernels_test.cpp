@@ -217,6 +217,45 @@ TEST_F(SweepKernelTest, CircleAgainstSegment) {
   });
 }
 
+// A unit circle overlapping the segment (-2, 0) to (2, 0), normal (0, 1),
+// deeper than it may be, and put by `pushed` since its last step: it goes
+// back out the way it came when pushed in from in front of the segment, or
+// when pushed out of it with its centre still in front and its lead within
+// its thickness; one that came through from behind is let through.
+TEST_F(SweepKernelTest, ACirclePushedIntoASegmentGoesBackOutTheWayItCame) {
+  const struct {
+    const char* name;
+    Point2D from, to;
+    Vector2D pushed;
+    // The depth limit as another shape's shallower overlap left it.
+    float limit;
+    bool contact;
+    Expected expected;
+  } cases[] = {
+      {"pushed in past its centre from in front", {0, -0.2f}, {0, -0.3f}, {0, -1.2f}, 0.5f, true,
+       {0, {0, -1.2f}, {0, 1}, 1.3f}},
+      {"as deep, not pushed", {0, -0.2f}, {0, -0.3f}, {0, 0}, 0.5f, false, {}},
+      {"as deep, pushed in from behind", {0, -0.2f}, {0, -0.3f}, {0, 0.5f}, 0.5f, false, {}},
+      {"pushed out, its centre in front, under a shallower overlap", {0, 0.7f}, {0, 0.6f}, {0, 0.2f}, 0.1f, true,
+       {0, {0, -0.3f}, {0, 1}, 0.4f}},
+      {"as deep under a shallower overlap, not pushed", {0, 0.7f}, {0, 0.6f}, {0, 0}, 0.1f, false, {}},
+      {"pushed out, past its thickness", {0, 0.2f}, {0, 0.1f}, {0, 0.2f}, 0.5f, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink.contacts.clear();
+    hit = false;
+    Move(c.from, c.to);
+    SweepPhase phase = Phase(0.5f);
+    phase.depthLimit = c.limit;
+    phase.pushedIn = c.pushed;
+    SweepCircleAgainstSegment(phase, Circle({0, 0}, 1), LineSegment2D({-2, 0}, {2, 0}));
+    EXPECT_EQ(hit, c.contact);
+    ASSERT_EQ(sink.contacts.size(), c.contact ? 1u : 0u);
+    if (c.contact) ExpectContact(sink.contacts[0], c.expected);
+  }
+}
+
 // Segments of the mover against a still segment; the mover's segment runs
 // from its local a to b, so with a right of b its normal is (0, -1).
 TEST_F(SweepKernelTest, SegmentAgainstSegment) {

@@ -161,7 +161,9 @@ inline const std::vector<Figures>& All() {
       {137, {1}, 0, 0, 0x9678fda6d47beef9ull},
       {138, {1}, 0, 0, 0x9678fda6d47beef9ull},
       {139, {14}, 70, 0, 0x8a3fb10296a934c5ull},
-      {140, {10}, 70, 0, 0x89f770b250a955edull},
+      // Level_9's slab, its top at the start floor's height (29, not the
+      // catalogue's 24) and without the step from its lip to that top.
+      {140, {10}, 60, 0, 0x81a000bf27d25d5dull},
       {141, {9}, 20, 0, 0x8bd2744a32062ad5ull},
       {142, {1}, 0, 0, 0x9678fda6d47beef9ull},
       {143, {1}, 0, 0, 0x9678fda6d47beef9ull},

@@ -231,7 +231,10 @@ TEST(CollisionShapeLibrary, SizeOfTheSet) {
   }
   EXPECT_EQ(animations, 243);
   EXPECT_EQ(frames, 629);
-  EXPECT_EQ(segments, 800);
+  // The catalogue's 800 less the step of Level_9's slab between its lip and
+  // its top, one in each of its ten frames: the top stands at the start
+  // floor's height, over the lip, which lies under that floor.
+  EXPECT_EQ(segments, 790);
   EXPECT_EQ(segmentActors.size(), 27u);
   EXPECT_EQ(circles, 124);
   EXPECT_EQ(circleActors, (std::set<int>{26, 38, 50, 80}));
@@ -468,7 +471,7 @@ TEST(CollisionShapeLibrary, EqualEntriesStaySeparate) {
       count += 1 + frame.GetLineSegments().size() + frame.GetCircles().size();
     });
   }
-  EXPECT_EQ(count, 177u + 629u + 800u + 124u);
+  EXPECT_EQ(count, 177u + 629u + 790u + 124u);
   EXPECT_EQ(parts.size(), count);
 }
 

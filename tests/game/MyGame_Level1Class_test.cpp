@@ -178,12 +178,15 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInStep34) {
   float expected = 0.03f;
   EXPECT_EQ(fade.GetOpacity(), expected);
   EXPECT_TRUE(fade.GetVisible());
+  std::vector<std::uint8_t> file(40, 0);
+  file[0] = 1;
   int step = 1;
   while (fade.GetOpacity() < 1.0f) {
-    // Locked for the rest of each step, and nothing written yet.
+    // Locked for the rest of each step, and the level already written
+    // finished.
     ASSERT_EQ(game->inputLocked, 1) << step;
     ASSERT_EQ(game->fireLocked, 1) << step;
-    ASSERT_FALSE(std::filesystem::exists(SaveFolder() / "spl.txt")) << step;
+    ASSERT_EQ(LevelsFileBytes(), file) << step;
     ASSERT_FALSE(Sprite("loadScreen").GetVisible()) << step;
     harness->RunPass();
     ++step;
@@ -191,15 +194,31 @@ TEST_F(Level1Test, TheExitCompletesTheLevelAndFinishesInStep34) {
     ASSERT_EQ(fade.GetOpacity(), expected) << step;
   }
   EXPECT_EQ(step, 34);
-  // FinishLevel unlocked the player and wrote the file in this step.
+  // FinishLevel unlocked the player and wrote the file again in this step.
   EXPECT_EQ(game->inputLocked, 0);
   EXPECT_TRUE(Sprite("loadScreen").GetVisible());
-  std::vector<std::uint8_t> file(40, 0);
-  file[0] = 1;
   EXPECT_EQ(LevelsFileBytes(), file);
   EXPECT_TRUE(game->IsLevelChangePending());
   harness->RunPass();
   EXPECT_EQ(LevelName(), "Level_2");
+}
+
+// The level is finished for good at the exit's touch: a game that ends
+// during the fade (a close, a signal or a lost display end it before the
+// fade does) starts next time with the level ticked.
+TEST_F(Level1Test, AGameEndedDuringTheFadeStartsAgainWithTheLevelTicked) {
+  EnterLevel1(false);
+  Steps(60);
+  ReachExit();
+  Steps(10);
+  ASSERT_LT(Sprite("fadeBlack").GetOpacity(), 1.0f);
+  ASSERT_FALSE(game->IsLevelChangePending());
+  harness->Shutdown();
+  harness = std::make_unique<Harness::GameHarness>();
+  OS::Headless::SetDocumentsDirectory(documents.string());
+  Boot();
+  EXPECT_EQ(game->completedLevels[0], 1);
+  for (int k = 1; k < 10; ++k) EXPECT_EQ(game->completedLevels[k], 0);
 }
 
 // The completion fade starts from the music volume the start fade left and
