@@ -24,6 +24,7 @@
 #include "CollisionCrowdLines.h"
 #include "Core_Bounds.h"
 #include "GameHarness.h"
+#include "GamePhysicsSettings.h"
 #include "OneLayerGame.h"
 #include "PassStormTest.h"
 #include "ScriptLimits.h"
@@ -312,8 +313,7 @@ TEST(PileTest, AThousandBodiesRunWhole) {
   constexpr float Floor = -300.0f;
   Harness::GameHarness harness;
   ScriptTest::StartOneLevelGame(harness, "Pile", [](std::uint32_t) {
-    Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetScale(15.0f);
-    Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetAccuracy(150);
+    GamePhysics::Apply(*Vantrel::Game::GetInstance()->GetPhysicsEngine());
     auto* level = ENGINE_NEW Vantrel::Level();
     auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
     level->AddLayer(layer);
