@@ -132,12 +132,13 @@ void CollisionLayer::FindPairs(float dt, CrowdShares& shares) {
   tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
   EnterDynamicObjects();
   CollectPairs(shares);
+  std::int64_t crowded = droppedPairs;
   for (FoundPair& pair : foundPairs) {
     pair.crowded = pairCounts[static_cast<std::size_t>(pair.owner)] >= Core::CrowdedPairs &&
                    pairCounts[static_cast<std::size_t>(pair.other)] >= Core::CrowdedPairs;
-    shares.NotePair(pair.crowded);
+    crowded += pair.crowded ? 1 : 0;
   }
-  shares.NotePairs(true, droppedPairs);
+  shares.NoteCrowdedPairs(crowded);
 }
 
 void CollisionLayer::TestPairsFound(CrowdShares& shares) {
@@ -157,7 +158,6 @@ void CollisionLayer::TestStaticsFound(CrowdShares& shares) {
 void CollisionLayer::Update(float dt) {
   ownShares.Begin();
   FindPairs(dt, ownShares);
-  ownShares.SettlePairs();
   TestPairsFound(ownShares);
   ownShares.SettleStatics([this] { NoteWholeStaticDemands(ownShares); });
   TestStaticsFound(ownShares);
@@ -319,9 +319,8 @@ void Close(std::vector<std::int32_t>& open, std::size_t k) {
 //   yet crowded, and the crowded ones until it is crowded itself; in the
 //   order a sweep testing each object against every later one it overlaps
 //   along the side meets them, unless the cell leaves a pair out.
-// - Cut first: pairs of two crowded objects, and only once the step is
-//   overloaded (its pairs so far, all layers together, past what a step
-//   hands on) and the crowded pairs kept fill their share: an arrival then
+// - Cut first: pairs of two crowded objects, and only once the crowded
+//   pairs kept, all layers together, fill their share: an arrival then
 //   meets crowded entries only until it is crowded, so that a stacked crowd
 //   of n objects costs about n times Core::CrowdedPairs meetings.
 // - The line: a pair left out is counted as a crowded pair the step drops,
@@ -368,20 +367,24 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   for (std::vector<std::int32_t>& open : openEntries) open.clear();
   sweptPairs.clear();
   cellLeftPairs = false;
-  const std::int64_t affordedPairs = shares.GetBounds().narrowPhasePairs;
   const auto entries = static_cast<std::int32_t>(sweepEntries.size());
   for (std::int32_t arrival = 0; arrival < entries; ++arrival) {
-    const bool overloaded = PairsNotedSoFar(shares) > affordedPairs;
     const bool owns = sweepEntries[static_cast<std::size_t>(arrival)].Owns();
-    MeetOpen(arrival, openEntries[OpenList(true, false)], overloaded, shares);
-    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], overloaded, shares);
-    MeetCrowded(arrival, openEntries[OpenList(true, true)], overloaded, shares);
-    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], overloaded, shares);
+    MeetOpen(arrival, openEntries[OpenList(true, false)], shares);
+    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], shares);
+    MeetCrowded(arrival, openEntries[OpenList(true, true)], shares);
+    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], shares);
+    // Entries the arrival made crowded join their crowded lists only now:
+    // it has met them already.
+    for (const std::int32_t earlier : madeCrowded) {
+      openEntries[OpenList(sweepEntries[static_cast<std::size_t>(earlier)].Owns(), true)].push_back(earlier);
+    }
+    madeCrowded.clear();
     const bool crowded =
         pairCounts[static_cast<std::size_t>(sweepEntries[static_cast<std::size_t>(arrival)].slot)] >=
         Core::CrowdedPairs;
     const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
-    if (crowded && overloaded && CrowdedShareFilled(shares)) {
+    if (crowded && CrowdedShareFilled(shares)) {
       droppedPairs += static_cast<std::int64_t>(arrivalPairs.size());
       cellLeftPairs = cellLeftPairs || !arrivalPairs.empty();
       arrivalPairs.clear();
@@ -390,7 +393,7 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
       const std::int32_t other = sweepEntries[static_cast<std::size_t>(met.earlier)].slot;
       const FoundPair pair =
           met.owner == other ? FoundPair{other, arriving.slot, false} : FoundPair{arriving.slot, other, false};
-      KeepSweptPair({SweepOrder(met.earlier, arrival), pair}, crowded, overloaded, shares);
+      KeepSweptPair({SweepOrder(met.earlier, arrival), pair}, crowded, shares);
     }
     arrivalPairs.clear();
     openEntries[OpenList(owns, crowded)].push_back(arrival);
@@ -460,9 +463,8 @@ std::size_t CollisionLayer::WalkOpen(std::vector<std::int32_t>& open, std::size_
 }
 
 // The open entries not yet crowded, every one: a pair is kept as it is
-// found, and an entry it makes crowded moves to its crowded list.
-void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
-                              const CrowdShares& shares) {
+// found, and an entry it makes crowded leaves the list for its crowded one.
+void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares) {
   const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
   std::int32_t& count = pairCounts[static_cast<std::size_t>(arriving.slot)];
   WalkOpen(open, open.size(), arriving.low, [&](std::size_t k, std::int32_t earlier, const SweepEntry& entry) {
@@ -474,10 +476,10 @@ void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& o
     const FoundPair pair =
         owner == entry.slot ? FoundPair{entry.slot, arriving.slot, false} : FoundPair{arriving.slot, entry.slot, false};
     KeepSweptPair({SweepOrder(earlier, arrival), pair}, entryCount >= Core::CrowdedPairs && count >= Core::CrowdedPairs,
-                  overloaded, shares);
+                  shares);
     if (entryCount < Core::CrowdedPairs) return true;
     Close(open, k);
-    openEntries[OpenList(entry.Owns(), true)].push_back(earlier);
+    madeCrowded.push_back(earlier);
     return true;
   });
 }
@@ -489,12 +491,11 @@ void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& o
 // one already. While every pair of two crowded objects would be left out
 // (KeepSweptPair), the pairs are listed only if the arrival ends short of
 // crowded, having met every one.
-void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
-                                 const CrowdShares& shares) {
+void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares) {
   const SweepEntry arriving = sweepEntries[static_cast<std::size_t>(arrival)];
   std::int32_t count = pairCounts[static_cast<std::size_t>(arriving.slot)];
-  const std::int32_t most = overloaded ? Core::CrowdedPairs : INT32_MAX;
-  const bool listing = !overloaded || !CrowdedShareFilled(shares);
+  const bool listing = !CrowdedShareFilled(shares);
+  const std::int32_t most = listing ? INT32_MAX : Core::CrowdedPairs;
   std::size_t k = open.size();
   if (count < most) {
     k = WalkOpen(open, k, arriving.low, [&](std::size_t, std::int32_t earlier, const SweepEntry& entry) {
@@ -522,14 +523,13 @@ void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>
   });
 }
 
-// A pair of two crowded objects is left out once the step is overloaded and
-// the pairs of crowded objects listed before it, in this layer and noted by
-// those before, fill any share of them the step can serve: it is counted,
-// and its layer says the line, but nothing lists it.
-void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded,
-                                   const CrowdShares& shares) {
+// A pair of two crowded objects is left out once the pairs of crowded
+// objects listed before it, in this layer and noted by those before, fill
+// their share: it is counted, and its layer says the line, but nothing
+// lists it.
+void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, const CrowdShares& shares) {
   if (bothCrowded) {
-    if (overloaded && CrowdedShareFilled(shares)) {
+    if (CrowdedShareFilled(shares)) {
       ++droppedPairs;
       cellLeftPairs = true;
       return;
@@ -541,11 +541,6 @@ void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool
 
 bool CollisionLayer::CrowdedShareFilled(const CrowdShares& shares) const {
   return shares.GetNotedCrowdedPairs() + keptCrowdedPairs >= shares.GetBounds().crowdedPairs;
-}
-
-std::int64_t CollisionLayer::PairsNotedSoFar(const CrowdShares& shares) const {
-  return shares.GetNotedPairs() + static_cast<std::int64_t>(foundPairs.size() + sweptPairs.size() + arrivalPairs.size()) +
-         droppedPairs;
 }
 
 void CollisionLayer::HandOnPairs(CrowdShares& shares) {
@@ -563,8 +558,7 @@ void CollisionLayer::SayCrowdLeftPairs(const CrowdShares::Bounds& bounds) {
   if (crowdPairsSaid) return;
   crowdPairsSaid = true;
   Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) +
-                            ": a crowd of its objects meets in more pairs than a step tests (past " +
-                            std::to_string(bounds.narrowPhasePairs) + " a step, " +
+                            ": a crowd of its objects meets in more pairs than a step tests (" +
                             std::to_string(bounds.crowdedPairs) + " pairs of objects each overlapping " +
                             std::to_string(Core::CrowdedPairs) +
                             " others or more, all layers together); the pairs of two such objects past those go "

@@ -5,9 +5,8 @@
 namespace Collision2D {
 
 void CrowdShares::Begin() {
-  pairs = 0;
   crowdedPairs = 0;
-  crowdedLeft = NoCut;
+  crowdedLeft = bounds.crowdedPairs;
   ForgetCrowdedStatics();
 }
 
@@ -23,12 +22,6 @@ void CrowdShares::ForgetCrowdedStatics() {
   countedWhole = true;
   staticCut = NoCut;
   staticLeft = 0;
-}
-
-// A step within what it affords, as every step of the game's own levels is,
-// serves every pair.
-void CrowdShares::SettlePairs() {
-  crowdedLeft = pairs <= bounds.narrowPhasePairs ? NoCut : bounds.crowdedPairs;
 }
 
 bool CrowdShares::SettleStatics() {

@@ -9,27 +9,26 @@ namespace Collision2D {
 
 // What one collision step spends on crowds, all its layers together: the
 // pairs of dynamic objects it hands to the narrow phase and the sweeps of
-// moved objects against the static shapes near them. Each layer first notes
-// what its objects ask for; SettlePairs, once every layer has noted its
-// pairs, and SettleStatics, once every layer has noted its demands on
-// statics, then find what the crowds share, in the order the layers ask.
+// moved objects against the static shapes near them. Each layer notes what
+// its crowded objects ask for, and the crowds share what is left in the
+// order the layers ask: the pairs as the layers find them, the statics once
+// every layer has noted its demands and SettleStatics has found the cut.
 //
 // Only crowds share, so that what an object rests on is never cut for a
 // crowd elsewhere. A pair is crowded when both its objects overlap
-// Core::CrowdedPairs others or more; every other pair is served whatever the
-// step's total. While the step's pairs number at most narrowPhasePairs the
-// crowded ones are served too; past that they share crowdedPairs. An object
-// near fewer than Core::CrowdedStatics statics is swept against every one of
-// them; the objects near that many or more share staticSweeps, the smallest
-// demands served whole first, so that the objects near the most are cut
-// first. Such an object's demand is counted up to Core::CrowdedStatics, and
-// counted whole only where the step could serve every one of those demands.
+// Core::CrowdedPairs others or more: the crowded pairs share crowdedPairs,
+// in the order the layers hand them on, and every other pair is served
+// whatever the step's total. An object near fewer than Core::CrowdedStatics
+// statics is swept against every one of them; the objects near that many or
+// more share staticSweeps, the smallest demands served whole first, so that
+// the objects near the most are cut first. Such an object's demand is
+// counted up to Core::CrowdedStatics, and counted whole only where the step
+// could serve every one of those demands.
 class CrowdShares {
  public:
   // The bounds the shares keep: Core's, unless a test puts them out of
   // reach.
   struct Bounds {
-    std::int64_t narrowPhasePairs = Core::MaxNarrowPhasePairs;
     std::int64_t crowdedPairs = Core::MaxCrowdedPairs;
     std::int64_t staticSweeps = Core::MaxStaticSweeps;
   };
@@ -38,19 +37,12 @@ class CrowdShares {
 
   // Forgets the step before: nothing noted, everything served.
   void Begin();
-  void NotePair(bool crowded) { NotePairs(crowded, 1); }
-  void NotePairs(bool crowded, std::int64_t count) {
-    pairs += count;
-    if (crowded) crowdedPairs += count;
-  }
-  // What the layers noted so far: every pair, and the crowded ones.
-  std::int64_t GetNotedPairs() const { return pairs; }
+  // The crowded pairs a layer found, handed on or not.
+  void NoteCrowdedPairs(std::int64_t count) { crowdedPairs += count; }
   std::int64_t GetNotedCrowdedPairs() const { return crowdedPairs; }
   // The demand of an object near Core::CrowdedStatics statics or more:
   // `whole`, or counted no further than Core::CrowdedStatics.
   void NoteCrowdedStatics(std::int32_t demand, bool whole);
-  // Finds the crowded pairs' share once every layer has noted its pairs.
-  void SettlePairs();
   // Finds the cut of the crowded objects' sweeps once every layer has noted
   // its demands. Where some demands were counted no further than
   // Core::CrowdedStatics and the step could serve them all, it forgets them,
@@ -66,7 +58,7 @@ class CrowdShares {
 
   // Whether the pair is handed on: a crowded one takes from its share.
   bool TakePair(bool crowded) {
-    if (!crowded || crowdedLeft == NoCut) return true;
+    if (!crowded) return true;
     if (crowdedLeft == 0) return false;
     --crowdedLeft;
     return true;
@@ -84,9 +76,8 @@ class CrowdShares {
   static constexpr std::int64_t NoCut = INT64_MAX;
 
   Bounds bounds;
-  std::int64_t pairs = 0;
   std::int64_t crowdedPairs = 0;
-  std::int64_t crowdedLeft = NoCut;
+  std::int64_t crowdedLeft = 0;
   std::vector<std::int32_t> demands;
   std::int64_t demanded = 0;
   bool countedWhole = true;

@@ -121,12 +121,12 @@ class CollisionLayer final : public Core::Base {
   // The layer's step: refresh, grid, candidate pairs, pair tests, static
   // tests, commit. `dt` is for the tile maps' update. The engine's step runs
   // it in three parts so that its layers share one set of crowd shares:
-  // FindPairs notes in `shares` the pairs the layer's objects make; once
-  // every layer has and the pairs are settled, TestPairsFound hands on and
-  // tests what they serve and notes the demands of the objects near many
-  // statics; once every layer has and the statics are settled,
-  // TestStaticsFound sweeps what they serve, tests the tile maps and
-  // commits. What a crowd leaves untested is said once a layer.
+  // FindPairs notes in `shares` the crowded pairs the layer's objects make;
+  // once every layer has, TestPairsFound hands on and tests what the shares
+  // serve and notes the demands of the objects near many statics; once
+  // every layer has and the statics are settled, TestStaticsFound sweeps
+  // what the shares serve, tests the tile maps and commits. What a crowd
+  // leaves untested is said once a layer.
   void FindPairs(float dt, CrowdShares& shares);
   void TestPairsFound(CrowdShares& shares);
   // Notes the demand of every object near Core::CrowdedStatics statics or
@@ -262,8 +262,8 @@ class CollisionLayer final : public Core::Base {
   template <typename Meet>
   std::size_t WalkOpen(std::vector<std::int32_t>& open, std::size_t k, float arrivingLow, Meet&& meet);
   // A swept cell's arrival meeting the entries of one of its open lists.
-  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
-  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
+  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares);
+  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares);
   // What the pairing of cell (column, row) reads of an object, its extent
   // along x when `alongX`, else along y.
   SweepEntry ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row, bool alongX) const;
@@ -274,12 +274,10 @@ class CollisionLayer final : public Core::Base {
                                        std::uint8_t firstZ);
   static std::int32_t SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
                                             std::uint8_t firstZ);
-  void KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded, const CrowdShares& shares);
+  void KeepSweptPair(const SweptPair& pair, bool bothCrowded, const CrowdShares& shares);
   // Whether the pairs of crowded objects listed so far, in this layer and
-  // noted by those before, fill any share of them a step can serve.
+  // noted by those before, fill their share.
   bool CrowdedShareFilled(const CrowdShares& shares) const;
-  // The pairs the step has noted so far, in this layer's cells and before.
-  std::int64_t PairsNotedSoFar(const CrowdShares& shares) const;
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
   void NoteStaticDemands(CrowdShares& shares);
@@ -317,6 +315,8 @@ class CollisionLayer final : public Core::Base {
   // A swept cell's entries still open along its axis, by owning a pair or
   // not and crowded or not (OpenList in Collision_BroadPhase.cpp).
   std::vector<std::int32_t> openEntries[4];
+  // The entries the arrival made crowded, until it has met the crowded ones.
+  std::vector<std::int32_t> madeCrowded;
   std::vector<SweptPair> sweptPairs;
   // The arrival's pairs with crowded entries, until its own count is known:
   // the entry met and the pair's owner.

@@ -41,33 +41,30 @@ constexpr float StepSeconds = 1.0f / 60.0f;
 
 struct SharesCase {
   const char* name;
-  // Pairs noted: of an uncrowded object, and of two crowded ones.
+  // Pairs handed on: of an uncrowded object, and of two crowded ones.
   std::int64_t uncrowded;
   std::int64_t crowded;
-  // Of those, how many TakePair serves, in turn, once settled.
+  // Of those, how many TakePair serves, in turn.
   std::int64_t uncrowdedServed;
   std::int64_t crowdedServed;
 };
 
 TEST(CrowdSharesTest, EveryPairOfAnUncrowdedObjectIsServedAndTheCrowdsShareTheirOwn) {
-  const std::int64_t all = Core::MaxNarrowPhasePairs;
-  const std::int64_t crowded = Core::MaxCrowdedPairs;
+  const std::int64_t share = Core::MaxCrowdedPairs;
   const SharesCase cases[] = {
-      {"within the step's total, crowds and all", 300, all - 300, 300, all - 300},
-      {"a crowd past its share once the step is overloaded", 10, all, 10, crowded},
-      {"uncrowded pairs past the step's total", all + 7, 5, all + 7, 5},
-      {"uncrowded pairs far past it, beside a crowd", 3 * all, all, 3 * all, crowded},
+      {"a crowd within its share", 300, share, 300, share},
+      {"a crowd past its share", 10, 3 * share, 10, share},
+      {"uncrowded pairs many times the crowd's share", 5 * share, 5, 5 * share, 5},
   };
   for (const SharesCase& c : cases) {
     CrowdShares shares;
     shares.Begin();
-    shares.NotePairs(false, c.uncrowded);
-    for (std::int64_t k = 0; k < c.crowded; ++k) shares.NotePair(true);
-    shares.SettlePairs();
     std::int64_t uncrowdedServed = 0;
     std::int64_t crowdedServed = 0;
-    for (std::int64_t k = 0; k < c.crowded; ++k) crowdedServed += shares.TakePair(true) ? 1 : 0;
-    for (std::int64_t k = 0; k < c.uncrowded; ++k) uncrowdedServed += shares.TakePair(false) ? 1 : 0;
+    for (std::int64_t k = 0; k < std::max(c.uncrowded, c.crowded); ++k) {
+      if (k < c.crowded) crowdedServed += shares.TakePair(true) ? 1 : 0;
+      if (k < c.uncrowded) uncrowdedServed += shares.TakePair(false) ? 1 : 0;
+    }
     EXPECT_EQ(uncrowdedServed, c.uncrowdedServed) << c.name;
     EXPECT_EQ(crowdedServed, c.crowdedServed) << c.name;
   }
@@ -182,6 +179,11 @@ class CrowdScene {
     for (const CollisionId id : crowdIds) handed += engine.GetDynamicObject(id)->GetCandidatesCount();
     return handed;
   }
+  // The most a step hands on of the crowd: the crowded pairs' share, and
+  // the pairs of each object that overlaps fewer than a crowd's count.
+  std::int64_t CrowdBound() const {
+    return Core::MaxCrowdedPairs + static_cast<std::int64_t>(crowdIds.size()) * (Core::CrowdedPairs - 1);
+  }
 
  private:
   static Point2D APlace(int step) { return {step % 2 ? 1795.0f : 1785.0f, 850.0f}; }
@@ -254,7 +256,7 @@ TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
     int handedOn = 0;
     for (int step = 1; step <= CrowdScene::Steps; ++step) {
       scene.Step(step);
-      EXPECT_LE(scene.CrowdHandedOn(), Core::MaxNarrowPhasePairs) << c.name << ", step " << step;
+      EXPECT_LE(scene.CrowdHandedOn(), scene.CrowdBound()) << c.name << ", step " << step;
       if (!scene.FarPairOverlaps()) continue;
       ++overlapping;
       handedOn += scene.FarPairHandedOn() ? 1 : 0;
@@ -331,19 +333,20 @@ std::vector<std::uint64_t> StepRecords(CollisionEngine& engine, int steps, const
 
 CrowdShares::Bounds OutOfReach() {
   constexpr std::int64_t Far = INT64_MAX / 4;
-  return {Far, Far, Far};
+  return {Far, Far};
 }
 
 // Groups of ten boxes stacked and moving a unit back and forth, each group
 // in a cell of its own: every box overlaps nine others, far fewer than
-// Core::CrowdedPairs, while the groups' pairs together pass what a step
-// hands on. Every pair is handed on every step, and no line is said.
+// Core::CrowdedPairs, while the groups' pairs together are four times the
+// crowds' share and more. Every pair is handed on every step, and no line
+// is said.
 TEST(CrowdStepTest, EveryPairOfObjectsMeetingFewOthersIsHandedOnWhateverTheStepsTotal) {
   CollisionTest::MaximumInterpolationGuard interpolation;
   ReportCapture reports;
   constexpr int GroupBoxes = 10;
   constexpr std::int64_t GroupPairs = GroupBoxes * (GroupBoxes - 1) / 2;
-  const int groups = static_cast<int>(Core::MaxNarrowPhasePairs / GroupPairs) + 10;
+  const int groups = static_cast<int>(4 * Core::MaxCrowdedPairs / GroupPairs) + 10;
   const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
   CollisionEngine engine;
   engine.Clear();
@@ -357,7 +360,7 @@ TEST(CrowdStepTest, EveryPairOfObjectsMeetingFewOthersIsHandedOnWhateverTheSteps
       engine.SetObjectOldPosition(boxes.back().first, at);
     }
   }
-  ASSERT_GT(groups * GroupPairs, Core::MaxNarrowPhasePairs);
+  ASSERT_GT(groups * GroupPairs, 4 * Core::MaxCrowdedPairs);
   for (int step = 1; step <= 3; ++step) {
     const float sway = static_cast<float>(step % 2);
     for (const auto& [id, at] : boxes) engine.SetObjectPosition(id, {at.x + sway, at.y});
@@ -416,12 +419,20 @@ TEST(CrowdStepTest, AnObjectNearFewerStaticsThanACrowdIsSweptAgainstEveryOneWhat
 // --- Crowded cells pair as a whole pairing does ------------------------------
 
 // Every pair of moved boxes whose swept rectangles overlap, once, in cells
-// crowded past the swept cells' count but below every bound: the pairs a
-// sweep of a cell hands on are those pairing each pair of it would.
+// crowded past the swept cells' count but within every bound: the pairs a
+// sweep of a cell hands on are those pairing each pair of it would. Boxes
+// strewn over a few cells each overlap a few others; those heaped in one
+// corner of a cell overlap dozens, each becoming crowded as the sweep goes,
+// while their pairs stay within the crowds' share.
 TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
   CollisionTest::MaximumInterpolationGuard interpolation;
   const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
-  for (const int boxes : {500, 1200}) {
+  struct Case {
+    int boxes;
+    float width;
+    float height;
+  } const cases[] = {{500, 600.0f, 400.0f}, {1200, 600.0f, 400.0f}, {60, 40.0f, 40.0f}};
+  for (const auto [boxes, width, height] : cases) {
     CollisionEngine engine;
     engine.Clear();
     engine.AddLayer();
@@ -433,7 +444,7 @@ TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
     };
     std::vector<CollisionId> ids;
     for (int k = 0; k < boxes; ++k) {
-      const Point2D at(draw(600.0f), draw(400.0f));
+      const Point2D at(draw(width), draw(height));
       ids.push_back(engine.AddObject(NewBox(*box), 0, at));
       engine.SetObjectOldPosition(ids.back(), {at.x + draw(6.0f) - 3.0f, at.y + draw(6.0f) - 3.0f});
     }

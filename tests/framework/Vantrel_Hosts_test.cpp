@@ -123,7 +123,7 @@ class Scene {
                                                        Harness::GameHarness::DefaultSettings(), 0);
     if (bounds == Bounds::OutOfReach) {
       constexpr std::int64_t Far = INT64_MAX / 4;
-      game.GetCollisionEngine()->SetCrowdBounds({Far, Far, Far});
+      game.GetCollisionEngine()->SetCrowdBounds({Far, Far});
     }
     harness.Boot();
   }

@@ -11,8 +11,7 @@ namespace CollisionTest {
 
 inline std::string CrowdPairsLine(int layer) {
   return "Collision layer " + std::to_string(layer) +
-         ": a crowd of its objects meets in more pairs than a step tests (past " +
-         std::to_string(Core::MaxNarrowPhasePairs) + " a step, " + std::to_string(Core::MaxCrowdedPairs) +
+         ": a crowd of its objects meets in more pairs than a step tests (" + std::to_string(Core::MaxCrowdedPairs) +
          " pairs of objects each overlapping " + std::to_string(Core::CrowdedPairs) +
          " others or more, all layers together); the pairs of two such objects past those go untested that step";
 }
