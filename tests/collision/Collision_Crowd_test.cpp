@@ -270,11 +270,11 @@ TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
 
 // --- A host beside a crowd -----------------------------------------------------
 
-// A stacked moving crowd at the object limit overloads every step, while
-// far from it a platform 800 long carries a hundred small crates, each
-// moving a unit to one side and back: every crate overlaps the platform
-// alone, so each of their pairs is of the least crowding whatever the
-// platform's count, and is handed on every step.
+// A stacked moving crowd at the object limit fills the crowds' share every
+// step, while far from it a platform 800 long carries a hundred small
+// crates, each moving a unit to one side and back: every crate overlaps the
+// platform alone, so none of their pairs is crowded whatever the platform's
+// count, and each is handed on every step.
 TEST(CrowdStepTest, AHostBesideAnOverloadingCrowdMeetsEveryGuestEveryStep) {
   CollisionTest::MaximumInterpolationGuard interpolation;
   ReportCapture reports;
@@ -480,7 +480,7 @@ TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
 
 // Thousands of static segments through one cell and moving boxes crowded
 // into it, which collide with the statics' depth but not with each other:
-// their sweeps against statics stay within the step's total, while a box
+// their sweeps against statics stay within the crowds' share, while a box
 // elsewhere sweeps against every static of its cells and meets its floor
 // every step.
 TEST(CrowdStepTest, ACrowdInACellOfManyStaticsSweepsItsShareAndABoxElsewhereAllOfItsOwn) {
