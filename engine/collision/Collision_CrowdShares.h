@@ -35,7 +35,7 @@ class CrowdShares {
   void SetBounds(const Bounds& set) { bounds = set; }
   const Bounds& GetBounds() const { return bounds; }
 
-  // Forgets the step before: nothing noted, everything served.
+  // Forgets the step before: nothing noted, the crowds' shares whole.
   void Begin();
   // The crowded pairs a layer found, handed on or not.
   void NoteCrowdedPairs(std::int64_t count) { crowdedPairs += count; }
