@@ -11,15 +11,28 @@
 //
 // CrowdedCellMoving: stacked boxes that all move a little every step, so
 // that every pair meets: each box meets Core::CrowdedPairs others in the
-// swept cell before it counts as crowded, the step is overloaded, and the
-// pairs handed to the narrow phase are those of a crowd, up to their bound
-// (Core::MaxCrowdedPairs): the dearest step a crowded cell makes.
+// swept cell before it counts as crowded, and the pairs handed to the
+// narrow phase are those of a crowd, up to their share
+// (Core::MaxCrowdedPairs): the dearest step a crowded cell makes. Five
+// hundred boxes are the stacked crowd a level script makes in a few steps.
 //
 // HostMoving: a platform of 1,500 by 20 carrying 1,000 crates of side 20 in
 // rows of 70, touching it and each other, every crate moving a unit to one
 // side and back in turn: the platform overlaps every crate of the bottom
 // row and each crate its few neighbours, so that every pair of them is
 // handed to the narrow phase, the host's own included.
+//
+// ObjectLimit: the dearest step the object limit allows of the work no
+// step cuts. As many boxes as the object limit counts (a collision object
+// holds about 37 KB besides the 4 KB every object counts for), in stacks of
+// Core::CrowdedPairs, one stack to a cell along one row of cells, each box
+// moving 17 units one way and back in a direction of its own (17 of the 20
+// sub-steps a step takes at most, and every pair of a stack meeting at each):
+// every box overlaps Core::CrowdedPairs - 1 others. Across the row run
+// Core::CrowdedStatics - 1 static segments, each listed by every cell, that
+// every box crosses on its way. Rows: the stacks' pairs alone (the boxes
+// collide with no static), the sweeps alone (the boxes collide with no
+// other box), and both.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -102,7 +115,7 @@ void CrowdedCellMoving(benchmark::State& state) {
   state.counters["boxes"] = boxes;
 }
 
-BENCHMARK(CrowdedCellMoving)->ArgName("boxes")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedCellMoving)->ArgName("boxes")->Arg(500)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 class HostScene {
  public:
@@ -158,6 +171,76 @@ void HostMoving(benchmark::State& state) {
 }
 
 BENCHMARK(HostMoving)->Unit(benchmark::kMillisecond);
+
+class ObjectLimitScene {
+ public:
+  enum Work { Pairs = 1, Statics = 2 };
+
+  ObjectLimitScene(int work, float travel) {
+    std::unique_ptr<Collision2D::DynamicObject> probe(CollisionTest::NewBox(*actor));
+    boxes = static_cast<int>(Core::ObjectMemoryLimit / (Core::BytesPerObject + probe->HeldBytes()));
+    const int stacks = (boxes + Core::CrowdedPairs - 1) / Core::CrowdedPairs;
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetLayerGrid(0, {0.0f, 0.0f}, stacks * CellSize, CellSize, CellSize);
+    if (work & Statics) {
+      const float width = static_cast<float>(stacks * CellSize);
+      for (int k = 0; k < Core::CrowdedStatics - 1; ++k) {
+        const float y = 35.0f + 30.0f * static_cast<float>(k) / static_cast<float>(Core::CrowdedStatics);
+        engine.AddObject(CollisionTest::NewStaticSegment({0.0f, y}, {width, y}), 0, {});
+      }
+    }
+    for (int k = 0; k < boxes; ++k) {
+      const Point2D at(static_cast<float>(CellSize) * (static_cast<float>(k / Core::CrowdedPairs) + 0.5f), 50.0f);
+      Collision2D::DynamicObject* box = CollisionTest::NewBox(*actor);
+      // Depth 1: each box collides with the statics' depth 0, and with the
+      // other boxes only when their pairs are measured.
+      box->SetZCollision(1);
+      box->SetCanCollid(1, (work & Pairs) ? 1 : 0);
+      const CollisionId id = engine.AddObject(box, 0, at);
+      engine.SetObjectOldPosition(id, at);
+      const float angle = 6.2831853f * static_cast<float>(k % Core::CrowdedPairs) / Core::CrowdedPairs;
+      placed.push_back({id, at, Point2D(travel * std::cos(angle), travel * std::sin(angle))});
+    }
+    // The first steps grow the result pools; the timed ones allocate nothing.
+    for (int k = 0; k < 4; ++k) Step();
+  }
+
+  void Step() {
+    away = !away;
+    for (const Placed& box : placed) {
+      engine.SetObjectPosition(box.id, away ? Point2D(box.at.x + box.path.x, box.at.y + box.path.y) : box.at);
+    }
+    engine.Update(StepSeconds);
+  }
+
+  int Boxes() const { return boxes; }
+
+ private:
+  struct Placed {
+    CollisionId id;
+    Point2D at;
+    Point2D path;
+  };
+  // Declared first: the engine's objects point into it.
+  std::unique_ptr<Collision2D::CollisionActor> actor = CollisionTest::MakeActor(CollisionTest::BoxFrame(HalfBox));
+  Collision2D::CollisionEngine engine;
+  std::vector<Placed> placed;
+  int boxes = 0;
+  bool away = false;
+};
+
+void ObjectLimit(benchmark::State& state) {
+  ObjectLimitScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+  for (auto _ : state) scene.Step();
+  state.counters["boxes"] = scene.Boxes();
+}
+
+BENCHMARK(ObjectLimit)
+    ->ArgNames({"work", "travel"})
+    ->ArgsProduct({{ObjectLimitScene::Pairs, ObjectLimitScene::Statics, ObjectLimitScene::Pairs | ObjectLimitScene::Statics},
+                   {1, 17}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

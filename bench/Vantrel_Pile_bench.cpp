@@ -18,6 +18,7 @@
 #include "CollisionLayerTestSupport.h"
 #include "Core_Core.h"
 #include "GameHarness.h"
+#include "GamePhysicsSettings.h"
 #include "OS_Backend.h"
 #include "OS_MessageBox.h"
 #include "Physics_GravityForce.h"
@@ -41,9 +42,6 @@ constexpr int SettleSteps = 600;
 constexpr float HalfWidth = 800.0f;
 constexpr int PerRow = 34;
 
-// What the game's object recipe gives every collision object it makes.
-constexpr float GameThickness = 4.0f;
-
 // A square of side 40 about its origin, wound clockwise so it faces outwards.
 Collision2D::CollisionActor& BoxActor() {
   static std::unique_ptr<Collision2D::CollisionActor> actor = [] {
@@ -66,8 +64,7 @@ std::filesystem::path FloorFile() {
 // from just above each other.
 Vantrel::Level* BuildPile(int count, const std::filesystem::path& floor) {
   Vantrel::Game* game = Vantrel::Game::GetInstance();
-  game->GetPhysicsEngine()->SetScale(15.0f);
-  game->GetPhysicsEngine()->SetAccuracy(150);
+  GamePhysics::Apply(*game->GetPhysicsEngine());
   auto* level = ENGINE_NEW Vantrel::Level();
   auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
   level->AddLayer(layer);
@@ -81,7 +78,7 @@ Vantrel::Level* BuildPile(int count, const std::filesystem::path& floor) {
     box->SetPosition(-740.0f + 44.0f * static_cast<float>(column) + (row % 2 ? 22.0f : 0.0f),
                      -279.0f + 41.0f * static_cast<float>(row));
     Collision2D::DynamicObject* shape = CollisionTest::NewBox(BoxActor());
-    shape->SetCollisionThickness(GameThickness);
+    shape->SetCollisionThickness(GamePhysics::Thickness);
     box->AddCollision(shape, layer->GetCollisionLayerIndex());
     Physics2D::MassProperties mass(1.0f, 3200.0f / 12.0f, {0.0f, 0.0f});
     box->AddPhysicalProperties(&mass, 0);

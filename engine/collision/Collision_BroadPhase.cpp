@@ -1,6 +1,7 @@
 // The layer's broad phase: static shapes entered into the grid once, and in
 // every step the dynamic objects entered, paired through the cells they
-// share, and handed with the nearby statics to the narrow-phase tests.
+// share and handed to the narrow-phase tests. The statics near each object
+// are walked in Collision_StaticWalks.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -45,63 +46,6 @@ void ClampedRange(std::int32_t a, std::int32_t b, std::int32_t count, std::int32
   first = std::max(std::min(a, b), 0);
   last = std::min(std::max(a, b), count - 1);
 }
-
-bool CanOwnPairs(const DynamicObject& object) { return object.HasMoved() || object.GetUpdateOnIdle(); }
-
-void TestStatic(DynamicObject& object, const StaticCollisionCircle& circle, std::uint8_t layerNumber) {
-  if (object.HasMoved()) {
-    object.SweepVsStaticCircle(circle, layerNumber);
-  } else {
-    object.TestVsStaticCircleAtRest(circle, layerNumber);
-  }
-}
-
-void TestStatic(DynamicObject& object, const StaticCollisionLineSegment& segment, std::uint8_t layerNumber) {
-  if (object.HasMoved()) {
-    object.SweepVsStaticLineSegment(segment, layerNumber);
-  } else {
-    object.TestVsStaticLineSegmentAtRest(segment, layerNumber);
-  }
-}
-
-// One static of a cell's list, tested unless already marked or of a depth
-// the object does not collide with. An object in rectangle mode marks it
-// without a test: collision type 0 gets no static results.
-template <typename Shape>
-void TestListedStatic(DynamicObject& object, std::int32_t slot, const SlotArray<Shape>& statics,
-                      std::uint8_t layerNumber, std::vector<std::int32_t>& marked) {
-  Shape* shape = statics.Get(slot);
-  if (!shape || shape->IsTested() || !object.GetCanCollid(shape->GetZCollision())) return;
-  if (object.GetCollisionType() != 0) TestStatic(object, *shape, layerNumber);
-  shape->SetTested(true);
-  marked.push_back(slot);
-}
-
-// The statics one cell lists, in its order, while `left` lasts.
-template <typename Shape>
-void TestListedStatics(DynamicObject& object, const IdList& ids, const SlotArray<Shape>& statics,
-                       std::uint8_t layerNumber, std::vector<std::int32_t>& marked, std::int32_t& left) {
-  const std::int32_t count = std::min(ids.GetCount(), left);
-  left -= count;
-  for (std::int32_t k = 0; k < count; ++k) TestListedStatic(object, ids[k], statics, layerNumber, marked);
-}
-
-// Marks what TestListedStatics would have tested of a whole list and has not.
-template <typename Shape>
-void MarkListedStatics(const DynamicObject& object, const IdList& ids, const SlotArray<Shape>& statics,
-                       std::vector<std::int32_t>& marked) {
-  for (std::int32_t k = 0; k < ids.GetCount(); ++k) {
-    Shape* shape = statics.Get(ids[k]);
-    if (!shape || shape->IsTested() || !object.GetCanCollid(shape->GetZCollision())) continue;
-    shape->SetTested(true);
-    marked.push_back(ids[k]);
-  }
-}
-
-// Whether a sweep against the shape changes what the object's sweeps leave:
-// one without a shape returns at once.
-bool HasShape(const StaticCollisionCircle& circle) { return circle.GetCircle() != nullptr; }
-bool HasShape(const StaticCollisionLineSegment& segment) { return segment.GetLineSegment() != nullptr; }
 
 // Which of the pair owns the test, or null: the moved one, else the one
 // that updates on idle; the lower slot first each time.
@@ -188,13 +132,13 @@ void CollisionLayer::FindPairs(float dt, CrowdShares& shares) {
   tileMaps.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
   EnterDynamicObjects();
   CollectPairs(shares);
+  std::int64_t crowded = droppedPairs;
   for (FoundPair& pair : foundPairs) {
-    pair.crowding = std::min({pairCounts[static_cast<std::size_t>(pair.owner)],
-                              pairCounts[static_cast<std::size_t>(pair.other)], Core::CrowdedPairs});
-    shares.NotePair(pair.crowding);
+    pair.crowded = pairCounts[static_cast<std::size_t>(pair.owner)] >= Core::CrowdedPairs &&
+                   pairCounts[static_cast<std::size_t>(pair.other)] >= Core::CrowdedPairs;
+    crowded += pair.crowded ? 1 : 0;
   }
-  shares.NotePairs(Core::CrowdedPairs, droppedPairs);
-  shares.NoteStaticsListed(staticsListed);
+  shares.NoteCrowdedPairs(crowded);
 }
 
 void CollisionLayer::TestPairsFound(CrowdShares& shares) {
@@ -214,7 +158,6 @@ void CollisionLayer::TestStaticsFound(CrowdShares& shares) {
 void CollisionLayer::Update(float dt) {
   ownShares.Begin();
   FindPairs(dt, ownShares);
-  ownShares.SettlePairs();
   TestPairsFound(ownShares);
   ownShares.SettleStatics([this] { NoteWholeStaticDemands(ownShares); });
   TestStaticsFound(ownShares);
@@ -224,10 +167,10 @@ void CollisionLayer::Update(float dt) {
 void CollisionLayer::RefreshObjects() {
   dynamicObjects.ForEach([](std::int32_t, DynamicObject& object) { object.Refresh(); });
 }
-
 // Slots are entered in ascending order, so every cell lists them ascending.
 // An object that may be tested against statics notes how many entries the
-// statics lists of its cells hold as it is entered into them.
+// statics lists of its cells hold as it is entered into them: one of fewer
+// than Core::CrowdedStatics is no crowd, and its statics need no count.
 void CollisionLayer::EnterDynamicObjects() {
   grid.ForEachCell([](GridCell& cell) { cell.dynamicObjects.Clear(); });
   const bool hasCells = grid.HasCells();
@@ -235,7 +178,6 @@ void CollisionLayer::EnterDynamicObjects() {
   for (const std::int32_t slot : staticsAskers) staticsAsks[static_cast<std::size_t>(slot)] = StaticsAsk{};
   staticsAskers.clear();
   staticsAsks.resize(static_cast<std::size_t>(dynamicObjects.GetNext()));
-  staticsListed = 0;
   lastStaticsSlot = 0;
   dynamicObjects.ForEach([&](std::int32_t slot, DynamicObject& object) {
     if (!object.GetCollisionFrame()) return;
@@ -262,10 +204,8 @@ void CollisionLayer::EnterDynamicObjects() {
     if (listed == 0) return;
     const auto entries = static_cast<std::int32_t>(std::min<std::int64_t>(listed, INT32_MAX));
     const bool tested = object.GetCollisionType() != 0;
-    staticsAsks[static_cast<std::size_t>(slot)] = {entries, tested ? entries : 0,
-                                                   tested ? StaticsWalk::Whole : StaticsWalk::None};
+    staticsAsks[static_cast<std::size_t>(slot)] = {entries, 0, tested ? StaticsWalk::Whole : StaticsWalk::None};
     staticsAskers.push_back(slot);
-    if (tested) staticsListed += entries;
   });
 }
 
@@ -308,7 +248,7 @@ void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int3
         if (!owner) continue;
         ++pairCounts[static_cast<std::size_t>(cell[i])];
         ++pairCounts[static_cast<std::size_t>(cell[j])];
-        foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], 0} : FoundPair{cell[j], cell[i], 0});
+        foundPairs.push_back(owner == &lower ? FoundPair{cell[i], cell[j], false} : FoundPair{cell[j], cell[i], false});
       }
     }
     return;
@@ -324,8 +264,8 @@ void CollisionLayer::PairCell(const IdList& cell, std::int32_t column, std::int3
       if (owner == 0) continue;
       ++pairCounts[static_cast<std::size_t>(lower.slot)];
       ++pairCounts[static_cast<std::size_t>(upper.slot)];
-      foundPairs.push_back(owner == lower.slot ? FoundPair{lower.slot, upper.slot, 0}
-                                               : FoundPair{upper.slot, lower.slot, 0});
+      foundPairs.push_back(owner == lower.slot ? FoundPair{lower.slot, upper.slot, false}
+                                               : FoundPair{upper.slot, lower.slot, false});
     }
   }
 }
@@ -370,25 +310,21 @@ void Close(std::vector<std::int32_t>& open, std::size_t k) {
 
 }  // namespace
 
+
 // The cell's objects in order along the side their rectangles spread over
-// most, each arriving in turn and meeting the earlier ones still open
-// there, those whose rectangles it overlaps: objects that stand apart along
-// it, as those clamped into a border cell from beyond the grid do, never
-// meet, and objects beside each other along it meet only where they
-// overlap on both sides. An object is crowded once it overlaps
-// Core::CrowdedPairs others. An arrival meets every open object not yet
-// crowded, so that one that stays below it has every overlap counted and
-// every pair found. It meets the crowded ones nearest first: all of them
-// unless the step is overloaded already (the pairs noted so far, all layers
-// together, past what a step hands on), and then only until it is crowded
-// itself, so that what it leaves is pairs of two crowded objects, and a
-// stacked crowd of n objects costs about n times Core::CrowdedPairs
-// meetings rather than every one of its pairs. A cell whose pairs fit what
-// a step hands on lists them in the order a sweep testing each object
-// against every later one it overlaps along the side meets them. A cell
-// where nothing moved or updates on idle holds no pair to find. A rectangle
-// that is not well formed along the side is taken to cover all of it; one
-// with no number there overlaps nothing.
+// most, each arriving in turn and meeting the earlier ones still open there,
+// those whose rectangles it overlaps on both sides.
+// - Handed on: every pair one of whose objects overlaps fewer than
+//   Core::CrowdedPairs others, for an arrival meets every open entry not
+//   yet crowded, and the crowded ones until it is crowded itself; in the
+//   order a sweep testing each object against every later one it overlaps
+//   along the side meets them, unless the cell leaves a pair out.
+// - Cut first: pairs of two crowded objects, and only once the crowded
+//   pairs kept, all layers together, fill their share: an arrival then
+//   meets crowded entries only until it is crowded, so that a stacked crowd
+//   of n objects costs about n times Core::CrowdedPairs meetings.
+// - The line: a pair left out is counted as a crowded pair the step drops,
+//   and the layer says its crowd's line.
 void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int32_t row,
                                const CrowdShares& shares) {
   const std::int32_t count = cell.GetCount();
@@ -406,12 +342,17 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
     highestY = std::max(highestY, swept.bottom);
     anyOwns = anyOwns || CanOwnPairs(object);
   }
+  // Nothing moved or updates on idle: no pair to find.
   if (!anyOwns) return;
+  // Objects that stand apart along the side, as those clamped into a border
+  // cell from beyond the grid do, never meet.
   const bool alongX = !(highestY - lowestY > highestX - lowestX);
   sweepEntries.clear();
   sweepFirstZ = dynamicObjects.Get(cell[0])->GetZCollision();
   for (std::int32_t k = 0; k < count; ++k) {
     SweepEntry entry = ReadEntry(cell[k], column, row, alongX);
+    // A rectangle with no number along the side overlaps nothing; one not
+    // well formed there covers all of it.
     if (std::isnan(entry.low) || std::isnan(entry.high)) continue;
     if (entry.low > entry.high) {
       entry.low = -std::numeric_limits<float>::infinity();
@@ -425,32 +366,41 @@ void CollisionLayer::SweepCell(const IdList& cell, std::int32_t column, std::int
   });
   for (std::vector<std::int32_t>& open : openEntries) open.clear();
   sweptPairs.clear();
+  cellLeftPairs = false;
   const auto entries = static_cast<std::int32_t>(sweepEntries.size());
   for (std::int32_t arrival = 0; arrival < entries; ++arrival) {
-    const bool overloaded = PairsNotedSoFar(shares) > Core::MaxNarrowPhasePairs;
     const bool owns = sweepEntries[static_cast<std::size_t>(arrival)].Owns();
-    MeetOpen(arrival, openEntries[OpenList(true, false)], overloaded, shares);
-    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], overloaded, shares);
-    MeetCrowded(arrival, openEntries[OpenList(true, true)], overloaded, shares);
-    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], overloaded, shares);
+    MeetOpen(arrival, openEntries[OpenList(true, false)], shares);
+    if (owns) MeetOpen(arrival, openEntries[OpenList(false, false)], shares);
+    MeetCrowded(arrival, openEntries[OpenList(true, true)], shares);
+    if (owns) MeetCrowded(arrival, openEntries[OpenList(false, true)], shares);
+    // Entries the arrival made crowded join their crowded lists only now:
+    // it has met them already.
+    for (const std::int32_t earlier : madeCrowded) {
+      openEntries[OpenList(sweepEntries[static_cast<std::size_t>(earlier)].Owns(), true)].push_back(earlier);
+    }
+    madeCrowded.clear();
     const bool crowded =
         pairCounts[static_cast<std::size_t>(sweepEntries[static_cast<std::size_t>(arrival)].slot)] >=
         Core::CrowdedPairs;
     const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
-    if (crowded && overloaded && CrowdedShareFilled(shares)) {
+    if (crowded && CrowdedShareFilled(shares)) {
       droppedPairs += static_cast<std::int64_t>(arrivalPairs.size());
-      crowdLeftPairs = crowdLeftPairs || !arrivalPairs.empty();
+      cellLeftPairs = cellLeftPairs || !arrivalPairs.empty();
       arrivalPairs.clear();
     }
     for (const ArrivalPair& met : arrivalPairs) {
       const std::int32_t other = sweepEntries[static_cast<std::size_t>(met.earlier)].slot;
-      const FoundPair pair = met.owner == other ? FoundPair{other, arriving.slot, 0} : FoundPair{arriving.slot, other, 0};
-      KeepSweptPair({SweepOrder(met.earlier, arrival), pair}, crowded, overloaded, shares);
+      const FoundPair pair =
+          met.owner == other ? FoundPair{other, arriving.slot, false} : FoundPair{arriving.slot, other, false};
+      KeepSweptPair({SweepOrder(met.earlier, arrival), pair}, crowded, shares);
     }
     arrivalPairs.clear();
     openEntries[OpenList(owns, crowded)].push_back(arrival);
   }
-  if (PairsNotedSoFar(shares) <= Core::MaxNarrowPhasePairs) {
+  if (cellLeftPairs) {
+    crowdLeftPairs = true;
+  } else {
     std::sort(sweptPairs.begin(), sweptPairs.end(),
               [](const SweptPair& a, const SweptPair& b) { return a.order < b.order; });
   }
@@ -497,59 +447,64 @@ inline std::int32_t CollisionLayer::SweptMeetingOwnerSlot(const SweepEntry& earl
                                       : MeetingOwnerSlot(arriving, earlier, true, firstZ);
 }
 
-// The open entries not yet crowded, every one: a pair is kept as it is
-// found, and an entry it makes crowded moves to its crowded list.
-void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
-                              const CrowdShares& shares) {
-  const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
-  std::int32_t& count = pairCounts[static_cast<std::size_t>(arriving.slot)];
-  for (std::size_t k = open.size(); k-- > 0;) {
-    const std::int32_t earlier = open[k];
+template <typename Meet>
+std::size_t CollisionLayer::WalkOpen(std::vector<std::int32_t>& open, std::size_t k, float arrivingLow,
+                                     Meet&& meet) {
+  while (k > 0) {
+    const std::int32_t earlier = open[--k];
     const SweepEntry& entry = sweepEntries[static_cast<std::size_t>(earlier)];
-    if (entry.high < arriving.low) {
+    if (entry.high < arrivingLow) {
       Close(open, k);
       continue;
     }
+    if (!meet(k, earlier, entry)) break;
+  }
+  return k;
+}
+
+// The open entries not yet crowded, every one: a pair is kept as it is
+// found, and an entry it makes crowded leaves the list for its crowded one.
+void CollisionLayer::MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares) {
+  const SweepEntry& arriving = sweepEntries[static_cast<std::size_t>(arrival)];
+  std::int32_t& count = pairCounts[static_cast<std::size_t>(arriving.slot)];
+  WalkOpen(open, open.size(), arriving.low, [&](std::size_t k, std::int32_t earlier, const SweepEntry& entry) {
     const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
-    if (owner == 0) continue;
+    if (owner == 0) return true;
     std::int32_t& entryCount = pairCounts[static_cast<std::size_t>(entry.slot)];
     ++entryCount;
     ++count;
-    const FoundPair pair = owner == entry.slot ? FoundPair{entry.slot, arriving.slot, 0}
-                                               : FoundPair{arriving.slot, entry.slot, 0};
+    const FoundPair pair =
+        owner == entry.slot ? FoundPair{entry.slot, arriving.slot, false} : FoundPair{arriving.slot, entry.slot, false};
     KeepSweptPair({SweepOrder(earlier, arrival), pair}, entryCount >= Core::CrowdedPairs && count >= Core::CrowdedPairs,
-                  overloaded, shares);
-    if (entryCount < Core::CrowdedPairs) continue;
+                  shares);
+    if (entryCount < Core::CrowdedPairs) return true;
     Close(open, k);
-    openEntries[OpenList(entry.Owns(), true)].push_back(earlier);
-  }
+    madeCrowded.push_back(earlier);
+    return true;
+  });
 }
 
-// The open crowded entries, nearest first, while the arrival must meet
+// The open crowded entries, from the list's end, while the arrival must meet
 // them; their pairs wait for the arrival's own count, and their own counts,
 // past the crowd's already, stay. Once the arrival need not meet them, the
 // rest are looked through only for a pair they leave, unless the layer has
 // one already. While every pair of two crowded objects would be left out
 // (KeepSweptPair), the pairs are listed only if the arrival ends short of
 // crowded, having met every one.
-void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded,
-                                 const CrowdShares& shares) {
+void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares) {
   const SweepEntry arriving = sweepEntries[static_cast<std::size_t>(arrival)];
   std::int32_t count = pairCounts[static_cast<std::size_t>(arriving.slot)];
-  const std::int32_t most = overloaded ? Core::CrowdedPairs : INT32_MAX;
-  const bool listing = !overloaded || !CrowdedShareFilled(shares);
+  const bool listing = !CrowdedShareFilled(shares);
+  const std::int32_t most = listing ? INT32_MAX : Core::CrowdedPairs;
   std::size_t k = open.size();
-  while (k > 0 && count < most) {
-    const std::int32_t earlier = open[--k];
-    const SweepEntry& entry = sweepEntries[static_cast<std::size_t>(earlier)];
-    if (entry.high < arriving.low) {
-      Close(open, k);
-      continue;
-    }
-    const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
-    if (owner == 0) continue;
-    ++count;
-    if (listing) arrivalPairs.push_back({earlier, owner});
+  if (count < most) {
+    k = WalkOpen(open, k, arriving.low, [&](std::size_t, std::int32_t earlier, const SweepEntry& entry) {
+      const std::int32_t owner = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ);
+      if (owner == 0) return true;
+      ++count;
+      if (listing) arrivalPairs.push_back({earlier, owner});
+      return count < most;
+    });
   }
   if (!listing && count < most) {
     for (const std::int32_t earlier : open) {
@@ -558,31 +513,25 @@ void CollisionLayer::MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>
     }
   } else if (!listing) {
     droppedPairs += count - pairCounts[static_cast<std::size_t>(arriving.slot)];
-    crowdLeftPairs = true;
+    cellLeftPairs = true;
   }
   pairCounts[static_cast<std::size_t>(arriving.slot)] = count;
-  while (k > 0 && !crowdLeftPairs) {
-    const std::int32_t earlier = open[--k];
-    const SweepEntry& entry = sweepEntries[static_cast<std::size_t>(earlier)];
-    if (entry.high < arriving.low) {
-      Close(open, k);
-      continue;
-    }
-    crowdLeftPairs = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ) != 0;
-  }
+  if (cellLeftPairs) return;
+  WalkOpen(open, k, arriving.low, [&](std::size_t, std::int32_t, const SweepEntry& entry) {
+    cellLeftPairs = SweptMeetingOwnerSlot(entry, arriving, sweepFirstZ) != 0;
+    return !cellLeftPairs;
+  });
 }
 
-// A pair of two crowded objects is left out once the step is overloaded and
-// the pairs of crowded objects listed before it, in this layer and noted by
-// those before, fill any share of them the step can serve
-// (Core::MaxCrowdedPairs): it is counted, and its layer says the line, but
-// nothing lists it.
-void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded,
-                                   const CrowdShares& shares) {
+// A pair of two crowded objects is left out once the pairs of crowded
+// objects listed before it, in this layer and noted by those before, fill
+// their share: it is counted, and its layer says the line, but nothing
+// lists it.
+void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, const CrowdShares& shares) {
   if (bothCrowded) {
-    if (overloaded && CrowdedShareFilled(shares)) {
+    if (CrowdedShareFilled(shares)) {
       ++droppedPairs;
-      crowdLeftPairs = true;
+      cellLeftPairs = true;
       return;
     }
     ++keptCrowdedPairs;
@@ -591,45 +540,29 @@ void CollisionLayer::KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool
 }
 
 bool CollisionLayer::CrowdedShareFilled(const CrowdShares& shares) const {
-  return shares.GetNotedCrowdedPairs() + keptCrowdedPairs >= Core::MaxCrowdedPairs;
-}
-
-std::int64_t CollisionLayer::PairsNotedSoFar(const CrowdShares& shares) const {
-  return shares.GetNotedPairs() + static_cast<std::int64_t>(foundPairs.size() + sweptPairs.size() + arrivalPairs.size()) +
-         droppedPairs;
+  return shares.GetNotedCrowdedPairs() + keptCrowdedPairs >= shares.GetBounds().crowdedPairs;
 }
 
 void CollisionLayer::HandOnPairs(CrowdShares& shares) {
   for (const FoundPair& pair : foundPairs) {
-    if (!shares.TakePair(pair.crowding)) {
+    if (!shares.TakePair(pair.crowded)) {
       crowdLeftPairs = true;
       continue;
     }
     dynamicObjects.Get(pair.owner)->AppendCandidate(pair.other);
   }
-  if (crowdLeftPairs) SayCrowdLeftPairs();
+  if (crowdLeftPairs) SayCrowdLeftPairs(shares.GetBounds());
 }
 
-void CollisionLayer::SayCrowdLeftPairs() {
+void CollisionLayer::SayCrowdLeftPairs(const CrowdShares::Bounds& bounds) {
   if (crowdPairsSaid) return;
   crowdPairsSaid = true;
   Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) +
                             ": a crowd of its objects meets in more pairs than a step tests (" +
-                            std::to_string(Core::MaxNarrowPhasePairs) + " a step, " +
-                            std::to_string(Core::MaxCrowdedPairs) + " of them of objects each overlapping " +
+                            std::to_string(bounds.crowdedPairs) + " pairs of objects each overlapping " +
                             std::to_string(Core::CrowdedPairs) +
-                            " others or more, all layers together); the pairs of its most crowded objects past "
-                            "those go untested that step"));
-}
-
-void CollisionLayer::SayCrowdLeftStatics() {
-  if (crowdStaticsSaid) return;
-  crowdStaticsSaid = true;
-  Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) +
-                            ": a crowd of its objects meets more static shapes than a step sweeps against (" +
-                            std::to_string(Core::MaxStaticSweeps) +
-                            ", all layers together); the shapes past those go unswept by its most crowded objects "
-                            "that step"));
+                            " others or more, all layers together); the pairs of two such objects past those go "
+                            "untested that step"));
 }
 
 void CollisionLayer::TestPairs() {
@@ -641,207 +574,6 @@ void CollisionLayer::TestPairs() {
       }
     }
   });
-}
-
-// A moved object asks for a sweep against each static near it (where its
-// sweep can reach, Collision_StaticSweepReach.h), unless its cells list a
-// few (WalkedStaticsEntries); one at rest that updates on idle, or one whose
-// sweeps skip nothing, for a test against each static its cells list (what
-// touches an object at rest shows only in the test). Each is counted
-// however many of its cells list it: what TestStatics walks. One in
-// rectangle mode asks for nothing, since it gets no static results, nor
-// does one whose cells list none. The near ones are counted only where a
-// cut could fall among them, a step whose objects' lists hold more entries,
-// all layers together, than it sweeps, and then up to Core::CrowdedStatics.
-void CollisionLayer::NoteStaticDemands(CrowdShares& shares) {
-  if (staticsAskers.empty()) return;
-  staticIndex.Refresh(grid, staticCircles, staticLineSegments);
-  const bool mayCut = shares.GetStaticsListed() > Core::MaxStaticSweeps;
-  for (const std::int32_t slot : staticsAskers) {
-    StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
-    if (ask.walk == StaticsWalk::None) continue;
-    DynamicObject& object = *dynamicObjects.Get(slot);
-    if (object.HasMoved() && ask.demand > WalkedStaticsEntries) {
-      const StaticSweepReach reach = object.GetStaticSweepReach();
-      if (reach.usable) {
-        ask.walk = StaticsWalk::Near;
-        if (mayCut) {
-          ask.demand = CountNearStatics(object, reach, Core::CrowdedStatics);
-          ask.crowded = ask.demand >= Core::CrowdedStatics;
-        }
-      }
-    }
-    shares.NoteStaticDemand(ask.demand, ask.crowded);
-  }
-}
-
-void CollisionLayer::NoteWholeStaticDemands(CrowdShares& shares) {
-  for (const std::int32_t slot : staticsAskers) {
-    StaticsAsk& ask = staticsAsks[static_cast<std::size_t>(slot)];
-    if (ask.walk == StaticsWalk::None) continue;
-    if (ask.crowded) {
-      DynamicObject& object = *dynamicObjects.Get(slot);
-      ask.demand = CountNearStatics(object, object.GetStaticSweepReach(), INT32_MAX);
-      ask.crowded = false;
-    }
-    shares.NoteStaticDemand(ask.demand);
-  }
-}
-
-std::int32_t CollisionLayer::CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach,
-                                              std::int32_t most) {
-  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
-                                     object.GetLastRow()};
-  const double margin = staticIndex.Margin(range, reach);
-  const std::int32_t rows = grid.GetRows();
-  std::int32_t near = 0;
-  for (std::int32_t column = range.firstColumn; column <= range.lastColumn && near < most; ++column) {
-    for (std::int32_t row = range.firstRow; row <= range.lastRow && near < most; ++row) {
-      const std::int32_t cell = column * rows + row;
-      near += staticIndex.CountNear(cell, StaticIndex::Circles, reach, margin, most - near);
-      near += staticIndex.CountNear(cell, StaticIndex::Segments, reach, margin, most - near);
-    }
-  }
-  return near;
-}
-
-// A moved object sweeps against the statics near it among those of the
-// cells it covers, an idle one that updates on idle is tested where it
-// stands against every static of its cells, any other is left alone. Each
-// static is tested once per object, however many cells list it, in the
-// order the cells list them. An object is tested against as many of them as
-// its share of the step's sweeps: every one unless the step's objects ask
-// for more than it affords and this one comes near more of them than those
-// served whole. A static passed by is one the object's sweep would have
-// skipped; what such a sweep leaves, and the marks the step's last object
-// leaves, stay as testing every static of the cells leaves them.
-void CollisionLayer::TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares) {
-  if (!CanOwnPairs(object)) return;
-  ClearTestedMarks();
-  if (!grid.HasCells()) return;
-  const StaticsAsk ask = staticsAsks[static_cast<std::size_t>(slot)];
-  if (ask.walk != StaticsWalk::None) {
-    const std::int32_t left = shares.TakeStatics(ask.demand);
-    if (left < ask.demand) SayCrowdLeftStatics();
-    if (ask.walk == StaticsWalk::Whole) {
-      WalkWholeCells(object, left);
-    } else if ((left > 0 || ask.demand == 0) && WalkNearStatics(object, left)) {
-      SayCrowdLeftStatics();
-    }
-    // A whole walk of every entry has marked what the marks must show.
-    if (ask.walk == StaticsWalk::Whole && left == ask.demand) return;
-  }
-  if (slot == lastStaticsSlot && ask.listed > 0) MarkWholeCells(object);
-}
-
-void CollisionLayer::WalkWholeCells(DynamicObject& object, std::int32_t left) {
-  for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn() && left > 0; ++column) {
-    for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow() && left > 0; ++row) {
-      const GridCell* cell = grid.CellAt(column, row);
-      if (!cell) continue;
-      TestListedStatics(object, cell->staticCircles, staticCircles, layerNumber, markedCircles, left);
-      TestListedStatics(object, cell->staticLineSegments, staticLineSegments, layerNumber, markedLineSegments, left);
-    }
-  }
-}
-
-bool CollisionLayer::WalkNearStatics(DynamicObject& object, std::int32_t left) {
-  const StaticSweepReach reach = object.GetStaticSweepReach();
-  if (!reach.usable) {
-    WalkWholeCells(object, left);
-    return false;
-  }
-  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
-                                     object.GetLastRow()};
-  const double margin = staticIndex.Margin(range, reach);
-  const std::int32_t rows = grid.GetRows();
-  bool ranOut = false;
-  for (std::int32_t column = range.firstColumn; column <= range.lastColumn && !ranOut; ++column) {
-    for (std::int32_t row = range.firstRow; row <= range.lastRow && !ranOut; ++row) {
-      const GridCell* cell = grid.CellAt(column, row);
-      if (!cell) continue;
-      const std::int32_t at = column * rows + row;
-      staticIndex.GatherNear(at, StaticIndex::Circles, reach, margin, nearPositions);
-      for (const std::int32_t position : nearPositions) {
-        if (left == 0) {
-          ranOut = true;
-          break;
-        }
-        --left;
-        TestListedStatic(object, cell->staticCircles[position], staticCircles, layerNumber, markedCircles);
-      }
-      if (ranOut) break;
-      staticIndex.GatherNear(at, StaticIndex::Segments, reach, margin, nearPositions);
-      for (const std::int32_t position : nearPositions) {
-        if (left == 0) {
-          ranOut = true;
-          break;
-        }
-        --left;
-        TestListedStatic(object, cell->staticLineSegments[position], staticLineSegments, layerNumber,
-                         markedLineSegments);
-      }
-    }
-  }
-  if (LastSweptStaticIsApart(object)) object.LeaveStaticSweepsUnmet();
-  return ranOut;
-}
-
-namespace {
-
-// In one list, from its end: 1 when the last static there that a walk of
-// the whole cells sweeps from its first listing was passed by (not marked),
-// 0 when it was swept, -1 when the list holds none.
-template <typename Shape>
-int LastSweptIn(const DynamicObject& object, const IdList& ids, const SlotArray<Shape>& statics,
-                const StaticIndex& index, StaticIndex::Kind kind, std::int32_t cell,
-                const StaticIndex::CellRange& range) {
-  for (std::int32_t position = ids.GetCount() - 1; position >= 0; --position) {
-    const Shape* shape = statics.Get(ids[position]);
-    if (!shape || !HasShape(*shape) || !object.GetCanCollid(shape->GetZCollision())) continue;
-    if (index.ListedBefore(kind, ids[position], cell, position, range)) continue;
-    return shape->IsTested() ? 0 : 1;
-  }
-  return -1;
-}
-
-}  // namespace
-
-// What the object's sweeps leave is what its last sweep left: the last
-// static, in the order of a walk of the whole cells, that such a walk
-// sweeps with a shape. When that one was passed by, its sweep would have
-// left what LeaveStaticSweepsUnmet leaves.
-bool CollisionLayer::LastSweptStaticIsApart(const DynamicObject& object) const {
-  const StaticIndex::CellRange range{object.GetFirstColumn(), object.GetLastColumn(), object.GetFirstRow(),
-                                     object.GetLastRow()};
-  const std::int32_t rows = grid.GetRows();
-  for (std::int32_t column = range.lastColumn; column >= range.firstColumn; --column) {
-    for (std::int32_t row = range.lastRow; row >= range.firstRow; --row) {
-      const GridCell* cell = grid.CellAt(column, row);
-      if (!cell) continue;
-      const std::int32_t at = column * rows + row;
-      int last = LastSweptIn(object, cell->staticLineSegments, staticLineSegments, staticIndex,
-                             StaticIndex::Segments, at, range);
-      if (last < 0) {
-        last = LastSweptIn(object, cell->staticCircles, staticCircles, staticIndex, StaticIndex::Circles, at, range);
-      }
-      if (last >= 0) return last == 1;
-    }
-  }
-  return false;
-}
-
-// The marks a walk of every static of the object's cells leaves, which the
-// step leaves on its statics after its last object.
-void CollisionLayer::MarkWholeCells(const DynamicObject& object) {
-  for (std::int32_t column = object.GetFirstColumn(); column <= object.GetLastColumn(); ++column) {
-    for (std::int32_t row = object.GetFirstRow(); row <= object.GetLastRow(); ++row) {
-      const GridCell* cell = grid.CellAt(column, row);
-      if (!cell) continue;
-      MarkListedStatics(object, cell->staticCircles, staticCircles, markedCircles);
-      MarkListedStatics(object, cell->staticLineSegments, staticLineSegments, markedLineSegments);
-    }
-  }
 }
 
 // Moved or not, and in either collision type: a tile map tests every live
@@ -856,24 +588,6 @@ void CollisionLayer::TestTileMaps() {
       map.TestObject(object, layerNumber);
     });
   });
-}
-
-// Only the marks the last object set, unless a shape came in marked.
-void CollisionLayer::ClearTestedMarks() {
-  if (marksListed) {
-    for (const std::int32_t slot : markedCircles) {
-      if (StaticCollisionCircle* circle = staticCircles.Get(slot)) circle->SetTested(false);
-    }
-    for (const std::int32_t slot : markedLineSegments) {
-      if (StaticCollisionLineSegment* segment = staticLineSegments.Get(slot)) segment->SetTested(false);
-    }
-  } else {
-    staticCircles.ForEach([](std::int32_t, StaticCollisionCircle& circle) { circle.SetTested(false); });
-    staticLineSegments.ForEach([](std::int32_t, StaticCollisionLineSegment& segment) { segment.SetTested(false); });
-    marksListed = true;
-  }
-  markedCircles.clear();
-  markedLineSegments.clear();
 }
 
 void CollisionLayer::CommitPoses() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,85 +9,82 @@ namespace Collision2D {
 
 // What one collision step spends on crowds, all its layers together: the
 // pairs of dynamic objects it hands to the narrow phase and the sweeps of
-// moved objects against the static shapes near them. Each layer first notes
-// what its objects ask for; Settle then finds whether the step asks for more
-// than it affords, and only then serves the least crowded whole and the most
-// crowded what is left, in the order the layers ask, so that a crowd's cost
-// is taken from its own objects and never from objects that meet few others.
+// moved objects against the static shapes near them. Each layer notes what
+// its crowded objects ask for, and the crowds share what is left in the
+// order the layers ask: the pairs as the layers find them, the statics once
+// every layer has noted its demands and SettleStatics has found the cut.
 //
-// A pair's crowding is the smaller of its two objects' overlap counts,
-// counted up to Core::CrowdedPairs: a pair one of whose objects overlaps few
-// others is of a low crowding however crowded the other. An object's demand
-// on statics is the number of static shapes near it. Pairs (objects) of a
-// crowding (demand) below the cut are served whole, those above it not at
-// all, and those at the cut in turn while the total lasts. An object near
-// Core::CrowdedStatics statics or more is counted as near that many, the
-// most, unless the step could serve every demand whole.
+// Only crowds share, so that what an object rests on is never cut for a
+// crowd elsewhere. A pair is crowded when both its objects overlap
+// Core::CrowdedPairs others or more: the crowded pairs share crowdedPairs,
+// in the order the layers hand them on, and every other pair is served
+// whatever the step's total. An object near fewer than Core::CrowdedStatics
+// statics is swept against every one of them; the objects near that many or
+// more share staticSweeps, the smallest demands served whole first, so that
+// the objects near the most are cut first. Such an object's demand is
+// counted up to Core::CrowdedStatics, and counted whole only where the step
+// could serve every one of those demands.
 class CrowdShares {
  public:
-  // Forgets the step before: nothing noted, everything served.
+  // The bounds the shares keep: Core's, unless a test puts them out of
+  // reach.
+  struct Bounds {
+    std::int64_t crowdedPairs = Core::MaxCrowdedPairs;
+    std::int64_t staticSweeps = Core::MaxStaticSweeps;
+  };
+  void SetBounds(const Bounds& set) { bounds = set; }
+  const Bounds& GetBounds() const { return bounds; }
+
+  // Forgets the step before: nothing noted, the crowds' shares whole.
   void Begin();
-  void NotePair(std::int32_t crowding) { NotePairs(crowding, 1); }
-  void NotePairs(std::int32_t crowding, std::int64_t count) {
-    pairsByCrowding[static_cast<std::size_t>(crowding)] += count;
-    pairs += count;
-  }
-  // What the layers noted so far: every pair, and those of crowded objects.
-  std::int64_t GetNotedPairs() const { return pairs; }
-  std::int64_t GetNotedCrowdedPairs() const { return pairsByCrowding[Core::CrowdedPairs]; }
-  // The entries of the statics lists the objects tested against statics
-  // cover, all layers together: at most what each of them asks for.
-  void NoteStaticsListed(std::int64_t entries) { listed += entries; }
-  std::int64_t GetStaticsListed() const { return listed; }
-  // `crowded`: the object comes near Core::CrowdedStatics statics or more,
-  // and `demand` is that count, not the whole one.
-  void NoteStaticDemand(std::int32_t demand, bool crowded = false);
-  // Forgets the demands noted, to note them again.
-  void ForgetStaticDemands();
-  // Finds the cuts from what was noted: pairs once every layer has noted
-  // its pairs, statics once every layer has noted its demands.
-  void SettlePairs();
-  // False, and nothing settled, when the demands noted fit what a step
-  // sweeps but some were counted no further than Core::CrowdedStatics: those
-  // must be counted whole and every demand noted again.
-  bool SettleStatics();
-  // Settles the statics, and where that asks for the demands counted whole,
-  // forgets them, has `noteWhole` note every one again and settles then.
+  // The crowded pairs a layer found, handed on or not.
+  void NoteCrowdedPairs(std::int64_t count) { crowdedPairs += count; }
+  std::int64_t GetNotedCrowdedPairs() const { return crowdedPairs; }
+  // The demand of an object near Core::CrowdedStatics statics or more:
+  // `whole`, or counted no further than Core::CrowdedStatics.
+  void NoteCrowdedStatics(std::int32_t demand, bool whole);
+  // Finds the cut of the crowded objects' sweeps once every layer has noted
+  // its demands. Where some demands were counted no further than
+  // Core::CrowdedStatics and the step could serve them all, it forgets them,
+  // has `noteWhole` note every crowded demand again counted whole, and
+  // settles on those.
   template <typename NoteWhole>
   void SettleStatics(NoteWhole&& noteWhole) {
     if (SettleStatics()) return;
-    ForgetStaticDemands();
+    ForgetCrowdedStatics();
     noteWhole();
     SettleStatics();
   }
 
-  // Whether a pair of that crowding is handed on; those at the cut take
-  // from what is left.
-  bool TakePair(std::int32_t crowding) {
-    if (crowding < pairCut.at) return true;
-    if (crowding > pairCut.at || pairCut.left == 0) return false;
-    --pairCut.left;
+  // Whether the pair is handed on: a crowded one takes from its share.
+  bool TakePair(bool crowded) {
+    if (!crowded) return true;
+    if (crowdedLeft == 0) return false;
+    --crowdedLeft;
     return true;
   }
-  // How many of its `demand` statics an object sweeps against.
+  // How many of its `demand` statics an object near Core::CrowdedStatics
+  // or more sweeps against.
   std::int32_t TakeStatics(std::int32_t demand);
 
+  // The parts of SettleStatics, for its tests: false, and nothing settled,
+  // when the demands noted must be counted whole first.
+  bool SettleStatics();
+  void ForgetCrowdedStatics();
+
  private:
-  // Cut at the crowding (demand) and what the ones at the cut share.
-  struct Cut {
-    std::int64_t at = 0;
-    std::int64_t left = 0;
-  };
   static constexpr std::int64_t NoCut = INT64_MAX;
 
-  std::array<std::int64_t, Core::CrowdedPairs + 1> pairsByCrowding{};
-  std::int64_t pairs = 0;
-  std::int64_t listed = 0;
+  Bounds bounds;
+  std::int64_t crowdedPairs = 0;
+  std::int64_t crowdedLeft = 0;
   std::vector<std::int32_t> demands;
   std::int64_t demanded = 0;
-  std::int64_t crowdedDemands = 0;
-  Cut pairCut{NoCut, 0};
-  Cut staticCut{NoCut, 0};
+  bool countedWhole = true;
+  // The demand the cut falls at, and what the crowded objects of that
+  // demand share.
+  std::int64_t staticCut = NoCut;
+  std::int64_t staticLeft = 0;
 };
 
 }  // namespace Collision2D

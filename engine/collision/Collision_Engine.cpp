@@ -93,7 +93,6 @@ void CollisionEngine::Clear() {
 void CollisionEngine::Update(float dt) {
   shares.Begin();
   for (const auto& layer : layers) layer->FindPairs(dt, shares);
-  shares.SettlePairs();
   for (const auto& layer : layers) layer->TestPairsFound(shares);
   shares.SettleStatics([this] {
     for (const auto& layer : layers) layer->NoteWholeStaticDemands(shares);

@@ -74,6 +74,9 @@ class CollisionEngine final : public Core::Base {
   // Each layer's step, in layer order; layers never see each other, and
   // share what the step spends on crowds.
   void Update(float dt);
+  // What the steps' crowds share: Core's bounds unless a test sets others,
+  // to compare a scene with its bounds out of reach.
+  void SetCrowdBounds(const CrowdShares::Bounds& bounds) { shares.SetBounds(bounds); }
 
   // The object in the slot the id names: check GetType() before casting.
   MainCollisionObject* GetObject(CollisionId id) const;

@@ -121,16 +121,16 @@ class CollisionLayer final : public Core::Base {
   // The layer's step: refresh, grid, candidate pairs, pair tests, static
   // tests, commit. `dt` is for the tile maps' update. The engine's step runs
   // it in three parts so that its layers share one set of crowd shares:
-  // FindPairs notes in `shares` the pairs the layer's objects make; once
-  // every layer has and the pairs are settled, TestPairsFound hands on and
-  // tests what they serve and notes the statics the objects come near; once
+  // FindPairs notes in `shares` the crowded pairs the layer's objects make;
+  // once every layer has, TestPairsFound hands on and tests what the shares
+  // serve and notes the demands of the objects near many statics; once
   // every layer has and the statics are settled, TestStaticsFound sweeps
-  // what they serve, tests the tile maps and commits. What a crowd leaves
-  // untested is said once a layer.
+  // what the shares serve, tests the tile maps and commits. What a crowd
+  // leaves untested is said once a layer.
   void FindPairs(float dt, CrowdShares& shares);
   void TestPairsFound(CrowdShares& shares);
-  // Notes every static demand again, those counted no further than
-  // Core::CrowdedStatics counted whole, when the shares ask for it.
+  // Notes the demand of every object near Core::CrowdedStatics statics or
+  // more again, counted whole, when the shares ask for it.
   void NoteWholeStaticDemands(CrowdShares& shares);
   void TestStaticsFound(CrowdShares& shares);
   // All three, with shares of the layer's own.
@@ -194,12 +194,12 @@ class CollisionLayer final : public Core::Base {
   bool CellsNameKnownSlots() const;
 
   // A pair the step finds in the grid's cells: the object whose candidate
-  // the other becomes, and, once every cell is paired, how crowded the
-  // pair is.
+  // the other becomes, and, once every cell is paired, whether both objects
+  // overlap Core::CrowdedPairs others or more.
   struct FoundPair {
     std::int32_t owner;
     std::int32_t other;
-    std::int32_t crowding;
+    bool crowded;
   };
   // An object of a cell as its pairing reads it: its extent along a swept
   // cell's axis and across it, its rectangle, and what deciding whether it
@@ -237,22 +237,33 @@ class CollisionLayer final : public Core::Base {
   // How an object is tested against the statics of its cells this step.
   enum class StaticsWalk : std::uint8_t { None, Near, Whole };
   struct StaticsAsk {
-    // The entries of its cells' statics lists, and the statics it asks for.
+    // The entries of its cells' statics lists, and, for a crowded object,
+    // the statics it asks for.
     std::int32_t listed = 0;
     std::int32_t demand = 0;
     StaticsWalk walk = StaticsWalk::None;
-    // Counted no further than Core::CrowdedStatics.
+    // Near Core::CrowdedStatics statics or more.
     bool crowded = false;
   };
+
+  // Whether the object may own a pair, or a test against statics: it moved
+  // or updates on idle.
+  static bool CanOwnPairs(const DynamicObject& object) { return object.HasMoved() || object.GetUpdateOnIdle(); }
 
   void RefreshObjects();
   void EnterDynamicObjects();
   void CollectPairs(const CrowdShares& shares);
   void PairCell(const IdList& cell, std::int32_t column, std::int32_t row);
   void SweepCell(const IdList& cell, std::int32_t column, std::int32_t row, const CrowdShares& shares);
+  // Walks a swept cell's open list down from entry `k`, closing the entries
+  // that end before the arrival starts along the axis and calling
+  // meet(k, earlier, entry) for each other one while it answers true;
+  // answers where it stopped (0 once the whole list is walked).
+  template <typename Meet>
+  std::size_t WalkOpen(std::vector<std::int32_t>& open, std::size_t k, float arrivingLow, Meet&& meet);
   // A swept cell's arrival meeting the entries of one of its open lists.
-  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
-  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, bool overloaded, const CrowdShares& shares);
+  void MeetOpen(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares);
+  void MeetCrowded(std::int32_t arrival, std::vector<std::int32_t>& open, const CrowdShares& shares);
   // What the pairing of cell (column, row) reads of an object, its extent
   // along x when `alongX`, else along y.
   SweepEntry ReadEntry(std::int32_t slot, std::int32_t column, std::int32_t row, bool alongX) const;
@@ -263,27 +274,27 @@ class CollisionLayer final : public Core::Base {
                                        std::uint8_t firstZ);
   static std::int32_t SweptMeetingOwnerSlot(const SweepEntry& earlier, const SweepEntry& arriving,
                                             std::uint8_t firstZ);
-  void KeepSweptPair(const SweptPair& pair, bool bothCrowded, bool overloaded, const CrowdShares& shares);
+  void KeepSweptPair(const SweptPair& pair, bool bothCrowded, const CrowdShares& shares);
   // Whether the pairs of crowded objects listed so far, in this layer and
-  // noted by those before, fill any share of them a step can serve.
+  // noted by those before, fill their share.
   bool CrowdedShareFilled(const CrowdShares& shares) const;
-  // The pairs the step has noted so far, in this layer's cells and before.
-  std::int64_t PairsNotedSoFar(const CrowdShares& shares) const;
   void HandOnPairs(CrowdShares& shares);
   void TestPairs();
   void NoteStaticDemands(CrowdShares& shares);
-  std::int32_t CountNearStatics(const DynamicObject& object, const StaticSweepReach& reach, std::int32_t most);
+  // The statics the object's walk tests, each once however many of its
+  // cells list it, counted up to `most`.
+  std::int32_t CountStatics(DynamicObject& object, StaticsWalk walk, std::int32_t most) const;
   void TestStatics(std::int32_t slot, DynamicObject& object, CrowdShares& shares);
-  void WalkWholeCells(DynamicObject& object, std::int32_t left);
-  // True when `left` ran out before the near statics did.
+  // True when `left` ran out before the statics did.
+  bool WalkWholeCells(DynamicObject& object, std::int32_t left);
   bool WalkNearStatics(DynamicObject& object, std::int32_t left);
   bool LastSweptStaticIsApart(const DynamicObject& object) const;
   void MarkWholeCells(const DynamicObject& object);
   void TestTileMaps();
   void ClearTestedMarks();
   void CommitPoses();
-  void SayCrowdLeftPairs();
-  void SayCrowdLeftStatics();
+  void SayCrowdLeftPairs(const CrowdShares::Bounds& bounds);
+  void SayCrowdLeftStatics(const CrowdShares::Bounds& bounds);
 
   SlotArray<DynamicObject> dynamicObjects{InitialDynamicCapacity, DynamicGrowthStep, LastDynamicSlot};
   SlotArray<StaticCollisionCircle> staticCircles{InitialStaticCapacity, StaticGrowthStep, LastStaticCircleSlot};
@@ -304,6 +315,8 @@ class CollisionLayer final : public Core::Base {
   // A swept cell's entries still open along its axis, by owning a pair or
   // not and crowded or not (OpenList in Collision_BroadPhase.cpp).
   std::vector<std::int32_t> openEntries[4];
+  // The entries the arrival made crowded, until it has met the crowded ones.
+  std::vector<std::int32_t> madeCrowded;
   std::vector<SweptPair> sweptPairs;
   // The arrival's pairs with crowded entries, until its own count is known:
   // the entry met and the pair's owner.
@@ -321,9 +334,8 @@ class CollisionLayer final : public Core::Base {
   // only as far as the sweep went), and what it asks of the statics.
   std::vector<std::int32_t> pairCounts;
   std::vector<StaticsAsk> staticsAsks;
-  // The slots this step's asks name, and the entries those tested hold.
+  // The slots this step's asks name.
   std::vector<std::int32_t> staticsAskers;
-  std::int64_t staticsListed = 0;
   // The last object tested against the statics in a step, whose marks the
   // step leaves on them.
   std::int32_t lastStaticsSlot = 0;
@@ -335,7 +347,9 @@ class CollisionLayer final : public Core::Base {
   std::vector<std::int32_t> markedCircles;
   std::vector<std::int32_t> markedLineSegments;
   bool marksListed = false;
+  // A crowd left pairs out in the step, in the swept cell being paired.
   bool crowdLeftPairs = false;
+  bool cellLeftPairs = false;
   bool crowdPairsSaid = false;
   bool crowdStaticsSaid = false;
 };

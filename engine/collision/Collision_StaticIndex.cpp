@@ -121,51 +121,6 @@ double StaticIndex::Margin(const CellRange& range, const StaticSweepReach& reach
   return margin;
 }
 
-// The small shapes are walked only between the left sides that can still
-// be near: one whose left side lies past the reach's right side by more
-// than the margin, or whose right side (at most the widest side past its
-// left) lies short of the reach's left side by more, is Apart. The slack
-// keeps those bounds outside what float rounding of the separation can
-// move. A margin that is not finite passes nothing by.
-template <typename Near>
-void StaticIndex::ForEachNear(const List& list, const StaticSweepReach& reach, double margin, Near&& near) const {
-  if (!list.small.empty()) {
-    if (!(margin < HUGE_VAL)) {
-      for (const Placed& placed : list.small) {
-        if (!near(placed.position)) return;
-      }
-    } else {
-      const double slack =
-          0.001 * (1.0 + std::max(reach.largestCoordinate, static_cast<double>(list.box.LargestCoordinate())));
-      const double lowest = static_cast<double>(reach.shapes.minX) - margin - slack - list.widest;
-      const double highest = static_cast<double>(reach.shapes.maxX) + margin + slack;
-      auto placed = std::lower_bound(list.small.begin(), list.small.end(), lowest,
-                                     [](const Placed& p, double x) { return static_cast<double>(p.box.minX) < x; });
-      for (; placed != list.small.end() && static_cast<double>(placed->box.minX) <= highest; ++placed) {
-        if (!reach.Apart(placed->box, margin) && !near(placed->position)) return;
-      }
-    }
-  }
-  for (const Placed& placed : list.large) {
-    if (!reach.Apart(placed.box, std::max(margin, reach.Margin(placed.box, placed.radius))) &&
-        !near(placed.position)) {
-      return;
-    }
-  }
-  for (const std::int32_t position : list.unplaced) {
-    if (!near(position)) return;
-  }
-}
-
-std::int32_t StaticIndex::CountNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
-                                    std::int32_t most) const {
-  const List* list = ListAt(cell, kind);
-  if (!list || most <= 0) return 0;
-  std::int32_t count = 0;
-  ForEachNear(*list, reach, margin, [&count, most](std::int32_t) { return ++count < most; });
-  return count;
-}
-
 // A few near shapes are sorted by position; many are set as bits of the
 // list's positions and read back in order, which walks the list's length
 // in words rather than sorting them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,11 +50,14 @@ class StaticIndex {
   // The shapes of the cell's list of `kind` near an object of `reach` and
   // `margin` (from Margin): every shape but those `reach` lies Apart from by
   // `margin`, or by its own margin where that is larger (a shape wider or
-  // taller than a cell), and those without a box of finite numbers: Count
-  // counts them up to `most`, Gather fills `positions` with their positions
-  // in the list, ascending.
-  std::int32_t CountNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
-                         std::int32_t most) const;
+  // taller than a cell), and those without a box of finite numbers. Visit
+  // calls near(position) for each, in no promised order, while it answers
+  // true; Gather fills `positions` with their positions in the list,
+  // ascending.
+  template <typename Near>
+  void VisitNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin, Near&& near) const {
+    if (const List* list = ListAt(cell, kind)) ForEachNear(*list, reach, margin, near);
+  }
   void GatherNear(std::int32_t cell, Kind kind, const StaticSweepReach& reach, double margin,
                   std::vector<std::int32_t>& positions);
 
@@ -107,5 +112,41 @@ class StaticIndex {
   // One bit a position of a list, for gathering many near shapes in order.
   std::vector<std::uint64_t> nearBits;
 };
+
+// The small shapes are walked only between the left sides that can still
+// be near: one whose left side lies past the reach's right side by more
+// than the margin, or whose right side (at most the widest side past its
+// left) lies short of the reach's left side by more, is Apart. The slack
+// keeps those bounds outside what float rounding of the separation can
+// move. A margin that is not finite passes nothing by.
+template <typename Near>
+void StaticIndex::ForEachNear(const List& list, const StaticSweepReach& reach, double margin, Near&& near) const {
+  if (!list.small.empty()) {
+    if (!(margin < HUGE_VAL)) {
+      for (const Placed& placed : list.small) {
+        if (!near(placed.position)) return;
+      }
+    } else {
+      const double slack =
+          0.001 * (1.0 + std::max(reach.largestCoordinate, static_cast<double>(list.box.LargestCoordinate())));
+      const double lowest = static_cast<double>(reach.shapes.minX) - margin - slack - list.widest;
+      const double highest = static_cast<double>(reach.shapes.maxX) + margin + slack;
+      auto placed = std::lower_bound(list.small.begin(), list.small.end(), lowest,
+                                     [](const Placed& p, double x) { return static_cast<double>(p.box.minX) < x; });
+      for (; placed != list.small.end() && static_cast<double>(placed->box.minX) <= highest; ++placed) {
+        if (!reach.Apart(placed->box, margin) && !near(placed->position)) return;
+      }
+    }
+  }
+  for (const Placed& placed : list.large) {
+    if (!reach.Apart(placed.box, std::max(margin, reach.Margin(placed.box, placed.radius))) &&
+        !near(placed.position)) {
+      return;
+    }
+  }
+  for (const std::int32_t position : list.unplaced) {
+    if (!near(position)) return;
+  }
+}
 
 }  // namespace Collision2D

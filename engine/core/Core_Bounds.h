@@ -94,39 +94,41 @@ constexpr int ScriptCellSize = 100;
 // and a column (2 MB), six times the widest level's.
 constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 // What one collision step spends on crowds of dynamic objects, all its
-// layers together, sized from what the work costs: a pair of moving boxes
-// handed to the narrow phase takes 1 to 10 microseconds, a pair of bodies
-// 12 to 16 with its contact, a moved object's sweep against a static shape
-// 0.2 to 0.5.
-// - A step hands every pair of objects whose rectangles overlap to the
-//   narrow phase as long as they number at most MaxNarrowPhasePairs, and
-//   sweeps every moved object against each static shape near it as long as
-//   those sweeps number at most MaxStaticSweeps, however many objects one
-//   object carries. The game's own levels hand on at most 393 pairs and
-//   test at most 58 statics a step; a pile of a thousand bodies hands on at
-//   most 1,721 pairs, two thousand boxes moving about 1,000 by 600 units
-//   6,925.
-// - Past that the step is overloaded and serves the least crowded whole. A
-//   pair's crowding is the smaller of its two objects' overlap counts, so
-//   that a pair one of whose objects overlaps few others goes first; the
-//   pairs of two objects each overlapping CrowdedPairs others or more share
-//   at most MaxCrowdedPairs (no object of the pile overlaps more than 6
-//   others, none of the moving boxes more than 20). An object's demand on
-//   statics is the number near it, counted up to CrowdedStatics: the
-//   objects nearest the most go last.
-// - An object is counted up to CrowdedPairs overlaps, so a stacked crowd of
-//   n moving objects costs about n times CrowdedPairs meetings rather than
-//   all its pairs: a thousand stacked moving boxes take about 2.3 ms a
-//   step, three thousand 3.5 (Collision_CrowdedCell_bench), where testing
-//   every pair of a thousand takes over ten seconds.
-// So a pair one of whose objects overlaps few others is tested in every
-// step, and a host (a floor, a platform, a bucket) keeps every body it
-// carries. What a crowd leaves untested its layer says once.
-constexpr std::int32_t CrowdedPairs = 32;
-constexpr std::int64_t MaxNarrowPhasePairs = 1 << 13;
+// layers together. A pair of boxes handed to the narrow phase takes 1 to 15
+// microseconds, a pair of bodies 12 to 16 with its contact, a moved object's
+// sweep against a static shape 0.1 to 0.5 over a step of one sub-step and
+// ten times that over the most sub-steps.
+// - What an object rests on is never cut: a pair one of whose objects
+//   overlaps fewer than CrowdedPairs others is handed to the narrow phase
+//   in every step, and a moved object near fewer than CrowdedStatics static
+//   shapes, each counted once however many cells list it, is swept against
+//   every one, whatever the step's total. A body of a pile, a bucket or a
+//   platform of thousands overlaps at most 25 others, a box of two thousand
+//   moving about 1,000 by 600 units as many, and the pairs of two such
+//   objects each overlapping CrowdedPairs others or more number at most 80
+//   a step; a body of side 40 on a floor of one-unit segments and as many
+//   circles comes near 128 statics.
+// - Only crowds share: the pairs of two objects each overlapping
+//   CrowdedPairs others or more share MaxCrowdedPairs, and the objects near
+//   CrowdedStatics statics or more share MaxStaticSweeps, those near the
+//   fewest served whole first. An object is counted up to CrowdedPairs
+//   overlaps and CrowdedStatics statics, so a stacked crowd of n moving
+//   objects costs about n times CrowdedPairs meetings rather than all its
+//   pairs: a thousand stacked moving boxes take about 2.5 ms a step, three
+//   thousand 3.5 (Collision_CrowdedCell_bench).
+// - The object limit bounds the rest. Its dearest step, each of the 3,209
+//   boxes it counts overlapping CrowdedPairs - 1 others and near
+//   CrowdedStatics - 1 statics, takes about 0.18 s on one core of a 2.1 GHz
+//   EPYC while they creep a unit a step, so that a pass of four such steps
+//   stays within a second, and 1.2 s when every box is driven 17 units a
+//   step across its statics, the most sub-steps a step takes (the
+//   ObjectLimit rows of Collision_CrowdedCell_bench).
+// The game's own levels hand on at most 393 pairs and sweep at most 58
+// statics a step. What a crowd leaves untested its layer says once.
+constexpr std::int32_t CrowdedPairs = 20;
 constexpr std::int64_t MaxCrowdedPairs = 1 << 11;
 constexpr std::int64_t MaxStaticSweeps = 1 << 14;
-constexpr std::int32_t CrowdedStatics = 256;
+constexpr std::int32_t CrowdedStatics = 160;
 // Sweeps of a physics solve's rows: far past where a pile converges, and
 // short of where one step takes minutes.
 constexpr std::uint32_t MaximumAccuracy = 10000;

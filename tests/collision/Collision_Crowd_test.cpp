@@ -8,18 +8,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CollisionCrowdLines.h"
 #include "CollisionLayerTestSupport.h"
 #include "Collision_CrowdShares.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Core_Bounds.h"
+#include "Core_File.h"
 #include "ReportCapture.h"
+#include "RunHash.h"
 
 namespace CrowdTest {
 namespace {
@@ -37,60 +41,54 @@ constexpr float StepSeconds = 1.0f / 60.0f;
 
 struct SharesCase {
   const char* name;
-  // Pairs noted, by crowding.
-  std::vector<std::pair<std::int32_t, std::int64_t>> pairs;
-  // What TakePair answers for each crowding, in turn, after Settle.
-  std::vector<std::pair<std::int32_t, std::int64_t>> served;
+  // Pairs handed on: of an uncrowded object, and of two crowded ones.
+  std::int64_t uncrowded;
+  std::int64_t crowded;
+  // Of those, how many TakePair serves, in turn.
+  std::int64_t uncrowdedServed;
+  std::int64_t crowdedServed;
 };
 
-TEST(CrowdSharesTest, AnOverloadedStepServesTheLeastCrowdedPairsWholeAndTheCrowdsShareWhatIsLeft) {
-  constexpr std::int32_t Most = Core::CrowdedPairs;
-  const std::int64_t all = Core::MaxNarrowPhasePairs;
-  const std::int64_t crowded = Core::MaxCrowdedPairs;
+TEST(CrowdSharesTest, EveryPairOfAnUncrowdedObjectIsServedAndTheCrowdsShareTheirOwn) {
+  const std::int64_t share = Core::MaxCrowdedPairs;
   const SharesCase cases[] = {
-      {"within the step's total, crowds and all", {{1, 100}, {5, 200}, {Most, all - 300}},
-       {{1, 100}, {5, 200}, {Most, all - 300}}},
-      {"a crowd's share once the step is overloaded", {{3, all - 100}, {Most, 500}}, {{3, all - 100}, {Most, 100}}},
-      {"a crowd past its own share", {{1, 10}, {Most, all}}, {{1, 10}, {Most, crowded}}},
-      {"past the step's total, cut at a crowding",
-       {{2, all - 100}, {7, 300}, {9, 50}},
-       {{2, all - 100}, {7, 100}, {9, 0}}},
-      {"the least crowded alone past the step's total", {{1, all + 7}, {3, 5}}, {{1, all}, {3, 0}}},
-      {"crowds get what the rest leave", {{4, all - 40}, {Most, 900}}, {{4, all - 40}, {Most, 40}}},
+      {"a crowd within its share", 300, share, 300, share},
+      {"a crowd past its share", 10, 3 * share, 10, share},
+      {"uncrowded pairs many times the crowd's share", 5 * share, 5, 5 * share, 5},
   };
   for (const SharesCase& c : cases) {
     CrowdShares shares;
     shares.Begin();
-    for (const auto& [crowding, count] : c.pairs) {
-      for (std::int64_t k = 0; k < count; ++k) shares.NotePair(crowding);
+    std::int64_t uncrowdedServed = 0;
+    std::int64_t crowdedServed = 0;
+    for (std::int64_t k = 0; k < std::max(c.uncrowded, c.crowded); ++k) {
+      if (k < c.crowded) crowdedServed += shares.TakePair(true) ? 1 : 0;
+      if (k < c.uncrowded) uncrowdedServed += shares.TakePair(false) ? 1 : 0;
     }
-    shares.SettlePairs();
-    for (std::size_t group = 0; group < c.pairs.size(); ++group) {
-      std::int64_t taken = 0;
-      for (std::int64_t k = 0; k < c.pairs[group].second; ++k) taken += shares.TakePair(c.pairs[group].first) ? 1 : 0;
-      EXPECT_EQ(taken, c.served[group].second) << c.name << ", crowding " << c.pairs[group].first;
-    }
+    EXPECT_EQ(uncrowdedServed, c.uncrowdedServed) << c.name;
+    EXPECT_EQ(crowdedServed, c.crowdedServed) << c.name;
   }
 }
 
-TEST(CrowdSharesTest, TheSmallestDemandsOnStaticsAreServedWholeAndTheGreatestGoWithout) {
+// Only objects near Core::CrowdedStatics statics or more note a demand.
+TEST(CrowdSharesTest, TheSmallestCrowdedDemandsOnStaticsAreServedWholeAndTheGreatestGoWithout) {
   const std::int64_t all = Core::MaxStaticSweeps;
   struct Case {
     const char* name;
     std::vector<std::int32_t> demands;
     std::vector<std::int32_t> served;
   } const cases[] = {
-      {"within the total", {3, 80, 5}, {3, 80, 5}},
+      {"within the total", {300, 8000, 500}, {300, 8000, 500}},
       {"a dense cell's objects take what is left in turn",
-       {6000, 6000, 4, 6000, 80},
-       {6000, 6000, 4, static_cast<std::int32_t>(all - 12084), 80}},
+       {6000, 6000, 300, 6000, 400},
+       {6000, 6000, 300, static_cast<std::int32_t>(all - 12700), 400}},
       {"equal demands are served in turn", {9000, 9000}, {9000, static_cast<std::int32_t>(all - 9000)}},
   };
   for (const Case& c : cases) {
     CrowdShares shares;
     shares.Begin();
-    for (const std::int32_t demand : c.demands) shares.NoteStaticDemand(demand);
-    shares.SettleStatics();
+    for (const std::int32_t demand : c.demands) shares.NoteCrowdedStatics(demand, true);
+    EXPECT_TRUE(shares.SettleStatics()) << c.name;
     std::vector<std::int32_t> served;
     for (const std::int32_t demand : c.demands) served.push_back(shares.TakeStatics(demand));
     EXPECT_EQ(served, c.served) << c.name;
@@ -99,31 +97,33 @@ TEST(CrowdSharesTest, TheSmallestDemandsOnStaticsAreServedWholeAndTheGreatestGoW
 
 // Demands counted no further than Core::CrowdedStatics stand for at least
 // that many: where they could not all be served the step settles on them,
-// and where they could, it asks for them counted whole before it serves
-// any.
+// each served that many in turn while the total lasts, and where they
+// could, it asks for them counted whole before it serves any.
 TEST(CrowdSharesTest, DemandsCountedNoFurtherThanACrowdAreCountedWholeWhereTheyFit) {
   const std::int32_t crowded = Core::CrowdedStatics;
-  const std::int32_t beyond = static_cast<std::int32_t>(Core::MaxStaticSweeps / crowded) + 1;
+  const std::int32_t fit = static_cast<std::int32_t>(Core::MaxStaticSweeps / crowded);
   struct Case {
     const char* name;
     std::int32_t crowdedDemands;
-    std::int32_t otherDemand;
     bool settles;
   } const cases[] = {
-      {"no crowded demand", 0, 100, true},
-      {"crowded demands that fit", 3, 100, false},
-      {"crowded demands past the total", beyond, 100, true},
+      {"no crowded demand", 0, true},
+      {"crowded demands that fit", 3, false},
+      {"crowded demands past the total", fit + 1, true},
   };
   for (const Case& c : cases) {
     CrowdShares shares;
     shares.Begin();
-    shares.NoteStaticDemand(c.otherDemand);
-    for (std::int32_t k = 0; k < c.crowdedDemands; ++k) shares.NoteStaticDemand(crowded, true);
+    for (std::int32_t k = 0; k < c.crowdedDemands; ++k) shares.NoteCrowdedStatics(crowded, false);
     EXPECT_EQ(shares.SettleStatics(), c.settles) << c.name;
-    if (c.settles) continue;
-    shares.ForgetStaticDemands();
-    shares.NoteStaticDemand(c.otherDemand);
-    for (std::int32_t k = 0; k < c.crowdedDemands; ++k) shares.NoteStaticDemand(3 * crowded);
+    if (c.settles) {
+      std::int32_t servedWhole = 0;
+      for (std::int32_t k = 0; k < c.crowdedDemands; ++k) servedWhole += shares.TakeStatics(crowded) == crowded ? 1 : 0;
+      EXPECT_EQ(servedWhole, std::min(c.crowdedDemands, fit)) << c.name;
+      continue;
+    }
+    shares.ForgetCrowdedStatics();
+    for (std::int32_t k = 0; k < c.crowdedDemands; ++k) shares.NoteCrowdedStatics(3 * crowded, true);
     EXPECT_TRUE(shares.SettleStatics()) << c.name;
     EXPECT_EQ(shares.TakeStatics(3 * crowded), 3 * crowded) << c.name;
   }
@@ -179,6 +179,11 @@ class CrowdScene {
     for (const CollisionId id : crowdIds) handed += engine.GetDynamicObject(id)->GetCandidatesCount();
     return handed;
   }
+  // The most a step hands on of the crowd: the crowded pairs' share, and
+  // the pairs of each object that overlaps fewer than a crowd's count.
+  std::int64_t CrowdBound() const {
+    return Core::MaxCrowdedPairs + static_cast<std::int64_t>(crowdIds.size()) * (Core::CrowdedPairs - 1);
+  }
 
  private:
   static Point2D APlace(int step) { return {step % 2 ? 1795.0f : 1785.0f, 850.0f}; }
@@ -231,15 +236,6 @@ struct CrowdCase {
   bool saysItsLine;
 };
 
-std::string CrowdLine(int layer) {
-  return "Collision layer " + std::to_string(layer) +
-         ": a crowd of its objects meets in more pairs than a step tests (" +
-         std::to_string(Core::MaxNarrowPhasePairs) + " a step, " + std::to_string(Core::MaxCrowdedPairs) +
-         " of them of objects each overlapping " + std::to_string(Core::CrowdedPairs) +
-         " others or more, all layers together); the pairs of its most crowded objects past those go untested "
-         "that step";
-}
-
 TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
   const CrowdCase cases[] = {
       {"no crowd", Crowd::None, 0, false},
@@ -260,7 +256,7 @@ TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
     int handedOn = 0;
     for (int step = 1; step <= CrowdScene::Steps; ++step) {
       scene.Step(step);
-      EXPECT_LE(scene.CrowdHandedOn(), Core::MaxNarrowPhasePairs) << c.name << ", step " << step;
+      EXPECT_LE(scene.CrowdHandedOn(), scene.CrowdBound()) << c.name << ", step " << step;
       if (!scene.FarPairOverlaps()) continue;
       ++overlapping;
       handedOn += scene.FarPairHandedOn() ? 1 : 0;
@@ -268,17 +264,17 @@ TEST(CrowdStepTest, AFarPairMeetsEveryStepWhateverCrowdStandsInAnyCellOrLayer) {
     EXPECT_EQ(overlapping, CrowdScene::Steps) << c.name;
     EXPECT_EQ(handedOn, overlapping) << c.name;
     const std::vector<std::string> said = reports.Take();
-    EXPECT_EQ(said, c.saysItsLine ? std::vector<std::string>{CrowdLine(0)} : std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(said, c.saysItsLine ? std::vector<std::string>{CollisionTest::CrowdPairsLine(0)} : std::vector<std::string>{}) << c.name;
   }
 }
 
 // --- A host beside a crowd -----------------------------------------------------
 
-// A stacked moving crowd at the object limit overloads every step, while
-// far from it a platform 800 long carries a hundred small crates, each
-// moving a unit to one side and back: every crate overlaps the platform
-// alone, so each of their pairs is of the least crowding whatever the
-// platform's count, and is handed on every step.
+// A stacked moving crowd at the object limit fills the crowds' share every
+// step, while far from it a platform 800 long carries a hundred small
+// crates, each moving a unit to one side and back: every crate overlaps the
+// platform alone, so none of their pairs is crowded whatever the platform's
+// count, and each is handed on every step.
 TEST(CrowdStepTest, AHostBesideAnOverloadingCrowdMeetsEveryGuestEveryStep) {
   CollisionTest::MaximumInterpolationGuard interpolation;
   ReportCapture reports;
@@ -315,18 +311,128 @@ TEST(CrowdStepTest, AHostBesideAnOverloadingCrowdMeetsEveryGuestEveryStep) {
       ASSERT_TRUE(listed) << "crate " << k << ", step " << step;
     }
   }
-  EXPECT_EQ(reports.Take(), std::vector<std::string>{CrowdLine(0)});
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{CollisionTest::CrowdPairsLine(0)});
+}
+
+// --- What meets few others is never cut --------------------------------------
+
+// The collision engine's saved record after each of a scene's steps, hashed.
+std::vector<std::uint64_t> StepRecords(CollisionEngine& engine, int steps, const std::function<void(int)>& place) {
+  std::vector<std::uint64_t> records;
+  for (int step = 1; step <= steps; ++step) {
+    place(step);
+    engine.Update(StepSeconds);
+    Core::MemoryFile file;
+    engine.Save(file);
+    TestSupport::Fnv1a hash;
+    hash.Add(file.GetBuffer().bytes.data(), file.GetBuffer().bytes.size());
+    records.push_back(hash.Value());
+  }
+  return records;
+}
+
+CrowdShares::Bounds OutOfReach() {
+  constexpr std::int64_t Far = INT64_MAX / 4;
+  return {Far, Far};
+}
+
+// Groups of ten boxes stacked and moving a unit back and forth, each group
+// in a cell of its own: every box overlaps nine others, far fewer than
+// Core::CrowdedPairs, while the groups' pairs together are four times the
+// crowds' share and more. Every pair is handed on every step, and no line
+// is said.
+TEST(CrowdStepTest, EveryPairOfObjectsMeetingFewOthersIsHandedOnWhateverTheStepsTotal) {
+  CollisionTest::MaximumInterpolationGuard interpolation;
+  ReportCapture reports;
+  constexpr int GroupBoxes = 10;
+  constexpr std::int64_t GroupPairs = GroupBoxes * (GroupBoxes - 1) / 2;
+  const int groups = static_cast<int>(4 * Core::MaxCrowdedPairs / GroupPairs) + 10;
+  const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
+  CollisionEngine engine;
+  engine.Clear();
+  engine.AddLayer();
+  engine.SetLayerGrid(0, {0.0f, 0.0f}, 2000, 1200, 100);
+  std::vector<std::pair<CollisionId, Point2D>> boxes;
+  for (int group = 0; group < groups; ++group) {
+    const Point2D at(50.0f + 100.0f * static_cast<float>(group % 20), 50.0f + 100.0f * static_cast<float>(group / 20));
+    for (int k = 0; k < GroupBoxes; ++k) {
+      boxes.push_back({engine.AddObject(NewBox(*box), 0, at), at});
+      engine.SetObjectOldPosition(boxes.back().first, at);
+    }
+  }
+  ASSERT_GT(groups * GroupPairs, 4 * Core::MaxCrowdedPairs);
+  for (int step = 1; step <= 3; ++step) {
+    const float sway = static_cast<float>(step % 2);
+    for (const auto& [id, at] : boxes) engine.SetObjectPosition(id, {at.x + sway, at.y});
+    engine.Update(StepSeconds);
+    std::int64_t handed = 0;
+    for (const auto& placed : boxes) handed += engine.GetDynamicObject(placed.first)->GetCandidatesCount();
+    EXPECT_EQ(handed, groups * GroupPairs) << "step " << step;
+  }
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{});
+}
+
+// A column of boxes on the boundary of two rows of cells, moving a few
+// units down across 75 short segments and 75 small circles along that
+// boundary and back, which both rows' cells list; the boxes collide with
+// the statics and not with each other. Each box is near 150 statics, fewer
+// than Core::CrowdedStatics, each counted once however many of its cells
+// list it, while the column's sweeps together pass what a step affords:
+// the steps leave the records they leave with the bounds out of reach, and
+// no line is said.
+TEST(CrowdStepTest, AnObjectNearFewerStaticsThanACrowdIsSweptAgainstEveryOneWhateverTheStepsTotal) {
+  CollisionTest::MaximumInterpolationGuard interpolation;
+  constexpr int Statics = 75;
+  constexpr int Boxes = 120;
+  ASSERT_GT(std::int64_t{Boxes} * 2 * Statics, Core::MaxStaticSweeps);
+  ASSERT_LT(2 * Statics, Core::CrowdedStatics);
+  const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
+  std::vector<std::uint64_t> records[2];
+  for (const bool bounded : {true, false}) {
+    ReportCapture reports;
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetLayerGrid(0, {0.0f, 0.0f}, 2000, 1000, 100);
+    if (!bounded) engine.SetCrowdBounds(OutOfReach());
+    for (int k = 0; k < Statics; ++k) {
+      const float x = 42.5f + 0.2f * static_cast<float>(k);
+      engine.AddObject(NewStaticSegment({x, 100.0f}, {x + 0.2f, 100.0f}), 0, {});
+      engine.AddObject(CollisionTest::NewStaticCircle({x + 0.1f, 100.0f}, 0.5f), 0, {});
+    }
+    std::vector<CollisionId> column;
+    for (int k = 0; k < Boxes; ++k) {
+      DynamicObject* object = NewBox(*box);
+      object->SetZCollision(1);
+      object->SetCanCollid(1, 0);
+      column.push_back(engine.AddObject(object, 0, {50.0f, 106.0f}));
+      engine.SetObjectOldPosition(column.back(), {50.0f, 106.0f});
+    }
+    records[bounded ? 0 : 1] = StepRecords(engine, 4, [&](int step) {
+      for (const CollisionId id : column) engine.SetObjectPosition(id, {50.0f, step % 2 ? 94.0f : 106.0f});
+    });
+    EXPECT_EQ(reports.Take(), std::vector<std::string>{}) << (bounded ? "bounded" : "out of reach");
+  }
+  EXPECT_EQ(records[0], records[1]);
 }
 
 // --- Crowded cells pair as a whole pairing does ------------------------------
 
 // Every pair of moved boxes whose swept rectangles overlap, once, in cells
-// crowded past the swept cells' count but below every bound: the pairs a
-// sweep of a cell hands on are those pairing each pair of it would.
+// crowded past the swept cells' count but within every bound: the pairs a
+// sweep of a cell hands on are those pairing each pair of it would. Boxes
+// strewn over a few cells each overlap a few others; those heaped in one
+// corner of a cell overlap dozens, each becoming crowded as the sweep goes,
+// while their pairs stay within the crowds' share.
 TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
   CollisionTest::MaximumInterpolationGuard interpolation;
   const std::unique_ptr<CollisionActor> box = MakeActor(BoxFrame(10));
-  for (const int boxes : {500, 1200}) {
+  struct Case {
+    int boxes;
+    float width;
+    float height;
+  } const cases[] = {{500, 600.0f, 400.0f}, {1200, 600.0f, 400.0f}, {60, 40.0f, 40.0f}};
+  for (const auto [boxes, width, height] : cases) {
     CollisionEngine engine;
     engine.Clear();
     engine.AddLayer();
@@ -338,7 +444,7 @@ TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
     };
     std::vector<CollisionId> ids;
     for (int k = 0; k < boxes; ++k) {
-      const Point2D at(draw(600.0f), draw(400.0f));
+      const Point2D at(draw(width), draw(height));
       ids.push_back(engine.AddObject(NewBox(*box), 0, at));
       engine.SetObjectOldPosition(ids.back(), {at.x + draw(6.0f) - 3.0f, at.y + draw(6.0f) - 3.0f});
     }
@@ -374,7 +480,7 @@ TEST(CrowdStepTest, ASweptCellHandsOnEveryPairThatPairingTheWholeCellWould) {
 
 // Thousands of static segments through one cell and moving boxes crowded
 // into it, which collide with the statics' depth but not with each other:
-// their sweeps against statics stay within the step's total, while a box
+// their sweeps against statics stay within the crowds' share, while a box
 // elsewhere sweeps against every static of its cells and meets its floor
 // every step.
 TEST(CrowdStepTest, ACrowdInACellOfManyStaticsSweepsItsShareAndABoxElsewhereAllOfItsOwn) {
@@ -417,12 +523,7 @@ TEST(CrowdStepTest, ACrowdInACellOfManyStaticsSweepsItsShareAndABoxElsewhereAllO
     EXPECT_EQ(engine.GetCollisionResults(far)->GetNumberOfCollidedLineSegments(), 1) << "step " << step;
   }
   EXPECT_GT(crowdMet, 0);
-  EXPECT_EQ(reports.Take(), std::vector<std::string>{
-                                "Collision layer 0: a crowd of its objects meets more static shapes than a step "
-                                "sweeps against (" +
-                                std::to_string(Core::MaxStaticSweeps) +
-                                ", all layers together); the shapes past those go unswept by its most crowded "
-                                "objects that step"});
+  EXPECT_EQ(reports.Take(), std::vector<std::string>{CollisionTest::CrowdStaticsLine(0)});
 }
 
 }  // namespace

@@ -179,42 +179,33 @@ struct NearMissCase {
   const char* name;
   std::uint8_t collisionType;
   float speed;
+  // The scene's short statics besides its own (NearMissScene).
+  int fineStatics;
   std::uint64_t expected;
 };
 
+// The scene alone, and with 1,200 short segments and as many small circles
+// besides, so that a moved object finds the statics near it through the
+// layer's index rather than walking its cells' lists: its sweeps, what they
+// leave and the marks the step leaves must hash as the full sweeps of every
+// listed static do.
 TEST(CollisionNearMisses, FortyCrowdedStepsHashAsTheFullSweepsDo) {
   CollisionTest::MaximumInterpolationGuard guard;
+  constexpr int Fine = 1200;
   const NearMissCase cases[] = {
-      {"geometry, creeping", 1, 0.4f, 0xd92a48538d4e679full},
-      {"geometry, a few sub-steps", 1, 6.0f, 0x3b88881aaddd5308ull},
-      {"geometry, the most sub-steps", 1, 25.0f, 0xa7a0e3f633dc5131ull},
-      {"rectangles, creeping", 0, 0.4f, 0xc8e9be9d77bad84aull},
-      {"rectangles, a few sub-steps", 0, 6.0f, 0x921ae7152ab763aeull},
-      {"rectangles, the most sub-steps", 0, 25.0f, 0xb805de8ce907e818ull},
+      {"geometry, creeping", 1, 0.4f, 0, 0xd92a48538d4e679full},
+      {"geometry, a few sub-steps", 1, 6.0f, 0, 0x3b88881aaddd5308ull},
+      {"geometry, the most sub-steps", 1, 25.0f, 0, 0xa7a0e3f633dc5131ull},
+      {"rectangles, creeping", 0, 0.4f, 0, 0xc8e9be9d77bad84aull},
+      {"rectangles, a few sub-steps", 0, 6.0f, 0, 0x921ae7152ab763aeull},
+      {"rectangles, the most sub-steps", 0, 25.0f, 0, 0xb805de8ce907e818ull},
+      {"fine statics, geometry, creeping", 1, 0.4f, Fine, 0xd1c4ec1711abb3bdull},
+      {"fine statics, geometry, a few sub-steps", 1, 6.0f, Fine, 0x2ac53cdd866989fbull},
+      {"fine statics, geometry, the most sub-steps", 1, 25.0f, Fine, 0xe2d9681ab5ed7e8full},
   };
   for (const NearMissCase& c : cases) {
     SCOPED_TRACE(c.name);
-    NearMissScene scene(c.collisionType, c.speed);
-    Hash hash(NearMissBasis);
-    for (int step = 0; step < 40; ++step) scene.Step(step, hash);
-    EXPECT_EQ(hash.Value(), c.expected) << std::hex << "got 0x" << hash.Value();
-  }
-}
-
-// Thousands of short segments and small circles besides, so that a moved
-// object finds the statics near it through the layer's index rather than
-// walking its cells' lists: its sweeps, what they leave and the marks the
-// step leaves must hash as the full sweeps of every listed static do.
-TEST(CollisionNearMisses, FortyStepsOnFinelyCutStaticsHashAsTheFullSweepsDo) {
-  CollisionTest::MaximumInterpolationGuard guard;
-  const NearMissCase cases[] = {
-      {"geometry, creeping", 1, 0.4f, 0xd1c4ec1711abb3bdull},
-      {"geometry, a few sub-steps", 1, 6.0f, 0x2ac53cdd866989fbull},
-      {"geometry, the most sub-steps", 1, 25.0f, 0xe2d9681ab5ed7e8full},
-  };
-  for (const NearMissCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    NearMissScene scene(c.collisionType, c.speed, 1200);
+    NearMissScene scene(c.collisionType, c.speed, c.fineStatics);
     Hash hash(NearMissBasis);
     for (int step = 0; step < 40; ++step) scene.Step(step, hash);
     EXPECT_EQ(hash.Value(), c.expected) << std::hex << "got 0x" << hash.Value();

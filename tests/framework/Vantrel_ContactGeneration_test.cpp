@@ -12,6 +12,7 @@
 #include "Collision_DynamicObject.h"
 #include "CollisionLayerTestSupport.h"
 #include "FrameworkTestGame.h"
+#include "GamePhysicsSettings.h"
 #include "Math_Vector3.h"
 #include "Physics_GravityForce.h"
 #include "Physics_RigidBody.h"
@@ -28,10 +29,8 @@ using Vantrel::Layer;
 constexpr float FloorY = -300.0f;
 constexpr std::uint32_t FloorUserId = 7;
 constexpr float HalfBox = 20.0f;
-// What the game's object recipe gives every collision object it makes.
-constexpr float GameThickness = 4.0f;
-// 9.8 at the game's physics scale of 15, in world units per second squared.
-constexpr float Gravity = 9.8f * 15.0f;
+// 9.8 at the game's physics scale, in world units per second squared.
+constexpr float Gravity = 9.8f * GamePhysics::Scale;
 
 // A square of side 40 about its centre, the object's origin, as the game's
 // sprites keep their shapes.
@@ -76,8 +75,7 @@ class Scene {
 
   Vantrel::Level* Build() const {
     Vantrel::Game* game = Vantrel::Game::GetInstance();
-    game->GetPhysicsEngine()->SetScale(15.0f);
-    game->GetPhysicsEngine()->SetAccuracy(150);
+    GamePhysics::Apply(*game->GetPhysicsEngine());
     auto* level = ENGINE_NEW Vantrel::Level();
     auto* layer = ENGINE_NEW Layer(0.0f);
     level->AddLayer(layer);
@@ -93,7 +91,7 @@ class Scene {
     box->SetPosition(spec.x, spec.y);
     const Collision2D::CollisionActor& actor = spec.plank ? PlankActor() : BoxActor();
     Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor, spec.collisionType);
-    shape->SetCollisionThickness(GameThickness);
+    shape->SetCollisionThickness(GamePhysics::Thickness);
     box->AddCollision(shape, layer.GetCollisionLayerIndex());
     if (spec.body) {
       Physics2D::MassProperties mass(1.0f, 1.0f * (40.0f * 40.0f + 40.0f * 40.0f) / 12.0f, {0.0f, 0.0f});
@@ -405,7 +403,7 @@ TEST_F(ContactSceneTest, ShapesAndBodiesWithoutAnOwnerCountAsTheWorld) {
   // A collision object nobody owns, in A's way.
   Layer* layer = running.GetCurrentLevel()->GetLayer(0);
   auto* shelf = CollisionTest::NewBox(BoxActor());
-  shelf->SetCollisionThickness(GameThickness);
+  shelf->SetCollisionThickness(GamePhysics::Thickness);
   ASSERT_NE(running.GetCollisionEngine()->AddObject(shelf, layer->GetCollisionLayerIndex(), {0.0f, -150.0f}), 0u);
   shelf->ResetOldPose();
   GameObject* a = Find("A");

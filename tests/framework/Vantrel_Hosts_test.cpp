@@ -1,12 +1,15 @@
-// A host is no crowd. At the game's physics settings (scale 15, accuracy
-// 150, a collision thickness of 4), objects that carry or hold many bodies,
-// a bucket whose box faces in and platforms without a body of their own,
-// keep every body they carry; two objects that stand beside a crowd they
-// overlap on neither axis meet each other; and piles resting on a floor cut
-// into one-unit segments stand on it. No step here has more overlapping
-// pairs, or more sweeps against statics, than a step affords: every pair
-// whose rectangles overlap is handed to the narrow phase in every step, and
-// no crowd's line is said.
+// A host is no crowd, and what an object rests on is never cut for a crowd
+// elsewhere. At the game's physics settings, objects that carry or hold
+// many bodies, a bucket whose box faces in and platforms without a body of
+// their own, keep every body they carry; two objects that stand beside a
+// crowd they overlap on neither axis meet each other; and piles resting on
+// a floor cut into thousands of short pieces stand on it. Where a step has
+// no more overlapping pairs, and no more sweeps against statics, than it
+// affords, every pair whose rectangles overlap is handed to the narrow
+// phase in every step and no crowd's line is said; where it has more, as
+// under the biggest piles and hosts, no more bodies leave their host or go
+// through their floor than in the same scene with the step's bounds out of
+// reach.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include "CollisionLayerTestSupport.h"
 #include "Collision_Engine.h"
 #include "GameHarness.h"
+#include "GamePhysicsSettings.h"
 #include "Physics_GravityForce.h"
 #include "Vantrel_Game.h"
 #include "Vantrel_GameObject.h"
@@ -32,8 +36,6 @@ namespace {
 
 using Math::Point2D;
 
-// What the game's object recipe gives every collision object it makes.
-constexpr float GameThickness = 4.0f;
 constexpr int CellSize = 100;
 
 // The frames the scenes' objects show, kept for the whole program: a
@@ -55,7 +57,7 @@ Vantrel::GameObject* AddObject(Vantrel::Layer& layer, const Collision2D::Collisi
   if (name) object->SetName(name);
   object->SetPosition(at);
   Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor);
-  shape->SetCollisionThickness(GameThickness);
+  shape->SetCollisionThickness(GamePhysics::Thickness);
   object->AddCollision(shape, layer.GetCollisionLayerIndex());
   object->SetOldPosition(at);
   if (body == Body::Falling) {
@@ -90,31 +92,45 @@ struct Hold {
   float top;
 };
 
-// A game of one level of one layer at the game's physics settings, over
-// the area from `origin`, `width` by `height`, in cells of 100, whose
-// objects `build` adds.
+// The crowd bounds a scene's steps keep: the engine's, or none within reach.
+enum class Bounds { Engine, OutOfReach };
+
+// A grid layer of the level over the area from `origin`, `width` by
+// `height`, in cells of 100.
+Vantrel::Layer& AddGridLayer(Vantrel::Level& level, Point2D origin, int width, int height) {
+  auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
+  level.AddLayer(layer);
+  layer->SetCollisionProperties(origin, width, height, CellSize);
+  return *layer;
+}
+
+// A game of one level at the game's physics settings whose layers and
+// objects `build` adds, or of one grid layer whose objects `build` adds.
 class Scene {
  public:
   using Build = std::function<void(Vantrel::Layer&)>;
+  using BuildLevel = std::function<void(Vantrel::Level&)>;
 
-  Scene(Point2D origin, int width, int height, const Build& build) {
-    std::vector<Harness::TestLevelFactory::Entry> levels{{"Hosts", [origin, width, height, build](std::uint32_t) {
-                                                            Physics2D::PhysicsEngine* physics =
-                                                                Vantrel::Game::GetInstance()->GetPhysicsEngine();
-                                                            physics->SetScale(15.0f);
-                                                            physics->SetAccuracy(150);
+  explicit Scene(const BuildLevel& build, Bounds bounds = Bounds::Engine) {
+    std::vector<Harness::TestLevelFactory::Entry> levels{{"Hosts", [build](std::uint32_t) {
+                                                            GamePhysics::Apply(
+                                                                *Vantrel::Game::GetInstance()->GetPhysicsEngine());
                                                             auto* level = ENGINE_NEW Vantrel::Level();
-                                                            auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
-                                                            level->AddLayer(layer);
-                                                            layer->SetCollisionProperties(origin, width, height,
-                                                                                          CellSize);
-                                                            build(*layer);
+                                                            build(*level);
                                                             return level;
                                                           }}};
-    harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
-                                 Harness::GameHarness::DefaultSettings(), 0);
+    Vantrel::Game& game = harness.Start<Vantrel::Game>(ENGINE_NEW Harness::TestLevelFactory(std::move(levels)),
+                                                       Harness::GameHarness::DefaultSettings(), 0);
+    if (bounds == Bounds::OutOfReach) {
+      constexpr std::int64_t Far = INT64_MAX / 4;
+      game.GetCollisionEngine()->SetCrowdBounds({Far, Far});
+    }
     harness.Boot();
   }
+  Scene(Point2D origin, int width, int height, const Build& build, Bounds bounds = Bounds::Engine)
+      : Scene([origin, width, height, build](Vantrel::Level& level) {
+          build(AddGridLayer(level, origin, width, height));
+        }, bounds) {}
 
   void Step() { harness.RunPasses(1); }
 
@@ -130,18 +146,16 @@ class Scene {
   // The first body whose centre is outside `hold`, described; empty when
   // there is none.
   std::string BodyOutside(const Hold& hold) const {
-    Vantrel::Layer::GameObjectList objects;
-    harness.GetGame().GetCurrentLevel()->GetGameObjects(objects);
-    for (const Vantrel::GameObject* object : objects) {
-      Math::Vector2D velocity;
-      if (!object->GetVelocity(&velocity)) continue;
-      const float x = object->GetPositionX();
-      const float y = object->GetPositionY();
-      if (x < hold.left || x > hold.right || y < hold.bottom || y > hold.top) {
-        return "a body at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-      }
-    }
-    return {};
+    std::string first;
+    ForEachBodyOutside(hold, [&first](float x, float y) {
+      if (first.empty()) first = "a body at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    });
+    return first;
+  }
+  int BodiesOutside(const Hold& hold) const {
+    int count = 0;
+    ForEachBodyOutside(hold, [&count](float, float) { ++count; });
+    return count;
   }
 
   // The first pair of the last step that no object of it was handed as a
@@ -176,6 +190,19 @@ class Scene {
   }
 
  private:
+  template <typename Outside>
+  void ForEachBodyOutside(const Hold& hold, Outside&& outside) const {
+    Vantrel::Layer::GameObjectList objects;
+    harness.GetGame().GetCurrentLevel()->GetGameObjects(objects);
+    for (const Vantrel::GameObject* object : objects) {
+      Math::Vector2D velocity;
+      if (!object->GetVelocity(&velocity)) continue;
+      const float x = object->GetPositionX();
+      const float y = object->GetPositionY();
+      if (x < hold.left || x > hold.right || y < hold.bottom || y > hold.top) outside(x, y);
+    }
+  }
+
   static bool Lists(const Collision2D::DynamicObject& owner, std::int32_t other) {
     for (std::int32_t k = 0; k < owner.GetCandidatesCount(); ++k) {
       if (owner.GetCandidate(k) == other) return true;
@@ -355,6 +382,140 @@ TEST(HostTest, APileOnAFloorOfOneUnitSegmentsStandsOnIt) {
       ASSERT_EQ(scene.BodyOutside({-Wide, Wide, Floor, 1000.0f}), "") << "step " << step;
     }
     EXPECT_EQ(scene.CrowdLines(), std::vector<std::string>{});
+  }
+}
+
+// --- Past what a step affords ---------------------------------------------------
+
+// The same scene run with the engine's crowd bounds and with them out of
+// reach: the bodies outside `hold` after `steps` steps in each, and the
+// crowd lines the bounded run says.
+struct Outside {
+  int bounded = 0;
+  int outOfReach = 0;
+  std::vector<std::string> lines;
+};
+
+Outside CountOutside(const Scene::BuildLevel& build, const Hold& hold, int steps) {
+  Outside outside;
+  for (const Bounds bounds : {Bounds::Engine, Bounds::OutOfReach}) {
+    Scene scene(build, bounds);
+    for (int step = 1; step <= steps; ++step) scene.Step();
+    if (bounds == Bounds::Engine) {
+      outside.bounded = scene.BodiesOutside(hold);
+      outside.lines = scene.CrowdLines();
+    } else {
+      outside.outOfReach = scene.BodiesOutside(hold);
+    }
+  }
+  return outside;
+}
+
+// Bodies resting on a floor or carried by a host each meet a few others and
+// come near far fewer statics than a crowd: no step cuts anything of
+// theirs, however many of them there are, and no crowd's line is said.
+void ExpectNoMoreOutsideThanOutOfReach(const Scene::BuildLevel& build, const Hold& hold, int steps) {
+  const Outside outside = CountOutside(build, hold, steps);
+  EXPECT_LE(outside.bounded, outside.outOfReach) << "out of reach: " << outside.outOfReach;
+  EXPECT_EQ(outside.lines, std::vector<std::string>{});
+}
+
+// A floor along y 0, on the boundary of two rows of cells so that both list
+// every piece of it: `pieces` segments of `length` end to end, centred on
+// x 0, and, when asked, as many circles of radius 0.5 centred on their
+// middles, between two walls.
+struct Floor {
+  int pieces;
+  float length;
+  bool circles;
+  float Half() const { return 0.5f * static_cast<float>(pieces) * length; }
+  // A layer over the floor and 1,000 units above it, the floor laid in.
+  Vantrel::Layer& Add(Vantrel::Level& level) const {
+    Vantrel::Layer& layer =
+        AddGridLayer(level, {-Half() - 100.0f, -100.0f}, static_cast<int>(2.0f * Half()) + 200, 1100);
+    for (int k = 0; k < pieces; ++k) {
+      const float x = -Half() + length * static_cast<float>(k);
+      layer.AddCollisionData(Point2D(x, 0.0f), Point2D(x + length, 0.0f), 0, 1);
+      if (circles) layer.AddCollisionData(Point2D(x + 0.5f * length, 0.0f), 0.5f, 0, 2);
+    }
+    layer.AddCollisionData(Point2D(-Half(), 900.0f), Point2D(-Half(), 0.0f), 0, 3);
+    layer.AddCollisionData(Point2D(Half(), 0.0f), Point2D(Half(), 900.0f), 0, 4);
+    return layer;
+  }
+};
+
+struct FloorCase {
+  const char* name;
+  Floor floor;
+  // In each of `layers` layers, a floor of its own under `bodies` bodies of
+  // half side `half` in rows of `perRow`, `spacing` apart, the lowest
+  // `drop` above the floor and the rows that much further apart.
+  int layers;
+  int bodies;
+  int perRow;
+  float half;
+  float spacing;
+  float drop;
+  int steps;
+};
+
+TEST(HostTest, BodiesOnAFinelyCutFloorGoThroughItNoMoreThanWithTheBoundsOutOfReach) {
+  // Every static segment slot: the floor and its two walls.
+  constexpr int Pieces = Core::LastStaticLineSegmentSlot - 2;
+  const Floor fine{Pieces, 1.0f, true};
+  const FloorCase cases[] = {
+      {"1,000 bodies of side 10 in rows of 220, dropped", fine, 1, 1000, 220, 5.0f, 13.5f, 20.0f, 75},
+      {"200 bodies of side 40 in each of 2 layers, dropped", fine, 2, 200, 50, 20.0f, 44.0f, 20.0f, 45},
+      {"200 bodies of side 40 in each of 3 layers, dropped", fine, 3, 200, 50, 20.0f, 44.0f, 20.0f, 45},
+      {"200 bodies of side 40 in each of 6 layers", fine, 6, 200, 50, 20.0f, 44.0f, 1.0f, 45},
+      {"2,000 bodies of side 40 in rows of 100 on segments alone", {Pieces, 1.5f, false}, 1, 2000, 100, 20.0f, 44.0f,
+       1.0f, 180},
+  };
+  for (const FloorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float above = c.floor.circles ? 0.5f : 0.0f;
+    // Rows centred on the floor, every other one shifted by half a spacing.
+    const float first = -0.5f * c.spacing * (static_cast<float>(c.perRow) - 0.5f);
+    ExpectNoMoreOutsideThanOutOfReach(
+        [&c, above, first](Vantrel::Level& level) {
+          for (int k = 0; k < c.layers; ++k) {
+            AddRows(c.floor.Add(level), c.bodies, c.perRow, c.half, {first, above + c.half + c.drop}, c.spacing,
+                    2.0f * c.half + c.drop);
+          }
+        },
+        {-c.floor.Half(), c.floor.Half(), 0.0f, 1000.0f}, c.steps);
+  }
+}
+
+TEST(HostTest, AHostOfThousandsKeepsAsManyBodiesAsWithTheBoundsOutOfReach) {
+  struct Case {
+    const char* name;
+    Scene::BuildLevel build;
+    Hold hold;
+    int steps;
+  } const cases[] = {
+      {"a platform 4,000 wide carrying 3,100 bodies",
+       [](Vantrel::Level& level) {
+         Vantrel::Layer& layer = AddGridLayer(level, {-2100.0f, -100.0f}, 4200, 1000);
+         AddObject(layer, Actor(CollisionTest::SolidBoxFrame(2000.0f, 10.0f)), {0.0f, 0.0f}, Body::None);
+         layer.AddCollisionData(Point2D(-2000.0f, 800.0f), Point2D(-2000.0f, 10.0f), 0, 1);
+         layer.AddCollisionData(Point2D(2000.0f, 10.0f), Point2D(2000.0f, 800.0f), 0, 2);
+         AddRows(layer, 3100, 190, 10.0f, {-1985.0f, 21.0f}, 3900.0f / 190.0f, 21.0f);
+       },
+       {-2000.0f, 2000.0f, 10.0f, 1000.0f},
+       45},
+      {"a bucket 2,000 by 500 holding 1,500 bodies",
+       [](Vantrel::Level& level) {
+         Vantrel::Layer& layer = AddGridLayer(level, {-1100.0f, -350.0f}, 2200, 700);
+         AddObject(layer, Actor(CollisionTest::BoxFrame(1000.0f, 250.0f)), {0.0f, 0.0f}, Body::None);
+         AddRows(layer, 1500, 100, 10.0f, {-980.0f, -239.0f}, 1960.0f / 100.0f, 22.0f);
+       },
+       {-1000.0f, 1000.0f, -250.0f, 250.0f},
+       135},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectNoMoreOutsideThanOutOfReach(c.build, c.hold, c.steps);
   }
 }
 

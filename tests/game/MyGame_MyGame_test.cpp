@@ -8,6 +8,7 @@
 
 #include "CollisionLayerTestSupport.h"
 #include "Engine_Main.h"
+#include "GamePhysicsSettings.h"
 #include "Gui_HUD.h"
 #include "Input_KeyTable.h"
 #include "MyGameTestSupport.h"
@@ -107,8 +108,8 @@ TEST_F(MyGameTest, SetsTheEngineUpForTheGame) {
   EXPECT_EQ(game->GetDesiredFrameRate(), 60.0);
   EXPECT_TRUE(game->IsFrameRateLocked());
   EXPECT_EQ(game->GetMasterVolume(), 1.0f);
-  EXPECT_EQ(game->GetPhysicsEngine()->GetScale(), 15.0f);
-  EXPECT_EQ(game->GetPhysicsEngine()->GetAccuracy(), 150u);
+  EXPECT_EQ(game->GetPhysicsEngine()->GetScale(), GamePhysics::Scale);
+  EXPECT_EQ(game->GetPhysicsEngine()->GetAccuracy(), GamePhysics::Accuracy);
   EXPECT_TRUE(game->GetRenderer()->IsVSync());
 
   const OS::WindowHandle window = game->GetWindow().GetHandle();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Core_File.h"
+#include "GamePhysicsSettings.h"
 #include "PhysicsBoxWorld.h"
 #include "PhysicsTestSupport.h"
 #include "Physics_Engine.h"
@@ -35,8 +36,7 @@ constexpr float Gravity = 25.8f;
 class PhysicsScene {
  public:
   PhysicsScene() {
-    engine.SetScale(15.0f);
-    engine.SetAccuracy(150);
+    GamePhysics::Apply(engine);
     AddColumns();
     AddPyramid();
     AddPendulum();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core_File.h"
+#include "GamePhysicsSettings.h"
 #include "Physics_ConstantForce.h"
 #include "Physics_GravityForce.h"
 #include "Physics_ODESolverEuler.h"
@@ -102,7 +103,7 @@ TEST_F(RigidBodyTest, SolverTypeChoosesTheIntegrators) {
 }
 
 TEST_F(RigidBodyTest, GravityAtGameScaleInOneStep) {
-  Settings::SetScale(15.0f);
+  Settings::SetScale(GamePhysics::Scale);
   auto body = MakeBody(1.0f);
   body->AddForce(ENGINE_NEW GravityForce(Vector2D(0.0f, -1.0f), 9.8f));
   Step(*body, 1.0f / 60.0f);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GamePhysicsSettings.h"
 #include "PhysicsBoxWorld.h"
 #include "PhysicsTestSupport.h"
 #include "Physics_Engine.h"
@@ -23,8 +24,7 @@ class StackTest : public PhysicsTest::Fixture {
   static constexpr float StepSeconds = 1.0f / 60.0f;
 
   StackTest() {
-    engine.SetScale(15.0f);
-    engine.SetAccuracy(150);
+    GamePhysics::Apply(engine);
   }
 
   void BuildStack(int count) {

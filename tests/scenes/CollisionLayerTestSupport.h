@@ -9,17 +9,20 @@
 
 namespace CollisionTest {
 
-// A square of side 2 * half about the local origin: its rectangle and its four
-// sides as segments with user ids 1 (bottom), 2 (right), 3 (top), 4 (left).
-inline FrameSpec BoxFrame(float half) {
+// A rectangle of sides 2 * halfWidth and 2 * halfHeight (a square of side
+// 2 * half) about the local origin: its rectangle and its four sides as
+// segments with user ids 1 (bottom), 2 (right), 3 (top), 4 (left), wound
+// so that they face inwards.
+inline FrameSpec BoxFrame(float halfWidth, float halfHeight) {
   FrameSpec box;
-  box.bounds = Collision2D::QelRect(half, -half, half, -half);
-  box.segments = {{{-half, -half}, {half, -half}, 1},
-                  {{half, -half}, {half, half}, 2},
-                  {{half, half}, {-half, half}, 3},
-                  {{-half, half}, {-half, -half}, 4}};
+  box.bounds = Collision2D::QelRect(halfHeight, -halfWidth, halfWidth, -halfHeight);
+  box.segments = {{{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, 1},
+                  {{halfWidth, -halfHeight}, {halfWidth, halfHeight}, 2},
+                  {{halfWidth, halfHeight}, {-halfWidth, halfHeight}, 3},
+                  {{-halfWidth, halfHeight}, {-halfWidth, -halfHeight}, 4}};
   return box;
 }
+inline FrameSpec BoxFrame(float half) { return BoxFrame(half, half); }
 
 // A rectangle of sides 2 * halfWidth and 2 * halfHeight (a square of side
 // 2 * half) about the local origin, wound clockwise: a segment's normal is

@@ -1,3 +1,4 @@
+#include "GamePhysicsSettings.h"
 #include "Level1Scene.h"
 
 #include <initializer_list>
@@ -55,7 +56,7 @@ const SpriteRow Layer1Sprites[] = {
 
 constexpr int CursorActor = 9;
 constexpr int BoxActor = 79;
-constexpr float CollisionThickness = 4.0f;
+constexpr float CollisionThickness = GamePhysics::Thickness;
 
 Vantrel::Sprite::AnimationList Animations(std::initializer_list<int> frameCounts) {
   using GameAssets::FrameGridSheet;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "GamePhysicsSettings.h"
 #include "PhysicsBoxWorld.h"
 #include "Physics_Engine.h"
 
@@ -22,8 +23,7 @@ constexpr int WarmUpSteps = 120;
 
 struct BoxStacks {
   explicit BoxStacks(int bodies) : world(engine) {
-    engine.SetScale(15.0f);
-    engine.SetAccuracy(150);
+    GamePhysics::Apply(engine);
     for (int box = 0; box < bodies; ++box) {
       const int column = box / BoxesPerColumn;
       const int level = box % BoxesPerColumn;

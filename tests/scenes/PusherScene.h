@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Core_Object.h"
+#include "GamePhysicsSettings.h"
 #include "MyGame_BulletClass.h"
 #include "MyGame_LevelNames.h"
 #include "MyGame_MyLevelFactory.h"
@@ -27,8 +28,7 @@ constexpr std::uint32_t WallUserId = 1;
 // resting on the floor.
 constexpr float StandingY = FloorY + 64.0f;
 constexpr int PusherActor = 26;
-// What the game's object recipe gives every collision object it makes.
-constexpr float CollisionThickness = 4.0f;
+constexpr float CollisionThickness = GamePhysics::Thickness;
 
 // The body's nine animations cut from the frame-grid test sheet, with the
 // frame counts of the pusher's own; every frame shows for FrameSeconds.

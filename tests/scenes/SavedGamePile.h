@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CollisionLayerTestSupport.h"
+#include "GamePhysicsSettings.h"
 #include "MyGame_AnimationSheets.h"
 #include "Physics_Engine.h"
 #include "Physics_GravityForce.h"
@@ -68,7 +69,7 @@ struct SavedGamePile {
     layer.AddGameObject(box);
     const Collision2D::CollisionActor& actor = *Vantrel::Game::GetInstance()->GetCollisionAssets().front();
     Collision2D::DynamicObject* shape = CollisionTest::NewBox(actor);
-    shape->SetCollisionThickness(4.0f);
+    shape->SetCollisionThickness(GamePhysics::Thickness);
     box->AddCollision(shape, layer.GetCollisionLayerIndex());
     box->SetCollisionActorIndex(0);
     Physics2D::MassProperties mass(1.0f, 8.0f * HalfBox * HalfBox / 12.0f, {0.0f, 0.0f});
@@ -84,8 +85,7 @@ struct SavedGamePile {
   static void Fill(Vantrel::Level& level, const std::string& folder) {
     Vantrel::Game* game = Vantrel::Game::GetInstance();
     Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
-    physics.SetScale(15.0f);
-    physics.SetAccuracy(150);
+    GamePhysics::Apply(physics);
     const CollisionTest::FrameSpec box = CollisionTest::SolidBoxFrame(HalfBox);
     game->AddCollisionAssets(CollisionTest::MakeActor({{box, box, box}}).release());
     auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);

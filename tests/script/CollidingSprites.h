@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "CollisionLayerTestSupport.h"
+#include "GamePhysicsSettings.h"
 #include "MyGame_AnimationSheets.h"
 #include "Core_Bounds.h"
 #include "Core_SanitizerBuild.h"
@@ -39,9 +40,6 @@ inline Vantrel::Sprite* NewAnimatedSprite() {
   return ENGINE_NEW Vantrel::Sprite({animation});
 }
 
-// What the game's object recipe gives every collision object it makes.
-constexpr float GameThickness = 4.0f;
-
 // A playing sprite at (x, y) in `layer` whose collision object is a solid box
 // of half side `half` and the game's thickness, with a body of mass 1 when
 // asked, falling under gravity or floating; the game's collision assets
@@ -54,7 +52,7 @@ inline Vantrel::Sprite* AddBoxSprite(Vantrel::Layer& layer, float x, float y, fl
   layer.AddGameObject(sprite);
   sprite->AddCollision(CollisionTest::NewBox(*game->GetCollisionAssets().back()), layer.GetCollisionLayerIndex());
   sprite->SetCollisionActorIndex(actor);
-  sprite->GetCollisionObject()->SetCollisionThickness(GameThickness);
+  sprite->GetCollisionObject()->SetCollisionThickness(GamePhysics::Thickness);
   if (body != Body::None) {
     Physics2D::MassProperties mass(1.0f, 8.0f * half * half / 12.0f, {0.0f, 0.0f});
     sprite->AddPhysicalProperties(&mass, 0);

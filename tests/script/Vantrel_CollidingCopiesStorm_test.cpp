@@ -5,11 +5,12 @@
 // stands or scattered over the layer's grid. What the engine does every step
 // for what the script made (the collision step, the physics step, the
 // particles' update) runs outside the scripts' budgets: the object limit
-// counts each copy for what it holds and a collision step tests, and hands
-// to the narrow phase, no more pairs than its bounds, so that, by the
-// thread's clock at this machine's pace (the Release build's claim), no pass
-// runs past the pass's budget and a step whatever the kind. The bounds' line
-// is said once where they are met.
+// counts each copy for what it holds, and a collision step hands to the
+// narrow phase every pair of copies that meet few others and the pairs of
+// crowded ones no further than its bounds, so that, by the thread's clock at
+// this machine's pace (the Release build's claim), no pass runs past the
+// pass's budget and a step whatever the kind. The bounds' line is said once
+// where they are met.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,8 +80,9 @@ struct StormCase {
   Kind kind;
   bool scattered;
   // Whether the broad phase's bound is met, and says its line: boxes left
-  // where they were put pair with nothing, bodies settling on each other
-  // do.
+  // where they were put pair with nothing; bodies settling on each other in
+  // a stack are a crowd, while bodies scattered over the grid each overlap
+  // a few others, and every pair of theirs is tested.
   bool meetsPairsBound;
 };
 
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CollidingCopiesStormTest,
                          testing::Values(StormCase{"StackedBoxes", Kind::Box, false, false},
                                          StormCase{"ScatteredBoxes", Kind::Box, true, false},
                                          StormCase{"StackedBodies", Kind::Body, false, true},
-                                         StormCase{"ScatteredBodies", Kind::Body, true, true},
+                                         StormCase{"ScatteredBodies", Kind::Body, true, false},
                                          StormCase{"StackedParticleSystems", Kind::Particles, false, false},
                                          StormCase{"ScatteredParticleSystems", Kind::Particles, true, false},
                                          StormCase{"StackedTexts", Kind::Text, false, false},

@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "CollidingSprites.h"
+#include "CollisionCrowdLines.h"
 #include "Core_Bounds.h"
 #include "GameHarness.h"
+#include "GamePhysicsSettings.h"
 #include "OneLayerGame.h"
 #include "PassStormTest.h"
 #include "ScriptLimits.h"
@@ -274,19 +276,8 @@ TEST_P(CrowdStormTest, EveryPassWithinTheBudgetAndAStepAndNothingOutsideTheCrowd
   EXPECT_EQ(ScriptTest::ReadTally("met"), ScriptTest::ReadTally("overlapped"));
   EXPECT_GE(ScriptTest::ReadTally("lowest"), RestingY - Sinking);
 
-  const std::string crowd = "Collision layer " + std::to_string(CollisionLayerOf(0)) + ": a crowd of its objects ";
-  EXPECT_EQ(Said(harness, crowd + "meets in more pairs than a step tests (" +
-                              std::to_string(Core::MaxNarrowPhasePairs) + " a step, " +
-                              std::to_string(Core::MaxCrowdedPairs) + " of them of objects each overlapping " +
-                              std::to_string(Core::CrowdedPairs) +
-                              " others or more, all layers together); the pairs of its most crowded objects past "
-                              "those go untested that step"),
-            c.leavesPairs ? 1 : 0);
-  EXPECT_EQ(Said(harness, crowd + "meets more static shapes than a step sweeps against (" +
-                              std::to_string(Core::MaxStaticSweeps) +
-                              ", all layers together); the shapes past those go unswept by its most crowded objects "
-                              "that step"),
-            c.leavesStatics ? 1 : 0);
+  EXPECT_EQ(Said(harness, CollisionTest::CrowdPairsLine(CollisionLayerOf(0))), c.leavesPairs ? 1 : 0);
+  EXPECT_EQ(Said(harness, CollisionTest::CrowdStaticsLine(CollisionLayerOf(0))), c.leavesStatics ? 1 : 0);
   EXPECT_EQ(SaidWith(harness, "Collision layer "), (c.leavesPairs ? 1 : 0) + (c.leavesStatics ? 1 : 0));
   EXPECT_EQ(SaidWith(harness, "Physics engine: a solve of "), c.sweepsFewer ? 1 : 0);
 }
@@ -304,7 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StormCase{"BurstNextLayer", Kind::Burst, true, true, false, false},
                     StormCase{"StaticsSameLayer", Kind::Statics, false, true, true, false},
                     StormCase{"StaticsBodiesSameLayer", Kind::StaticsBodies, false, true, true, false},
-                    StormCase{"AccuracySameLayer", Kind::Accuracy, false, true, false, true}),
+                    // Bodies spread over 600 by 400 units each overlap a few
+                    // others: every pair of theirs is tested, however many.
+                    StormCase{"AccuracySameLayer", Kind::Accuracy, false, false, false, true}),
     CaseName);
 
 // A pile of a thousand bodies dropped row on row onto a floor between two
@@ -320,8 +313,7 @@ TEST(PileTest, AThousandBodiesRunWhole) {
   constexpr float Floor = -300.0f;
   Harness::GameHarness harness;
   ScriptTest::StartOneLevelGame(harness, "Pile", [](std::uint32_t) {
-    Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetScale(15.0f);
-    Vantrel::Game::GetInstance()->GetPhysicsEngine()->SetAccuracy(150);
+    GamePhysics::Apply(*Vantrel::Game::GetInstance()->GetPhysicsEngine());
     auto* level = ENGINE_NEW Vantrel::Level();
     auto* layer = ENGINE_NEW Vantrel::Layer(0.0f);
     level->AddLayer(layer);
