@@ -555,14 +555,11 @@ void CollisionLayer::HandOnPairs(CrowdShares& shares) {
 }
 
 void CollisionLayer::SayCrowdLeftPairs(const CrowdShares::Bounds& bounds) {
-  if (crowdPairsSaid) return;
-  crowdPairsSaid = true;
-  Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) +
-                            ": a crowd of its objects meets in more pairs than a step tests (" +
-                            std::to_string(bounds.crowdedPairs) + " pairs of objects each overlapping " +
-                            std::to_string(Core::CrowdedPairs) +
-                            " others or more, all layers together); the pairs of two such objects past those go "
-                            "untested that step"));
+  SayCrowdLeftOnce(crowdPairsSaid, [&bounds] {
+    return "a crowd of its objects meets in more pairs than a step tests (" + std::to_string(bounds.crowdedPairs) +
+           " pairs of objects each overlapping " + std::to_string(Core::CrowdedPairs) +
+           " others or more, all layers together); the pairs of two such objects past those go untested that step";
+  });
 }
 
 void CollisionLayer::TestPairs() {

@@ -16,6 +16,7 @@
 #include "Collision_TileMap.h"
 #include "Core_Base.h"
 #include "Core_Bounds.h"
+#include "Core_Report.h"
 #include "Math_Point2D.h"
 
 struct lua_State;
@@ -295,6 +296,14 @@ class CollisionLayer final : public Core::Base {
   void CommitPoses();
   void SayCrowdLeftPairs(const CrowdShares::Bounds& bounds);
   void SayCrowdLeftStatics(const CrowdShares::Bounds& bounds);
+  // Says the layer's line of what a crowd left, once: `line` makes its
+  // text only when it is said.
+  template <typename Line>
+  void SayCrowdLeftOnce(bool& said, Line&& line) {
+    if (said) return;
+    said = true;
+    Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) + ": " + line()));
+  }
 
   SlotArray<DynamicObject> dynamicObjects{InitialDynamicCapacity, DynamicGrowthStep, LastDynamicSlot};
   SlotArray<StaticCollisionCircle> staticCircles{InitialStaticCapacity, StaticGrowthStep, LastStaticCircleSlot};

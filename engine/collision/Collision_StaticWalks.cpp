@@ -329,14 +329,13 @@ void CollisionLayer::ClearTestedMarks() {
 }
 
 void CollisionLayer::SayCrowdLeftStatics(const CrowdShares::Bounds& bounds) {
-  if (crowdStaticsSaid) return;
-  crowdStaticsSaid = true;
-  Core::Report(Core::String("Collision layer " + std::to_string(layerNumber) +
-                            ": a crowd of its objects meets more static shapes than a step sweeps against (" +
-                            std::to_string(bounds.staticSweeps) + " sweeps of objects each near " +
-                            std::to_string(Core::CrowdedStatics) +
-                            " static shapes or more, all layers together); the shapes past those go unswept by the "
-                            "objects near the most that step"));
+  SayCrowdLeftOnce(crowdStaticsSaid, [&bounds] {
+    return "a crowd of its objects meets more static shapes than a step sweeps against (" +
+           std::to_string(bounds.staticSweeps) + " sweeps of objects each near " +
+           std::to_string(Core::CrowdedStatics) +
+           " static shapes or more, all layers together); the shapes past those go unswept by the objects near the "
+           "most that step";
+  });
 }
 
 }  // namespace Collision2D

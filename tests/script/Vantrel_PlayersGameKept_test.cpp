@@ -176,6 +176,18 @@ class PlayersGameKeptTest : public ScriptLinesTest {
     ASSERT_EQ(Standing(game), InTheReplay);
   }
 
+  // A game whose Load hooks take `loadCost` s together in the player's
+  // game, playing back the replay recorded before that game was saved.
+  SavingGame& StartPlayingBack(Harness::GameHarness& harness, double loadCost) {
+    SetNumber("loadCost", loadCost);
+    SetNumber("heavyAt", InThePlayersGame);
+    SavingGame& game = Start(harness);
+    RecordThenSaveThePlayersGame(harness, game);
+    game.ReplayStart(Core::String(replay.c_str()));
+    PlayBack(harness, game);
+    return game;
+  }
+
   // Where the objects stand in the player's save, read in a game of its own
   // (whose save folder is a fresh one) with the Load hooks still.
   float StandingInThePlayersSave() {
@@ -211,13 +223,8 @@ const char* const StandInSaveNotWritten =
 // s together: the return reads it back in a pass of its own, and the
 // exit's save holds the player's game.
 TEST_F(PlayersGameKeptTest, AQuitDuringAPlaybackReadsThePlayersGameBackForTheExitsSave) {
-  SetNumber("loadCost", 0.4);
-  SetNumber("heavyAt", InThePlayersGame);
   Harness::GameHarness harness;
-  SavingGame& game = Start(harness);
-  RecordThenSaveThePlayersGame(harness, game);
-  game.ReplayStart(Core::String(replay.c_str()));
-  PlayBack(harness, game);
+  StartPlayingBack(harness, 0.4);
   ASSERT_FALSE(HasFatalFailure());
   // The exit's save is looked for alone.
   std::filesystem::remove(InSaves(playerSave));
@@ -262,13 +269,8 @@ TEST_F(PlayersGameKeptTest, APlaybackWhoseStartRunsPastItsBudgetLeavesThePlayers
 // for it, and the exit's save writes nothing over the player's file, in
 // lines.
 TEST_F(PlayersGameKeptTest, AQuitWhoseReturnCannotReadThePlayersGameLeavesThePlayersFile) {
-  SetNumber("loadCost", 1.5);
-  SetNumber("heavyAt", InThePlayersGame);
   Harness::GameHarness harness;
-  SavingGame& game = Start(harness);
-  RecordThenSaveThePlayersGame(harness, game);
-  game.ReplayStart(Core::String(replay.c_str()));
-  PlayBack(harness, game);
+  StartPlayingBack(harness, 1.5);
   ASSERT_FALSE(HasFatalFailure());
   const std::vector<char> saved = FileBytes(InSaves(playerSave));
   const std::vector<char> snapshot = FileBytes(InSaves(Vantrel::RequestSlot::PrePlaybackSnapshot));
