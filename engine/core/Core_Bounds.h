@@ -118,9 +118,9 @@ constexpr std::int32_t LongestScriptGridSide = 128 * ScriptCellSize;
 //   thousand 3.5 (Collision_CrowdedCell_bench).
 // - The object limit bounds the rest. Its dearest step, each of the 3,209
 //   boxes it counts overlapping CrowdedPairs - 1 others and near
-//   CrowdedStatics - 1 statics, takes about 0.18 s on one core of a 2.1 GHz
+//   CrowdedStatics - 1 statics, takes about 0.15 s on one core of a 2.1 GHz
 //   EPYC while they creep a unit a step, so that a pass of four such steps
-//   stays within a second, and 1.2 s when every box is driven 17 units a
+//   stays within a second, and 1.1 s when every box is driven 17 units a
 //   step across its statics, the most sub-steps a step takes (the
 //   ObjectLimit rows of Collision_CrowdedCell_bench).
 // The game's own levels hand on at most 393 pairs and sweep at most 58
