@@ -501,8 +501,8 @@ TEST_P(FirstRequestTest, AFirstRequestWhoseHooksFitAPassRunsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FirstRequestTest,
-                         ::testing::Values(FirstRequestCase{"Save", "Save", 0.5, 4},
-                                           FirstRequestCase{"Load", "Load", 0.25, 8}),
+                         ::testing::Values(FirstRequestCase{"Save", "Save", 0.25, 8},
+                                           FirstRequestCase{"Load", "Load", 0.125, 16}),
                          [](const ::testing::TestParamInfo<FirstRequestCase>& info) {
                            return std::string(info.param.name);
                          });
