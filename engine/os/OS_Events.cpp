@@ -108,13 +108,24 @@ Watchdog watchdog;
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<clockid_t>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
 
-long ReadGraceMs() {
-  const char* text = std::getenv("ZEPT_END_GRACE_MS");
-  if (!text || !*text) return EndGraceMs;
+// Milliseconds from the environment variable `name`, or `otherwise` where it
+// is unset or not a positive number.
+long ReadMs(const char* name, long otherwise) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return otherwise;
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text, &end, 10);
-  return errno == 0 && *end == '\0' && value > 0 ? value : EndGraceMs;
+  return errno == 0 && *end == '\0' && value > 0 ? value : otherwise;
+}
+
+long ReadGraceMs() { return ReadMs("ZEPT_END_GRACE_MS", EndGraceMs); }
+
+// The CPU bound the main thread gives a stretch, or the one
+// ZEPT_END_CPU_MS sets for both, read once.
+std::int64_t CpuBoundNs(double cpuSeconds) {
+  static const long setMs = ReadMs("ZEPT_END_CPU_MS", 0);
+  return setMs > 0 ? setMs * NsPerMs : SecondsToNs(cpuSeconds);
 }
 
 void WriteAll(const char* text, std::size_t length) {
@@ -247,7 +258,7 @@ void EndProcessIfDisplayLost(int status) {
 void WatchMainLoop(double cpuSeconds) {
   clockid_t clock = CLOCK_MONOTONIC;
   if (!OwnCpuClock(clock)) return;
-  const std::int64_t cpuNs = SecondsToNs(cpuSeconds);
+  const std::int64_t cpuNs = CpuBoundNs(cpuSeconds);
   watchdog.pass.pastCpu.Format(
       "%s: the game's pass under way ran past %.1f s of CPU time after it was asked to end; ending at once\n",
       static_cast<double>(cpuNs) / NsPerSecond);
@@ -259,7 +270,7 @@ void WatchMainLoop(double cpuSeconds) {
 void BeginExit(double cpuSeconds) {
   clockid_t clock = CLOCK_MONOTONIC;
   const bool counted = OwnCpuClock(clock);
-  const std::int64_t cpuNs = SecondsToNs(cpuSeconds);
+  const std::int64_t cpuNs = CpuBoundNs(cpuSeconds);
   watchdog.exit.pastCpu.Format("%s: the game's exit ran past %.1f s of CPU time; ending at once\n",
                                static_cast<double>(cpuNs) / NsPerSecond);
   StartStretch(watchdog.exit, counted, clock, cpuNs);

@@ -28,6 +28,8 @@ bool IsQuitPending();
 // environment variable ZEPT_END_GRACE_MS, read once when the watchdog
 // starts, sets another grace: tests put the wall clock's bound out of reach
 // of a slow machine, or within a test's patience of a thread that waits.
+// ZEPT_END_CPU_MS likewise sets both CPU bounds, for tests of the other
+// ends to put out of reach of a crowded machine.
 constexpr int EndGraceMs = 30000;
 
 // The status the watchdog ends the process with when a lost window or

@@ -274,7 +274,13 @@ constexpr bool RowsAgreeWithTheIndex() {
   }
   return true;
 }
+// Under its undefined-behaviour sanitizer gcc does not fold whether the
+// address of an object defined in another file is null. The sanitizers come
+// together here, and gcc marks that build by the address sanitizer's macro;
+// every other build checks the table here.
+#if defined(__clang__) || !defined(__SANITIZE_ADDRESS__)
 static_assert(RowsAgreeWithTheIndex(), "the level table, LevelNames, the layer index and the resource files agree");
+#endif
 
 }  // namespace
 

@@ -181,16 +181,21 @@ TEST(TerminationSignals, AMainThreadThatWorksForEverIsEndedPastItsCpuBound) {
   struct Stretch {
     const char* name;
     bool exitBegun;
+    // ZEPT_END_CPU_MS, or null to leave it unset.
+    const char* setCpuMs;
     const char* line;
   };
   const Stretch stretches[] = {
-      {"the pass under way", false, "the game's pass under way ran past 0.2 s of CPU time"},
-      {"the exit", true, "the game's exit ran past 0.3 s of CPU time"},
+      {"the pass under way", false, nullptr, "the game's pass under way ran past 0.2 s of CPU time"},
+      {"the exit", true, nullptr, "the game's exit ran past 0.3 s of CPU time"},
+      {"the pass under way, bound set", false, "400", "the game's pass under way ran past 0.4 s of CPU time"},
+      {"the exit, bound set", true, "500", "the game's exit ran past 0.5 s of CPU time"},
   };
   for (const Stretch& stretch : stretches) {
     SCOPED_TRACE(stretch.name);
     const auto works = [&stretch] {
       setenv("ZEPT_END_GRACE_MS", "3600000", 1);
+      if (stretch.setCpuMs) setenv("ZEPT_END_CPU_MS", stretch.setCpuMs, 1);
       OS::StartWatchdog();
       OS::WatchMainLoop(0.2);
       if (stretch.exitBegun) OS::BeginExit(0.3);

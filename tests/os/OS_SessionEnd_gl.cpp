@@ -31,6 +31,9 @@ constexpr const char* StuckVariable = "ZEPT_SESSION_END_STUCK";
 // ordered exit, or a bound of the main thread's CPU time, the watchdog's
 // wall clock is out of its reach.
 constexpr const char* GraceOutOfReach = "ZEPT_END_GRACE_MS=3600000";
+// The watchdog's CPU bounds out of reach, where a test of another end must
+// not meet them on a crowded machine.
+constexpr const char* CpuOutOfReach = "ZEPT_END_CPU_MS=3600000";
 // A grace for a main thread that waits for ever, which nothing else ends.
 constexpr const char* ShortGrace = "ZEPT_END_GRACE_MS=1000";
 constexpr const char* ExitBoxText = "the exit's own box";
@@ -182,14 +185,18 @@ void SeedProgress(const fs::path& saves) {
 
 class SessionEndTest : public SessionEndFixture, public ::testing::WithParamInterface<EndCase> {};
 
+// Each end runs the ordered exit, with the watchdog's bounds, its wall clock
+// and its CPU clock both, out of reach: the test is of the end, and a
+// crowded machine can stretch the pass a lost window interrupts past a CPU
+// bound (the bounds' own tests are the stuck ones below).
 TEST_P(SessionEndTest, EndsAsACloseDoes) {
   const EndCase& end = GetParam();
   OwnServer server;
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
   if (end.program == Program::Game) {
-    StartGame(server.Display(), {GraceOutOfReach});
+    StartGame(server.Display(), {GraceOutOfReach, CpuOutOfReach});
   } else {
-    StartTest(EngineProgram, server.Display(), {GraceOutOfReach});
+    StartTest(EngineProgram, server.Display(), {GraceOutOfReach, CpuOutOfReach});
   }
   ASSERT_FALSE(child.Ended()) << "it did not start: " << ReadText(errors());
   // The game reads its progress in its first pass and writes it only as a
