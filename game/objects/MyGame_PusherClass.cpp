@@ -281,24 +281,25 @@ void PusherClass::ApplyDriveForce() {
   AddForce(force.Get());
 }
 
-bool PusherClass::IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const Vantrel::Sprite& plate) const {
-  if (driveX == 0 || inAir) return false;
+float PusherClass::WayIntoBox(const Vantrel::Sprite& box) const {
+  if (driveX == 0 || inAir) return 0.0f;
   const float way = driveX > 0 ? 1.0f : -1.0f;
   const float ahead = (box.GetPositionX() - GetPositionX()) * way;
   const bool behindBox = ahead > 0.0f && ahead < BoxReach &&
                          std::fabs(box.GetPositionY() - (GetPositionY() - FootCentreDrop)) < BoxReach;
+  return behindBox ? way : 0.0f;
+}
+
+bool PusherClass::IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const Vantrel::Sprite& plate) const {
+  const float way = WayIntoBox(box);
+  if (way == 0.0f) return false;
   const bool onPlate = std::fabs(box.GetPositionY() - plate.GetPositionY()) < BoxReach &&
                        std::fabs(box.GetPositionX() - plate.GetPositionX()) < BoxReach;
-  return behindBox && onPlate && (box.GetPositionX() - plate.GetPositionX()) * way >= -PlateMiddle;
+  return onPlate && (box.GetPositionX() - plate.GetPositionX()) * way >= -PlateMiddle;
 }
 
 bool PusherClass::IsPushingBoxUpHisFoot(const Vantrel::Sprite& box) const {
-  if (driveX == 0 || inAir) return false;
-  const float way = driveX > 0 ? 1.0f : -1.0f;
-  const float ahead = (box.GetPositionX() - GetPositionX()) * way;
-  const bool behindBox = ahead > 0.0f && ahead < BoxReach &&
-                         std::fabs(box.GetPositionY() - (GetPositionY() - FootCentreDrop)) < BoxReach;
-  return behindBox && box.GetPositionY() - GetPositionY() > BoxRideUp - BoxRestDrop;
+  return WayIntoBox(box) != 0.0f && box.GetPositionY() - GetPositionY() > BoxRideUp - BoxRestDrop;
 }
 
 void PusherClass::DampHorizontalVelocity() {

@@ -113,6 +113,9 @@ class PusherClass : public Vantrel::Sprite {
   void HandleInput();
   void WalkLeft();
   void ApplyDriveForce();
+  // The way he walks on the ground into `box`, standing within BoxReach
+  // ahead of him and of his foot: 1 or -1, or 0 where he does not.
+  float WayIntoBox(const Vantrel::Sprite& box) const;
   // Walking on the ground into a box that lies on a switch plate at, or
   // within PlateMiddle short of, the plate's middle.
   bool IsPushingBoxOverPlateMiddle(const Vantrel::Sprite& box, const Vantrel::Sprite& plate) const;
